@@ -29,24 +29,6 @@ constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
 QString Tr(const char* text) { return QCoreApplication::translate("Checkout", text); }
 
-template <typename W>
-W* Named(W* widget, const char* name, const char* description) {
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
-
-QCheckBox* Check(QWidget* parent, const char* text, const char* name, const char* description) {
-    return Named(new QCheckBox(Tr(text), parent), name, description);
-}
-
-QLabel* Label(QWidget* parent, const char* text, QWidget* buddy, Qt::Alignment alignment) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 CVRCheckoutFilesDlg::CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc)
@@ -77,23 +59,23 @@ void CVRCheckoutFilesDlg::BuildForm() {
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    m_editBranch = Named(new QLineEdit(this), "Branch text", "display the branch");
+    m_editBranch = WithAccessibleTexts(new QLineEdit(this), "Branch text", "display the branch");
     m_editBranch->setReadOnly(true);
-    m_editFiles = Named(new QLineEdit(this), "Files text", "display files");
+    m_editFiles = WithAccessibleTexts(new QLineEdit(this), "Files text", "display files");
     m_editFiles->setReadOnly(true);
-    m_labelBranch = Label(this, "Branch:", m_editBranch, Qt::AlignRight);
-    m_labelFiles = Label(this, "Files:", m_editFiles, Qt::AlignRight);
+    m_labelBranch = FormLabel(this, "Branch:", m_editBranch, Qt::AlignRight);
+    m_labelFiles = FormLabel(this, "Files:", m_editFiles, Qt::AlignRight);
     grid->addWidget(m_labelBranch, 0, 0);
     grid->addWidget(m_editBranch, 0, 1);
     grid->addWidget(m_labelFiles, 1, 0);
     grid->addWidget(m_editFiles, 1, 1);
-    m_texteditComments = Named(new QTextEdit(this), "Comments editable text", "Enter comments");
+    m_texteditComments = WithAccessibleTexts(new QTextEdit(this), "Comments editable text", "Enter comments");
     m_texteditComments->setTabChangesFocus(true);
-    m_labelComments = Label(this, "&Comments:", m_texteditComments, Qt::AlignLeft);
+    m_labelComments = FormLabel(this, "&Comments:", m_texteditComments, Qt::AlignLeft);
     grid->addWidget(m_labelComments, 2, 0, 1, 2);
     grid->addWidget(m_texteditComments, 3, 0, 1, 2);
     m_checkExclusiveCheckout =
-        Check(this, "E&xclusive check out", "exclusive check out check box", "exclusive check out");
+        FormCheckBox(this, "E&xclusive check out", "exclusive check out check box", "exclusive check out");
     grid->addWidget(m_checkExclusiveCheckout, 4, 0, 1, 2);
 
     m_frameChangelist =
@@ -105,15 +87,15 @@ void CVRCheckoutFilesDlg::BuildForm() {
     changelistGrid->setSpacing(6);
     changelistGrid->setContentsMargins(11, 11, 11, 11);
     changelistGrid->setColumnStretch(1, 1);
-    m_checkCheckInChangelist = Check(changelist, "Chec&k in as part of the following changelist:",
-                                     "check in as part of the following changelist check box",
-                                     "Check in as part of the following changelist");
+    m_checkCheckInChangelist = FormCheckBox(changelist, "Chec&k in as part of the following changelist:",
+                                            "check in as part of the following changelist check box",
+                                            "Check in as part of the following changelist");
     m_comboChangelistName =
-        Named(new QComboBox(changelist), "check in as part of the following changelist combo box",
-              "Select changelist ");
-    m_checkShowPendingChangelistsAfter = Check(changelist, "View &pending changelists after check out",
-                                               "view pengind changelists after check out check box",
-                                               "View pending changelists after check out");
+        WithAccessibleTexts(new QComboBox(changelist),
+                            "check in as part of the following changelist combo box", "Select changelist ");
+    m_checkShowPendingChangelistsAfter = FormCheckBox(changelist, "View &pending changelists after check out",
+                                                      "view pengind changelists after check out check box",
+                                                      "View pending changelists after check out");
     changelistGrid->addWidget(m_checkCheckInChangelist, 0, 0);
     changelistGrid->addWidget(m_comboChangelistName, 0, 1);
     changelistGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
@@ -127,32 +109,24 @@ void CVRCheckoutFilesDlg::BuildForm() {
     advancedGrid->setObjectName(QStringLiteral("gridLayout2"));
     advancedGrid->setSpacing(6);
     advancedGrid->setContentsMargins(11, 11, 11, 11);
-    m_checkForce = Check(advanced, "&Force file retrieval from server",
-                         "force file retrieval from server check box", "force file retrieval from server");
+    m_checkForce =
+        FormCheckBox(advanced, "&Force file retrieval from server",
+                     "force file retrieval from server check box", "force file retrieval from server");
     advancedGrid->addWidget(m_checkForce, 0, 0, 1, 3);
-    m_comboWritableFiles =
-        Named(new QComboBox(advanced), "Overwrite option combo box", "Select overwrite option");
-    m_comboFileTimestamp =
-        Named(new QComboBox(advanced), "File timestamp combo box", "Select file timestamp");
-    m_labelWritableFiles = Label(advanced, "Overwr&ite option:", m_comboWritableFiles, Qt::AlignLeft);
-    m_labelFileTimestamp = Label(advanced, "File ti&mestamp:", m_comboFileTimestamp, Qt::AlignLeft);
-    advancedGrid->addWidget(m_labelWritableFiles, 1, 0);
-    advancedGrid->addWidget(m_comboWritableFiles, 1, 1);
-    advancedGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2, 2, 1);
-    advancedGrid->addWidget(m_labelFileTimestamp, 2, 0);
-    advancedGrid->addWidget(m_comboFileTimestamp, 2, 1);
+    AddFileOptionRows(advanced, advancedGrid, 1, Qt::AlignLeft, m_labelWritableFiles, m_comboWritableFiles,
+                      m_labelFileTimestamp, m_comboFileTimestamp);
     grid->addWidget(m_frameAdvanced, 6, 0, 1, 2);
 
     auto* bottom = new QHBoxLayout();
     bottom->setObjectName(QStringLiteral("hboxLayout"));
-    m_checkRecursive = Check(this, "&Recursive", "recursive check box", "recursive");
+    m_checkRecursive = FormCheckBox(this, "&Recursive", "recursive check box", "recursive");
     bottom->addWidget(m_checkRecursive);
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = Named(new QPushButton(Tr("OK"), this), "ok push button", "Check out files");
+    m_buttonOK = WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Check out files");
     m_buttonOK->setDefault(true);
     m_buttonOK->setAutoDefault(true);
-    m_buttonCancel =
-        Named(new QPushButton(Tr("Cancel"), this), "cancel push button", "Cancel changes to check out");
+    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
+                                         "Cancel changes to check out");
     bottom->addWidget(m_buttonOK);
     bottom->addWidget(m_buttonCancel);
     grid->addLayout(bottom, 7, 0, 1, 2);

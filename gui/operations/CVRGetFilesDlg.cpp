@@ -38,24 +38,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("Get", text); }
 
-template <typename W>
-W* Named(W* widget, const char* name, const char* description) {
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
-
-QCheckBox* Check(QWidget* parent, const char* text, const char* name, const char* description) {
-    return Named(new QCheckBox(Tr(text), parent), name, description);
-}
-
-QLabel* RightLabel(QWidget* parent, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 CVRGetFilesDlg::CVRGetFilesDlg(QWidget* parent, CMOXClientDoc* doc)
@@ -87,15 +69,16 @@ void CVRGetFilesDlg::BuildForm() {
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    m_editBranch = Named(new QLineEdit(this), "Branch text", "display branch");
+    m_editBranch = WithAccessibleTexts(new QLineEdit(this), "Branch text", "display branch");
     m_editBranch->setReadOnly(true);
-    m_editFiles = Named(new QLineEdit(this), "Files  text", "Display files");
+    m_editFiles = WithAccessibleTexts(new QLineEdit(this), "Files  text", "Display files");
     m_editFiles->setReadOnly(true);
-    m_editLocation = Named(new QLineEdit(this), "Location editable text", "Enter location");
-    m_buttonBrowse = Named(new QPushButton(Tr("Br&owse..."), this), "Browse push button", "Browse");
-    m_labelBranch = RightLabel(this, "Branch:", m_editBranch);
-    m_labelFiles = RightLabel(this, "Files:", m_editFiles);
-    m_labelLocation = RightLabel(this, "&Location:", m_editLocation);
+    m_editLocation = WithAccessibleTexts(new QLineEdit(this), "Location editable text", "Enter location");
+    m_buttonBrowse =
+        WithAccessibleTexts(new QPushButton(Tr("Br&owse..."), this), "Browse push button", "Browse");
+    m_labelBranch = FormLabel(this, "Branch:", m_editBranch, Qt::AlignRight);
+    m_labelFiles = FormLabel(this, "Files:", m_editFiles, Qt::AlignRight);
+    m_labelLocation = FormLabel(this, "&Location:", m_editLocation, Qt::AlignRight);
     grid->addWidget(m_labelBranch, 0, 0);
     grid->addWidget(m_editBranch, 0, 1, 1, 2);
     grid->addWidget(m_labelFiles, 1, 0);
@@ -115,31 +98,32 @@ void CVRGetFilesDlg::BuildForm() {
     typeFrame->setFrameShape(QFrame::NoFrame);
     auto* typeBox = new QVBoxLayout(typeFrame);
     typeBox->setObjectName(QStringLiteral("vboxLayout"));
-    m_comboGetByType = Named(new QComboBox(typeFrame), "get based on combo box", "select get based on");
+    m_comboGetByType =
+        WithAccessibleTexts(new QComboBox(typeFrame), "get based on combo box", "select get based on");
     typeBox->addWidget(m_comboGetByType);
     basedOnGrid->addWidget(typeFrame, 0, 0);
     m_stackGetByType = new QStackedWidget(basedOn);
     m_stackGetByType->addWidget(new QWidget(m_stackGetByType));
     auto* byTime = new QWidget(m_stackGetByType);
     auto* timeRow = new QHBoxLayout(byTime);
-    m_dtTimestamp = Named(new QDateTimeEdit(byTime), "Timestamp date time edit", "Timestamp");
+    m_dtTimestamp = WithAccessibleTexts(new QDateTimeEdit(byTime), "Timestamp date time edit", "Timestamp");
     m_dtTimestamp->setMinimumWidth(125);
     timeRow->addWidget(m_dtTimestamp);
     timeRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_stackGetByType->addWidget(byTime);
     auto* byLabel = new QWidget(m_stackGetByType);
     auto* labelRow = new QHBoxLayout(byLabel);
-    m_comboLabel = Named(new QComboBox(byLabel), "label combo box", "Label");
+    m_comboLabel = WithAccessibleTexts(new QComboBox(byLabel), "label combo box", "Label");
     m_comboLabel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_buttonSelectLabel =
-        Named(new QPushButton(Tr("Select..."), byLabel), "select label push button", "select label");
+    m_buttonSelectLabel = WithAccessibleTexts(new QPushButton(Tr("Select..."), byLabel),
+                                              "select label push button", "select label");
     labelRow->addWidget(m_comboLabel);
     labelRow->addWidget(m_buttonSelectLabel);
     m_stackGetByType->addWidget(byLabel);
     auto* byState = new QWidget(m_stackGetByType);
     auto* stateRow = new QHBoxLayout(byState);
-    m_comboState =
-        Named(new QComboBox(byState), "latest version in state combo box", "Select Latest version in state");
+    m_comboState = WithAccessibleTexts(new QComboBox(byState), "latest version in state combo box",
+                                       "Select Latest version in state");
     m_comboState->setMinimumWidth(140);
     m_comboState->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     stateRow->addWidget(m_comboState);
@@ -152,7 +136,7 @@ void CVRGetFilesDlg::BuildForm() {
         stack->addWidget(new QWidget(stack));
         auto* page = new QWidget(stack);
         auto* column = new QVBoxLayout(page);
-        check = Check(page, text, name, description);
+        check = FormCheckBox(page, text, name, description);
         column->addWidget(check);
         stack->addWidget(page);
         basedOnGrid->addWidget(stack, row, 1);
@@ -170,41 +154,32 @@ void CVRGetFilesDlg::BuildForm() {
     advancedGrid->setObjectName(QStringLiteral("gridLayout2"));
     advancedGrid->setSpacing(6);
     advancedGrid->setContentsMargins(11, 11, 11, 11);
-    m_checkMakeWritable =
-        Check(advanced, "Make files &writable", "make files writable check box", "make files writable");
-    m_checkForce = Check(advanced, "&Force file retrieval from server",
-                         "force file retrieval from server check box", "force file retrieval from server");
-    m_checkAutoMergeFirst =
-        Check(advanced, "Merge should first attempt a&uto-merge",
-              "merge should first attempt auto merge check box", "merge should first attempt auto merge");
+    m_checkMakeWritable = FormCheckBox(advanced, "Make files &writable", "make files writable check box",
+                                       "make files writable");
+    m_checkForce =
+        FormCheckBox(advanced, "&Force file retrieval from server",
+                     "force file retrieval from server check box", "force file retrieval from server");
+    m_checkAutoMergeFirst = FormCheckBox(advanced, "Merge should first attempt a&uto-merge",
+                                         "merge should first attempt auto merge check box",
+                                         "merge should first attempt auto merge");
     advancedGrid->addWidget(m_checkMakeWritable, 0, 0, 1, 3);
     advancedGrid->addWidget(m_checkForce, 1, 0, 1, 3);
     advancedGrid->addWidget(m_checkAutoMergeFirst, 2, 0, 1, 3);
-    m_comboWritableFiles =
-        Named(new QComboBox(advanced), "Overwrite option combo box", "Select overwrite option");
-    m_comboWritableFiles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_comboFileTimestamp =
-        Named(new QComboBox(advanced), "File timestamp combo box", "Select file timestamp");
-    m_comboFileTimestamp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_labelWritableFiles = RightLabel(advanced, "Overwr&ite option:", m_comboWritableFiles);
-    m_labelFileTimestamp = RightLabel(advanced, "File ti&mestamp:", m_comboFileTimestamp);
-    advancedGrid->addWidget(m_labelWritableFiles, 3, 0);
-    advancedGrid->addWidget(m_comboWritableFiles, 3, 1);
-    advancedGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 2, 2, 1);
-    advancedGrid->addWidget(m_labelFileTimestamp, 4, 0);
-    advancedGrid->addWidget(m_comboFileTimestamp, 4, 1);
+    AddFileOptionRows(advanced, advancedGrid, 3, Qt::AlignRight, m_labelWritableFiles, m_comboWritableFiles,
+                      m_labelFileTimestamp, m_comboFileTimestamp);
     grid->addWidget(m_frameAdvanced, 4, 0, 1, 3);
 
     auto* bottom = new QHBoxLayout();
     bottom->setObjectName(QStringLiteral("hboxLayout3"));
-    m_checkRecursive = Check(this, "&Recursive", "recursive check box", "recursive");
+    m_checkRecursive = FormCheckBox(this, "&Recursive", "recursive check box", "recursive");
     bottom->addWidget(m_checkRecursive);
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = Named(new QPushButton(Tr("OK"), this), "ok push button", "Save changes to get ");
+    m_buttonOK =
+        WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Save changes to get ");
     m_buttonOK->setDefault(true);
     m_buttonOK->setAutoDefault(true);
-    m_buttonCancel =
-        Named(new QPushButton(Tr("Cancel"), this), "cancel push button", "cancel changes to get");
+    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
+                                         "cancel changes to get");
     bottom->addWidget(m_buttonOK);
     bottom->addWidget(m_buttonCancel);
     grid->addLayout(bottom, 5, 0, 1, 3);

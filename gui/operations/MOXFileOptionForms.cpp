@@ -1,8 +1,12 @@
 #include "gui/operations/MOXFileOptionForms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QSpacerItem>
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
@@ -13,22 +17,51 @@ const char* const kMOXFileDateTexts[3] = {"Current", "Modified", "Check In"};
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("FileOptions", text); }
-
 bool Expanded(const CMOXProgressiveDisclosureControl* section) {
     return section && section->GetContentsBox() && !section->GetContentsBox()->isHidden();
 }
 
 }  // namespace
 
+QString FormText(const char* text) { return QCoreApplication::translate("FileOptions", text); }
+
+QCheckBox* FormCheckBox(QWidget* parent, const char* text, const char* name, const char* description) {
+    return WithAccessibleTexts(new QCheckBox(FormText(text), parent), name, description);
+}
+
+QLabel* FormLabel(QWidget* parent, const char* text, QWidget* buddy, Qt::Alignment alignment) {
+    auto* label = new QLabel(FormText(text), parent);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void AddFileOptionRows(QWidget* parent, QGridLayout* grid, int row, Qt::Alignment labelAlignment,
+                       QLabel*& writableLabel, QComboBox*& writable, QLabel*& timestampLabel,
+                       QComboBox*& timestamp) {
+    writable =
+        WithAccessibleTexts(new QComboBox(parent), "Overwrite option combo box", "Select overwrite option");
+    writable->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    timestamp =
+        WithAccessibleTexts(new QComboBox(parent), "File timestamp combo box", "Select file timestamp");
+    timestamp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    writableLabel = FormLabel(parent, "Overwr&ite option:", writable, labelAlignment);
+    timestampLabel = FormLabel(parent, "File ti&mestamp:", timestamp, labelAlignment);
+    grid->addWidget(writableLabel, row, 0);
+    grid->addWidget(writable, row, 1);
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), row, 2, 2, 1);
+    grid->addWidget(timestampLabel, row + 1, 0);
+    grid->addWidget(timestamp, row + 1, 1);
+}
+
 void FillOptionCombo(QComboBox* combo, const char* const* texts, int count) {
     combo->clear();
-    for (int i = 0; i < count; ++i) combo->addItem(Tr(texts[i]));
+    for (int i = 0; i < count; ++i) combo->addItem(FormText(texts[i]));
 }
 
 void PresetOptionCombo(QComboBox* combo, const char* const* texts, int count, int32_t value) {
     if (value < 0 || value >= count) return;
-    const int row = combo->findText(Tr(texts[value]), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int row = combo->findText(FormText(texts[value]), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row >= 0) combo->setCurrentIndex(row);
 }
 
