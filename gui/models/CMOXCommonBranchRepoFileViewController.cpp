@@ -12,6 +12,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
@@ -55,6 +56,7 @@ CMOXCommonBranchRepoFileViewController::~CMOXCommonBranchRepoFileViewController(
     delete m_branchProxy;
     if (m_repoProxy) m_repoProxy->setSourceModel(nullptr);
     delete m_repoProxy;
+    delete m_fileListProxy;
     delete m_repoTreeModel;
     if (m_manager) m_manager->UnregisterViewController(this);
     m_cachedSelectedBranch.reset();

@@ -14,6 +14,7 @@
 // follow branch selections into the repository tree.
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QMimeData>
 #include <QModelIndex>
@@ -39,6 +40,8 @@ class CMOXRepoTreeModelItem;
 class CZQStringList;
 class QItemSelection;
 class CMOXRepoTreeSortFilterModel;
+class CMOXFileListSortFilterModel;
+class QAbstractItemModel;
 
 typedef uint8_t CmdStatus;
 
@@ -184,6 +187,24 @@ public:
     void RestoreFileViewState() {}
     void UpdateRootFileListModel() {}
     const void* GetCurrentFileList() const { return nullptr; }
+    // ---- file list export and status texts ----
+    // The file list proxy's top-level rows in their order, the display texts
+    // of the given columns, appended as UTF-8; nothing without rows.
+    // Comma-separated: quoted cells, a quote inside doubled. Tab-separated:
+    // unquoted. HTML: table rows, "&", "<" and ">" escaped, an empty cell
+    // "&nbsp;".
+    enum FileListExportFormat { kExportCSV, kExportText, kExportHTML };
+    void GetFileListAsCSV(CZQString& out, const QList<int>& columns) const;
+    void GetFileListAsText(CZQString& out, const QList<int>& columns) const;
+    void GetFileListAsHTML(CZQString& out, const QList<int>& columns) const;
+    static void WriteFileListRows(const QAbstractItemModel* proxy, const QList<int>& columns,
+                                  FileListExportFormat format, CZQString& out);
+    // Whole KB with digit grouping and "K" below 1,000,000 KB, else whole MB
+    // and "M".
+    static QString SelectionSizeText(int64_t bytes);
+    // " 3 selected files (12K), 10 files total (1,024K)".
+    static QString StatusBarSelectionText(uint32_t selected, int64_t selectedBytes, uint32_t total,
+                                          int64_t totalBytes);
     // The file list the manager still owes the file view (owned), or null.
     const CMOXPendingFileListWrapper* GetPendingFileList() const { return m_pendingFileList.get(); }
     // Takes the description (null: none).
@@ -237,6 +258,8 @@ private:
     bool m_updating = false;
     CmdStatus m_updateFailedStatus = 0;
     std::unique_ptr<CMOXPendingFileListWrapper> m_pendingFileList;
+    // The file pane's proxy (owned); none until the pane's models are set.
+    CMOXFileListSortFilterModel* m_fileListProxy = nullptr;
 };
 
 // A branch tree and a repository tree, without file list.

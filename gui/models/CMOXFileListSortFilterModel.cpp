@@ -120,14 +120,15 @@ int CMOXFileListSortFilterModel::lessThanByColumn(int column, const QModelIndex&
             result = P::CompareByString(Extension(a->m_name), Extension(b->m_name), true);
         if (result == 0 && column == primary) {
             result = P::CompareByString(a->m_name, b->m_name, ignoreCase);
-            if (result == 0) result = P::CompareByString(a->m_repositoryPath, b->m_repositoryPath, ignoreCase);
+            if (result == 0)
+                result = P::CompareByString(a->m_repositoryPath, b->m_repositoryPath, ignoreCase);
         }
     }
     return invert ? -result : result;
 }
 
-int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& left, const QModelIndex& right,
-                                                 bool& tieBreaks) const {
+int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& left,
+                                                 const QModelIndex& right, bool& tieBreaks) const {
     const CMOXFileListObj& a = *RecordOf(left);
     const CMOXFileListObj& b = *RecordOf(right);
     const bool ignoreCase = IgnoreCase();
@@ -140,13 +141,16 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
         case M::kColumnIcon: {
             int c = P::CompareByInteger(CheckOutOrder(a.m_flags), CheckOutOrder(b.m_flags));
             // Shared, then pending, files first.
-            if (!c) c = P::CompareByInteger(!(a.m_flags & CMOXFileListObj::kFlagShared),
-                                             !(b.m_flags & CMOXFileListObj::kFlagShared));
-            if (!c) c = P::CompareByInteger(!(a.m_flags & CMOXFileListObj::kFlagChangePending),
-                                             !(b.m_flags & CMOXFileListObj::kFlagChangePending));
+            if (!c)
+                c = P::CompareByInteger(!(a.m_flags & CMOXFileListObj::kFlagShared),
+                                        !(b.m_flags & CMOXFileListObj::kFlagShared));
+            if (!c)
+                c = P::CompareByInteger(!(a.m_flags & CMOXFileListObj::kFlagChangePending),
+                                        !(b.m_flags & CMOXFileListObj::kFlagChangePending));
             return c;
         }
-        case M::kColumnFilename: return P::CompareByString(a.m_name, b.m_name, ignoreCase);
+        case M::kColumnFilename:
+            return P::CompareByString(a.m_name, b.m_name, ignoreCase);
         case M::kColumnVersion:
             return P::CompareByInteger(ToQString(a.m_version).toInt(), ToQString(b.m_version).toInt());
         case M::kColumnStatus: {
@@ -156,7 +160,8 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
             return P::CompareByInteger64(x->GetLocalFileStatus(), y->GetLocalFileStatus());
         }
         case M::kColumnSize:
-            return P::CompareByUnsignedInteger(uint32_t((a.m_size + 1023) / 1024), uint32_t((b.m_size + 1023) / 1024));
+            return P::CompareByUnsignedInteger(uint32_t((a.m_size + 1023) / 1024),
+                                               uint32_t((b.m_size + 1023) / 1024));
         case M::kColumnType:
             if (a.m_fileType == kTypeUTF8Text && b.m_fileType == kTypeUTF16Text) {
                 tieBreaks = false;
@@ -168,11 +173,16 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
             }
             return P::CompareByString(GetDescriptionForFileType(enumMOXFileType(a.m_fileType), false),
                                       GetDescriptionForFileType(enumMOXFileType(b.m_fileType), false), true);
-        case M::kColumnLastCheckIn: return P::CompareByCVRDateTime(a.m_lastCheckin, b.m_lastCheckin, true);
-        case M::kColumnCheckedOutBy: return P::CompareByString(a.m_checkedOutBy, b.m_checkedOutBy, true);
-        case M::kColumnCheckOutLocation: return P::CompareByString(a.m_checkoutLocation, b.m_checkoutLocation, true);
-        case M::kColumnLastModified: return P::CompareByCVRDateTime(a.m_lastModified, b.m_lastModified, true);
-        case M::kColumnRepository: return P::CompareByString(a.m_repositoryPath, b.m_repositoryPath, ignoreCase);
+        case M::kColumnLastCheckIn:
+            return P::CompareByCVRDateTime(a.m_lastCheckin, b.m_lastCheckin, true);
+        case M::kColumnCheckedOutBy:
+            return P::CompareByString(a.m_checkedOutBy, b.m_checkedOutBy, true);
+        case M::kColumnCheckOutLocation:
+            return P::CompareByString(a.m_checkoutLocation, b.m_checkoutLocation, true);
+        case M::kColumnLastModified:
+            return P::CompareByCVRDateTime(a.m_lastModified, b.m_lastModified, true);
+        case M::kColumnRepository:
+            return P::CompareByString(a.m_repositoryPath, b.m_repositoryPath, ignoreCase);
         case M::kColumnState: {
             const CMOXFileListModelItem* x = ItemOf(left);
             const CMOXFileListModelItem* y = ItemOf(right);
@@ -181,8 +191,10 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
             if (c || x->m_workflowStateText == y->m_workflowStateText) return c;
             return CompareUnits(x->m_workflowStateText, y->m_workflowStateText);
         }
-        case M::kColumnCheckOutComputer: return P::CompareByString(a.m_checkoutComputer, b.m_checkoutComputer, true);
-        case M::kColumnCheckOutDate: return P::CompareByCVRDateTime(a.m_checkoutDate, b.m_checkoutDate, true);
+        case M::kColumnCheckOutComputer:
+            return P::CompareByString(a.m_checkoutComputer, b.m_checkoutComputer, true);
+        case M::kColumnCheckOutDate:
+            return P::CompareByCVRDateTime(a.m_checkoutDate, b.m_checkoutDate, true);
         default:
             if (a.GetCustomFieldValues() && b.GetCustomFieldValues() && m_sourceModel)
                 return CompareCustomField(column, left, right, tieBreaks);
@@ -190,8 +202,8 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
     }
 }
 
-int CMOXFileListSortFilterModel::CompareCustomField(int column, const QModelIndex& left, const QModelIndex& right,
-                                                    bool& tieBreaks) const {
+int CMOXFileListSortFilterModel::CompareCustomField(int column, const QModelIndex& left,
+                                                    const QModelIndex& right, bool& tieBreaks) const {
     const CMOXCustomFieldList* definitions = m_sourceModel->GetCustomFieldDefinitions();
     const CMOXCustomField* definition =
         definitions ? definitions->FetchCustomFieldAt(uint32_t(column - CMOXFileListModel::kColumnCount + 1))
@@ -201,8 +213,10 @@ int CMOXFileListSortFilterModel::CompareCustomField(int column, const QModelInde
         return 1;
     }
     const uint32_t id = definition->GetDBRecordID();
-    const CMOXCustomFieldValue* x = RecordOf(left)->GetCustomFieldValues()->FindCustomFieldValueWithFieldID(id);
-    const CMOXCustomFieldValue* y = RecordOf(right)->GetCustomFieldValues()->FindCustomFieldValueWithFieldID(id);
+    const CMOXCustomFieldValue* x =
+        RecordOf(left)->GetCustomFieldValues()->FindCustomFieldValueWithFieldID(id);
+    const CMOXCustomFieldValue* y =
+        RecordOf(right)->GetCustomFieldValues()->FindCustomFieldValueWithFieldID(id);
     if (!x != !y) {
         tieBreaks = false;
         return x ? 1 : -1;
@@ -211,15 +225,21 @@ int CMOXFileListSortFilterModel::CompareCustomField(int column, const QModelInde
     switch (definition->GetType()) {
         case kMOXCustomFieldTypeText:
         case kMOXCustomFieldTypeList:
-        case kMOXCustomFieldTypeMOXUser: return P::CompareByString(x->GetText(), y->GetText(), false);
-        case kMOXCustomFieldTypeInteger: return P::CompareByInteger(x->GetInteger(), y->GetInteger());
-        case kMOXCustomFieldTypeFloat: return P::CompareByDouble(x->GetDouble(), y->GetDouble());
+        case kMOXCustomFieldTypeMOXUser:
+            return P::CompareByString(x->GetText(), y->GetText(), false);
+        case kMOXCustomFieldTypeInteger:
+            return P::CompareByInteger(x->GetInteger(), y->GetInteger());
+        case kMOXCustomFieldTypeFloat:
+            return P::CompareByDouble(x->GetDouble(), y->GetDouble());
         case kMOXCustomFieldTypeDateTime: {
             const auto* field = dynamic_cast<const CMOXCustomDateTimeField*>(definition);
-            return P::CompareByCVRDateTime(x->GetDateTime(), y->GetDateTime(), field && field->IncludesTime());
+            return P::CompareByCVRDateTime(x->GetDateTime(), y->GetDateTime(),
+                                           field && field->IncludesTime());
         }
-        case kMOXCustomFieldTypeCheckBox: return P::CompareByInteger(x->IsChecked(), y->IsChecked());
-        default: return CompareBytes(left.data().toString(), right.data().toString());
+        case kMOXCustomFieldTypeCheckBox:
+            return P::CompareByInteger(x->IsChecked(), y->IsChecked());
+        default:
+            return CompareBytes(left.data().toString(), right.data().toString());
     }
 }
 
@@ -235,7 +255,8 @@ bool CMOXFileListSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIn
     if (!container || !container->GetRepoModelItem()) return false;
 
     std::unique_ptr<CMOXFileListObj> selected(model->GetCurrentRepoFromViewController());
-    const CMOXFileListObj* reference = selected ? selected.get() : container->GetRepoModelItem()->GetRepository();
+    const CMOXFileListObj* reference =
+        selected ? selected.get() : container->GetRepoModelItem()->GetRepository();
     if (!reference) return false;
     if (!item) return true;
     const CMOXFileListObj* record = item->GetFileObj();
@@ -274,8 +295,8 @@ void CMOXFileListSortFilterModel::SetSimpleFilenameSearch(const CZQString& text)
     m_searchExp.reset(new CVRWildcardExp(m_searchPattern, false, true));
 }
 
-QModelIndexList CMOXFileListSortFilterModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
-                                                   Qt::MatchFlags flags) const {
+QModelIndexList CMOXFileListSortFilterModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                                   int hits, Qt::MatchFlags flags) const {
     QModelIndex from = start;
     if (m_sourceModel && m_sourceModel->IsKeyboardSearchActive())
         from = index(start.row(), CMOXFileListModel::kColumnFilename, start.parent());

@@ -30,7 +30,8 @@ public:
     void SetSimpleFilenameSearch(const CZQString& text);
 
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
-                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     Qt::DropActions supportedDropActions() const override;
@@ -43,7 +44,8 @@ protected:
 private:
     // The comparison of step 4 and the tie-breaks, before the inversion.
     int CompareByColumn(int column, const QModelIndex& left, const QModelIndex& right, bool& tieBreaks) const;
-    int CompareCustomField(int column, const QModelIndex& left, const QModelIndex& right, bool& tieBreaks) const;
+    int CompareCustomField(int column, const QModelIndex& left, const QModelIndex& right,
+                           bool& tieBreaks) const;
     bool IgnoreCase() const;
     void SortHeaderState(int& primary, int& secondary, bool& ordersDiffer) const;
 

@@ -1,6 +1,8 @@
 // The file list proxy: the sort chains of the two-level header, the name
 // search with wildcards and escapes, the named filter's local status rules
 // and the selected repository's rows.
+#include "gui/models/CMOXFileListSortFilterModel.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -10,7 +12,6 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXFileListModel.h"
-#include "gui/models/CMOXFileListSortFilterModel.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXNamedFilter.h"
@@ -31,7 +32,8 @@ struct File {
 };
 
 CMOXFileListContainerModelItem* ListOn(FileListBranch& branch, CMOXRepoTreeModelItem* node, const char* path,
-                                       std::initializer_list<File> files, const CMOXNamedFilter* filter = nullptr) {
+                                       std::initializer_list<File> files,
+                                       const CMOXNamedFilter* filter = nullptr) {
     CMOXFileList* list = MakeFileList(path, {});
     uint32_t id = 10;
     for (const File& file : files) {
@@ -58,7 +60,8 @@ QStringList Rows(const QAbstractItemModel& proxy) {
 
 // A source model, a view with its sort header and the proxy between them.
 struct Lists {
-    explicit Lists(CMOXFileListContainerModelItem* container) : view(nullptr, true), proxy(nullptr, &model, &view) {
+    explicit Lists(CMOXFileListContainerModelItem* container)
+        : view(nullptr, true), proxy(nullptr, &model, &view) {
         model.DisplayFileListChanged(container, false);
         view.setModel(&proxy);
     }
@@ -103,11 +106,21 @@ private slots:
             Qt::SortOrder secondaryOrder;
             QStringList expected;
         } cases[] = {
-            {"version 9 before 10", {{"a", "10", 2, 0}, {"b", "9", 2, 0}, {"c", "100", 2, 0}}, 2, asc, -1, asc,
+            {"version 9 before 10",
+             {{"a", "10", 2, 0}, {"b", "9", 2, 0}, {"c", "100", 2, 0}},
+             2,
+             asc,
+             -1,
+             asc,
              {"b/0", "a/0", "c/0"}},
             {"version descending", {{"a", "10", 2, 0}, {"b", "9", 2, 0}}, 2, desc, -1, asc, {"a/0", "b/0"}},
-            {"1 byte and 1024 tie, then names", {{"c", "1", 2, 1}, {"b", "1", 2, 1025}, {"a", "1", 2, 1024}}, 4, asc,
-             -1, asc, {"a/1024", "c/1", "b/1025"}},
+            {"1 byte and 1024 tie, then names",
+             {{"c", "1", 2, 1}, {"b", "1", 2, 1025}, {"a", "1", 2, 1024}},
+             4,
+             asc,
+             -1,
+             asc,
+             {"a/1024", "c/1", "b/1025"}},
             {"size tie falls to the secondary column",
              {{"c", "1", 2, 1}, {"a", "2", 2, 1024}, {"b", "1", 2, 2000}},
              4,
@@ -115,9 +128,19 @@ private slots:
              2,
              desc,
              {"a/1024", "c/1", "b/2000"}},
-            {"UTF-8 before UTF-16 Text", {{"w.txt", "1", 6, 0}, {"u.txt", "1", 5, 0}}, 5, asc, -1, asc,
+            {"UTF-8 before UTF-16 Text",
+             {{"w.txt", "1", 6, 0}, {"u.txt", "1", 5, 0}},
+             5,
+             asc,
+             -1,
+             asc,
              {"u.txt/0", "w.txt/0"}},
-            {"UTF-8 after UTF-16 Text descending", {{"w.txt", "1", 6, 0}, {"u.txt", "1", 5, 0}}, 5, desc, -1, asc,
+            {"UTF-8 after UTF-16 Text descending",
+             {{"w.txt", "1", 6, 0}, {"u.txt", "1", 5, 0}},
+             5,
+             desc,
+             -1,
+             asc,
              {"w.txt/0", "u.txt/0"}},
             {"two Text files by extension, then name",
              {{"a.h", "1", 2, 0}, {"b.c", "1", 2, 0}, {"a.c", "1", 2, 0}},
@@ -126,9 +149,19 @@ private slots:
              -1,
              asc,
              {"a.c/0", "b.c/0", "a.h/0"}},
-            {"equal names by size, largest first", {{"x", "1", 2, 10}, {"x", "1", 2, 5000}, {"a", "1", 2, 1}}, 1,
-             asc, 4, desc, {"a/1", "x/5000", "x/10"}},
-            {"names ignore case", {{"B", "1", 2, 0}, {"a", "1", 2, 0}, {"C", "1", 2, 0}}, 1, asc, -1, asc,
+            {"equal names by size, largest first",
+             {{"x", "1", 2, 10}, {"x", "1", 2, 5000}, {"a", "1", 2, 1}},
+             1,
+             asc,
+             4,
+             desc,
+             {"a/1", "x/5000", "x/10"}},
+            {"names ignore case",
+             {{"B", "1", 2, 0}, {"a", "1", 2, 0}, {"C", "1", 2, 0}},
+             1,
+             asc,
+             -1,
+             asc,
              {"a/0", "B/0", "C/0"}},
         };
         for (const auto& c : cases) {
@@ -142,7 +175,8 @@ private slots:
     void customFieldColumnPutsAMissingValueFirst() {
         FileListBranch branch(nullptr);
         CMOXFileListContainerModelItem* list =
-            ListOn(branch, branch.m_src, "Main/src", {{"with", "1", 2, 0}, {"without", "1", 2, 0}, {"zz", "1", 2, 0}});
+            ListOn(branch, branch.m_src, "Main/src",
+                   {{"with", "1", 2, 0}, {"without", "1", 2, 0}, {"zz", "1", 2, 0}});
         const struct {
             const char* name;
             int value;  // -1: no value
@@ -188,12 +222,16 @@ private slots:
         // Shown in name order, the view's default sort.
         FileListBranch branch(nullptr);
         Lists lists(ListOn(branch, branch.m_src, "Main/src",
-                           {{"abc", "1", 2, 0}, {"AXC", "1", 2, 0}, {"ca", "1", 2, 0}, {"a*c", "1", 2, 0},
+                           {{"abc", "1", 2, 0},
+                            {"AXC", "1", 2, 0},
+                            {"ca", "1", 2, 0},
+                            {"a*c", "1", 2, 0},
                             {"b", "1", 2, 0}}));
         for (const auto& c : cases) {
             lists.proxy.SetSimpleFilenameSearch(CZQString(c.text));
             lists.proxy.InvalidateFilter();
-            QVERIFY2(Rows(lists.proxy) == c.shown, qPrintable(QString(c.text) + ": " + Rows(lists.proxy).join(",")));
+            QVERIFY2(Rows(lists.proxy) == c.shown,
+                     qPrintable(QString(c.text) + ": " + Rows(lists.proxy).join(",")));
         }
         // Cleared: every row again once the filter re-runs.
         lists.proxy.SetSimpleFilenameSearch(CZQString(""));
@@ -216,15 +254,17 @@ private slots:
         for (const auto& c : cases) {
             FileListBranch branch(nullptr);
             std::unique_ptr<CMOXNamedFilter> filter(StatusFilter(c.statusSet, c.isInList));
-            CMOXFileListContainerModelItem* list = ListOn(
-                branch, branch.m_src, "Main/src",
-                {{"cur", "1", 2, 0}, {"mod", "1", 2, 0}, {"old", "1", 2, 0}, {"conflict", "1", 2, 0}}, filter.get());
+            CMOXFileListContainerModelItem* list =
+                ListOn(branch, branch.m_src, "Main/src",
+                       {{"cur", "1", 2, 0}, {"mod", "1", 2, 0}, {"old", "1", 2, 0}, {"conflict", "1", 2, 0}},
+                       filter.get());
             const int32_t statuses[] = {M::kFileStatusCurrent, M::kFileStatusModified, M::kFileStatusOld,
                                         M::kFileStatusConflict};
             for (int i = 0; i < 4; ++i) list->GetItems()[i]->SetLocalFileStatus(statuses[i]);
             Lists lists(list);
             lists.proxy.InvalidateFilter();
-            QVERIFY2(Rows(lists.proxy) == c.shown, qPrintable(QString(c.what) + ": " + Rows(lists.proxy).join(",")));
+            QVERIFY2(Rows(lists.proxy) == c.shown,
+                     qPrintable(QString(c.what) + ": " + Rows(lists.proxy).join(",")));
         }
     }
 
