@@ -603,6 +603,23 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         return true;
     }
     const bool returned = got.m_fileReturned && !got.GetLocalFilename().IsEmpty();
+    CMOXHiddenFileBatch* meta = CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
+    const bool recorded = m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy;
+    // The user changed the file while its check-in travelled: the version the
+    // server sends back holds what was sent, so it must not replace the newer
+    // edit. The file stays as it is and is recorded as sent, so it reads as
+    // modified.
+    if (returned && !link && recorded && Exists(localPath) && FileCRC(localPath) != sent.crc) {
+        CMOXTransferEvent kept;
+        kept.kind = CMOXTransferEvent::kText;
+        kept.path = localPath;
+        kept.text = Z(Std(localPath) + " changed while it was checked in: the local file is kept as it is.\n");
+        Notify(std::move(kept));
+        if (meta && !meta->Queue(localPath, sent.crc, sent.modified, got.m_fileText, got.m_firstFileId,
+                                 got.m_secondFileId))
+            return MetadataNotWritten();
+        return true;
+    }
     CZQString errorText;
     const uint8_t result = PlaceCheckedInFile(request, &got, member.GetCommandStatus(), errorText);
     bool ok = true;
@@ -611,8 +628,7 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         ok = false;
     }
     // A folder without a metadata file has no lines to keep.
-    CMOXHiddenFileBatch* meta = CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
-    if (meta && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
+    if (meta && recorded) {
         const bool placed = returned && result != kStatusNotPlaced;
         const uint64_t crc = placed ? got.GetFileCRC() : sent.crc;
         CVRDateTime modified = sent.modified;

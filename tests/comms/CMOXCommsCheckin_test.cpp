@@ -459,37 +459,53 @@ TEST_F(CommsCheckinEngineTest, BundlesCrossTheFlushCountAndEachLocalStateEndsRig
 
 // An edit made while the check-in travels (here: once the server's answer
 // is reported, before the file is completed) is not recorded as current:
-// the metadata line keeps the time and CRC-32 of what was sent.
+// the metadata line keeps the time and CRC-32 of what was sent. A text file
+// comes back from the server; the returned copy of what was sent must not
+// replace the edit either.
 TEST_F(CommsCheckinEngineTest, AnEditDuringTheUploadStillLooksModified) {
-    Start({"--line", "file Main/data.bin binary 1 1000 one\\n"});
+    struct Row {
+        const char* name;
+        const char* type;
+        bool returned;  // the server sends the checked-in text back
+    } rows[] = {{"data.bin", "binary", false}, {"note.txt", "text", true}};
+    std::vector<std::string> seed;
+    for (const Row& row : rows) seed.insert(seed.end(), {"--line", std::string("file Main/") + row.name + " " + row.type + " 1 1000 one\\n"});
+    Start(seed);
     CMOXCheckoutOptions checkout;
     checkout.repository = "Main";
     checkout.branch = "Main";
     checkout.writable = kWritableFileReplace;
     ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
-    const std::string path = m_dir.write("data.bin", "sent\n");
     const struct timespec sentTime[2] = {{1500000000, 0}, {1500000000, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), sentTime, 0);
-    const std::string copy = m_files.write("sent.bin", "sent\n");
-    CZQFile sent(Z(copy));
+    for (const Row& row : rows) ::utimensat(AT_FDCWD, m_dir.write(row.name, "sent\n").c_str(), sentTime, 0);
+    CZQFile sent(Z(m_files.write("sent.bin", "sent\n")));
     ASSERT_TRUE(sent.Open(CZQFile::kOpenReadOnly));
     const uint32_t sentCrc = sent.GetCRC32(false, nullptr, nullptr);
     CMOXCheckinOptions options = Options();
     options.keepCheckedOut = true;
     CMOXTransferContext context;
+    std::string texts;
     context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kText) texts += Text(event.text);
         if (event.kind != CMOXTransferEvent::kCheckedIn) return;
+        const std::string path = Text(event.path);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << "edited meanwhile\n";
         const struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), later, 0);
     };
     ASSERT_EQ(0, m_comms.CheckinFiles({CZQString("/")}, options, context)) << Text(m_comms.GetLastErrorMessage());
-    EXPECT_EQ("edited meanwhile\n", tmoxtest::TempDir::read(path));
     const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
-    const size_t at = meta.find("data.bin;");
-    ASSERT_NE(std::string::npos, at) << meta;
-    const std::string line = meta.substr(at, meta.find('\n', at) - at);
-    EXPECT_EQ("data.bin;" + std::to_string(sentCrc) + ";2;1500000000;", line.substr(0, line.find('|'))) << line;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ("edited meanwhile\n", tmoxtest::TempDir::read(m_dir.file(row.name)));
+        const std::string kept = m_dir.file(row.name) + " changed while it was checked in: the local file is kept as it is.\n";
+        EXPECT_EQ(row.returned, texts.find(kept) != std::string::npos) << texts;
+        const size_t at = meta.find(std::string(row.name) + ";");
+        ASSERT_NE(std::string::npos, at) << meta;
+        const std::string line = meta.substr(at, meta.find('\n', at) - at);
+        EXPECT_EQ(std::string(row.name) + ";" + std::to_string(sentCrc) + ";2;1500000000;", line.substr(0, line.find('|')))
+            << line;
+    }
 }
 
 // A member the server refuses (not checked out) is reported with its status
