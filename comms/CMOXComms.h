@@ -457,6 +457,10 @@ public:
                          const CZQString* mergeBranch = nullptr, const CZQString* mergeVersion = nullptr);
     // A caller-built request; the whole reply, of any class; no local work.
     uint8_t CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResponse*& reply);
+    // The add engine over this connection: every entry as the options say
+    // (CMOXTransferEngine::Add), as GetFiles.
+    uint8_t AddFiles(const std::vector<CMOXAddEntry>& entries, const CMOXAddOptions& options,
+                     const CMOXTransferContext& context);
     // The check-out engine over this connection, as GetFiles.
     uint8_t CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
                           const CMOXTransferContext& context);

@@ -225,6 +225,14 @@ uint8_t CMOXComms::UncheckoutFiles(const std::vector<CZQString>& items, const CM
     return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Uncheckout(items, options); });
 }
 
+uint8_t CMOXComms::AddFiles(const std::vector<CMOXAddEntry>& entries, const CMOXAddOptions& options,
+                            const CMOXTransferContext& context) {
+    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) {
+        engine.SetAddOptions(options);
+        return engine.Add(entries);
+    });
+}
+
 uint8_t CMOXComms::CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResponse*& reply) {
     reply = nullptr;
     uint8_t status = ServerConnect(false);

@@ -340,6 +340,17 @@ struct CMOXAddOptions {
     std::function<void(CMOXChangelistEvent*)> addToChangelist;
     // A path left out (path: the local path; name: the file's name).
     std::function<void(CMOXAddSkip, const CZQString& path, const CZQString& name)> skipped;
+
+    // ---- how bundles go out ----
+    // A bundle is sent once it holds more members than this.
+    uint32_t bundleMaxMembers = kMOXBundleMaxMembers;
+    // The member statuses after which the server goes on with the others.
+    std::vector<uint8_t> goOnStatuses = {57, 59};
+    // Set: a member the server refused, or an added file that could not be
+    // placed (29), is handed here instead of being reported (path: the local
+    // path; text: the server's or the placing step's text); true goes on with
+    // the run, false ends it after the bundle.
+    std::function<bool(uint8_t status, const CZQString& path, const CZQString& text)> refused;
 };
 
 class CMOXTransferEngine {

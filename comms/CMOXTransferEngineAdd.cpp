@@ -404,14 +404,15 @@ bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQ
         m_bundle.reset(new CMOXRequestBundledRequests());
         // "File already exists" and "Repository already exists" do not stop
         // the bundle.
-        m_bundle->GetMemberBytes().assign({57, 59});
+        m_bundle->GetMemberBytes().assign(m_addOptions.goOnStatuses.begin(), m_addOptions.goOnStatuses.end());
         m_addPaths.clear();
         m_bundleBytes = 0;
     }
     m_bundle->AddRequest(request.release());
     m_addPaths.push_back(localPath);
     m_bundleBytes += size;
-    if (m_bundle->GetRequestCount() > kBundleMaxMembers || m_bundleBytes > kBundleMaxBytes) return FlushAdds();
+    if (m_bundle->GetRequestCount() > m_addOptions.bundleMaxMembers || m_bundleBytes > kBundleMaxBytes)
+        return FlushAdds();
     return true;
 }
 
@@ -458,6 +459,7 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
     }
     if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
         const uint8_t status = member->GetCommandStatus();
+        if (m_addOptions.refused) return m_addOptions.refused(status, localPath, member->GetErrorTextRef());
         CZQString text = member->GetErrorTextRef();
         if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
         text += ": ";
@@ -491,6 +493,8 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     uint32_t crc = 0;
     CZQString errorText;
     if (PlaceAddedFile(request, reply, work, answer, &crc, errorText) != kCmdStatusOK) {
+        if (m_addOptions.refused)
+            return m_addOptions.refused(kStatusNotPlaced, request.m_event.m_localFilePath, errorText);
         Error(Std(errorText));
         return false;
     }

@@ -28,6 +28,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -36,25 +37,7 @@ using Button = CVRMessageBox::ButtonId;
 
 std::string S(const CZQString& text) { return text.GetSafeStringPtr(); }
 
-// Answers the engines' questions from a list (Cancel once it is used up)
-// and keeps every question's text and buttons.
-struct Script {
-    explicit Script(std::deque<int> answers = {}) : answers(std::move(answers)) {
-        CMOXGetCheckoutCommonDlg::SetPromptHook(
-            [this](const CZQString& text, const std::vector<Button>& offered, const CZQString&) {
-                asked.push_back(S(text));
-                buttons.push_back(offered);
-                if (this->answers.empty()) return static_cast<int>(CVRMessageBox::MBCancel);
-                const int answer = this->answers.front();
-                this->answers.pop_front();
-                return answer;
-            });
-    }
-    ~Script() { CMOXGetCheckoutCommonDlg::SetPromptHook({}); }
-    std::deque<int> answers;
-    std::vector<std::string> asked;
-    std::vector<std::vector<Button>> buttons;
-};
+using Script = tmoxqtest::PromptScript;
 
 int Mode(const std::string& path) {
     struct stat st;

@@ -1,0 +1,272 @@
+#include "gui/operations/CVRAddFilesDlg.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "comms/MOXPathUtils.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXEventOptions.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+const char* const kMOXAddUnreadableText =
+    "Unable to access the following file: \n\t%s.\nThis may be the result of insufficient file permissions.";
+const char* const kMOXAddCopyFailedText =
+    "Unable to copy the following file to the working directory: \n\t%s \nThe file was still added to the "
+    "repository, but you may encounter problems when trying to work with it.";
+const char* const kMOXAddCopyDeniedText =
+    "An error occurred while copying the files \n\t%s \nto the working directory due to a lack of security access. "
+    "\nThe file was still added to the repository, but you may encounter problems when trying to work with it.";
+const char* const kMOXAddFileExistsText =
+    "Unable to add the following file to the repository: \n\t%s \nA file by that name already exists.";
+const char* const kMOXAddRepoExistsText =
+    "Unable to add the following file to the repository: \n\t%s \nA repository by that name already exists.";
+const char* const kMOXAddRemovedExistsText =
+    "Unable to add the following file to the repository: \n\t%s \nA deleted file by that name already exists. "
+    "\nHow would you like to proceed?";
+const char* const kMOXAddTriggerFailedText = "Unable to add the following file: \n\t%s\n%s";
+const char* const kMOXAddDatabaseLockedText = "Error adding files: %s.";
+const char* const kMOXAddOtherFailureText = "Unable to add the following file to the repository: \n\t%s \n%s.";
+
+namespace {
+
+using MOXPathUtils::Std;
+using Button = CVRMessageBox::ButtonId;
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+std::string Slashed(const CZQString& path) {
+    std::string s = Std(path);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// text with each "%s" replaced by the next of values.
+std::string Filled(const char* text, std::initializer_list<std::string> values) {
+    std::string out = text;
+    size_t from = 0;
+    for (const std::string& value : values) {
+        const size_t at = out.find("%s", from);
+        if (at == std::string::npos) break;
+        out.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return out;
+}
+
+std::string WithoutTrailingStops(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == '!')) text.pop_back();
+    return text;
+}
+
+// One add run: the files' positions, the report switches and the answers.
+struct AddRun {
+    QWidget* parent = nullptr;
+    CMOXClientDoc* doc = nullptr;
+    CMOXProgressDlg& progress;
+    bool getAfterAdd = true;
+    bool allowCancel = false;
+    bool reportExisting = true;
+    bool reportRemoved = true;
+    bool reportOther = true;
+    bool cancelled = false;
+    std::map<std::string, size_t> positions;  // local path -> file index
+    std::vector<int> statuses;                // per file index, -1 while unanswered
+
+    bool Several() const { return progress.Maximum() > 1; }
+    void Step() {
+        if (progress.Value() < progress.Maximum()) progress.SetValue(progress.Value() + 1);
+    }
+    void Set(const CZQString& path, uint8_t status) {
+        const auto it = positions.find(Slashed(path));
+        if (it != positions.end()) statuses[it->second] = status;
+    }
+    bool Cancelled() {
+        progress.ProcessEvents();
+        if (progress.WasCancelled()) cancelled = true;
+        return cancelled;
+    }
+    void Added(const CMOXTransferEvent& event) {
+        Set(event.path, kCmdStatusOK);
+        Step();
+        if (progress.IsVisible()) progress.SetLabelText(event.path);
+        if (!getAfterAdd || !doc) return;
+        CZQString line("Added file ");
+        line += Z(Slashed(event.path));
+        doc->AddActivityLogLine(line);
+    }
+    int Ask(const std::string& text, std::vector<Button> buttons) const {
+        return CMOXGetCheckoutCommonDlg::Ask(parent, Z(text), buttons);
+    }
+    // The question for a refused file; true goes on with the run.
+    bool Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {
+        if (cancelled) return false;
+        Set(path, status);
+        Step();
+        const std::string shown = Slashed(path);
+        std::string why = Std(serverText);
+        if (why.empty() && status != kCmdStatusInvalidParameter) {
+            CZQString text;
+            MOXGetDefaultErrorTextForCmdStatus(status, text);
+            why = Std(text);
+        }
+        std::vector<Button> skipButtons{CVRMessageBox::MBSkip};
+        if (Several()) skipButtons.push_back(CVRMessageBox::MBSkipAll);
+        if (allowCancel && Several()) skipButtons.push_back(CVRMessageBox::MBCancel);
+        bool* flag = &reportOther;
+        std::string text;
+        switch (status) {
+            case kCmdStatusInvalidParameter:
+                flag = nullptr;
+                text = why.empty() ? Filled(kMOXAddUnreadableText, {shown}) : Filled(why.c_str(), {shown});
+                break;
+            case kCmdStatusErrorCopyingFiles:
+                flag = &g_fReportCopyErrors;
+                text = Filled(zq_isfile(path, 'w') ? kMOXAddCopyFailedText : kMOXAddCopyDeniedText, {shown});
+                break;
+            case kCmdStatusFileAlreadyExists:
+            case kCmdStatusRepositoryAlreadyExists:
+                flag = &reportExisting;
+                text = Filled(status == kCmdStatusFileAlreadyExists ? kMOXAddFileExistsText : kMOXAddRepoExistsText,
+                              {shown});
+                break;
+            case kCmdStatusRemovedFileExists:
+                flag = &reportRemoved;
+                text = Filled(kMOXAddRemovedExistsText, {shown});
+                break;
+            case kCmdStatusTriggerScriptFailed: {
+                text = Filled(kMOXAddTriggerFailedText, {shown, why});
+                std::vector<Button> buttons{CVRMessageBox::MBSkip};
+                if (allowCancel) buttons.push_back(CVRMessageBox::MBCancel);
+                if (Ask(text, buttons) != CVRMessageBox::MBSkip) return Cancel();
+                reportOther = false;
+                return true;
+            }
+            case kCmdStatusDatabaseLocked:
+                Ask(Filled(kMOXAddDatabaseLockedText, {WithoutTrailingStops(why)}), {CVRMessageBox::MBOK});
+                return Cancel();
+            default:
+                text = Filled(kMOXAddOtherFailureText, {shown, WithoutTrailingStops(why)});
+                break;
+        }
+        // A question switched off passes the file over silently.
+        if (flag && !*flag) return true;
+        const int answer = Ask(text, skipButtons);
+        if (answer == CVRMessageBox::MBSkip) return true;
+        if (answer == CVRMessageBox::MBSkipAll && flag) {
+            *flag = false;
+            return true;
+        }
+        return Cancel();
+    }
+    bool Cancel() {
+        cancelled = true;
+        return false;
+    }
+};
+
+}  // namespace
+
+uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
+                                         const CZQString& mainline, const CZQStringList& repositories,
+                                         const CZQStringList& files, const CZQStringList& names,
+                                         const CMOXAddEventOptions& options, uint32_t changelistId,
+                                         CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
+                                         bool* reportExisting, bool* reportRemoved, bool allowCancel,
+                                         std::vector<uint8_t>* statuses, bool* reportOtherErrors) {
+    (void)mainline;
+    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    CMOXComms& comms = *doc->Comms();
+    AddRun run{parent, doc, progress};
+    run.getAfterAdd = !options.m_doNotGetAfterAdd;
+    run.allowCancel = allowCancel;
+    run.reportExisting = !reportExisting || *reportExisting;
+    run.reportRemoved = !reportRemoved || *reportRemoved;
+    run.reportOther = !reportOtherErrors || *reportOtherErrors;
+
+    // A file whose repository or name is missing is passed over.
+    std::vector<CMOXAddEntry> entries;
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CZQString* file = files.GetStringAt(i);
+        const CZQString* repository = repositories.GetStringAt(i);
+        const CZQString* name = names.GetStringAt(i);
+        if (!file || !repository || !name || name->IsEmpty()) continue;
+        const std::string path = Slashed(*file);
+        run.positions.emplace(path, i - 1);
+        entries.push_back(CMOXAddEntry{Z(path), Z(ParentOf(path)), *repository, branch});
+    }
+    run.statuses.assign(files.GetCount(), -1);
+
+    CMOXAddOptions add;
+    add.getAfterAdd = run.getAfterAdd;
+    CZQString comment = options.GetComment();
+    comment.TrimRight();
+    add.comment = comment;
+    add.computer = comms.GetClientDescription();
+    add.checkOutAfterAdd = options.m_checkOutAfterAdd;
+    add.exclusive = options.m_exclusiveCheckOut;
+    add.eolFormat = doc->GetEOLFormat();
+    add.fileType = options.m_fileType;
+    add.undelete = options.m_overwriteIfFoundRemoved;
+    add.makeWritable = options.m_makeWritable;
+    add.customValues = &options.GetCustomFieldValues();
+    add.label = options.m_label;
+    add.replaceLabel = options.m_updateLabelWithVersion;
+    add.stateId = options.m_stateID;
+    add.codeReviewId = options.m_codeReviewID;
+    if (attachActions && attachActions->GetCount()) add.attachActions = attachActions;
+    add.bundleMaxMembers = kBundleMaxMembers;
+    add.goOnStatuses = {kCmdStatusFileAlreadyExists, kCmdStatusRemovedFileExists, kCmdStatusTriggerScriptFailed};
+    add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& text) {
+        return run.Refused(status, path, text);
+    };
+    std::unique_ptr<CMOXChangelistEventList> events;
+    if (changelistId != 0xFFFFFFFFu) {
+        events.reset(new CMOXChangelistEventList());
+        add.addToChangelist = [&run, &events](CMOXChangelistEvent* event) {
+            if (auto* added = dynamic_cast<CMOXChangelistAddEvent*>(event)) run.Set(added->m_localFilePath, 0);
+            events->AddEvent(event);
+        };
+    }
+    CMOXTransferContext context;
+    context.cancelled = [&run] { return run.Cancelled(); };
+    context.notify = [&run](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kFile) run.Added(event);
+    };
+    uint8_t status = comms.AddFiles(entries, add, context);
+    // Every refusal was answered: only a cancel or a failure without an
+    // answer ends the run with a status.
+    if (run.cancelled || progress.WasCancelled()) status = kCmdStatusCancelled;
+    if (reportExisting) *reportExisting = run.reportExisting;
+    if (reportRemoved) *reportRemoved = run.reportRemoved;
+    if (reportOtherErrors) *reportOtherErrors = run.reportOther;
+
+    if (events && status == kCmdStatusOK && events->GetCount()) {
+        status = comms.AddEventsToChangelist(changelistId, events.get());
+    } else {
+        if (status == kCmdStatusOK && add.attachActions) status = comms.CommitAttachDefectAction();
+        if (status != kCmdStatusCommunicationError) comms.DoneWithMultipleTransactions();
+    }
+    if (statuses) {
+        statuses->clear();
+        for (int value : run.statuses)
+            if (value >= 0) statuses->push_back(static_cast<uint8_t>(value));
+    }
+    doc->AddActivityLogBlankLine();
+    return status;
+}

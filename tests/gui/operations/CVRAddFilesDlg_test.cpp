@@ -1,0 +1,185 @@
+// The desktop client's add engine through the devserver: files added in
+// bundles of 31 and placed read-only with their metadata lines, the
+// metadata file never sent, a file the server refuses within a bundle
+// answered Skip, Skip All or Cancel, and a cancel between bundles.
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/CVRAddFilesDlg.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "records/CMOXEventOptions.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Button = CVRMessageBox::ButtonId;
+
+
+using Answers = tmoxqtest::PromptScript;
+
+// A progress dialog that is cancelled once its value reaches at.
+class CancellingProgress : public CMOXProgressDlg {
+public:
+    CancellingProgress(int at) : CMOXProgressDlg(nullptr, "Add", true), m_at(at) {}
+    void ProcessEvents() override {
+        if (m_at >= 0 && Value() >= m_at) cancel();
+        CMOXProgressDlg::ProcessEvents();
+    }
+
+private:
+    int m_at;
+};
+
+struct Session {
+    explicit Session(const std::vector<std::string>& lines) {
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                 "workdir ann Main Main " + work.path()});
+        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        ok = server.Start(args);
+        if (ok) ok = tmoxqtest::PointAtDevServer(doc, server) == 0;
+    }
+    // Adds the named files of the working directory (made with their names
+    // as contents) into Main.
+    uint8_t Add(const std::vector<std::string>& names, CMOXProgressDlg& progress, bool* reportExisting = nullptr,
+                bool allowCancel = true) {
+        CZQStringList repositories, files, list;
+        for (const std::string& name : names) {
+            const std::string path = work.file(name);
+            if (::access(path.c_str(), F_OK) != 0) work.write(name, name + "\n");
+            repositories.AddStringToList("Main");
+            files.AddStringToList(path.c_str());
+            list.AddStringToList(name.c_str());
+        }
+        progress.SetRange(0, static_cast<int>(names.size()));
+        progress.SetValue(0);
+        CMOXAddEventOptions options;
+        options.SetComment("new  ");
+        return CVRAddFilesDlg::AddFilesToServer(nullptr, &doc, "Main", "Main", repositories, files, list, options,
+                                                0xFFFFFFFFu, progress, nullptr, reportExisting, nullptr,
+                                                allowCancel, &statuses, nullptr);
+    }
+    tmoxtest::TempDir work;
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    CMOXClientDoc doc;
+    std::vector<uint8_t> statuses;
+    bool ok = false;
+};
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back("f" + std::to_string(i) + ".txt");
+    return names;
+}
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+class CVRAddFilesDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Files go out 31 to an exchange; each is placed read-only and gets
+    // its metadata line; the metadata file itself is never sent.
+    void addsInBundles_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("bundles");
+        QTest::newRow("2 files, one bundle") << 2 << 1;
+        QTest::newRow("31 files, one bundle") << 31 << 1;
+        QTest::newRow("32 files, two bundles") << 32 << 2;
+    }
+    void addsInBundles() {
+        QFETCH(int, files);
+        QFETCH(int, bundles);
+        Session s({});
+        QVERIFY(s.ok);
+        Answers answers;
+        std::vector<std::string> names = Numbered(files);
+        s.work.write(".MyMOXServerInfo", "MOXBranch=Main\n");
+        names.push_back(".MyMOXServerInfo");
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(names, progress)), 0);
+        QVERIFY(answers.asked.empty());
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), bundles);
+        QCOMPARE(s.statuses, std::vector<uint8_t>(files, 0));
+        QCOMPARE(progress.Value(), files);
+        QCOMPARE(Mode(s.work.file("f1.txt")) & 0222, 0);
+        const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
+        QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
+        QVERIFY(meta.find("f" + std::to_string(files) + ".txt;") != std::string::npos);
+        CMOXRequestBundledRequests sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestBundledRequests::kType, sent));
+        QCOMPARE(sent.GetMemberBytes(), (std::vector<uint8_t>{57, 60, 147}));
+    }
+
+    // A file that exists on the server is refused within its bundle; the
+    // others are added. Skip and Skip All go on (Skip All switches the
+    // question off and writes the flag back), Cancel ends with 76.
+    void refusedFileInBundle_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("reportAfter");
+        QTest::newRow("skip") << int(CVRMessageBox::MBSkip) << 0 << true;
+        QTest::newRow("skip all") << int(CVRMessageBox::MBSkipAll) << 0 << false;
+        QTest::newRow("cancel") << int(CVRMessageBox::MBCancel) << 76 << true;
+    }
+    void refusedFileInBundle() {
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        QFETCH(bool, reportAfter);
+        Session s({"file Main/f2.txt text 1 1000 old\\n"});
+        QVERIFY(s.ok);
+        Answers answers(std::deque<int>{answer});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        bool report = true;
+        QCOMPARE(int(s.Add(Numbered(3), progress, &report)), status);
+        QCOMPARE(report, reportAfter);
+        QCOMPARE(answers.asked.size(), size_t(1));
+        const std::string expected = "Unable to add the following file to the repository: \n\t" +
+                                     s.work.file("f2.txt") + " \nA file by that name already exists.";
+        QCOMPARE(answers.asked[0], expected);
+        QCOMPARE(answers.buttons[0],
+                 (std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}));
+        // The members after the refused one were handled by the server.
+        QCOMPARE(s.statuses[0], uint8_t(0));
+        QCOMPARE(s.statuses[1], uint8_t(57));
+        // The local file of the refused add is left as it was.
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("f2.txt")), std::string("f2.txt\n"));
+    }
+
+    // Cancel of the progress dialog during the first bundle takes effect
+    // after it: the second bundle is never sent.
+    void cancelBetweenBundles() {
+        Session s({});
+        QVERIFY(s.ok);
+        Answers answers;
+        CancellingProgress progress(31);
+        QCOMPARE(int(s.Add(Numbered(40), progress)), 76);
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 1);
+        QCOMPARE(s.statuses.size(), size_t(31));
+    }
+};
+
+TMOX_QTEST_CLASS(CVRAddFilesDlgTest)
+#include "CVRAddFilesDlg_test.moc"
