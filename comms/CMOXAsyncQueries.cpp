@@ -186,24 +186,27 @@ void CMOXAbstractAsyncCommsWorker::RunQuery(CMOXAsyncCommsHolder* holder) {
     m_running = query;
     std::shared_ptr<Shared> shared = m_shared;
     CMOXMainThreadDispatcher& dispatcher = m_service.Dispatcher();
-    m_service.Pool().Start([this, query, holder, shared, &dispatcher] {
-        query->RunQuery(holder);
+    // The calls own the query until it is delivered, so a call dropped
+    // without running (a dispatcher destroyed with calls pending) frees it.
+    auto owned = std::make_shared<std::unique_ptr<CMOXAbstractAsyncCommsQuery>>(query);
+    m_service.Pool().Start([this, owned, holder, shared, &dispatcher] {
+        (*owned)->RunQuery(holder);
         // The worker may be gone: then nobody receives the query.
         std::lock_guard<std::mutex> alive(shared->lock);
         if (!shared->alive) {
-            delete query;
+            owned->reset();
             return;
         }
-        dispatcher.Post([this, query, shared] {
+        dispatcher.Post([this, owned, shared] {
             bool deliver;
             {
                 std::lock_guard<std::mutex> lock(shared->lock);
                 deliver = shared->alive;
             }
             if (deliver)
-                slotQueryComplete(query);
+                slotQueryComplete(owned->release());
             else
-                delete query;
+                owned->reset();
         });
     });
 }

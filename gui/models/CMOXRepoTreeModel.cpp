@@ -48,7 +48,6 @@ CMOXRepoTreeModelItem::CMOXRepoTreeModelItem(CMOXRepoTreeModelItem* parent, CMOX
 CMOXRepoTreeModelItem::~CMOXRepoTreeModelItem() {
     clearChildList();
     deleteFileLists();
-    delete m_repository;
 }
 
 CMOXRepoTreeModelItem* CMOXRepoTreeModelItem::child(int row) const {
@@ -223,7 +222,7 @@ QVariant CMOXRepoTreeModelItem::data(int role, bool checkboxMode) const {
         case Qt::UserRole:
             return QVariant::fromValue(static_cast<void*>(const_cast<CMOXRepoTreeModelItem*>(this)));
         case Qt::UserRole + 1:
-            return QVariant::fromValue(static_cast<void*>(m_repository));
+            return QVariant::fromValue(static_cast<void*>(m_repository.get()));
         default:
             return QVariant();
     }

@@ -56,7 +56,7 @@ public:
     void appendChild(CMOXRepoTreeModelItem* child) { m_children.append(child); }
     void clearChildList();
 
-    const CMOXFileListObj* GetRepository() const { return m_repository; }
+    const CMOXFileListObj* GetRepository() const { return m_repository.get(); }
     bool IsTopmost() const { return m_topmost; }
     CMOXRepoTreeTopmostModelItem* GetTopmostRepoModelItem() const;
     CMOXBranchTreeModelItem* GetMyBranchModelItem() const;
@@ -137,7 +137,7 @@ private:
 
     CMOXRepoTreeModelItem* m_parent;
     QList<CMOXRepoTreeModelItem*> m_children;
-    CMOXFileListObj* m_repository;
+    std::unique_ptr<CMOXFileListObj> m_repository;
     CVRDateTime m_lastUpdate;
     bool m_cloaked = false;
     bool m_checked = false;

@@ -2,6 +2,7 @@
 // list and one container for each named filter and recursion fetched.
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 
 CMOXFileListContainerModelItem* CMOXRepoTreeModelItem::SetFileList(CMOXFileListContainerModelItem* container,
@@ -129,6 +130,5 @@ void CMOXRepoTreeModelItem::SetLastRefreshLocalFileStatus(const CVRDateTime& tim
 }
 
 void CMOXRepoTreeModelItem::ReplaceRepository(CMOXFileListObj* repository) {
-    delete m_repository;
-    m_repository = repository;
+    m_repository.reset(repository);
 }
