@@ -3,11 +3,9 @@
 # CTest runs one test per class, named program:Class.
 #
 # The tests run on Qt's offscreen platform, each process with a temporary HOME
-# (made by the test main). Leak detection is off for them: Qt and the libraries
-# under it (fontconfig, the platform plug-in, the thread pool) keep
-# process-lifetime allocations that they never free at exit, which
-# LeakSanitizer would report as leaks of every test. AddressSanitizer's other
-# checks and UndefinedBehaviorSanitizer stay on.
+# (made by the test main). Leak detection is on: qt-lsan.supp suppresses only
+# the process-lifetime allocations of Qt's offscreen platform and of QtWebKit
+# that they never free at exit, so every leak of our own code fails its test.
 set(TMOX_QTEST_SUPPORT_SOURCES
     "${CMAKE_CURRENT_SOURCE_DIR}/support/qt/QtTestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/DevServer.cpp"
@@ -38,7 +36,8 @@ foreach(d IN LISTS TMOX_QTEST_DIRS)
   target_link_options(${target} PRIVATE -no-pie)
   tmox_add_test_suites(${target} KIND qtest WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
                        ENVIRONMENT "TMOX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "QT_QPA_PLATFORM=offscreen"
-                       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+                       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=1"
+                       "LSAN_OPTIONS=string_append::suppressions=${CMAKE_CURRENT_LIST_DIR}/qt-lsan.supp")
 endforeach()
 
 # The desktop client's main window on a virtual X server, and the same script
