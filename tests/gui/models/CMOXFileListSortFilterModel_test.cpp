@@ -8,6 +8,7 @@
 
 #include "FileListFixture.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
@@ -35,7 +36,8 @@ CMOXFileListContainerModelItem* ListOn(FileListBranch& branch, CMOXRepoTreeModel
                                        std::initializer_list<File> files,
                                        const CMOXNamedFilter* filter = nullptr) {
     CMOXFileList* list = MakeFileList(path, {});
-    uint32_t id = 10;
+    // File ids unique across lists: the data store keys records by them.
+    static uint32_t id = 10;
     for (const File& file : files) {
         CMOXFileListObj* record = tmoxtest::MakeFileRecord(path, {id++, file.name, file.version, file.type});
         record->m_size = file.size;
@@ -265,6 +267,32 @@ private slots:
             lists.proxy.InvalidateFilter();
             QVERIFY2(Rows(lists.proxy) == c.shown,
                      qPrintable(QString(c.what) + ": " + Rows(lists.proxy).join(",")));
+        }
+    }
+
+    void cloakedSubRepositoriesInARecursiveList() {
+        CMOXClientDoc doc;
+        QVERIFY(doc.AddCloakedRepo("Main", "Main/src/lib"));
+        FileListBranch branch(&doc);
+        QVERIFY(branch.m_lib->IsCloaked());
+        ListOn(branch, branch.m_src, "Main/src", {{"s.c", "1", 2, 0}});
+        ListOn(branch, branch.m_lib, "Main/src/lib", {{"l.c", "1", 2, 0}});
+        const struct {
+            CMOXRepoTreeModelItem* root;
+            QStringList shown;
+        } cases[] = {{branch.m_src, {"l.c/0", "s.c/0"}}, {branch.m_lib, {"l.c/0"}}};
+        for (const auto& c : cases) {
+            auto* recursive = new CMOXFileListContainerModelItem(c.root, nullptr, nullptr, &branch.m_manager,
+                                                                 CVRDateTime(), true);
+            c.root->SetFileList(recursive, false);
+            Lists lists(recursive);
+            lists.model.DisplayFileListChanged(recursive, false);
+            lists.proxy.InvalidateFilter();
+            // Not recursive: a cloaked row stays.
+            QCOMPARE(Rows(lists.proxy), c.shown);
+            lists.model.DisplayFileListChanged(recursive, true);
+            lists.proxy.InvalidateFilter();
+            QCOMPARE(Rows(lists.proxy), c.root == branch.m_src ? QStringList({"s.c/0"}) : c.shown);
         }
     }
 
