@@ -51,7 +51,14 @@ struct Session {
         std::vector<std::string> args = record.ServerArgs();
         args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
                                  "workdir ann Main Main " + work.path()});
-        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        for (const std::string& line : lines) {
+            // "--fault x=y" is a server option, anything else a model line.
+            const size_t blank = line.find(' ');
+            if (line.rfind("--", 0) == 0 && blank != std::string::npos)
+                args.insert(args.end(), {line.substr(0, blank), line.substr(blank + 1)});
+            else
+                args.insert(args.end(), {"--line", line});
+        }
         ok = server.Start(args);
         if (ok) ok = tmoxqtest::PointAtDevServer(doc, server) == 0;
     }
@@ -166,6 +173,51 @@ private slots:
         QCOMPARE(s.statuses[1], uint8_t(57));
         // The local file of the refused add is left as it was.
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("f2.txt")), std::string("f2.txt\n"));
+    }
+
+    // Every add refused with one status: the question's text and buttons,
+    // how many are asked, and the run's status.
+    void refusalQuestions_data() {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QList<int>>("buttons");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("status");
+        const QList<int> skipAll{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        QTest::newRow("147 skip: asked every time")
+            << 147 << int(CVRMessageBox::MBSkip) << "Unable to add the following file: \n\t%1\n"
+            << QList<int>{CVRMessageBox::MBSkip, CVRMessageBox::MBCancel} << 3 << 0;
+        QTest::newRow("234 ends the run") << 234 << int(CVRMessageBox::MBOK) << "Error adding files: "
+                                          << QList<int>{CVRMessageBox::MBOK} << 1 << 76;
+        QTest::newRow("other, skip all silences the rest")
+            << 40 << int(CVRMessageBox::MBSkipAll) << "Unable to add the following file to the repository: \n\t%1 \n"
+            << skipAll << 1 << 0;
+        QTest::newRow("60 skip all") << 60 << int(CVRMessageBox::MBSkipAll)
+                                     << "Unable to add the following file to the repository: \n\t%1 \nA deleted "
+                                        "file by that name already exists."
+                                     << skipAll << 1 << 0;
+    }
+    void refusalQuestions() {
+        QFETCH(int, refusal);
+        QFETCH(int, answer);
+        QFETCH(QString, prefix);
+        QFETCH(QList<int>, buttons);
+        QFETCH(int, questions);
+        QFETCH(int, status);
+        Session s({"--fault member-error-type=" + std::to_string(CMOXRequestAddFile::kType),
+                   "--fault error-status=" + std::to_string(refusal)});
+        QVERIFY(s.ok);
+        Answers answers(std::deque<int>(3, answer));
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(3), progress)), status);
+        QCOMPARE(int(answers.asked.size()), questions);
+        const std::string expected = prefix.arg(QString::fromStdString(s.work.file("f1.txt"))).toStdString();
+        QVERIFY2(answers.asked[0].rfind(expected, 0) == 0, answers.asked[0].c_str());
+        std::vector<Button> offered;
+        for (int b : buttons) offered.push_back(static_cast<Button>(b));
+        QCOMPARE(answers.buttons[0], offered);
+        QCOMPARE(s.statuses[0], uint8_t(refusal));
     }
 
     // Cancel of the progress dialog during the first bundle takes effect
