@@ -16,6 +16,7 @@
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CShadowFolderStub.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 const char* const CMOXComms::kCreateFolderQuestion =
@@ -26,7 +27,6 @@ const char* const CMOXComms::kCreateFolderError =
 namespace {
 
 constexpr uint8_t kBadArgument = 11;
-constexpr uint8_t kLocalFailure = 29;
 
 CZQString WithFolder(const char* format, const CZQString& folder) {
     CZQString text;
@@ -112,7 +112,8 @@ uint8_t CMOXComms::SetWorkingDirectory(const CMOXFolderQuestions& questions, con
     return RunOperation<CMOXRequestSetWorkDirectoryResp>(request, [&](CMOXRequestSetWorkDirectoryResp& reply) {
         if (!local) return CMOXCommsStatus::kOK;
         // The server has the setting; a folder or metadata file that cannot
-        // be written is a local failure, not a success.
+        // be written is told as the metadata files not made (83): the
+        // mapping stands, the local folder is not ready.
         const FolderState state = EnsureFolder(questions, localFolder, createWithoutAsking, error);
         if (state == FolderState::kDeclined) return CMOXCommsStatus::kOK;
         if (state == FolderState::kReady && RecordWorkingDirectory(localFolder, branch, repository, reply))
@@ -123,7 +124,7 @@ uint8_t CMOXComms::SetWorkingDirectory(const CMOXFolderQuestions& questions, con
             error += ".";
         }
         m_lastError = error;
-        return kLocalFailure;
+        return static_cast<uint8_t>(kCmdStatusCannotEditHiddenFile);
     });
 }
 

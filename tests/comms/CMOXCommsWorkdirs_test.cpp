@@ -19,6 +19,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CShadowFolderStub.h"
+#include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/RecordedRequests.h"
@@ -172,7 +173,8 @@ TEST_F(CommsWorkdirsTest, FolderThatCannotBeMadeIsToldAndNothingIsSent) {
 }
 
 // The server accepts the setting, then the folder is gone before the local
-// side is written: a local failure with its text, never a success.
+// side is written: the metadata files not made (83) with the local text,
+// never a plain success.
 TEST_F(CommsWorkdirsTest, LocalFailureAfterTheServerAcceptedIsReported) {
     Start({"--fault", "delay=150"});
     const struct Row {
@@ -203,7 +205,7 @@ TEST_F(CommsWorkdirsTest, LocalFailureAfterTheServerAcceptedIsReported) {
         });
         const uint8_t status = Set(folder, "Main", 0);
         spoiler.join();
-        EXPECT_EQ(29, status) << r.name;
+        EXPECT_EQ(uint8_t(kCmdStatusCannotEditHiddenFile), status) << r.name;
         const std::string text = r.text ? std::string(r.text) + folder + "." : CreateError(folder);
         EXPECT_EQ(text, Text(m_comms.GetLastErrorMessage())) << r.name;
         EXPECT_EQ(r.text ? 0u : 1u, m_told.size()) << r.name;
