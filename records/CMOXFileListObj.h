@@ -39,6 +39,8 @@ public:
     static constexpr uint32_t kFlagParentExcluded = 0x10000;
     static constexpr uint32_t kFlagUserCheckoutModified = 0x20000;
     static constexpr uint32_t kFlagUserCheckoutFlag40 = 0x40000;
+    // Set by the client, never sent: checked out by the connection's user.
+    static constexpr uint32_t kFlagCheckedOutByMe = 0x20000000;
 
     // Bytes of the wire form with empty strings and no optional members.
     static constexpr uint32_t kMinWireSize = 96;

@@ -219,6 +219,8 @@ public:
     // and builds its containers; 255 without model, comms object, item,
     // branch record or repository record.
     CmdStatus FetchFileListForRepo(CMOXRepoTreeModelItem* item, CMOXNamedFilter* filter, bool recursive);
+    // The document's answer; false without a document.
+    bool IsFileCheckedOutByMe(const CMOXFileListObj* file) const;
     // Puts a repository of a recursive list into the tree below start: the
     // node that now holds it, or null.
     CMOXRepoTreeModelItem* AddReplaceRepo(CMOXRepoTreeModelItem* start, const CMOXFileListObj* repository,

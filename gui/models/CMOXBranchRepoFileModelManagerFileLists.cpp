@@ -57,6 +57,10 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModel
     return 0;
 }
 
+bool CMOXBranchRepoFileModelManager::IsFileCheckedOutByMe(const CMOXFileListObj* file) const {
+    return m_document && m_document->IsFileCheckedOutByMe(file);
+}
+
 // A filter the server applies is searched in parts: each request hands back
 // where the search goes on (empty at the end). The progress dialog gathers
 // the files the server reports while it searches; they come before the

@@ -39,6 +39,12 @@ void CMOXBranchTreeModel::BuildFileListModelForRepoTreeModelItem(CMOXRepoTreeMod
     std::unique_ptr<CMOXFileList> owned(list);
     if (!repoItem || !owned) return;
     CMOXBranchRepoFileModelManager* manager = m_manager;
+    for (uint32_t i = 1; manager && i <= owned->GetCount(); ++i) {
+        CMOXFileListObj* entry = owned->FetchMOXFileListObjAt(i);
+        if (entry && !entry->IsRepository() && (entry->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
+            manager->IsFileCheckedOutByMe(entry))
+            entry->m_flags |= CMOXFileListObj::kFlagCheckedOutByMe;
+    }
     if (!recursive) {
         repoItem->SetFileList(
             new CMOXFileListContainerModelItem(repoItem, owned.release(), filter, manager, time, false), false);

@@ -38,6 +38,7 @@ class CZQRequestFileTransferResponse;
 class QMainWindow;
 class QRect;
 class QString;
+class CMOXFileListObj;
 class QWidget;
 
 // How a local file compares with its metadata line (and the server version).
@@ -151,6 +152,11 @@ public:
     static int32_t GetLocalFileDifferencesPrivate(const CZQString& localPath, MOXComparisonMethod method,
                                                   bool forceCRC, const CVRDateTime& recordedTime,
                                                   uint32_t recordedCRC);
+
+    // ---- working files (CMOXClientDocWorkingFiles.cpp) ----
+    // Whether the file's check-out user is the connection's user or one of
+    // that user's former names, ignoring case; false for null.
+    bool IsFileCheckedOutByMe(const CMOXFileListObj* file);
 
     // Help at the topic of the alias and the tab alias joined (the alias alone
     // when the tab alias is empty); see OnF1HelpByAlias below.

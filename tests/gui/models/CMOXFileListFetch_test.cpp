@@ -227,6 +227,28 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Rows checked out by the connection's user get the client's mark;
+    // another user's check-out does not.
+    void checkOutsOfTheUserAreMarked() {
+        Session session;
+        QVERIFY2(session.Start({"--line", "checkout ann Main Main/src/a.c shared /tmp/ann", "--line",
+                                "checkout carl Main Main/src/b.c shared /tmp/carl"}),
+                 session.server.error().c_str());
+        Panes panes(session.Manager());
+        QVERIFY(panes.Show("Main/src", false));
+        CMOXRepoTreeModelItem* src = panes.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        Refetch(session.Manager(), src, false);
+        QStringList marks;
+        for (const CMOXFileListModelItem* item : src->GetCurrentFileList()->GetItems()) {
+            const CMOXFileListObj* file = item->GetFileObj();
+            QVERIFY(file && (file->m_flags & CMOXFileListObj::kFlagCheckedOut));
+            marks << ToQString(item->GetFileName()) +
+                         ((file->m_flags & CMOXFileListObj::kFlagCheckedOutByMe) ? "+" : "-");
+        }
+        QCOMPARE(marks.join(' '), QStringLiteral("a.c+ b.c-"));
+    }
+
     // A filter the client applies asks for the plain list, then keeps a
     // copy of it under the filter, twice over without growing.
     void aClientSideFilterCopiesThePlainList() {
