@@ -39,6 +39,13 @@ inline bool WriteClientSettings(const std::string& text) {
     return ::chmod(ClientSettingsPath().c_str(), 0600) == 0;
 }
 
+// A cache timestamp of the given seconds.
+inline CVRDateTime CacheStamp(double seconds) {
+    CVRDateTime stamp;
+    stamp.SetBaseDateTimeFromDouble(seconds);
+    return stamp;
+}
+
 inline CMOXOptions* CacheServerOptions(CMOXClientDoc& doc) {
     auto* options = new CMOXOptions();
     doc.ClientCache()->GetClientCache().SetServerOptions(options, 1, CVRDateTime());
