@@ -20,6 +20,15 @@
 
 namespace {
 
+// The path is the repository or lies below it ("Main/srcX" is not below
+// "Main/src").
+bool InRepository(const CZQString& path, const CZQString& repository) {
+    if (!path.BeginsWith(repository, false)) return false;
+    const uint32_t length = repository.GetLength();
+    return path.GetLength() == length || length == 0 || path.GetSafeStringPtr()[length] == '/' ||
+           repository.GetSafeStringPtr()[length - 1] == '/';
+}
+
 // Set on a file checked out by the current user.
 constexpr uint32_t kFlagCheckedOutByMe = 0x20000000u;
 constexpr int16_t kTypeUTF8Text = 5;
@@ -260,7 +269,7 @@ bool CMOXFileListSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIn
     if (!reference) return false;
     if (!item) return true;
     const CMOXFileListObj* record = item->GetFileObj();
-    if (!record || !record->m_repositoryPath.BeginsWith(reference->m_repositoryPath, false)) return false;
+    if (!record || !InRepository(record->m_repositoryPath, reference->m_repositoryPath)) return false;
 
     const CMOXRepoTreeModelItem* own = item->m_container ? item->m_container->GetRepoModelItem() : nullptr;
     if (own && own->IsCloaked() && model->IsRecursive() && !container->GetRepoModelItem()->IsCloaked())

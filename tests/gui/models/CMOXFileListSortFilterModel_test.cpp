@@ -299,11 +299,15 @@ private slots:
     void rowsOutsideTheRepositoryAreHidden() {
         FileListBranch branch(nullptr);
         CMOXFileListContainerModelItem* list =
-            ListOn(branch, branch.m_src, "Main/src", {{"in", "1", 2, 0}, {"out", "1", 2, 0}});
+            ListOn(branch, branch.m_src, "Main/src",
+                   {{"in", "1", 2, 0}, {"out", "1", 2, 0}, {"sibling", "1", 2, 0}, {"below", "1", 2, 0}});
         list->GetItems()[1]->GetFileObj()->m_repositoryPath = "Main/other";
+        // A sibling whose name only begins like the repository's is outside.
+        list->GetItems()[2]->GetFileObj()->m_repositoryPath = "Main/srcX";
+        list->GetItems()[3]->GetFileObj()->m_repositoryPath = "Main/src/lib";
         Lists lists(list);
         lists.proxy.InvalidateFilter();
-        QCOMPARE(Rows(lists.proxy), QStringList({"in/0"}));
+        QCOMPARE(Rows(lists.proxy), QStringList({"below/0", "in/0"}));
         QCOMPARE(lists.proxy.columnCount(), 14);
         // Without a container every row is refused, and there are none.
         CMOXFileListContainerModelItem empty(nullptr, false);
