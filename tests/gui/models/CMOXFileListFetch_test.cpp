@@ -193,18 +193,25 @@ private slots:
     // order, or, stopped while the first part runs, the first part's files.
     void aChunkedSearchJoinsItsPartsOrStopsAfterTheFirst_data() {
         QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("names");
         QTest::addColumn<int>("requests");
-        QTest::newRow("searched to the end") << false << "a.c b.c d.c" << 4;
-        QTest::newRow("stopped in the first part") << true << "a.c" << 2;
+        QTest::addColumn<int>("status");
+        QTest::newRow("searched to the end") << false << "" << "a.c b.c d.c" << 4 << 0;
+        QTest::newRow("stopped in the first part") << true << "" << "a.c" << 2 << 0;
+        // A refused part keeps nothing of the search: the view is told instead.
+        QTest::newRow("the first part refused") << false << "error-type=1619" << "" << 2 << 16;
     }
     void aChunkedSearchJoinsItsPartsOrStopsAfterTheFirst() {
         QFETCH(bool, stop);
+        QFETCH(QString, fault);
         QFETCH(QString, names);
         QFETCH(int, requests);
+        QFETCH(int, status);
         SessionOf<WindowDoc> session;
-        QVERIFY2(session.Start({"--fault", "filter-chunk=1", "--line", "file Main/src/d.c text 1 1000 d\\n"}),
-                 session.server.error().c_str());
+        std::vector<std::string> args{"--fault", "filter-chunk=1", "--line", "file Main/src/d.c text 1 1000 d\\n"};
+        if (!fault.isEmpty()) args.insert(args.end(), {"--fault", fault.toStdString()});
+        QVERIFY2(session.Start(args), session.server.error().c_str());
         CMOXNamedFilter filter;
         auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
         rule->m_pattern = "*.c";
@@ -218,7 +225,7 @@ private slots:
         Refetch(session.Manager(), src, false);
         qApp->removeEventFilter(&stopper);
         QCOMPARE(stopper.stops, stop ? 1 : 0);
-        QCOMPARE(int(panes.controller.GetUpdateFailedStatus()), 0);
+        QCOMPARE(int(panes.controller.GetUpdateFailedStatus()), status);
         QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)), names);
         // One whole request in the combined exchange, then one per part.
         QCOMPARE(session.record.Count(CMOXRequestGetFilteredFileList::kFilteredType), size_t(requests));
