@@ -351,6 +351,9 @@ struct CMOXAddOptions {
     // path; text: the server's or the placing step's text); true goes on with
     // the run, false ends it after the bundle.
     std::function<bool(uint8_t status, const CZQString& path, const CZQString& text)> refused;
+    // Set: the folder a returned copy of the local file at path must stay
+    // inside (CMOXAddLocalWork::workingFolder).
+    std::function<CZQString(const CZQString& path)> confinedTo;
 };
 
 class CMOXTransferEngine {

@@ -489,6 +489,7 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
 bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply) {
     CMOXAddLocalWork work;
     work.createWithoutAsking = true;
+    if (m_addOptions.confinedTo) work.workingFolder = m_addOptions.confinedTo(request.m_event.m_localFilePath);
     int32_t answer = CMOXAddDirectoryAnswer::kYesToAll;
     uint32_t crc = 0;
     CZQString errorText;

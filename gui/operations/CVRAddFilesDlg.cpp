@@ -235,6 +235,9 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& text) {
         return run.Refused(status, path, text);
     };
+    // The server's copy goes only into the folder the file was added from or
+    // below it.
+    add.confinedTo = [](const CZQString& path) { return Z(ParentOf(Slashed(path))); };
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());

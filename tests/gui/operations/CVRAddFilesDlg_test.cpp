@@ -220,6 +220,26 @@ private slots:
         QCOMPARE(s.statuses[0], uint8_t(refusal));
     }
 
+    // A reply naming a working directory outside the folder the files came
+    // from: nothing is written there, the copy failure is asked about and
+    // the local files stay as they were.
+    void replyOutsideTheFolderWritesNothing() {
+        tmoxtest::TempDir elsewhere;
+        Session s({"workdir ann Main Main " + elsewhere.path()});
+        QVERIFY(s.ok);
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(2), progress)), 0);
+        QCOMPARE(answers.asked.size(), size_t(1));
+        QVERIFY2(answers.asked[0].find("Unable to copy the following file to the working directory") == 0,
+                 answers.asked[0].c_str());
+        QVERIFY(::access(elsewhere.file("f1.txt").c_str(), F_OK) != 0);
+        QVERIFY(::access(elsewhere.file(".MyMOXServerInfo").c_str(), F_OK) != 0);
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("f1.txt")), std::string("f1.txt\n"));
+        QVERIFY(!g_fReportCopyErrors);
+        g_fReportCopyErrors = true;
+    }
+
     // Cancel of the progress dialog during the first bundle takes effect
     // after it: the second bundle is never sent.
     void cancelBetweenBundles() {
