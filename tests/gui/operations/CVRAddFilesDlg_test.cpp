@@ -18,6 +18,7 @@
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -65,7 +66,7 @@ struct Session {
     // Adds the named files of the working directory (made with their names
     // as contents) into Main.
     uint8_t Add(const std::vector<std::string>& names, CMOXProgressDlg& progress, bool* reportExisting = nullptr,
-                bool allowCancel = true) {
+                bool allowCancel = true, uint32_t changelist = 0xFFFFFFFFu) {
         CZQStringList repositories, files, list;
         for (const std::string& name : names) {
             const std::string path = work.file(name);
@@ -79,7 +80,7 @@ struct Session {
         CMOXAddEventOptions options;
         options.SetComment("new  ");
         return CVRAddFilesDlg::AddFilesToServer(nullptr, &doc, "Main", "Main", repositories, files, list, options,
-                                                0xFFFFFFFFu, progress, nullptr, reportExisting, nullptr,
+                                                changelist, progress, nullptr, reportExisting, nullptr,
                                                 allowCancel, &statuses, nullptr);
     }
     tmoxtest::TempDir work;
@@ -238,6 +239,23 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("f1.txt")), std::string("f1.txt\n"));
         QVERIFY(!g_fReportCopyErrors);
         g_fReportCopyErrors = true;
+    }
+
+    // Adds into a pending changelist: every add becomes an event, all sent
+    // in one call; nothing is added and the progress does not move.
+    void aChangelistAddIsOneEventCall() {
+        Session s({});
+        QVERIFY(s.ok);
+        Answers answers;
+        uint32_t changelist = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", changelist, "Main")), 0);
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(3), progress, nullptr, true, changelist)), 0);
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0, 0}));
+        QCOMPARE(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)), 1);
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 0);
+        QCOMPARE(progress.Value(), 0);
+        QVERIFY(answers.asked.empty());
     }
 
     // Cancel of the progress dialog during the first bundle takes effect
