@@ -27,9 +27,6 @@ const char* const kMOXFileListMimeType = "application/tavrinmoxfilelistCZQREQUES
 
 namespace {
 
-// Record flag: the file is checked out by the current user.
-constexpr uint32_t kFlagCheckedOutByMe = 0x20000000u;
-
 const char* const kHeaders[CMOXFileListModel::kColumnCount] = {
     "",         "Filename",     "Version",    "Status",     "Size",  "Type",               "Last Check In",
     "Checked Out By", "Check Out Location", "Last Modified", "Repository", "State", "Check Out Computer",
@@ -219,7 +216,7 @@ int CMOXFileListModel::FileIconIndex(uint32_t flags) {
     if (flags & CMOXFileListObj::kFlagCheckedOut) {
         if (flags & CMOXFileListObj::kFlagExclusiveCheckout) index |= 1;
         const bool several = (flags & CMOXFileListObj::kFlagMultipleCheckouts) != 0;
-        if (flags & kFlagCheckedOutByMe)
+        if (flags & CMOXFileListObj::kFlagCheckedOutByMe)
             index |= several ? 16 | 4 : 16;
         else
             index |= several ? 4 | 8 : 4;

@@ -29,8 +29,6 @@ bool InRepository(const CZQString& path, const CZQString& repository) {
            repository.GetSafeStringPtr()[length - 1] == '/';
 }
 
-// Set on a file checked out by the current user.
-constexpr uint32_t kFlagCheckedOutByMe = 0x20000000u;
 constexpr int16_t kTypeUTF8Text = 5;
 constexpr int16_t kTypeUTF16Text = 6;
 
@@ -51,7 +49,7 @@ int CheckOutOrder(uint32_t flags) {
             order = 3;
         else
             order = 1;
-        if (flags & kFlagCheckedOutByMe) order += 3;
+        if (flags & CMOXFileListObj::kFlagCheckedOutByMe) order += 3;
     }
     return order;
 }
