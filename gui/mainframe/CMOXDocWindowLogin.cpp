@@ -28,6 +28,7 @@
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 const char* const g_cpszConnectFailed_Login =
@@ -40,16 +41,6 @@ const char* const g_cpszConnectFailed_Inactive =
 
 namespace {
 
-// The statuses this flow tells apart (the status-text table's codes).
-constexpr uint8_t kCmdStatusOK = 0;
-constexpr uint8_t kCmdStatusUnknownUser = 3;
-constexpr uint8_t kCmdStatusInvalidPassword = 4;
-constexpr uint8_t kCmdStatusServerNotFound = 9;
-constexpr uint8_t kCmdStatusCommunicationError = 10;
-constexpr uint8_t kCmdStatusCancelled = 76;
-constexpr uint8_t kCmdStatusUserInactive = 108;
-constexpr uint8_t kCmdStatusPasswordExpired = 148;
-constexpr uint8_t kCmdStatusClientFailure = 255;
 constexpr uint16_t kDesktopClientKind = 0;
 constexpr uint32_t kCreateMainlineCommand = 5;
 constexpr unsigned kFormattedMessageBytes = 1024;

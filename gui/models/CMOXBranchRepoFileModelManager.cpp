@@ -52,7 +52,10 @@ T* ItemAt(const QModelIndex& index) {
     return index.isValid() ? static_cast<T*>(index.data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
-bool IsServerGone(CmdStatus status) { return status == 9 || status == 10 || status == 196; }
+bool IsServerGone(CmdStatus status) {
+    return status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError ||
+           status == kCmdStatusServerBusy;
+}
 
 void DeleteFileObjs(CMOXBranchFileObjHash* objs) {
     if (!objs) return;
@@ -283,15 +286,15 @@ void CMOXBranchRepoFileModelManager::UpdateBranchModel(CMOXRequestBundledRequest
 }
 
 void CMOXBranchRepoFileModelManager::ReportServerFailure(CmdStatus status) {
-    if (status != 9 && status != 10 && status != 196) return;
-    const bool wasHeld = m_disconnectStatus != 0;
+    if (!IsServerGone(status)) return;
+    const bool wasHeld = m_disconnectStatus != kCmdStatusOK;
     m_disconnectStatus = status;
     if (!wasHeld) emit signalServerDisconnect(status);
 }
 
 void CMOXBranchRepoFileModelManager::ReportServerReachable() {
     if (!m_disconnectStatus) return;
-    m_disconnectStatus = 0;
+    m_disconnectStatus = kCmdStatusOK;
     emit signalServerReconnect();
 }
 
@@ -370,8 +373,8 @@ CmdStatus CMOXBranchRepoFileModelManager::GetBranchListForMainline(const CZQStri
                                                                    CVRDateTime* time) {
     list = nullptr;
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
-    if (!comms || !time) return 255;
-    return comms->GetBranchList(mainline, list, time);
+    if (!comms || !time) return kCmdStatusClientFailure;
+    return static_cast<CmdStatus>(comms->GetBranchList(mainline, list, time));
 }
 
 void CMOXBranchRepoFileModelManager::RefreshAllBranches() {
@@ -382,22 +385,24 @@ void CMOXBranchRepoFileModelManager::RefreshAllBranches() {
     CVRDateTimeList* times = nullptr;
     CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
     // Without a cache manager there is nothing to refresh from.
-    CmdStatus status = cache ? cache->GetBaseRepositoryList(false, names, times) : CmdStatus(0);
+    CmdStatus status =
+        cache ? static_cast<CmdStatus>(cache->GetBaseRepositoryList(false, names, times)) : kCmdStatusOK;
     std::unique_ptr<CZQStringList> ownedNames(names);
     std::unique_ptr<CVRDateTimeList> ownedTimes(times);
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
-    if (status == 0 && names && times && comms) {
+    if (status == kCmdStatusOK && names && times && comms) {
         m_branchTreeModel->RemoveDeletedMainlinesFromCache(names);
         CMOXRequestBundledRequests bundle;
         BuildBranchBundledRequest(names, times, &bundle);
         CMOXRequestBundledRequestsResp* reply = nullptr;
-        if (bundle.GetRequestCount() > 0) status = comms->ProcessBundledRequestWithResponse(&bundle, reply);
+        if (bundle.GetRequestCount() > 0)
+            status = static_cast<CmdStatus>(comms->ProcessBundledRequestWithResponse(&bundle, reply));
         std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReply(reply);
         UpdateBranchModel(reply);
     }
     // A failed exchange leaves the old lists in place: every view concerned
     // is told so instead of being restored as current.
-    if (status != 0) FailControllers(m_controllersInBranchUpdate, status);
+    if (status != kCmdStatusOK) FailControllers(m_controllersInBranchUpdate, status);
     EndUpdateBranchTreeModel();
 }
 
@@ -410,7 +415,7 @@ void CMOXBranchRepoFileModelManager::RefreshMainline(const CZQString& mainline) 
     CVRDateTime time;
     const CmdStatus status = GetBranchListForMainline(mainline, list, &time);
     std::unique_ptr<CMOXBranchList> owned(list);
-    if (status != 0 || !list) {
+    if (status != kCmdStatusOK || !list) {
         ReportServerFailure(status);
         return;
     }
@@ -525,8 +530,8 @@ void CMOXBranchRepoFileModelManager::GetRepoTreeSynchronous(CMOXBranchTreeModelI
     if (!comms || !item || !item->GetBranch()) return;
     CMOXRepositoryTreeObj* tree = nullptr;
     CVRDateTime time;
-    const CmdStatus status =
-        comms->GetRepositoryTree(item->GetBranch()->m_name, path, flagA, flagB, number, flagC, expanded, tree, time);
+    const CmdStatus status = static_cast<CmdStatus>(comms->GetRepositoryTree(
+        item->GetBranch()->m_name, path, flagA, flagB, number, flagC, expanded, tree, time));
     HandleUpdateRepoTree(item, status, tree, time);
 }
 
@@ -536,12 +541,12 @@ void CMOXBranchRepoFileModelManager::HandleUpdateRepoTree(CMOXBranchTreeModelIte
     if (!item) return;
     m_branchItemInUpdate = item;
     BeginUpdateRepoTreeModel();
-    if (status == 0 && owned && m_branchTreeModel) {
+    if (status == kCmdStatusOK && owned && m_branchTreeModel) {
         m_branchTreeModel->BuildRepositoryTreeModelForBranch(item, owned.release(), time);
         ReportServerReachable();
     } else if (IsServerGone(status)) {
         ReportServerFailure(status);
-    } else if (status == 71 && m_branchTreeModel) {
+    } else if (status == kCmdStatusMainlineInactive && m_branchTreeModel) {
         CMOXRepoTreeTopmostModelItem* old = item->GetTopmostRepoTreeModelItem();
         item->SetTopmostRepoTreeModelItem(nullptr);
         m_branchTreeModel->DestroyRepoTreeModelItem(old);
@@ -559,14 +564,14 @@ void CMOXBranchRepoFileModelManager::slotCommsThreadResult(CMOXAbstractAsyncComm
     if (!m_branchTreeModel) return;
     CMOXBranchTreeModelItem* item = m_branchTreeModel->FindModelItemForBranch(branch.get());
     if (!item) return;
-    const CmdStatus status = treeQuery->GetStatus();
+    const CmdStatus status = static_cast<CmdStatus>(treeQuery->GetStatus());
     HandleUpdateRepoTree(item, status, treeQuery->TakeRepositoryTree(), treeQuery->GetTreeTime());
     const QList<CMOXCommonBranchRepoFileViewController*> controllers = m_controllers.values();
     for (CMOXCommonBranchRepoFileViewController* controller : controllers) {
         if (!IsViewControllerRegistered(controller) || controller->GetBranchModelItemAssociatedWithController() != item)
             continue;
         controller->UpdateCachedSelectedBranch();
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             controller->SetUpdateFailedStatus(status);
             emit controller->signalErrorDuringUpdate(status);
             continue;
@@ -653,11 +658,11 @@ void CMOXBranchRepoFileModelManager::ProcessExpandedRepoPaths() {
     }
     if (bundle.GetRequestCount() == 0) return;
     CMOXRequestBundledRequestsResp* reply = nullptr;
-    const CmdStatus status = comms->ProcessBundledRequestWithResponse(&bundle, reply);
+    const CmdStatus status = static_cast<CmdStatus>(comms->ProcessBundledRequestWithResponse(&bundle, reply));
     std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
     UpdateRepoModel(&bundle, reply);
     // The views whose trees could not be fetched again are told so.
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         FailControllers(m_controllersInBranchUpdate, status);
         FailControllers(m_controllersInRepoUpdate, status);
     } else {
@@ -684,10 +689,11 @@ void CMOXBranchRepoFileModelManager::FetchRepoSubTree(CMOXRepoTreeModelItem* ite
     for (const CZQStringList* remembered : m_expandedRepoPaths) paths->AddStringListToList(*remembered);
     CMOXRepositoryTreeObj* tree = nullptr;
     CVRDateTime time;
-    const CmdStatus status = comms->GetRepositoryTree(branchItem->GetBranch()->m_name, item->GetRepository()->m_repositoryPath,
-                                                      false, false, kTreeNumber, true, paths.get(), tree, time);
+    const CmdStatus status = static_cast<CmdStatus>(
+        comms->GetRepositoryTree(branchItem->GetBranch()->m_name, item->GetRepository()->m_repositoryPath,
+                                 false, false, kTreeNumber, true, paths.get(), tree, time));
     std::unique_ptr<CMOXRepositoryTreeObj> owned(tree);
-    if (status == 0 && owned) {
+    if (status == kCmdStatusOK && owned) {
         // Rows are announced only to a model that still shows this tree
         // (the begin step may have emptied the asking view's model).
         const bool announce = model && model->GetRoot() == item->GetTopmostRepoModelItem() && index.model() == model;

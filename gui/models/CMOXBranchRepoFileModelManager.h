@@ -30,9 +30,8 @@
 #include <memory>
 
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/MOXCmdStatusMetaType.h"
 #include "records/CMOXBaseUserOptions.h"
-
-typedef uint8_t CmdStatus;
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXBranch;
@@ -286,7 +285,7 @@ private:
     CMOXClientDoc* m_document;
     QPointer<CMOXBranchTreeModel> m_branchTreeModel;
     std::unique_ptr<CMOXQueuedQueriesAsyncCommsWorker> m_queuedWorker;
-    CmdStatus m_disconnectStatus = 0;
+    CmdStatus m_disconnectStatus = kCmdStatusOK;
     CMOXBranchTreeModelItem* m_branchItemInUpdate = nullptr;
     CMOXRepoTreeModelItem* m_repoItemInUpdate = nullptr;
     QMap<quintptr, CMOXCommonBranchRepoFileViewController*> m_controllers;

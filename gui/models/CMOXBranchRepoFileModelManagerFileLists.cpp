@@ -37,24 +37,25 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModel
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
     const CMOXBranch* branch = item ? item->GetMyMOXBranch() : nullptr;
     const CMOXFileListObj* repository = item ? item->GetRepository() : nullptr;
-    if (!m_branchTreeModel || !comms || !branch || !repository) return 255;
+    if (!m_branchTreeModel || !comms || !branch || !repository) return kCmdStatusClientFailure;
     CMOXFileList* list = nullptr;
     CVRDateTime when;
-    CmdStatus status = 0;
+    CmdStatus status = kCmdStatusOK;
     if (!filter) {
-        status = comms->GetFileList(repository->m_repositoryPath, branch->m_name, recursive, list, nullptr, &when,
-                                    false, CZQString(), true, true, true, CZQString(), true, 0, false, 0, nullptr);
+        status = static_cast<CmdStatus>(comms->GetFileList(
+            repository->m_repositoryPath, branch->m_name, recursive, list, nullptr, &when, false, CZQString(),
+            true, true, true, CZQString(), true, 0, false, 0, nullptr));
     } else {
         status = FetchFilteredFileList(*comms, *branch, *repository, *filter, recursive, list, when);
     }
     std::unique_ptr<CMOXFileList> owned(list);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         ReportServerFailure(status);
         return status;
     }
     ReportServerReachable();
     if (owned) m_branchTreeModel->BuildFileListModelForRepoTreeModelItem(item, filter, owned.release(), when, recursive);
-    return 0;
+    return kCmdStatusOK;
 }
 
 bool CMOXBranchRepoFileModelManager::IsFileCheckedOutByMe(const CMOXFileListObj* file) const {
@@ -81,11 +82,12 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFilteredFileList(CMOXComms& comms
     uint32_t counter = 0;
     CMOXFileList* gathered = nullptr;
     bool cancelled = false;
-    CmdStatus status = 0;
+    CmdStatus status = kCmdStatusOK;
     do {
         CMOXFileList* part = nullptr;
-        status = comms.GetFilteredFileList(part, &when, branch.m_name, repository.m_repositoryPath, filter, true,
-                                           &continuation, &counter);
+        status = static_cast<CmdStatus>(comms.GetFilteredFileList(part, &when, branch.m_name,
+                                                                  repository.m_repositoryPath, filter, true,
+                                                                  &continuation, &counter));
         // A filter applied on the client gives the whole plain list at once.
         if (!filter.IsFilterUsingServerSideFiltering()) continuation = CZQString();
         if (dialog) {
@@ -93,14 +95,14 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFilteredFileList(CMOXComms& comms
             MOXJoinFileLists(gathered, dialog->TakeAsyncResults());
         }
         MOXJoinFileLists(gathered, part);
-        if (dialog && status == 0 && !continuation.IsEmpty() && !dialog->isVisible() && !cancelled) dialog->show();
-    } while (status == 0 && !cancelled && !continuation.IsEmpty());
+        if (dialog && status == kCmdStatusOK && !continuation.IsEmpty() && !dialog->isVisible() && !cancelled) dialog->show();
+    } while (status == kCmdStatusOK && !cancelled && !continuation.IsEmpty());
     comms.Progress().advancedFilter = nullptr;
     if (dialog) dialog->hide();
     delete dialog;
     g_pprogressAdvancedFilter = nullptr;
     std::unique_ptr<CMOXFileList> owned(gathered);
-    list = status == 0 ? owned.release() : nullptr;
+    list = status == kCmdStatusOK ? owned.release() : nullptr;
     return status;
 }
 
@@ -249,16 +251,16 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
         sent.append(queue[i]);
     }
     CMOXRequestBundledRequestsResp* reply = nullptr;
-    CmdStatus exchange = 0;
+    CmdStatus exchange = kCmdStatusOK;
     if (bundle.GetRequestCount() > 0) {
-        exchange = comms->ProcessBundledRequestWithResponse(&bundle, reply);
-        if (exchange != 0)
+        exchange = static_cast<CmdStatus>(comms->ProcessBundledRequestWithResponse(&bundle, reply));
+        if (exchange != kCmdStatusOK)
             ReportServerFailure(exchange);
         else
             ReportServerReachable();
     }
     std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReply(reply);
-    if (m_branchTreeModel && exchange == 0) m_branchTreeModel->UpdateFileListModel(&bundle, reply);
+    if (m_branchTreeModel && exchange == kCmdStatusOK) m_branchTreeModel->UpdateFileListModel(&bundle, reply);
     for (int i = queue.size() - 1; i >= 0; --i) {
         CMOXPendingFileListWrapper* entry = queue[i];
         if (entry->m_duplicate || !entry->DoesContainServerSideFilter()) continue;
@@ -269,14 +271,15 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
     for (int position = 0; position < sent.size(); ++position) {
         CMOXPendingFileListWrapper* entry = sent[position];
         if (entry->DoesContainServerSideFilter()) continue;
-        if (exchange != 0) {
+        if (exchange != kCmdStatusOK) {
             entry->m_status = exchange;
             continue;
         }
         const CZQRequestResponse* member =
             reply && uint32_t(position) < reply->GetResponseCount() ? reply->GetResponseAt(uint32_t(position) + 1)
                                                                     : nullptr;
-        entry->m_status = member ? member->GetCommandStatus() : CmdStatus(16);
+        entry->m_status =
+            member ? static_cast<CmdStatus>(member->GetCommandStatus()) : kCmdStatusGeneralError;
     }
     const CVRDateTime unset;
     for (int i = queue.size() - 1; i >= 0; --i) {
@@ -284,7 +287,8 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
         if (entry->NeedToDisplayError()) {
             if (entry->m_controller && IsViewControllerRegistered(entry->m_controller)) {
                 CmdStatus status = entry->m_status;
-                for (const CMOXPendingFileListWrapper* e = entry->m_earlier; status == 0 && e; e = e->m_earlier)
+                for (const CMOXPendingFileListWrapper* e = entry->m_earlier; status == kCmdStatusOK && e;
+                     e = e->m_earlier)
                     status = e->m_status;
                 entry->m_controller->SetUpdateFailedStatus(status);
             }

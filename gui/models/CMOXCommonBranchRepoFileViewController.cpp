@@ -65,7 +65,7 @@ CMOXCommonBranchRepoFileViewController::~CMOXCommonBranchRepoFileViewController(
 
 void CMOXCommonBranchRepoFileViewController::BeginUpdate() {
     m_updating = true;
-    m_updateFailedStatus = 0;
+    m_updateFailedStatus = kCmdStatusOK;
 }
 
 // ---------------------------------------------------------------- models

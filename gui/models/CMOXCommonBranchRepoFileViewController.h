@@ -27,6 +27,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXPendingFileListWrapper.h"
+#include "gui/models/MOXCmdStatusMetaType.h"
 
 class CMOXBranch;
 class CMOXBranchRepoFileModelManager;
@@ -42,8 +43,6 @@ class QItemSelection;
 class CMOXRepoTreeSortFilterModel;
 class CMOXFileListSortFilterModel;
 class QAbstractItemModel;
-
-typedef uint8_t CmdStatus;
 
 class CMOXCommonBranchRepoFileViewController : public QObject {
     Q_OBJECT
@@ -256,7 +255,7 @@ private:
     bool m_restoringSelection = false;
     std::unique_ptr<CMOXBranchTemplate> m_savedTemplatedRepos;
     bool m_updating = false;
-    CmdStatus m_updateFailedStatus = 0;
+    CmdStatus m_updateFailedStatus = kCmdStatusOK;
     std::unique_ptr<CMOXPendingFileListWrapper> m_pendingFileList;
     // The file pane's proxy (owned); none until the pane's models are set.
     CMOXFileListSortFilterModel* m_fileListProxy = nullptr;

@@ -9,11 +9,10 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
+#include "records/MOXCmdStatus.h"
 
 class CMOXCommonBranchRepoFileViewController;
 class CMOXNamedFilter;
-
-typedef uint8_t CmdStatus;
 
 class CMOXPendingFileListWrapper {
 public:
@@ -37,7 +36,7 @@ public:
     CZQString m_branch;
     CZQString m_repository;
     CMOXCommonBranchRepoFileViewController* m_controller;
-    CmdStatus m_status = 0;
+    CmdStatus m_status = kCmdStatusOK;
     // Not owned; set for a duplicate.
     const CMOXPendingFileListWrapper* m_earlier = nullptr;
 

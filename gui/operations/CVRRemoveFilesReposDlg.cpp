@@ -23,14 +23,10 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
-// Command statuses the engine tells apart.
-constexpr uint8_t kCmdStatusNoSecurityAccess = 5;
-constexpr uint8_t kCmdStatusRepositoryNotEmpty = 69;
-constexpr uint8_t kCmdStatusFileCheckedOut = 70;
-constexpr uint8_t kCmdStatusCancelled = 76;
 constexpr uint8_t kNothingSent = 255;
 constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
@@ -154,7 +150,7 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
         if (!reporting) {
             result = 0;
         } else if (status == kCmdStatusNoSecurityAccess || status == kCmdStatusRepositoryNotEmpty ||
-                   status == kCmdStatusFileCheckedOut) {
+                   status == kCmdStatusRemoveCheckedOutFile) {
             result = ReportItemFailure(progress ? static_cast<QWidget*>(progress) : parent, doc, *item,
                                        event.m_name, status, count > 1, cancelAllowed, reporting);
             if (result == kCmdStatusCancelled) recorded = result;

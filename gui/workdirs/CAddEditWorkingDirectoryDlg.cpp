@@ -26,12 +26,9 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/GetBranchForWorkingDirListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
-
-// Command statuses this dialog tells apart.
-constexpr uint8_t kCmdStatusDataValidationError = 23;  // the folder serves another mapping
-constexpr uint8_t kCmdStatusCannotEditHiddenFile = 83;
 
 QString Tr(const char* text) { return QCoreApplication::translate("AddEditWorkingDirectory", text); }
 

@@ -25,10 +25,9 @@
 #include "gui/workdirs/CAddEditWorkingDirectoryDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
-
-constexpr uint8_t kCmdStatusRecordNotFound = 6;
 
 CEditWorkingDirectoriesDlg::BranchRepoPicker g_picker;
 

@@ -169,11 +169,14 @@ private slots:
         session.doc.ClientCache()->GetClientCache().FreeMainlineCache();
         manager.RefreshAllBranches();
         QCOMPARE(lost.count(), 1);
-        const int status = lost.at(0).at(0).toInt();
-        QVERIFY2(status == 9 || status == 10, qPrintable(QString::number(status)));
+        const auto serverGone = [](CmdStatus status) {
+            return status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError;
+        };
+        const CmdStatus status = lost.at(0).at(0).value<CmdStatus>();
+        QVERIFY2(serverGone(status), qPrintable(QString::number(status)));
         QCOMPARE(failed.count(), 2);
-        for (const QList<QVariant>& error : failed) QVERIFY(error.at(0).toInt() == 9 || error.at(0).toInt() == 10);
-        QCOMPARE(int(panes.controller.GetUpdateFailedStatus()), failed.at(1).at(0).toInt());
+        for (const QList<QVariant>& error : failed) QVERIFY(serverGone(error.at(0).value<CmdStatus>()));
+        QCOMPARE(panes.controller.GetUpdateFailedStatus(), failed.at(1).at(0).value<CmdStatus>());
         QCOMPARE(back.count(), 0);
         // The rows stay as they were.
         QCOMPARE(manager.GetBranchTreeModel()->rowCount(), 2);
@@ -189,8 +192,8 @@ private slots:
         manager.RefreshAllBranches();
         QCOMPARE(back.count(), 1);
         QCOMPARE(lost.count(), 1);
-        QCOMPARE(manager.GetDisconnectStatus(), CmdStatus(0));
-        QCOMPARE(panes.controller.GetUpdateFailedStatus(), CmdStatus(0));
+        QCOMPARE(manager.GetDisconnectStatus(), kCmdStatusOK);
+        QCOMPARE(panes.controller.GetUpdateFailedStatus(), kCmdStatusOK);
         // The view's tree came back in the end step's combined request.
         CMOXRequestGetRepositoryTree sent;
         QVERIFY(session.record.ReadLast(CMOXRequestGetRepositoryTree::kType, sent));

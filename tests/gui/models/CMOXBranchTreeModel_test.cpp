@@ -345,17 +345,20 @@ private slots:
         const struct {
             CmdStatus status;
             bool held;
-        } rows[] = {{9, true}, {10, true}, {196, true}, {1, false}, {11, false}, {195, false}, {197, false}};
+        } rows[] = {{kCmdStatusServerNotFound, true},     {kCmdStatusCommunicationError, true},
+                    {kCmdStatusServerBusy, true},         {kCmdStatusInvalidRepository, false},
+                    {kCmdStatusInvalidParameter, false},  {kCmdStatusOtherUserRollback, false},
+                    {static_cast<CmdStatus>(197), false}};  // a code the table does not name
         for (const auto& row : rows) {
             lost.clear();
             manager.ReportServerFailure(row.status);
             QCOMPARE(lost.count(), row.held ? 1 : 0);
-            QCOMPARE(manager.GetDisconnectStatus(), row.held ? row.status : CmdStatus(0));
-            if (row.held) QCOMPARE(lost.at(0).at(0).toInt(), int(row.status));
+            QCOMPARE(manager.GetDisconnectStatus(), row.held ? row.status : kCmdStatusOK);
+            if (row.held) QCOMPARE(lost.at(0).at(0).value<CmdStatus>(), row.status);
             back.clear();
             manager.UpdateBranchModel(Reply({{new CMOXBranchList, 1}, {new CMOXBranchList, 1}}).get());
             QCOMPARE(back.count(), row.held ? 1 : 0);
-            QCOMPARE(manager.GetDisconnectStatus(), CmdStatus(0));
+            QCOMPARE(manager.GetDisconnectStatus(), kCmdStatusOK);
         }
     }
 

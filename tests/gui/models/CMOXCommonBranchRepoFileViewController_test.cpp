@@ -236,8 +236,11 @@ private slots:
             bool replaced;    // by the fetched one
             int disconnects;
         } rows[] = {
-            {0, true, true, true, 0},  {9, false, true, false, 1}, {196, false, true, false, 1},
-            {71, false, false, false, 0}, {5, false, true, false, 0},
+            {kCmdStatusOK, true, true, true, 0},
+            {kCmdStatusServerNotFound, false, true, false, 1},
+            {kCmdStatusServerBusy, false, true, false, 1},
+            {kCmdStatusMainlineInactive, false, false, false, 0},
+            {kCmdStatusNoSecurityAccess, false, true, false, 0},
         };
         for (const auto& row : rows) {
             Fixture fixture;
