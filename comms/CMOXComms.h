@@ -36,6 +36,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOXOptionEnums.h"
 #include "records/MOX_Constants.h"
 
@@ -252,18 +253,18 @@ class CVRReportPluginInfoList;
 
 // The statuses this layer produces itself.
 namespace CMOXCommsStatus {
-constexpr uint8_t kOK = 0;
-constexpr uint8_t kNoServerAddress = 2;
-constexpr uint8_t kNoCredentials = 3;
-constexpr uint8_t kCannotConnect = 9;
-constexpr uint8_t kConnectionLost = 10;
-constexpr uint8_t kBadPortOrKey = 11;
-constexpr uint8_t kNoPayload = 16;
-constexpr uint8_t kServerRefusedExtendedConnect = 17;
-constexpr uint8_t kCancelled = 76;
-constexpr uint8_t kTooManyItems = 202;
-constexpr uint8_t kDatabaseMissing = 199;
-constexpr uint8_t kBusy = 255;
+constexpr uint8_t kOK = kCmdStatusOK;
+constexpr uint8_t kNoServerAddress = kCmdStatusMissingParameter;
+constexpr uint8_t kNoCredentials = kCmdStatusUnknownUser;
+constexpr uint8_t kCannotConnect = kCmdStatusServerNotFound;
+constexpr uint8_t kConnectionLost = kCmdStatusCommunicationError;
+constexpr uint8_t kBadPortOrKey = kCmdStatusInvalidParameter;
+constexpr uint8_t kNoPayload = kCmdStatusGeneralError;
+constexpr uint8_t kServerRefusedExtendedConnect = kCmdStatusNotLoggedIn;
+constexpr uint8_t kCancelled = kCmdStatusCancelled;
+constexpr uint8_t kTooManyItems = kCmdStatusTooManyItems;
+constexpr uint8_t kDatabaseMissing = kCmdStatusServerDatabaseNotFound;
+constexpr uint8_t kBusy = kCmdStatusClientFailure;
 }  // namespace CMOXCommsStatus
 
 // What the communications object hands to the client cache of its owner.

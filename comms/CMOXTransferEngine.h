@@ -36,6 +36,7 @@
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOXOptionEnums.h"
 
 class CElectronicSignature;
@@ -437,7 +438,7 @@ public:
     static bool PlaceFile(const CZQString& temp, const CZQString& localPath, bool link, const CZQString& root,
                           CZQString& errorText, int& error, int mode = -1);
     // A returned file that could not be put in place.
-    static constexpr uint8_t kStatusNotPlaced = 29;
+    static constexpr uint8_t kStatusNotPlaced = kCmdStatusErrorCopyingFiles;
     // Places a returned file by rename and records it through cache, which
     // is replaced when it is for another folder (the caller owns it). 0, or
     // kStatusNotPlaced with errorText, the working file left as it was.
@@ -460,7 +461,8 @@ public:
     static bool FolderCannotBeWritten(int error);
 
     // ---- check-in ----
-    // The server checked the file in and has a message for the user.
+    // The server checked the file in and has a message for the user. The
+    // status table has no entry for this code, so it is the engine's own.
     static constexpr uint8_t kStatusCheckedInWithMessage = 90;
     // Puts a checked-in file back after the server's answer (status 0 or 90;
     // any other is returned as it is). Unless the request asks not to refresh
