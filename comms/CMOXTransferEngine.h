@@ -355,6 +355,8 @@ struct CMOXAddOptions {
     // Set: the folder a returned copy of the local file at path must stay
     // inside (CMOXAddLocalWork::workingFolder).
     std::function<CZQString(const CZQString& path)> confinedTo;
+    // A run that sends exactly one request sends it alone, without a bundle.
+    bool singleWithoutBundle = false;
 };
 
 class CMOXTransferEngine {
@@ -635,6 +637,7 @@ private:
     bool m_cancelled = false;
     bool m_itemNotFound = false;
     CMOXAddOptions m_addOptions;
+    bool m_singleAdd = false;  // the last flush of a run that sent nothing before it
     std::vector<CZQString> m_addPaths;  // the local path of each queued add
     int64_t m_bytesPlaced = 0;
     uint64_t m_filesPlaced = 0;

@@ -235,14 +235,21 @@ CZQString TrimmedRepository(const CZQString& in) {
 
 bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_attachedToIssues = false;
+    m_singleAdd = false;
+    bool sentBefore = false;
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         std::unique_ptr<CZQRequest> request;
         int64_t size = 0;
         if (!BuildAddRequest(entry, request, size)) return false;
-        if (request && !QueueAdd(std::move(request), entry.path, size)) return false;
+        if (!request) continue;
+        if (!QueueAdd(std::move(request), entry.path, size)) return false;
+        if (!m_bundle) sentBefore = true;
     }
-    return FlushAdds();
+    m_singleAdd = m_addOptions.singleWithoutBundle && !sentBefore;
+    const bool ok = FlushAdds();
+    m_singleAdd = false;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -425,6 +432,23 @@ bool CMOXTransferEngine::FlushAdds() {
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
+    if (m_singleAdd && bundle->GetRequestCount() == 1 && !paths.empty()) {
+        CZQRequest* request = bundle->GetRequestAt(1);
+        const bool sent = m_channel.Exchange(*request, reply, status, errorText, false);
+        if (!sent && !reply && m_addOptions.refused && status != kCmdStatusCancelled &&
+            status != kCmdStatusCommunicationError) {
+            const bool goOn = m_addOptions.refused(status, paths[0], errorText);
+            return FlushMetadata() && goOn;
+        }
+        if (!reply) {
+            ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
+                        CZQString());
+            return false;
+        }
+        std::vector<CZQString> repositories;
+        const bool ok = HandleAddMember(request, reply.get(), paths[0], repositories);
+        return FlushMetadata() && ok;
+    }
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     if (!sent || !answer) {

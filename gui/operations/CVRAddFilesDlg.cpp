@@ -231,6 +231,7 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     add.codeReviewId = options.m_codeReviewID;
     if (attachActions && attachActions->GetCount()) add.attachActions = attachActions;
     add.bundleMaxMembers = kBundleMaxMembers;
+    add.singleWithoutBundle = true;
     add.goOnStatuses = {kCmdStatusFileAlreadyExists, kCmdStatusRemovedFileExists, kCmdStatusTriggerScriptFailed};
     add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& text) {
         return run.Refused(status, path, text);

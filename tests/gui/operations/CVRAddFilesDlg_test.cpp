@@ -113,6 +113,7 @@ private slots:
     void addsInBundles_data() {
         QTest::addColumn<int>("files");
         QTest::addColumn<int>("bundles");
+        QTest::newRow("1 file, no bundle") << 1 << 0;
         QTest::newRow("2 files, one bundle") << 2 << 1;
         QTest::newRow("31 files, one bundle") << 31 << 1;
         QTest::newRow("32 files, two bundles") << 32 << 2;
@@ -136,6 +137,8 @@ private slots:
         const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
         QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
         QVERIFY(meta.find("f" + std::to_string(files) + ".txt;") != std::string::npos);
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), files);
+        if (!bundles) return;
         CMOXRequestBundledRequests sent;
         QVERIFY(s.record.ReadLast(CMOXRequestBundledRequests::kType, sent));
         QCOMPARE(sent.GetMemberBytes(), (std::vector<uint8_t>{57, 60, 147}));
@@ -151,6 +154,21 @@ private slots:
         QTest::newRow("skip") << int(CVRMessageBox::MBSkip) << 0 << true;
         QTest::newRow("skip all") << int(CVRMessageBox::MBSkipAll) << 0 << false;
         QTest::newRow("cancel") << int(CVRMessageBox::MBCancel) << 76 << true;
+    }
+    // One file alone: refused without a bundle, asked without Skip All or
+    // Cancel, skipped.
+    void refusedSingleFile() {
+        Session s({"file Main/f1.txt text 1 1000 old\\n"});
+        QVERIFY(s.ok);
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkip)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(1), progress)), 0);
+        QCOMPARE(answers.asked.size(), size_t(1));
+        QCOMPARE(answers.asked[0], "Unable to add the following file to the repository: \n\t" + s.work.file("f1.txt") +
+                                       " \nA file by that name already exists.");
+        QCOMPARE(answers.buttons[0], std::vector<Button>{CVRMessageBox::MBSkip});
+        QCOMPARE(s.statuses, std::vector<uint8_t>{57});
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 0);
     }
     void refusedFileInBundle() {
         QFETCH(int, answer);
