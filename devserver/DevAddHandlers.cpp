@@ -163,13 +163,6 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-// A single add-file request; in bundles the server calls AddFileReply.
-void Handle(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = AddFileReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 void HandleGetIDFromPath(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetIDFromPath*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed id request.");
@@ -229,7 +222,7 @@ void HandleCommitAttach(DevConnection& c, CZQRequest& request) {
 DEV_REGISTER_HANDLERS(RegisterAddHandlers);
 
 void RegisterAddHandlers(DevServer& server) {
-    server.Register(CMOXRequestAddFile::kType, true, Handle);
+    server.Register(CMOXRequestAddFile::kType, true, DevReplyAlone<AddFileReply>);
     server.RegisterBundleMember(CMOXRequestAddFile::kType, AddFileReply);
     server.Register(CMOXRequestGetIDFromPath::kType, true, HandleGetIDFromPath);
     server.Register(CMOXRequestDoneWithMultipleTransactions::kType, true, HandleDone);

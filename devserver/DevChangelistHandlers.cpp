@@ -181,12 +181,6 @@ std::unique_ptr<CZQRequestResponse> ChangelistsReply(DevConnection& c, CZQReques
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = ChangelistsReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 void HandleSearchChangelists(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangelistSearch*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist search.");
@@ -634,7 +628,7 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
 DEV_REGISTER_HANDLERS(RegisterChangelistHandlers);
 
 void RegisterChangelistHandlers(DevServer& server) {
-    server.Register(CMOXRequestGetChangelists::kType, true, HandleGetChangelists);
+    server.Register(CMOXRequestGetChangelists::kType, true, DevReplyAlone<ChangelistsReply>);
     server.Register(CMOXRequestNewNameChangelist::kType, true, HandleNewNameChangelist);
     server.Register(CMOXRequestAddEditEventInChangelist::kType, true, HandleAddEvents);
     server.Register(CMOXRequestMoveRemoveEventsInChangelist::kType, true, HandleMoveRemoveEvents);

@@ -187,19 +187,12 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-// Single requests; in bundles the server calls the member replies directly
-// (an undo check-out member is answered by the check-out handlers).
-void Handle(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = CheckinReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterCheckinHandlers);
 
 void RegisterCheckinHandlers(DevServer& server) {
-    server.Register(CMOXRequestCheckinFile::kType, true, Handle);
+    // An undo check-out member of a bundle is answered by the check-out handlers.
+    server.Register(CMOXRequestCheckinFile::kType, true, DevReplyAlone<CheckinReply>);
     server.RegisterBundleMember(CMOXRequestCheckinFile::kType, CheckinReply);
 }

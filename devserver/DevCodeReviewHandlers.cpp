@@ -377,12 +377,6 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     return response;
 }
 
-void HandleAddFile(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = AddFileReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 void HandleDeleteFile(DevConnection& c, CZQRequest& request) {
     OnReview<CMOXRequestDeleteCodeReviewFile>(c, request, [&](auto& ask, ReviewStore& store, Review& r) {
         auto it = std::find_if(r.files.begin(), r.files.end(),
@@ -602,7 +596,7 @@ void RegisterCodeReviewHandlers(DevServer& server) {
     server.Register(CMOXRequestAddEditCodeReview::kType, true, HandleAddEdit);
     server.Register(CMOXRequestDeleteCodeReview::kType, true, HandleDelete);
     server.Register(CMOXRequestStartCodeReview::kType, true, HandleStart);
-    server.Register(CMOXRequestAddCodeReviewFileVersions::kType, true, HandleAddFile);
+    server.Register(CMOXRequestAddCodeReviewFileVersions::kType, true, DevReplyAlone<AddFileReply>);
     server.RegisterBundleMember(CMOXRequestAddCodeReviewFileVersions::kType, AddFileReply);
     server.Register(CMOXRequestDeleteCodeReviewFile::kType, true, HandleDeleteFile);
     server.Register(CMOXRequestMarkFileReviewComplete::kType, true, HandleMark);

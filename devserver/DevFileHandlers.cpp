@@ -78,12 +78,6 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-void HandleGetFile(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = GetFileReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 // One file list, alone or in a bundle.
 std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
@@ -187,19 +181,13 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-void HandleGetFileList(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = GetFileListReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterFileHandlers);
 
 void RegisterFileHandlers(DevServer& server) {
-    server.Register(CMOXRequestGetFileList::kType, true, HandleGetFileList);
-    server.Register(CMOXRequestGetFile::kType, true, HandleGetFile);
+    server.Register(CMOXRequestGetFileList::kType, true, DevReplyAlone<GetFileListReply>);
+    server.Register(CMOXRequestGetFile::kType, true, DevReplyAlone<GetFileReply>);
     server.RegisterBundleMember(CMOXRequestGetFile::kType, GetFileReply);
     server.RegisterBundleMember(CMOXRequestGetFileList::kType, GetFileListReply);
 }

@@ -212,21 +212,6 @@ std::unique_ptr<CZQRequestResponse> GroupListReply(DevConnection&, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-template <class Ask, class Reply>
-void ListGroups(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = GroupListReply<Ask, Reply>(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
-void HandleListGroups(DevConnection& c, CZQRequest& request) {
-    ListGroups<CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupListResp>(c, request);
-}
-
-void HandleListGroupSummaries(DevConnection& c, CZQRequest& request) {
-    ListGroups<CMOXRequestGetSecGroupSummaryList, CMOXRequestGetSecGroupSummaryListResp>(c, request);
-}
-
 // The group named in the detail takes its texts, commands, users and the
 // entries that are not removed.
 void HandleSaveGroupDetail(DevConnection& c, CZQRequest& request) {
@@ -352,11 +337,13 @@ void RegisterGroupHandlers(DevServer& server) {
     server.Register(CMOXRequestSetSecGroupInfo::kType, true, HandleSetGroup);
     server.Register(CMOXRequestRemoveSecGroup::kType, true, HandleRemoveGroup);
     server.Register(CMOXRequestRenameSecGroup::kType, true, HandleRenameGroup);
-    server.Register(CMOXRequestGetSecGroupList::kType, true, HandleListGroups);
-    server.RegisterBundleMember(CMOXRequestGetSecGroupList::kType,
-                                GroupListReply<CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupListResp>);
+    constexpr DevMemberReply listReply = GroupListReply<CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupListResp>;
+    constexpr DevMemberReply summaryReply =
+        GroupListReply<CMOXRequestGetSecGroupSummaryList, CMOXRequestGetSecGroupSummaryListResp>;
+    server.Register(CMOXRequestGetSecGroupList::kType, true, DevReplyAlone<listReply>);
+    server.RegisterBundleMember(CMOXRequestGetSecGroupList::kType, listReply);
     server.Register(CMOXRequestGetSecurityGroupDetail::kType, true, HandleGroupDetail);
-    server.Register(CMOXRequestGetSecGroupSummaryList::kType, true, HandleListGroupSummaries);
+    server.Register(CMOXRequestGetSecGroupSummaryList::kType, true, DevReplyAlone<summaryReply>);
     server.Register(CMOXRequestSaveSecurityGroupDetail::kType, true, HandleSaveGroupDetail);
     server.Register(CMOXRequestDuplicateSecGroupInfo::kType, true, HandleDuplicateGroup);
 }

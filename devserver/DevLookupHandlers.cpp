@@ -158,12 +158,6 @@ std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest
     return response;
 }
 
-void HandleBranchList(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = BranchListReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 // The custom field definitions: two to begin with, stored out of their
 // display order; the add, change and delete requests change them.
 struct CustomFields {
@@ -460,7 +454,7 @@ DEV_REGISTER_HANDLERS(RegisterLookupHandlers);
 
 void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetBranchProperties::kType, true, HandleBranchProperties);
-    server.Register(CMOXRequestGetBranchList::kType, true, HandleBranchList);
+    server.Register(CMOXRequestGetBranchList::kType, true, DevReplyAlone<BranchListReply>);
     server.RegisterBundleMember(CMOXRequestGetBranchList::kType, BranchListReply);
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
     server.RegisterBundleMember(CMOXRequestGetCustomFieldDefinitions::kType, CustomFieldDefinitionsReply);

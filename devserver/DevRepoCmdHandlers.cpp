@@ -72,14 +72,8 @@ std::unique_ptr<CZQRequestResponse> AddRepositoryReply(DevConnection& c, CZQRequ
     return response;
 }
 
-void HandleAddRepository(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = AddRepositoryReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 void RegisterRepoCmdHandlers(DevServer& server) {
-    server.Register(CMOXRequestAddRepository::kType, true, HandleAddRepository);
+    server.Register(CMOXRequestAddRepository::kType, true, DevReplyAlone<AddRepositoryReply>);
     server.RegisterBundleMember(CMOXRequestAddRepository::kType, AddRepositoryReply);
 }
 

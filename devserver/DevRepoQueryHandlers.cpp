@@ -216,12 +216,6 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
     return response;
 }
 
-void HandleRepositoryTree(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = RepositoryTreeReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 // The named files as the branch sees them; values hold each row's 1-based
 // position among the selected names. Names that are no file are left out.
 void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
@@ -394,7 +388,7 @@ DEV_REGISTER_HANDLERS(RegisterRepoQueryHandlers);
 
 void RegisterRepoQueryHandlers(DevServer& server) {
     (void)gThumbnailDirective;
-    server.Register(CMOXRequestGetRepositoryTree::kType, true, HandleRepositoryTree);
+    server.Register(CMOXRequestGetRepositoryTree::kType, true, DevReplyAlone<RepositoryTreeReply>);
     server.RegisterBundleMember(CMOXRequestGetRepositoryTree::kType, RepositoryTreeReply);
     server.Register(CMOXRequestGetSelectFileList::kSelectType, true, HandleSelectFileList);
     server.Register(CMOXRequestGetThumbnails::kType, true, HandleThumbnails);

@@ -130,6 +130,15 @@ typedef void (*DevHandler)(DevConnection& connection, CZQRequest& request);
 // The reply to one member of a bundle (owned by the caller).
 typedef std::unique_ptr<CZQRequestResponse> (*DevMemberReply)(DevConnection& connection, CZQRequest& member);
 
+// The handler of a request sent alone that is answered as its bundle
+// member would be: the member's reply under the request's own id.
+template <DevMemberReply MemberReply>
+void DevReplyAlone(DevConnection& connection, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = MemberReply(connection, request);
+    response->SetRequestId(request.GetRequestId());
+    connection.Reply(request, *response);
+}
+
 // A plain failed reply to request: its status and text (the status's
 // standard text when text is empty), with the failure flag.
 std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t status,

@@ -413,13 +413,6 @@ std::unique_ptr<CZQRequestResponse> DeleteShelvedReply(DevConnection& c, CZQRequ
     return response;
 }
 
-template <std::unique_ptr<CZQRequestResponse> (*Reply)(DevConnection&, CZQRequest&)>
-void Single(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = Reply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterShelfHandlers);
@@ -428,9 +421,9 @@ void RegisterShelfHandlers(DevServer& server) {
     server.Register(CMOXRequestGetShelfList::kType, true, HandleGetShelfList);
     server.Register(CMOXRequestAddEditShelf::kType, true, HandleAddEditShelf);
     server.Register(CMOXRequestDeleteShelf::kType, true, HandleDeleteShelf);
-    server.Register(CMOXRequestShelveFile::kType, true, Single<ShelveReply>);
-    server.Register(CMOXRequestUnshelveFile::kType, true, Single<UnshelveReply>);
-    server.Register(CMOXRequestDeleteShelvedFile::kType, true, Single<DeleteShelvedReply>);
+    server.Register(CMOXRequestShelveFile::kType, true, DevReplyAlone<ShelveReply>);
+    server.Register(CMOXRequestUnshelveFile::kType, true, DevReplyAlone<UnshelveReply>);
+    server.Register(CMOXRequestDeleteShelvedFile::kType, true, DevReplyAlone<DeleteShelvedReply>);
     server.RegisterBundleMember(CMOXRequestShelveFile::kType, ShelveReply);
     server.RegisterBundleMember(CMOXRequestUnshelveFile::kType, UnshelveReply);
     server.RegisterBundleMember(CMOXRequestDeleteShelvedFile::kType, DeleteShelvedReply);

@@ -365,12 +365,6 @@ std::unique_ptr<CZQRequestResponse> RepositorySecurityReply(DevConnection&, CZQR
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = RepositorySecurityReply(c, request);
-    response->SetRequestId(request.GetRequestId());
-    c.Reply(request, *response);
-}
-
 void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetRepositorySecurityProperties*>(&request);
     if (!ask || !ask->IsComplete() || !ask->m_read)
@@ -451,7 +445,7 @@ void RegisterUserHandlers(DevServer& server) {
     server.Register(CMOXRequestChangePassword::kType, true, HandleChangePassword);
     server.Register(CMOXRequestGetGlobalUserList::kType, true, HandleGlobalUsers);
     server.Register(CMOXRequestRetrieveGlobalUsers::kType, true, HandleRetrieveUsers);
-    server.Register(CMOXRequestGetRepositorySecurityProperties::kType, true, HandleGetRepositorySecurity);
+    server.Register(CMOXRequestGetRepositorySecurityProperties::kType, true, DevReplyAlone<RepositorySecurityReply>);
     server.RegisterBundleMember(CMOXRequestGetRepositorySecurityProperties::kType, RepositorySecurityReply);
     server.Register(CMOXRequestSetRepositorySecurityProperties::kType, true, HandleSetRepositorySecurity);
     server.Register(CMOXRequestResetSecurityForBaseRepo::kType, true, HandleResetSecurity);
