@@ -313,6 +313,8 @@ void CMOXCLICommand::SetHelp(const char* help) { m_helpOut = help; }
 
 // ---- the option table
 
+CMOXCLIOption CMOXCLICommand::OptNotTaken(char letter) { return {letter, nullptr, nullptr}; }
+
 CMOXCLIOption CMOXCLICommand::OptFlag(char letter, bool& target, const char* exclusive) {
     return {letter, [&target](const CZQString&) { return target = true; }, exclusive};
 }
@@ -427,15 +429,16 @@ CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& l
             SetHelp(help.c_str());
             return kLoopHelp;
         }
-        if (letter == 0) {
-            AppendUnsupportedOption(arg);
-            return kLoopFailed;
-        }
         const CZQString value = OptionValue(arg);
         const CMOXCLIOption* option = nullptr;
         for (const CMOXCLIOption& candidate : options)
             if (candidate.letter == letter) option = &candidate;
-        if (option) {
+        // An option without a letter is refused unless the table names it.
+        if (letter == 0 && !option) {
+            AppendUnsupportedOption(arg);
+            return kLoopFailed;
+        }
+        if (option && option->parse) {
             if (option->exclusive) {
                 for (const char* group : groupsGiven) {
                     if (group != option->exclusive) continue;
@@ -447,7 +450,7 @@ CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& l
             if (!option->parse(value)) return kLoopFailed;
             continue;
         }
-        if (letter == 'y' || letter == 'z') {
+        if (!option && (letter == 'y' || letter == 'z')) {
             if (!(letter == 'y' ? ParseUserOption(value) : ParseServerOption(value))) return kLoopFailed;
             continue;
         }

@@ -351,6 +351,10 @@ protected:
     // name (-x, -x- or -x+). Branch: ParseBranch. Repository: ParseRepository
     // under name. Call: any parser.
     CMOXCLIOption OptFlag(char letter, bool& target, const char* exclusive = nullptr);
+    // NotTaken: the command does not take letter (0: a lone "-" when
+    // m_loneDashIsOption is set), even -y or -z; the loop answers it as a
+    // letter nobody takes (other, else not supported).
+    static CMOXCLIOption OptNotTaken(char letter);
     CMOXCLIOption OptText(char letter, const char* name, CZQString& target, bool allowEmpty = false,
                           const char* exclusive = nullptr);
     CMOXCLIOption OptYesNo(char letter, const char* name, bool& target, const char* exclusive = nullptr);
@@ -408,12 +412,13 @@ protected:
     static bool ParseNumberValue(const CZQString& value, const char* name, long& number, CZQString& error);
     // The one option loop. Takes list's arguments from first on, left to
     // right: "-h" puts help into the help-out buffer (kLoopHelp, whatever came
-    // before); a lone "-" is not supported; a letter of the table parses its
-    // value; "-y" and "-z" (unless
-    // the table has them) set the logon and the server; other letters go to
-    // other, and a letter nobody takes gets "The entered -x option is not
-    // supported.\n"; words go to word (without one: "Too many arguments.\n").
-    // Stops at the first failure.
+    // before); a lone "-" is a word unless m_loneDashIsOption, and then an
+    // option without a letter, not supported unless the table names it; a
+    // letter of the table parses its value; "-y" and "-z" (unless the table
+    // has them) set the logon and the server; letters the table marks not
+    // taken, and other letters, go to other, and a letter nobody takes gets
+    // "The entered -x option is not supported.\n"; words go to word (without
+    // one: "Too many arguments.\n"). Stops at the first failure.
     LoopResult RunOptionTable(const CZQStringList& list, uint32_t first,
                               const std::vector<CMOXCLIOption>& options, const WordHandler& word,
                               const std::string& help, const OptionHandler& other = OptionHandler());

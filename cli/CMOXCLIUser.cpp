@@ -728,35 +728,18 @@ bool CMOXCLIRetrieveuser::ProcessCommand() {
 
 bool CMOXCLIPasswd::Parse(const CZQStringList& list) {
     BeginParse("passwd");
-    const uint32_t count = list.GetCount();
-    for (uint32_t i = 3; i <= count; ++i) {
-        const CZQString* argument = list.GetStringAt(i);
-        if (!argument) continue;
-        const char letter = OptionLetter(*argument);
-        if (letter == 0) {
-            m_message.Append("Unknown argument: ");
-            m_message.Append(*argument);
-            m_message.Append(".\n");
-            return FailParse(kUsage, false);
-        }
-        const CZQString value = OptionValue(*argument);
-        bool ok = true;
-        switch (letter) {
-            case 'h':
-                SetHelp(Help().c_str());
-                return false;
-            case 'u':
-                ok = ParseUserNameArgument(value, m_userName, m_message);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(*argument);
-                ok = false;
-        }
-        if (!ok) return FailParse(kUsage, false);
-    }
+    // -u names the user; -y is not taken (the password is asked).
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('u', [this](const CZQString& value) { return ParseUserNameArgument(value, m_userName, m_message); }),
+        OptNotTaken('y'),
+    };
+    const WordHandler unknown = [this](const CZQString& word) {
+        m_message.Append("Unknown argument: ");
+        m_message.Append(word);
+        m_message.Append(".\n");
+        return false;
+    };
+    if (!ParseOptionTable(list, 3, options, unknown, Help(), kUsage)) return false;
     if (m_userName.IsEmpty()) {
         m_message.Append("No username specified.\n");
         return false;

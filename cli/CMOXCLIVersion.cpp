@@ -110,40 +110,47 @@ CMOXCLIAppleConv::~CMOXCLIAppleConv() = default;
 
 bool CMOXCLIAppleConv::Parse(const CZQStringList& list) {
     BeginParse("appleconv");
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char* s = arg.GetSafeStringPtr();
-        if (s[0] == '-') {
-            switch (OptionLetter(arg)) {
-                case 'd':
-                    m_encode = false;
-                    break;
-                case 'e':
-                    m_encode = true;
-                    break;
-                case 'h':
-                    SetHelp(VersionHelp(kUsage, kDescription).c_str());
-                    return false;
-                default:
-                    m_message.Append("The entered option is not supported.\n");
-                    ok = false;
-                    break;
-            }
-        } else if (!m_inputGiven) {
-            m_input = arg;
+    // Every option but -d, -e and -h, a lone "-", -y and -z among them, gets
+    // the one text of this command.
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('d', [this](const CZQString&) {
+            m_encode = false;
+            return true;
+        }),
+        OptCall('e', [this](const CZQString&) { return m_encode = true; }),
+        OptNotTaken(0),
+        OptNotTaken('y'),
+        OptNotTaken('z'),
+    };
+    const OptionHandler notSupported = [this](char, const CZQString&, const CZQString&) {
+        m_message.Append("The entered option is not supported.\n");
+        return kOptionFailed;
+    };
+    const WordHandler paths = [this](const CZQString& word) {
+        if (!m_inputGiven) {
+            m_input = word;
             m_inputGiven = true;
         } else if (!m_outputGiven) {
-            m_output = arg;
+            m_output = word;
             m_outputGiven = true;
         } else {
             m_message.Append("Too many arguments.\n");
-            ok = false;
+            return false;
         }
+        return true;
+    };
+    switch (RunOptionTable(list, 3, options, paths, VersionHelp(kUsage, kDescription), notSupported)) {
+        case kLoopHelp:
+            return false;
+        case kLoopDone:
+            if (m_inputGiven && m_outputGiven) return true;
+            break;
+        case kLoopFailed:
+            break;
     }
-    ok = ok && m_inputGiven && m_outputGiven;
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    AppendSyntaxBlock(kUsage);
+    return false;
 }
 
 bool CMOXCLIAppleConv::ProcessCommand() { return m_encode ? Encode() : Decode(); }

@@ -489,28 +489,23 @@ bool CMOXCLIWorkdirinfo::Parse(const CZQStringList& list) {
     }
     if (IsOptionArgument(directory)) return fail("The first input parameter must be a directory name.\n");
     CZQString error;
-    bool ok = CMOXCLIParseUtils::ParseString(directory, "directory", m_directory, error);
-    for (uint32_t i = 4; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (!IsOptionArgument(arg)) {
-            error.Append("Too many directories.\n");
-            ok = false;
-            break;
-        }
-        switch (OptionLetter(arg)) {
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(OptionValue(arg), "recursive", m_recursive, error); break;
-            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) {
+    if (!CMOXCLIParseUtils::ParseString(directory, "directory", m_directory, error)) {
         m_message.Append(error);
         AppendSyntaxBlock(kUsage);
+        return false;
     }
-    return ok;
+    // Only -r and -h: a lone "-", -y and -z are not supported either.
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptYesNo('r', "recursive", m_recursive),
+        OptNotTaken('y'),
+        OptNotTaken('z'),
+    };
+    const WordHandler tooMany = [this](const CZQString&) {
+        m_message.Append("Too many directories.\n");
+        return false;
+    };
+    return ParseOptionTable(list, 4, options, tooMany, Help(kUsage, kDescription), kUsage);
 }
 
 bool CMOXCLIWorkdirinfo::ProcessCommand() {

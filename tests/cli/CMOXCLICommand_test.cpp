@@ -743,4 +743,53 @@ TEST(CommandOptionTable, WordsWithoutAHandlerAreTooManyArguments) {
     EXPECT_EQ("bare error: Too many arguments.\n\nSyntax:\ntmox bare\n", S(cmd.GetMessage()));
 }
 
+// A command refusing -y, -z or a lone "-" says so in the table; those
+// letters then reach its own handler (or the loop's text) instead of setting
+// the logon and the server.
+TEST(CommandOptionTable, LettersNotTakenGoToTheCommandsOwnHandler) {
+    tmoxtest::TempHome home;
+    struct Refusing : TableCommand {
+        bool ownHandler = false;
+        bool Parse(const CZQStringList& list) override {
+            BeginParse("refusing");
+            m_loneDashIsOption = true;
+            OptionHandler own;
+            if (ownHandler)
+                own = [this](char, const CZQString&, const CZQString&) {
+                    m_message.Append("Not here.\n");
+                    return kOptionFailed;
+                };
+            return RunOptionTable(list, 3, {OptFlag('a', all), OptNotTaken(0), OptNotTaken('y')}, WordHandler(),
+                                  "help", own) == kLoopDone;
+        }
+    };
+    struct Case {
+        std::vector<const char*> args;
+        bool ownHandler;
+        bool ok;
+        std::string message;
+        std::string server;
+    } cases[] = {
+        {{"-a", "-zhost:1"}, false, true, "refusing error: ", "host"},
+        {{"-Ybob"}, false, false, "refusing error: The entered -Y option is not supported.\n", ""},
+        {{"-"}, false, false, "refusing error: The entered - option is not supported.\n", ""},
+        {{"-ybob"}, true, false, "refusing error: Not here.\n", ""},
+        {{"-"}, true, false, "refusing error: Not here.\n", ""},
+        {{"-q"}, true, false, "refusing error: Not here.\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Refusing cmd;
+        cmd.ownHandler = c.ownHandler;
+        CZQStringList list;
+        list.AddStringToList("tmox");
+        list.AddStringToList("refusing");
+        for (const char* a : c.args) list.AddStringToList(a);
+        EXPECT_EQ(c.ok, cmd.Parse(list));
+        EXPECT_EQ(c.message, S(cmd.GetMessage()));
+        EXPECT_EQ(c.server, S(cmd.GetServerAddress()));
+        EXPECT_EQ("", S(cmd.GetUserName()));
+    }
+}
+
 }  // namespace
