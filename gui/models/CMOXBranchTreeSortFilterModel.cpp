@@ -36,6 +36,18 @@ void CMOXBranchTreeSortFilterModel::SetFilterOptions(bool showHidden, bool hideS
     invalidateFilter();
 }
 
+void CMOXBranchTreeSortFilterModel::SetShowHiddenBranches(bool show) {
+    if (m_showHidden == show) return;
+    m_showHidden = show;
+    invalidateFilter();
+}
+
+void CMOXBranchTreeSortFilterModel::SetHideSnapshotBranches(bool hide) {
+    if (m_hideSnapshots == hide) return;
+    m_hideSnapshots = hide;
+    invalidateFilter();
+}
+
 const CMOXBranch* CMOXBranchTreeSortFilterModel::GetSelectedBranch() const {
     return m_controller ? m_controller->PeekCachedSelectedBranch() : nullptr;
 }

@@ -33,6 +33,11 @@ public:
 
     void SetFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly, bool hideInactive,
                           bool hideFrozen, bool excludeMainline);
+    // Each re-filters when its value changes.
+    void SetShowHiddenBranches(bool show);
+    void SetHideSnapshotBranches(bool hide);
+    bool IsShowingHiddenBranches() const { return m_showHidden; }
+    bool IsHidingSnapshotBranches() const { return m_hideSnapshots; }
 
     // Written directly; they take effect at the next filtering.
     CZQString m_mainline;

@@ -633,6 +633,22 @@ void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterOnlyIfContai
     if (m_branchProxy) m_branchProxy->m_containsPath = path;
 }
 
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterShowHiddenBranches(bool show) {
+    if (m_branchProxy) m_branchProxy->SetShowHiddenBranches(show);
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsBranchTreeViewFilterShowingHiddenBranches() const {
+    return m_branchProxy && m_branchProxy->IsShowingHiddenBranches();
+}
+
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterHideSnapshotBranches(bool hide) {
+    if (m_branchProxy) m_branchProxy->SetHideSnapshotBranches(hide);
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsBranchTreeViewFilterHidingSnapshotBranches() const {
+    return m_branchProxy && m_branchProxy->IsHidingSnapshotBranches();
+}
+
 void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterUnselectableBranchName(const CZQString& name) {
     if (m_branchProxy) m_branchProxy->m_unselectableBranchName = name;
 }

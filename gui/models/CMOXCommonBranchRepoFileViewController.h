@@ -112,6 +112,12 @@ public:
     void SetBranchTreeViewFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly, bool hideInactive,
                                         bool hideFrozen, bool excludeMainline);
     void SetBranchTreeViewFilterOnlyIfContainsRepoPath(const CZQString& path);
+    // Re-filter when the value changes; the queries answer false without a
+    // branch proxy.
+    void SetBranchTreeViewFilterShowHiddenBranches(bool show);
+    bool IsBranchTreeViewFilterShowingHiddenBranches() const;
+    void SetBranchTreeViewFilterHideSnapshotBranches(bool hide);
+    bool IsBranchTreeViewFilterHidingSnapshotBranches() const;
     void SetBranchTreeViewFilterUnselectableBranchName(const CZQString& name);
     void SetBranchTreeViewFilterSortOrder(Qt::SortOrder order);
     Qt::SortOrder GetBranchTreeViewFilterSortOrder() const;
