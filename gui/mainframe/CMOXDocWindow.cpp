@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
-#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -61,7 +61,7 @@ void CMOXDocWindow::Init() {
                                             nullptr, nullptr, nullptr, false);
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
-    m_mainMenu->CreateMainMenu(m_actionManager);
+    setMenuBar(m_mainMenu->CreateMainMenu(&m_actionManager));
     m_toolbarManager = new CMOXQToolbarManager(this, &m_actionManager);
     m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
     m_actionManager.SetIsDockedMode(m_dockedUIMode);

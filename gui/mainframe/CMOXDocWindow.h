@@ -352,6 +352,7 @@ public slots:
     void slotMDIWindowClosed();
     void slotWindowActivated(QMdiSubWindow* subWindow);
     void slotUpdateWindowMenu();
+    void slotUpdateViewMenu();
     void slotUpdateWindowMenuActionEnables();
     void slotSetActiveWindow(QWidget* window);
     void slotactionWindowCloseAll(bool force = false);

@@ -17,7 +17,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
-#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"

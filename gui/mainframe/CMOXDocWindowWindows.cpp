@@ -11,8 +11,9 @@
 #include <QSignalMapper>
 #include <QStatusBar>
 
-#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
+#include "gui/commands/NativeWindowUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -325,7 +326,7 @@ void CMOXDocWindow::slotactionViewFindInFiles() {
 // ---- Window menu and its commands ----
 
 void CMOXDocWindow::slotUpdateWindowMenu() {
-    QMenu* menu = m_mainMenu ? m_mainMenu->GetWindowMenu() : nullptr;
+    QMenu* menu = m_mainMenu ? m_mainMenu->m_pWindowMenu : nullptr;
     if (!menu || !m_mdiArea || !m_actionManager.actionWindowSeparator) return;
     menu->clear();
     menu->addAction(m_actionManager.actionWindowMinimize);
@@ -372,6 +373,31 @@ void CMOXDocWindow::slotUpdateWindowMenuActionEnables() {
                             m_actionManager.actionWindowCascade, m_actionManager.actionWindowNext,
                             m_actionManager.actionWindowPrevious})
         action->setEnabled(any);
+}
+
+// The full-screen command names what it will do for the main window
+// (docked) or the active document window; the toolbar command is off in
+// full screen and, top-level, for a window that is not a source view.
+void CMOXDocWindow::slotUpdateViewMenu() {
+    QAction* fullScreen = m_actionManager.actionViewFullScreen;
+    QAction* toolbar = m_actionManager.actionToolbarHideShowMac;
+    if (!fullScreen || !toolbar) return;
+    QWidget* window = m_dockedUIMode ? static_cast<QWidget*>(this) : GetActiveView();
+    const QString enter = QStringLiteral("Enter Full Screen");
+    if (!window) {
+        fullScreen->setText(enter);
+        fullScreen->setEnabled(false);
+        return;
+    }
+    fullScreen->setEnabled(true);
+    if (NativeWindowUtils::IsNSWindowFullScreen(window)) {
+        fullScreen->setText(QStringLiteral("Exit Full Screen"));
+        toolbar->setEnabled(false);
+        return;
+    }
+    fullScreen->setText(enter);
+    CVRMDIWindow* sourceView = m_dockedUIMode ? nullptr : GetActiveSourceView();
+    toolbar->setEnabled(m_dockedUIMode || (sourceView && sourceView == GetActiveQMainWindow()));
 }
 
 void CMOXDocWindow::slotSetActiveWindow(QWidget* window) {

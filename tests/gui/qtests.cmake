@@ -48,6 +48,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-devserver)
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
   set_tests_properties(screenshot:main-window PROPERTIES ENVIRONMENT "${TMOX_SCREENSHOT_ENV}"
                        TIMEOUT 120)
+  # The menu bar with the File menu opened by a click on its title.
+  add_test(NAME screenshot:file-menu
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:file-menu PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_CLICK=20 10;TMOX_SCREENSHOT_AS=file-menu"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

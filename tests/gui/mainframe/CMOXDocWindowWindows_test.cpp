@@ -16,7 +16,7 @@
 
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
-#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/mainframe/CMOXDocWindow.h"

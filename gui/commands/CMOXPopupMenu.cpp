@@ -1,0 +1,290 @@
+#include "gui/commands/CMOXPopupMenu.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+namespace {
+
+// Appends entries to one menu; a command the table has not built is left
+// out, and a two-action command shows its menu action.
+struct Entries {
+    QMenu* menu;
+
+    Entries& operator<<(QAction* action) {
+        if (action) menu->addAction(action);
+        return *this;
+    }
+    Entries& operator<<(CMOXAction* command) {
+        if (command) *this << command->m_pMenuAction;
+        return *this;
+    }
+    Entries& Separator() {
+        menu->addSeparator();
+        return *this;
+    }
+};
+
+struct BarMenu {
+    CMOXPopupMenu::MOXMenu kind;
+    const char* title;
+    CMOXPopupMenu* CMOXGUIPopupMenu::*field;
+};
+
+const BarMenu kBarMenus[] = {
+    {CMOXPopupMenu::MenuFile, "&File", &CMOXGUIPopupMenu::m_pFileMenu},
+    {CMOXPopupMenu::MenuEdit, "&Edit", &CMOXGUIPopupMenu::m_pEditMenu},
+    {CMOXPopupMenu::MenuView, "&View", &CMOXGUIPopupMenu::m_pViewMenu},
+    {CMOXPopupMenu::MenuActivities, "&Activities", &CMOXGUIPopupMenu::m_pActivitiesMenu},
+    {CMOXPopupMenu::MenuRepository, "&Repository", &CMOXGUIPopupMenu::m_pRepositoryMenu},
+    {CMOXPopupMenu::MenuBranch, "&Branch", &CMOXGUIPopupMenu::m_pBranchMenu},
+    {CMOXPopupMenu::MenuBookmarks, "Bookmar&ks", &CMOXGUIPopupMenu::m_pBookmarksMenu},
+    {CMOXPopupMenu::MenuTools, "&Tools", &CMOXGUIPopupMenu::m_pToolsMenu},
+    {CMOXPopupMenu::MenuWindow, "&Window", &CMOXGUIPopupMenu::m_pWindowMenu},
+    {CMOXPopupMenu::MenuHelp, "&Help", &CMOXGUIPopupMenu::m_pHelpMenu},
+};
+
+const char kIntegrationMenuTitle[] = "&Issue Tracking Integration";
+
+}  // namespace
+
+CMOXPopupMenu::CMOXPopupMenu(QWidget* parent, CMOXClientDoc* doc)
+    : QMenu(parent), m_pParentWidget(parent), m_pDoc(doc) {}
+
+bool CMOXPopupMenu::CreateMenu(MOXMenu kind, const CMOXActions* actions) { return CreateMenu(kind, actions, this); }
+
+bool CMOXPopupMenu::CreateMenu(MOXMenu kind, const CMOXActions* actions, CMOXPopupMenu* target) {
+    if (!actions || !target || kind < MenuFile || kind > MenuStarTeamConvert) return false;
+    if (!m_pContextMenuItems && m_pDoc) m_pContextMenuItems = m_pDoc->GetUserOptions().GetContextMenuItems();
+    if (kind <= MenuHelp)
+        AddBarEntries(kind, *actions, target);
+    else
+        AddContextEntries(kind, *actions, target);
+    return true;
+}
+
+CMOXPopupMenu* CMOXPopupMenu::AddSubmenu(CMOXPopupMenu* target, const QString& title, bool titleOnMenu) {
+    auto* submenu = new CMOXPopupMenu(m_pParentWidget, nullptr);
+    QAction* entry = target->addMenu(submenu);
+    if (titleOnMenu)
+        submenu->setTitle(title);
+    else
+        entry->setText(title);
+    return submenu;
+}
+
+void CMOXPopupMenu::AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target) {
+    Entries menu{target};
+    switch (kind) {
+    case MenuFile:
+        menu << a.actionConnect << a.actionDisconnect;
+        menu.Separator() << a.actionSaveFileList << a.actionPrintFileList;
+        menu.Separator() << a.actionGoToLocation << a.actionExit;
+        break;
+    case MenuEdit:
+        menu << a.actionSelectAll << a.actionSelectNone;
+        menu.Separator() << a.actionClearActivityLog;
+        menu.Separator() << a.actionViewFindInFiles << a.actionDoAdvancedFilter;
+        break;
+    case MenuView: {
+        menu << a.actionViewSourceTree << a.actionViewExistingSourceTree << a.actionUsers << a.actionSecurityGroups
+             << a.actionViewShelves << a.actionViewCodeReviews;
+        menu.Separator();
+        Entries{AddSubmenu(target, QStringLiteral("Source &File List"))}
+            << a.actionViewSourceDetails << a.actionViewSourceThumbs;
+        menu << a.actionViewBranchTree << a.actionViewDetailsPane << a.actionViewActivityLog
+             << a.actionViewPendingChangelists << a.actionStatusBar;
+        menu.Separator() << a.actionToolbarHideShowMac << a.actionToolbarCustomizeMac;
+        menu.Separator();
+        Entries{AddSubmenu(target, QStringLiteral("User &Interface Mode"))} << a.actionViewSemiSDI << a.actionViewMDI;
+        menu.Separator() << a.actionHardRefresh;
+        // The form of the newest desktop release: the separator stays, the
+        // full-screen entry is not carried.
+        menu.Separator();
+        break;
+    }
+    case MenuActivities: {
+        menu << a.actionGet << a.actionCheckOut << a.actionCheckIn << a.actionShelveFile << a.actionUndoCheckOut
+             << a.actionMerge;
+        menu.Separator() << a.actionHistory << a.actionGraphicalHistory << a.actionDifferences << a.actionAnnotate;
+        menu.Separator();
+        Entries{AddSubmenu(target, QStringLiteral("&Code Review"))}
+            << a.actionReviewFile << a.actionAddToCodeReview << a.actionViewCodeReviewsForFile
+            << a.actionViewUnaddressedComments;
+        menu.Separator() << a.actionAddFile << a.actionViewFile << a.actionEditFile << a.actionOpenLocalFile
+                         << a.actionRenameFile << a.actionRemoveFile << a.actionMoveFile << a.actionCreateShare
+                         << a.actionBreakShare;
+        menu.Separator() << a.actionAttachToDefect;
+        menu.Separator();
+        Entries{AddSubmenu(target, QStringLiteral("&Advanced"))}
+            << a.actionAddToLabel << a.actionBulkFieldChange << a.actionChangeState;
+        menu << a.actionProperties;
+        break;
+    }
+    case MenuRepository:
+        menu << a.actionCreateRepo << a.actionRenameRepo << a.actionRemoveRepo << a.actionMoveRepo
+             << a.actionPushToRepository;
+        menu.Separator() << a.actionCloak << a.actionSetWorkingDir << a.actionWorkingDirDifferences;
+        break;
+    case MenuBranch: {
+        menu << a.actionPromoteBranch << a.actionRebaseBranch;
+        menu.Separator() << a.actionRollbackPromote << a.actionRollbackRebase;
+        menu.Separator() << a.actionPromoteFile << a.actionRebaseFile << a.actionDuplicateChanges;
+        menu.Separator() << a.actionCreateBranch << a.actionRenameBranch << a.actionRemoveBranch << a.actionBranchDiff
+                         << a.actionGraphicalBranchTree;
+        menu.Separator();
+        CMOXPopupMenu* attributes = AddSubmenu(target, QStringLiteral("Branch &Attributes"));
+        if (g_ppixmapBranchAttributes) attributes->menuAction()->setIcon(QIcon(*g_ppixmapBranchAttributes));
+        Entries{attributes} << a.actionBranchAttribFrozen << a.actionBranchAttribActive << a.actionBranchAttribCOD
+                            << a.actionBranchAttribHidden;
+        CMOXPopupMenu* indexing = AddSubmenu(target, QStringLiteral("Branch &Indexing"));
+        if (g_ppixmapBranchIndexing) indexing->menuAction()->setIcon(QIcon(*g_ppixmapBranchIndexing));
+        Entries{indexing} << a.actionBranchIndexOn << a.actionBranchIndexOff;
+        menu.Separator() << a.actionBranchProperties;
+        break;
+    }
+    case MenuBookmarks:
+        menu << a.actionAddBookmark << a.actionManageBookmarks;
+        break;
+    case MenuTools: {
+        Entries admin{AddSubmenu(target, QStringLiteral("&Administration"))};
+        admin << a.actionCreateBaseRepo << a.actionExportRepoToMainline << a.actionAddExistingBaseRepo
+              << a.actionUpgradeBranch << a.actionConvertMainline << a.actionResolveCustomFieldsWorkflow
+              << a.actionUpgradeLegacyLabels << a.actionRenameMainline << a.actionRemoveBaseRepo
+              << a.actionDestroyMainline;
+        admin.Separator() << a.actionVoidCheckOut << a.actionBranchMaintenance << a.actionLockDatabase;
+        admin.Separator() << a.actionEditCustomFields << a.actionWorkflow << a.actionShadowFolders
+                          << a.actionTriggers << a.actionViewServerLog << a.actionMailQueue
+                          << a.actionRDBMSMaintenance << a.actionProxyMaintenance << a.actionDefaultUserOptions
+                          << a.actionServerOptions;
+        Entries{AddSubmenu(target, QStringLiteral("&Pelcor ALM Integration"))}
+            << a.actionZQUserSettings << a.actionZQDBSettings;
+        Entries{AddSubmenu(target, QString::fromLatin1(kIntegrationMenuTitle))}
+            << a.actionExternalIssueUserSettings;
+        menu.Separator() << a.actionFilters << a.actionChangelists << a.actionManageLabels << a.actionReports;
+        Entries{AddSubmenu(target, QStringLiteral("&Quick Report"))}
+            << a.actionQuickReportAuditLog << a.actionQuickReportCodeReviewCoverage << a.actionQuickReportHistory
+            << a.actionQuickReportList << a.actionQuickReportTrend << a.actionQuickReportWorkflowProgress;
+        menu << a.actionAnalyzeRisk << a.actionTrackChanges << a.actionMyEmailNotif
+             << a.actionEditWorkingDirectories << a.actionCloakedRepositories << a.actionChangePassword
+             << a.actionUserOptions;
+        break;
+    }
+    case MenuWindow:
+        // Never empty; the main window refills it before it shows.
+        target->addAction(QStringLiteral("Placeholder"));
+        break;
+    case MenuHelp:
+        menu << a.actionTavrinMOXHelp << a.actionDisplayWhatsNew << a.actionDisplayNewsAndInfo;
+        menu.Separator() << a.actionEmailTechSupport;
+        Entries{AddSubmenu(target, QStringLiteral("&WWW Resources"))}
+            << a.actionWWWCorvaneSoftware << a.actionWWWUpdates << a.actionWWWResourceCenter
+            << a.actionWWWKnowledgebase;
+        menu << a.actionGenerateSupportFile << a.actionHelpAbout << a.actionPreferences;
+        break;
+    default:
+        break;
+    }
+}
+
+void CMOXPopupMenu::AddContextEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target) {
+    Entries menu{target};
+    switch (kind) {
+    case MenuActivityLog:
+        menu << a.actionCopy << a.actionSelectAll << a.actionSelectNone << a.actionClearActivityLog;
+        break;
+    default:
+        break;
+    }
+}
+
+QObject* CMOXPopupMenu::FindAction(const QString& name) const {
+    for (QAction* action : actions())
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+void CMOXPopupMenu::UpdateCodeReviewCommentVersionItems(int16_t layout, const QList<quint32>& fromVersions,
+                                                        const QList<quint32>& toVersions) {
+    auto* fromCommand = qobject_cast<QAction*>(FindAction(QStringLiteral("FromVersionAction")));
+    auto* toCommand = qobject_cast<QAction*>(FindAction(QStringLiteral("ToVersionAction")));
+    auto* fromEntry = qobject_cast<QAction*>(FindAction(QStringLiteral("FromVersionSubmenu")));
+    auto* toEntry = qobject_cast<QAction*>(FindAction(QStringLiteral("ToVersionSubmenu")));
+    QMenu* fromMenu = fromEntry ? fromEntry->menu() : nullptr;
+    QMenu* toMenu = toEntry ? toEntry->menu() : nullptr;
+    if (!fromCommand || !toCommand || !fromMenu || !toMenu) return;
+    for (QAction* action : {fromCommand, toCommand, fromEntry, toEntry}) {
+        action->setVisible(true);
+        action->setEnabled(true);
+    }
+    struct Texts {
+        const char* from;
+        const char* to;
+    };
+    static const Texts kTexts[] = {
+        {"Show Version on Left", "Show Version on Right"},
+        {"Show Version on Top", "Show Version on Bottom"},
+        {"Use Version as Old", "Use Version as New"},
+    };
+    const bool known = layout >= 0 && layout < int16_t(sizeof kTexts / sizeof kTexts[0]);
+    if (known) {
+        fromCommand->setText(QString::fromLatin1(kTexts[layout].from));
+        fromEntry->setText(fromCommand->text());
+    }
+    const QString toText = QString::fromLatin1(known ? kTexts[layout].to : "Show Version");
+    toCommand->setText(toText);
+    toEntry->setText(toText);
+
+    for (QMenu* submenu : {fromMenu, toMenu})
+        for (QAction* action : submenu->actions()) {
+            submenu->removeAction(action);
+            delete action;
+        }
+    auto fill = [](QAction* command, QAction* entry, QMenu* submenu, const QList<quint32>& versions) {
+        if (versions.size() >= 2) {
+            command->setVisible(false);
+            for (quint32 version : versions) {
+                auto* item = new QAction(QStringLiteral("Version %1").arg(version), submenu);
+                item->setData(version);
+                submenu->addAction(item);
+            }
+        } else {
+            entry->setVisible(false);
+            if (versions.isEmpty()) command->setEnabled(false);
+        }
+    };
+    fill(fromCommand, fromEntry, fromMenu, fromVersions);
+    fill(toCommand, toEntry, toMenu, toVersions);
+    // Without a "from" side only the "to" version is offered.
+    if (!known) {
+        fromCommand->setVisible(false);
+        fromEntry->setVisible(false);
+    }
+}
+
+CMOXGUIPopupMenu::CMOXGUIPopupMenu(CMOXDocWindow* docWindow)
+    : CMOXPopupMenu(docWindow, nullptr), m_pDocWindow(docWindow) {}
+
+QMenuBar* CMOXGUIPopupMenu::CreateMainMenu(CMOXActions* actions) {
+    if (!actions) return nullptr;
+    auto* bar = new QMenuBar(nullptr);
+    for (const BarMenu& entry : kBarMenus) {
+        auto* menu = new CMOXGUIPopupMenu(m_pDocWindow);
+        this->*entry.field = menu;
+        CreateMenu(entry.kind, actions, menu);
+        menu->setTitle(QString::fromLatin1(entry.title));
+        bar->addMenu(menu);
+        if (entry.kind == MenuView)
+            connect(menu, &QMenu::aboutToShow, m_pDocWindow, &CMOXDocWindow::slotUpdateViewMenu);
+        else if (entry.kind == MenuWindow)
+            connect(menu, &QMenu::aboutToShow, m_pDocWindow, &CMOXDocWindow::slotUpdateWindowMenu);
+    }
+    for (QAction* action : m_pToolsMenu->actions())
+        if (action->menu() && action->text() == QLatin1String(kIntegrationMenuTitle))
+            m_pIntegrationMenu = static_cast<CMOXPopupMenu*>(action->menu());
+    return bar;
+}

@@ -1,0 +1,143 @@
+// CMOXPopupMenu: the client's menu class. CreateMenu appends the entries of
+// one menu kind (the ten menus of the bar, the context and header menus)
+// taken from a command table: the menus hold no commands of their own, so a
+// command's state shows alike wherever it is carried. Submenus are
+// CMOXPopupMenus parented to the widget the menu was made for, not to the
+// menu. CreateMenu connects nothing and enables nothing.
+//
+// CMOXGUIPopupMenu: the main window's menu-bar builder. It keeps the ten bar
+// menus, so the main window, the bookmark list and the plug-in loader reach
+// them later.
+#pragma once
+
+#include <QList>
+#include <QMenu>
+#include <QString>
+#include <cstdint>
+
+class CMOXActions;
+class CMOXClientDoc;
+class CMOXContextMenuItems;
+class CMOXDocWindow;
+class QMenuBar;
+
+class CMOXPopupMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    // The menu kinds: 1-10 the bar, 11-44 context and header menus.
+    enum MOXMenu {
+        MenuFile = 1,
+        MenuEdit,
+        MenuView,
+        MenuActivities,
+        MenuRepository,
+        MenuBranch,
+        MenuBookmarks,
+        MenuTools,
+        MenuWindow,
+        MenuHelp,
+        MenuUsers,
+        MenuSecurityGroups,
+        MenuRepositoryTree,
+        MenuRepositoryBrowser,
+        MenuBranchTree,
+        MenuFileList,
+        MenuFileListHeader,
+        MenuHistory,
+        MenuHistoryHeader,
+        MenuPendingChangelists,
+        MenuCommittedChangelists,
+        MenuRepositoryProperties,
+        MenuActivityLog,
+        MenuBranchDiff,
+        MenuDirectoryBrowser,
+        MenuAnnotateHeader,
+        MenuShelves,
+        MenuShelvesHeader,
+        MenuLabels,
+        MenuWorkingDirDiff,
+        MenuCodeReviewList,
+        MenuCodeReviewListHeader,
+        MenuCodeReviewFiles,
+        MenuCodeReviewFilesHeader,
+        MenuCodeReviewComments,
+        MenuAnalyzeRisk,
+        MenuAnalyzeRiskHeader,
+        MenuReports,
+        MenuCodeReviewDiffOptions,
+        MenuViewEditDisplayOptions,
+        MenuAnalyzerFile,
+        MenuAnalyzerActions,
+        MenuAnalyzerHelp,
+        MenuStarTeamConvert,
+    };
+
+    CMOXPopupMenu(QWidget* parent, CMOXClientDoc* doc);
+
+    // Appends the entries of the kind to the target (the menu itself in the
+    // two-argument form); false, adding nothing, for a null table or target
+    // or a kind outside 1-44. A command whose group the table has not built
+    // is left out.
+    bool CreateMenu(MOXMenu kind, const CMOXActions* actions);
+    bool CreateMenu(MOXMenu kind, const CMOXActions* actions, CMOXPopupMenu* target);
+
+    // The first of the menu's own entries, in menu order, whose object name
+    // is exactly the name; submenus are not searched. Null when none is.
+    QObject* FindAction(const QString& name) const;
+
+    // Reshapes the version entries of a code review comment menu for the
+    // comparison layout (0 left/right, 1 top/bottom, 2 old/new, else one
+    // "to" version only) and the versions offered: two or more versions show
+    // a submenu of "Version N" entries (data N), one shows the single
+    // command, none a disabled command. Does nothing when the menu has not
+    // all four version entries.
+    void UpdateCodeReviewCommentVersionItems(int16_t layout, const QList<quint32>& fromVersions,
+                                             const QList<quint32>& toVersions);
+
+    CMOXPopupMenu* m_pStateMenu = nullptr;
+    QWidget* m_pParentWidget;
+    CMOXClientDoc* m_pDoc;
+    // The user's context-menu layout, taken from the document on first use;
+    // not owned.
+    CMOXContextMenuItems* m_pContextMenuItems = nullptr;
+
+private:
+    // A new submenu of the target: its title goes on the entry in the
+    // target, or on the submenu itself when asked.
+    CMOXPopupMenu* AddSubmenu(CMOXPopupMenu* target, const QString& title, bool titleOnMenu = false);
+    void AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
+    void AddContextEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
+};
+
+class CMOXGUIPopupMenu : public CMOXPopupMenu {
+    Q_OBJECT
+
+public:
+    explicit CMOXGUIPopupMenu(CMOXDocWindow* docWindow);
+
+    // Builds the bar of the ten menus, parentless (the main window sets it
+    // as its own); null, building nothing, for a null table. The View and
+    // Window menus tell the main window before they show.
+    QMenuBar* CreateMainMenu(CMOXActions* actions);
+
+    // The bar's menu of the issue-tracker integration: the Tools menu's
+    // "&Issue Tracking Integration" submenu, retitled and shown for the
+    // active tracker plug-in. Null before the bar exists.
+    CMOXPopupMenu* GetIntegrationMenu() const { return m_pIntegrationMenu; }
+
+    CMOXDocWindow* m_pDocWindow;
+    CMOXPopupMenu* m_pFileMenu = nullptr;
+    CMOXPopupMenu* m_pEditMenu = nullptr;
+    CMOXPopupMenu* m_pViewMenu = nullptr;
+    CMOXPopupMenu* m_pActivitiesMenu = nullptr;
+    CMOXPopupMenu* m_pRepositoryMenu = nullptr;
+    CMOXPopupMenu* m_pBranchMenu = nullptr;
+    CMOXPopupMenu* m_pBookmarksMenu = nullptr;
+    CMOXPopupMenu* m_pToolsMenu = nullptr;
+    CMOXPopupMenu* m_pWindowMenu = nullptr;
+    CMOXPopupMenu* m_pHelpMenu = nullptr;
+
+private:
+    CMOXPopupMenu* m_pIntegrationMenu = nullptr;
+};

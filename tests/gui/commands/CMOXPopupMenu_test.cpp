@@ -1,0 +1,388 @@
+// The client's menus: the entries of each menu kind (commands, separators,
+// submenus, in order) taken from the command table, the refusals of
+// CreateMenu, the menu bar of the main window with the View and Window
+// menus updated before they show, and the version entries of the code
+// review comment menu per comparison layout.
+#include <QAction>
+#include <QMenuBar>
+#include <QSet>
+#include <QtTest>
+#include <memory>
+
+#include "gui/app/CMOXActionManager.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// A menu as lines: a command's text, "---" for a separator, "> title" for a
+// submenu followed by its entries indented by two blanks.
+QStringList Layout(const QMenu* menu, const QString& indent = QString()) {
+    QStringList lines;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            lines << indent + QStringLiteral("---");
+        else if (action->menu()) {
+            lines << indent + QStringLiteral("> ") + action->text();
+            lines << Layout(action->menu(), indent + QStringLiteral("  "));
+        } else
+            lines << indent + action->text();
+    }
+    return lines;
+}
+
+// Every command entry of the menu and its submenus.
+QList<QAction*> Commands(const QMenu* menu) {
+    QList<QAction*> commands;
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            commands << Commands(action->menu());
+        else if (!action->isSeparator())
+            commands << action;
+    }
+    return commands;
+}
+
+// The menu actions of the table's commands, and their toolbar actions.
+void TableActions(QObject* owner, QSet<QAction*>& menuActions, QSet<QAction*>& toolbarActions) {
+    for (QObject* child : owner->children()) {
+        if (auto* dual = qobject_cast<CMOXAction*>(child)) {
+            menuActions << dual->m_pMenuAction;
+            if (dual->m_pToolbarAction) toolbarActions << dual->m_pToolbarAction;
+        } else if (auto* action = qobject_cast<QAction*>(child)) {
+            menuActions << action;
+        }
+    }
+}
+
+struct KindRow {
+    CMOXPopupMenu::MOXMenu kind;
+    QStringList lines;
+};
+
+const QList<KindRow>& BarRows() {
+    static const QList<KindRow> rows = {
+        {CMOXPopupMenu::MenuFile,
+         {"Co&nnect to Server...", "Logout and &Disconnect", "---", "&Save File List As...", "&Print File List...",
+          "---", "&Go To Location...", "E&xit"}},
+        {CMOXPopupMenu::MenuEdit,
+         {"Select &All", "Select &None", "---", "C&lear Activity Log", "---", "&Find In Files",
+          "Advanced &Find Files"}},
+        {CMOXPopupMenu::MenuView,
+         {"&New Source Tree", "&Existing Source Tree", "&Users", "&Security Groups", "Shel&ves", "Code Reviews",
+          "---", "> Source &File List", "  &Details", "  &Thumbnails", "&Branch Tree", "File &Details Pane",
+          "A&ctivity Log", "&Pending Changelists", "St&atus Bar", "---", "Hide Toolbar", "C&ustomize Toolbar...",
+          "---", "> User &Interface Mode", "  &SDI", "  &MDI", "---", "&Refresh", "---"}},
+        {CMOXPopupMenu::MenuActivities,
+         {"&Get",
+          "Check &Out",
+          "Check &In",
+          "Shelve Files...",
+          "&Undo Check Out",
+          "&Merge...",
+          "---",
+          "&History",
+          "Graphical History",
+          "&Differences...",
+          "Anno&tate...",
+          "---",
+          "> &Code Review",
+          "  Review File...",
+          "  Add to Code Review...",
+          "  View Code Reviews",
+          "  View Unaddressed Comments",
+          "---",
+          "Add &Files...",
+          "Vie&w File",
+          "&Edit File",
+          "Open &Local File",
+          "Re&name File...",
+          "&Remove File...",
+          "Mo&ve Files...",
+          "&Share Files...",
+          "&Break Shares...",
+          "---",
+          "&Attach to Pelcor ALM...",
+          "---",
+          "> &Advanced",
+          "  Add &Label...",
+          "  Bul&k Custom Field Changes...",
+          "  &Change State...",
+          "&Info"}},
+        {CMOXPopupMenu::MenuRepository,
+         {"Create &Repository...", "Re&name Repository...", "Remo&ve Repository...", "&Move Repository...",
+          "&Push to Repository...", "---", "Cloa&k Repository", "Set &Working Directory...",
+          "W&orking Directory Differences..."}},
+        {CMOXPopupMenu::MenuBranch,
+         {"&Promote Branch...",
+          "&Rebase Branch...",
+          "---",
+          "Rollback Pro&mote...",
+          "Rollback Re&base...",
+          "---",
+          "Promote File...",
+          "Rebase File...",
+          "Duplicate Changes...",
+          "---",
+          "Cr&eate Branch...",
+          "Re&name Branch...",
+          "Remo&ve Branch...",
+          "Bran&ch Differences...",
+          "Graphical Branch Tree",
+          "---",
+          "> Branch &Attributes",
+          "  &Frozen",
+          "  &Active",
+          "  &Cache On Demand",
+          "  &Hidden",
+          "> Branch &Indexing",
+          "  &On",
+          "  &Off",
+          "---",
+          "Branch &Info"}},
+        {CMOXPopupMenu::MenuBookmarks, {"Add Bookmark...", "Manage Bookmarks..."}},
+        {CMOXPopupMenu::MenuTools,
+         {"> &Administration",
+          "  &Create Mainline Branch...",
+          "  &Export Repository to Mainline...",
+          "  &Add Existing Mainline Branch...",
+          "  Upgrade &Mainline Branch...",
+          "  Co&nvert Mainline Branch...",
+          "  Resolve C&ustom Fields/Workflow...",
+          "  Upgrade Legacy Labels...",
+          "  &Rename Mainline Branch...",
+          "  &Remove Mainline Branch...",
+          "  &Destroy Mainline Branch...",
+          "  ---",
+          "  &Void Check Out...",
+          "  &Branch Maintenance...",
+          "  &Database Lock...",
+          "  ---",
+          "  Custom F&ields...",
+          "  &Workflow...",
+          "  Shadow &Folders...",
+          "  &Triggers...",
+          "  Server &Log...",
+          "  Mail &Queue...",
+          "  Anal&yze/Repair Database...",
+          "  &Proxy Maintenance...",
+          "  Default User Options...",
+          "  Server &Options...",
+          "> &Pelcor ALM Integration",
+          "  &User Settings...",
+          "  &Connections...",
+          "> &Issue Tracking Integration",
+          "  &User Settings...",
+          "---",
+          "&Filters...",
+          "&Changelists...",
+          "&Labels...",
+          "&Reports...",
+          "> &Quick Report",
+          "  Audit Trail...",
+          "  Code Review Coverage...",
+          "  History...",
+          "  List...",
+          "  Trend...",
+          "  Workflow Progress...",
+          "Analyze Risk",
+          "&Track Changes...",
+          "My &Email Notifications...",
+          "&Working Directories...",
+          "Cloa&ked Repositories...",
+          "Change &Password...",
+          "User &Options..."}},
+        {CMOXPopupMenu::MenuWindow, {"Placeholder"}},
+        {CMOXPopupMenu::MenuHelp,
+         {"&Tavrin MOX Help", "What's &New...", "News and &Information...", "---", "&Email Technical Support",
+          "> &WWW Resources", "  &Vorlane Software", "  Tavrin MOX &Updates", "  Resource &Center",
+          "  &Knowledgebase", "&Generate Support File", "&About", "Pre&ferences"}},
+    };
+    return rows;
+}
+
+// A table's commands serve the menus; the one handler shared by two
+// commands shows which of them a menu carries.
+class Receiver : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList called;
+
+public slots:
+    void slotactionDifferences() { called << QStringLiteral("differences"); }
+    void slotactionUserOptions() { called << QStringLiteral("options"); }
+};
+
+}  // namespace
+
+class CMOXPopupMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(MOXLoadAllResources());
+        MOXLoadToolbarResources(true);
+    }
+
+    void barKindsListTheirCommands() {
+        QWidget parent;
+        CMOXActions table(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
+        QSet<QAction*> menuActions, toolbarActions;
+        TableActions(&parent, menuActions, toolbarActions);
+        for (const KindRow& row : BarRows()) {
+            const QByteArray where = QByteArray::number(int(row.kind));
+            CMOXPopupMenu menu(&parent, nullptr);
+            QVERIFY2(menu.CreateMenu(row.kind, &table), where.constData());
+            QCOMPARE(Layout(&menu), row.lines);
+            for (QAction* command : Commands(&menu)) {
+                if (row.kind == CMOXPopupMenu::MenuWindow) continue;
+                QVERIFY2(menuActions.contains(command), (where + " " + command->text().toUtf8()).constData());
+                QVERIFY(!toolbarActions.contains(command));
+            }
+            // Submenus belong to the menu's widget, not to the menu.
+            for (QAction* action : menu.actions())
+                if (action->menu()) {
+                    QCOMPARE(action->menu()->parent(), &parent);
+                    QVERIFY(qobject_cast<CMOXPopupMenu*>(action->menu()));
+                }
+        }
+    }
+
+    void sharedHandlersReachTheRightCommand() {
+        QWidget parent;
+        Receiver receiver;
+        CMOXActions table(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, &receiver));
+        CMOXPopupMenu repository(&parent, nullptr), help(&parent, nullptr);
+        repository.CreateMenu(CMOXPopupMenu::MenuRepository, &table);
+        help.CreateMenu(CMOXPopupMenu::MenuHelp, &table);
+        QCOMPARE(repository.actions().last(), table.actionWorkingDirDifferences->m_pMenuAction);
+        QCOMPARE(help.actions().last(), table.actionPreferences);
+        repository.actions().last()->trigger();
+        help.actions().last()->trigger();
+        QCOMPARE(receiver.called, (QStringList{"differences", "options"}));
+    }
+
+    void refusalsAddNothing() {
+        QWidget parent;
+        CMOXActions table(&parent);
+        table.InitializeActionGroup(CMOXActions::MainWindow, nullptr);
+        CMOXPopupMenu menu(&parent, nullptr);
+        menu.addAction(QStringLiteral("kept"));
+        struct Row {
+            const char* name;
+            int kind;
+            const CMOXActions* table;
+            bool target;
+            bool result;
+        };
+        const Row rows[] = {
+            {"kind 0", 0, &table, true, false},         {"kind 45", 45, &table, true, false},
+            {"no table", 1, nullptr, true, false},      {"no target", 1, &table, false, false},
+            {"kind 1 appends", 1, &table, true, true}, {"kind 44 appends", 44, &table, true, true},
+        };
+        for (const Row& row : rows) {
+            CMOXPopupMenu target(&parent, nullptr);
+            target.addAction(QStringLiteral("kept"));
+            const bool result = menu.CreateMenu(CMOXPopupMenu::MOXMenu(row.kind), row.table,
+                                                row.target ? &target : nullptr);
+            QVERIFY2(result == row.result, row.name);
+            QCOMPARE(target.actions().first()->text(), QStringLiteral("kept"));
+            if (!row.result) QVERIFY2(target.actions().size() == 1, row.name);
+        }
+        QCOMPARE(Layout(&menu), QStringList{"kept"});
+        // A table without the main-window group gives a bar menu without
+        // commands.
+        CMOXActions empty(&parent);
+        CMOXPopupMenu file(&parent, nullptr);
+        QVERIFY(file.CreateMenu(CMOXPopupMenu::MenuFile, &empty));
+        QCOMPARE(Layout(&file), (QStringList{"---", "---"}));
+    }
+
+    void mainMenuBar() {
+        CMOXDocWindow window;
+        CMOXGUIPopupMenu builder(&window);
+        const int menusBefore = window.findChildren<CMOXPopupMenu*>().size();
+        QVERIFY(!builder.CreateMainMenu(nullptr));
+        QCOMPARE(window.findChildren<CMOXPopupMenu*>().size(), menusBefore);
+        QVERIFY(!builder.m_pFileMenu && !builder.GetIntegrationMenu());
+
+        std::unique_ptr<QMenuBar> bar(builder.CreateMainMenu(&window.GetActionManager()));
+        QVERIFY(bar);
+        QVERIFY(!bar->parent());
+        QStringList titles;
+        for (QAction* action : bar->actions()) titles << action->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Activities", "&Repository", "&Branch",
+                                      "Bookmar&ks", "&Tools", "&Window", "&Help"}));
+        CMOXPopupMenu* fields[] = {builder.m_pFileMenu,       builder.m_pEditMenu,   builder.m_pViewMenu,
+                                   builder.m_pActivitiesMenu, builder.m_pRepositoryMenu,
+                                   builder.m_pBranchMenu,     builder.m_pBookmarksMenu,
+                                   builder.m_pToolsMenu,      builder.m_pWindowMenu, builder.m_pHelpMenu};
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(bar->actions().at(i)->menu(), static_cast<QMenu*>(fields[i]));
+            QVERIFY(qobject_cast<CMOXGUIPopupMenu*>(fields[i]));
+            QCOMPARE(fields[i]->parent(), &window);
+            QCOMPARE(Layout(fields[i]), BarRows().at(i).lines);
+        }
+        QCOMPARE(builder.GetIntegrationMenu()->title(), QStringLiteral("&Issue Tracking Integration"));
+        QCOMPARE(builder.GetIntegrationMenu()->actions(),
+                 QList<QAction*>{window.GetActionManager().actionExternalIssueUserSettings});
+        // The bar of the window itself is built the same way.
+        QStringList windowTitles;
+        for (QAction* action : window.menuBar()->actions()) windowTitles << action->text();
+        QCOMPARE(windowTitles, titles);
+
+        // A menu inserted in front of the last one lands between Window and
+        // Help, where the plug-in menus without a path go.
+        QMenu plugin(QStringLiteral("Plug-in"));
+        bar->insertMenu(bar->actions().last(), &plugin);
+        QCOMPARE(bar->actions().at(9)->text(), QStringLiteral("Plug-in"));
+        QCOMPARE(bar->actions().at(8)->text(), QStringLiteral("&Window"));
+        QCOMPARE(bar->actions().at(10)->text(), QStringLiteral("&Help"));
+    }
+
+    // Before the View menu shows, the full-screen and toolbar commands are
+    // set for the window in force; the Window menu is refilled.
+    void viewAndWindowMenusUpdateBeforeShowing() {
+        struct Row {
+            const char* name;
+            bool docked;
+            bool fullScreenEnabled;
+            bool toolbarEnabled;
+        };
+        const Row rows[] = {
+            {"docked", true, true, true},
+            {"top-level without an active window", false, false, false},
+        };
+        for (const Row& row : rows) {
+            QVERIFY(tmoxqtest::WriteClientSettings(row.docked ? "IsDockedUIMode:true\n" : "IsDockedUIMode:false\n"));
+            CMOXDocWindow window;
+            QCOMPARE(window.IsDockedUIMode(), row.docked);
+            CMOXActionManager& actions = window.GetActionManager();
+            QMenu* viewMenu = window.menuBar()->actions().at(2)->menu();
+            QMenu* windowMenu = window.menuBar()->actions().at(8)->menu();
+            actions.actionViewFullScreen->setText(QStringLiteral("stale"));
+            actions.actionViewFullScreen->setEnabled(!row.fullScreenEnabled);
+            actions.actionToolbarHideShowMac->setEnabled(!row.toolbarEnabled);
+            emit viewMenu->aboutToShow();
+            QVERIFY2(actions.actionViewFullScreen->text() == QLatin1String("Enter Full Screen"), row.name);
+            QVERIFY2(actions.actionViewFullScreen->isEnabled() == row.fullScreenEnabled, row.name);
+            if (row.docked) QVERIFY2(actions.actionToolbarHideShowMac->isEnabled(), row.name);
+
+            QCOMPARE(Layout(windowMenu), QStringList{"Placeholder"});
+            emit windowMenu->aboutToShow();
+            QVERIFY2(!Layout(windowMenu).contains(QStringLiteral("Placeholder")), row.name);
+        }
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXPopupMenuTest)
+
+#include "CMOXPopupMenu_test.moc"
