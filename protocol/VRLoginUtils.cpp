@@ -486,3 +486,23 @@ bool EncryptWithObscuredLength(CZQBuffer& out, const CZQString& text, CVRCrypt_B
 }
 
 }  // namespace VRLoginUtils
+
+const char* const CODEREVIEWCOL_REVIEWFILE = "Code Review/File";
+const char* const CODEREVIEWCOL_FILE = "File";
+const char* const CODEREVIEWCOL_VERSIONS = "Versions";
+const char* const CODEREVIEWCOL_AUTHORS = "Authors";
+const char* const CODEREVIEWCOL_REVIEWERS = "Reviewers";
+const char* const CODEREVIEWCOL_STATUS = "Status";
+const char* const CODEREVIEWCOL_DUEDATE = "Due Date";
+const char* const CODEREVIEWCOL_NOTES = "Notes";
+const char* const CODEREVIEWCOL_BRANCH = "Branch";
+const char* const CODEREVIEWCOL_DBRECORDID = "ID";
+const char* const CODEREVIEWCOL_NUMBERUNADDRESSED = "# Unaddressed";
+const char* const CODEREVIEWCOL_MARKASCOMPLETED = "Completed";
+const char* const CODEREVIEWCOL_FILENAME = "Filename";
+const char* const CODEREVIEWCOL_REPOSITORY = "Repository";
+const char* const CODEREVIEWHISTORYCOL_TIMESTAMP = "Timestamp";
+const char* const CODEREVIEWHISTORYCOL_USER = "User";
+const char* const CODEREVIEWHISTORYCOL_ACTION = "Action";
+const char* const CODEREVIEWHISTORYCOL_DUEDATE = "Due Date";
+const char* const CODEREVIEWHISTORYCOL_NOTES = "Notes";

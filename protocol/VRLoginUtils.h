@@ -102,3 +102,25 @@ BIGNUM* CalcServerS(const BIGNUM* A, const BIGNUM* v, const BIGNUM* u, const BIG
 }  // namespace SRPMath
 
 }  // namespace VRLoginUtils
+
+// Column titles of the code review lists and of a review's history, shared
+// by the code review models and the column commands of their headers.
+extern const char* const CODEREVIEWCOL_REVIEWFILE;  // "Code Review/File"
+extern const char* const CODEREVIEWCOL_FILE;  // "File"
+extern const char* const CODEREVIEWCOL_VERSIONS;  // "Versions"
+extern const char* const CODEREVIEWCOL_AUTHORS;  // "Authors"
+extern const char* const CODEREVIEWCOL_REVIEWERS;  // "Reviewers"
+extern const char* const CODEREVIEWCOL_STATUS;  // "Status"
+extern const char* const CODEREVIEWCOL_DUEDATE;  // "Due Date"
+extern const char* const CODEREVIEWCOL_NOTES;  // "Notes"
+extern const char* const CODEREVIEWCOL_BRANCH;  // "Branch"
+extern const char* const CODEREVIEWCOL_DBRECORDID;  // "ID"
+extern const char* const CODEREVIEWCOL_NUMBERUNADDRESSED;  // "# Unaddressed"
+extern const char* const CODEREVIEWCOL_MARKASCOMPLETED;  // "Completed"
+extern const char* const CODEREVIEWCOL_FILENAME;  // "Filename"
+extern const char* const CODEREVIEWCOL_REPOSITORY;  // "Repository"
+extern const char* const CODEREVIEWHISTORYCOL_TIMESTAMP;  // "Timestamp"
+extern const char* const CODEREVIEWHISTORYCOL_USER;  // "User"
+extern const char* const CODEREVIEWHISTORYCOL_ACTION;  // "Action"
+extern const char* const CODEREVIEWHISTORYCOL_DUEDATE;  // "Due Date"
+extern const char* const CODEREVIEWHISTORYCOL_NOTES;  // "Notes"

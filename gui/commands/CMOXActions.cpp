@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMetaObject>
 
+#include "gui/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 namespace {
@@ -298,10 +299,8 @@ void SetKeys(QAction* action, const CommandRow& row) {
 // A command's triggered(bool) to the receiver's slot of its handler's name,
 // when the receiver has one.
 void ConnectToHandler(QObject* sender, QObject* receiver, const char* handler) {
-    const QByteArray slot = QByteArray(handler) + "()";
-    if (receiver->metaObject()->indexOfSlot(slot.constData()) < 0) return;
-    QObject::connect(sender, SIGNAL(triggered(bool)), receiver, (QByteArray("1") + slot).constData(),
-                     Qt::AutoConnection);
+    MOXActionGroups::ConnectByName(sender, SIGNAL(triggered(bool)), receiver,
+                                   (QByteArray(handler) + "()").constData());
 }
 
 }  // namespace
@@ -310,13 +309,40 @@ CMOXActions::CMOXActions(QObject* owner) : QObject(nullptr), m_pOwner(owner) {}
 
 bool CMOXActions::InitializeActionGroup(MOXActionGroup group, QObject* receiver) {
     if (group < MainWindow || group > ViewEditDisplayOptions) return false;
-    switch (group) {
-    case MainWindow:
-        return InitializeMainWindowGroup(receiver);
-    default:
-        // The other groups come with the windows that show them.
-        return false;
-    }
+    using Initializer = bool (CMOXActions::*)(QObject*);
+    static const Initializer kInitializers[] = {
+        &CMOXActions::InitializeMainWindowGroup,
+        &CMOXActions::InitializeZazoRepoBrowserWindowGroup,
+        &CMOXActions::InitializeUser,
+        &CMOXActions::InitializeHistoryGroup,
+        &CMOXActions::InitializeHistoryHeaderGroup,
+        &CMOXActions::InitializeChangelistsGroup,
+        &CMOXActions::InitializeRepositoryPropertiesGroup,
+        &CMOXActions::InitializeListViewHeaderGroup,
+        &CMOXActions::InitializeMOXAnalyzerGroup,
+        &CMOXActions::InitializeStarTeam2TMOXGroup,
+        &CMOXActions::InitializeBranchDiffGroup,
+        &CMOXActions::InitializeAddFilesGroup,
+        &CMOXActions::InitializeAnnotateHeaderGroup,
+        &CMOXActions::InitializeShelvesGroup,
+        &CMOXActions::InitializeShelvesHeaderGroup,
+        &CMOXActions::InitializeSecurityGroup,
+        &CMOXActions::InitializeLabelsGroup,
+        &CMOXActions::InitializeWorkingDirDiffGroup,
+        &CMOXActions::InitializeCodeReviewListGroup,
+        &CMOXActions::InitializeCodeReviewListHeaderGroup,
+        &CMOXActions::InitializeCodeReviewFilesGroup,
+        &CMOXActions::InitializeCodeReviewFilesHeaderGroup,
+        &CMOXActions::InitializeCodeReviewCommentsGroup,
+        &CMOXActions::InitializeAnalyzeRiskGroup,
+        &CMOXActions::InitializeAnalyzeRiskHeaderGroup,
+        &CMOXActions::InitializeReportsGroup,
+        &CMOXActions::InitializeCodeReviewDiffOptionsGroup,
+        &CMOXActions::InitializeViewEditDisplayOptionsGroup,
+    };
+    static_assert(sizeof kInitializers / sizeof kInitializers[0] == ViewEditDisplayOptions + 1,
+                  "one initialiser per group");
+    return (this->*kInitializers[group])(receiver);
 }
 
 bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {

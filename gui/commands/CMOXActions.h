@@ -139,11 +139,42 @@ public:
 
     explicit CMOXActions(QObject* owner);
 
-    // Creates the commands of one group; false when the group exists already,
-    // is outside the groups or has no commands of its own yet. A null
-    // receiver creates the commands and connects none.
+    // Creates the commands of one group; false when the group exists already
+    // (its sentinel entry is set) or is outside the groups. A null receiver
+    // creates the commands and connects none; a command whose slot the
+    // receiver lacks stays unconnected.
     bool InitializeActionGroup(MOXActionGroup group, QObject* receiver);
+
+    // One initialiser per group; InitializeActionGroup dispatches to them.
+    // The header groups take a receiver like the others and connect nothing.
     bool InitializeMainWindowGroup(QObject* receiver);
+    bool InitializeZazoRepoBrowserWindowGroup(QObject* receiver);
+    bool InitializeUser(QObject* receiver);
+    bool InitializeHistoryGroup(QObject* receiver);
+    bool InitializeHistoryHeaderGroup(QObject* receiver);
+    bool InitializeChangelistsGroup(QObject* receiver);
+    bool InitializeRepositoryPropertiesGroup(QObject* receiver);
+    bool InitializeListViewHeaderGroup(QObject* receiver);
+    bool InitializeMOXAnalyzerGroup(QObject* receiver);
+    bool InitializeStarTeam2TMOXGroup(QObject* receiver);
+    bool InitializeBranchDiffGroup(QObject* receiver);
+    bool InitializeAddFilesGroup(QObject* receiver);
+    bool InitializeAnnotateHeaderGroup(QObject* receiver);
+    bool InitializeShelvesGroup(QObject* receiver);
+    bool InitializeShelvesHeaderGroup(QObject* receiver);
+    bool InitializeSecurityGroup(QObject* receiver);
+    bool InitializeLabelsGroup(QObject* receiver);
+    bool InitializeWorkingDirDiffGroup(QObject* receiver);
+    bool InitializeCodeReviewListGroup(QObject* receiver);
+    bool InitializeCodeReviewListHeaderGroup(QObject* receiver);
+    bool InitializeCodeReviewFilesGroup(QObject* receiver);
+    bool InitializeCodeReviewFilesHeaderGroup(QObject* receiver);
+    bool InitializeCodeReviewCommentsGroup(QObject* receiver);
+    bool InitializeAnalyzeRiskGroup(QObject* receiver);
+    bool InitializeAnalyzeRiskHeaderGroup(QObject* receiver);
+    bool InitializeReportsGroup(QObject* receiver);
+    bool InitializeCodeReviewDiffOptionsGroup(QObject* receiver);
+    bool InitializeViewEditDisplayOptionsGroup(QObject* receiver);
 
     // The toolbar action of the command a custom toolbar id names; null for
     // an id naming none, before the main-window group exists, and for a
@@ -309,4 +340,290 @@ public:
     QAction* actionWindowSeparator = nullptr;
     QActionGroup* actionGroupFileListView = nullptr;
     QActionGroup* actionGroupWindowMode = nullptr;
+
+    // ---- the other groups, each in creation order. Entries named above are
+    // shared with the main-window group: group 1 fills actionCreateRepo,
+    // actionSetWorkingDir and actionProperties; group 8 actionConnect,
+    // actionDisconnect, actionExit, actionTavrinMOXHelp,
+    // actionEmailTechSupport and actionHelpAbout; group 9 actionExit,
+    // actionTavrinMOXHelp and actionHelpAbout. ----
+
+    // History (3)
+    QAction* actionHistoryAddToCodeReview = nullptr;
+    QAction* actionHistoryAttachToDefect = nullptr;
+    QAction* actionHistoryCheckOut = nullptr;
+    QAction* actionHistoryCreateLabel = nullptr;
+    QAction* actionHistoryDetails = nullptr;
+    QAction* actionHistoryDifferences = nullptr;
+    QAction* actionHistoryDifferencesReport = nullptr;
+    QAction* actionHistoryEditFile = nullptr;
+    QAction* actionHistoryGet = nullptr;
+    QAction* actionHistoryReviewChanges = nullptr;
+    QAction* actionHistoryRollbackFile = nullptr;
+    QAction* actionHistorySetState = nullptr;
+    QAction* actionHistoryShowLabel = nullptr;
+    QAction* actionHistoryTrackChanges = nullptr;
+    QAction* actionHistoryViewChangelist = nullptr;
+    QAction* actionHistoryViewCodeReviews = nullptr;
+    QAction* actionHistoryViewDefect = nullptr;
+    QAction* actionHistoryViewFile = nullptr;
+    QAction* actionHistoryFileHistory = nullptr;
+
+    // Changelists (5)
+    QAction* actionCLDetails = nullptr;
+    QAction* actionCLCommitCL = nullptr;
+    QAction* actionCLRenameCL = nullptr;
+    QAction* actionCLRemoveCL = nullptr;
+    QAction* actionCLSetComment = nullptr;
+    QAction* actionCLLinkWithDefects = nullptr;
+    QAction* actionCLEditAction = nullptr;
+    QAction* actionCLMoveAction = nullptr;
+    QAction* actionCLRemoveAction = nullptr;
+    QAction* actionCLDifferences = nullptr;
+    QAction* actionCLMerge = nullptr;
+    QAction* actionCLGet = nullptr;
+    QAction* actionCLHistory = nullptr;
+    QAction* actionCLViewFile = nullptr;
+    QAction* actionCLEditFile = nullptr;
+    QAction* actionCLLabel = nullptr;
+    QAction* actionCLAddToCodeReview = nullptr;
+    QAction* actionCLDuplicateChanges = nullptr;
+    QAction* actionCLRollbackChanges = nullptr;
+
+    // RepositoryProperties (6)
+    QAction* actionRepoPropRestore = nullptr;
+    QAction* actionRepoPropDestroy = nullptr;
+    QAction* actionRepoPropHistory = nullptr;
+    QAction* actionRepoPropProperties = nullptr;
+
+    // BranchDiff (10)
+    QAction* actionBranchDiffDifferences = nullptr;
+    QAction* actionBranchDiffDiffReport = nullptr;
+    QAction* actionBranchDiffView = nullptr;
+    QAction* actionBranchDiffHistory = nullptr;
+    QAction* actionBranchDiffProperties = nullptr;
+    QAction* actionBranchDiffMergeTo1 = nullptr;
+    QAction* actionBranchDiffMergeTo2 = nullptr;
+    QAction* actionBranchDiffCopyTo1 = nullptr;
+    QAction* actionBranchDiffCopyTo2 = nullptr;
+    QAction* actionBranchDiffRemove = nullptr;
+    QAction* actionBranchDiffRestore = nullptr;
+    QAction* actionBranchDiffRename = nullptr;
+    QAction* actionBranchDiffPromote = nullptr;
+    QAction* actionBranchDiffRebase = nullptr;
+    QAction* actionBranchDiffExpandAll = nullptr;
+    QAction* actionBranchDiffCollapseAll = nullptr;
+
+    // AddFiles (11)
+    QAction* actionViewList = nullptr;
+    QAction* actionViewDetails = nullptr;
+    QAction* actionShowAllFiles = nullptr;
+    QAction* actionShowSymbolicLinks = nullptr;
+    QAction* actionShowHiddenFiles = nullptr;
+
+    // Shelves (13)
+    QAction* actionShelvesShelveFiles = nullptr;
+    QAction* actionShelvesUnshelveFiles = nullptr;
+    QAction* actionShelvesViewFile = nullptr;
+    QAction* actionShelvesDifferences = nullptr;
+    QAction* actionShelvesCreateShelf = nullptr;
+    QAction* actionShelvesEditShelf = nullptr;
+    QAction* actionShelvesDelete = nullptr;
+
+    // WorkingDirDiff (17)
+    QAction* actionWDDiffDifferences = nullptr;
+    QAction* actionWDDiffMerge = nullptr;
+    QAction* actionWDDiffViewLocal = nullptr;
+    QAction* actionWDDiffViewServer = nullptr;
+    QAction* actionWDDiffHistory = nullptr;
+    QAction* actionWDDiffProperties = nullptr;
+    QAction* actionWDDiffGet = nullptr;
+    QAction* actionWDDiffAdd = nullptr;
+    QAction* actionWDDiffCheckIn = nullptr;
+    QAction* actionWDDiffShelve = nullptr;
+    QAction* actionWDDiffRemove = nullptr;
+
+    // AnalyzeRisk (23)
+    QAction* actionRiskHistory = nullptr;
+    QAction* actionRiskReviewFile = nullptr;
+    QAction* actionRiskAddToCodeReview = nullptr;
+    QAction* actionRiskViewCodeReviews = nullptr;
+    QAction* actionRiskView = nullptr;
+    QAction* actionRiskBulkCustomFields = nullptr;
+    QAction* actionRiskChangeState = nullptr;
+    QAction* actionRiskProperties = nullptr;
+
+    // User (2) and Security (15): the first four entries are shared.
+    QAction* actionContextView = nullptr;
+    QAction* actionContextAdd = nullptr;
+    QAction* actionContextEdit = nullptr;
+    QAction* actionContextDelete = nullptr;
+    QAction* actionContextRetrieve = nullptr;
+    QAction* actionContextDuplicate = nullptr;
+
+    // Labels (16)
+    QAction* actionLabelsAdd = nullptr;
+    QAction* actionLabelsView = nullptr;
+    QAction* actionLabelsEdit = nullptr;
+    QAction* actionLabelsDelete = nullptr;
+    QAction* actionLabelsDuplicate = nullptr;
+    QAction* actionLabelsDiff = nullptr;
+    QAction* actionLabelsAttach = nullptr;
+    QAction* actionLabelsAddToCodeReview = nullptr;
+    QAction* actionLabelsToggleHidden = nullptr;
+
+    // Reports (25)
+    QAction* actionReportsAdd = nullptr;
+    QAction* actionReportsEdit = nullptr;
+    QAction* actionReportsDelete = nullptr;
+    QAction* actionReportsDuplicate = nullptr;
+    QAction* actionReportsRun = nullptr;
+    QAction* actionReportsMakePlugin = nullptr;
+
+    // MOXAnalyzer (8), besides its main-window entries
+    QAction* actionConnectToRDBMS = nullptr;
+    QAction* actionClose = nullptr;
+    QAction* actionConfigureAnalyzeOptions = nullptr;
+    QAction* actionAnalyze = nullptr;
+    QAction* actionRepair = nullptr;
+    QAction* actionCancelProcessing = nullptr;
+    QAction* actionClearServerAssociation = nullptr;
+
+    // StarTeam2TMOX (9), besides its main-window entries
+    QAction* actionSelectProjects = nullptr;
+
+    // CodeReviewList (18)
+    QAction* actionCRCreateCodeReview = nullptr;
+    QAction* actionCROpenCodeReview = nullptr;
+    QAction* actionCRStartCodeReview = nullptr;
+    QAction* actionCRDelete = nullptr;
+    QAction* actionCRAddFiles = nullptr;
+
+    // CodeReviewFiles (20)
+    QAction* actionCRFilesOpenInTabs = nullptr;
+    QAction* actionCRFilesOpenInWindow = nullptr;
+    QAction* actionCRFilesOpenWithConfigured = nullptr;
+    QAction* actionCRFilesOpenWithGuiffy = nullptr;
+    QAction* actionCRFilesOpenWithOther = nullptr;
+    QAction* actionCRFilesMarkAsComplete = nullptr;
+    QAction* actionCRFilesUnmarkAsComplete = nullptr;
+    QAction* actionCRFilesDelete = nullptr;
+    QAction* actionCRFilesGoToFile = nullptr;
+
+    // CodeReviewComments (22); the two version commands have no text until
+    // the context menu titles them (object names "FromVersionAction",
+    // "ToVersionAction").
+    QAction* actionCommentAdd = nullptr;
+    QAction* actionCommentEdit = nullptr;
+    QAction* actionCommentMove = nullptr;
+    QAction* actionCommentDelete = nullptr;
+    QAction* actionCommentAddress = nullptr;
+    QAction* actionCommentAddressAll = nullptr;
+    QAction* actionCommentFromVersion = nullptr;
+    QAction* actionCommentToVersion = nullptr;
+
+    // CodeReviewDiffOptions (26); the three algorithm commands carry their
+    // number (0 normal, 1 minimal, 2 fast) as data.
+    QAction* actionDiffShowNotInReview = nullptr;
+    QAction* actionDiffIgnoreCase = nullptr;
+    QAction* actionDiffIgnoreWS = nullptr;
+    QAction* actionDiffIgnoreWSAmount = nullptr;
+    QActionGroup* actionGroupDiffAlgorithm = nullptr;
+    QAction* actionDiffAlgorithmNormal = nullptr;
+    QAction* actionDiffAlgorithmMinimal = nullptr;
+    QAction* actionDiffAlgorithmFast = nullptr;
+    QAction* actionDiffSyntaxHighlighting = nullptr;
+    QAction* actionDiffSelectFont = nullptr;
+    QAction* actionDiffSetTabWidth = nullptr;
+
+    // ViewEditDisplayOptions (27)
+    QAction* actionDisplaySyntaxHighlighting = nullptr;
+    QAction* actionDisplaySelectFont = nullptr;
+    QAction* actionDisplaySetTabWidth = nullptr;
+
+    // ---- header groups: checkable show/hide commands of list columns ----
+
+    // HistoryHeader (4)
+    QAction* actionHistoryColVersion = nullptr;
+    QAction* actionHistoryColUser = nullptr;
+    QAction* actionHistoryColTimestamp = nullptr;
+    QAction* actionHistoryColAction = nullptr;
+    QAction* actionHistoryColChangelist = nullptr;
+    QAction* actionHistoryColComments = nullptr;
+    QAction* actionHistoryColBranch = nullptr;
+    QAction* actionHistoryColFileName = nullptr;
+    QAction* actionHistoryColDestinationBranch = nullptr;
+    QAction* actionHistoryColSourceBranch = nullptr;
+    QAction* actionHistoryColBranchVersion = nullptr;
+    QAction* actionHistoryColState = nullptr;
+    QAction* actionHistoryColLabel = nullptr;
+    QAction* actionHistoryColRepositoryPath = nullptr;
+
+    // ListViewHeader (7)
+    QAction* actionListColIcon = nullptr;
+    QAction* actionListColFilename = nullptr;
+    QAction* actionListColVersion = nullptr;
+    QAction* actionListColStatus = nullptr;
+    QAction* actionListColSize = nullptr;
+    QAction* actionListColType = nullptr;
+    QAction* actionListColLastCheckIn = nullptr;
+    QAction* actionListColCheckedOutBy = nullptr;
+    QAction* actionListColCheckOutLocation = nullptr;
+    QAction* actionListColCheckOutComputer = nullptr;
+    QAction* actionListColCheckOutDate = nullptr;
+    QAction* actionListColLastModified = nullptr;
+    QAction* actionListColRepository = nullptr;
+    QAction* actionListColState = nullptr;
+
+    // AnnotateHeader (12)
+    QAction* actionAnnotateColUser = nullptr;
+    QAction* actionAnnotateColTimestamp = nullptr;
+    QAction* actionAnnotateColVersion = nullptr;
+    QAction* actionAnnotateColEventType = nullptr;
+    QAction* actionAnnotateColChangeType = nullptr;
+    QAction* actionAnnotateColLineNumber = nullptr;
+    QAction* actionAnnotateColContent = nullptr;
+
+    // ShelvesHeader (14)
+    QAction* actionShelvesColShelfFile = nullptr;
+    QAction* actionShelvesColOwner = nullptr;
+    QAction* actionShelvesColBranch = nullptr;
+    QAction* actionShelvesColChange = nullptr;
+    QAction* actionShelvesColDescription = nullptr;
+    QAction* actionShelvesColSharedWith = nullptr;
+    QAction* actionShelvesColVersion = nullptr;
+    QAction* actionShelvesColDateShelved = nullptr;
+
+    // CodeReviewListHeader (19) and CodeReviewFilesHeader (21): the first
+    // column, Filename, Repository, Versions, Status and Branch entries are
+    // shared.
+    QAction* actionCRColReviewFile = nullptr;
+    QAction* actionCRColFilename = nullptr;
+    QAction* actionCRColRepository = nullptr;
+    QAction* actionCRColVersions = nullptr;
+    QAction* actionCRColAuthors = nullptr;
+    QAction* actionCRColReviewers = nullptr;
+    QAction* actionCRColStatus = nullptr;
+    QAction* actionCRColDueDate = nullptr;
+    QAction* actionCRColNotes = nullptr;
+    QAction* actionCRColBranch = nullptr;
+    QAction* actionCRColID = nullptr;
+    QAction* actionCRColCompleted = nullptr;
+    QAction* actionCRColUnaddressed = nullptr;
+
+    // AnalyzeRiskHeader (24)
+    QAction* actionRiskColIcon = nullptr;
+    QAction* actionRiskColRiskScore = nullptr;
+    QAction* actionRiskColFilename = nullptr;
+    QAction* actionRiskColVersion = nullptr;
+    QAction* actionRiskColStatus = nullptr;
+    QAction* actionRiskColSize = nullptr;
+    QAction* actionRiskColType = nullptr;
+    QAction* actionRiskColLastCheckIn = nullptr;
+    QAction* actionRiskColCheckedOutBy = nullptr;
+    QAction* actionRiskColCheckOutLocation = nullptr;
+    QAction* actionRiskColCheckOutComputer = nullptr;
+    QAction* actionRiskColLastModified = nullptr;
+    QAction* actionRiskColRepository = nullptr;
+    QAction* actionRiskColState = nullptr;
 };

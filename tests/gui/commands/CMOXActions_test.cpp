@@ -11,6 +11,7 @@
 
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -239,26 +240,11 @@ const KeyRow kKeys[] = {
     {"Pre&ferences", 0x0400002C, 0},
 };
 
-bool SameImage(const QIcon& icon, QPixmap** slot) {
-    if (!slot || !*slot || (*slot)->isNull()) return icon.isNull();
-    return icon.pixmap((*slot)->size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
-           (*slot)->toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// The owner's commands in creation order, without the action groups.
-QList<QObject*> CommandsOf(QObject* owner) {
-    QList<QObject*> commands;
-    for (QObject* child : owner->children())
-        if (!qobject_cast<QActionGroup*>(child)) commands.append(child);
-    return commands;
-}
-
-QAction* MenuActionOf(QObject* command) {
-    if (auto* dual = qobject_cast<CMOXAction*>(command)) return dual->m_pMenuAction;
-    return qobject_cast<QAction*>(command);
-}
-
 }  // namespace
+
+using tmoxqtest::CommandsOf;
+using tmoxqtest::MenuActionOf;
+using tmoxqtest::SameImage;
 
 class CMOXActionsTest : public QObject {
     Q_OBJECT

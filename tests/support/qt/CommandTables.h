@@ -1,0 +1,38 @@
+// Reading back what a command table made: the owner's commands in creation
+// order, a command's menu action, and whether an icon shows an icon-set
+// picture.
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+
+#include "gui/commands/CMOXAction.h"
+
+namespace tmoxqtest {
+
+// The owner's commands in creation order, without the action groups.
+inline QList<QObject*> CommandsOf(QObject* owner) {
+    QList<QObject*> commands;
+    for (QObject* child : owner->children())
+        if (!qobject_cast<QActionGroup*>(child)) commands.append(child);
+    return commands;
+}
+
+inline QAction* MenuActionOf(QObject* command) {
+    if (auto* dual = qobject_cast<CMOXAction*>(command)) return dual->m_pMenuAction;
+    return qobject_cast<QAction*>(command);
+}
+
+// True when the icon shows the picture of an icon-set global (null or an
+// empty picture: the icon is null).
+inline bool SameImage(const QIcon& icon, QPixmap** slot) {
+    if (!slot || !*slot || (*slot)->isNull()) return icon.isNull();
+    return icon.pixmap((*slot)->size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+           (*slot)->toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace tmoxqtest
