@@ -284,7 +284,7 @@ const CustomToolbarRow kCustomToolbar[] = {
     {CMOXActions::MOXCustomToolbarViewFindInFiles, &CMOXActions::actionViewFindInFiles},
 };
 
-QIcon IconOf(QPixmap** slot) { return slot && *slot ? QIcon(**slot) : QIcon(); }
+using MOXActionGroups::IconOf;
 
 // The key (or keys, in order) of a row, application-wide, on the menu action.
 void SetKeys(QAction* action, const CommandRow& row) {

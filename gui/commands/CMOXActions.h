@@ -2,8 +2,11 @@
 // commands of the groups its owner asks for (texts, icons, status tips,
 // shortcuts, check behaviour) and connects each to the receiver's handler
 // slot of the same name ("slotaction" and the command's name, no
-// arguments). Every command pointer reads null until its group exists; once
-// set it keeps its object for the life of the table. The commands and action
+// arguments, or the signature its group gives). Every command pointer reads
+// null until its group exists; once set it keeps its object, except where a
+// group fills entries another group on the same table filled before (the
+// code review files header over the list header): it then takes them over,
+// and the earlier commands stay with the owner. The commands and action
 // groups are children of the owner, not of the table: deleting the table
 // leaves them alive.
 //

@@ -8,9 +8,9 @@
 
 namespace MOXActionGroups {
 
-namespace {
-
 QIcon IconOf(QPixmap** slot) { return slot && *slot ? QIcon(**slot) : QIcon(); }
+
+namespace {
 
 bool EntrySet(const CMOXActions& table, const Row& row) {
     return row.command ? table.*row.command != nullptr : table.*row.entry != nullptr;

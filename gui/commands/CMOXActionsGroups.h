@@ -6,6 +6,7 @@
 // that names a slot, when the receiver has it (header groups pass none).
 #pragma once
 
+#include <QIcon>
 #include <cstddef>
 
 #include "gui/commands/CMOXActions.h"
@@ -50,6 +51,9 @@ template <std::size_t N>
 constexpr Group MakeGroup(const Row (&rows)[N], std::size_t sentinel) {
     return Group{rows, N, sentinel};
 }
+
+// The icon of an icon-set global; null for no global or an unloaded one.
+QIcon IconOf(QPixmap** slot);
 
 // Builds a group on the table; false when its sentinel entry is set.
 bool Build(CMOXActions& table, const Group& group, QObject* receiver);
