@@ -56,10 +56,13 @@ void CMOXActionEnableVariables::DeleteSingleFile() {
 }
 
 bool CMOXActionEnableVariables::HasRight(uint32_t commandId) const {
+    return HasRightOnPath(m_selectedRepo ? m_selectedRepo->m_repositoryPath : CZQString(), commandId);
+}
+
+bool CMOXActionEnableVariables::HasRightOnPath(const CZQString& path, uint32_t commandId) const {
     CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
     const std::shared_ptr<CMOXNewSecurity> security = cache ? cache->GetSecurity(nullptr, false) : nullptr;
     if (!security) return false;
-    const CZQString path = m_selectedRepo ? m_selectedRepo->m_repositoryPath : CZQString();
     const uint32_t branchId = m_selectedBranch ? m_selectedBranch->GetDBRecordID() : kNoBranchRecordID;
     return security->CanUserDo(path, branchId, commandId);
 }

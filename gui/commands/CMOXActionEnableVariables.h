@@ -19,6 +19,7 @@ class CMOXBranch;
 class CMOXClientDoc;
 class CMOXFileList;
 class CMOXFileListObj;
+class CZQString;
 
 class CMOXActionEnableVariables {
 public:
@@ -56,6 +57,10 @@ public:
     bool AllowMergeForFile(const CMOXFileListObj* file) const { return file != nullptr; }
     // The selected repository names a workflow the cached workflow list knows.
     bool RepoHasValidWorkflow() const;
+    // The right for the selected repository's path (or the given path) and
+    // the selected branch; false without a security object.
+    bool HasRight(uint32_t commandId) const;
+    bool HasRightOnPath(const CZQString& path, uint32_t commandId) const;
 
     CMOXClientDoc* GetDocument() const { return m_document; }
     const CMOXBranch* GetSelectedBranch() const { return m_selectedBranch; }
@@ -75,8 +80,6 @@ public:
 private:
     void ClearFlags();
     void DeleteSingleFile();
-    // The right for the selected repository's path and the selected branch.
-    bool HasRight(uint32_t commandId) const;
     bool CheckedOutByMe(const CMOXFileListObj* file) const;
     // Steps a-g of the walk for one file item.
     void TakeFile(const CMOXFileListObj* file, bool firstFile, bool checkInOut, bool breakShares, bool get);

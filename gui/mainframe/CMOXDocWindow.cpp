@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
+#include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -50,9 +51,11 @@ QWidget* MakeInformationPage(QWidget* pane) {
 }  // namespace
 
 CMOXDocWindow::CMOXDocWindow()
-    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(this) {
+    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(new CMOXActionManager(this)) {
     Init();
 }
+
+CMOXActions& CMOXDocWindow::GetActions() const { return *m_actionManager->GetActions(); }
 
 void CMOXDocWindow::Init() {
     m_refreshAllowed = false;
@@ -61,16 +64,16 @@ void CMOXDocWindow::Init() {
                                             nullptr, nullptr, nullptr, false);
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
-    setMenuBar(m_mainMenu->CreateMainMenu(&m_actionManager));
-    m_toolbarManager = new CMOXQToolbarManager(this, &m_actionManager);
+    setMenuBar(m_mainMenu->CreateMainMenu(m_actionManager->GetActions()));
+    m_toolbarManager = new CMOXQToolbarManager(this, m_actionManager->GetActions());
     m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
-    m_actionManager.SetIsDockedMode(m_dockedUIMode);
+    m_actionManager->SetIsDockedMode(m_dockedUIMode);
     if (m_appWidth > 0 && m_appHeight > 0) resize(m_appWidth, m_appHeight);
     move(m_appX, m_appY);
     QtEnsureWidgetVisibleOnDesktop(this);
     BuildInformationWindow();
-    m_actionManager.RegisterPendingChangelists(m_changelistsPane);
-    m_actionManager.InitializeForSecurity();
+    m_actionManager->RegisterPendingChangelists(m_changelistsPane);
+    m_actionManager->InitializeForSecurity();
     BuildStatusBar();
 
     m_mdiArea = new QMdiArea;
@@ -107,8 +110,8 @@ void CMOXDocWindow::BuildInformationWindow() {
     m_informationWindow->setObjectName(QStringLiteral("Information"));
     connect(m_informationWindow, &CMOXDockWidget::signalWasClosed, this, &CMOXDocWindow::slotInformationPaneClosed);
     ShowInformationTabs();
-    m_actionManager.actionViewActivityLog->setChecked(m_showActivityLog);
-    m_actionManager.actionViewPendingChangelists->setChecked(m_showPendingChangelists);
+    GetActions().actionViewActivityLog->setChecked(m_showActivityLog);
+    GetActions().actionViewPendingChangelists->setChecked(m_showPendingChangelists);
     if (m_informationTabs->count() > 0) {
         if (m_informationTab != -1 && m_informationTab < m_informationTabs->count())
             m_informationTabs->setCurrentIndex(m_informationTab);
@@ -130,7 +133,7 @@ void CMOXDocWindow::BuildStatusBar() {
         statusBar()->setVisible(m_showStatusbar);
     else
         emit signalShowSourceViewStatusBars(m_showStatusbar);
-    m_actionManager.actionStatusBar->setChecked(m_showStatusbar);
+    GetActions().actionStatusBar->setChecked(m_showStatusbar);
     m_loginLabel = new QLabel;
     m_selectionLabel = new QLabel;
     m_workDirLabel = new QLabel;
@@ -223,16 +226,16 @@ void CMOXDocWindow::ToggleInformationTab(bool& shown, QAction* command) {
 }
 
 void CMOXDocWindow::slotactionViewActivityLog() {
-    ToggleInformationTab(m_showActivityLog, m_actionManager.actionViewActivityLog);
+    ToggleInformationTab(m_showActivityLog, GetActions().actionViewActivityLog);
 }
 
 void CMOXDocWindow::slotactionViewPendingChangelists() {
-    ToggleInformationTab(m_showPendingChangelists, m_actionManager.actionViewPendingChangelists);
+    ToggleInformationTab(m_showPendingChangelists, GetActions().actionViewPendingChangelists);
 }
 
 void CMOXDocWindow::slotactionStatusBar() {
     m_showStatusbar = !m_showStatusbar;
-    m_actionManager.actionStatusBar->setChecked(m_showStatusbar);
+    GetActions().actionStatusBar->setChecked(m_showStatusbar);
     if (m_dockedUIMode)
         statusBar()->setVisible(m_showStatusbar);
     else
@@ -243,8 +246,8 @@ void CMOXDocWindow::slotactionStatusBar() {
 void CMOXDocWindow::slotInformationPaneClosed() {
     m_showActivityLog = false;
     m_showPendingChangelists = false;
-    m_actionManager.actionViewActivityLog->setChecked(false);
-    m_actionManager.actionViewPendingChangelists->setChecked(false);
+    GetActions().actionViewActivityLog->setChecked(false);
+    GetActions().actionViewPendingChangelists->setChecked(false);
     ShowInformationTabs();
 }
 

@@ -20,11 +20,12 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
-#include "gui/app/CMOXActionManager.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXReport.h"
 
+class CMOXActionManager;
+class CMOXActions;
 class CMOXActivityLog;
 class CMOXHyperlinkData_Base;
 class CZQRegistry;
@@ -74,7 +75,9 @@ public:
     QTabWidget* GetInformationTabs() const { return m_informationTabs; }
     CMOXActivityLog* GetActivityLogPane() const { return m_activityLogPane; }
     CMOXChangelistsPane* GetChangelistsPane() const { return m_changelistsPane; }
-    CMOXActionManager& GetActionManager() { return m_actionManager; }
+    CMOXActionManager& GetActionManager() { return *m_actionManager; }
+    // The main window's command table (the action manager's).
+    CMOXActions& GetActions() const;
     QLabel* GetLoginLabel() const { return m_loginLabel; }
     QTimer* GetAutoRefreshTimer() const { return m_autoRefreshTimer; }
     QTimer* GetDelayedDisconnectTimer() const { return m_delayedDisconnectTimer; }
@@ -225,7 +228,7 @@ private:
     void ToggleInformationTab(bool& shown, QAction* command);
     void StopTimers();
 
-    CMOXActionManager m_actionManager;
+    CMOXActionManager* m_actionManager;
     QMdiArea* m_mdiArea = nullptr;
     QSignalMapper* m_windowMapper = nullptr;
     CMOXGUIPopupMenu* m_mainMenu = nullptr;

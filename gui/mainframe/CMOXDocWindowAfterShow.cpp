@@ -17,6 +17,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
+#include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -164,7 +165,7 @@ void CMOXDocWindow::SetExternalIssueStrings() {
     const bool external = pluginActive && !integrationEnabled;
     QPixmap* normal = external ? g_ppixmapAttachToExternal : g_ppixmapZQLogoAttached;
     QPixmap* toolbar = external ? g_ppixmapAttachToExternalToolbar : g_ppixmapZQLogoAttachedToolbar;
-    CMOXAction* attach = m_actionManager.actionAttachToDefect;
+    CMOXAction* attach = GetActions().actionAttachToDefect;
     attach->setText(commandText);
     if (normal && toolbar) attach->setIcon(QIcon(*normal), QIcon(*toolbar));
     if (QMenu* menu = m_mainMenu ? m_mainMenu->GetIntegrationMenu() : nullptr) {
@@ -204,7 +205,7 @@ void CMOXDocWindow::slotactionDisconnect() {
     if (IsLoggedIn() && m_mdiArea) SetSavedOptions();
     slotactionWindowCloseAll(false);
     ClearMemberVariablesOnLogout();
-    m_actionManager.InitializeForSecurity();
+    m_actionManager->InitializeForSecurity();
     ClearActivityLog();
     if (m_activityLogPane) m_activityLogPane->clear();
     if (m_changelistsPane) m_changelistsPane->EmptyPaneOnLogout();

@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -163,7 +164,7 @@ uint8_t CMOXDocWindow::InitialConnect(const CZQString& userName, const CZQString
 // Step 4 of the first connect: the logon succeeded.
 uint8_t CMOXDocWindow::AfterInitialLogon() {
     ApplyUserOptions();
-    m_actionManager.InitializeForSecurity();
+    m_actionManager->InitializeForSecurity();
     bool refused = false;
     if (Comms()->GetPasswordExpired() && !m_changingPassword) {
         VRMessageBox("Your password has expired.  You will need to enter a new password.", this, QMessageBox::NoIcon);

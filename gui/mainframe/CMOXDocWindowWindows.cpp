@@ -11,6 +11,7 @@
 #include <QSignalMapper>
 #include <QStatusBar>
 
+#include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/commands/NativeWindowUtils.h"
@@ -48,7 +49,7 @@ void CMOXDocWindow::ConnectWindowSignals() {
             &CMOXDocWindow::slotSecurityChanged);
 }
 
-void CMOXDocWindow::slotSecurityChanged() { m_actionManager.InitializeForSecurity(); }
+void CMOXDocWindow::slotSecurityChanged() { m_actionManager->InitializeForSecurity(); }
 
 void CMOXDocWindow::PrepareForUIChange(bool initial) {
     // The windows of the own list that carry a toolbar of their own.
@@ -58,7 +59,8 @@ void CMOXDocWindow::PrepareForUIChange(bool initial) {
                                    kMOXDialogType_CodeReviewWindow, kMOXDialogType_ShelfListWindow})
             if (IsOfKind(widget, kind)) withToolbars.append(static_cast<QMainWindow*>(widget));
     if (m_dockedUIMode) {
-        m_actionManager.SetIsDockedMode(true);
+        m_actionManager->DisableWindowMenuShortcuts();
+        m_actionManager->SetIsDockedMode(true);
         emit signalShowSourceViewStatusBars(false);
         if (m_toolbarManager) {
             // The main window carries the toolbar now: shown when one of
@@ -81,7 +83,8 @@ void CMOXDocWindow::PrepareForUIChange(bool initial) {
             for (QMainWindow* window : withToolbars)
                 m_toolbarManager->ShowToolbarInQMainWindow(window, shown);
         }
-        m_actionManager.SetIsDockedMode(false);
+        m_actionManager->EnableWindowMenuShortcuts();
+        m_actionManager->SetIsDockedMode(false);
         if (m_informationWindow) m_informationWindow->SetTopLevelUIMode();
         emit signalShowSourceViewStatusBars(m_showStatusbar);
     }
@@ -327,27 +330,27 @@ void CMOXDocWindow::slotactionViewFindInFiles() {
 
 void CMOXDocWindow::slotUpdateWindowMenu() {
     QMenu* menu = m_mainMenu ? m_mainMenu->m_pWindowMenu : nullptr;
-    if (!menu || !m_mdiArea || !m_actionManager.actionWindowSeparator) return;
+    if (!menu || !m_mdiArea || !GetActions().actionWindowSeparator) return;
     menu->clear();
-    menu->addAction(m_actionManager.actionWindowMinimize);
+    menu->addAction(GetActions().actionWindowMinimize);
     menu->addSeparator();
-    menu->addAction(m_actionManager.actionWindowClose);
-    menu->addAction(m_actionManager.actionWindowCloseAll);
+    menu->addAction(GetActions().actionWindowClose);
+    menu->addAction(GetActions().actionWindowCloseAll);
     menu->addSeparator();
     if (m_dockedUIMode) {
-        menu->addAction(m_actionManager.actionWindowTile);
-        menu->addAction(m_actionManager.actionWindowCascade);
+        menu->addAction(GetActions().actionWindowTile);
+        menu->addAction(GetActions().actionWindowCascade);
         menu->addSeparator();
     }
-    menu->addAction(m_actionManager.actionWindowNext);
-    menu->addAction(m_actionManager.actionWindowPrevious);
-    menu->addAction(m_actionManager.actionWindowSeparator);
+    menu->addAction(GetActions().actionWindowNext);
+    menu->addAction(GetActions().actionWindowPrevious);
+    menu->addAction(GetActions().actionWindowSeparator);
 
     const QList<QWidget*> windows = GetWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
-        m_actionManager.actionWindowSeparator->setVisible(false);
+        GetActions().actionWindowSeparator->setVisible(false);
     else if (m_dockedUIMode)
-        m_actionManager.actionWindowSeparator->setVisible(true);
+        GetActions().actionWindowSeparator->setVisible(true);
     QMdiSubWindow* activeSub = m_mdiArea->activeSubWindow();
     int number = 0;
     for (QWidget* widget : windows) {
@@ -366,12 +369,12 @@ void CMOXDocWindow::slotUpdateWindowMenu() {
 }
 
 void CMOXDocWindow::slotUpdateWindowMenuActionEnables() {
-    if (!m_mdiArea || !m_actionManager.actionWindowMinimize) return;
+    if (!m_mdiArea || !GetActions().actionWindowMinimize) return;
     const bool any = !GetWindowList(QMdiArea::StackingOrder).isEmpty();
-    for (QAction* action : {m_actionManager.actionWindowMinimize, m_actionManager.actionWindowClose,
-                            m_actionManager.actionWindowCloseAll, m_actionManager.actionWindowTile,
-                            m_actionManager.actionWindowCascade, m_actionManager.actionWindowNext,
-                            m_actionManager.actionWindowPrevious})
+    for (QAction* action : {GetActions().actionWindowMinimize, GetActions().actionWindowClose,
+                            GetActions().actionWindowCloseAll, GetActions().actionWindowTile,
+                            GetActions().actionWindowCascade, GetActions().actionWindowNext,
+                            GetActions().actionWindowPrevious})
         action->setEnabled(any);
 }
 
@@ -379,8 +382,9 @@ void CMOXDocWindow::slotUpdateWindowMenuActionEnables() {
 // (docked) or the active document window; the toolbar command is off in
 // full screen and, top-level, for a window that is not a source view.
 void CMOXDocWindow::slotUpdateViewMenu() {
-    QAction* fullScreen = m_actionManager.actionViewFullScreen;
-    QAction* toolbar = m_actionManager.actionToolbarHideShowMac;
+    m_actionManager->UpdateMacToolbarCommandEnabling();
+    QAction* fullScreen = GetActions().actionViewFullScreen;
+    QAction* toolbar = GetActions().actionToolbarHideShowMac;
     if (!fullScreen || !toolbar) return;
     QWidget* window = m_dockedUIMode ? static_cast<QWidget*>(this) : GetActiveView();
     const QString enter = QStringLiteral("Enter Full Screen");

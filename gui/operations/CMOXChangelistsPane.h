@@ -30,6 +30,9 @@ public:
 
 signals:
     void signalChangeToFilesWasMade();
+    // The pane's file list gained or lost the keyboard focus.
+    void signalFileGainedFocus();
+    void signalFileLostFocus();
 
 private:
     CMOXClientDoc* m_doc;

@@ -9,7 +9,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/app/CMOXActionManager.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -313,7 +312,7 @@ private slots:
         QCOMPARE(window.findChildren<CMOXPopupMenu*>().size(), menusBefore);
         QVERIFY(!builder.m_pFileMenu && !builder.GetIntegrationMenu());
 
-        std::unique_ptr<QMenuBar> bar(builder.CreateMainMenu(&window.GetActionManager()));
+        std::unique_ptr<QMenuBar> bar(builder.CreateMainMenu(&window.GetActions()));
         QVERIFY(bar);
         QVERIFY(!bar->parent());
         QStringList titles;
@@ -332,7 +331,7 @@ private slots:
         }
         QCOMPARE(builder.GetIntegrationMenu()->title(), QStringLiteral("&Issue Tracking Integration"));
         QCOMPARE(builder.GetIntegrationMenu()->actions(),
-                 QList<QAction*>{window.GetActionManager().actionExternalIssueUserSettings});
+                 QList<QAction*>{window.GetActions().actionExternalIssueUserSettings});
         // The bar of the window itself is built the same way.
         QStringList windowTitles;
         for (QAction* action : window.menuBar()->actions()) windowTitles << action->text();
@@ -364,7 +363,7 @@ private slots:
             QVERIFY(tmoxqtest::WriteClientSettings(row.docked ? "IsDockedUIMode:true\n" : "IsDockedUIMode:false\n"));
             CMOXDocWindow window;
             QCOMPARE(window.IsDockedUIMode(), row.docked);
-            CMOXActionManager& actions = window.GetActionManager();
+            CMOXActions& actions = window.GetActions();
             QMenu* viewMenu = window.menuBar()->actions().at(2)->menu();
             QMenu* windowMenu = window.menuBar()->actions().at(8)->menu();
             actions.actionViewFullScreen->setText(QStringLiteral("stale"));

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestLogon.h"
@@ -50,7 +51,7 @@ private slots:
         QCOMPARE(window.GetDelayedDisconnectTimer()->interval(), 60000);
         QVERIFY(!window.GetAutoRefreshTimer()->isActive());
         // No tracker plug-in on this server: the integration menu stays hidden.
-        QCOMPARE(window.GetActionManager().actionAttachToDefect->text(), QStringLiteral("Attach to Pelcor ALM..."));
+        QCOMPARE(window.GetActions().actionAttachToDefect->text(), QStringLiteral("Attach to Pelcor ALM..."));
 
         // Disconnect logs out and forgets the user name and password.
         window.AddActivityLogLine("a line");
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(window.GetActivityLog().IsEmpty());
         QCOMPARE(window.GetLoginLabel()->text(), QStringLiteral(" Not logged in."));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Not connected."));
-        QVERIFY(!window.GetActionManager().actionDisconnect->isEnabled());
+        QVERIFY(!window.GetActions().actionDisconnect->isEnabled());
         QVERIFY(answerer.messages().isEmpty());
         // With logons saved, a connect on demand takes the saved login again.
         QCOMPARE(window.Connect(false, false), uint8_t(0));

@@ -16,6 +16,7 @@
 
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -199,7 +200,7 @@ private slots:
             if (docked) fixed << QStringLiteral("&Tile") << QStringLiteral("&Cascade") << QStringLiteral("-");
             fixed << QStringLiteral("Ne&xt") << QStringLiteral("Pre&vious");
             QCOMPARE(MenuTexts(menu), fixed);
-            QVERIFY(!main.GetActionManager().actionWindowCloseAll->isEnabled());
+            QVERIFY(!main.GetActions().actionWindowCloseAll->isEnabled());
 
             QList<TestWindow*> windows;
             for (int i = 1; i <= 12; ++i) {
@@ -209,8 +210,8 @@ private slots:
                 windows << window;
             }
             main.slotUpdateWindowMenuActionEnables();
-            QVERIFY(main.GetActionManager().actionWindowCloseAll->isEnabled());
-            QVERIFY(main.GetActionManager().actionWindowNext->isEnabled());
+            QVERIFY(main.GetActions().actionWindowCloseAll->isEnabled());
+            QVERIFY(main.GetActions().actionWindowNext->isEnabled());
 
             main.slotSetActiveWindow(windows.at(2));
             main.slotUpdateWindowMenu();
@@ -234,7 +235,7 @@ private slots:
             main.slotactionWindowCloseAll();
             mainwintest::DeleteClosedWindows();
             main.slotUpdateWindowMenuActionEnables();
-            QVERIFY(!main.GetActionManager().actionWindowCloseAll->isEnabled());
+            QVERIFY(!main.GetActions().actionWindowCloseAll->isEnabled());
         }
     }
 
@@ -341,7 +342,8 @@ private slots:
                 QCOMPARE(sourceViewBars.count(), 1);
                 QCOMPARE(sourceViewBars.at(0).at(0).toBool(), !docked && statusBarShown);
                 if (docked) QCOMPARE(main.statusBar()->isVisible(), statusBarShown);
-                QCOMPARE(main.GetActionManager().IsDockedMode(), docked);
+                QCOMPARE(main.GetActions().actionViewMDI->isChecked(), docked);
+                QCOMPARE(main.GetActions().actionViewSemiSDI->isChecked(), !docked);
                 QCOMPARE(MenuTexts(WindowMenu(main)).contains(QStringLiteral("&Tile")), docked);
             }
         }

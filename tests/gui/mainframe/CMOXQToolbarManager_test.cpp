@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/MOXQMacAddressLineEdit.h"
@@ -101,10 +102,13 @@ private slots:
             if (button->objectName().startsWith(Id(""))) labels.append(button->text());
         QCOMPARE(labels, QStringList({"Get", "Check Out", "Check In", "Shelve Files", "History", "Differences",
                                       "Annotate", "View File"}));
-        QSignalSpy spy(main.GetActionManager().actionGet, &CMOXAction::triggered);
+        // Without a login the command starts disabled.
+        QVERIFY(!native->findChild<QToolButton*>(Id("Get"))->isEnabled());
+        main.GetActions().actionGet->setEnabled(true);
+        QSignalSpy spy(main.GetActions().actionGet, &CMOXAction::triggered);
         native->findChild<QToolButton*>(Id("Get"))->click();
         QCOMPARE(spy.count(), 1);
-        main.GetActionManager().actionGet->setEnabled(false);
+        main.GetActions().actionGet->setEnabled(false);
         QVERIFY(!native->findChild<QToolButton*>(Id("Get"))->isEnabled());
         QVERIFY(native->findChild<QFrame*>(QStringLiteral("frameAddress")));
     }

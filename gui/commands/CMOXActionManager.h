@@ -1,0 +1,144 @@
+// CMOXActionManager: the main window's command table and the controller that
+// keeps its commands' enabled state, check marks and a few texts in step with
+// the user's rights and with what the focused view selects. It learns of
+// focus and selection from the views and panes registered with it and from
+// the main window's activation calls; every source view's report recomputes
+// one set of selection facts, so the view that reported last decides.
+//
+// Rules: each update first disables its whole command set, then enables
+// command by command; when the shared models lost the server (status neither
+// 0 nor 202) an update stops right after disabling. A lost-focus handler
+// does nothing while a popup or modal widget is active, so a context menu or
+// dialog keeps the commands of the view it came from. Registering an object
+// twice connects it once; a source view's three selection signals are direct
+// connections, so the commands are current when the view's signal returns.
+// The commands are children of the manager and go with it.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <cstdint>
+#include <initializer_list>
+
+#include "gui/commands/CMOXActionEnableVariables.h"
+#include "gui/commands/CMOXActions.h"
+
+class CMOXActivityLog;
+class CMOXChangelistsPane;
+class CMOXDocWindow;
+class CMOXSourceView;
+class CZQString;
+class QMainWindow;
+
+class CMOXActionManager : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CMOXActionManager(CMOXDocWindow* mainWindow);
+    ~CMOXActionManager() override;
+
+    CMOXActions* GetActions() const { return m_pActions; }
+    CMOXActionEnableVariables& GetEnableVariables() { return m_enableVariables; }
+
+    // ---- registration (null and repeats ignored) ----
+    void RegisterSourceView(CMOXSourceView* view);
+    void UnregisterSourceView(CMOXSourceView* view);
+    void RegisterActivityLog(CMOXActivityLog* log);
+    void UnregisterActivityLog(CMOXActivityLog* log);
+    void RegisterPendingChangelists(CMOXChangelistsPane* pane);
+    void UnregisterPendingChangelists(CMOXChangelistsPane* pane);
+    const QList<CMOXSourceView*>& GetSourceViews() const { return m_sourceViews; }
+
+    // ---- calls from the main window ----
+    // A source view became the active document window (null: none).
+    void SourceViewGainedFocus(CMOXSourceView* view);
+    void AnalyzeRiskWindowActivated();
+    // The commands that depend only on the user's rights and login.
+    void InitializeForSecurity();
+    // The link of the window's selection into its toolbar's and the main
+    // window's address field; no window clears the main window's.
+    void PopulateAddressBarText(QMainWindow* window);
+    // The location link of a source view's selection.
+    void HandleSourceViewLink(CMOXSourceView* view, CZQString& link);
+    void DisableWindowMenuShortcuts();
+    void EnableWindowMenuShortcuts();
+    void SetIsDockedMode(bool docked);
+    void UpdateMacToolbarCommandEnabling();
+
+    // ---- the per-view rules ----
+    void UpdateBranchEnablingForView(CMOXSourceView* view);
+    void UpdateBranchFocusEnablingForView(CMOXSourceView* view);
+    void UpdateRepositoryEnablingForView(CMOXSourceView* view);
+    void UpdateRepositoryFocusEnablingForView(CMOXSourceView* view);
+    void UpdateFileEnablingForView(CMOXSourceView* view);
+    void UpdateFileFocusEnablingForView(CMOXSourceView* view);
+
+public slots:
+    void slotSourceViewLostFocus();
+    void slotSourceViewGainedFocus();
+    void slotBranchSelectionChanged();
+    void slotBranchViewGainedFocus();
+    void slotBranchViewLostFocus();
+    void slotRepoSelectionChanged();
+    void slotRepoViewGainedFocus();
+    void slotRepoViewLostFocus();
+    void slotFileSelectionChanged();
+    void slotFileViewGainedFocus();
+    void slotFileViewLostFocus();
+    void slotActivityLogGainedFocus();
+    void slotActivityLogLostFocus();
+    void slotPendingChangelistsFileGainedFocus();
+    void slotPendingChangelistsFileLostFocus();
+
+private:
+    // One command of the table, a plain action or a two-action command.
+    struct Command {
+        Command(QAction* CMOXActions::*plain) : plain(plain) {}
+        Command(CMOXAction* CMOXActions::*dual) : dual(dual) {}
+        QAction* CMOXActions::*plain = nullptr;
+        CMOXAction* CMOXActions::*dual = nullptr;
+    };
+    using CommandSet = std::initializer_list<Command>;
+
+    static void Enable(QAction* command, bool on);
+    static void Enable(CMOXAction* command, bool on);
+    void Enable(CommandSet commands, bool on);
+    static bool IsMenuActionEnabled(const CMOXAction* command);
+    // A popup or modal widget is active: lost-focus reports are ignored.
+    static bool IsFocusLossIgnored();
+
+    CMOXSourceView* SenderSourceView() const;
+    // The general right (the granted command set), false without security.
+    bool CanUserDo(uint32_t commandId) const;
+    bool HasSecurity() const;
+    // The held repository's path or the given one, with the held branch.
+    bool HasRepositoryRight(uint32_t commandId) const { return m_enableVariables.HasRight(commandId); }
+    // Neither 0 nor 202: the shared models lost the server.
+    bool ModelsLostServer() const;
+    uint8_t ModelStatus() const;
+    void UpdatePlugins();
+    // The view's active file selection condensed into the facts.
+    void TakeFileSelection(CMOXSourceView* view);
+    void DisableBranchCommandSet();
+
+    // The branch command rules (a branch is held).
+    void SetBranchCommands(bool mainline);
+    void SetBranchMarksAndFreeze();
+    void SetBranchAttributeCommands(bool mainline, CMOXSourceView* view);
+    void SetRepositoryEditingCommands(CMOXSourceView* view);
+    void SetRepositoryCommands();
+    void SetCloakCommand(CMOXSourceView* view);
+    void SetSingleFileCommands();
+    void SetFileEditingCommands(CMOXSourceView* view);
+    void SetRemainingFileCommands();
+    void SetViewCheckMarks(CMOXSourceView* view);
+    void SetSecurityCommands();
+    void DisableSecurityCommands();
+
+    CMOXDocWindow* m_pMainWindow;
+    CMOXActions* m_pActions = nullptr;
+    CMOXActionEnableVariables m_enableVariables;
+    QList<CMOXSourceView*> m_sourceViews;
+    QList<CMOXActivityLog*> m_activityLogs;
+    QList<CMOXChangelistsPane*> m_pendingChangelists;
+};
