@@ -63,6 +63,15 @@ std::string HelpText(const char* usage, const char* body) {
 
 bool IsDash(const CZQString& arg) { return arg.GetLength() > 0 && arg.GetSafeStringPtr()[0] == '-'; }
 
+// The word handler of the commands that take one shelf name, given before
+// the options.
+CMOXCLICommand::WordHandler TooManyShelfNames(CMOXCLIMessageBuffer& message) {
+    return [&message](const CZQString&) {
+        message.Append("Too many shelf names.\n");
+        return false;
+    };
+}
+
 // The first n bytes of s, cut back to a whole UTF-8 character.
 std::string HeadBytes(const std::string& s, size_t n) {
     if (s.size() <= n) return s;
@@ -157,42 +166,21 @@ bool CMOXCLIAddShelf::Parse(const CZQStringList& list) {
         if (help) SetHelp(HelpText(kUsage, kAddShelfBody).c_str());
         return false;
     }
-    for (uint32_t i = 4; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        bool ok = true;
-        if (!IsDash(arg)) {
-            m_message.Append("Too many shelf names.\n");
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'd': ok = PU::ParseString(value, "Description", m_description, error, true); break;
-            case 'h':
-                SetHelp(HelpText(kUsage, kAddShelfBody).c_str());
-                AppendSyntaxBlock(kUsage);
-                return false;
-            case 'p': ok = PU::ParseString(value, "Mainline", m_mainline, error); break;
-            case 's':
-                m_sharedWithAll = false;
-                ok = PU::ParseUserList(value, m_sharedUsers, m_sharedWithAll, error);
-                break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                AppendSyntaxBlock(kUsage);
-                return false;
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
-    return true;
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptText('d', "Description", m_description, true),
+        OptText('p', "Mainline", m_mainline),
+        OptOwnText('s',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_sharedWithAll = false;
+                       return PU::ParseUserList(value, m_sharedUsers, m_sharedWithAll, error);
+                   }),
+    };
+    // Help after the shelf name carries the syntax block too.
+    if (RunOptionTable(list, 4, options, TooManyShelfNames(m_message), HelpText(kUsage, kAddShelfBody)) == kLoopDone)
+        return true;
+    AppendSyntaxBlock(kUsage);
+    return false;
 }
 
 bool CMOXCLIAddShelf::ProcessCommand() {
@@ -241,37 +229,16 @@ bool CMOXCLIRmShelf::Parse(const CZQStringList& list) {
         if (help) SetHelp(HelpText(kUsage, kRmShelfBody).c_str());
         return false;
     }
-    for (uint32_t i = 4; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        bool ok = true;
-        if (!IsDash(arg)) {
-            m_message.Append("Too many shelf names.\n");
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'h':
-                SetHelp(HelpText(kUsage, kRmShelfBody).c_str());
-                AppendSyntaxBlock(kUsage);
-                return false;
-            case 'o': ok = PU::ParseString(value, "Owner", m_owner, error, true); break;
-            case 'p': ok = PU::ParseString(value, "Mainline", m_mainline, error); break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                AppendSyntaxBlock(kUsage);
-                return false;
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
-    return true;
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptText('o', "Owner", m_owner, true),
+        OptText('p', "Mainline", m_mainline),
+    };
+    // Help after the shelf name carries the syntax block too.
+    if (RunOptionTable(list, 4, options, TooManyShelfNames(m_message), HelpText(kUsage, kRmShelfBody)) == kLoopDone)
+        return true;
+    AppendSyntaxBlock(kUsage);
+    return false;
 }
 
 bool CMOXCLIRmShelf::ProcessCommand() {
@@ -303,42 +270,27 @@ bool CMOXCLILsShelf::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (!IsDash(arg)) continue;
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        bool ok = true;
-        switch (OptionLetter(arg)) {
-            case 'b': ok = PU::ParseString(value, "Branch", m_branch, error, true); break;
-            case 'h':
-                SetHelp(HelpText(kUsage, kLsShelfBody).c_str());
-                return false;
-            case 'n': ok = PU::ParseString(value, "shelf name", m_shelfName, error, true); break;
-            case 'o':
-                if (IsDash(value)) {
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptText('b', "Branch", m_branch, true),
+        OptText('n', "shelf name", m_shelfName, true),
+        OptCall('o',
+                [this](const CZQString& value) {
+                    if (!IsDash(value)) return PU::ParseString(value, "Owner", m_owner, m_message, true);
                     m_scope = kScopeAllVisible;
                     m_owner.Empty(0);
-                } else {
-                    ok = PU::ParseString(value, "Owner", m_owner, error, true);
-                }
-                break;
-            case 'p': ok = PU::ParseString(value, "Mainline", m_mainline, error); break;
-            case 's': m_scope = kScopeIncludeShared; break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
-    return true;
+                    return true;
+                }),
+        OptText('p', "Mainline", m_mainline),
+        OptCall('s',
+                [this](const CZQString&) {
+                    m_scope = kScopeIncludeShared;
+                    return true;
+                }),
+    };
+    // Words are passed over.
+    const WordHandler ignored = [](const CZQString&) { return true; };
+    return ParseOptionTable(list, 3, options, ignored, HelpText(kUsage, kLsShelfBody), kUsage);
 }
 
 bool CMOXCLILsShelf::ProcessCommand() {

@@ -372,6 +372,12 @@ CMOXCLICommand::WordHandler CMOXCLICommand::OneItemWord(
     };
 }
 
+uint32_t CMOXCLICommand::ArgumentIndex(const CZQStringList& list, const CZQString& argument) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (list.GetStringAt(i) == &argument) return i;
+    return 0;
+}
+
 CMOXCLICommand::WordHandler CMOXCLICommand::FileOrRepositoryItems(CZQStringList& items) {
     return [this, &items](const CZQString& word) {
         CZQString error;

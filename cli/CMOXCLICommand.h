@@ -434,6 +434,9 @@ protected:
     // message); a word after it fails with tooMany.
     WordHandler OneItemWord(const char* tooMany,
                             std::function<bool(const CZQString& word, CZQString& error)> parse);
+    // The place in list (1-based) of an argument the loop handed to a word
+    // handler; 0 when it is none of list's.
+    static uint32_t ArgumentIndex(const CZQStringList& list, const CZQString& argument);
     // The word handler of the file commands: each word is a file or
     // repository item (ParseFileOrRepositoryItem) added to items.
     WordHandler FileOrRepositoryItems(CZQStringList& items);

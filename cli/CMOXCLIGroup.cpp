@@ -628,47 +628,20 @@ bool CMOXCLIRenameGroup::Parse(const CZQStringList& list) {
         return FailParse(kUsage, false);
     }
     bool haveCurrent = false, haveNew = false;
-    uint32_t position = 0;
-    bool failed = false;
-    for (uint32_t i = 3; i <= count && !failed; ++i) {
-        const CZQString* argument = list.GetStringAt(i);
-        ++position;
-        if (!argument) continue;
-        const char letter = OptionLetter(*argument);
-        if (letter == 0) {
-            if (position > 2) {
-                CZQString text("Expected option but found \"");
-                text.Append(*argument);
-                text.Append("\".\n");
-                m_message.Append(text);
-                failed = true;
-            } else if (!haveCurrent) {
-                failed = !PU::ParseString(*argument, "CurrentName", m_currentName, m_message);
-                m_currentName.StripWhiteSpace();
-                haveCurrent = !failed;
-            } else {
-                failed = !PU::ParseString(*argument, "NewName", m_newName, m_message);
-                m_newName.StripWhiteSpace();
-                haveNew = !failed;
-            }
-            continue;
-        }
-        const CZQString value = OptionValue(*argument);
-        switch (letter) {
-            case 'h':
-                SetHelp(Help().c_str());
-                return false;
-            case 'y':
-                failed = !ParseUserOption(value);
-                break;
-            case 'z':
-                failed = !ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(*argument);
-                failed = true;
-        }
-    }
+    // Only the first and second arguments may be the names.
+    const WordHandler names = [&](const CZQString& word) {
+        const uint32_t index = ArgumentIndex(list, word);
+        if (index > 4) return ExpectedOptionWord()(word);
+        const bool isNew = haveCurrent;
+        CZQString& name = isNew ? m_newName : m_currentName;
+        const bool ok = PU::ParseString(word, isNew ? "NewName" : "CurrentName", name, m_message);
+        name.StripWhiteSpace();
+        if (ok) (isNew ? haveNew : haveCurrent) = true;
+        return ok;
+    };
+    const LoopResult result = RunOptionTable(list, 3, {}, names, Help());
+    if (result == kLoopHelp) return false;
+    const bool failed = result == kLoopFailed;
     if (!failed) {
         if (haveCurrent && haveNew) {
             if (m_currentName.Compare(m_newName, false) != 0) return true;

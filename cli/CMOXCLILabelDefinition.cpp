@@ -281,9 +281,7 @@ bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
     // The loop hands words over in order; only the first and second
     // arguments may be names.
     auto word = [&](const CZQString& w) {
-        uint32_t index = 0;
-        for (uint32_t i = 3; i <= list.GetCount(); ++i)
-            if (list.GetStringAt(i) == &w) index = i;
+        const uint32_t index = ArgumentIndex(list, w);
         if (index == 3 || index == 4) {
             if (!haveCurrent) {
                 if (!PU::ParseString(w, "CurrentName", m_currentName, m_message)) return false;

@@ -32,6 +32,12 @@ const char* const kServerAndUnicodeHelp =
     "      disable for this command.\n";
 const char* const kNoReportId = "Cannot run report: You must enter a report ID to run.\n";
 
+// The help of both commands: the syntax block, the description, the shared
+// entries.
+std::string ReportHelp(const char* usage, const char* description) {
+    return std::string("\nSyntax:\n") + usage + description + kServerAndUnicodeHelp;
+}
+
 // The report's branch and repository rule, or null.
 const CMOXBranchRepoRule* BranchRepoRule(const CMOXReport& report) {
     return dynamic_cast<const CMOXBranchRepoRule*>(
@@ -86,37 +92,10 @@ CMOXCLILsReport::CMOXCLILsReport() { RetrieveClientOptions(); }
 
 bool CMOXCLILsReport::Parse(const CZQStringList& list) {
     BeginParse("lsreport");
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'h': {
-                CZQString text("\nSyntax:\n");
-                text += kUsage;
-                text += kDescription;
-                text += kServerAndUnicodeHelp;
-                SetHelp(text.GetSafeStringPtr());
-                return false;
-            }
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    m_loneDashIsOption = true;
+    // Options only: a word fails with the syntax block alone.
+    const WordHandler refused = [](const CZQString&) { return false; };
+    return ParseOptionTable(list, 3, {}, refused, ReportHelp(kUsage, kDescription), kUsage);
 }
 
 void CMOXCLILsReport::Describe(const CMOXReport& report, const CVRReportPluginInfoList* plugins, CZQString& type,
@@ -203,71 +182,48 @@ CMOXCLIRunReport::CMOXCLIRunReport() { RetrieveClientOptions(); }
 
 bool CMOXCLIRunReport::Parse(const CZQStringList& list) {
     BeginParse("runreport");
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (m_reportIdGiven) {
-                m_message.Append("Too many arguments.\n");
-                ok = false;
-                break;
-            }
-            long id = 0;
-            ok = CMOXCLIParseUtils::ParseLongNumber(arg, "report id", id, error);
-            if (ok && id != 0) {
-                m_reportId = static_cast<uint32_t>(static_cast<unsigned long>(id));
-                m_reportIdGiven = true;
-            }
-        } else {
-            const CZQString value = OptionValue(arg);
-            switch (OptionLetter(arg)) {
-                case 'h': {
-                    CZQString text("\nSyntax:\n");
-                    text += kUsage;
-                    text += kDescription;
-                    text += kServerAndUnicodeHelp;
-                    SetHelp(text.GetSafeStringPtr());
-                    return false;
-                }
-                case 'b':
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
                     m_branchGiven = true;
-                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                    break;
-                case 'p':
+                    return CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, m_message);
+                }),
+        OptCall('p',
+                [this](const CZQString& value) {
                     m_repositoryGiven = true;
-                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                    break;
-                case 'o': {
-                    CZQFile file;
-                    ok = CMOXCLIParseUtils::ParseOutputFile(value, file, error);
-                    if (ok) {
-                        m_outputPath = file.GetFileName();
-                        m_outputPathGiven = true;
-                    }
-                    break;
-                }
-                case 'y':
-                    ok = ParseUserOption(value);
-                    break;
-                case 'z':
-                    ok = ParseServerOption(value);
-                    break;
-                default:
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                    break;
-            }
+                    return CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, m_message);
+                }),
+        OptOwnText('o',
+                   [this](const CZQString& value, CZQString& error) {
+                       CZQFile file;
+                       if (!CMOXCLIParseUtils::ParseOutputFile(value, file, error)) return false;
+                       m_outputPath = file.GetFileName();
+                       m_outputPathGiven = true;
+                       return true;
+                   }),
+    };
+    // The report id; 0 names none.
+    const WordHandler reportId = [this](const CZQString& word) {
+        if (m_reportIdGiven) {
+            m_message.Append("Too many arguments.\n");
+            return false;
         }
-        if (!ok) m_message.Append(error);
-    }
-    if (!m_reportIdGiven) {
-        m_message.Append(kNoReportId);
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+        long id = 0;
+        if (!CMOXCLIParseUtils::ParseLongNumber(word, "report id", id, m_message)) return false;
+        if (id != 0) {
+            m_reportId = static_cast<uint32_t>(static_cast<unsigned long>(id));
+            m_reportIdGiven = true;
+        }
+        return true;
+    };
+    const LoopResult result = RunOptionTable(list, 3, options, reportId, ReportHelp(kUsage, kDescription));
+    if (result == kLoopHelp) return false;
+    // A missing report id is told after any other failure.
+    if (!m_reportIdGiven) m_message.Append(kNoReportId);
+    if (result == kLoopDone && m_reportIdGiven) return true;
+    AppendSyntaxBlock(kUsage);
+    return false;
 }
 
 bool CMOXCLIRunReport::ProcessCommand() {

@@ -98,6 +98,16 @@ std::string HelpText(const char* usage, const char* body) {
 
 bool IsDash(const CZQString& arg) { return arg.GetLength() > 0 && arg.GetSafeStringPtr()[0] == '-'; }
 
+// The word handler of shelf and unshelf: each word is a file or path item.
+CMOXCLICommand::WordHandler PathItems(CMOXCLIMessageBuffer& message, CZQStringList& items) {
+    return [&message, &items](const CZQString& word) {
+        CZQString item;
+        if (!PU::ParseString(word, "file/path", item, message)) return false;
+        items.AddStringToList(item);
+        return true;
+    };
+}
+
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 std::string DirOf(const std::string& path) {
@@ -188,43 +198,21 @@ bool CMOXCLIShelf::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        bool ok = true;
-        if (!IsDash(arg)) {
-            CZQString item;
-            ok = PU::ParseString(arg, "file/path", item, error);
-            if (ok) m_items.AddStringToList(item);
-        } else {
-            const CZQString value = OptionValue(arg);
-            switch (OptionLetter(arg)) {
-                case 'b': ok = PU::ParseBranch(value, m_branch, nullptr, error); break;
-                case 'f': ok = PU::ParseBoolOption(value, "overwrite", m_overwrite, error); break;
-                case 'h':
-                    SetHelp(HelpText(kUsage, kShelfBody).c_str());
-                    return false;
-                case 'i': ok = PU::ParseBoolOption(value, "include new files", m_includeNew, error); break;
-                case 'l': ok = PU::ParseFileOperation(value, m_localHandling, error); break;
-                case 'n': ok = PU::ParseString(value, "shelf name", m_shelfName, error, true); break;
-                case 'p': ok = PU::ParseRepository(value, "Repository", m_repository, error, true); break;
-                case 'r': ok = PU::ParseBoolOption(value, "recursive", m_recursive, error); break;
-                case 'w': ok = PU::ParseBoolOption(value, "file writable", m_makeWritable, error); break;
-                case 'y': ok = ParseUserOption(value); break;
-                case 'z': ok = ParseServerOption(value); break;
-                default:
-                    AppendUnsupportedOption(arg);
-                    AppendSyntaxBlock(kUsage);
-                    return false;
-            }
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
-    return true;
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_branch),
+        OptYesNo('f', "overwrite", m_overwrite),
+        OptYesNo('i', "include new files", m_includeNew),
+        OptOwnText('l',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseFileOperation(value, m_localHandling, error);
+                   }),
+        OptText('n', "shelf name", m_shelfName, true),
+        OptRepository('p', "Repository", m_repository),
+        OptYesNo('r', "recursive", m_recursive),
+        OptYesNo('w', "file writable", m_makeWritable),
+    };
+    return ParseOptionTable(list, 3, options, PathItems(m_message, m_items), HelpText(kUsage, kShelfBody), kUsage);
 }
 
 bool CMOXCLIShelf::ProcessCommand() {
@@ -662,42 +650,17 @@ CMOXCLIUnshelf::~CMOXCLIUnshelf() = default;
 
 bool CMOXCLIUnshelf::Parse(const CZQStringList& list) {
     BeginParse("unshelf");
-    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        bool ok = true;
-        if (!IsDash(arg)) {
-            CZQString item;
-            ok = PU::ParseString(arg, "file/path", item, error);
-            if (ok) m_items.AddStringToList(item);
-        } else {
-            const CZQString value = OptionValue(arg);
-            switch (OptionLetter(arg)) {
-                case 'b': ok = PU::ParseBranch(value, m_branch, nullptr, error); break;
-                case 'd': ok = PU::ParseString(value, "directory", m_directory, error, true); break;
-                case 'e': ok = PU::ParseBoolOption(value, "delete empty shelf", m_deleteEmptyShelf, error); break;
-                case 'h':
-                    SetHelp(HelpText(kUsage, kUnshelfBody).c_str());
-                    return false;
-                case 'n': ok = PU::ParseString(value, "shelf name", m_shelfName, error, true); break;
-                case 'o': ok = PU::ParseString(value, "owner", m_owner, error, true); break;
-                case 'p': ok = PU::ParseRepository(value, "mainline", m_mainline, error, true); break;
-                case 'r': ok = PU::ParseBoolOption(value, "remove from shelf", m_removeFromShelf, error); break;
-                case 'y': ok = ParseUserOption(value); break;
-                case 'z': ok = ParseServerOption(value); break;
-                default:
-                    AppendUnsupportedOption(arg);
-                    AppendSyntaxBlock(kUsage);
-                    return false;
-            }
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
-    return true;
+    m_loneDashIsOption = true;
+    const std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_branch),
+        OptText('d', "directory", m_directory, true),
+        OptYesNo('e', "delete empty shelf", m_deleteEmptyShelf),
+        OptText('n', "shelf name", m_shelfName, true),
+        OptText('o', "owner", m_owner, true),
+        OptRepository('p', "mainline", m_mainline),
+        OptYesNo('r', "remove from shelf", m_removeFromShelf),
+    };
+    return ParseOptionTable(list, 3, options, PathItems(m_message, m_items), HelpText(kUsage, kUnshelfBody), kUsage);
 }
 
 bool CMOXCLIUnshelf::ProcessCommand() {
