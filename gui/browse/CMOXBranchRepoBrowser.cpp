@@ -1,0 +1,344 @@
+#include "gui/browse/CMOXBranchRepoBrowser.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/WaitingSpinnerWidget.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRSplitter.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("BranchRepoBrowser", text); }
+
+constexpr Qt::WindowFlags kBrowserWindowFlags = Qt::WindowFlags(0x08003003);
+constexpr uint32_t kNoID = 0xFFFFFFFF;
+
+const char kSecurityNote[] =
+    "These security settings will apply to the selected repository across all branches in this mainline.";
+
+}  // namespace
+
+CMOXBranchRepoBrowser::CMOXBranchRepoBrowser(QWidget* parent, CMOXClientDoc* doc, bool optionsEnabled,
+                                             bool showOptions, bool showChoice, const CZQString& mainline,
+                                             bool mainlineFilter)
+    : CMOXDialog(doc, kMOXDialogType_BranchRepoBrowser, parent, kBrowserWindowFlags),
+      m_optionsEnabled(optionsEnabled),
+      m_showOptions(showOptions),
+      m_showChoice(showChoice),
+      m_mainlineFilterFlag(mainlineFilter),
+      m_mainlineFilter(mainline) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_BranchRepoBrowser,
+        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_BranchRepoBrowser(dialog);
+        });
+    setModal(true);
+    setWindowTitle(Tr("Tavrin MOX Repository Browser"));
+    if (g_ppixmapSourceView) setWindowIcon(*g_ppixmapSourceView);
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(11, 11, 11, 11);
+    layout->setSpacing(6);
+    BuildChoice(layout);
+    BuildTrees(layout);
+    BuildController(mainline, mainlineFilter);
+    BuildOptions(layout);
+    BuildButtons(layout);
+    QWidget* order[] = {m_currentChoice, m_selectedChoice, m_branchTreeView, m_repoTreeView,
+                        m_includeAll,    m_recursive,      m_ok,             m_cancel};
+    QWidget* previous = nullptr;
+    for (QWidget* widget : order) {
+        if (!widget) continue;
+        if (previous) setTabOrder(previous, widget);
+        previous = widget;
+    }
+    m_ok->setEnabled(false);
+    setMinimumSize(400, 250);
+    m_horizontalResizeMode = kResizeSizeHint;
+    m_verticalResizeMode = kResizeSizeHint;
+    slotBranchSelectionChanged();
+    slotRepoSelectionChanged();
+}
+
+CMOXBranchRepoBrowser::~CMOXBranchRepoBrowser() {
+    // The controller lets go of the views before they go.
+    m_controller.reset();
+}
+
+void CMOXBranchRepoBrowser::BuildChoice(QVBoxLayout* layout) {
+    if (!m_showChoice) return;
+    m_currentChoice = new QRadioButton(Tr("&Current branch and repository"), this);
+    m_selectedChoice = new QRadioButton(Tr("&Selected branch and repository"), this);
+    m_currentChoice->setChecked(false);
+    m_selectedChoice->setChecked(true);
+    layout->addWidget(m_currentChoice);
+    layout->addWidget(m_selectedChoice);
+    connect(m_currentChoice, &QRadioButton::clicked, this, &CMOXBranchRepoBrowser::slotCurrentSelectedRadioChanged);
+    connect(m_selectedChoice, &QRadioButton::clicked, this, &CMOXBranchRepoBrowser::slotCurrentSelectedRadioChanged);
+}
+
+void CMOXBranchRepoBrowser::BuildTrees(QVBoxLayout* layout) {
+    m_splitter = new CVRSplitter(this, "Branch Repo Browser Splitter");
+    m_splitter->setChildrenCollapsible(false);
+    m_branchTreeView = new CMOXTreeView(m_splitter, false);
+    m_stack = new QStackedWidget(m_splitter);
+    auto* page = new QWidget(m_stack);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_repoTreeView = new CMOXTreeView(page, false);
+    m_repoTreeView->setDragEnabled(false);
+    m_repoTreeView->setAcceptDrops(false);
+    m_repoTreeView->setDragDropMode(QAbstractItemView::NoDragDrop);
+    pageLayout->addWidget(m_repoTreeView);
+    m_stack->addWidget(page);
+    m_spinner = new WaitingSpinnerWidget(m_stack, true, false);
+    m_stack->addWidget(m_spinner);
+    m_spinner->start();
+    m_stack->setCurrentIndex(0);
+    m_splitter->addWidget(m_branchTreeView);
+    m_splitter->addWidget(m_stack);
+    m_splitter->setSizes({200, 300});
+    layout->addWidget(m_splitter);
+}
+
+void CMOXBranchRepoBrowser::BuildController(const CZQString& mainline, bool f) {
+    CMOXBranchRepoFileModelManager* manager = GetClientDoc() ? &GetClientDoc()->ClientCache()->GetModelManager()
+                                                             : nullptr;
+    m_controller.reset(new CMOXBranchRepoViewController(manager, m_branchTreeView, m_repoTreeView));
+    if (!mainline.IsEmpty()) {
+        m_controller->SetBranchTreeViewFilterMainline(mainline);
+        m_controller->SetBranchTreeViewFilterOptions(!f, true, !f, true, f, f);
+    }
+    m_branchTreeView->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_repoTreeView->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_branchTreeView->setItemsExpandable(true);
+    m_branchTreeView->setRootIsDecorated(true);
+    connect(m_controller.get(), &CMOXCommonBranchRepoFileViewController::signalBranchSelectionChanged, this,
+            &CMOXBranchRepoBrowser::slotBranchSelectionChanged);
+    connect(m_controller.get(), &CMOXCommonBranchRepoFileViewController::signalRepoSelectionChanged, this,
+            &CMOXBranchRepoBrowser::slotRepoSelectionChanged);
+    SelectFirstBranch();
+}
+
+void CMOXBranchRepoBrowser::SelectFirstBranch() {
+    CZQString mainline;
+    if (const CMOXBranch* cached = m_controller->PeekCachedSelectedBranch()) mainline = cached->GetMainlineName();
+    {
+        const QSignalBlocker viewBlocker(m_branchTreeView);
+        const QSignalBlocker selectionBlocker(m_branchTreeView->selectionModel());
+        if (m_branchTreeView->selectionModel()) m_branchTreeView->selectionModel()->clearSelection();
+        m_controller->CollapseAllBranches();
+    }
+    if (mainline.IsEmpty() || !m_controller->SetSelectedBranch(mainline, mainline, true, false))
+        m_controller->SetSelectedBranchToDefault();
+}
+
+void CMOXBranchRepoBrowser::BuildOptions(QVBoxLayout* layout) {
+    if (!m_showOptions) return;
+    auto* row = new QHBoxLayout();
+    m_includeAll = new QCheckBox(Tr("Include all &branches"), this);
+    m_recursive = new QCheckBox(Tr("&Recursive"), this);
+    row->addWidget(m_includeAll);
+    row->addStretch();
+    row->addWidget(m_recursive);
+    layout->addLayout(row);
+    if (!m_optionsEnabled) {
+        for (QCheckBox* box : {m_includeAll, m_recursive}) {
+            box->setChecked(true);
+            box->setEnabled(false);
+        }
+    }
+}
+
+void CMOXBranchRepoBrowser::BuildButtons(QVBoxLayout* layout) {
+    auto* row = new QHBoxLayout();
+    row->addStretch();
+    m_cancel = new QPushButton(Tr("Cancel"), this);
+    m_ok = new QPushButton(Tr("OK"), this);
+    m_ok->setDefault(true);
+    row->addWidget(m_cancel);
+    row->addWidget(m_ok);
+    layout->addLayout(row);
+    connect(m_ok, &QPushButton::clicked, this, &CMOXBranchRepoBrowser::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CMOXBranchRepoBrowser::reject);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &CMOXBranchRepoBrowser::slotResizeHeaders);
+    connect(m_branchTreeView, &QTreeView::expanded, this, &CMOXBranchRepoBrowser::slotResizeBranchViewHeader);
+    connect(m_branchTreeView, &QTreeView::collapsed, this, &CMOXBranchRepoBrowser::slotResizeBranchViewHeader);
+    connect(m_repoTreeView, &QTreeView::expanded, this, &CMOXBranchRepoBrowser::slotResizeRepoViewHeader);
+    connect(m_repoTreeView, &QTreeView::collapsed, this, &CMOXBranchRepoBrowser::slotResizeRepoViewHeader);
+    ResizeAllHeaders();
+}
+
+// ---------------------------------------------------------------- presets
+
+void CMOXBranchRepoBrowser::SetCurrentBranch(const CZQString& name, const CZQString& mainline) {
+    m_controller->SetSelectedBranch(name, mainline.IsEmpty() ? name : mainline, true, false);
+}
+
+void CMOXBranchRepoBrowser::SetCurrentRepository(const CZQString& path) {
+    m_controller->SetSelectedRepo(path, true, kNoID);
+}
+
+void CMOXBranchRepoBrowser::SetIsCurrentBranchRepo(bool current) {
+    if (m_currentChoice && current) m_currentChoice->setChecked(true);
+    if (m_selectedChoice && !current) m_selectedChoice->setChecked(true);
+}
+
+// ---------------------------------------------------------------- results
+
+CMOXFileListObj* CMOXBranchRepoBrowser::GetLastSelectedRepo() const {
+    return m_lastSelectedRepo ? m_lastSelectedRepo->Clone() : nullptr;
+}
+
+CZQString CMOXBranchRepoBrowser::GetLastSelectedRepoProjectPath() const {
+    return m_lastSelectedRepo ? m_lastSelectedRepo->m_repositoryPath : CZQString();
+}
+
+CMOXBranch* CMOXBranchRepoBrowser::GetLastSelectedBranch() const {
+    return m_lastSelectedBranch ? m_lastSelectedBranch->Clone() : nullptr;
+}
+
+CZQString CMOXBranchRepoBrowser::GetLastSelectedBranchName() const {
+    return m_lastSelectedBranch ? m_lastSelectedBranch->m_name : CZQString();
+}
+
+uint32_t CMOXBranchRepoBrowser::GetLastSelectedBranchID() const {
+    return m_lastSelectedBranch ? m_lastSelectedBranch->GetDBRecordID() : kNoID;
+}
+
+CZQString CMOXBranchRepoBrowser::GetCurrentBranchName() const {
+    std::unique_ptr<CMOXBranch> branch(m_controller->GetSelectedBranch());
+    return branch ? branch->m_name : CZQString();
+}
+
+bool CMOXBranchRepoBrowser::RepoViewIsInActiveWindow() const {
+    return m_repoTreeView && m_repoTreeView->isActiveWindow();
+}
+
+CMOXFileListObj* CMOXBranchRepoBrowser::GetCurrentRepository() const {
+    return RepoViewIsInActiveWindow() ? m_controller->GetSelectedRepo() : nullptr;
+}
+
+int CMOXBranchRepoBrowser::GetShownPage() const { return m_stack->currentIndex(); }
+
+// ---------------------------------------------------------------- reactions
+
+void CMOXBranchRepoBrowser::slotBranchSelectionChanged() {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    std::unique_ptr<CMOXBranch> branch(m_controller->GetSelectedBranch());
+    if (!branch) {
+        m_controller->SetSelectedBranchToDefault();
+        branch.reset(m_controller->GetSelectedBranch());
+    }
+    if (!branch) return;
+    const bool loading = (branch->m_flags & CMOXBranch::kFlagLoading) != 0;
+    if (loading && m_stack->currentIndex() == 0)
+        m_stack->setCurrentIndex(1);
+    else if (!loading && m_stack->currentIndex() == 1)
+        m_stack->setCurrentIndex(0);
+}
+
+void CMOXBranchRepoBrowser::slotRepoSelectionChanged() {
+    // The controller reports while the dialog is still being built.
+    if (!m_ok) return;
+    if (m_currentChoice && m_currentChoice->isChecked()) return;
+    m_ok->setEnabled(m_controller->GetSelectedRepoModelItem() != nullptr);
+}
+
+void CMOXBranchRepoBrowser::slotCurrentSelectedRadioChanged() {
+    if (!m_currentChoice) return;
+    const bool selected = !m_currentChoice->isChecked();
+    for (QWidget* widget : {static_cast<QWidget*>(m_splitter), static_cast<QWidget*>(m_branchTreeView),
+                            static_cast<QWidget*>(m_repoTreeView), static_cast<QWidget*>(m_includeAll)})
+        if (widget) widget->setEnabled(selected);
+    if (m_recursive) m_recursive->setEnabled(true);
+    if (selected)
+        m_ok->setEnabled(m_controller->GetSelectedRepoModelItem() != nullptr);
+    else
+        m_ok->setEnabled(true);
+}
+
+void CMOXBranchRepoBrowser::ResizeAllHeaders() {
+    slotResizeBranchViewHeader();
+    slotResizeRepoViewHeader();
+}
+
+void CMOXBranchRepoBrowser::slotResizeHeaders(int, int index) {
+    if (index == 1) ResizeAllHeaders();
+}
+
+void CMOXBranchRepoBrowser::slotResizeBranchViewHeader() { m_branchTreeView->ResizeHeader(); }
+
+void CMOXBranchRepoBrowser::slotResizeRepoViewHeader() { m_repoTreeView->ResizeHeader(); }
+
+void CMOXBranchRepoBrowser::resizeEvent(QResizeEvent* event) {
+    ResizeAllHeaders();
+    CMOXDialog::resizeEvent(event);
+}
+
+void CMOXBranchRepoBrowser::accept() {
+    m_lastSelectedRepo.reset();
+    m_lastSelectedBranch.reset();
+    m_selectedBranchName = CZQString();
+    if (RepoViewIsInActiveWindow()) m_lastSelectedRepo.reset(m_controller->GetSelectedRepo());
+    m_lastSelectedBranch.reset(m_controller->GetSelectedBranch());
+    if (m_lastSelectedBranch) m_selectedBranchName = m_lastSelectedBranch->m_name;
+    if (m_showOptions && !m_optionsEnabled && m_includeAll && m_includeAll->isChecked())
+        VRMessageBox(kSecurityNote, this, QMessageBox::NoIcon);
+    CMOXDialog::accept();
+}
+
+// ---------------------------------------------------------------- layout
+
+CMOXDialogConfiguration_BranchRepoBrowser::CMOXDialogConfiguration_BranchRepoBrowser(CMOXDialog* dialog)
+    : CMOXDialogConfiguration(dialog) {}
+
+CVRSplitter* CMOXDialogConfiguration_BranchRepoBrowser::OuterSplitter() const {
+    auto* dialog = qobject_cast<CMOXBranchRepoBrowser*>(GetDialog());
+    return dialog ? dialog->GetSplitter() : nullptr;
+}
+
+CZQString CMOXDialogConfiguration_BranchRepoBrowser::BuildCurrentConfiguration() {
+    CVRSplitter* splitter = OuterSplitter();
+    CZQGrowString text;
+    if (!splitter) return text;
+    text += "0";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    AppendQSplitterConfiguration(splitter, text);
+    return text;
+}
+
+bool CMOXDialogConfiguration_BranchRepoBrowser::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    if (version == 0) RestoreSavedSettings_Ver0(rest);
+    return true;
+}
+
+void CMOXDialogConfiguration_BranchRepoBrowser::RestoreSavedSettings_Ver0(const CZQString& segments) {
+    CVRSplitter* splitter = OuterSplitter();
+    CZQStringList parts;
+    SegmentRegistryString(segments, parts);
+    if (!splitter || parts.GetCount() != 2) return;
+    RestoreConfigurationToQSplitter(*parts.GetStringAt(2), splitter);
+    RestoreDialogSize(*parts.GetStringAt(1));
+}
