@@ -10,6 +10,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
+#include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -97,7 +98,7 @@ void CMOXBranchRepoBrowser::BuildChoice(QVBoxLayout* layout) {
 void CMOXBranchRepoBrowser::BuildTrees(QVBoxLayout* layout) {
     m_splitter = new CVRSplitter(this, "Branch Repo Browser Splitter");
     m_splitter->setChildrenCollapsible(false);
-    m_branchTreeView = new CMOXTreeView(m_splitter, false);
+    m_branchTreeView = new CMOXBranchTreeView(m_splitter, nullptr, nullptr);
     m_stack = new QStackedWidget(m_splitter);
     auto* page = new QWidget(m_stack);
     auto* pageLayout = new QVBoxLayout(page);
@@ -122,6 +123,7 @@ void CMOXBranchRepoBrowser::BuildController(const CZQString& mainline, bool f) {
     CMOXBranchRepoFileModelManager* manager = GetClientDoc() ? &GetClientDoc()->ClientCache()->GetModelManager()
                                                              : nullptr;
     m_controller.reset(new CMOXBranchRepoViewController(manager, m_branchTreeView, m_repoTreeView));
+    m_branchTreeView->SetViewController(m_controller.get(), nullptr);
     if (!mainline.IsEmpty()) {
         m_controller->SetBranchTreeViewFilterMainline(mainline);
         m_controller->SetBranchTreeViewFilterOptions(!f, true, !f, true, f, f);
@@ -138,16 +140,15 @@ void CMOXBranchRepoBrowser::BuildController(const CZQString& mainline, bool f) {
 }
 
 void CMOXBranchRepoBrowser::SelectFirstBranch() {
-    CZQString mainline;
-    if (const CMOXBranch* cached = m_controller->PeekCachedSelectedBranch()) mainline = cached->GetMainlineName();
     {
         const QSignalBlocker viewBlocker(m_branchTreeView);
         const QSignalBlocker selectionBlocker(m_branchTreeView->selectionModel());
         if (m_branchTreeView->selectionModel()) m_branchTreeView->selectionModel()->clearSelection();
-        m_controller->CollapseAllBranches();
+        m_branchTreeView->CollapseAllBranches();
     }
-    if (mainline.IsEmpty() || !m_controller->SetSelectedBranch(mainline, mainline, true, false))
-        m_controller->SetSelectedBranchToDefault();
+    const CZQString mainline = m_branchTreeView->GetMainlineNameForSelectedBranch();
+    if (mainline.IsEmpty() || !m_branchTreeView->SetSelectedBranch(mainline, mainline, true))
+        m_branchTreeView->SetDefaultBranchSelection();
 }
 
 void CMOXBranchRepoBrowser::BuildOptions(QVBoxLayout* layout) {
@@ -189,7 +190,7 @@ void CMOXBranchRepoBrowser::BuildButtons(QVBoxLayout* layout) {
 // ---------------------------------------------------------------- presets
 
 void CMOXBranchRepoBrowser::SetCurrentBranch(const CZQString& name, const CZQString& mainline) {
-    m_controller->SetSelectedBranch(name, mainline.IsEmpty() ? name : mainline, true, false);
+    m_branchTreeView->SetSelectedBranch(name, mainline.IsEmpty() ? name : mainline, true);
 }
 
 void CMOXBranchRepoBrowser::SetCurrentRepository(const CZQString& path) {
@@ -224,7 +225,7 @@ uint32_t CMOXBranchRepoBrowser::GetLastSelectedBranchID() const {
 }
 
 CZQString CMOXBranchRepoBrowser::GetCurrentBranchName() const {
-    std::unique_ptr<CMOXBranch> branch(m_controller->GetSelectedBranch());
+    std::unique_ptr<CMOXBranch> branch(m_branchTreeView->GetSelectedBranch());
     return branch ? branch->m_name : CZQString();
 }
 
@@ -242,10 +243,10 @@ int CMOXBranchRepoBrowser::GetShownPage() const { return m_stack->currentIndex()
 
 void CMOXBranchRepoBrowser::slotBranchSelectionChanged() {
     CVRChangeCursor wait(Qt::WaitCursor);
-    std::unique_ptr<CMOXBranch> branch(m_controller->GetSelectedBranch());
+    std::unique_ptr<CMOXBranch> branch(m_branchTreeView->GetSelectedBranch());
     if (!branch) {
-        m_controller->SetSelectedBranchToDefault();
-        branch.reset(m_controller->GetSelectedBranch());
+        m_branchTreeView->SetDefaultBranchSelection();
+        branch.reset(m_branchTreeView->GetSelectedBranch());
     }
     if (!branch) return;
     const bool loading = (branch->m_flags & CMOXBranch::kFlagLoading) != 0;
@@ -298,7 +299,7 @@ void CMOXBranchRepoBrowser::accept() {
     m_lastSelectedBranch.reset();
     m_selectedBranchName = CZQString();
     if (RepoViewIsInActiveWindow()) m_lastSelectedRepo.reset(m_controller->GetSelectedRepo());
-    m_lastSelectedBranch.reset(m_controller->GetSelectedBranch());
+    m_lastSelectedBranch.reset(m_branchTreeView->GetSelectedBranch());
     if (m_lastSelectedBranch) m_selectedBranchName = m_lastSelectedBranch->m_name;
     if (m_showOptions && !m_optionsEnabled && m_includeAll && m_includeAll->isChecked())
         VRMessageBox(kSecurityNote, this, QMessageBox::NoIcon);

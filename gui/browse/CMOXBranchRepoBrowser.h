@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXBranch;
+class CMOXBranchTreeView;
 class CMOXBranchRepoViewController;
 class CMOXFileListObj;
 class CMOXTreeView;
@@ -66,7 +67,7 @@ public:
     QRadioButton* GetCurrentChoice() const { return m_currentChoice; }
     QRadioButton* GetSelectedChoice() const { return m_selectedChoice; }
     QPushButton* GetOKButton() const { return m_ok; }
-    CMOXTreeView* GetBranchTreeView() const { return m_branchTreeView; }
+    CMOXBranchTreeView* GetBranchTreeView() const { return m_branchTreeView; }
     CMOXTreeView* GetRepoTreeView() const { return m_repoTreeView; }
     CMOXBranchRepoViewController* GetViewController() const { return m_controller.get(); }
     CVRSplitter* GetSplitter() const { return m_splitter; }
@@ -96,7 +97,7 @@ private:
     void SelectFirstBranch();
     bool RepoViewIsInActiveWindow() const;
 
-    CMOXTreeView* m_branchTreeView = nullptr;
+    CMOXBranchTreeView* m_branchTreeView = nullptr;
     CMOXTreeView* m_repoTreeView = nullptr;
     QCheckBox* m_includeAll = nullptr;
     QCheckBox* m_recursive = nullptr;

@@ -14,6 +14,7 @@
 #include "comms/CMOXAsyncComms.h"
 #include "foundation/text/CZQString.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
+#include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
