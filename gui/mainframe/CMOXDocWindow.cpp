@@ -93,6 +93,13 @@ void CMOXDocWindow::Init() {
     AdjustMinimumSizesForMaximizedWindow(true);
 }
 
+// Copy is offered only while the log has a selection.
+void CMOXDocWindow::slotContextMenuActivityLog(const QPoint& point) {
+    if (!m_activityLogMenu || !m_activityLogPane) return;
+    if (m_actionManager.actionCopy) m_actionManager.actionCopy->setEnabled(m_activityLogPane->textCursor().hasSelection());
+    m_activityLogMenu->exec(m_activityLogPane->viewport()->mapToGlobal(point));
+}
+
 void CMOXDocWindow::BuildInformationWindow() {
     m_informationTabs = new QTabWidget;
     m_informationTabs->setFocusPolicy(Qt::NoFocus);
@@ -102,6 +109,10 @@ void CMOXDocWindow::BuildInformationWindow() {
     m_activityLogPane->setReadOnly(true);
     m_activityLogPane->setUndoRedoEnabled(false);
     m_activityLogPane->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_activityLogMenu = new CMOXPopupMenu(m_activityLogPane, nullptr);
+    m_activityLogMenu->CreateMenu(CMOXPopupMenu::MenuActivityLog, &m_actionManager);
+    connect(m_activityLogPane, &QWidget::customContextMenuRequested, this,
+            &CMOXDocWindow::slotContextMenuActivityLog);
     m_changelistsPane = new CMOXChangelistsPane(this, CZQString(), nullptr);
     m_activityLogPage = MakeInformationPage(m_activityLogPane);
     m_changelistsPage = MakeInformationPage(m_changelistsPane);

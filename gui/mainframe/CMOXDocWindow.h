@@ -32,6 +32,7 @@ class CZQRegistry;
 class CMOXChangelistsPane;
 class CMOXDockWidget;
 class CMOXGUIPopupMenu;
+class CMOXPopupMenu;
 class CMOXQToolbarManager;
 class CMOXNewsAndInfoDlg;
 class CVRMDIWindow;
@@ -74,6 +75,7 @@ public:
     CMOXDockWidget* GetInformationWindow() const { return m_informationWindow; }
     QTabWidget* GetInformationTabs() const { return m_informationTabs; }
     CMOXActivityLog* GetActivityLogPane() const { return m_activityLogPane; }
+    CMOXPopupMenu* GetActivityLogMenu() const { return m_activityLogMenu; }
     CMOXChangelistsPane* GetChangelistsPane() const { return m_changelistsPane; }
     CMOXActionManager& GetActionManager() { return *m_actionManager; }
     // The main window's command table (the action manager's).
@@ -237,6 +239,7 @@ private:
     QWidget* m_activityLogPage = nullptr;
     QWidget* m_changelistsPage = nullptr;
     CMOXActivityLog* m_activityLogPane = nullptr;
+    CMOXPopupMenu* m_activityLogMenu = nullptr;
     CMOXChangelistsPane* m_changelistsPane = nullptr;
     QLabel* m_loginLabel = nullptr;
     QLabel* m_selectionLabel = nullptr;
@@ -367,6 +370,7 @@ public slots:
     void slotSetStatusSelectionText(const QString& text);
     // Empties the log and its pane; the next blank line adds nothing.
     void slotactionClearActivityLog();
+    void slotContextMenuActivityLog(const QPoint& point);
     // The commands enabled again for the user's rights.
     void slotSecurityChanged();
 

@@ -6,12 +6,15 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QSet>
+#include <QTextCursor>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -204,6 +207,39 @@ const QList<KindRow>& BarRows() {
     return rows;
 }
 
+// The four version entries of a comment menu, as the comment pane finds
+// them by name.
+struct VersionEntries {
+    QAction* fromCommand;
+    QAction* fromEntry;
+    QAction* toCommand;
+    QAction* toEntry;
+};
+
+VersionEntries FindVersionEntries(const CMOXPopupMenu& menu) {
+    return {qobject_cast<QAction*>(menu.FindAction(QStringLiteral("FromVersionAction"))),
+            qobject_cast<QAction*>(menu.FindAction(QStringLiteral("FromVersionSubmenu"))),
+            qobject_cast<QAction*>(menu.FindAction(QStringLiteral("ToVersionAction"))),
+            qobject_cast<QAction*>(menu.FindAction(QStringLiteral("ToVersionSubmenu")))};
+}
+
+// An entry as "text", with " hidden" or " disabled" where so; a submenu
+// entry adds its entries' texts and data after ":".
+QString State(QAction* action) {
+    QString state = action->text();
+    // A hidden action always reads disabled.
+    if (!action->isVisible())
+        state += QStringLiteral(" hidden");
+    else if (!action->isEnabled())
+        state += QStringLiteral(" disabled");
+    if (QMenu* submenu = action->menu()) {
+        state += QStringLiteral(":");
+        for (QAction* entry : submenu->actions())
+            state += QStringLiteral(" %1=%2").arg(entry->text()).arg(entry->data().toUInt());
+    }
+    return state;
+}
+
 // A table's commands serve the menus; the one handler shared by two
 // commands shows which of them a menu carries.
 class Receiver : public QObject {
@@ -218,6 +254,18 @@ public slots:
 };
 
 }  // namespace
+
+// The comment menu's version entries: two commands created without text and
+// two empty submenus, found by the names of their entries.
+void FillCommentMenu(CMOXPopupMenu& menu) {
+    for (const char* name : {"From", "To"}) {
+        auto* command = new QAction(&menu);
+        command->setObjectName(QStringLiteral("%1VersionAction").arg(QLatin1String(name)));
+        menu.addAction(command);
+        auto* submenu = new CMOXPopupMenu(menu.m_pParentWidget, nullptr);
+        menu.addMenu(submenu)->setObjectName(QStringLiteral("%1VersionSubmenu").arg(QLatin1String(name)));
+    }
+}
 
 class CMOXPopupMenuTest : public QObject {
     Q_OBJECT
@@ -379,6 +427,98 @@ private slots:
             QVERIFY2(!Layout(windowMenu).contains(QStringLiteral("Placeholder")), row.name);
         }
         QVERIFY(tmoxqtest::WriteClientSettings(""));
+    }
+
+    void versionEntriesPerLayout() {
+        struct Row {
+            const char* name;
+            int16_t layout;
+            QList<quint32> from, to;
+            const char* fromCommand;
+            const char* fromEntry;
+            const char* toCommand;
+            const char* toEntry;
+        };
+        const Row rows[] = {
+            {"left and right, one each", 0, {4}, {7}, "Show Version on Left", "Show Version on Left hidden:",
+             "Show Version on Right", "Show Version on Right hidden:"},
+            {"top and bottom, several", 1, {1, 2}, {3, 5, 8}, "Show Version on Top hidden",
+             "Show Version on Top: Version 1=1 Version 2=2", "Show Version on Bottom hidden",
+             "Show Version on Bottom: Version 3=3 Version 5=5 Version 8=8"},
+            {"old and new", 2, {9}, {10, 11}, "Use Version as Old", "Use Version as Old hidden:",
+             "Use Version as New hidden", "Use Version as New: Version 10=10 Version 11=11"},
+            {"no versions", 0, {}, {}, "Show Version on Left disabled", "Show Version on Left hidden:",
+             "Show Version on Right disabled", "Show Version on Right hidden:"},
+            {"other layout", 3, {1}, {2, 3, 4}, "Show Version on Left hidden", "Show Version on Left hidden:",
+             "Show Version hidden", "Show Version: Version 2=2 Version 3=3 Version 4=4"},
+            {"negative layout", -1, {1, 2}, {6}, "Show Version on Left hidden",
+             "Show Version on Left hidden: Version 1=1 Version 2=2", "Show Version", "Show Version hidden:"},
+        };
+        QWidget parent;
+        CMOXPopupMenu menu(&parent, nullptr);
+        FillCommentMenu(menu);
+        const VersionEntries entries = FindVersionEntries(menu);
+        QVERIFY(entries.fromCommand && entries.fromEntry && entries.toCommand && entries.toEntry);
+        // The first row sets the texts the other layouts' hidden entries keep;
+        // each call replaces the submenus' entries of the one before.
+        for (const Row& row : rows) {
+            menu.UpdateCodeReviewCommentVersionItems(row.layout, row.from, row.to);
+            QCOMPARE(State(entries.fromCommand), QString::fromLatin1(row.fromCommand));
+            QCOMPARE(State(entries.fromEntry), QString::fromLatin1(row.fromEntry));
+            QCOMPARE(State(entries.toCommand), QString::fromLatin1(row.toCommand));
+            QCOMPARE(State(entries.toEntry), QString::fromLatin1(row.toEntry));
+            for (QAction* entry : entries.fromEntry->menu()->actions())
+                QCOMPARE(entry->parent(), static_cast<QObject*>(entries.fromEntry->menu()));
+        }
+    }
+
+    void versionEntriesNeedAllFour() {
+        QWidget parent;
+        CMOXPopupMenu menu(&parent, nullptr);
+        FillCommentMenu(menu);
+        QAction* toEntry = FindVersionEntries(menu).toEntry;
+        toEntry->setObjectName(QString());
+        QAction* fromCommand = FindVersionEntries(menu).fromCommand;
+        fromCommand->setVisible(false);
+        menu.UpdateCodeReviewCommentVersionItems(0, {1, 2}, {3});
+        QVERIFY(!fromCommand->isVisible());
+        QVERIFY(fromCommand->text().isEmpty());
+        QVERIFY(FindVersionEntries(menu).fromEntry->menu()->actions().isEmpty());
+        // A name carried only inside a submenu is not found.
+        QMenu* submenu = FindVersionEntries(menu).fromEntry->menu();
+        submenu->addAction(QStringLiteral("inner"))->setObjectName(QStringLiteral("Inner"));
+        QVERIFY(!menu.FindAction(QStringLiteral("Inner")));
+        QVERIFY(!menu.FindAction(QStringLiteral("fromversionaction")));
+    }
+
+    // The activity log's menu, built once with the log as parent; Copy
+    // follows the log's selection each time the menu is asked for.
+    void activityLogMenu() {
+        CMOXDocWindow window;
+        CMOXPopupMenu* menu = window.GetActivityLogMenu();
+        QVERIFY(menu);
+        CMOXActivityLog* log = window.GetActivityLogPane();
+        QCOMPARE(menu->parent(), static_cast<QObject*>(log));
+        QCOMPARE(Layout(menu), (QStringList{"&Copy", "Select &All", "Select &None", "C&lear Activity Log"}));
+        QAction* copy = window.GetActionManager().actionCopy;
+        QCOMPARE(menu->actions().first(), copy);
+        log->setPlainText(QStringLiteral("Connected."));
+        for (bool selected : {true, false, true}) {
+            QTextCursor cursor = log->textCursor();
+            if (selected)
+                cursor.select(QTextCursor::Document);
+            else
+                cursor.clearSelection();
+            log->setTextCursor(cursor);
+            bool shown = false;
+            QTimer::singleShot(0, menu, [menu, &shown] {
+                shown = menu->isVisible();
+                menu->close();
+            });
+            emit log->customContextMenuRequested(QPoint(2, 2));
+            QVERIFY(shown);
+            QCOMPARE(copy->isEnabled(), selected);
+        }
     }
 };
 
