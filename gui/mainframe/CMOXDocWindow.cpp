@@ -96,7 +96,7 @@ void CMOXDocWindow::Init() {
 // Copy is offered only while the log has a selection.
 void CMOXDocWindow::slotContextMenuActivityLog(const QPoint& point) {
     if (!m_activityLogMenu || !m_activityLogPane) return;
-    if (m_actionManager.actionCopy) m_actionManager.actionCopy->setEnabled(m_activityLogPane->textCursor().hasSelection());
+    if (QAction* copy = GetActions().actionCopy) copy->setEnabled(m_activityLogPane->textCursor().hasSelection());
     m_activityLogMenu->exec(m_activityLogPane->viewport()->mapToGlobal(point));
 }
 
@@ -110,7 +110,7 @@ void CMOXDocWindow::BuildInformationWindow() {
     m_activityLogPane->setUndoRedoEnabled(false);
     m_activityLogPane->setContextMenuPolicy(Qt::CustomContextMenu);
     m_activityLogMenu = new CMOXPopupMenu(m_activityLogPane, nullptr);
-    m_activityLogMenu->CreateMenu(CMOXPopupMenu::MenuActivityLog, &m_actionManager);
+    m_activityLogMenu->CreateMenu(CMOXPopupMenu::MenuActivityLog, &GetActions());
     connect(m_activityLogPane, &QWidget::customContextMenuRequested, this,
             &CMOXDocWindow::slotContextMenuActivityLog);
     m_changelistsPane = new CMOXChangelistsPane(this, CZQString(), nullptr);

@@ -500,7 +500,7 @@ private slots:
         CMOXActivityLog* log = window.GetActivityLogPane();
         QCOMPARE(menu->parent(), static_cast<QObject*>(log));
         QCOMPARE(Layout(menu), (QStringList{"&Copy", "Select &All", "Select &None", "C&lear Activity Log"}));
-        QAction* copy = window.GetActionManager().actionCopy;
+        QAction* copy = window.GetActions().actionCopy;
         QCOMPARE(menu->actions().first(), copy);
         log->setPlainText(QStringLiteral("Connected."));
         for (bool selected : {true, false, true}) {
