@@ -127,6 +127,11 @@ public:
     // library (asked again until it does), and the library's label.
     bool isExAuthAvailable();
     const CZQString& externalAuthLabel();
+    // Whether the program can show the file as an image: by name only,
+    // whether the image library reads the extension's format; otherwise also
+    // whether Qt recognises an image in the content (a few formats that only
+    // the image library knows count by name).
+    static bool IsFileAGraphicFile(const CZQString& fileName, bool byNameOnly);
     // The application object's folder, else Qt's application folder, else empty.
     static void GetApplicationDirectory(CZQString& folder);
     // The application object's folder; folder unchanged without one.

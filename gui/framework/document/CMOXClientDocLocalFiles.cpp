@@ -1,12 +1,14 @@
 // The client document's comparison of local files with their working
-// folder's metadata file.
+// folder's metadata file, and which local files it can show as images.
 #include <sys/stat.h>
 
+#include <QImageReader>
 #include <string>
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/views/QFreeImageHandler.h"
 #include "records/CMOXClientHiddenFile.h"
 
 namespace {
@@ -79,4 +81,20 @@ int32_t CMOXClientDoc::GetFileDifferences(CMOXClientHiddenFile* metadata, const 
     if (modified) *modified = MOXIsModifiedCode(code);
     if (same || newer) return MOXCombineOldAndModified(newer, code);
     return kLocalDiffUnknown;
+}
+
+bool CMOXClientDoc::IsFileAGraphicFile(const CZQString& fileName, bool byNameOnly) {
+    const FREE_IMAGE_FORMAT format = FIQT_GetFIFFromFilename(fileName.GetSafeStringPtr());
+    if (format == FIF_UNKNOWN || !FIQT_FIFSupportsReading(format)) return false;
+    if (byNameOnly) return true;
+    switch (format) {
+    case FIF_KOALA:
+    case FIF_MNG:
+    case FIF_CUT:
+    case FIF_J2K:
+    case FIF_PICT:
+        return true;
+    default:
+        return !QImageReader::imageFormat(QString::fromUtf8(fileName.GetSafeStringPtr())).isEmpty();
+    }
 }
