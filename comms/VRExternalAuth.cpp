@@ -50,6 +50,13 @@ bool SafelyOwned(const struct stat& st) {
 
 }  // namespace
 
+bool OSUtils::isSafeLibraryFile(const CZQString& path) {
+    if (path.IsEmpty() || path.GetSafeStringPtr()[0] != '/') return false;
+    struct stat st;
+    if (stat(path.GetSafeStringPtr(), &st) != 0 || !S_ISREG(st.st_mode) || !SafelyOwned(st)) return false;
+    return zq_isfile(path, 'r');
+}
+
 void* OSUtils::openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_LAZY); }
 
 void* OSUtils::loadLibraryFunction(void* handle, const std::string& name) {
@@ -91,10 +98,7 @@ CZQString VRExternalAuth::RefusalText(const CZQString& directory) {
 
 bool VRExternalAuth::isPluginPresent(const CZQString& directory) {
     if (directory.IsEmpty() || directory.GetSafeStringPtr()[0] != '/') return false;
-    const CZQString path = PluginPath(directory);
-    struct stat st;
-    if (stat(path.GetSafeStringPtr(), &st) != 0 || !S_ISREG(st.st_mode) || !SafelyOwned(st)) return false;
-    return zq_isfile(path, 'r');
+    return OSUtils::isSafeLibraryFile(PluginPath(directory));
 }
 
 void* VRExternalAuth::loadPlugin(const CZQString& directory) {

@@ -26,6 +26,10 @@ extern const char* const FREE_STRING;      // "FreeString"
 extern const char* const kExAuthLibraryFileName;  // "libcorvane_client_xauth.so"
 
 namespace OSUtils {
+// Whether a library may be loaded from the path: absolute, and a readable
+// regular file owned by root or by the user that group and others cannot
+// change.
+bool isSafeLibraryFile(const CZQString& path);
 // Opens with lazy binding; null on failure.
 void* openLibrary(const std::string& path);
 // The symbol's address, or null.

@@ -22,6 +22,13 @@ CMOXZQDatabaseConfiguration& CMOXZQDatabaseConfiguration::operator=(const CMOXZQ
 
 CMOXZQDatabaseConfiguration::~CMOXZQDatabaseConfiguration() = default;
 
+bool CMOXZQDatabaseConfiguration::operator==(const CMOXZQDatabaseConfiguration& other) const {
+    return m_connectionName == other.m_connectionName && m_serverAddress == other.m_serverAddress &&
+           m_port == other.m_port && m_databaseName == other.m_databaseName && m_databaseID == other.m_databaseID &&
+           m_projectUUID == other.m_projectUUID && m_orderNumber == other.m_orderNumber &&
+           m_publicKey == other.m_publicKey;
+}
+
 bool CMOXZQDatabaseConfiguration::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     CItemToTrack::WriteMembersToReqBuffer(buffer);
     buffer += m_connectionName;
@@ -31,7 +38,7 @@ bool CMOXZQDatabaseConfiguration::WriteMembersToReqBuffer(CZQReqBuffer& buffer) 
     buffer += static_cast<unsigned int>(m_databaseID);
     buffer += static_cast<int>(m_orderNumber);
     buffer += m_projectUUID;
-    buffer += m_secondKey;
+    buffer += m_publicKey;
     return true;
 }
 
@@ -49,7 +56,7 @@ bool CMOXZQDatabaseConfiguration::ReadMembersFromReqBuffer(CZQReqBuffer& buffer)
     ok = buffer.GetDetail(&i) && ok;
     m_orderNumber = i;
     ok = buffer.GetDetail(m_projectUUID) && ok;
-    ok = buffer.GetDetail(m_secondKey) && ok;
+    ok = buffer.GetDetail(m_publicKey) && ok;
     return ok;
 }
 

@@ -1,6 +1,6 @@
 // The issue-tracker database a link points at: connection name, server
-// address and port, database name and id, order number and two key texts.
-// Its record id identifies the configuration.
+// address and port, database name and id, order number, project UUID and the
+// tracker server's RSA public key. Its record id identifies the configuration.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,14 @@ public:
     // Copies through a request-buffer round trip.
     CMOXZQDatabaseConfiguration& operator=(const CMOXZQDatabaseConfiguration& other);
     ~CMOXZQDatabaseConfiguration() override;
+    // Every field but the record id and flags, byte for byte.
+    bool operator==(const CMOXZQDatabaseConfiguration& other) const;
+    bool operator!=(const CMOXZQDatabaseConfiguration& other) const { return !(*this == other); }
+    // A copy the caller owns.
+    CMOXZQDatabaseConfiguration* Clone() const { return new CMOXZQDatabaseConfiguration(*this); }
 
     // Record base, connection name, server address, i32 port, database name,
-    // u32 database id, i32 order number, project UUID, second key text.
+    // u32 database id, i32 order number, project UUID, public key.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -40,8 +45,8 @@ public:
     int32_t GetOrderNumber() const { return m_orderNumber; }
     void SetOrderNumber(int32_t n) { m_orderNumber = n; }
     const CZQString& GetZQProjectUUID() const { return m_projectUUID; }
-    const CZQString& GetSecondKey() const { return m_secondKey; }
-    void SetSecondKey(const CZQString& key) { m_secondKey = key; }
+    const CZQString& GetRSAPublicKey() const { return m_publicKey; }
+    void SetRSAPublicKey(const CZQString& key) { m_publicKey = key; }
 
 private:
     CZQString m_connectionName;
@@ -51,7 +56,7 @@ private:
     uint32_t m_databaseID = 0xFFFFFFFFu;
     int32_t m_orderNumber = 0;
     CZQString m_projectUUID;
-    CZQString m_secondKey;
+    CZQString m_publicKey;
 };
 
 // Owning list of connections, 1-based. Wire form: i32 count, then each

@@ -17,7 +17,8 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "protocol/CZQRequestFileTransfer.h"
 
-CMOXClientDoc::CMOXClientDoc() : m_cacheManager(new CMOXClientCacheManager(this)) {
+CMOXClientDoc::CMOXClientDoc(bool noLoad)
+    : m_cacheManager(new CMOXClientCacheManager(this)), m_brindelIntegration(this, noLoad) {
     InitializeHostName();
     m_browsePaths.LoadPathsFromRegistry(true);
     // The base versions run here, not a main window's overrides.
@@ -53,7 +54,10 @@ uint8_t CMOXClientDoc::ServerConnect(bool force) {
     return status;
 }
 
-void CMOXClientDoc::ClearMemberVariablesOnLogout() { m_cacheManager->LogoutAndClearCache(); }
+void CMOXClientDoc::ClearMemberVariablesOnLogout() {
+    m_cacheManager->LogoutAndClearCache();
+    m_brindelIntegration.GetSessionManager().ForceDisconnect();
+}
 
 eEOLFormat CMOXClientDoc::GetEOLFormatWithoutAppendOption() const {
     const eEOLFormat format = GetEOLFormat();

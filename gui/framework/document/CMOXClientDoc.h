@@ -19,6 +19,7 @@
 #include "gui/framework/document/CQtGuiffyLoaderThread.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
+#include "gui/issues/CMOXBrindelIntegrationManager.h"
 #include "protocol/VRConnectionInfo.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXUserOptions.h"
@@ -32,6 +33,7 @@ class CMOXComms;
 class CMOXFileList;
 class CMOXFieldDisplayNameList;
 class CMOXOptions;
+class CMOXZQDatabaseConfiguration;
 class CVRMDIWindow;
 class CZQRegistry;
 class CZQRequestFileTransferResponse;
@@ -54,7 +56,9 @@ enum MOXLocalDifference : int32_t {
 
 class CMOXClientDoc {
 public:
-    CMOXClientDoc();
+    // noLoad keeps the issue tracker's library unloaded (the desktop
+    // client's window passes false).
+    explicit CMOXClientDoc(bool noLoad = false);
     virtual ~CMOXClientDoc();
     CMOXClientDoc(const CMOXClientDoc&) = delete;
     CMOXClientDoc& operator=(const CMOXClientDoc&) = delete;
@@ -69,7 +73,7 @@ public:
     // CMOXComms::ServerDisconnect(false).
     uint8_t ServerConnect(bool force);
     // Logout: empties every cache (the options, saved connections and the
-    // activity log stay).
+    // activity log stay), then closes the issue tracker's connection.
     virtual void ClearMemberVariablesOnLogout();
 
     CMOXDialogConfigurationManager& GetDialogConfigurationManager() { return m_dialogConfigurations; }
@@ -181,6 +185,13 @@ public:
     virtual QWidget* GetDialogReferenceWindow() { return nullptr; }
 
     // ---- issue tracker (CMOXClientDocTracker.cpp) ----
+    // The tracker's own windows, through its integration library.
+    CMOXBrindelIntegrationManager& GetBrindelIntegrationManager() { return m_brindelIntegration; }
+    // The client's own view of a tracker issue, where the tracker's library
+    // cannot show it. Not built yet: the item view dialog comes with the
+    // tracker's item views; until then nothing is shown.
+    virtual void LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
+                                          const CMOXZQDatabaseConfiguration* config);
     // The renamable term codes of a text replaced, in place, by the display
     // names of the cached server options, or the built-in names when none
     // are cached or can be read; the Qt form goes through UTF-8.
@@ -225,6 +236,7 @@ private:
     bool m_exAuthAvailable = false;
     CZQString m_exAuthLabel;
     std::unique_ptr<CMOXExternalIssuePlugin> m_externalIssuePlugin;
+    CMOXBrindelIntegrationManager m_brindelIntegration;
 
     // ---- cloaked repositories, credentials, server keys ----
     // (CMOXClientDocSession.cpp)

@@ -16,6 +16,9 @@ std::shared_ptr<CMOXOptions> CMOXClientDoc::CachedServerOptions() {
     return manager != nullptr ? manager->GetServerOptions(nullptr) : nullptr;
 }
 
+void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* /*parent*/, uint32_t /*recordID*/,
+                                             const CMOXZQDatabaseConfiguration* /*config*/) {}
+
 CZQString& CMOXClientDoc::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {
     CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, GetFieldDisplayNameList());
     return text;

@@ -1,0 +1,61 @@
+// Equality of tracker connections: every field but the record id and
+// flags, strings byte for byte; a clone equals its original.
+#include "records/CMOXZQDatabaseConfiguration.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+CMOXZQDatabaseConfiguration Connection() {
+    CMOXZQDatabaseConfiguration c;
+    c.SetConnectionName(CZQString("ALM"));
+    c.SetZQServerIP(CZQString("alm.example"));
+    c.SetZQServerPort(8443);
+    c.SetZQDatabaseName(CZQString("Project"));
+    c.SetZQDatabaseID(12);
+    c.SetOrderNumber(3);
+    c.SetZQProjectUUID(CZQString("uuid-12"));
+    c.SetRSAPublicKey(CZQString("KEY"));
+    return c;
+}
+
+}  // namespace
+
+TEST(CMOXZQDatabaseConfigurationTest, EqualityComparesEveryFieldButTheRecordBase) {
+    struct Row {
+        const char* name;
+        std::function<void(CMOXZQDatabaseConfiguration&)> change;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"unchanged", [](CMOXZQDatabaseConfiguration&) {}, true},
+        {"record id", [](CMOXZQDatabaseConfiguration& c) { c.SetDBRecordID(77); }, true},
+        {"connection name", [](CMOXZQDatabaseConfiguration& c) { c.SetConnectionName(CZQString("alm")); }, false},
+        {"server case", [](CMOXZQDatabaseConfiguration& c) { c.SetZQServerIP(CZQString("ALM.example")); }, false},
+        {"port", [](CMOXZQDatabaseConfiguration& c) { c.SetZQServerPort(8444); }, false},
+        {"project name", [](CMOXZQDatabaseConfiguration& c) { c.SetZQDatabaseName(CZQString("project")); }, false},
+        {"project id", [](CMOXZQDatabaseConfiguration& c) { c.SetZQDatabaseID(13); }, false},
+        {"order", [](CMOXZQDatabaseConfiguration& c) { c.SetOrderNumber(4); }, false},
+        {"project UUID", [](CMOXZQDatabaseConfiguration& c) { c.SetZQProjectUUID(CZQString("uuid-13")); }, false},
+        {"public key", [](CMOXZQDatabaseConfiguration& c) { c.SetRSAPublicKey(CZQString("KEY2")); }, false},
+    };
+    const CMOXZQDatabaseConfiguration original = Connection();
+    for (const Row& row : rows) {
+        CMOXZQDatabaseConfiguration other = Connection();
+        row.change(other);
+        EXPECT_EQ(original == other, row.equal) << row.name;
+        EXPECT_EQ(original != other, !row.equal) << row.name;
+    }
+}
+
+TEST(CMOXZQDatabaseConfigurationTest, CloneEqualsItsOriginalAndKeepsTheRecordId) {
+    CMOXZQDatabaseConfiguration original = Connection();
+    original.SetDBRecordID(41);
+    std::unique_ptr<CMOXZQDatabaseConfiguration> clone(original.Clone());
+    EXPECT_TRUE(*clone == original);
+    EXPECT_EQ(clone->GetDBRecordID(), 41u);
+    EXPECT_STREQ(clone->GetRSAPublicKey().GetSafeStringPtr(), "KEY");
+}
