@@ -138,12 +138,12 @@ QString ShowLine(uint32_t type, uint32_t id, int edit, Window& window) {
 struct LoggedIn {
     tmoxtest::DevServer server;
     StandIn standIn;
-    std::unique_ptr<CMOXClientDoc> doc;
+    std::unique_ptr<RecordingDoc> doc;
     Window window;
 
     bool Open() {
         if (!server.Start({"--user", "ann:pw"})) return false;
-        doc = std::make_unique<CMOXClientDoc>();
+        doc = std::make_unique<RecordingDoc>();
         if (!tmoxqtest::LogInToDevServer(*doc, server)) return false;
         standIn.Clear();
         return true;
@@ -348,6 +348,35 @@ private slots:
         QCOMPARE(ann.standIn.Log(), QString());
     }
 
+    void anOperationStartedWhileAnotherRunsGetsNoSession() {
+        LoggedIn ann;
+        QVERIFY2(ann.Open(), ann.server.error().c_str());
+        CMOXBrindelLibrarySession running(ann.manager().GetSessionManager(), ann.doc.get(), Connection());
+        QVERIFY(running.IsActive());
+        ann.standIn.Clear();
+        QStringList shown = tmoxqtest::MessagesDuring(
+            [&]() { ann.manager().ViewBrindelItem(ann.window.child, kDefect, 5, Connection()); });
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(ann.doc->viewed, std::vector<uint32_t>{5});
+        shown = tmoxqtest::MessagesDuring(
+            [&]() { ann.manager().ViewBrindelItem(ann.window.child, kTestCase, 6, Connection()); });
+        QCOMPARE(shown, QStringList{QStringLiteral("Cannot view the Pelcor ALM item: Unknown error.")});
+        QCOMPARE(ann.standIn.Log(), QString());
+        QVERIFY(running.IsActive());
+    }
+
+    void theWindowChainIsInertWhileTheTrackerWindowIsOpen() {
+        Window window;
+        QWidget* grandchild = new QWidget(window.child);
+        for (const bool on : {true, false}) {
+            CMOXBrindelIntegrationManager::QtCocoaModalityHelper(grandchild, on);
+            for (QWidget* w : {grandchild, window.child, &window.top}) {
+                QCOMPARE(w->isEnabled(), !on);
+                QCOMPARE(w->testAttribute(Qt::WA_TransparentForMouseEvents), on);
+            }
+        }
+    }
+
     void logoutWithoutASessionIsQuiet() {
         StandIn standIn;
         CMOXClientDoc doc;
@@ -377,6 +406,13 @@ private slots:
         ann.manager().ViewBrindelItem(ann.window.child, kTestCase, 7, Connection("ALM.example"));
         QCOMPARE(ann.standIn.Take(), QStringLiteral("disconnect\n") + ConnectLine(5, "ALM.example", "other") +
                                      ShowLine(kTestCase, 7, 0, ann.window));
+
+        // Single sign-on switched on for the product log-in closes the
+        // connection too; with a tracker user name it is still sent as 0.
+        ann.doc->Comms()->SetUseSSO(true);
+        ann.manager().ViewBrindelItem(ann.window.child, kTestCase, 7, Connection("ALM.example"));
+        QCOMPARE(ann.standIn.Take(), QStringLiteral("disconnect\n") + ConnectLine(5, "ALM.example", "other") +
+                                         ShowLine(kTestCase, 7, 0, ann.window));
     }
 
     void aFailedConnectSaysWhy() {
@@ -461,6 +497,10 @@ private slots:
             QCOMPARE(view, row.view);
         }
         QVERIFY(standIn.Take().endsWith(QStringLiteral("security tstc:0\nfree security\n")));
+
+        // The document gone: the connection closed, the library released.
+        ann.doc.reset();
+        QCOMPARE(standIn.Take(), QStringLiteral("disconnect\nfree table 5\ndeinitialize\n"));
     }
 
     void aVersionOneLibraryGetsTheShortRecords() {
