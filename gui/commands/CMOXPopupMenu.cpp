@@ -194,10 +194,173 @@ void CMOXPopupMenu::AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupM
 void CMOXPopupMenu::AddContextEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target) {
     Entries menu{target};
     switch (kind) {
+    case MenuUsers:
+        menu << a.actionContextView << a.actionContextAdd << a.actionContextEdit << a.actionContextDelete
+             << a.actionContextRetrieve;
+        break;
+    case MenuSecurityGroups:
+        menu << a.actionContextView << a.actionContextAdd << a.actionContextEdit << a.actionContextDelete
+             << a.actionContextDuplicate;
+        break;
+    case MenuRepositoryBrowser:
+        menu << a.actionCreateRepo << a.actionSetWorkingDir << a.actionProperties;
+        break;
+    case MenuFileListHeader:
+        menu << a.actionListColIcon << a.actionListColFilename << a.actionListColVersion << a.actionListColStatus
+             << a.actionListColSize << a.actionListColType << a.actionListColLastCheckIn
+             << a.actionListColCheckedOutBy << a.actionListColCheckOutDate << a.actionListColCheckOutLocation
+             << a.actionListColCheckOutComputer << a.actionListColLastModified << a.actionListColRepository
+             << a.actionListColState;
+        break;
+    case MenuHistory:
+        menu << a.actionHistoryDetails << a.actionHistoryDifferences << a.actionHistoryDifferencesReport;
+        menu.Separator() << a.actionHistoryGet << a.actionHistoryCheckOut << a.actionHistoryViewFile
+                         << a.actionHistoryEditFile << a.actionHistoryRollbackFile << a.actionHistoryTrackChanges;
+        menu.Separator() << a.actionHistoryReviewChanges << a.actionHistoryAddToCodeReview
+                         << a.actionHistoryViewCodeReviews;
+        menu.Separator() << a.actionHistoryAttachToDefect << a.actionHistoryViewDefect
+                         << a.actionHistoryViewChangelist << a.actionHistorySetState << a.actionHistoryCreateLabel
+                         << a.actionHistoryShowLabel << a.actionHistoryFileHistory;
+        break;
+    case MenuHistoryHeader:
+        menu << a.actionHistoryColVersion << a.actionHistoryColUser << a.actionHistoryColTimestamp
+             << a.actionHistoryColAction << a.actionHistoryColChangelist << a.actionHistoryColComments
+             << a.actionHistoryColBranch << a.actionHistoryColFileName << a.actionHistoryColDestinationBranch
+             << a.actionHistoryColSourceBranch << a.actionHistoryColBranchVersion << a.actionHistoryColState
+             << a.actionHistoryColLabel << a.actionHistoryColRepositoryPath;
+        break;
+    case MenuPendingChangelists:
+        menu << a.actionCLDetails;
+        menu.Separator() << a.actionCLCommitCL << a.actionCLRenameCL << a.actionCLRemoveCL;
+        menu.Separator() << a.actionCLSetComment << a.actionCLLinkWithDefects << a.actionCLEditAction
+                         << a.actionCLMoveAction << a.actionCLRemoveAction << a.actionCLDifferences
+                         << a.actionCLEditFile << a.actionCLMerge << a.actionCLAddToCodeReview;
+        break;
+    case MenuCommittedChangelists:
+        menu << a.actionCLDetails;
+        menu.Separator() << a.actionCLGet << a.actionCLHistory << a.actionCLDifferences << a.actionCLViewFile
+                         << a.actionCLLabel << a.actionCLAddToCodeReview << a.actionCLDuplicateChanges
+                         << a.actionCLRollbackChanges;
+        break;
+    case MenuRepositoryProperties:
+        menu << a.actionRepoPropHistory << a.actionRepoPropProperties << a.actionRepoPropRestore
+             << a.actionRepoPropDestroy;
+        break;
     case MenuActivityLog:
         menu << a.actionCopy << a.actionSelectAll << a.actionSelectNone << a.actionClearActivityLog;
         break;
+    case MenuBranchDiff:
+        menu << a.actionBranchDiffDifferences << a.actionBranchDiffDiffReport << a.actionBranchDiffView
+             << a.actionBranchDiffHistory << a.actionBranchDiffProperties;
+        menu.Separator() << a.actionBranchDiffRemove << a.actionBranchDiffRestore << a.actionBranchDiffRename;
+        menu.Separator() << a.actionBranchDiffPromote << a.actionBranchDiffRebase << a.actionBranchDiffMergeTo2
+                         << a.actionBranchDiffMergeTo1 << a.actionBranchDiffCopyTo2 << a.actionBranchDiffCopyTo1;
+        break;
+    case MenuDirectoryBrowser:
+        menu << a.actionViewList << a.actionViewDetails;
+        menu.Separator() << a.actionShowAllFiles << a.actionShowSymbolicLinks << a.actionShowHiddenFiles;
+        break;
+    case MenuAnnotateHeader:
+        menu << a.actionAnnotateColUser << a.actionAnnotateColTimestamp << a.actionAnnotateColVersion
+             << a.actionAnnotateColEventType << a.actionAnnotateColChangeType << a.actionAnnotateColLineNumber
+             << a.actionAnnotateColContent;
+        break;
+    case MenuShelves:
+        menu << a.actionShelvesShelveFiles << a.actionShelvesUnshelveFiles << a.actionShelvesViewFile
+             << a.actionShelvesDifferences << a.actionShelvesCreateShelf << a.actionShelvesEditShelf
+             << a.actionShelvesDelete;
+        break;
+    case MenuShelvesHeader:
+        menu << a.actionShelvesColShelfFile << a.actionShelvesColOwner << a.actionShelvesColBranch
+             << a.actionShelvesColChange << a.actionShelvesColDateShelved << a.actionShelvesColDescription
+             << a.actionShelvesColSharedWith << a.actionShelvesColVersion;
+        break;
+    case MenuLabels:
+        menu << a.actionLabelsAdd << a.actionLabelsView << a.actionLabelsEdit << a.actionLabelsDelete
+             << a.actionLabelsDuplicate << a.actionLabelsDiff << a.actionLabelsAttach
+             << a.actionLabelsAddToCodeReview << a.actionLabelsToggleHidden;
+        break;
+    case MenuWorkingDirDiff:
+        menu << a.actionWDDiffDifferences << a.actionWDDiffMerge << a.actionWDDiffViewLocal
+             << a.actionWDDiffViewServer << a.actionWDDiffHistory << a.actionWDDiffProperties;
+        menu.Separator() << a.actionWDDiffGet << a.actionWDDiffAdd << a.actionWDDiffCheckIn << a.actionWDDiffShelve
+                         << a.actionWDDiffRemove;
+        break;
+    case MenuCodeReviewList:
+        menu << a.actionCRCreateCodeReview << a.actionCRAddFiles << a.actionCROpenCodeReview
+             << a.actionCRStartCodeReview << a.actionCRDelete;
+        break;
+    case MenuCodeReviewListHeader:
+        menu << a.actionCRColReviewFile << a.actionCRColVersions << a.actionCRColAuthors << a.actionCRColReviewers
+             << a.actionCRColStatus << a.actionCRColDueDate << a.actionCRColNotes << a.actionCRColBranch
+             << a.actionCRColID;
+        break;
+    case MenuCodeReviewFiles:
+        menu << a.actionCRFilesOpenInTabs << a.actionCRFilesOpenInWindow;
+        Entries{AddSubmenu(target, QStringLiteral("Open With"), true)}
+            << a.actionCRFilesOpenWithConfigured << a.actionCRFilesOpenWithGuiffy << a.actionCRFilesOpenWithOther;
+        menu << a.actionCRFilesGoToFile;
+        menu.Separator() << a.actionCRFilesMarkAsComplete << a.actionCRFilesUnmarkAsComplete;
+        menu.Separator() << a.actionCRFilesDelete;
+        break;
+    case MenuCodeReviewFilesHeader:
+        menu << a.actionCRColCompleted << a.actionCRColFilename << a.actionCRColRepository << a.actionCRColVersions
+             << a.actionCRColStatus << a.actionCRColBranch << a.actionCRColUnaddressed;
+        break;
+    case MenuCodeReviewComments:
+        menu << a.actionCommentAddress << a.actionCommentAddressAll;
+        menu.Separator() << a.actionCommentAdd << a.actionCommentEdit << a.actionCommentMove << a.actionCommentDelete;
+        menu.Separator();
+        // The version entries the comment pane reshapes before it shows the
+        // menu; it finds them by name.
+        menu << a.actionCommentFromVersion;
+        AddSubmenu(target, QString())->menuAction()->setObjectName(QStringLiteral("FromVersionSubmenu"));
+        menu << a.actionCommentToVersion;
+        AddSubmenu(target, QString())->menuAction()->setObjectName(QStringLiteral("ToVersionSubmenu"));
+        break;
+    case MenuAnalyzeRisk:
+        menu << a.actionRiskView << a.actionRiskHistory << a.actionRiskProperties;
+        menu.Separator() << a.actionRiskChangeState << a.actionRiskBulkCustomFields;
+        menu.Separator() << a.actionRiskReviewFile << a.actionRiskAddToCodeReview << a.actionRiskViewCodeReviews;
+        break;
+    case MenuAnalyzeRiskHeader:
+        menu << a.actionRiskColIcon << a.actionRiskColRiskScore << a.actionRiskColFilename << a.actionRiskColVersion
+             << a.actionRiskColStatus << a.actionRiskColSize << a.actionRiskColType << a.actionRiskColLastCheckIn
+             << a.actionRiskColCheckedOutBy << a.actionRiskColCheckOutLocation << a.actionRiskColCheckOutComputer
+             << a.actionRiskColLastModified << a.actionRiskColRepository << a.actionRiskColState;
+        break;
+    case MenuReports:
+        menu << a.actionReportsAdd << a.actionReportsEdit << a.actionReportsDelete << a.actionReportsDuplicate
+             << a.actionReportsMakePlugin << a.actionReportsRun;
+        break;
+    case MenuCodeReviewDiffOptions:
+        menu << a.actionDiffShowNotInReview;
+        menu.Separator() << a.actionDiffIgnoreCase << a.actionDiffIgnoreWS << a.actionDiffIgnoreWSAmount;
+        menu.Separator() << a.actionDiffAlgorithmNormal << a.actionDiffAlgorithmMinimal << a.actionDiffAlgorithmFast;
+        menu.Separator() << a.actionDiffSyntaxHighlighting << a.actionDiffSelectFont << a.actionDiffSetTabWidth;
+        break;
+    case MenuViewEditDisplayOptions:
+        menu << a.actionDisplaySyntaxHighlighting << a.actionDisplaySelectFont << a.actionDisplaySetTabWidth;
+        break;
+    case MenuAnalyzerFile:
+        menu << a.actionConnect << a.actionDisconnect;
+        menu.Separator() << a.actionConnectToRDBMS;
+        menu.Separator() << a.actionExit;
+        break;
+    case MenuAnalyzerActions:
+        menu << a.actionConfigureAnalyzeOptions;
+        menu.Separator() << a.actionAnalyze << a.actionRepair << a.actionCancelProcessing;
+        menu.Separator() << a.actionClearServerAssociation;
+        break;
+    case MenuAnalyzerHelp:
+        menu << a.actionTavrinMOXHelp << a.actionEmailTechSupport << a.actionHelpAbout;
+        break;
+    case MenuStarTeamConvert:
+        menu << a.actionSelectProjects << a.actionExit;
+        break;
     default:
+        // Kinds 13, 15 and 16, the source view's menus that follow the
+        // user's layout, are not filled here yet.
         break;
     }
 }

@@ -1,8 +1,9 @@
 // The client's menus: the entries of each menu kind (commands, separators,
-// submenus, in order) taken from the command table, the refusals of
-// CreateMenu, the menu bar of the main window with the View and Window
-// menus updated before they show, and the version entries of the code
-// review comment menu per comparison layout.
+// submenus, in order) taken from the command table, bar and context kinds
+// alike, the refusals of CreateMenu, the menu bar of the main window with the
+// View and Window menus updated before they show, the activity log's menu,
+// and the version entries of the code review comment menu per comparison
+// layout.
 #include <QAction>
 #include <QMenuBar>
 #include <QSet>
@@ -207,6 +208,100 @@ const QList<KindRow>& BarRows() {
     return rows;
 }
 
+struct ContextRow {
+    CMOXPopupMenu::MOXMenu kind;
+    CMOXActions::MOXActionGroup group;
+    bool allCheckable;
+    QStringList lines;
+};
+
+const QList<ContextRow>& ContextRows() {
+    using M = CMOXPopupMenu;
+    using G = CMOXActions;
+    static const QList<ContextRow> rows = {
+        {M::MenuUsers, G::User, false, {"&View", "&Add", "&Edit", "&Delete", "&Retrieve Global User"}},
+        {M::MenuSecurityGroups, G::Security, false, {"&View", "&Add", "&Edit", "&Delete", "D&uplicate"}},
+        {M::MenuRepositoryBrowser, G::ZazoRepoBrowserWindow, false,
+         {"Create &Repository...", "Set &Working Directory...", "&Info"}},
+        {M::MenuFileListHeader, G::ListViewHeader, true,
+         {"Icon", "Filename", "Version", "Status", "Size", "Type", "Last Check In", "Checked Out By",
+          "Check Out Date", "Check Out Location", "Check Out Computer", "Last Modified", "Repository", "State"}},
+        {M::MenuHistory, G::History, false,
+         {"De&tails", "&Differences", "Differences Re&port", "---", "&Get...", "Check &Out...", "&View File",
+          "&Edit File", "&Rollback File...", "Track Changes", "---", "Review Changes", "Add to Code Review...",
+          "View Code Reviews", "---", "&Attach to%INTG_L%...", "V&iew Attached", "View &Changelist",
+          "Set &State...", "Add to &Label...", "Show La&bels", "View &File History"}},
+        {M::MenuHistoryHeader, G::HistoryHeader, true,
+         {"Version", "User", "Timestamp", "Action", "Changelist", "Comments", "Branch", "File Name",
+          "Destination Branch", "Source Branch", "Branch Version", "State", "Label", "Repository Path"}},
+        {M::MenuPendingChangelists, G::Changelists, false,
+         {"View De&tails", "---", "&Commit Changelist", "Re&name Changelist", "&Remove Changelist", "---",
+          "&Set Comment", "&Attach to Pelcor ALM", "&Edit Action Details", "M&ove Action", "Remo&ve Action",
+          "&Differences", "Edit &File", "&Merge", "Add to Code Revie&w"}},
+        {M::MenuCommittedChangelists, G::Changelists, false,
+         {"View De&tails", "---", "&Get", "&History", "&Differences", "&View File", "Add to &Label...",
+          "Add to Code Revie&w", "&Duplicate Changes", "Roll&back Changes"}},
+        {M::MenuRepositoryProperties, G::RepositoryProperties, false,
+         {"&History", "&Info", "&Restore...", "&Destroy..."}},
+        {M::MenuActivityLog, G::MainWindow, false,
+         {"&Copy", "Select &All", "Select &None", "C&lear Activity Log"}},
+        {M::MenuBranchDiff, G::BranchDiff, false,
+         {"&Differences", "Diff &Report", "&View", "&History", "&Info", "---", "Rem&ove", "Res&tore", "Re&name",
+          "---", "Pro&mote", "Re&base", "Mer&ge >>", "<< M&erge", "Copy &>>", "&<< Copy"}},
+        {M::MenuDirectoryBrowser, G::AddFiles, true,
+         {"List", "Details", "---", "Show All Files", "Show Symbolic Links", "Show Hidden Files"}},
+        {M::MenuAnnotateHeader, G::AnnotateHeader, true,
+         {"User", "Timestamp", "Version", "Event Type", "Change Type", "Line #", "Content"}},
+        {M::MenuShelves, G::Shelves, false,
+         {"Shelve Files...", "Unshelve Files...", "View File", "Differences...", "Create Shelf...", "Edit Shelf...",
+          "Delete"}},
+        {M::MenuShelvesHeader, G::ShelvesHeader, true,
+         {"Shelf/File", "Owner", "Branch", "Change", "Date Shelved", "Description", "Shared with users",
+          "Version"}},
+        {M::MenuLabels, G::Labels, false,
+         {"Add...", "View...", "Edit...", "Delete", "Duplicate...", "Differences", "Attach to %INTG_L%...",
+          "Add to Code Review...", "Toggle Hidden"}},
+        {M::MenuWorkingDirDiff, G::WorkingDirDiff, false,
+         {"&Differences...", "&Merge...", "&View Local", "View Server", "&History...", "Inf&o", "---", "&Get...",
+          "&Add...", "Chec&k In", "Shelve...", "R&emove..."}},
+        {M::MenuCodeReviewList, G::CodeReviewList, false,
+         {"Create Review...", "Add Files", "Open Code Review...", "Start Code Review...", "Delete"}},
+        {M::MenuCodeReviewListHeader, G::CodeReviewListHeader, true,
+         {"Code Review/File", "Versions", "Authors", "Reviewers", "Status", "Due Date", "Notes", "Branch", "ID"}},
+        {M::MenuCodeReviewFiles, G::CodeReviewFiles, false,
+         {"Open", "Open in New Window", "> Open With", "  Configured application", "  Guiffy", "  Other...",
+          "Go to File", "---", "Mark as Completed", "Mark as Not Completed", "---", "Delete"}},
+        {M::MenuCodeReviewFilesHeader, G::CodeReviewFilesHeader, true,
+         {"Completed", "Filename", "Repository", "Versions", "Status", "Branch", "# Unaddressed"}},
+        {M::MenuCodeReviewComments, G::CodeReviewComments, false,
+         {"Mark as Addressed", "Address All", "---", "Add", "Edit", "Move", "Delete", "---", "", "> ", "", "> "}},
+        {M::MenuAnalyzeRisk, G::AnalyzeRisk, false,
+         {"View File", "History", "Properties", "---", "Change State", "Bulk Custom Field Changes", "---",
+          "Review File", "Add to Code Review", "View Code Reviews"}},
+        {M::MenuAnalyzeRiskHeader, G::AnalyzeRiskHeader, true,
+         {"Icon", "Risk Score", "Filename", "Version", "Status", "Size", "Type", "Last Check In", "Checked Out By",
+          "Check Out Location", "Check Out Computer", "Last Modified", "Repository", "State"}},
+        {M::MenuReports, G::Reports, false,
+         {"Add...", "Edit...", "Delete", "Duplicate...", "Create Menu Item Plug-in", "Run"}},
+        {M::MenuCodeReviewDiffOptions, G::CodeReviewDiffOptions, false,
+         {"Show differences for versions not included in review", "---", "Ignore case differences",
+          "Ignore white space", "Ignore white space changes", "---", "Normal differences", "Minimal differences",
+          "Fast differences", "---", "Syntax highlighting", "Font...", "Tab width..."}},
+        {M::MenuViewEditDisplayOptions, G::ViewEditDisplayOptions, false,
+         {"Syntax highlighting", "Font...", "Tab width..."}},
+        {M::MenuAnalyzerFile, G::MOXAnalyzer, false,
+         {"Co&nnect to Server...", "Logout and &Disconnect", "---", "Connect Directly to &RDBMS...", "---",
+          "E&xit"}},
+        {M::MenuAnalyzerActions, G::MOXAnalyzer, false,
+         {"&Options", "---", "&Analyze Database", "&Repair Database", "Cancel &Processing", "---",
+          "Clear &Server Association"}},
+        {M::MenuAnalyzerHelp, G::MOXAnalyzer, false,
+         {"&Tavrin MOX Help", "&Email Technical Support", "&About"}},
+        {M::MenuStarTeamConvert, G::StarTeam2TMOX, false, {"&Select Projects...", "E&xit"}},
+    };
+    return rows;
+}
+
 // The four version entries of a comment menu, as the comment pane finds
 // them by name.
 struct VersionEntries {
@@ -255,18 +350,6 @@ public slots:
 
 }  // namespace
 
-// The comment menu's version entries: two commands created without text and
-// two empty submenus, found by the names of their entries.
-void FillCommentMenu(CMOXPopupMenu& menu) {
-    for (const char* name : {"From", "To"}) {
-        auto* command = new QAction(&menu);
-        command->setObjectName(QStringLiteral("%1VersionAction").arg(QLatin1String(name)));
-        menu.addAction(command);
-        auto* submenu = new CMOXPopupMenu(menu.m_pParentWidget, nullptr);
-        menu.addMenu(submenu)->setObjectName(QStringLiteral("%1VersionSubmenu").arg(QLatin1String(name)));
-    }
-}
-
 class CMOXPopupMenuTest : public QObject {
     Q_OBJECT
 
@@ -299,6 +382,51 @@ private slots:
                     QVERIFY(qobject_cast<CMOXPopupMenu*>(action->menu()));
                 }
         }
+    }
+
+    void contextKindsListTheirGroupsCommands() {
+        for (const ContextRow& row : ContextRows()) {
+            const QByteArray where = QByteArray::number(int(row.kind));
+            QWidget parent;
+            CMOXActions table(&parent);
+            QVERIFY2(table.InitializeActionGroup(row.group, nullptr), where.constData());
+            QSet<QAction*> menuActions, toolbarActions;
+            TableActions(&parent, menuActions, toolbarActions);
+            CMOXPopupMenu menu(&parent, nullptr);
+            QVERIFY2(menu.CreateMenu(row.kind, &table), where.constData());
+            QVERIFY2(Layout(&menu) == row.lines,
+                     (where + ": " + Layout(&menu).join(QStringLiteral(" | ")).toUtf8()).constData());
+            for (QAction* command : Commands(&menu)) {
+                const QByteArray entry = where + " " + command->text().toUtf8();
+                QVERIFY2(menuActions.contains(command), entry.constData());
+                QVERIFY2(!toolbarActions.contains(command), entry.constData());
+                if (row.allCheckable) QVERIFY2(command->isCheckable(), entry.constData());
+            }
+            // Built from a table without the group: separators and empty
+            // submenus only.
+            QWidget other;
+            CMOXActions empty(&other);
+            CMOXPopupMenu bare(&other, nullptr);
+            QVERIFY(bare.CreateMenu(row.kind, &empty));
+            QVERIFY2(Commands(&bare).isEmpty(), where.constData());
+        }
+    }
+
+    // The difference options' algorithm choices exclude each other; the
+    // switches around them are checkable on their own.
+    void diffOptionChoices() {
+        QWidget parent;
+        CMOXActions table(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, nullptr));
+        CMOXPopupMenu menu(&parent, nullptr);
+        menu.CreateMenu(CMOXPopupMenu::MenuCodeReviewDiffOptions, &table);
+        QString checkable;
+        for (QAction* command : Commands(&menu)) checkable += command->isCheckable() ? QLatin1Char('c') : QLatin1Char('.');
+        QCOMPARE(checkable, QStringLiteral("cccccccc.."));
+        table.actionDiffAlgorithmMinimal->trigger();
+        table.actionDiffAlgorithmFast->trigger();
+        QVERIFY(!table.actionDiffAlgorithmMinimal->isChecked());
+        QVERIFY(table.actionDiffAlgorithmFast->isChecked());
     }
 
     void sharedHandlersReachTheRightCommand() {
@@ -455,9 +583,13 @@ private slots:
              "Show Version on Left hidden: Version 1=1 Version 2=2", "Show Version", "Show Version hidden:"},
         };
         QWidget parent;
+        CMOXActions table(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewComments, nullptr));
         CMOXPopupMenu menu(&parent, nullptr);
-        FillCommentMenu(menu);
+        menu.CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, &table);
         const VersionEntries entries = FindVersionEntries(menu);
+        QCOMPARE(entries.fromCommand, table.actionCommentFromVersion);
+        QCOMPARE(entries.toCommand, table.actionCommentToVersion);
         QVERIFY(entries.fromCommand && entries.fromEntry && entries.toCommand && entries.toEntry);
         // The first row sets the texts the other layouts' hidden entries keep;
         // each call replaces the submenus' entries of the one before.
@@ -472,23 +604,32 @@ private slots:
         }
     }
 
+    // Without all four entries (a table without the comments group, or one
+    // entry unnamed) the update changes nothing.
     void versionEntriesNeedAllFour() {
         QWidget parent;
-        CMOXPopupMenu menu(&parent, nullptr);
-        FillCommentMenu(menu);
-        QAction* toEntry = FindVersionEntries(menu).toEntry;
-        toEntry->setObjectName(QString());
-        QAction* fromCommand = FindVersionEntries(menu).fromCommand;
-        fromCommand->setVisible(false);
-        menu.UpdateCodeReviewCommentVersionItems(0, {1, 2}, {3});
-        QVERIFY(!fromCommand->isVisible());
-        QVERIFY(fromCommand->text().isEmpty());
-        QVERIFY(FindVersionEntries(menu).fromEntry->menu()->actions().isEmpty());
-        // A name carried only inside a submenu is not found.
-        QMenu* submenu = FindVersionEntries(menu).fromEntry->menu();
+        CMOXActions table(&parent), empty(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewComments, nullptr));
+        CMOXPopupMenu bare(&parent, nullptr), unnamed(&parent, nullptr);
+        bare.CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, &empty);
+        unnamed.CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, &table);
+        QVERIFY(!bare.FindAction(QStringLiteral("FromVersionAction")));
+        QVERIFY(bare.FindAction(QStringLiteral("FromVersionSubmenu")));
+        qobject_cast<QAction*>(unnamed.FindAction(QStringLiteral("ToVersionSubmenu")))->setObjectName(QString());
+        for (CMOXPopupMenu* menu : {&bare, &unnamed}) {
+            QStringList before;
+            for (QAction* action : menu->actions()) before << State(action);
+            menu->UpdateCodeReviewCommentVersionItems(0, {1, 2}, {3, 4});
+            QStringList after;
+            for (QAction* action : menu->actions()) after << State(action);
+            QCOMPARE(after, before);
+        }
+        // Names are matched exactly, and only among the menu's own entries.
+        QMenu* submenu = qobject_cast<QAction*>(unnamed.FindAction(QStringLiteral("FromVersionSubmenu")))->menu();
         submenu->addAction(QStringLiteral("inner"))->setObjectName(QStringLiteral("Inner"));
-        QVERIFY(!menu.FindAction(QStringLiteral("Inner")));
-        QVERIFY(!menu.FindAction(QStringLiteral("fromversionaction")));
+        QVERIFY(!unnamed.FindAction(QStringLiteral("Inner")));
+        QVERIFY(!unnamed.FindAction(QStringLiteral("fromversionaction")));
+        QCOMPARE(unnamed.FindAction(QStringLiteral("FromVersionAction")), table.actionCommentFromVersion);
     }
 
     // The activity log's menu, built once with the log as parent; Copy
