@@ -512,6 +512,14 @@ private slots:
         QStringList windowTitles;
         for (QAction* action : window.menuBar()->actions()) windowTitles << action->text();
         QCOMPARE(windowTitles, titles);
+        // Without a tracker plug-in the tracker texts hide the window's
+        // integration submenu.
+        QAction* integration = nullptr;
+        for (QAction* action : window.menuBar()->actions().at(7)->menu()->actions())
+            if (action->text() == QStringLiteral("&Issue Tracking Integration")) integration = action;
+        QVERIFY(integration && integration->isVisible());
+        window.SetExternalIssueStrings();
+        QVERIFY(!integration->isVisible());
 
         // A menu inserted in front of the last one lands between Window and
         // Help, where the plug-in menus without a path go.
