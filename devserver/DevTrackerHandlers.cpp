@@ -592,6 +592,21 @@ void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The branch and the file's record id of a linked file version
+// ("branch::/repository/name" below the mainline, or a full path after
+// "::"); left unset for a file the server does not hold.
+void LinkedFileOf(const TrackerLink& link, CMOXChangeObject& change) {
+    const size_t split = link.file.find("::");
+    if (split == std::string::npos) return;
+    change.m_branch = DevStr(link.file.substr(0, split));
+    std::string path = link.file.substr(split + 2);
+    if (!path.empty() && path[0] == '/') path = link.mainline + path;
+    DevFile file;
+    DevFileVersion version;
+    if (DevRepository::Instance().FindVersion(path, std::to_string(link.version), file, version))
+        change.m_branchFileID = file.archiveId;
+}
+
 // The linked file versions of an item, by its number.
 void HandleChangesForItem(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetChangeObjectListForZQCoreItem*>(&request);
@@ -608,6 +623,7 @@ void HandleChangesForItem(DevConnection& c, CZQRequest& request) {
         change->m_mainline = DevStr(link.mainline);
         change->m_filePath = DevStr(link.file);
         change->m_startVersion = change->m_endVersion = static_cast<uint32_t>(link.version);
+        LinkedFileOf(link, *change);
         changes->AddChangeObject(change);
     }
     c.Reply(request, response);
