@@ -11,6 +11,7 @@
 #include <QSignalMapper>
 #include <QStatusBar>
 
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
@@ -146,7 +147,19 @@ void CMOXDocWindow::slotMDIWindowClosed() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->close();
 }
 
-void CMOXDocWindow::slotWindowActivated(QMdiSubWindow*) { slotUpdateWindowMenuActionEnables(); }
+// The reset first, then the newly active window's kind: the active document
+// window decides the commands.
+void CMOXDocWindow::slotWindowActivated(QMdiSubWindow* subWindow) {
+    if (subWindow) {
+        m_actionManager->slotSourceViewLostFocus();
+        QWidget* widget = subWindow->widget();
+        if (auto* view = qobject_cast<CMOXSourceView*>(widget))
+            m_actionManager->SourceViewGainedFocus(view);
+        else if (IsOfKind(widget, kMOXDialogType_AnalyzeRiskWindow))
+            m_actionManager->AnalyzeRiskWindowActivated();
+    }
+    slotUpdateWindowMenuActionEnables();
+}
 
 // ---- finders and active-window queries ----
 

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QtTest>
 #include <memory>
@@ -700,6 +702,32 @@ private slots:
             if (!docked) QCOMPARE(a.actionToolbarHideShowMac->text(), QStringLiteral("Hide Toolbar"));
             QVERIFY(a.actionToolbarHideShowMac->text() != QStringLiteral("stale"));
         }
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+    }
+
+    // Activating a document window runs the reset, then reports the window:
+    // a source view with its rules, the analyze-risk window its two commands.
+    void documentWindowActivation() {
+        QVERIFY(tmoxqtest::WriteClientSettings("IsDockedUIMode:true\n"));
+        Setup s;
+        Grant(s.window, Every());
+        s.view.Show(kBaseline, 0);
+        QMdiArea* area = s.window.GetMDIArea();
+        QMdiSubWindow* viewFrame = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() == &s.view) viewFrame = sub;
+        QVERIFY(viewFrame);
+        emit area->subWindowActivated(viewFrame);
+        QVERIFY(s.actions.actionPromoteBranch->isEnabled());
+        QVERIFY(s.actions.actionViewBranchTree->isEnabled());
+        auto* risk = new CVRMDIWindow(nullptr, &s.window, kMOXDialogType_AnalyzeRiskWindow);
+        QMdiSubWindow* riskFrame = area->subWindowList().last();
+        QCOMPARE(riskFrame->widget(), risk);
+        s.actions.actionPrintFileList->setEnabled(false);
+        emit area->subWindowActivated(riskFrame);
+        QCOMPARE(Enabled(s.actions, kBranchSet), QStringList());
+        QVERIFY(!s.actions.actionViewBranchTree->isEnabled());
+        QVERIFY(s.actions.actionPrintFileList->isEnabled() && s.actions.actionSaveFileList->isEnabled());
         QVERIFY(tmoxqtest::WriteClientSettings(""));
     }
 
