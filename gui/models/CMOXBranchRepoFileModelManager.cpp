@@ -10,12 +10,15 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXFileListModel.h"
+#include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -314,6 +317,11 @@ void CMOXBranchRepoFileModelManager::RegisterViewController(CMOXCommonBranchRepo
         auto* proxy = new CMOXRepoTreeSortFilterModel;
         proxy->setSourceModel(model);
         controller->SetRepoData(model, proxy, QModelIndex());
+    }
+    if (CMOXSourceFileListView* view = controller->GetFileListView()) {
+        auto* model = new CMOXFileListModel(controller);
+        controller->SetFileData(model, new CMOXFileListSortFilterModel(nullptr, model, view->GetDetailsView()),
+                                QModelIndex());
     }
 }
 

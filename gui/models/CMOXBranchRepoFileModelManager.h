@@ -53,6 +53,7 @@ class CMOXRequestBundledRequestsResp;
 class CMOXStateList;
 class CVRDateTimeList;
 class CZQStringList;
+class CMOXFileListModelItem;
 class CMOXFileListObj;
 class CZQString;
 
@@ -247,6 +248,9 @@ public:
         if (m_branchTreeModel) m_branchTreeModel->UpdateFileListModel(bundle, reply);
     }
     void FetchServerSideFileListForPendingRequest(CMOXPendingFileListWrapper* entry);
+    // The thumbnails of the items a file view is about to show; the fetch
+    // itself belongs to the soft refresh, so this asks nothing yet.
+    void FetchMoreThumbnails(QList<CMOXFileListModelItem*>& items);
     const QList<CMOXPendingFileListWrapper*>& GetPendingFileLists() const { return m_pendingFileLists; }
 
 signals:

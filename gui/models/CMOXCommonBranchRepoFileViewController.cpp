@@ -7,16 +7,20 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
-#include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXFileListModel.h"
 #include "gui/models/CMOXFileListSortFilterModel.h"
+#include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
 
 namespace {
 
@@ -40,7 +44,18 @@ QString MainlineOfPath(const CZQString& path) {
 CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
     CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView, CMOXTreeView* repoTreeView,
     QObject* parent)
-    : QObject(parent), m_manager(manager), m_branchTreeView(branchTreeView), m_repoTreeView(repoTreeView) {
+    : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, repoTreeView, nullptr, parent) {}
+
+CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
+    CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView, CMOXTreeView* repoTreeView,
+    CMOXSourceFileListView* fileListView, QObject* parent)
+    : QObject(parent),
+      m_manager(manager),
+      m_branchTreeView(branchTreeView),
+      m_repoTreeView(repoTreeView),
+      m_fileListView(fileListView) {
+    if (auto* repoView = qobject_cast<CMOXRepoTreeView*>(repoTreeView)) repoView->SetViewController(this);
+    if (m_fileListView) m_fileListView->SetViewController(this);
     if (m_manager) m_manager->RegisterViewController(this);
 }
 
@@ -56,7 +71,16 @@ CMOXCommonBranchRepoFileViewController::~CMOXCommonBranchRepoFileViewController(
     delete m_branchProxy;
     if (m_repoProxy) m_repoProxy->setSourceModel(nullptr);
     delete m_repoProxy;
+    if (m_fileListModel) m_fileListModel->DisplayFileListChanged(nullptr);
+    if (m_fileListView) {
+        for (QAbstractItemView* page : {static_cast<QAbstractItemView*>(m_fileListView->GetDetailsView()),
+                                        static_cast<QAbstractItemView*>(m_fileListView->GetThumbnailsView())})
+            if (page && page->model() == m_fileListProxy) page->setModel(nullptr);
+    }
+    if (m_fileListProxy) m_fileListProxy->setSourceModel(nullptr);
     delete m_fileListProxy;
+    delete m_fileListModel;
+    m_currentNamedFilter.reset();
     delete m_repoTreeModel;
     if (m_manager) m_manager->UnregisterViewController(this);
     m_cachedSelectedBranch.reset();
@@ -409,6 +433,7 @@ void CMOXCommonBranchRepoFileViewController::RepoSelectionChanged(const QItemSel
     else
         UndoRecursiveSettingIfNeeded(false);
     m_selectedRepoItem = selected.isEmpty() ? nullptr : RepoItemAt(selected.first().topLeft());
+    if (m_selectedRepoItem) UpdateFileViewWithNewRepoItem(m_selectedRepoItem, m_currentNamedFilter.get(), m_recursive);
     emit signalRepoSelectionChanged();
 }
 

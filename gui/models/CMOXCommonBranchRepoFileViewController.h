@@ -6,8 +6,14 @@
 // repository selection into the next pane's content; answers what is
 // selected; and saves and restores each pane's state around the manager's
 // rebuilds (branches matched by record id and type, repositories by full
-// path per mainline). Either pane may be absent; every operation checks
-// what it needs and otherwise does nothing.
+// path per mainline, files by archive id). Any pane may be absent; every
+// operation checks what it needs and otherwise does nothing.
+//
+// The file list side (CMOXCommonBranchRepoFileViewControllerFiles.cpp)
+// chooses the list the file pane shows for the selected repository, named
+// filter and recursion, answers what files are selected, saves and restores
+// the file selection around the manager's rebuilds, builds the status texts,
+// sets up thumbnails and writes the shown list out.
 //
 // The manager alone writes the updating flag and the update-failed status:
 // while updating, the controller starts no sub-tree fetch and does not
@@ -35,7 +41,17 @@ class CMOXBranchTemplate;
 class CMOXBranchTreeModel;
 class CMOXBranchTreeModelItem;
 class CMOXBranchTreeSortFilterModel;
+class CMOXCustomFieldList;
+class CMOXFileList;
+class CMOXFileListContainerModelItem;
+class CMOXFileListModel;
+class CMOXFileListModelItem;
 class CMOXFileListObj;
+class CMOXNamedFilter;
+class CMOXSourceFileListView;
+class CMOXSourceFileListTreeView;
+class CVRThumbnailItemDelegate;
+class QListWidget;
 class CMOXRepoTreeModel;
 class CMOXRepoTreeModelItem;
 class CZQStringList;
@@ -51,6 +67,10 @@ public:
     // Views are not owned and may be null; registers with the manager.
     CMOXCommonBranchRepoFileViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView,
                                            CMOXTreeView* repoTreeView, QObject* parent = nullptr);
+    // With a file pane, which is told that this is its controller.
+    CMOXCommonBranchRepoFileViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView,
+                                           CMOXTreeView* repoTreeView, CMOXSourceFileListView* fileListView,
+                                           QObject* parent = nullptr);
     ~CMOXCommonBranchRepoFileViewController() override;
 
     CMOXBranchRepoFileModelManager* GetModelManager() const { return m_manager; }
@@ -59,6 +79,9 @@ public:
     CMOXBranchTreeSortFilterModel* GetBranchProxy() const { return m_branchProxy; }
     CMOXRepoTreeModel* GetRepoTreeModel() const { return m_repoTreeModel; }
     CMOXRepoTreeSortFilterModel* GetRepoProxy() const { return m_repoProxy; }
+    CMOXSourceFileListView* GetFileListView() const;
+    CMOXFileListModel* GetFileListModel() const { return m_fileListModel; }
+    CMOXFileListSortFilterModel* GetFileListProxy() const { return m_fileListProxy; }
 
     // ---- the manager's side ----
     bool IsUpdating() const { return m_updating; }
@@ -188,10 +211,69 @@ public:
     void SaveRepoViewState();
     void RestoreRepoViewState();
     // The file list pane's side; nothing while the controller has none.
-    void SaveFileViewState() {}
-    void RestoreFileViewState() {}
-    void UpdateRootFileListModel() {}
-    const void* GetCurrentFileList() const { return nullptr; }
+    // While updating, saving blocks the pane's signals and restoring
+    // unblocks them and announces one selection change.
+    void SaveFileViewState();
+    void RestoreFileViewState();
+
+    // ---- the displayed file list ----
+    // The applied named filter (null: "All Files"), owned.
+    const CMOXNamedFilter* GetCurrentNamedFilter() const { return m_currentNamedFilter.get(); }
+    CMOXNamedFilter* GetCurrentNamedFilter() { return m_currentNamedFilter.get(); }
+    // Takes the filter.
+    void SetCurrentNamedFilter(CMOXNamedFilter* filter);
+    bool IsRecursive() const { return m_recursive; }
+    // Shows the item's list for the filter and recursion: an existing current
+    // container at once, a recursive one put together from the lists already
+    // loaded, else fetched through the manager's file list bracket.
+    void UpdateFileViewWithNewRepoItem(CMOXRepoTreeModelItem* item, CMOXNamedFilter* filter, bool recursive);
+    void UpdateFileViewWithNewFilter(CMOXNamedFilter* filter, bool recursive);
+    void RecursiveViewToggled(bool recursive);
+    // Shows the selected repository's container again (made from what is
+    // loaded for a recursive view where it can be).
+    void UpdateRootFileListModel();
+    void SearchTextEntered(const QString& text);
+    void InvalidateCurrentFileList();
+    CMOXFileListContainerModelItem* GetCurrentFileList() const;
+    CMOXSourceFileListTreeView* GetFileListDetailsView() const;
+    int GetListModelColumnCount() const;
+
+    // ---- custom fields ----
+    // The server's definitions through the document's cache (read from the
+    // server when not cached, a failure shown over parent); null without.
+    std::shared_ptr<CMOXCustomFieldList> GetCustomFieldDefinitions(QWidget* parent) const;
+    void CustomFieldDefinitionsChanged();
+    const CMOXCustomFieldList* GetFullCustomFieldListFromFileListModel() const;
+
+    // ---- file selection (returned lists and records are the caller's) ----
+    // The selected files in row order; with repositories, each run of files
+    // after its repository, the repositories kept only for a selection over
+    // several of them (or always). allHaveStatusBit is cleared unless every
+    // file's local status has bit 4. Null without a details page.
+    CMOXFileList* GetSelectedFiles(bool withRepositories, bool* severalRepositories, bool alwaysWithRepositories,
+                                   bool* allHaveStatusBit) const;
+    // A copy of the first selected file, or null; count receives the number
+    // selected.
+    CMOXFileListObj* GetNumberSelectedFiles(int& count, bool& severalRepositories) const;
+    CMOXFileListObj* GetCurrentRepositoryFromFileView();
+    bool SetSelectedFile(const CZQString& name);
+    void EnsureFileSelectionExists();
+
+    // ---- status texts ----
+    CZQString GetCurrentSelectedFileStatusText() const;
+    QString GetStatusBarSelectionText() const;
+
+    // ---- thumbnails ----
+    void SetupThumbnailDelegate(CVRThumbnailItemDelegate* delegate) const;
+    void RefreshThumbnailViewHeight(const CZQString& mainline) const;
+    bool IsShowingThumbnails() const;
+    void FetchMoreThumbnails(QList<CMOXFileListModelItem*>& items);
+
+    // ---- the save/print dialog ----
+    // The columns of the list into shown (by visual position, role
+    // Qt::UserRole + 1) and hidden, each with its column in Qt::UserRole;
+    // column 0, unnamed columns and hidden deleted custom fields left out.
+    void InitForSavePrintFileDialog(QListWidget* shown, QListWidget* hidden) const;
     // ---- file list export and status texts ----
     // The file list proxy's top-level rows in their order, the display texts
     // of the given columns, appended as UTF-8; nothing without rows.
@@ -223,6 +305,7 @@ signals:
     void signalDroppedDataOnRepo(const QMimeData* data, const CMOXFileListObj* repository);
     void signalErrorDuringUpdate(CmdStatus status);
     void signalResetViewsAndRemoveErrors();
+    void signalFileSelectionChanged();
 
 public slots:
     // Take the models and proxies; the previous proxies are deleted.
@@ -230,7 +313,8 @@ public slots:
     bool SetRepoData(CMOXRepoTreeModel* model, CMOXRepoTreeSortFilterModel* proxy, const QModelIndex& root);
     void slotClearBranchSavedModelItems();
     void slotClearRepoSavedModelItems();
-    void slotClearFileListSavedModelItems() {}
+    bool SetFileData(CMOXFileListModel* model, CMOXFileListSortFilterModel* proxy, const QModelIndex& root);
+    void slotClearFileListSavedModelItems();
     void BranchSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void RepoSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void slotRepositoryExpanded(const QModelIndex& index);
@@ -238,12 +322,19 @@ public slots:
     void slotRepoCheckChanged() { SoftRefreshSelectedRepository(); }
     void slotDroppedDataOnRepo(const QMimeData* data);
     void slotUpdateRootRepoTree();
+    void FileSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 private:
     void ConnectBranchSelection(bool on);
     void ConnectRepoView(bool on);
     bool SelectBranchProxyIndex(const QModelIndex& index, bool expand);
     CMOXRepoTreeModelItem* RepoItemAt(const QModelIndex& proxyIndex) const;
+    // The manager's file list bracket around a fetch of the list.
+    void RequestFileList();
+    // Saves the view, shows the container, restores the selection.
+    void DisplayFileList(CMOXFileListContainerModelItem* container, bool recursive);
+    // Selected rows of the details page in display order.
+    QModelIndexList SelectedFileRows() const;
 
     CMOXBranchRepoFileModelManager* m_manager;
     QPointer<CMOXTreeView> m_branchTreeView;
@@ -263,8 +354,12 @@ private:
     bool m_updating = false;
     CmdStatus m_updateFailedStatus = kCmdStatusOK;
     std::unique_ptr<CMOXPendingFileListWrapper> m_pendingFileList;
-    // The file pane's proxy (owned); none until the pane's models are set.
+    QPointer<CMOXSourceFileListView> m_fileListView;
+    // The file pane's model and proxy (owned); none until the manager sets them.
+    CMOXFileListModel* m_fileListModel = nullptr;
     CMOXFileListSortFilterModel* m_fileListProxy = nullptr;
+    std::unique_ptr<CMOXNamedFilter> m_currentNamedFilter;
+    bool m_recursive = false;
 };
 
 // A branch tree and a repository tree, without file list.
@@ -283,6 +378,6 @@ class CMOXBranchViewController : public CMOXCommonBranchRepoFileViewController {
 
 public:
     CMOXBranchViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView)
-        : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, nullptr, nullptr) {}
+        : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, nullptr, static_cast<QObject*>(nullptr)) {}
     void SetBranchSortFilterProxyModel(CMOXBranchTreeSortFilterModel* proxy) { ReplaceBranchTreeViewSortFilter(proxy); }
 };

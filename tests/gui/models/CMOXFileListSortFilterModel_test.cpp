@@ -22,32 +22,10 @@
 namespace {
 
 using tmoxtest::FileListBranch;
+using tmoxtest::File;
+using tmoxtest::ListOn;
 using tmoxtest::MakeFileList;
 typedef CMOXFileListModel M;
-
-struct File {
-    const char* name;
-    const char* version;
-    int16_t type;
-    int64_t size;
-};
-
-CMOXFileListContainerModelItem* ListOn(FileListBranch& branch, CMOXRepoTreeModelItem* node, const char* path,
-                                       std::initializer_list<File> files,
-                                       const CMOXNamedFilter* filter = nullptr) {
-    CMOXFileList* list = MakeFileList(path, {});
-    // File ids unique across lists: the data store keys records by them.
-    static uint32_t id = 10;
-    for (const File& file : files) {
-        CMOXFileListObj* record = tmoxtest::MakeFileRecord(path, {id++, file.name, file.version, file.type});
-        record->m_size = file.size;
-        list->AddMOXFileListObjToList(record, false, false);
-    }
-    auto* container =
-        new CMOXFileListContainerModelItem(node, list, filter, &branch.m_manager, CVRDateTime::Now(), false);
-    node->SetFileList(container, false);
-    return container;
-}
 
 // Name and size of each shown row, in order.
 QStringList Rows(const QAbstractItemModel& proxy) {

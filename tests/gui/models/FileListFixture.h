@@ -8,6 +8,7 @@
 
 #include "BranchTreeFixture.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXFileListObj.h"
 
@@ -77,5 +78,32 @@ public:
     CMOXRepoTreeModelItem* m_src = nullptr;
     CMOXRepoTreeModelItem* m_lib = nullptr;
 };
+
+// A file of a test list.
+struct File {
+    const char* name;
+    const char* version;
+    int16_t type;
+    int64_t size;
+};
+
+// The files as a current list set on node, archive ids equal to file ids.
+inline CMOXFileListContainerModelItem* ListOn(FileListBranch& branch, CMOXRepoTreeModelItem* node,
+                                              const char* path, std::initializer_list<File> files,
+                                              const CMOXNamedFilter* filter = nullptr) {
+    CMOXFileList* list = MakeFileList(path, {});
+    // File ids unique across lists: the data store keys records by them.
+    static uint32_t id = 10;
+    for (const File& file : files) {
+        CMOXFileListObj* record = tmoxtest::MakeFileRecord(path, {id++, file.name, file.version, file.type});
+        record->m_size = file.size;
+        record->m_archiveID = record->m_recordID;
+        list->AddMOXFileListObjToList(record, false, false);
+    }
+    auto* container =
+        new CMOXFileListContainerModelItem(node, list, filter, &branch.m_manager, CVRDateTime::Now(), false);
+    node->SetFileList(container, false);
+    return container;
+}
 
 }  // namespace tmoxtest
