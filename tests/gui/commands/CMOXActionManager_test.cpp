@@ -165,6 +165,7 @@ const File kText2{0, kMOXFileTypeText, "2"};
 const File kText1{0, kMOXFileTypeText, "1"};
 const File kBinary{0, kMOXFileTypeBinary, "4"};
 const File kOut{CMOXFileListObj::kFlagCheckedOut, kMOXFileTypeText, "3"};
+const File kFolder{CMOXFileListObj::kFlagRepository, 0, ""};
 
 // A source view holding what the test selects; it reports focus and
 // selection through the window's signals.
@@ -514,6 +515,12 @@ private slots:
             {"two files", kBaseline, 0, {kText2, kText1}, false, "",
              "Get CheckOut CreateShare AddToLabel AddToCodeReview Merge BulkFieldChange ChangeState RemoveFile "
              "MoveFile SelectAll SelectNone"},
+            {"two files of two repositories", kBaseline, 0, {kFolder, kText2, kFolder, kText1}, false, "/home/ann/src",
+             "Get CheckOut AddToLabel AddToCodeReview Merge BulkFieldChange ChangeState RemoveFile MoveFile "
+             "SelectAll SelectNone"},
+            {"two files of one repository", kBaseline, 0, {kText2, kText1}, false, "/home/ann/src",
+             "Get CheckOut CreateShare AddToLabel AddToCodeReview Merge BulkFieldChange ChangeState RemoveFile "
+             "MoveFile SelectAll SelectNone FileOpenWorkingDir"},
             {"checked out by another", kBaseline, 0, {kOut}, false, "", checkedOut.constData()},
             {"all modified, working directory", kBaseline, 0, {kText2}, true, "/home/ann/src", modified.constData()},
             {"frozen branch", kBaseline, CMOXBranch::kFlagFrozen, {kText2}, false, "", frozen.constData()},
