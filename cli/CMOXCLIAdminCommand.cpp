@@ -112,13 +112,6 @@ void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* 
     if (status) *status = kCmdStatusGeneralError;
 }
 
-CMOXCLIAdminCommand::LoopResult CMOXCLIAdminCommand::RunOptionLoop(const CZQStringList& list, uint32_t first,
-                                                                   const OptionHandler& option,
-                                                                   const WordHandler& word,
-                                                                   const std::string& help) {
-    return RunOptionTable(list, first, {}, word, help, option);
-}
-
 bool CMOXCLIAdminCommand::FailParse(const char* usage, bool rewrap) {
     AppendSyntaxBlock(usage, rewrap);
     return false;

@@ -91,10 +91,6 @@ protected:
     // One entry for each of letters, every one parsed by parse(letter, value).
     static std::vector<CMOXCLIOption> OptLetters(const char* letters,
                                                  const std::function<bool(char letter, const CZQString& value)>& parse);
-    // RunOptionTable without a table: every letter but -h, -y and -z goes to
-    // option.
-    LoopResult RunOptionLoop(const CZQStringList& list, uint32_t first, const OptionHandler& option,
-                             const WordHandler& word, const std::string& help);
     // After a failed loop: appends the syntax block (the message text first
     // wrapped for the console when rewrap is set). Returns false.
     bool FailParse(const char* usage, bool rewrap);

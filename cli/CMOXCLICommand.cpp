@@ -19,6 +19,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXState.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
 #include "protocol/CMOXRequestChangelist.h"
@@ -351,6 +352,16 @@ CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQSt
                 return CMOXCLIParseUtils::ParseRepository(value, name, target, m_message, normalize);
             },
             exclusive};
+}
+
+CMOXCLIOption CMOXCLICommand::OptOutputFile(char letter, CZQString& target, bool* given) {
+    return {letter, [this, &target, given](const CZQString& value) {
+                CZQFile file;
+                if (!CMOXCLIParseUtils::ParseOutputFile(value, file, m_message)) return false;
+                target = file.GetFileName();
+                if (given) *given = true;
+                return true;
+            }};
 }
 
 bool CMOXCLICommand::ParseNumberValue(const CZQString& value, const char* name, long& number, CZQString& error) {

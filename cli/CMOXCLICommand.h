@@ -361,6 +361,9 @@ protected:
     CMOXCLIOption OptBranch(char letter, CZQString& target, const char* exclusive = nullptr);
     CMOXCLIOption OptRepository(char letter, const char* name, CZQString& target, bool normalize = true,
                                 const char* exclusive = nullptr);
+    // OutputFile: ParseOutputFile; target takes the file's path, and given
+    // (when not null) is set.
+    CMOXCLIOption OptOutputFile(char letter, CZQString& target, bool* given = nullptr);
     template <class Parser>
     static CMOXCLIOption OptCall(char letter, Parser parse, const char* exclusive = nullptr) {
         static_assert(std::is_same<decltype(parse(std::declval<const CZQString&>())), bool>::value,

@@ -125,13 +125,7 @@ bool CMOXCLIDiffReport::Parse(const CZQStringList& list) {
                     m_contextLines = lines;
                     return true;
                 }),
-        OptCall('o',
-                [this](const CZQString& value) {
-                    CZQFile file;
-                    if (!CMOXCLIParseUtils::ParseOutputFile(value, file, m_message)) return false;
-                    m_reportPath = file.GetFileName();
-                    return true;
-                }),
+        OptOutputFile('o', m_reportPath),
         OptRepository('p', "repository", m_repository),
         OptCall('v',
                 [this](const CZQString& value) {

@@ -81,8 +81,7 @@ bool CMOXCLIFetchzqdb::Parse(const CZQStringList& list) {
             return FailParse(kUsage, false);
         from = 4;
     }
-    const OptionHandler none = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
-    switch (RunOptionLoop(list, from, none, {}, Help())) {
+    switch (RunOptionTable(list, from, {}, {}, Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(kUsage, false);
         case kLoopDone: break;
@@ -134,8 +133,7 @@ CMOXCLILszqdb::CMOXCLILszqdb() { RetrieveClientOptions(); }
 bool CMOXCLILszqdb::Parse(const CZQStringList& list) {
     BeginParse("lszqdb");
     if (list.GetCount() < 3) return true;
-    const OptionHandler none = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
-    switch (RunOptionLoop(list, 3, none, {}, Help())) {
+    switch (RunOptionTable(list, 3, {}, {}, Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(kUsage, false);
         case kLoopDone: break;
@@ -229,8 +227,7 @@ bool CMOXCLIRmzqdb::Parse(const CZQStringList& list) {
         m_message.Append("The first input parameter must be Pelcor ALM connection.\n");
         return FailParse(kUsage, false);
     }
-    const OptionHandler none = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
-    switch (RunOptionLoop(list, 3, none, ConnectionNameWord(m_connectionName, m_message), Help())) {
+    switch (RunOptionTable(list, 3, {}, ConnectionNameWord(m_connectionName, m_message), Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(kUsage, false);
         case kLoopDone: break;
@@ -300,12 +297,7 @@ bool CMOXCLISetzqdb::Parse(const CZQStringList& list) {
         !PU::ParseLongNumber(*list.GetStringAt(5), "Pelcor ALM Project Id", projectID, m_message))
         return FailParse(kUsage, false);
     m_projectID = static_cast<uint64_t>(projectID);
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        if (letter != 'i') return kOptionUnknown;
-        return PU::ParseBoolOption(value, "initializing new connection", m_newConnection, m_message) ? kOptionParsed
-                                                                                                   : kOptionFailed;
-    };
-    switch (RunOptionLoop(list, 6, option, {}, Help())) {
+    switch (RunOptionTable(list, 6, {OptYesNo('i', "initializing new connection", m_newConnection)}, {}, Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(kUsage, false);
         case kLoopDone: break;
@@ -383,7 +375,7 @@ bool CMOXCLISetzqdb::ProcessCommand() {
 // ---------------------------------------------------------------- listings
 
 bool CMOXCLITrackerListing::ParseListing(const CZQStringList& list, const char* command, const char* usage,
-                                         const std::string& help, const OptionHandler& extra) {
+                                         const std::string& help, std::vector<CMOXCLIOption> options) {
     BeginParse(command);
     if (list.GetCount() < 3) {
         m_message.Append(kAtLeast1Parameter);
@@ -393,15 +385,10 @@ bool CMOXCLITrackerListing::ParseListing(const CZQStringList& list, const char* 
         m_message.Append("The first input parameter must be Pelcor ALM connection.\n");
         return FailParse(usage, false);
     }
-    const OptionHandler option = [this, &extra](char letter, const CZQString& value, const CZQString& arg) {
-        if (letter == 'l')
-            return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth, m_exAuthDir,
-                                 m_message)
-                       ? kOptionParsed
-                       : kOptionFailed;
-        return extra ? extra(letter, value, arg) : kOptionUnknown;
-    };
-    switch (RunOptionLoop(list, 3, option, ConnectionNameWord(m_connectionName, m_message), help)) {
+    options.push_back(OptCall('l', [this](const CZQString& value) {
+        return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth, m_exAuthDir, m_message);
+    }));
+    switch (RunOptionTable(list, 3, options, ConnectionNameWord(m_connectionName, m_message), help)) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(usage, false);
         case kLoopDone: break;
@@ -436,10 +423,9 @@ const std::string& CMOXCLILsissue::Help() {
 CMOXCLILsissue::CMOXCLILsissue() { RetrieveClientOptions(); }
 
 bool CMOXCLILsissue::Parse(const CZQStringList& list) {
-    return ParseListing(list, "lsissue", kUsage, Help(), [this](char letter, const CZQString& value, const CZQString&) {
-        if (letter != 'f') return kOptionUnknown;
-        return PU::ParseShortNumber(value, "Filter ID", m_filterID, m_message) ? kOptionParsed : kOptionFailed;
-    });
+    return ParseListing(list, "lsissue", kUsage, Help(), {OptCall('f', [this](const CZQString& value) {
+                            return PU::ParseShortNumber(value, "Filter ID", m_filterID, m_message);
+                        })});
 }
 
 bool CMOXCLILsissue::ProcessCommand() {
@@ -502,7 +488,7 @@ const std::string& CMOXCLILsissuefilter::Help() {
 CMOXCLILsissuefilter::CMOXCLILsissuefilter() { RetrieveClientOptions(); }
 
 bool CMOXCLILsissuefilter::Parse(const CZQStringList& list) {
-    return ParseListing(list, "lsissuefilter", kUsage, Help(), nullptr);
+    return ParseListing(list, "lsissuefilter", kUsage, Help(), {});
 }
 
 bool CMOXCLILsissuefilter::ProcessCommand() {

@@ -65,9 +65,9 @@ public:
 // (the logged-on user's stored tracker login otherwise).
 class CMOXCLITrackerListing : public CMOXCLIAdminCommand {
 protected:
-    // Parses the shared arguments; extra handles the command's own options.
+    // Parses the shared arguments; options are the command's own.
     bool ParseListing(const CZQStringList& list, const char* command, const char* usage, const std::string& help,
-                      const OptionHandler& extra);
+                      std::vector<CMOXCLIOption> options);
     // The tracker login and the connection record; false with the message set.
     bool PrepareListing(CMOXZQDatabaseConfiguration& connection);
 

@@ -319,13 +319,7 @@ bool CMOXCLILabeledFilesReport::Parse(const CZQStringList& list) {
                         return PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories,
                                                     m_message);
                     }),
-            OptCall('o',
-                    [this](const CZQString& value) {
-                        CZQFile file;
-                        if (!PU::ParseOutputFile(value, file, m_message)) return false;
-                        m_outputPath = file.GetFileName();
-                        return true;
-                    }),
+            OptOutputFile('o', m_outputPath),
             OptRepository('p', "RepositoryPath", m_repository),
             OptCall('r',
                     [this](const CZQString& value) {

@@ -194,14 +194,7 @@ bool CMOXCLIRunReport::Parse(const CZQStringList& list) {
                     m_repositoryGiven = true;
                     return CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, m_message);
                 }),
-        OptOwnText('o',
-                   [this](const CZQString& value, CZQString& error) {
-                       CZQFile file;
-                       if (!CMOXCLIParseUtils::ParseOutputFile(value, file, error)) return false;
-                       m_outputPath = file.GetFileName();
-                       m_outputPathGiven = true;
-                       return true;
-                   }),
+        OptOutputFile('o', m_outputPath, &m_outputPathGiven),
     };
     // The report id; 0 names none.
     const WordHandler reportId = [this](const CZQString& word) {

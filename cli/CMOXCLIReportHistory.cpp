@@ -93,16 +93,7 @@ bool CMOXCLIReportHistory::Parse(const CZQStringList& list) {
         if (!PU::ParseRepository(*first, "FileOrRepo", m_request.m_path, m_message)) return Fail();
         start = 4;
     }
-    auto option = [this](char letter, const CZQString& value, const CZQString&) {
-        return ParseOption(letter, value);
-    };
-    auto word = [this](const CZQString& w) {
-        m_message.Append("Expected option but found \"");
-        m_message.Append(w);
-        m_message.Append("\".\n");
-        return false;
-    };
-    switch (RunOptionLoop(list, start, option, word, Help())) {
+    switch (RunOptionTable(list, start, Options(), ExpectedOptionWord(), Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return Fail();
         case kLoopDone: break;
@@ -111,105 +102,101 @@ bool CMOXCLIReportHistory::Parse(const CZQStringList& list) {
 }
 
 template <class Choice>
-CMOXCLIAdminCommand::OptionResult CMOXCLIReportHistory::WordOption(const CZQString& value, const char* name,
-                                                                   const char* first, const char* second,
-                                                                   const char* refusal, Choice& out) {
-    CZQString word;
-    if (!PU::ParseString(value, name, word, m_message)) return kOptionFailed;
-    if (word.Compare(first, true) == 0 || word.Compare(second, true) == 0) {
-        out = static_cast<Choice>(word.Compare(first, true) == 0 ? 0 : 1);
-        return kOptionParsed;
-    }
-    m_message.Append(refusal);
-    return kOptionFailed;
+CMOXCLIOption CMOXCLIReportHistory::WordOption(char letter, const char* name, const char* first, const char* second,
+                                               const char* refusal, Choice& out) {
+    return OptCall(letter, [this, name, first, second, refusal, &out](const CZQString& value) {
+        CZQString word;
+        if (!PU::ParseString(value, name, word, m_message)) return false;
+        if (word.Compare(first, true) == 0 || word.Compare(second, true) == 0) {
+            out = static_cast<Choice>(word.Compare(first, true) == 0 ? 0 : 1);
+            return true;
+        }
+        m_message.Append(refusal);
+        return false;
+    });
 }
 
-CMOXCLIAdminCommand::OptionResult CMOXCLIReportHistory::ParseOption(char letter, const CZQString& value) {
-    auto result = [](bool ok) { return ok ? kOptionParsed : kOptionFailed; };
+std::vector<CMOXCLIOption> CMOXCLIReportHistory::Options() {
     auto refuse = [this](const char* text) {
         m_message.Append(text);
-        return kOptionFailed;
+        return false;
     };
-    switch (letter) {
-        case 'a': {
-            LList types(sizeof(int32_t), 0);
-            if (!PU::ParseEventListFromCommaSeparatedString(value, types, m_message)) return kOptionFailed;
-            m_request.m_filter.SetEventsToFilterFromList(&types);
-            int32_t all = kAllActions;
-            if (types.FetchIndexOf(&all) != 0) m_request.m_filter.SetAllEventsToFilter();
-            return kOptionParsed;
-        }
-        case 'b':
-            m_branchGiven = true;
-            return result(PU::ParseBranch(value, m_request.m_branch, nullptr, m_message));
-        case 'c':
-            return result(PU::ParseBoolOption(value, "ignore changes in the amount of whitespace",
-                                              m_differences.ignoreWhitespaceAmount, m_message));
-        case 'd':
-            if (!PU::ParseDateTimeRange(value, m_request.m_filter.m_fromDate, m_request.m_filter.m_toDate, m_message))
-                return kOptionFailed;
-            if (m_request.m_filter.m_fromDate.IsDateTimeSet() && m_request.m_filter.m_toDate.IsDateTimeSet() &&
-                m_request.m_filter.m_fromDate > m_request.m_filter.m_toDate)
-                return refuse("The from date of the -d option is later than its to date.\n");
-            return kOptionParsed;
-        case 'f':
-            return result(PU::ParseReportFormatOption(value, m_format, m_message));
-        case 'i':
-            return result(PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories, m_message));
-        case 'j':
-            return result(PU::ParseBoolOption(value, "ignore case differences in file contents",
-                                              m_differences.ignoreCase, m_message));
-        case 'k':
-            return result(PU::ParseBoolOption(value, "ignore blank lines", m_differences.ignoreBlankLines, m_message));
-        case 'l':
-            return result(PU::ParseOutputDiffFormat(value, "output difference format", m_differences.unifiedFormat,
-                                                    m_message));
-        case 'm': {
-            int16_t lines = 0;
-            if (!PU::ParseShortNumber(value, "number of context lines", lines, m_message)) return kOptionFailed;
-            m_differences.contextLines = lines;
-            return kOptionParsed;
-        }
-        case 'n':
-            return WordOption(value, "SortBy", "File", "Date", "Invalid option for -n flag. Valid options are Date and File.\n",
-                              m_sortBy);
-        case 'o': {
-            CZQFile file;
-            if (!PU::ParseOutputFile(value, file, m_message)) return kOptionFailed;
-            m_outputPath = file.GetFileName();
-            return kOptionParsed;
-        }
-        case 'q':
-            return WordOption(value, "Report type", "Summary", "Table",
-                              "Invalid option for -q flag. Valid options are Summary and Table.\n", m_style);
-        case 'r': {
-            bool recursive = m_request.m_recursive != 0;
-            if (!PU::ParseBoolOption2(value, "Recursive", recursive, m_message)) return kOptionFailed;
-            m_request.m_recursive = recursive ? 1 : 0;
-            return kOptionParsed;
-        }
-        case 's':
-            return WordOption(value, "SortOrder", "Ascending", "Descending",
-                              "Invalid option for -s flag. Valid options are Ascending and Descending.\n", m_sortOrder);
-        case 'u':
-            m_request.m_filter.m_userNames.FillListFromDelimetedString(value, ",");
-            if (m_request.m_filter.m_userNames.GetCount() == 0)
-                return refuse("When specifying the -u option you must include at least one user.\n");
-            return kOptionParsed;
-        case 'w':
-            return result(PU::ParseBoolOption(value, "ignore all whitespace", m_differences.ignoreWhitespace,
-                                              m_message));
-        case 'x': {
-            long maximum = static_cast<long>(m_differences.maxDifferences);
-            if (!PU::ParseMaxDiffNum(value, "maximum number of differences", m_showDifferences,
-                                     m_differences.limitDifferences, maximum, m_message))
-                return kOptionFailed;
-            m_differences.maxDifferences = static_cast<uint64_t>(maximum);
-            return kOptionParsed;
-        }
-        default:
-            return kOptionUnknown;
-    }
+    return {
+        OptCall('a',
+                [this](const CZQString& value) {
+                    LList types(sizeof(int32_t), 0);
+                    if (!PU::ParseEventListFromCommaSeparatedString(value, types, m_message)) return false;
+                    m_request.m_filter.SetEventsToFilterFromList(&types);
+                    int32_t all = kAllActions;
+                    if (types.FetchIndexOf(&all) != 0) m_request.m_filter.SetAllEventsToFilter();
+                    return true;
+                }),
+        OptCall('b',
+                [this](const CZQString& value) {
+                    m_branchGiven = true;
+                    return PU::ParseBranch(value, m_request.m_branch, nullptr, m_message);
+                }),
+        OptYesNo('c', "ignore changes in the amount of whitespace", m_differences.ignoreWhitespaceAmount),
+        OptCall('d',
+                [this, refuse](const CZQString& value) {
+                    auto& filter = m_request.m_filter;
+                    if (!PU::ParseDateTimeRange(value, filter.m_fromDate, filter.m_toDate, m_message)) return false;
+                    if (filter.m_fromDate.IsDateTimeSet() && filter.m_toDate.IsDateTimeSet() &&
+                        filter.m_fromDate > filter.m_toDate)
+                        return refuse("The from date of the -d option is later than its to date.\n");
+                    return true;
+                }),
+        OptCall('f', [this](const CZQString& value) { return PU::ParseReportFormatOption(value, m_format, m_message); }),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    return PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories, m_message);
+                }),
+        OptYesNo('j', "ignore case differences in file contents", m_differences.ignoreCase),
+        OptYesNo('k', "ignore blank lines", m_differences.ignoreBlankLines),
+        OptCall('l',
+                [this](const CZQString& value) {
+                    return PU::ParseOutputDiffFormat(value, "output difference format", m_differences.unifiedFormat,
+                                                     m_message);
+                }),
+        OptCall('m',
+                [this](const CZQString& value) {
+                    int16_t lines = 0;
+                    if (!PU::ParseShortNumber(value, "number of context lines", lines, m_message)) return false;
+                    m_differences.contextLines = lines;
+                    return true;
+                }),
+        WordOption('n', "SortBy", "File", "Date", "Invalid option for -n flag. Valid options are Date and File.\n",
+                   m_sortBy),
+        OptOutputFile('o', m_outputPath),
+        WordOption('q', "Report type", "Summary", "Table",
+                   "Invalid option for -q flag. Valid options are Summary and Table.\n", m_style),
+        OptCall('r',
+                [this](const CZQString& value) {
+                    bool recursive = m_request.m_recursive != 0;
+                    if (!PU::ParseBoolOption2(value, "Recursive", recursive, m_message)) return false;
+                    m_request.m_recursive = recursive ? 1 : 0;
+                    return true;
+                }),
+        WordOption('s', "SortOrder", "Ascending", "Descending",
+                   "Invalid option for -s flag. Valid options are Ascending and Descending.\n", m_sortOrder),
+        OptCall('u',
+                [this, refuse](const CZQString& value) {
+                    m_request.m_filter.m_userNames.FillListFromDelimetedString(value, ",");
+                    if (m_request.m_filter.m_userNames.GetCount() == 0)
+                        return refuse("When specifying the -u option you must include at least one user.\n");
+                    return true;
+                }),
+        OptYesNo('w', "ignore all whitespace", m_differences.ignoreWhitespace),
+        OptCall('x',
+                [this](const CZQString& value) {
+                    long maximum = static_cast<long>(m_differences.maxDifferences);
+                    if (!PU::ParseMaxDiffNum(value, "maximum number of differences", m_showDifferences,
+                                             m_differences.limitDifferences, maximum, m_message))
+                        return false;
+                    m_differences.maxDifferences = static_cast<uint64_t>(maximum);
+                    return true;
+                }),
+    };
 }
 
 bool CMOXCLIReportHistory::PerformExtensiveChecks() {

@@ -52,12 +52,12 @@ public:
     CZQString m_hiddenBranch;
 
 private:
-    CMOXCLIAdminCommand::OptionResult ParseOption(char letter, const CZQString& value);
-    // A value that is one of two words (ignoring case): out becomes 0 for
-    // the first, 1 for the second; anything else appends the refusal.
+    std::vector<CMOXCLIOption> Options();
+    // An option whose value is one of two words (ignoring case): out becomes
+    // 0 for the first, 1 for the second; anything else appends the refusal.
     template <class Choice>
-    CMOXCLIAdminCommand::OptionResult WordOption(const CZQString& value, const char* name, const char* first,
-                                                 const char* second, const char* refusal, Choice& out);
+    CMOXCLIOption WordOption(char letter, const char* name, const char* first, const char* second,
+                             const char* refusal, Choice& out);
     // The formatted report into the slot's file; false with the text appended.
     bool Format(const CHistoryReportLineList& lines, CZQFile*& file);
     bool Fail();
