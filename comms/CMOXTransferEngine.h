@@ -253,6 +253,13 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // Set (the programming interface): a member refused with 52 or 214 fails
     // the run like any other refusal, and the local file stays as it is.
     bool everyRefusalFails = false;
+    // Set: the run checks out the files of this list, a file list reply's
+    // rows in order (each repository entry, whose working directory the
+    // files after it go to, then its files), with the reply's mainline id,
+    // instead of listing the items; every repository entry is used. The list
+    // stays the caller's.
+    const CMOXFileList* listed = nullptr;
+    CZQString listedMainlineId;
 };
 
 // ---- the local work after an add (CMOXTransferEngineAdd.cpp) ----
@@ -508,6 +515,9 @@ private:
     // Reports an item whose listing holds no file; true when it did.
     bool ReportNotFound(const CMOXFileList& list, const CZQString& serverRepo, const CZQString& fileName);
     bool CheckoutItem(const CZQString& item);
+    // The check-out walk over a listing of serverRepo (CleanListOfDuplicate-
+    // SharesAfterFound edits it).
+    bool CheckoutListing(CMOXFileList& list, const CZQString& serverRepo, const CZQString& resultText);
     // Opens the working folder of a listed repository for a check-out.
     bool OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText);
     void QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath);

@@ -84,7 +84,15 @@ bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMO
     m_checkout = options;
     m_options = options;
     bool ok = true;
-    for (size_t i = 0; ok && i < items.size() && !Stopping(); ++i) ok = CheckoutItem(items[i]);
+    if (options.listed) {
+        std::unique_ptr<CMOXFileList> list(options.listed->Clone());
+        const CMOXFileListObj* first = list->FetchMOXFileListObjAt(1);
+        m_options.recursive = true;
+        if (m_workingBranch.IsEmpty()) m_workingBranch = m_options.branch;
+        if (m_workingBranch.IsEmpty() && first) GetMainlineBranchFromFullRepoPath(first->m_repositoryPath, m_workingBranch);
+        ok = !first || CheckoutListing(*list, first->m_repositoryPath, options.listedMainlineId);
+    }
+    for (size_t i = 0; ok && !options.listed && i < items.size() && !Stopping(); ++i) ok = CheckoutItem(items[i]);
     if (!FlushMetadata()) ok = false;
     if (m_cancelled) ok = false;
     return ok && !m_itemNotFound;
@@ -108,6 +116,12 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
     CMOXFileList* list = answer->GetFileList();
     // Another item may still be found; the run fails at its end.
     if (ReportNotFound(*list, serverRepo, fileName)) return true;
+    return CheckoutListing(*list, serverRepo, answer->m_resultText);
+}
+
+bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString& serverRepo,
+                                         const CZQString& resultText) {
+    CMOXFileList* list = &listing;
     if (m_options.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
                                                     serverRepo, list, true);
@@ -146,7 +160,7 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
                 failed = true;
                 continue;
             }
-            if (!OpenCheckoutFolder(workDir, *row, answer->m_resultText)) failed = true;
+            if (!OpenCheckoutFolder(workDir, *row, resultText)) failed = true;
             continue;
         }
 

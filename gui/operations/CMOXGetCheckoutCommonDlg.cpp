@@ -332,9 +332,18 @@ uint8_t CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(QWidget* parent, CM
         CheckoutFiles(parent, doc, progress, {name}, options, policies, reports, nullptr, errorText, &checkedOut);
     if (checkedOut.empty()) return status;
     if (version) *version = checkedOut.front().version;
-    if (status != kCmdStatusOK || changelistId == 0xFFFFFFFFu) return status;
+    if (status != kCmdStatusOK) return status;
+    return AddCheckedOutFilesToChangelist(doc, options, checkedOut, changelistId, errorText);
+}
+
+uint8_t CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(CMOXClientDoc* doc,
+                                                                 const CMOXCheckoutOptions& options,
+                                                                 const std::vector<CMOXTransferEvent>& checkedOut,
+                                                                 uint32_t changelistId, CZQString& errorText) {
+    if (changelistId == 0xFFFFFFFFu || checkedOut.empty()) return kCmdStatusOK;
+    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     CMOXChangelistEventList events;
-    events.AddEvent(CheckInEventFromDefaults(*doc, options, checkedOut.front()));
+    for (const CMOXTransferEvent& file : checkedOut) events.AddEvent(CheckInEventFromDefaults(*doc, options, file));
     const uint8_t added = doc->Comms()->AddEventsToChangelist(changelistId, &events);
     if (added != kCmdStatusOK) errorText = doc->Comms()->GetLastErrorMessage();
     return added;

@@ -9,6 +9,18 @@
 //     -> Cancel of the progress dialog, read between files and bundles
 //     -> the activity log and the copy-failure and check-out reports.
 //
+// The engine object, a base of the get and check-out dialogs, holds their
+// selection and turns it into the final list of a run:
+//
+//   the selection (files of one repository item, or the item itself)
+//     -> shown in the dialog's files field (repository mode decided there;
+//        the server's current records of selected files fetched once)
+//     -> BuildFinalFileList: the repository's listing (or a label,
+//        timestamp or state snapshot), cloaked repositories dropped
+//     -> FilterFileListByDirectories: every repository's local folder made
+//        (or the repository skipped, cloaked, the walk cancelled), metadata
+//        files created where the working directories are used.
+//
 // Everything runs on the GUI thread; a run uses the document's one
 // connection.
 #pragma once
@@ -19,11 +31,17 @@
 
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CVRDialog.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "records/MOXOptionEnums.h"
 
 class CMOXClientDoc;
+class CMOXFileList;
+class CMOXFileListObj;
 class CMOXProgressDlg;
+class CVRDateTime;
+class QLineEdit;
+class QPixmap;
 class QWidget;
 
 // True while failures to put a received file in place are still reported in
@@ -64,8 +82,85 @@ extern const char* const kMOXCheckoutCopyFailedText;
 extern const char* const kMOXCreateFolderQuestion;
 extern const char* const kMOXCreateFolderFailedText;
 
-class CMOXGetCheckoutCommonDlg {
+// The answers of the create-directory question (CreateDir).
+namespace CMOXCreateDirAnswer {
+constexpr uint32_t kCreate = 0x4000;      // present or created
+constexpr uint32_t kCreateAll = 0x8000;   // created; no further question this run
+constexpr uint32_t kSkip = 0x10000;       // leave the repository out (also after cloaking it)
+constexpr uint32_t kCancel = 0x400000;    // stop the run (also when the folder cannot be made)
+constexpr uint32_t kSkipAndCloak = 0xFFFFFFFFu;  // the question's own answer, never returned
+}  // namespace CMOXCreateDirAnswer
+
+// Answers the create-directory question instead of its dialog: the folder;
+// returns a CMOXCreateDirAnswer value (kCancel for a dialog closed).
+using CMOXCreateDirHook = std::function<uint32_t(const CZQString& directory)>;
+
+class CMOXGetCheckoutCommonDlg : public CVRDialog {
 public:
+    // The location that stands for the working directories.
+    static constexpr const char* kWorkingDirectoryLocation = "<Working Directory>";
+
+    // A selection of the repository item (borrowed; null for none) of branch.
+    CMOXGetCheckoutCommonDlg(const CMOXFileListObj* repositoryItem, const CZQString& branch, bool multiRepository,
+                             QWidget* parent, const CZQString& mainline);
+    // One historical version of one file (repositoryFilePath: repository
+    // and name joined by "/").
+    CMOXGetCheckoutCommonDlg(const CZQString& branch, const CZQString& repositoryFilePath, const CZQString& version,
+                             const CZQString& defaultLocation, QWidget* parent, const CZQString& mainline);
+    ~CMOXGetCheckoutCommonDlg() override;
+    CMOXGetCheckoutCommonDlg(const CMOXGetCheckoutCommonDlg&) = delete;
+    CMOXGetCheckoutCommonDlg& operator=(const CMOXGetCheckoutCommonDlg&) = delete;
+
+    // Lets go of the current list, then holds list (owned when owns).
+    void SetFilesToRetrieve(CMOXFileList* list, bool owns);
+    // A deep copy of list for the caller to store; list itself is let go of
+    // by the current ownership, and the engine owns from now on.
+    CMOXFileList* TakeOwnershipOfFileList(CMOXFileList* list);
+    virtual void SetHistoricalFileListObj(const CMOXFileListObj* item) { m_historyItem = item; }
+    // The cached mainline, else the root of the item's (or the history
+    // file's) repository path.
+    CZQString& GetMainlineName();
+
+    // The final list of a run (history mode: the target folder made). found
+    // tells whether a snapshot request succeeded. 16 when no list is left,
+    // 76 when a folder question was cancelled, a failed listing's status.
+    virtual uint8_t BuildFinalFileList(CMOXClientDoc* doc, bool& found, const char* label,
+                                       const CVRDateTime* timestamp, uint32_t stateId, bool recursive,
+                                       bool includeRemoved, const CZQString* location, bool getFlag,
+                                       uint32_t securityCommand);
+    // Makes every repository's local folder of list in order (the item put
+    // first for a file selection); skipped repositories leave with their
+    // files and the folders inside theirs. 1 without a list, 76 cancelled.
+    virtual uint8_t FilterFileListByDirectories(CMOXClientDoc* doc, CMOXFileList* list, const CZQString* location,
+                                                bool recursive, bool skipRemovedRepositories);
+    using CVRDialog::BuildAndSetFileListForDisplay;
+    void BuildAndSetFileListForDisplay(QLineEdit* edit, const CMOXFileList* list, bool* containsRepository,
+                                       bool omitRepositories) override;
+    // The selection in edit (history mode: "path (version N)"); repository
+    // mode decided; the selected files replaced once by the server's current
+    // records, those the server no longer has dropped.
+    virtual void BuildAndSetFileListForDisplay(CMOXClientDoc* doc, QLineEdit& edit);
+
+    CMOXFileList* GetFileList() const { return m_fileList; }
+    bool IsRepositoryMode() const { return m_repositoryMode; }
+    bool IsHistoryMode() const { return m_historyMode; }
+    bool OwnsFileList() const { return m_ownsList; }
+    bool IsMultiRepository() const { return m_flag; }
+    const CZQString& GetMainlineId() const { return m_mainlineId; }
+    const CMOXFileList* GetLabelList() const { return m_labelList; }
+    const CMOXFileList* GetTimestampList() const { return m_timestampList; }
+    const CMOXFileList* GetStateList() const { return m_stateList; }
+
+    // The create-directory question is answered by the hook while it is set.
+    static void SetCreateDirHook(CMOXCreateDirHook hook);
+    // Makes a missing local folder: at once when createSilently or after a
+    // Create all (ask false), else after the question; Skip and cloak cloaks
+    // the repository for the branch. A CMOXCreateDirAnswer value (not
+    // kSkipAndCloak); a folder that cannot be made shows
+    // kMOXCreateFolderFailedText and gives kCancel.
+    static uint32_t CreateDir(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory,
+                              const CZQString& branch, const CZQString& repository, bool& ask, bool createSilently,
+                              const QPixmap* icon);
     // A bundle is sent once it holds more requests (a full one carries 31).
     static constexpr uint32_t kBundleMaxMembers = 30;
 
@@ -116,6 +211,13 @@ public:
                                               CMOXLocalFilePolicies& policies, uint32_t changelistId,
                                               CZQString* version, CZQString& errorText);
 
+    // Every file the check-out reported joins the pending changelist (none
+    // for 0xFFFFFFFF) as one check-in event made from the check-in dialog
+    // defaults, all in one call; its failure is the result.
+    static uint8_t AddCheckedOutFilesToChangelist(CMOXClientDoc* doc, const CMOXCheckoutOptions& options,
+                                                  const std::vector<CMOXTransferEvent>& checkedOut,
+                                                  uint32_t changelistId, CZQString& errorText);
+
     // The target folder of a history-mode get: 11 when empty, 0 when it
     // exists or was created (at once with the user option to create local
     // folders, else after a Yes to kMOXCreateFolderQuestion), 76 after No,
@@ -126,4 +228,39 @@ public:
     // policies of writable, modified and checked-out files agree on it, else
     // Prompt (the engine then asks through the run's questions).
     static WritableFileOperation EnginePolicy(const CMOXLocalFilePolicies& policies);
+
+protected:
+    CZQString m_mainlineId;
+    CMOXFileList* m_fileList = nullptr;
+    const CMOXFileListObj* m_repositoryItem = nullptr;
+    bool m_ownsList = false;
+    CZQString m_branch;
+    bool m_repositoryMode = true;
+    bool m_detailsFetched = false;
+    CMOXFileList* m_labelList = nullptr;
+    CMOXFileList* m_timestampList = nullptr;
+    CMOXFileList* m_stateList = nullptr;
+    bool m_historyMode = false;
+    CZQString m_repositoryFilePath;
+    CZQString m_versionText;
+    CZQString m_defaultLocation;
+    const CMOXFileListObj* m_historyItem = nullptr;
+    QWidget* m_parentWidget = nullptr;
+    CZQString m_mainlineName;
+
+private:
+    void DisposeOfFileList();
+    // Deletes list with its items; null afterwards.
+    static void DeleteList(CMOXFileList*& list);
+    // Removes entry index of list, deleting it when the engine owns it.
+    void RemoveEntry(CMOXFileList& list, uint32_t index, bool owned);
+    uint8_t BuildRepositoryList(CMOXClientDoc* doc, bool& found, const char* label, const CVRDateTime* timestamp,
+                                uint32_t stateId, bool recursive, bool includeRemoved, const CZQString* location,
+                                bool getFlag, uint32_t securityCommand);
+    uint8_t BuildSelectionList(CMOXClientDoc* doc, bool& found, const char* label, const CVRDateTime* timestamp,
+                               uint32_t stateId, bool recursive, bool includeRemoved, const CZQString* location);
+    // One snapshot fetch into list (replaced): by label, timestamp or state.
+    uint8_t FetchSnapshot(CMOXClientDoc* doc, const CZQString& repository, CMOXFileList*& list, const char* label,
+                          const CVRDateTime* timestamp, uint32_t stateId, bool recursive, bool includeRemoved,
+                          bool snapshot, CZQString* mainlineId);
 };

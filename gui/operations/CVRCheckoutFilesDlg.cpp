@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
-
 QString Tr(const char* text) { return QCoreApplication::translate("Checkout", text); }
 
 }  // namespace
@@ -40,13 +38,12 @@ CVRCheckoutFilesDlg::CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc)
         });
     setModal(true);
     BuildForm();
+    m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
+                                                     m_checkShowPendingChangelistsAfter, m_frameChangelist));
     setWindowTitle(Tr("Check Out Files"));
 }
 
-CVRCheckoutFilesDlg::~CVRCheckoutFilesDlg() {
-    if (m_changelists) m_changelists->EmptyListAndDeleteContents();
-    delete m_changelists;
-}
+CVRCheckoutFilesDlg::~CVRCheckoutFilesDlg() = default;
 
 void CVRCheckoutFilesDlg::BuildForm() {
     if (objectName().isEmpty()) setObjectName(QStringLiteral("Checkout"));
@@ -159,17 +156,7 @@ void CVRCheckoutFilesDlg::InitializeCtrls(const CZQString& mainline) {
         const std::shared_ptr<CMOXMainlineOptions> options =
             doc->ClientCache()->GetMainlineOptions(mainline, true, this);
         const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
-        const int16_t use = options ? options->GetChangelistUseOption() : 0;
-        if (defaults.GetFlag(CMOXDialogDefaults::kChangelistUse) || use == 1) {
-            m_checkCheckInChangelist->setChecked(true);
-            m_checkShowPendingChangelistsAfter->setChecked(
-                defaults.GetFlag(CMOXDialogDefaults::kChangelistViewPending));
-        } else if (use == 2) {
-            m_frameChangelist->GetContentsBox()->setEnabled(false);
-        }
-        m_comboChangelistName->addItem(Tr("<New changelist>"));
-        m_comboChangelistName->setItemData(0, QVariant(uint(kNoChangelist)), Qt::UserRole);
-        m_rememberLastChangelist = defaults.GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
+        m_changelist->SetUp(mainline);
         m_checkExclusiveCheckout->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckOutExclusive));
         if (options && !options->GetAllowMultiUserCheckout()) {
             m_checkExclusiveCheckout->setChecked(true);
@@ -194,12 +181,7 @@ void CVRCheckoutFilesDlg::slotExternalProcessComplete() {
 }
 
 bool CVRCheckoutFilesDlg::event(QEvent* event) {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (doc && GetConfiguration() && event->type() == QEvent::Hide && m_comboChangelistName) {
-        uint32_t id = m_chosenChangelistId;
-        if (id == kNoChangelist) id = m_comboChangelistName->currentData(Qt::UserRole).toUInt();
-        doc->GetSettings().rememberLastChangelistID = id;
-    }
+    if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) m_changelist->Remember();
     return CMOXDialog::event(event);
 }
 

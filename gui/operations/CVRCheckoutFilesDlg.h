@@ -7,12 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 
-class CMOXChangelistList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -30,7 +31,7 @@ public:
     void InitializeCtrls(const CZQString& mainline);
     virtual bool WasDoneRecursively() const;
     bool event(QEvent* event) override;
-    bool RemembersLastChangelist() const { return m_rememberLastChangelist; }
+    bool RemembersLastChangelist() const { return m_changelist->RemembersLast(); }
 
     QLabel* m_labelBranch = nullptr;
     QLineEdit* m_editBranch = nullptr;
@@ -54,14 +55,12 @@ public:
     QPushButton* m_buttonCancel = nullptr;
 
     CZQString m_workingFolder;
-    uint32_t m_chosenChangelistId = 0xFFFFFFFFu;
+    // The changelist group over the changelist controls: the chosen id
+    // (0xFFFFFFFF none) and the list, fetched once.
+    std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
 
 public slots:
     void slotExternalProcessComplete();
-
-protected:
-    bool m_rememberLastChangelist = false;
-    CMOXChangelistList* m_changelists = nullptr;
 
 private:
     void BuildForm();

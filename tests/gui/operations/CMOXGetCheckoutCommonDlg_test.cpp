@@ -28,6 +28,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
@@ -44,38 +45,7 @@ int Mode(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
 }
 
-// A devserver with ann's working directory for Main, a document pointed at
-// it, and a request record.
-struct Session {
-    explicit Session(const std::vector<std::string>& lines) {
-        std::vector<std::string> args = record.ServerArgs();
-        args.insert(args.end(), {"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line",
-                                 "workdir ann Main Main " + work.path()});
-        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
-        ok = server.Start(args);
-        if (ok) ok = tmoxqtest::PointAtDevServer(doc, server) == 0;
-    }
-    CMOXGetOptions GetOptions() const {
-        CMOXGetOptions options;
-        options.repository = "Main";
-        options.branch = "Main";
-        options.userName = "ann";
-        return options;
-    }
-    uint8_t Get(CMOXLocalFilePolicies& policies, int files, CMOXGetOptions options) {
-        CMOXProgressDlg progress(nullptr, "Get", true);
-        progress.SetRange(0, files);
-        return CMOXGetCheckoutCommonDlg::GetFiles(nullptr, &doc, &progress, {CZQString("/")}, options, policies,
-                                                  errorText);
-    }
-    tmoxtest::TempDir work;
-    tmoxtest::TempDir outside;
-    tmoxtest::RequestRecord record;
-    tmoxtest::DevServer server;
-    CMOXClientDoc doc;
-    CZQString errorText;
-    bool ok = false;
-};
+using Session = tmoxqtest::OperationSession;
 
 }  // namespace
 

@@ -98,7 +98,7 @@ private slots:
             form.InitializeCtrls("Main");
             form.m_comboChangelistName->addItem("Pending", QVariant(uint(31)));
             form.m_comboChangelistName->setCurrentIndex(1);
-            form.m_chosenChangelistId = chosen;
+            form.m_changelist->m_chosenId = chosen;
             form.show();
             form.hide();
             QCOMPARE(doc.GetSettings().rememberLastChangelistID, chosen == 42u ? 42u : 31u);

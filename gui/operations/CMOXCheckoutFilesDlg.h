@@ -1,0 +1,69 @@
+// CMOXCheckoutFilesDlg: the check-out dialog, the check-out form joined with
+// the get and check-out engine. It checks out the selected files or
+// repositories, or one historical version of one file:
+//
+//   exec: refused without a valid repository, an empty selection, or (on a
+//   known branch) no working directory for any entry
+//     -> accept: comment checked (under 4,097 bytes), connect, the final
+//        list, the changelist settled, the check-out in bundles (or of the
+//        one historical file), a new changelist's issue-tracker actions
+//        sent, disconnect
+//     -> 76 accepts as cancelled, 46 and other failures reject with their
+//        message, 0 accepts (the pending changelists shown when asked).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CZQString.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/CVRCheckoutFilesDlg.h"
+
+class CMOXCheckOutEventOptions;
+class CMOXFileListObj;
+class CMOXProgressDlg;
+
+extern const char* const kMOXCheckoutNoRepositoryText;
+extern const char* const kMOXCheckoutNoWorkingDirectoryText;
+extern const char* const kMOXCheckoutNothingSelectedText;
+extern const char* const kMOXCheckoutCommentTooLongText;
+extern const char* const kMOXCheckoutErrorPrefix;
+extern const char* const kMOXCheckoutAttachFixFailedText;
+
+class CMOXCheckoutFilesDlg : public CVRCheckoutFilesDlg, public CMOXGetCheckoutCommonDlg {
+    Q_OBJECT
+
+public:
+    // Comments of this many bytes or more are refused.
+    static constexpr int kCommentLimit = 4097;
+
+    CMOXCheckoutFilesDlg(CMOXClientDoc* doc, const CMOXFileListObj* repositoryItem, const CZQString& branch,
+                         const CZQString& mainline, bool multiRepository, QWidget* parent);
+    CMOXCheckoutFilesDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& mainline,
+                         const CZQString& repositoryFilePath, const CZQString& version,
+                         const CZQString& localDirectory, QWidget* parent);
+    ~CMOXCheckoutFilesDlg() override;
+
+    int exec() override;
+    void accept() override;
+    bool GetCheckoutCancelled() const { return m_checkoutCancelled; }
+    void InitializeCtrls();
+    uint8_t CheckoutFiles(CMOXProgressDlg& progress, const CMOXCheckOutEventOptions& options,
+                          CZQString& errorText);
+    bool ProcessChangeListSelection(CZQString mainline);
+
+public slots:
+    void slotCheckInChangelistToggled(uint32_t select = kMOXNoChangelist);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The root of the item's path, else the first entry's, else the history file's.
+    CZQString ChangelistMainline() const;
+    bool HasTextFileOrRepository() const;
+    // The head entry FilterFileListByDirectories put before the files.
+    void TakeOffRepositoryEntry();
+    void SendNewChangelistActions();
+
+    bool m_checkoutCancelled = false;
+};

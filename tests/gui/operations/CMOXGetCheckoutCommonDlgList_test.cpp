@@ -1,0 +1,304 @@
+// The get and check-out engine object: its final list through the devserver
+// (a repository with sub-repositories whose folders are made, skipped or
+// cloaked, a selection of files led by its repository), the files field, the
+// history target folder, and who owns the items.
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+namespace Answer = CMOXCreateDirAnswer;
+
+std::string S(const CZQString& text) { return text.GetSafeStringPtr(); }
+
+CMOXFileListObj* Repository(const std::string& path, const std::string& workDir) {
+    auto* item = new CMOXFileListObj();
+    item->m_flags = CMOXFileListObj::kFlagRepository;
+    item->m_repositoryPath = CZQString::fromUTF8(path.c_str());
+    if (!workDir.empty()) item->SetCheckoutWorkDir(CZQString::fromUTF8(workDir.c_str()));
+    return item;
+}
+
+CMOXFileListObj* File(const std::string& repository, const std::string& name) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = CZQString::fromUTF8(repository.c_str());
+    item->m_name = CZQString::fromUTF8(name.c_str());
+    item->m_fileType = kMOXFileTypeText;
+    return item;
+}
+
+// "Main", "Main/a.txt", ...: a repository entry by its path, a file by
+// repository and name.
+std::vector<std::string> Entries(const CMOXFileList* list) {
+    std::vector<std::string> out;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+        out.push_back(item->IsRepository() ? S(item->m_repositoryPath)
+                                           : S(item->m_repositoryPath) + "/" + S(item->m_name));
+    }
+    return out;
+}
+
+// Answers the create-directory questions from a list (Cancel once used up)
+// and keeps the folders asked about.
+struct DirectoryAnswers {
+    explicit DirectoryAnswers(std::deque<uint32_t> answers) : answers(std::move(answers)) {
+        CMOXGetCheckoutCommonDlg::SetCreateDirHook([this](const CZQString& directory) {
+            asked.push_back(S(directory));
+            if (this->answers.empty()) return Answer::kCancel;
+            const uint32_t answer = this->answers.front();
+            this->answers.pop_front();
+            return answer;
+        });
+    }
+    ~DirectoryAnswers() { CMOXGetCheckoutCommonDlg::SetCreateDirHook({}); }
+    std::deque<uint32_t> answers;
+    std::vector<std::string> asked;
+};
+
+const std::vector<std::string> kTree = {
+    "file Main/a.txt text 1 1000 a\\n",        "file Main/other/d.txt text 1 1000 d\\n",
+    "file Main/sub/b.txt text 1 1000 b\\n",    "file Main/sub/deep/c.txt text 1 1000 c\\n",
+};
+
+}  // namespace
+
+class CMOXGetCheckoutCommonDlgListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A whole repository, location "<Working Directory>": each missing
+    // sub-repository folder asked about in list order; a skipped one leaves
+    // with its files and every repository inside its folder; cloaking keeps
+    // the choice; without recursion only the first entry is looked after.
+    void repositoryWithSubRepositories() {
+        struct Row {
+            const char* name;
+            bool recursive;
+            std::deque<uint32_t> answers;  // Main/other, then Main/sub
+            std::vector<std::string> asked;
+            std::vector<std::string> entries;
+            bool otherMade, subMade, cloaked;
+            uint8_t status;
+        };
+        const Row rows[] = {
+            {"skip the second", true, {Answer::kCreate, Answer::kSkip}, {"other", "sub"},
+             {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt"}, true, false, false, 0},
+            {"skip and cloak the second", true, {Answer::kCreate, Answer::kSkipAndCloak}, {"other", "sub"},
+             {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt"}, true, false, true, 0},
+            {"create all", true, {Answer::kCreateAll}, {"other"},
+             {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt", "Main/sub", "Main/sub/b.txt", "Main/sub/deep",
+              "Main/sub/deep/c.txt"},
+             true, true, false, 0},
+            {"cancel", true, {Answer::kCancel}, {"other"}, {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt",
+             "Main/sub", "Main/sub/b.txt", "Main/sub/deep", "Main/sub/deep/c.txt"}, false, false, false, 76},
+            {"not recursive", false, {}, {}, {}, false, false, false, 0},
+        };
+        for (const Row& row : rows) {
+            // A cloak is saved with the client settings; each row starts without.
+            QVERIFY(tmoxqtest::WriteClientSettings(""));
+            tmoxtest::TempDir work;
+            std::vector<std::string> lines = kTree;
+            for (const char* sub : {"other", "sub", "sub/deep"})
+                lines.push_back(std::string("workdir ann Main Main/") + sub + " " + work.path() + "/" + sub);
+            lines.push_back("workdir ann Main Main " + work.path());
+            Session s(lines);
+            QVERIFY(s.ok);
+            s.doc.GetUserOptions().SetAlwaysCreateLocalDir(false);
+            DirectoryAnswers answers(row.answers);
+            CMOXGetCheckoutCommonDlg engine(nullptr, "Main", false, nullptr, "");
+            auto* list = new CMOXFileList();
+            list->AddMOXFileListObjToList(Repository("Main", work.path()), false, false);
+            engine.SetFilesToRetrieve(list, true);
+            bool found = false;
+            const CZQString location(CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation);
+            const uint8_t status = engine.BuildFinalFileList(&s.doc, found, nullptr, nullptr, 0, row.recursive,
+                                                             false, &location, false, 0);
+            QVERIFY2(status == row.status, row.name);
+            QVERIFY2(found, row.name);
+            std::vector<std::string> asked;
+            for (const std::string& dir : row.asked) asked.push_back(work.file(dir));
+            QVERIFY2(answers.asked == asked, row.name);
+            if (row.recursive) QVERIFY2(Entries(engine.GetFileList()) == row.entries, row.name);
+            QVERIFY2(zq_isdir(CZQString::fromUTF8(work.file("other").c_str()), 'r') == row.otherMade, row.name);
+            QVERIFY2(zq_isdir(CZQString::fromUTF8(work.file("sub").c_str()), 'r') == row.subMade, row.name);
+            QVERIFY2(s.doc.IsRepoCloaked("Main", "Main/sub") == row.cloaked, row.name);
+            // The working directories are used: metadata files where the folders are.
+            QVERIFY2(CMOXClientHiddenFile(CZQString::fromUTF8(work.path().c_str())).DoesHiddenFileExist(),
+                     row.name);
+            QVERIFY2(CMOXClientHiddenFile(CZQString::fromUTF8(work.file("other").c_str())).DoesHiddenFileExist() ==
+                         row.otherMade,
+                     row.name);
+            QVERIFY2(S(engine.GetMainlineId()) == "MID-1", row.name);
+        }
+    }
+
+    // A selection of files: the first display swaps in the server's records
+    // and drops a file the server no longer has; the final list starts with
+    // the repository entry.
+    void selectionLedByItsRepository() {
+        Session s(kTree);
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileListObj> item(Repository("Main", s.work.path()));
+        CMOXGetCheckoutCommonDlg engine(item.get(), "Main", false, nullptr, "");
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(File("Main", "a.txt"), false, false);
+        list->AddMOXFileListObjToList(File("Main", "gone.txt"), false, false);
+        engine.SetFilesToRetrieve(list, true);
+        QLineEdit edit;
+        edit.resize(800, 20);
+        engine.BuildAndSetFileListForDisplay(&s.doc, edit);
+        QCOMPARE(edit.text(), QString("Main/a.txt, Main/gone.txt"));
+        QVERIFY(!engine.IsRepositoryMode());
+        QVERIFY(engine.OwnsFileList());
+        QCOMPARE(Entries(engine.GetFileList()), (std::vector<std::string>{"Main/a.txt"}));
+        QCOMPARE(S(engine.GetFileList()->FetchMOXFileListObjAt(1)->m_version), std::string("1"));
+        bool found = false;
+        QCOMPARE(int(engine.BuildFinalFileList(&s.doc, found, nullptr, nullptr, 0, false, false, nullptr, false, 0)),
+                 0);
+        QCOMPARE(Entries(engine.GetFileList()), (std::vector<std::string>{"Main", "Main/a.txt"}));
+        QVERIFY(engine.GetFileList()->FetchMOXFileListObjAt(1) != item.get());
+    }
+
+    // A label snapshot of a selection: fetched into the label list, which
+    // also starts with the repository; a label the server does not know
+    // gives 16 with found false.
+    void selectionByLabel() {
+        std::vector<std::string> lines = kTree;
+        lines.push_back("label REL Main/a.txt 1");
+        Session s(lines);
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileListObj> item(Repository("Main", s.work.path()));
+        CMOXGetCheckoutCommonDlg engine(item.get(), "Main", false, nullptr, "");
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(File("Main", "a.txt"), false, false);
+        engine.SetFilesToRetrieve(list, true);
+        QLineEdit edit;
+        engine.BuildAndSetFileListForDisplay(&s.doc, edit);
+        bool found = false;
+        QCOMPARE(int(engine.BuildFinalFileList(&s.doc, found, "REL", nullptr, 0, false, false, nullptr, true, 0)), 0);
+        QVERIFY(found);
+        QVERIFY(engine.GetLabelList());
+        QCOMPARE(Entries(engine.GetLabelList()).front(), std::string("Main"));
+    }
+
+    // The history display and target folder: the default location serves
+    // an empty location; it is made after the question.
+    void historyMode() {
+        tmoxtest::TempDir dir;
+        const std::string target = dir.file("target");
+        CMOXGetCheckoutCommonDlg engine("Main", "src/main.c", "3", CZQString::fromUTF8(target.c_str()), nullptr,
+                                        "");
+        QVERIFY(engine.IsHistoryMode());
+        QCOMPARE(S(engine.GetMainlineName()), std::string("src"));
+        QLineEdit edit;
+        engine.BuildAndSetFileListForDisplay(nullptr, edit);
+        QCOMPARE(edit.text(), QString("src/main.c (version 3)"));
+        tmoxqtest::PromptScript script({int(CVRMessageBox::MBYes)});
+        bool found = false;
+        const CZQString empty;
+        QCOMPARE(int(engine.BuildFinalFileList(nullptr, found, nullptr, nullptr, 0, false, false, &empty, false, 0)),
+                 0);
+        QCOMPARE(int(script.asked.size()), 1);
+        QVERIFY(zq_isdir(CZQString::fromUTF8(target.c_str()), 'r'));
+    }
+
+    // A list the caller keeps owning outlives the engine with every item;
+    // TakeOwnershipOfFileList hands back a copy and owns from then on.
+    void ownership() {
+        CMOXFileList callers;
+        callers.AddMOXFileListObjToList(File("Main", "a.txt"), false, false);
+        callers.AddMOXFileListObjToList(File("Main", "b.txt"), false, false);
+        {
+            auto* view = new CMOXFileList();
+            for (uint32_t i = 1; i <= callers.GetCount(); ++i) {
+                void* p = callers.FetchMOXFileListObjAt(i);
+                view->InsertItemsAt(1, i, &p);
+            }
+            CMOXGetCheckoutCommonDlg engine(nullptr, "Main", false, nullptr, "Main");
+            engine.SetFilesToRetrieve(view, false);
+            QVERIFY(!engine.OwnsFileList());
+        }
+        QCOMPARE(Entries(&callers), (std::vector<std::string>{"Main/a.txt", "Main/b.txt"}));
+        CMOXGetCheckoutCommonDlg engine(nullptr, "Main", false, nullptr, "Main");
+        auto* given = new CMOXFileList();
+        given->AddMOXFileListObjToList(File("Main", "c.txt"), false, false);
+        engine.SetFilesToRetrieve(given, true);
+        CMOXFileList* copy = engine.TakeOwnershipOfFileList(given);
+        QVERIFY(engine.OwnsFileList());
+        QCOMPARE(Entries(copy), (std::vector<std::string>{"Main/c.txt"}));
+        engine.SetFilesToRetrieve(copy, true);
+    }
+
+    // The question itself: each radio button's answer, Cancel, and a folder
+    // that cannot be made reported and cancelling.
+    void createDirectoryQuestion() {
+        struct Row {
+            const char* name;
+            const char* radio;  // null: Cancel
+            uint32_t answer;
+            bool made, askAfter;
+        };
+        const Row rows[] = {
+            {"create", "m_radioCreate", Answer::kCreate, true, true},
+            {"create all", "m_radioCreateAll", Answer::kCreateAll, true, false},
+            {"skip", "m_radioSkip", Answer::kSkip, false, true},
+            {"cancel", nullptr, Answer::kCancel, false, false},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir dir;
+            const CZQString folder = CZQString::fromUTF8(dir.file("new/deeper").c_str());
+            bool ask = true;
+            uint32_t answer = 0;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCreateDirectoryDlg>([&row](CMOXCreateDirectoryDlg& dialog) {
+                QCOMPARE(dialog.windowTitle(), QString("Create Local Directory"));
+                if (!row.radio) return dialog.reject();
+                if (std::string(row.radio) == "m_radioCreate") dialog.m_radioCreate->setChecked(true);
+                if (std::string(row.radio) == "m_radioCreateAll") dialog.m_radioCreateAll->setChecked(true);
+                if (std::string(row.radio) == "m_radioSkip") dialog.m_radioSkip->setChecked(true);
+                dialog.accept();
+            })});
+            driver.Run([&]() {
+                answer = CMOXGetCheckoutCommonDlg::CreateDir(nullptr, nullptr, folder, "Main", "Main/new", ask, false,
+                                                             nullptr);
+            });
+            QVERIFY2(answer == row.answer, row.name);
+            QVERIFY2(zq_isdir(folder, 'r') == row.made, row.name);
+            QVERIFY2(ask == row.askAfter, row.name);
+        }
+        // Made silently; a folder that cannot be made is reported and cancels.
+        tmoxtest::TempDir dir;
+        bool ask = true;
+        QCOMPARE(CMOXGetCheckoutCommonDlg::CreateDir(nullptr, nullptr, CZQString::fromUTF8(dir.file("quiet").c_str()),
+                                                     "Main", "Main", ask, true, nullptr),
+                 Answer::kCreate);
+        const std::string blocked = dir.write("file", "x");
+        tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
+        QCOMPARE(CMOXGetCheckoutCommonDlg::CreateDir(nullptr, nullptr, CZQString::fromUTF8((blocked + "/x").c_str()),
+                                                     "Main", "Main", ask, true, nullptr),
+                 Answer::kCancel);
+        QCOMPARE(script.asked, (std::vector<std::string>{"Error creating directory:\n" + blocked +
+                                                         "/x\nMake sure that the drive exists and is writable."}));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXGetCheckoutCommonDlgListTest)
+#include "CMOXGetCheckoutCommonDlgList_test.moc"
