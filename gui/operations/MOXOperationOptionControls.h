@@ -21,13 +21,13 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFixDefectActionList.h"
 
-class CMOXAttachActionList;
 class CMOXChangelist;
 class CMOXChangelistList;
 class CMOXClientDoc;
 class CMOXFileList;
-class CMOXFixDefectActionList;
 class CMOXProgressiveDisclosureControl;
 class QCheckBox;
 class QComboBox;
