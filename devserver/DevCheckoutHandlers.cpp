@@ -50,6 +50,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     checkout.folder = folder;
     checkout.version = version.version;
     checkout.exclusive = ask->m_exclusive != 0;
+    checkout.comment = DevText(ask->m_comment);
     if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout))
         return DevErrorFor(request, status);
 

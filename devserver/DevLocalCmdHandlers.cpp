@@ -210,6 +210,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
             info->m_version = DevStr(held.version);
             info->m_directory = DevStr(held.folder);
             info->m_computer = DevStr(held.computer);
+            info->m_comments = DevStr(held.comment);
             info->m_date = DevTimeOf(held.when);
             if (held.exclusive) info->m_flags |= CMOXCheckoutInfo::kFlagExclusive;
             record->AddCheckoutInfo(info);

@@ -179,6 +179,7 @@ struct DevCheckout {
     std::string folder;    // the working directory the file was checked out to
     std::string version;   // the version checked out
     std::string computer;  // the computer it was checked out from (may be empty)
+    std::string comment;   // the check-out's comment, as sent
     bool exclusive = false;
     int64_t when = 0;  // seconds since 1970, UTC
 };

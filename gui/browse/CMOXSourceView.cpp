@@ -36,3 +36,8 @@ bool CMOXSourceView::GetActiveFileSelections(CMOXFileList& list, bool, bool* sev
     if (severalRepositories) *severalRepositories = false;
     return false;
 }
+
+int CMOXSourceView::GetNumberSelectedFiles(CMOXFileListObj*& first) const {
+    first = nullptr;
+    return 0;
+}

@@ -40,6 +40,14 @@ public:
     virtual bool GetActiveFileSelections(CMOXFileList& list, bool withRepositories, bool* severalRepositories,
                                          bool dropSingleRepository, bool* allModified) const;
     virtual CZQString GetCurrentBranchName() const { return CZQString(); }
+    // The number of selected files, with a copy of the first selected item
+    // (the caller's) in first; 0 and null while the view has no file list.
+    virtual int GetNumberSelectedFiles(CMOXFileListObj*& first) const;
+    // A copy of the repository item the file list shows, or null.
+    virtual CMOXFileListObj* GetCurrentRepositoryFromFileView() const { return nullptr; }
+    // The local status text of the selected file ("current", "missing" ...).
+    virtual CZQString GetCurrentSelectedFileStatusText() const { return CZQString(); }
+    virtual void RefreshSelectedRepository() {}
     virtual CZQString GetMainlineBranchName() const { return CZQString(); }
     virtual bool IsMainlineBranchSelected() const { return false; }
     virtual bool IsCurrentBranchTheOnlyVisibleBranchForTheMainline() const { return false; }
