@@ -23,10 +23,13 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CMOXViewGraphicPane.h"
 #include "gui/framework/views/QFreeImageHandler.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
@@ -55,10 +58,12 @@ public:
     }
     CZQString GetCurrentBranchName() const override { return "Alpha"; }
     CZQString GetCurrentSelectedFileStatusText() const override { return m_status; }
+    CMOXCommonBranchRepoFileViewController* GetController() const override { return m_controller; }
 
     std::vector<std::unique_ptr<CMOXFileListObj>> m_files;
     std::unique_ptr<CMOXFileListObj> m_repository;
     CZQString m_status = "current";
+    CMOXCommonBranchRepoFileViewController* m_controller = nullptr;
 };
 
 CMOXFileListObj* MakeFile(const char* name, uint32_t flags) {
@@ -313,7 +318,7 @@ private slots:
 
     // The devserver holds Alpha/art/logo.png checked out by ann (exclusive,
     // with a comment on two lines) and by bob, and shared into Alpha/web.
-    void checkOutSharingAndHistoryComeFromTheServer() {
+    void checkOutsAndSharesComeFromTheServer() {
         tmoxtest::DevServer server;
         CMOXClientDoc doc;
         QTemporaryDir dir;
@@ -377,6 +382,44 @@ private slots:
             for (int at = 0; at < setup.pane.GetShareTree()->topLevelItemCount(); ++at)
                 shares << setup.pane.GetShareTree()->topLevelItem(at)->text(0);
             QCOMPARE(shares, row.shares);
+        }
+    }
+
+    // The history of the selected file comes from the worker; a second file
+    // selected meanwhile puts the tab back on its spinner until its own
+    // history arrives.
+    void theHistoryTabWaitsForTheNewestQuery() {
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY(server.Start({"--user", "ann:pw", "--line", "mainline Alpha", "--line", "repo Alpha/art", "--line",
+                              "file Alpha/art/logo.png binary 1 1700000000 ONE", "--line",
+                              "file Alpha/art/logo.png binary 2 1700000100 TWO", "--line",
+                              "file Alpha/art/icon.png binary 1 1700000200 ICON"}));
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
+        doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        QCOMPARE(doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()), uint8_t(0));
+        CMOXTreeView branches(nullptr, false);
+        CMOXBranchViewController controller(&doc.ClientCache()->GetModelManager(), &branches);
+        QVERIFY(controller.SetSelectedBranch("Alpha", "Alpha", true, false));
+        Setup setup(&doc);
+        setup.view.m_controller = &controller;
+        setup.view.m_repository.reset(MakeRepository(QString()));
+        setup.Show(Pane::kTabHistory);
+        const struct {
+            const char* name;
+            uint32_t events;
+        } rows[] = {{"logo.png", 2}, {"icon.png", 1}};
+        for (const auto& row : rows) {
+            setup.Select({MakeFile(row.name, 0)});
+            QCOMPARE(setup.Page(Pane::kTabHistory), int(Pane::kPageStale));
+            QVERIFY(setup.pane.GetHistorySpinner()->isSpinning());
+            QTRY_COMPARE_WITH_TIMEOUT(setup.Page(Pane::kTabHistory), int(Pane::kPageContent), 10000);
+            QVERIFY(!setup.pane.GetHistorySpinner()->isSpinning());
+            const CMOXFileHistoryPanePlaceholder* history = setup.pane.GetFileHistoryPane();
+            QVERIFY(history->GetFile() && history->GetFile()->m_name == row.name);
+            QCOMPARE(ToQString(history->GetBranch()), QStringLiteral("Alpha"));
+            QVERIFY(history->GetHistory() && history->GetHistory()->GetEventList());
+            QCOMPARE(history->GetHistory()->GetEventList()->GetCount(), row.events);
         }
     }
 };
