@@ -305,33 +305,16 @@ bool CMOXCLILsShelf::ProcessCommand() {
                                    !byName && (m_scope & kScopeIncludeShared), !byName && (m_scope & kScopeAllVisible));
     ask.m_shelfName = m_shelfName;
     ask.m_ownerName = m_owner;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto answer = Exchange<CMOXRequestGetShelfListResp>(ask);
     EmptyBuffers();
-    auto* answer = dynamic_cast<CMOXRequestGetShelfListResp*>(reply.get());
-    const CMOXShelfList* shelves = answer ? answer->m_shelves.Get() : nullptr;
-    if (!sent || !shelves || shelves->GetCount() == 0) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return sent;
-    }
+    if (!answer) return FailExchange(answer.Error());
+    const CMOXShelfList* shelves = answer->m_shelves.Get();
+    if (!shelves || shelves->GetCount() == 0) return true;
 
     CMOXRequestGetUserSummaryList users;
-    CZQRequestResponse* rawUsers = nullptr;
-    CZQString usersError;
-    uint8_t usersStatus = 0;
-    const bool usersSent = theCLIapp.SendRequestAndReceiveResponse(&users, &rawUsers, usersError, &usersStatus);
-    std::unique_ptr<CZQRequestResponse> usersReply(rawUsers);
-    if (!usersSent) {
-        m_lastCommandStatus = usersStatus;
-        m_message.Append(usersError);
-        return false;
-    }
-    auto* userList = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(usersReply.get());
-    if (!userList || !userList->m_hasUsers) return true;
+    auto userList = Exchange<CMOXRequestGetUserSummaryListResp>(users);
+    if (!userList) return FailExchange(userList.Error());
+    if (!userList->m_hasUsers) return true;
     if (shelves->GetCount() == 1)
         ShowSingleShelfDetails(shelves->FetchMOXShelfAt(1), &userList->m_users);
     else

@@ -44,18 +44,6 @@ const CMOXBranchRepoRule* BranchRepoRule(const CMOXReport& report) {
         report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleBranchRepo));
 }
 
-// Sends the request; the reply (owned by the caller) or null with the
-// exchange's error text.
-std::unique_ptr<CZQRequestResponse> Send(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    CZQRequestResponse* raw = nullptr;
-    status = kCmdStatusOK;
-    if (!theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status)) {
-        delete raw;
-        return nullptr;
-    }
-    return std::unique_ptr<CZQRequestResponse>(raw);
-}
-
 }  // namespace
 
 const char* const CMOXCLILsReport::kUsage =
@@ -136,27 +124,17 @@ void CMOXCLILsReport::Describe(const CMOXReport& report, const CVRReportPluginIn
 
 bool CMOXCLILsReport::ProcessCommand() {
     CMOXRequestGetReportList request;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CZQRequestResponse> reply = Send(request, errorText, status);
+    auto list = Exchange<CMOXRequestGetReportListResp>(request);
     EmptyBuffers();
-    std::unique_ptr<CZQRequestResponse> services;
-    if (reply) {
-        CMOXRequestGetReportingServiceList ask;
-        CZQString ignored;
-        uint8_t servicesStatus = 0;
-        services = Send(ask, ignored, servicesStatus);
-    }
-    auto* list = dynamic_cast<CMOXRequestGetReportListResp*>(reply.get());
     if (!list) {
-        if (reply) status = kCmdStatusGeneralError;
-        if (reply && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        AddCommunicationMessage(list.Error().status, list.Error().text, CZQString(), CZQString(), CZQString());
         return false;
     }
     const CMOXReportList* reports = list->m_reports.Get();
     if (!reports) return true;
-    auto* plugins = dynamic_cast<CMOXRequestGetReportingServiceListResp*>(services.get());
+    // Without the plug-in list, external reports show without their plug-in.
+    CMOXRequestGetReportingServiceList ask;
+    auto plugins = Exchange<CMOXRequestGetReportingServiceListResp>(ask);
     char line[1025];
     std::snprintf(line, sizeof line, "%3s %-12s %-20s %-16s %-20s %-7s %-7s\n", "ID", "Report Name", "Type", "Branch",
                   "Repository", "Public?", "Owner");
@@ -224,18 +202,15 @@ bool CMOXCLIRunReport::ProcessCommand() {
         m_message.Append(kNoReportId);
         return false;
     }
-    CZQString errorText;
-    uint8_t status = 0;
     std::unique_ptr<CMOXReport> report;
     {
         CMOXRequestGetReportList request;
-        std::unique_ptr<CZQRequestResponse> reply = Send(request, errorText, status);
-        if (!reply) {
-            AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        auto list = Exchange<CMOXRequestGetReportListResp>(request);
+        if (!list) {
+            AddCommunicationMessage(list.Error().status, list.Error().text, CZQString(), CZQString(), CZQString());
             return false;
         }
-        auto* list = dynamic_cast<CMOXRequestGetReportListResp*>(reply.get());
-        if (!list || !list->m_reports.Get()) return true;
+        if (!list->m_reports.Get()) return true;
         const CMOXReport* found = list->m_reports.Get()->FindReportWithID(m_reportId);
         if (found) report.reset(found->Clone());
     }
@@ -260,13 +235,13 @@ bool CMOXCLIRunReport::ProcessCommand() {
     generate.m_reportId = m_reportId;
     generate.m_currentBranch = m_branch;
     generate.m_currentRepository = m_repository;
-    std::unique_ptr<CZQRequestResponse> reply = Send(generate, errorText, status);
-    if (!reply) {
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+    auto generated = Exchange<CMOXRequestGenerateReportResp>(generate);
+    if (!generated) {
+        AddCommunicationMessage(generated.Error().status, generated.Error().text, CZQString(), CZQString(),
+                                CZQString());
         return false;
     }
-    auto* generated = dynamic_cast<CMOXRequestGenerateReportResp*>(reply.get());
-    if (!generated || !generated->m_lines.Get()) return true;
+    if (!generated->m_lines.Get()) return true;
     // The formatters work with whatever the caches hold when a fetch fails.
     RetrieveCustomFieldDefinitions();
     RetrieveStates();

@@ -339,11 +339,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     ask.m_repository = repository;
     ask.m_branch = m_usedBranch;
     ask.m_fileName = pattern;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto answer = Exchange<CMOXRequestGetFileListResp>(ask);
     const std::string itemText = Std(item);
     const bool namesOneFile = !pattern.IsEmpty() && !HasWildcard(Std(pattern));
     // A local path the server does not know: shelved as new files when the
@@ -352,14 +348,14 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         if (m_serverWorkDir.IsEmpty()) return true;
         return GetLocalFiles(m_serverWorkDir, m_repository, item, m_newPaths, m_newBaseDirs, m_newRepositories);
     };
-    if (!sent) {
-        if (status == kCmdStatusRecordNotFound || status == kCmdStatusInvalidRepository)
+    if (!answer) {
+        const CMOXCLIExchangeError& error = answer.Error();
+        if (error.status == kCmdStatusRecordNotFound || error.status == kCmdStatusInvalidRepository)
             return collectUnknown();
-        AddCommunicationMessage(status, errorText, m_repository, m_usedBranch, CZQString());
+        AddCommunicationMessage(error.status, error.text, m_repository, m_usedBranch, CZQString());
         return false;
     }
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    CMOXFileList* list = answer ? answer->GetFileList() : nullptr;
+    CMOXFileList* list = answer->GetFileList();
     if (!list) return true;
     list->CleanListOfDuplicateShares(true);
     CZQString directory, repoPath;
@@ -585,21 +581,14 @@ bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef
     std::unique_ptr<CMOXRequestBundledRequests> bundle(bundleRef);
     bundleRef = nullptr;
     if (!bundle || bundle->GetRequestCount() == 0) return true;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (!theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status)) {
+    auto answer = Exchange<CMOXRequestBundledRequestsResp>(*bundle);
+    if (!answer) {
         // Nothing of this bundle was shelved: say so.
-        m_lastCommandStatus = status;
-        m_message.Append("shelf error: ");
-        m_message.Append(errorText);
+        FailExchange(answer.Error(), "shelf error: ");
         m_message.Append("\n");
         m_exchangeFailed = true;
         return false;
     }
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!answer) return true;
     CMOXRequestBundledRequests* replacements = nullptr;
     for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
         auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle->GetRequestAt(i));
