@@ -15,8 +15,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -197,6 +199,40 @@ private slots:
             QCOMPARE(pane.GetZoomPercentage(), row.zoom);
             QCOMPARE(pane.alignment(), row.alignment);
         }
+    }
+
+    void draggingScrollsAndSmoothingReappliesTheZoom() {
+        Pane pane(nullptr);
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(pane.LoadQImage(image));
+        pane.resize(120, 120);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QCoreApplication::processEvents();
+        QVERIFY(pane.horizontalScrollBar()->maximum() > 20);
+        // Mouse events reach the pane through its viewport.
+        QWidget* viewport = pane.viewport();
+        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, QPoint(60, 60), Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(40, 50), Qt::LeftButton);
+        QCOMPARE(pane.horizontalScrollBar()->value(), 20);
+        QCOMPARE(pane.verticalScrollBar()->value(), 10);
+        send(QEvent::MouseButtonRelease, QPoint(40, 50), Qt::NoButton);
+        send(QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+        QCOMPARE(pane.horizontalScrollBar()->value(), 20);  // released: no drag
+        QSignalSpy changed(&pane, &Pane::signalZoomChanged);
+        pane.slotSetSmoothScale(false);  // at 100: nothing to apply
+        QCOMPARE(changed.count(), 0);
+        pane.slotSetZoom(50);
+        pane.slotSetSmoothScale(true);
+        QCOMPARE(changed.count(), 2);
+        pane.slotSetSmoothScale(true);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(pane.IsSmoothScaling());
     }
 
     void copyPutsTheImageOnTheClipboard() {
