@@ -78,11 +78,8 @@ void CVRCheckoutFilesDlg::BuildForm() {
     m_frameChangelist =
         new CMOXProgressiveDisclosureControl(this, "m_frameChangelist", Tr("Changelist options"));
     m_frameChangelist->setFocusPolicy(Qt::TabFocus);
-    QGroupBox* changelist = m_frameChangelist->GetContentsBox();
-    auto* changelistGrid = new QGridLayout(changelist);
-    changelistGrid->setObjectName(QStringLiteral("gridLayout1"));
-    changelistGrid->setSpacing(6);
-    changelistGrid->setContentsMargins(11, 11, 11, 11);
+    QWidget* changelist = m_frameChangelist;
+    QGridLayout* changelistGrid = SectionGrid(m_frameChangelist, "gridLayout1");
     changelistGrid->setColumnStretch(1, 1);
     m_checkCheckInChangelist = FormCheckBox(changelist, "Chec&k in as part of the following changelist:",
                                             "check in as part of the following changelist check box",
@@ -101,11 +98,8 @@ void CVRCheckoutFilesDlg::BuildForm() {
 
     m_frameAdvanced = new CMOXProgressiveDisclosureControl(this, "m_frameAdvanced", Tr("Advanced options"));
     m_frameAdvanced->setFocusPolicy(Qt::TabFocus);
-    QGroupBox* advanced = m_frameAdvanced->GetContentsBox();
-    auto* advancedGrid = new QGridLayout(advanced);
-    advancedGrid->setObjectName(QStringLiteral("gridLayout2"));
-    advancedGrid->setSpacing(6);
-    advancedGrid->setContentsMargins(11, 11, 11, 11);
+    QWidget* advanced = m_frameAdvanced;
+    QGridLayout* advancedGrid = SectionGrid(m_frameAdvanced, "gridLayout2");
     m_checkForce =
         FormCheckBox(advanced, "&Force file retrieval from server",
                      "force file retrieval from server check box", "force file retrieval from server");

@@ -89,11 +89,8 @@ void CVRGetFilesDlg::BuildForm() {
 
     m_frameGetBasedOn = new CMOXProgressiveDisclosureControl(this, "m_frameGetBasedOn", Tr("Get based on"));
     m_frameGetBasedOn->setFocusPolicy(Qt::TabFocus);
-    QGroupBox* basedOn = m_frameGetBasedOn->GetContentsBox();
-    auto* basedOnGrid = new QGridLayout(basedOn);
-    basedOnGrid->setObjectName(QStringLiteral("gridLayout1"));
-    basedOnGrid->setSpacing(6);
-    basedOnGrid->setContentsMargins(11, 11, 11, 11);
+    QWidget* basedOn = m_frameGetBasedOn;
+    QGridLayout* basedOnGrid = SectionGrid(m_frameGetBasedOn, "gridLayout1");
     auto* typeFrame = new QFrame(basedOn);
     typeFrame->setFrameShape(QFrame::NoFrame);
     auto* typeBox = new QVBoxLayout(typeFrame);
@@ -149,11 +146,8 @@ void CVRGetFilesDlg::BuildForm() {
 
     m_frameAdvanced = new CMOXProgressiveDisclosureControl(this, "m_frameAdvanced", Tr("Advanced options"));
     m_frameAdvanced->setFocusPolicy(Qt::TabFocus);
-    QGroupBox* advanced = m_frameAdvanced->GetContentsBox();
-    auto* advancedGrid = new QGridLayout(advanced);
-    advancedGrid->setObjectName(QStringLiteral("gridLayout2"));
-    advancedGrid->setSpacing(6);
-    advancedGrid->setContentsMargins(11, 11, 11, 11);
+    QWidget* advanced = m_frameAdvanced;
+    QGridLayout* advancedGrid = SectionGrid(m_frameAdvanced, "gridLayout2");
     m_checkMakeWritable = FormCheckBox(advanced, "Make files &writable", "make files writable check box",
                                        "make files writable");
     m_checkForce =

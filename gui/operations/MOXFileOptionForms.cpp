@@ -54,6 +54,14 @@ void AddFileOptionRows(QWidget* parent, QGridLayout* grid, int row, Qt::Alignmen
     grid->addWidget(timestamp, row + 1, 1);
 }
 
+QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section, const char* objectName) {
+    auto* grid = new QGridLayout(section);
+    grid->setObjectName(QString::fromUtf8(objectName));
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    return grid;
+}
+
 void FillOptionCombo(QComboBox* combo, const char* const* texts, int count) {
     combo->clear();
     for (int i = 0; i < count; ++i) combo->addItem(FormText(texts[i]));

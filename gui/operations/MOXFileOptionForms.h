@@ -38,6 +38,11 @@ void AddFileOptionRows(QWidget* parent, QGridLayout* grid, int row, Qt::Alignmen
                        QLabel*& writableLabel, QComboBox*& writable, QLabel*& timestampLabel,
                        QComboBox*& timestamp);
 
+// The grid of a disclosure section's controls, which are made as children of
+// the section: the section moves them into its contents box when it is
+// first polished, and the box takes its place in the section's layout.
+QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section, const char* objectName);
+
 void FillOptionCombo(QComboBox* combo, const char* const* texts, int count);
 // Selects the row of texts[value]; a value outside 0..count-1 changes nothing.
 void PresetOptionCombo(QComboBox* combo, const char* const* texts, int count, int32_t value);

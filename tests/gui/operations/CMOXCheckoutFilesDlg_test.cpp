@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -336,6 +337,10 @@ private slots:
             d.m_texteditComments->setPlainText("Fixing the parser");
             d.m_checkCheckInChangelist->setChecked(true);
             d.m_comboChangelistName->setCurrentIndex(1);
+            d.m_frameChangelist->SetExpanded(true);
+            d.m_frameAdvanced->SetExpanded(true);
+            QVERIFY(d.m_comboChangelistName->isVisible() && d.m_comboChangelistName->height() > 0);
+            QVERIFY(d.m_comboWritableFiles->isVisible() && d.m_comboWritableFiles->height() > 0);
             d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/check-out-files.png");
             d.reject();
         })});

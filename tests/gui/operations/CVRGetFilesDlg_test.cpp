@@ -153,6 +153,8 @@ private slots:
         };
         for (const auto& row : rows) {
             GetForm form(nullptr);
+            // As when shown: the sections are polished before a layout is restored.
+            form.ensurePolished();
             form.m_frameGetBasedOn->SetExpanded(true);
             form.m_frameAdvanced->SetExpanded(false);
             CMOXDialogConfiguration_Get layout(&form);
