@@ -230,6 +230,14 @@ private slots:
         combo.RestoreState();
         combo.EnsureSelectionIsCurrent();
         QCOMPARE(combo.GetTree()->currentIndex(), picker.Row("Work"));
+        // The drop-down and the tree view can share one selection.
+        combo.SetItemSelectionModel(picker.view.selectionModel());
+        QCOMPARE(combo.GetTree()->selectionModel(), picker.view.selectionModel());
+        QVERIFY(picker.view.SetSelectedBranch("Fix", "Alpha", true));
+        QCOMPARE(combo.GetTree()->currentIndex(), picker.Row("Fix"));
+        QVERIFY(combo.GetTree()->rootIsDecorated());
+        combo.SetShowMainlinesOnly();
+        QVERIFY(!combo.GetTree()->rootIsDecorated());
     }
 
     void theBrowsersOKFollowsTheSelection() {
