@@ -368,10 +368,7 @@ std::unique_ptr<CZQRequestResponse> BranchTimestampsReply(DevConnection&, CZQReq
     if (mainline.empty())
         return DevErrorFor(request, kCmdStatusInvalidRepository,
                            "Mainline not found: " + DevText(ask->m_mainlineId));
-    int64_t latest = 0;
-    for (const DevRepo* repo : model.Repos(mainline, true))
-        for (const DevFile& file : repo->files)
-            if (!file.versions.empty() && file.versions.back().checkin > latest) latest = file.versions.back().checkin;
+    const int64_t latest = model.LatestCheckin(mainline);
     std::unique_ptr<CMOXRequestCheckBranchTimestampsResp> response(new CMOXRequestCheckBranchTimestampsResp());
     response->PrepareFor(request);
     response->m_mainlineId = ask->m_mainlineId;

@@ -218,6 +218,9 @@ public:
     // The mainline that a path starts with (ignoring case), or empty.
     std::string MainlineOf(const std::string& path) const;
     std::string MainlineId(const std::string& mainline) const;
+    // The time of the mainline's latest check-in (0 without one): its
+    // branches' cache timestamp.
+    int64_t LatestCheckin(const std::string& mainline) const;
     // The mainlines in the order they were first seeded, spelled as their
     // root repositories are.
     std::vector<std::string> Mainlines() const;

@@ -11,12 +11,15 @@
 #include <QScrollBar>
 
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRThumbnailItemDelegate.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXFileListModel.h"
@@ -31,15 +34,25 @@ constexpr int kDefaultWidth = 100;
 // Below the default layout's icon column.
 constexpr int kMinimumColumnWidth = 16;
 
-// The header menu's fixed columns, in menu order.
+// The header commands of the fixed columns and their columns.
 const struct {
-    const char* text;
+    QAction* CMOXActions::*action;
     int column;
-} kColumnMenu[] = {
-    {"Icon", 0},           {"Filename", 1},      {"Version", 2},        {"Status", 3},
-    {"Size", 4},           {"Type", 5},          {"Last Check In", 6},  {"Checked Out By", 7},
-    {"Check Out Date", 13}, {"Check Out Location", 8}, {"Check Out Computer", 12}, {"Last Modified", 9},
-    {"Repository", 10},    {"State", 11},
+} kColumnActions[] = {
+    {&CMOXActions::actionListColIcon, 0},
+    {&CMOXActions::actionListColFilename, 1},
+    {&CMOXActions::actionListColVersion, 2},
+    {&CMOXActions::actionListColStatus, 3},
+    {&CMOXActions::actionListColSize, 4},
+    {&CMOXActions::actionListColType, 5},
+    {&CMOXActions::actionListColLastCheckIn, 6},
+    {&CMOXActions::actionListColCheckedOutBy, 7},
+    {&CMOXActions::actionListColCheckOutLocation, 8},
+    {&CMOXActions::actionListColLastModified, 9},
+    {&CMOXActions::actionListColRepository, 10},
+    {&CMOXActions::actionListColState, 11},
+    {&CMOXActions::actionListColCheckOutComputer, 12},
+    {&CMOXActions::actionListColCheckOutDate, 13},
 };
 
 QString Marker(const char* marker) { return QString::fromLatin1(marker); }
@@ -179,6 +192,7 @@ CMOXSourceFileListView::~CMOXSourceFileListView() {
     if (m_thumbnailsView) m_thumbnailsView->disconnect(this);
     delete m_customFieldMenu;
     delete m_headerMenu;
+    delete m_headerActions;
 }
 
 void CMOXSourceFileListView::InitializeCtrls(bool detailsOnly) {
@@ -483,19 +497,16 @@ bool CMOXSourceFileListView::IsDetailsColumnVisible(int column, int& visualIndex
 // ---------------------------------------------------------------- header menu
 
 void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
-    if (!m_headerMenu) m_headerMenu = new QMenu;
+    if (!m_headerActions) {
+        m_headerActions = new CMOXActions(this);
+        m_headerActions->setParent(this);
+        m_headerActions->InitializeActionGroup(CMOXActions::ListViewHeader, this);
+        CMOXBranchRepoFileModelManager* manager = m_controller ? m_controller->GetModelManager() : nullptr;
+        m_headerMenu = new CMOXPopupMenu(this, manager ? manager->GetDocument() : nullptr);
+    }
     if (m_controller) {
         m_headerMenu->clear();
-        qDeleteAll(m_columnActions);
-        m_columnActions.clear();
-        for (const auto& entry : kColumnMenu) {
-            auto* action = new QAction(QString::fromLatin1(entry.text), this);
-            action->setCheckable(true);
-            action->setStatusTip(QStringLiteral("Show/Hide Column"));
-            action->setEnabled(entry.column != CMOXFileListModel::kColumnFilename);
-            m_columnActions << action;
-            m_headerMenu->addAction(action);
-        }
+        m_headerMenu->CreateMenu(CMOXPopupMenu::MenuFileListHeader, m_headerActions);
         const CMOXCustomFieldList* fields = CustomFields();
         if (fields && fields->GetCount() > 0) {
             if (!m_customFieldMenu) m_customFieldMenu = new QMenu(QStringLiteral("Custom Fields"));
@@ -523,13 +534,18 @@ void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
 }
 
 void CMOXSourceFileListView::UpdateCustomContextMenuForHeader() {
-    for (int i = 0; i < m_columnActions.size(); ++i) m_columnActions[i]->setChecked(IsDetailsColumnVisible(kColumnMenu[i].column));
+    for (const auto& entry : kColumnActions)
+        if (QAction* action = m_headerActions ? m_headerActions->*entry.action : nullptr)
+            action->setChecked(IsDetailsColumnVisible(entry.column));
     MapLogicalIndexesToActions();
 }
 
 void CMOXSourceFileListView::MapLogicalIndexesToActions() {
-    for (int i = 0; i < m_columnActions.size(); ++i) m_columnActions[i]->setData(kColumnMenu[i].column);
+    for (const auto& entry : kColumnActions)
+        if (QAction* action = m_headerActions ? m_headerActions->*entry.action : nullptr) action->setData(entry.column);
 }
+
+QMenu* CMOXSourceFileListView::GetHeaderMenu() const { return m_headerMenu; }
 
 void CMOXSourceFileListView::slotContextMenuHeader(const QPoint& pos) {
     if (m_controller && m_controller->GetCustomFieldDefinitions(this)) m_controller->CustomFieldDefinitionsChanged();

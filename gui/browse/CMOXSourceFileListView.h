@@ -27,12 +27,14 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 
+class CMOXActions;
 class CMOXCommonBranchRepoFileViewController;
 class CMOXCustomFieldList;
 class CMOXFileListModel;
 class CMOXFileListModelItem;
 class CMOXFileListObj;
 class CMOXFileListSortFilterModel;
+class CMOXPopupMenu;
 class CVRThumbnailItemDelegate;
 class QAction;
 class QLabel;
@@ -119,7 +121,7 @@ public:
     void BuildCustomContextMenuForHeader();
     void UpdateCustomContextMenuForHeader();
     void MapLogicalIndexesToActions();
-    QMenu* GetHeaderMenu() const { return m_headerMenu; }
+    QMenu* GetHeaderMenu() const;
     bool IsDetailsColumnVisible(int column) const;
     bool IsDetailsColumnVisible(int column, int& visualIndex) const;
 
@@ -205,9 +207,9 @@ private:
     CMOXSourceFileListThumbnailsView* m_thumbnailsView = nullptr;
     QLabel* m_errorLabel = nullptr;
     QWidget* m_pageBeforeError = nullptr;
-    QMenu* m_headerMenu = nullptr;
+    CMOXActions* m_headerActions = nullptr;
+    CMOXPopupMenu* m_headerMenu = nullptr;
     QMenu* m_customFieldMenu = nullptr;
-    QList<QAction*> m_columnActions;
     CVRThumbnailItemDelegate* m_thumbnailDelegate = nullptr;
     bool m_selectionPending = false;
     bool m_hasSavedCurrent = false;

@@ -281,7 +281,6 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
         entry->m_status =
             member ? static_cast<CmdStatus>(member->GetCommandStatus()) : kCmdStatusGeneralError;
     }
-    const CVRDateTime unset;
     for (int i = queue.size() - 1; i >= 0; --i) {
         CMOXPendingFileListWrapper* entry = queue[i];
         if (entry->NeedToDisplayError()) {
@@ -301,8 +300,9 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
             if (entry->m_recursive) {
                 item->RemoveExistingFileList(item->GetExistingFileListContainerModelItemForFilter(filter, true));
                 if (clientSide) item->RecursiveCloneFileListsForFilter(filter, true, true);
-                delete item->SetFileList(new CMOXFileListContainerModelItem(item, nullptr, filter, this, unset, true),
-                                         true);
+                // Gathered from the lists just fetched: as current as the node.
+                delete item->SetFileList(
+                    new CMOXFileListContainerModelItem(item, nullptr, filter, this, item->GetLastUpdate(), true), true);
             } else if (clientSide) {
                 item->RecursiveCloneFileListsForFilter(filter, false, true);
             }

@@ -32,6 +32,7 @@
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/qt/ClientDocSupport.h"
+#include "FileListSession.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -39,28 +40,10 @@ namespace {
 // A document that is a window, as the main window is.
 struct WindowDoc : QWidget, CMOXClientDoc {};
 
-template <class Doc = CMOXClientDoc>
-struct SessionOf {
-    bool Start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = record.ServerArgs();
-        for (const char* line : {"mainline Main MID-1", "file Main/src/a.c text 1 1000 one\\n",
-                                 "file Main/src/b.c text 2 1000 two\\n", "file Main/src/lib/c.c text 1 1000 x\\n"})
-            args.insert(args.end(), {"--line", line});
-        args.insert(args.end(), {"--user", "ann:pw"});
-        args.insert(args.end(), extra.begin(), extra.end());
-        if (!server.Start(args) || tmoxqtest::PointAtDevServer(doc, server) != 0) return false;
-        doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-        if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
-        Manager().SetForceSynchronousFetch(true);
-        return true;
-    }
-    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
-
-    tmoxtest::RequestRecord record;
-    tmoxtest::DevServer server;
-    Doc doc;
-};
-using Session = SessionOf<>;
+using tmoxtest::Refetch;
+using Session = tmoxtest::FileListSession<>;
+template <class Doc>
+using SessionOf = tmoxtest::FileListSession<Doc>;
 
 // A window's panes on Main/src of branch Main, its file view wanting the list.
 struct Panes {
@@ -77,13 +60,6 @@ struct Panes {
     CMOXCommonBranchRepoFileViewController controller;
 };
 
-// The file list bracket around item's list.
-void Refetch(CMOXBranchRepoFileModelManager& manager, CMOXRepoTreeModelItem* item, bool recursive) {
-    manager.SetRepoItemInFileListUpdate(item, recursive);
-    manager.BeginUpdateFileListModel();
-    manager.EndUpdateFileListModel();
-    manager.SetRepoItemInFileListUpdate(nullptr, false);
-}
 
 // Two windows on Main/src of a logged-on session.
 struct TwoViews {
