@@ -322,6 +322,21 @@ bool MakeSymbolicLinkFromFile(const CZQString& targetFile, const CZQString& loca
         SetText(error, "A folder is in the way of the link " + local + ".");
         return false;
     }
+    CZQString text;
+    SetText(text, line);
+    return ReplaceWithSymbolicLink(text, localPath, error);
+}
+
+bool ReplaceWithSymbolicLink(const CZQString& linkText, const CZQString& localPath, CZQString& error) {
+    error = "";
+    const std::string line = Str(linkText);
+    const std::string local = Str(localPath);
+    const size_t slash = local.rfind('/');
+    const std::string linkFolder = slash == std::string::npos ? std::string("./") : local.substr(0, slash + 1);
+    if (line.empty() || line.find('\0') != std::string::npos) {
+        SetText(error, "Unable to create the link " + local + ": the link target is empty or holds a NUL character.");
+        return false;
+    }
     // Made under a fresh name beside the path, then renamed over it.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string tmpl = linkFolder + ".ZQlXXXXXX";

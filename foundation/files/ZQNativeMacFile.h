@@ -54,6 +54,11 @@ bool MacSafeFileRename(const CZQString& source, const CZQString& target, bool ov
 // localPath is replaced in one step; a folder there is left alone (failure).
 bool MakeSymbolicLinkFromFile(const CZQString& targetFile, const CZQString& localPath,
                               const CZQString* workFolder, CZQString& error);
+// Makes localPath a symbolic link with the given target text (not judged:
+// the user's own link), made under a fresh name beside it and renamed over
+// what is there, so a failure leaves the old file or link. False, with the
+// reason in error, for an empty target or one holding a NUL.
+bool ReplaceWithSymbolicLink(const CZQString& linkText, const CZQString& localPath, CZQString& error);
 
 bool HasMacBinaryHeader(CZQFile& file);
 bool HasMacBinaryHeader(const void* bytes, unsigned int count);

@@ -8,6 +8,8 @@
 // file compares with what its working folder's metadata file recorded.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,13 @@ public:
     const CZQString& GetUserOptionsError() const { return m_userOptionsError; }
 
     CMOXBrowsePathMgr& GetBrowsePathMgr() { return m_browsePaths; }
+
+    // The text panes' last find text and earlier find texts (newest first),
+    // shared by every pane of the session; kept in memory only.
+    const QString& GetLastFindText() const { return m_lastFindText; }
+    void SetLastFindText(const QString& text) { m_lastFindText = text; }
+    const QStringList& GetFindHistory() const { return m_findHistory; }
+    void SetFindHistory(const QStringList& texts) { m_findHistory = texts; }
 
     // The user's saved server connections, loaded from the settings when the
     // document is made; each change of the list is stored at once.
@@ -227,6 +236,8 @@ private:
     CMOXUserOptions m_userOptions{true};
     CZQString m_userOptionsError;
     CMOXBrowsePathMgr m_browsePaths;
+    QString m_lastFindText;
+    QStringList m_findHistory;
     CVRConnectionInfoList m_connectionInfoList;
     CZQGrowString m_activityLog;
     bool m_lastLogLineBlank = true;

@@ -42,6 +42,10 @@ public:
     void SetTextColor(const QColor& colour);
     bool HasUserText() const { return m_hasUserText; }
     const QStringList& GetRecentSearches() const { return m_recentSearches; }
+    // Takes the first kMaxRecentSearches texts, in order.
+    void SetRecentSearches(const QStringList& texts) { m_recentSearches = texts.mid(0, kMaxRecentSearches); }
+    // The characters the field refuses ("?" and "*" unless set; empty: none).
+    void SetCharsToRestrict(const CZQString& chars) { m_validator.SetCustomCharsToRestrict(chars); }
     // The quiet time before the search is signalled (tests shorten it).
     void SetQuietTimeMs(int ms) { m_quietTimeMs = ms; }
     QToolButton* GetClearButton() const { return m_clearButton; }

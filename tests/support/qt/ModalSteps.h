@@ -6,7 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -53,6 +56,33 @@ Step On(std::function<void(T&)> act) {
         auto* dialog = qobject_cast<T*>(modal);
         if (!dialog) return false;
         QTimer::singleShot(0, dialog, [dialog, act]() { act(*dialog); });
+        return true;
+    };
+}
+
+// Accepts a print dialog with its printer writing a PDF file at path.
+inline Step PrintToPdf(const QString& path) {
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) return false;
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        dialog->done(QDialog::Accepted);
+        return true;
+    };
+}
+
+// Chooses path in a file dialog (an empty path cancels it).
+inline Step ChooseFile(const QString& path) {
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return false;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         return true;
     };
 }

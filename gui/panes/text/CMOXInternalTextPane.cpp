@@ -1,0 +1,546 @@
+#include "gui/panes/text/CMOXInternalTextPane.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <string>
+
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/panes/text/CMOXSetTabWidthDlg.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOX_Constants.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("InternalTextPane", text); }
+
+const char kSaveFailedText[] =
+    "Unable to save the file. Make sure that the file is writable, and that you have permission to access it.";
+const char kNotFoundText[] = "The selected text was not found.";
+const char kLocal8BitLossText[] =
+    "The file's character encoding cannot hold all of the text: characters it lacks would be saved as \"@\" "
+    "and the text would end at a NUL character.\nDo you want to save the file anyway?";
+
+CMOXInternalTextPane::CheckInRunner& CheckInRunnerSlot() {
+    static CMOXInternalTextPane::CheckInRunner runner;
+    return runner;
+}
+
+QPushButton* Button(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void Describe(QWidget* widget, const char* name, const char* description) {
+    widget->setAccessibleName(Tr(name));
+    widget->setAccessibleDescription(Tr(description));
+}
+
+// Every lone line feed or carriage return as CR LF (a CR LF stays one).
+QString ToCRLF(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray Utf16Bytes(const QString& text, bool bigEndian) {
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const ushort unit = c.unicode();
+        const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+        out.append(bigEndian ? hi : lo);
+        out.append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+// The core's local 8-bit conversion: the bytes up to the first NUL, a
+// character the encoding lacks as "@".
+QByteArray Local8BitBytes(const QString& text) {
+    const CZQString utf8 = CZQStringFromQString(text);
+    return QByteArray(utf8.GetLocal8BitPtr());
+}
+
+// Writes bytes to a temporary file beside the real file at path (a link
+// there is followed) and renames it over, keeping the mode; an existing file
+// the user may not write is refused. False leaves the file as it was.
+bool ReplaceFileContents(const CZQString& path, const QByteArray& bytes) {
+    const std::string p(path.GetSafeStringPtr(), path.GetLength());
+    struct stat st;
+    if (::stat(p.c_str(), &st) == 0 && ::access(p.c_str(), W_OK) != 0) return false;
+    CZQString temp, final;
+    const int fd = CZQFile::OpenReplacement(path, temp, final, -1, true);
+    if (fd < 0) return false;
+    if (!bytes.isEmpty() && !zq_writeall(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
+        CZQFile::AbandonReplacement(fd, temp);
+        return false;
+    }
+    return CZQFile::CommitReplacement(fd, temp, final);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the form
+
+void Ui_InternalTextPane::setupUi(QWidget* InternalTextPane) {
+    if (InternalTextPane->objectName().isEmpty())
+        InternalTextPane->setObjectName(QStringLiteral("InternalTextPane"));
+    InternalTextPane->resize(800, 500);
+    InternalTextPane->setMinimumHeight(500);
+    verticalLayout = new QVBoxLayout(InternalTextPane);
+    verticalLayout->setSpacing(2);
+    verticalLayout->setContentsMargins(3, 3, 3, 3);
+
+    horizontalLayoutButtons = new QHBoxLayout();
+    m_buttonSave = Button(InternalTextPane, "m_buttonSave");
+    m_buttonClose = Button(InternalTextPane, "m_buttonClose");
+    m_buttonSaveCheckInClose = Button(InternalTextPane, "m_buttonSaveCheckInClose");
+    m_buttonPrint = Button(InternalTextPane, "m_buttonPrint");
+    m_buttonSelectFont = Button(InternalTextPane, "m_buttonSelectFont");
+    m_editFind = new CVRQSearchLineEdit(InternalTextPane, QString());
+    m_editFind->setObjectName(QStringLiteral("m_editFind"));
+    m_buttonFind = Button(InternalTextPane, "m_buttonFind");
+    horizontalLayoutButtons->addWidget(m_buttonSave);
+    horizontalLayoutButtons->addWidget(m_buttonClose);
+    horizontalLayoutButtons->addWidget(m_buttonSaveCheckInClose);
+    horizontalLayoutButtons->addWidget(m_buttonPrint);
+    horizontalLayoutButtons->addStretch();
+    horizontalLayoutButtons->addWidget(m_buttonSelectFont);
+    horizontalLayoutButtons->addStretch();
+    horizontalLayoutButtons->addWidget(m_editFind);
+    horizontalLayoutButtons->addWidget(m_buttonFind);
+    verticalLayout->addLayout(horizontalLayoutButtons);
+
+    m_texteditViewer = new CVRQFileTextEdit(InternalTextPane);
+    m_texteditViewer->setObjectName(QStringLiteral("m_texteditViewer"));
+    verticalLayout->addWidget(m_texteditViewer);
+
+    horizontalLayoutStatus = new QHBoxLayout();
+    m_labelCursorPos = new QLabel(InternalTextPane);
+    m_labelCursorPos->setObjectName(QStringLiteral("m_labelCursorPos"));
+    m_labelCursorPos->setFrameShape(QFrame::Panel);
+    m_labelCursorPos->setFrameShadow(QFrame::Sunken);
+    horizontalLayoutStatus->addStretch();
+    horizontalLayoutStatus->addWidget(m_labelCursorPos);
+    horizontalLayoutStatus->addStretch();
+    verticalLayout->addLayout(horizontalLayoutStatus);
+
+    QWidget* const order[] = {m_texteditViewer, m_buttonSave,       m_buttonClose, m_buttonSaveCheckInClose,
+                              m_buttonPrint,    m_buttonSelectFont, m_editFind,    m_buttonFind};
+    for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    retranslateUi(InternalTextPane);
+}
+
+void Ui_InternalTextPane::retranslateUi(QWidget* InternalTextPane) {
+    InternalTextPane->setWindowTitle(Tr("Internal Text Pane"));
+    m_buttonSave->setText(Tr("&Save"));
+    m_buttonClose->setText(Tr("&Close"));
+    m_buttonSaveCheckInClose->setText(Tr("Save, Chec&k In, and Close"));
+    m_buttonPrint->setText(Tr("&Print..."));
+    m_buttonSelectFont->setText(Tr("Select F&ont..."));
+    m_buttonFind->setText(Tr("&Find"));
+    m_labelCursorPos->setText(Tr(" Line 1, Col 1 "));
+    Describe(m_buttonSave, "save push button", "save");
+    Describe(m_buttonClose, "close push button", "close");
+    Describe(m_buttonSaveCheckInClose, "save check in and close push button", "save check in and close");
+    Describe(m_buttonPrint, "print push button", "print");
+    Describe(m_buttonSelectFont, "select font push button", "select font");
+    Describe(m_editFind, "find line editor", "enter find text");
+    Describe(m_buttonFind, "find push button", "find");
+    Describe(m_texteditViewer, "file contents text editor", "file contents text");
+}
+
+// ---------------------------------------------------------------- the pane
+
+void CMOXInternalTextPane::SetCheckInRunner(CheckInRunner runner) { CheckInRunnerSlot() = std::move(runner); }
+
+CMOXInternalTextPane::CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, bool readOnly,
+                                           const CZQString& branch, const CMOXFileListObj* file,
+                                           const CZQString& localPath, bool* keptCheckedOut)
+    : QWidget(parent),
+      m_doc(doc),
+      m_readOnly(readOnly),
+      m_keptCheckedOut(keptCheckedOut),
+      m_branch(branch),
+      m_file(file),
+      m_localPath(localPath),
+      m_actions(this),
+      m_optionsMenu(this, doc) {
+    setupUi(this);
+    if (!m_localPath.IsEmpty()) m_eolStyle = DetectEOLStyle(m_localPath);
+
+    if (m_doc) {
+        QFont font;
+        const CZQString& description = m_doc->GetUserOptions().GetViewerEditorQFont();
+        if (!description.IsEmpty() && font.fromString(ToQString(description))) m_texteditViewer->setFont(font);
+        m_tabWidth = m_doc->GetUserOptions().GetViewerEditorTabWidth();
+        UpdateTabStop();
+        m_editFind->SetRecentSearches(m_doc->GetFindHistory());
+        if (!m_doc->GetLastFindText().isEmpty()) {
+            m_editFind->setText(m_doc->GetLastFindText());
+            m_editFind->SetTextColor(Qt::black);
+            m_editFind->slotTextEdited(m_editFind->text());
+        }
+    }
+    m_editFind->SetCharsToRestrict(CZQString());
+    if (m_readOnly)
+        m_texteditViewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_texteditViewer->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_texteditViewer->setWindowModified(false);
+
+    if (g_ppixmapPrint) m_buttonPrint->setIcon(*g_ppixmapPrint);
+    if (g_ppixmapFind) m_buttonFind->setIcon(*g_ppixmapFind);
+    m_buttonSelectFont->setText(QString());
+    if (g_ppixmapOptions) m_buttonSelectFont->setIcon(*g_ppixmapOptions);
+    m_buttonSelectFont->setToolTip(Tr("Options"));
+    SetQtMacSizeFix(m_buttonPrint);
+    SetQtMacSizeFix(m_buttonFind);
+    SetQtMacSizeFix(m_buttonSelectFont);
+
+    if (m_readOnly) {
+        m_buttonSave->hide();
+        m_buttonSaveCheckInClose->hide();
+    } else {
+        if (g_ppixmapSave) m_buttonSave->setIcon(*g_ppixmapSave);
+        if (g_ppixmapCheckIn) m_buttonSaveCheckInClose->setIcon(*g_ppixmapCheckIn);
+        SetQtMacIconFix(m_buttonSave);
+        SetQtMacIconFix(m_buttonSaveCheckInClose);
+        connect(m_buttonSave, &QPushButton::clicked, this, &CMOXInternalTextPane::slotSave);
+        if (!m_file || (m_file->m_flags & CMOXFileListObj::kFlagChangePending) || !CheckInRunnerSlot())
+            m_buttonSaveCheckInClose->hide();
+        else
+            connect(m_buttonSaveCheckInClose, &QPushButton::clicked, this,
+                    &CMOXInternalTextPane::slotSaveCheckinClose);
+    }
+
+    m_actions.InitializeActionGroup(CMOXActions::ViewEditDisplayOptions, this);
+    if (m_doc && m_actions.actionDisplaySyntaxHighlighting)
+        m_actions.actionDisplaySyntaxHighlighting->setChecked(
+            m_doc->GetUserOptions().GetViewerEditorUseSyntaxHighlighting());
+    m_optionsMenu.CreateMenu(CMOXPopupMenu::MenuViewEditDisplayOptions, &m_actions);
+    m_buttonSelectFont->setMenu(&m_optionsMenu);
+
+    connect(m_buttonClose, &QPushButton::clicked, this, &CMOXInternalTextPane::slotClose);
+    connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXInternalTextPane::slotPrint);
+    connect(m_buttonFind, &QPushButton::clicked, this, &CMOXInternalTextPane::slotFind);
+    connect(m_texteditViewer, &QPlainTextEdit::cursorPositionChanged, this,
+            &CMOXInternalTextPane::slotCursorPositionChanged);
+    connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this,
+            &CMOXInternalTextPane::slotFindTextChanged);
+    slotFindTextChanged();
+    m_texteditViewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_texteditViewer->installEventFilter(this);
+}
+
+CMOXInternalTextPane::~CMOXInternalTextPane() { delete m_highlighter; }
+
+int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
+    QFile file(ToQString(localPath));
+    if (!file.open(QIODevice::ReadOnly)) return kEOLUndetermined;
+    // The first line: up to the first line feed of a 255-byte chunk, else up
+    // to the first carriage return in it. The NUL halves of UTF-16 line ends
+    // do not count.
+    QByteArray line;
+    for (;;) {
+        const QByteArray chunk = file.read(255);
+        if (chunk.isEmpty()) break;
+        int end = chunk.indexOf('\n');
+        if (end < 0) end = chunk.indexOf('\r');
+        line += end < 0 ? chunk : chunk.left(end + 1);
+        if (end >= 0) break;
+    }
+    line.replace('\0', QByteArray());
+    if (line.endsWith("\r\n")) return kEOLWindows;
+    if (line.endsWith('\n')) return kEOLUnix;
+    if (line.endsWith('\r')) return kEOLMac;
+    return kEOLUndetermined;
+}
+
+QByteArray CMOXInternalTextPane::EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind) {
+    // A mark the host left in the text is written once, as the kind says.
+    QString converted = bomKind != CZQFile::fbNone && text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    if (eolStyle == kEOLWindows || eolStyle == kEOLWindowsExtra)
+        converted = ToCRLF(converted);
+    else if (eolStyle == kEOLMac || eolStyle == kEOLMacExtra)
+        converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    QByteArray out;
+    if (bomKind == CZQFile::fbUTF8) out = QByteArray("\xEF\xBB\xBF", 3);
+    if (bomKind == CZQFile::fbUTF16LE) out = QByteArray("\xFF\xFE", 2);
+    if (bomKind == CZQFile::fbUTF16BE) out = QByteArray("\xFE\xFF", 2);
+    if (local8Bit)
+        out += Local8BitBytes(converted);
+    else if (bomKind == CZQFile::fbUTF16BE || bomKind == CZQFile::fbUTF16LE)
+        out += Utf16Bytes(converted, bomKind == CZQFile::fbUTF16BE);
+    else
+        out += converted.toUtf8();
+    return out;
+}
+
+bool CMOXInternalTextPane::Local8BitKeepsText(const QString& text) {
+    const QByteArray bytes = Local8BitBytes(text);
+    CZQString back;
+    back.SetFromLocal8Bit(bytes.constData(), static_cast<unsigned int>(bytes.size()));
+    return !text.contains(QChar(0)) && ToQString(back) == text;
+}
+
+bool CMOXInternalTextPane::IsForFile(const CZQString& branch, const CMOXFileListObj* file,
+                                     const CZQString& localPath) const {
+    if (file && m_file)
+        return file->m_parentID == m_file->m_parentID && file->m_recordID == m_file->m_recordID &&
+               branch == m_branch;
+    return localPath == m_localPath;
+}
+
+void CMOXInternalTextPane::setText(const QString& text) {
+    RunHighlightingPass();
+    m_texteditViewer->setPlainText(text);
+    m_texteditViewer->document()->setModified(false);
+}
+
+void CMOXInternalTextPane::RunHighlightingPass() {
+    const CZQString name = m_file ? m_file->m_name : m_localPath;
+    const int64_t size = m_file ? m_file->m_size : QFileInfo(ToQString(m_localPath)).size();
+    if (!m_doc || !m_texteditViewer || !m_doc->ClientCache()) return;
+    delete m_highlighter;
+    m_highlighter = m_doc->ClientCache()->GetSyntaxHighlighterFactory().GetHighlighterForFilename(
+        name, size, static_cast<CMOXSyntaxHighlighterFactory::enumUseClientDocEnabledOption>(m_highlightingMode));
+    if (m_highlighter) m_highlighter->PerformHighlighting(m_texteditViewer->document());
+}
+
+void CMOXInternalTextPane::slotSyntaxHighlightingToggled(bool on) {
+    m_highlightingMode = on ? kHighlightingOn : kHighlightingOff;
+    RunHighlightingPass();
+}
+
+void CMOXInternalTextPane::UpdateTabStop() {
+    const qreal space = QFontMetricsF(m_texteditViewer->font()).horizontalAdvance(QLatin1Char(' '));
+    m_texteditViewer->setTabStopDistance(static_cast<int>(m_tabWidth * space));
+}
+
+// ---------------------------------------------------------------- saving
+
+bool CMOXInternalTextPane::slotSave() {
+    if (m_readOnly) return false;
+    if (!m_texteditViewer->document()->isModified()) return true;
+    const QString text = m_texteditViewer->toPlainText();
+    bool saved = false;
+    if (m_file && m_file->m_fileType == kMOXFileTypeSymlink) {
+        CZQString error;
+        saved = ReplaceWithSymbolicLink(CZQStringFromQString(text), m_localPath, error);
+    } else {
+        if (m_bLocal8BitText && !Local8BitKeepsText(text) && !ConfirmLocal8BitLoss()) return false;
+        saved = WriteText(text);
+    }
+    if (!saved) {
+        ShowSaveFailure();
+        return false;
+    }
+    m_texteditViewer->document()->setModified(false);
+    return true;
+}
+
+bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
+    return VRMessageBoxYesNo(CZQString(kLocal8BitLossText), this, false, CZQString(kMOXProductName),
+                             QMessageBox::Warning);
+}
+
+bool CMOXInternalTextPane::WriteText(const QString& text) {
+    if (m_eolStyle == kEOLUndetermined && m_doc) m_eolStyle = m_doc->GetEOLFormat();
+    return ReplaceFileContents(m_localPath, EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM));
+}
+
+void CMOXInternalTextPane::ShowSaveFailure() {
+    VRMessageBox(CZQString(kSaveFailedText), this, QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
+}
+
+// ---------------------------------------------------------------- closing
+
+bool CMOXInternalTextPane::AskSaveBeforeClose() {
+    if (m_readOnly || !m_texteditViewer->document()->isModified()) return true;
+    const int answer = VRAskBox(CZQString("Changes have been made. Do you want to save the changes?"), this,
+                                QMessageBox::Warning, "&Yes", "&No", "&Cancel", CZQString(kMOXProductName), 0, 2);
+    if (answer == 2) return false;
+    if (answer == 0) return slotSave();
+    return true;
+}
+
+void CMOXInternalTextPane::slotClose() {
+    if (AskSaveBeforeClose()) emit signalCloseClicked();
+}
+
+bool CMOXInternalTextPane::CloseFromParent() { return AskSaveBeforeClose(); }
+
+void CMOXInternalTextPane::slotSaveCheckinClose() {
+    if (!slotSave() || !m_file || !CheckInRunnerSlot()) return;
+    CZQString mainline;
+    GetRootFromRepoPath(m_file->m_repositoryPath, mainline);
+    bool kept = false, notLoggedIn = false;
+    if (CheckInRunnerSlot()(this, m_doc, m_branch, mainline, *m_file, kept, notLoggedIn)) {
+        if (m_keptCheckedOut) *m_keptCheckedOut = kept;
+        slotClose();
+    } else if (notLoggedIn) {
+        emit signalCloseClicked();
+        emit signalForceServerDisconnectAndLogoff();
+    }
+}
+
+// ---------------------------------------------------------------- finding
+
+bool CMOXInternalTextPane::Find(bool forward) {
+    const QString text = m_editFind->text();
+    if (text.isEmpty()) return false;
+    const QTextCursor selection = m_texteditViewer->textCursor();
+    const int start = forward ? selection.selectionEnd() : selection.selectionStart();
+    if (m_doc) {
+        m_doc->SetLastFindText(text);
+        m_doc->SetFindHistory(m_editFind->GetRecentSearches());
+    }
+    QTextDocument* document = m_texteditViewer->document();
+    const QTextDocument::FindFlags flags = forward ? QTextDocument::FindFlags() : QTextDocument::FindBackward;
+    QTextCursor found = document->find(text, start, flags);
+    const int wrapStart = forward ? 0 : document->characterCount();
+    if (found.isNull() && start != wrapStart) {
+        const char* again = forward ? "Would you like to search again from the beginning?"
+                                    : "Would you like to search again from the end?";
+        CZQString question(kNotFoundText);
+        question.Append("\n");
+        question.Append(again);
+        if (!VRMessageBoxYesNo(question, this, true, CZQString(kMOXProductName), QMessageBox::Warning)) return false;
+        found = document->find(text, wrapStart, flags);
+    }
+    if (found.isNull()) {
+        VRMessageBox(CZQString(kNotFoundText), this, QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
+        return false;
+    }
+    m_texteditViewer->setTextCursor(found);
+    return true;
+}
+
+void CMOXInternalTextPane::slotFind() { Find(true); }
+
+void CMOXInternalTextPane::slotFindTextChanged() { m_buttonFind->setEnabled(!m_editFind->text().isEmpty()); }
+
+void CMOXInternalTextPane::slotCursorPositionChanged() {
+    const QTextCursor cursor = m_texteditViewer->textCursor();
+    QString text = QString::asprintf(" Line %d, Col %d ", cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+    if (m_iFileBOM == CZQFile::fbUTF8) text += QLatin1String(" (UTF-8)");
+    if (m_iFileBOM == CZQFile::fbUTF16LE) text += QLatin1String(" (UTF-16)");
+    if (m_iFileBOM == CZQFile::fbUTF16BE) text += QLatin1String(" (UTF-16be)");
+    m_labelCursorPos->setText(text);
+}
+
+// ---------------------------------------------------------------- printing, font, tab width
+
+void CMOXInternalTextPane::slotPrint() {
+    if (!m_doc) return;
+    QString text = m_texteditViewer->toPlainText();
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    m_doc->PrintStringAsHTML(this, CZQStringFromQString(QLatin1String("<pre>") + text + QLatin1String("</pre>")));
+}
+
+void CMOXInternalTextPane::slotSelectFont(bool) {
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, m_texteditViewer->font(), this, Tr("Select Font"));
+    if (!accepted) return;
+    m_texteditViewer->setFont(font);
+    UpdateTabStop();
+}
+
+void CMOXInternalTextPane::slotSetTabWidth(bool) {
+    CMOXSetTabWidthDlg dialog(this, m_doc);
+    dialog.SetInitialTabWidth(m_tabWidth);
+    if (dialog.exec() != QDialog::Accepted || dialog.GetTabWidth() == m_tabWidth || !m_doc) return;
+    m_tabWidth = dialog.GetTabWidth();
+    UpdateTabStop();
+}
+
+// ---------------------------------------------------------------- keys
+
+bool CMOXInternalTextPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_texteditViewer && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab) {
+        m_buttonFind->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMOXInternalTextPane::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    QWidget* focus = focusWidget();
+    if (key == Qt::Key_Escape) {
+        event->accept();
+        slotClose();
+        return;
+    }
+    if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        m_editFind->setFocus(Qt::ShortcutFocusReason);
+        m_editFind->selectAll();
+        event->accept();
+    } else if (key == Qt::Key_S && modifiers == Qt::ControlModifier) {
+        slotSave();
+        event->accept();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (focus == m_editFind || focus == m_buttonFind) {
+            Find(true);
+            event->accept();
+        } else if (focus == m_buttonClose || focus == m_buttonSave || focus == m_buttonSaveCheckInClose ||
+                   focus == m_buttonPrint) {
+            event->accept();
+            static_cast<QPushButton*>(focus)->click();
+        }
+    } else if (key == Qt::Key_F3 && !(modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+        if (modifiers & Qt::ControlModifier) {
+            m_editFind->setText(m_texteditViewer->textCursor().selectedText());
+            m_editFind->slotTextEdited(m_editFind->text());
+        }
+        Find(!(modifiers & Qt::ShiftModifier));
+        event->accept();
+    }
+    QWidget::keyPressEvent(event);
+}

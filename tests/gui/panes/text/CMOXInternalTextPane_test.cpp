@@ -1,0 +1,430 @@
+// The internal text pane: files saved back in their own encoding, mark and
+// line ends; a failed save (read-only file or folder, a full disk) leaving the
+// file as it was and the text unsaved; links staying links; the local 8-bit
+// question; find, the cursor label, highlighting, printing.
+#include "gui/panes/text/CMOXInternalTextPane.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+#include <string>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral(
+    "Unable to save the file. Make sure that the file is writable, and that you have permission to access it.");
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A pane over a local file, given its text the way the hosts decode it.
+std::unique_ptr<CMOXInternalTextPane> OpenPane(CMOXClientDoc* doc, const QString& path,
+                                               const CMOXFileListObj* file = nullptr, bool readOnly = false) {
+    auto pane = std::make_unique<CMOXInternalTextPane>(nullptr, doc, readOnly, CZQString("main"), file,
+                                                       CZQStringFromQString(path), nullptr);
+    CZQString text;
+    bool local = false;
+    int mark = 0;
+    text.LoadFromFile(CZQStringFromQString(path), &local, &mark);
+    pane->m_bLocal8BitText = local;
+    pane->m_iFileBOM = mark;
+    pane->setText(ToQString(text));
+    return pane;
+}
+
+void AppendText(CMOXInternalTextPane& pane, const QString& text) {
+    QTextCursor cursor = pane.m_texteditViewer->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+}
+
+// The C library's character type locale for a test's duration: the core's
+// local 8-bit conversions follow it.
+class CTypeLocale {
+public:
+    explicit CTypeLocale(const char* name) : m_saved(std::setlocale(LC_CTYPE, nullptr)) {
+        std::setlocale(LC_CTYPE, name);
+    }
+    ~CTypeLocale() { std::setlocale(LC_CTYPE, m_saved.c_str()); }
+
+private:
+    std::string m_saved;
+};
+
+// A file size limit for the process, so that writes fail as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_saved;
+    sighandler_t m_oldHandler;
+};
+
+}  // namespace
+
+class CMOXInternalTextPaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savesInTheFilesOwnEncodingAndLineEnds() {
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        const struct {
+            const char* name;
+            QByteArray original;
+            eEOLFormat option;  // the user's line-end option
+            QString added;
+            QByteArray saved;
+        } rows[] = {
+            {"CR LF", QByteArray("one\r\ntwo\r\n"), kEOLUnix, QStringLiteral("three\nfour"),
+             QByteArray("one\r\ntwo\r\nthree\r\nfour")},
+            {"LF", QByteArray("one\ntwo\n"), kEOLWindows, QStringLiteral("three"), QByteArray("one\ntwo\nthree")},
+            {"CR", QByteArray("one\rtwo"), kEOLWindows, QStringLiteral("\nthree"),
+             QByteArray("one\rtwo\rthree")},
+            {"UTF-16 big-endian above U+FFFF", QByteArray("\xFE\xFF\x00h\x00i\x00\n", 8), kEOLWindows,
+             QStringLiteral("x") + smile, QByteArray("\xFE\xFF\x00h\x00i\x00\n\x00x\xD8\x3D\xDE\x00", 14)},
+            {"UTF-16 little-endian CR LF", QByteArray("\xFF\xFEh\x00\r\x00\n\x00", 8), kEOLUnix,
+             QStringLiteral("y\n"), QByteArray("\xFF\xFEh\x00\r\x00\n\x00y\x00\r\x00\n\x00", 14)},
+            {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBFna\xC3\xAFve\n"), kEOLWindows, QStringLiteral("!"),
+             QByteArray("\xEF\xBB\xBFna\xC3\xAFve\n!")},
+            {"empty file: the user's option", QByteArray(), kEOLMac, QStringLiteral("a\nb"), QByteArray("a\rb")},
+            {"no line end: the option without its extra line end", QByteArray("a"), kEOLWindowsExtra,
+             QStringLiteral("\nb"), QByteArray("a\r\nb")},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(row.option);
+            auto pane = OpenPane(&doc, path);
+            AppendText(*pane, row.added);
+            QVERIFY2(pane->slotSave(), row.name);
+            QVERIFY2(!pane->m_texteditViewer->document()->isModified(), row.name);
+            QCOMPARE(ReadAll(path).toHex(' '), row.saved.toHex(' '));
+        }
+    }
+
+    void cursorLabelNamesTheMark() {
+        const struct {
+            QByteArray bytes;
+            const char* label;
+        } rows[] = {{QByteArray("\xEF\xBB\xBF" "ab\ncd"), " Line 2, Col 2  (UTF-8)"},
+                    {QByteArray("\xFF\xFE" "a\x00\n\x00" "c\x00" "d\x00", 10), " Line 2, Col 2  (UTF-16)"},
+                    {QByteArray("\xFE\xFF\x00" "a\x00\n\x00" "c\x00" "d", 10), " Line 2, Col 2  (UTF-16be)"},
+                    {QByteArray("ab\ncd"), " Line 2, Col 2 "},
+                    {QByteArray("\xE9\n\xE9\xE9"), " Line 2, Col 2 "}};
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("f.txt"));
+            QVERIFY(WriteAll(path, row.bytes));
+            auto pane = OpenPane(nullptr, path);
+            QTextCursor cursor(pane->m_texteditViewer->document()->findBlockByNumber(1));
+            cursor.movePosition(QTextCursor::NextCharacter);
+            pane->m_texteditViewer->setTextCursor(cursor);
+            QCOMPARE(pane->m_labelCursorPos->text(), QString::fromLatin1(row.label));
+        }
+    }
+
+    // A save that cannot finish leaves the file as it was and the text
+    // unsaved; an unedited text saves nothing and succeeds.
+    void failedSaveKeepsTheOriginal() {
+        enum Obstacle { kReadOnlyFile, kReadOnlyFolder, kFullDisk };
+        const struct {
+            const char* name;
+            Obstacle obstacle;
+            bool edited;
+        } rows[] = {
+            {"read-only file, edited", kReadOnlyFile, true},   {"read-only file, unedited", kReadOnlyFile, false},
+            {"read-only folder, edited", kReadOnlyFolder, true}, {"read-only folder, unedited", kReadOnlyFolder, false},
+            {"full disk, edited", kFullDisk, true},             {"full disk, unedited", kFullDisk, false},
+        };
+        const QByteArray original("line one\nline two\n");
+        for (const auto& row : rows) {
+            if (row.obstacle != kFullDisk && ::geteuid() == 0) continue;  // root writes anywhere
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("kept.txt"));
+            QVERIFY(WriteAll(path, original));
+            auto pane = OpenPane(nullptr, path);
+            if (row.edited) AppendText(*pane, QString(4096, QLatin1Char('x')));
+            if (row.obstacle == kReadOnlyFile) ::chmod(path.toLocal8Bit().constData(), 0444);
+            if (row.obstacle == kReadOnlyFolder) ::chmod(folder.path().toLocal8Bit().constData(), 0555);
+            QStringList messages;
+            bool saved = false;
+            {
+                std::unique_ptr<FullDisk> full(row.obstacle == kFullDisk ? new FullDisk(1024) : nullptr);
+                messages = tmoxqtest::Driver({}).Run([&] { saved = pane->slotSave(); });
+            }
+            ::chmod(folder.path().toLocal8Bit().constData(), 0700);
+            QVERIFY2(saved == !row.edited, row.name);
+            QCOMPARE(messages, row.edited ? QStringList{kSaveFailed} : QStringList());
+            QCOMPARE(pane->m_texteditViewer->document()->isModified(), row.edited);
+            QCOMPARE(ReadAll(path), original);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.txt"});
+        }
+    }
+
+    void savedFileKeepsItsMode() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("script.sh"));
+        QVERIFY(WriteAll(path, "echo one\n"));
+        ::chmod(path.toLocal8Bit().constData(), 0751);
+        auto pane = OpenPane(nullptr, path);
+        AppendText(*pane, QStringLiteral("echo two\n"));
+        QVERIFY(pane->slotSave());
+        struct stat st;
+        QCOMPARE(::stat(path.toLocal8Bit().constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, 0751u);
+        QCOMPARE(ReadAll(path), QByteArray("echo one\necho two\n"));
+    }
+
+    // A local path that is the user's link to a file stays that link, to the
+    // new contents; a link entry of the repository (type 7) gets its new
+    // target, and keeps the old one when the new link cannot be made.
+    void linksStayLinks() {
+        QTemporaryDir folder;
+        const QString real = folder.filePath(QStringLiteral("real.txt"));
+        const QString link = folder.filePath(QStringLiteral("link.txt"));
+        QVERIFY(WriteAll(real, "old\n"));
+        QVERIFY(QFile::link(real, link));
+        {
+            auto pane = OpenPane(nullptr, link);
+            AppendText(*pane, QStringLiteral("new\n"));
+            QVERIFY(pane->slotSave());
+        }
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(ReadAll(real), QByteArray("old\nnew\n"));
+
+        CMOXFileListObj entry;
+        entry.m_name = "entry";
+        entry.m_fileType = kMOXFileTypeSymlink;
+        const QString entryPath = folder.filePath(QStringLiteral("entry"));
+        QVERIFY(::symlink("old-target", entryPath.toLocal8Bit().constData()) == 0);
+        const struct {
+            const char* name;
+            QString text;
+            bool saved;
+            QByteArray target;
+        } rows[] = {{"new target", QStringLiteral("new-target"), true, "new-target"},
+                    {"empty target", QString(), false, "new-target"}};
+        for (const auto& row : rows) {
+            CMOXInternalTextPane pane(nullptr, nullptr, false, CZQString("main"), &entry,
+                                      CZQStringFromQString(entryPath), nullptr);
+            pane.setText(QStringLiteral("placeholder"));
+            pane.m_texteditViewer->setPlainText(row.text);
+            pane.m_texteditViewer->document()->setModified(true);
+            bool saved = false;
+            const QStringList messages = tmoxqtest::Driver({}).Run([&] { saved = pane.slotSave(); });
+            QVERIFY2(saved == row.saved, row.name);
+            QCOMPARE(messages, row.saved ? QStringList() : QStringList{kSaveFailed});
+            QCOMPARE(QFile::symLinkTarget(entryPath).isEmpty(), false);
+            QCOMPARE(QFileInfo(entryPath).isSymLink(), true);
+            char target[64] = {};
+            QVERIFY(::readlink(entryPath.toLocal8Bit().constData(), target, sizeof target - 1) > 0);
+            QCOMPARE(QByteArray(target), row.target);
+        }
+    }
+
+    // Characters the local 8-bit encoding lacks are saved as "@" only when
+    // the user agrees; otherwise the file stays and the text stays unsaved.
+    // The file's first line comes back as the host decoded it.
+    void local8BitLossIsAsked() {
+        CTypeLocale ascii("C");
+        const QByteArray original("caf\xE9\n");
+        CZQString decoded;
+        decoded.SetFromLocal8Bit(original.constData(), static_cast<unsigned int>(original.size()));
+        const QByteArray firstLine(decoded.GetLocal8BitPtr());
+        const struct {
+            const char* name;
+            QString added;
+            const char* answer;
+            bool saved;
+            QByteArray file;
+        } rows[] = {
+            {"euro sign, kept unsaved", QStringLiteral("5 \u20AC"), "&No", false, original},
+            {"euro sign, saved anyway", QStringLiteral("5 \u20AC"), "&Yes", true, firstLine + "5 @"},
+            {"NUL, saved anyway: cut there", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), "&Yes", true,
+             firstLine + "ab"},
+            {"plain text: no question", QStringLiteral("plain"), nullptr, true, firstLine + "plain"},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("latin.txt"));
+            QVERIFY(WriteAll(path, original));
+            auto pane = OpenPane(nullptr, path);
+            QVERIFY(pane->m_bLocal8BitText);
+            AppendText(*pane, row.added);
+            std::deque<tmoxqtest::Step> steps;
+            if (row.answer) steps.push_back(tmoxqtest::Answer(QString::fromLatin1(row.answer)));
+            bool saved = false;
+            tmoxqtest::Driver driver(steps);
+            const QStringList messages = driver.Run([&] { saved = pane->slotSave(); });
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(messages.size(), row.answer ? 1 : 0);
+            QVERIFY2(saved == row.saved, row.name);
+            QCOMPARE(pane->m_texteditViewer->document()->isModified(), !row.saved);
+            QCOMPARE(ReadAll(path).toHex(' '), row.file.toHex(' '));
+        }
+    }
+
+    void readOnlyPaneNeverSaves() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("view.txt"));
+        QVERIFY(WriteAll(path, "view\n"));
+        auto pane = OpenPane(nullptr, path, nullptr, true);
+        QVERIFY(pane->m_buttonSave->isHidden());
+        QVERIFY(pane->m_buttonSaveCheckInClose->isHidden());
+        pane->m_texteditViewer->document()->setModified(true);
+        QVERIFY(!pane->slotSave());
+        QSignalSpy closed(pane.get(), &CMOXInternalTextPane::signalCloseClicked);
+        const QStringList messages = tmoxqtest::Driver({}).Run([&] { pane->slotClose(); });
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void closeAsksAboutChanges() {
+        const struct {
+            const char* answer;
+            bool closes;
+            QByteArray file;
+        } rows[] = {{"&Yes", true, "a\nb"}, {"&No", true, "a\n"}, {"&Cancel", false, "a\n"}};
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("c.txt"));
+            QVERIFY(WriteAll(path, "a\n"));
+            auto pane = OpenPane(nullptr, path);
+            AppendText(*pane, QStringLiteral("b"));
+            bool closes = false;
+            tmoxqtest::Driver driver({tmoxqtest::Answer(QString::fromLatin1(row.answer))});
+            const QStringList messages = driver.Run([&] { closes = pane->CloseFromParent(); });
+            QCOMPARE(messages, QStringList{"Changes have been made. Do you want to save the changes?"});
+            QCOMPARE(closes, row.closes);
+            QCOMPARE(ReadAll(path), row.file);
+        }
+    }
+
+    void findWrapsOnlyWhenItDidNotStartAtTheEdge() {
+        auto pane = std::make_unique<CMOXInternalTextPane>(nullptr, nullptr, true, CZQString(), nullptr,
+                                                           CZQString(), nullptr);
+        pane->setText(QStringLiteral("alpha beta\nGamma alpha"));
+        pane->m_editFind->setText(QStringLiteral("zeta"));
+        QStringList messages = tmoxqtest::Driver({}).Run([&] { QVERIFY(!pane->Find(true)); });
+        QCOMPARE(messages, QStringList{"The selected text was not found."});
+
+        pane->m_editFind->setText(QStringLiteral("gamma"));
+        QTextCursor end(pane->m_texteditViewer->document());
+        end.movePosition(QTextCursor::End);
+        pane->m_texteditViewer->setTextCursor(end);
+        bool found = false;
+        messages = tmoxqtest::Driver({tmoxqtest::Answer(QStringLiteral("&Yes"))}).Run([&] { found = pane->Find(true); });
+        QCOMPARE(messages,
+                 QStringList{"The selected text was not found.\nWould you like to search again from the beginning?"});
+        QVERIFY(found);
+        QCOMPARE(pane->m_texteditViewer->textCursor().selectedText(), QStringLiteral("Gamma"));
+
+        // Shift+F3 goes backward from the match; Control+F3 searches for the
+        // selection.
+        pane->m_editFind->setText(QStringLiteral("ALPHA"));
+        messages = tmoxqtest::Driver({}).Run([&] { QTest::keyClick(pane.get(), Qt::Key_F3, Qt::ShiftModifier); });
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(pane->m_texteditViewer->textCursor().selectionStart(), 0);
+        QTextCursor beta = pane->m_texteditViewer->document()->find(QStringLiteral("beta"));
+        pane->m_texteditViewer->setTextCursor(beta);
+        messages = tmoxqtest::Driver({tmoxqtest::Answer(QStringLiteral("&No"))}).Run([&] {
+            QTest::keyClick(pane.get(), Qt::Key_F3, Qt::ControlModifier);
+        });
+        QCOMPARE(pane->m_editFind->text(), QStringLiteral("beta"));
+        QCOMPARE(messages.size(), 1);
+    }
+
+    // The action follows the user's option at construction; off leaves no
+    // highlighter, on highlights unless the file reaches the size limit.
+    void highlightingFollowsTheToggle() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Main.java"));
+        QVERIFY(WriteAll(path, QByteArray("class Main {}\n").repeated(200)));
+        const struct {
+            const char* name;
+            bool option, sizeCheck;
+            int64_t maxKB;
+            bool highlightedOn;
+        } rows[] = {{"option off, no limit", false, false, 0, true},
+                    {"limit above the size", false, true, 100, true},
+                    {"limit reached", true, true, 2, false}};
+        for (const auto& row : rows) {
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetViewerEditorUseSyntaxHighlighting(row.option);
+            doc.GetUserOptions().SetViewerEditorSyntaxHighlightingFileSizeCheck(row.sizeCheck);
+            doc.GetUserOptions().SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(row.maxKB);
+            auto pane = OpenPane(&doc, path);
+            QAction* toggle = pane->GetActions().actionDisplaySyntaxHighlighting;
+            QVERIFY(toggle);
+            QCOMPARE(toggle->isChecked(), row.option);
+            toggle->setChecked(true);
+            QCOMPARE(pane->GetHighlightingMode(), int(CMOXInternalTextPane::kHighlightingOn));
+            QVERIFY2((pane->GetHighlighter() != nullptr) == row.highlightedOn, row.name);
+            toggle->setChecked(false);
+            QCOMPARE(pane->GetHighlightingMode(), int(CMOXInternalTextPane::kHighlightingOff));
+            QVERIFY(!pane->GetHighlighter());
+        }
+    }
+
+    void printsToPdfAndShows() {
+        QVERIFY(MOXLoadAllResources());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("print.c"));
+        QVERIFY(WriteAll(path, "int main(void) { return 1 < 2 && 3 > 2; }\n"));
+        CMOXClientDoc doc;
+        auto pane = OpenPane(&doc, path);
+        const QString pdf = folder.filePath(QStringLiteral("pane.pdf"));
+        tmoxqtest::Driver driver({tmoxqtest::PrintToPdf(pdf)});
+        driver.Run([&] { pane->slotPrint(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(ReadAll(pdf).left(5), QByteArray("%PDF-"));
+
+        pane->resize(800, 500);
+        QVERIFY(pane->grab().toImage().save(tmoxqtest::TestOutputPath(QStringLiteral("internal-text-pane.png"))));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXInternalTextPaneTest)
+#include "CMOXInternalTextPane_test.moc"
