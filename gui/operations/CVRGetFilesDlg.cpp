@@ -1,4 +1,5 @@
 #include "gui/operations/CVRGetFilesDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,13 +305,7 @@ bool CVRGetFilesDlg::PopulateLabelCombo(bool includeHidden) {
 }
 
 uint32_t CVRGetFilesDlg::AddHiddenLabelToCombo(const CZQString& name) {
-    if (name.IsEmpty() || !m_labels) return 0;
-    const CMOXEnhancedLabel* label = m_labels->FindMOXLabelByName(name, true);
-    if (!label || !label->m_hidden) return 0;
-    if (!m_labelEntries) m_labelEntries = new CZQDropdownData();
-    m_labelEntries->AddEntry(label->GetDBRecordID(), label->m_name);
-    m_comboLabel->addItem(ToQString(label->m_name));
-    return m_labelEntries->FindIndexOfData(label->GetDBRecordID());
+    return AddHiddenLabelEntry(m_labels, m_labelEntries, m_comboLabel, name);
 }
 
 void CVRGetFilesDlg::slotSelectLabel() {

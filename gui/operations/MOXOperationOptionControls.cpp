@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <utility>
 
@@ -17,6 +19,16 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXState.h"
+#include "foundation/records/CVREvent.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXMainlineOptions.h"
@@ -216,4 +228,355 @@ void CMOXChangelistOptionGroup::Remember() const {
     uint32_t id = m_chosenId;
     if (id == kMOXNoChangelist) id = m_combo->currentData(Qt::UserRole).toUInt();
     m_doc->GetSettings().rememberLastChangelistID = id;
+}
+
+namespace {
+
+template <typename T>
+T& Opener() {
+    static T opener;
+    return opener;
+}
+
+}  // namespace
+
+void CMOXOperationDialogs::SetLabelSelector(CMOXLabelSelector selector) {
+    Opener<CMOXLabelSelector>() = std::move(selector);
+}
+
+CMOXLabelChoice CMOXOperationDialogs::SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                  const CZQString& branch, CMOXEnhancedLabelList* copy) {
+    std::unique_ptr<CMOXEnhancedLabelList> owned(copy);
+    if (!Opener<CMOXLabelSelector>()) return CMOXLabelChoice();
+    return Opener<CMOXLabelSelector>()(doc, parent, mainline, branch, owned.release());
+}
+
+void CMOXOperationDialogs::SetLabelCreator(CMOXLabelCreator creator) { Opener<CMOXLabelCreator>() = std::move(creator); }
+
+bool CMOXOperationDialogs::CreateLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                       const CZQString& branch, uint32_t& id, CZQString& name) {
+    return Opener<CMOXLabelCreator>() && Opener<CMOXLabelCreator>()(doc, parent, mainline, branch, id, name);
+}
+
+void CMOXOperationDialogs::SetCodeReviewSelector(CMOXCodeReviewSelector selector) {
+    Opener<CMOXCodeReviewSelector>() = std::move(selector);
+}
+
+bool CMOXOperationDialogs::SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                            uint32_t selected, CZQString& chosenMainline, uint32_t& id) {
+    return Opener<CMOXCodeReviewSelector>() &&
+           Opener<CMOXCodeReviewSelector>()(doc, parent, mainline, selected, chosenMainline, id);
+}
+
+void CMOXOperationDialogs::SetCodeReviewCreator(CMOXCodeReviewCreator creator) {
+    Opener<CMOXCodeReviewCreator>() = std::move(creator);
+}
+
+bool CMOXOperationDialogs::CreateCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                            const CZQString& notes, uint32_t& id) {
+    return Opener<CMOXCodeReviewCreator>() && Opener<CMOXCodeReviewCreator>()(doc, parent, mainline, notes, id);
+}
+
+void CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener opener) { Opener<CMOXAttachOpener>() = std::move(opener); }
+
+CMOXAttachOutcome CMOXOperationDialogs::Attach(const CMOXAttachRequest& request) {
+    return Opener<CMOXAttachOpener>() ? Opener<CMOXAttachOpener>()(request) : CMOXAttachOutcome::kRejected;
+}
+
+// ---------------------------------------------------------------- labels
+
+uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownData*& dropdown, QComboBox* combo,
+                             const CZQString& name) {
+    if (name.IsEmpty() || !labels) return 0;
+    const CMOXEnhancedLabel* label = labels->FindMOXLabelByName(name, true);
+    if (!label || !label->m_hidden) return 0;
+    if (!dropdown) dropdown = new CZQDropdownData();
+    dropdown->AddEntry(label->GetDBRecordID(), label->m_name);
+    combo->addItem(ToQString(label->m_name));
+    return dropdown->FindIndexOfData(label->GetDBRecordID());
+}
+
+CMOXLabelOptionGroup::CMOXLabelOptionGroup(CMOXClientDoc* doc, QCheckBox* box, QComboBox* combo,
+                                           QAbstractButton* select, QCheckBox* replace, const CZQString& mainline,
+                                           const CZQString& branch)
+    : m_doc(doc), m_box(box), m_combo(combo), m_select(select), m_replace(replace), m_mainline(mainline),
+      m_branch(branch) {}
+
+CMOXLabelOptionGroup::~CMOXLabelOptionGroup() {
+    if (m_labels) m_labels->EmptyListAndDeleteContents();
+    delete m_labels;
+    delete m_dropdown;
+}
+
+void CMOXLabelOptionGroup::SetUp(QWidget* /*parent*/) {
+    m_combo->addItem(Tr("<New label>"));
+    Toggled();
+    if (m_doc && !m_doc->ClientCache()->CanUserDo(m_mainline, m_branch, kMOXLabelFilesCommand)) {
+        m_box->setChecked(false);
+        m_box->setEnabled(false);
+        m_combo->setEnabled(false);
+        m_select->setEnabled(false);
+        m_replace->setChecked(false);
+        m_replace->setEnabled(false);
+    }
+    m_replace->setChecked(true);
+}
+
+void CMOXLabelOptionGroup::Toggled() {
+    const bool on = m_box->isChecked();
+    if (on && !(m_dropdown && m_dropdown->GetCount() > 0)) PopulateLabelCombo(false);
+    m_combo->setEnabled(on);
+    m_select->setEnabled(on);
+    m_replace->setEnabled(on);
+}
+
+bool CMOXLabelOptionGroup::PopulateLabelCombo(bool includeHidden) {
+    m_combo->clear();
+    if (m_labels) m_labels->EmptyListAndDeleteContents();
+    delete m_labels;
+    m_labels = nullptr;
+    if (!m_doc || !m_doc->Comms()) return false;
+    bool pending = false;
+    const uint8_t status = m_doc->Comms()->GetEnhancedLabelList(m_labels, pending, m_mainline, m_branch, CZQString());
+    if (status != kCmdStatusOK || !m_labels) return status == kCmdStatusOK;
+    if (!m_dropdown) m_dropdown = new CZQDropdownData();
+    m_dropdown->ClearEntries();
+    for (uint32_t i = 1; i <= m_labels->GetCount(); ++i) {
+        const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i);
+        if (label && (includeHidden || !label->m_hidden)) m_dropdown->AddEntry(label->GetDBRecordID(), label->m_name);
+    }
+    m_dropdown->AddEntryAt(1, 0, CZQStringFromQString(Tr("<New label>")));
+    PopulateQtComboBoxFromCZQDropdownData(m_combo, *m_dropdown);
+    return true;
+}
+
+uint32_t CMOXLabelOptionGroup::AddHiddenLabelToCombo(const CZQString& name) {
+    return AddHiddenLabelEntry(m_labels, m_dropdown, m_combo, name);
+}
+
+void CMOXLabelOptionGroup::SelectLabel(QWidget* parent) {
+    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(m_doc, parent, m_mainline, m_branch,
+                                                                     m_labels ? m_labels->Clone() : nullptr);
+    if (choice.changed) PopulateLabelCombo(false);
+    if (!choice.accepted || !m_dropdown) return;
+    uint32_t index = m_dropdown->FindIndexOfText(choice.name);
+    if (index == 0) index = AddHiddenLabelToCombo(choice.name);
+    m_combo->setCurrentIndex(static_cast<int>(index) - 1);
+}
+
+bool CMOXLabelOptionGroup::Settle(QWidget* parent, CZQString& label, bool& replace) {
+    label = CZQString();
+    replace = m_replace->isChecked();
+    if (!m_box->isChecked() || m_combo->currentText().isEmpty()) return true;
+    if (m_combo->currentText() == Tr("<New label>")) {
+        uint32_t id = 0;
+        CZQString name;
+        if (!CMOXOperationDialogs::CreateLabel(m_doc, parent, m_mainline, m_branch, id, name)) return false;
+        m_combo->addItem(ToQString(name), QVariant(uint(id)));
+        m_combo->setCurrentIndex(m_combo->count() - 1);
+    }
+    label = CZQStringFromQString(m_combo->currentText());
+    return true;
+}
+
+void CMOXLabelOptionGroup::Preset(const CZQString& label, unsigned char replace) {
+    if (!label.IsEmpty()) {
+        m_box->setChecked(true);
+        Toggled();
+        m_combo->setCurrentIndex(m_combo->findText(ToQString(label), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    m_replace->setChecked(replace != 0);
+}
+
+// ---------------------------------------------------------------- states
+
+CMOXStateOptionGroup::CMOXStateOptionGroup(QWidget* row, QCheckBox* box, QComboBox* combo)
+    : m_row(row), m_box(box), m_combo(combo) {}
+
+void CMOXStateOptionGroup::SetUp(CMOXStateList* states, int defaultPosition) {
+    m_states.reset(states);
+    m_combo->clear();
+    if (m_states && m_states->GetCount() > 0) {
+        for (uint32_t i = 1; i <= m_states->GetCount(); ++i) {
+            CMOXState* state = m_states->FetchStateAt(i);
+            if (!state || state->IsMarkedForDeletion()) continue;
+            m_combo->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+            if (static_cast<int>(i) - 1 == defaultPosition) m_combo->setCurrentIndex(m_combo->count() - 1);
+        }
+        m_combo->setEnabled(false);
+        m_box->setEnabled(true);
+        return;
+    }
+    m_combo->addItem(Tr("<No State>"));
+    if (m_row) m_row->setEnabled(false);
+}
+
+void CMOXStateOptionGroup::Toggled() { m_combo->setEnabled(m_box->isChecked()); }
+
+uint32_t CMOXStateOptionGroup::StateId() const {
+    if (!m_combo->isEnabled() || m_combo->currentIndex() < 0) return 0;
+    const auto* state = static_cast<const CMOXState*>(m_combo->currentData().value<void*>());
+    return state ? state->GetDBRecordID() : 0;
+}
+
+void CMOXStateOptionGroup::Preset(uint32_t stateId) {
+    m_box->setChecked(stateId != 0 && stateId != 0xFFFFFFFFu);
+    Toggled();
+    if (!m_box->isChecked()) return;
+    for (int i = 0; i < m_combo->count(); ++i) {
+        const auto* state = static_cast<const CMOXState*>(m_combo->itemData(i).value<void*>());
+        if (state && state->GetDBRecordID() == stateId) m_combo->setCurrentIndex(i);
+    }
+}
+
+// ---------------------------------------------------------------- code reviews
+
+CMOXCodeReviewOptionGroup::CMOXCodeReviewOptionGroup(CMOXClientDoc* doc, QCheckBox* box, QComboBox* combo,
+                                                     QAbstractButton* select, const CZQString& mainline)
+    : m_doc(doc), m_box(box), m_combo(combo), m_select(select), m_mainline(mainline) {
+    if (m_doc)
+        m_rememberLast =
+            m_doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCodeReviewRememberLast);
+}
+
+void CMOXCodeReviewOptionGroup::SetUp(int32_t policy) {
+    if (policy < 0 || policy == CMOXCodeReviewRepoSettings::kDisable) {
+        m_box->setChecked(false);
+        m_box->setEnabled(false);
+        m_combo->setEnabled(false);
+        m_select->setEnabled(false);
+        return;
+    }
+    PopulateCodeReviewComboBox(m_rememberLast && m_doc ? m_doc->GetSettings().rememberLastCodeReviewID
+                                                       : 0xFFFFFFFFu);
+    if (policy == CMOXCodeReviewRepoSettings::kRequire) {
+        m_box->setChecked(true);
+        m_box->setEnabled(false);
+    }
+    Toggled();
+}
+
+void CMOXCodeReviewOptionGroup::PopulateCodeReviewComboBox(uint32_t select) {
+    m_combo->clear();
+    m_combo->addItem(Tr("<New code review>"), QVariant(uint(0xFFFFFFFFu)));
+    m_combo->setMinimumWidth(m_combo->sizeHint().width());
+    if (!m_doc || !m_doc->Comms()) return;
+    const std::shared_ptr<CMOXNamedFilterList> filters = m_doc->ClientCache()->GetCodeReviewFilterList();
+    const auto* filter = filters ? dynamic_cast<const CMOXNamedFilter*>(filters->FindItemByRecordID(1)) : nullptr;
+    if (!filter) return;
+    CMOXCodeReviewList* raw = nullptr;
+    m_doc->Comms()->GetCodeReviewList(m_mainline, &filter->Rules(), raw);
+    std::unique_ptr<CMOXCodeReviewList> reviews(raw);
+    if (!reviews) return;
+    reviews->Sort();
+    for (uint32_t i = 1; i <= reviews->GetCount(); ++i) {
+        const CMOXCodeReview* review = reviews->FetchCodeReviewAtNonConst(i);
+        if (!review) continue;
+        m_combo->addItem(ToQString(review->m_name), QVariant(uint(review->GetDBRecordID())));
+        if (review->GetDBRecordID() == select) m_combo->setCurrentIndex(m_combo->count() - 1);
+    }
+}
+
+void CMOXCodeReviewOptionGroup::Toggled() {
+    m_combo->setEnabled(m_box->isChecked());
+    m_select->setEnabled(m_box->isChecked());
+}
+
+void CMOXCodeReviewOptionGroup::SelectCodeReview(QWidget* parent) {
+    CZQString mainline;
+    uint32_t id = 0xFFFFFFFFu;
+    if (!CMOXOperationDialogs::SelectCodeReview(m_doc, parent, m_mainline, m_combo->currentData().toUInt(), mainline,
+                                                id))
+        return;
+    if (mainline.Compare(m_mainline, false) == 0) PopulateCodeReviewComboBox(id);
+}
+
+bool CMOXCodeReviewOptionGroup::Settle(QWidget* parent, const CZQString& comment, uint32_t& id) {
+    id = 0xFFFFFFFFu;
+    if (!m_box->isChecked()) return true;
+    id = m_combo->currentData().toUInt();
+    if (id != 0xFFFFFFFFu) return true;
+    if (!CMOXOperationDialogs::CreateCodeReview(m_doc, parent, m_mainline, comment, id)) return false;
+    PopulateCodeReviewComboBox(id);
+    return true;
+}
+
+void CMOXCodeReviewOptionGroup::Preset(uint32_t id) {
+    m_box->setChecked(id != 0 && id != 0xFFFFFFFFu);
+    if (!m_box->isChecked()) return;
+    const int row = m_combo->findData(QVariant(uint(id)));
+    if (row >= 0) m_combo->setCurrentIndex(row);
+}
+
+void CMOXCodeReviewOptionGroup::Remember() const {
+    if (m_doc) m_doc->GetSettings().rememberLastCodeReviewID = m_combo->currentData().toUInt();
+}
+
+// ---------------------------------------------------------------- attach
+
+CMOXAttachOptionGroup::CMOXAttachOptionGroup(CMOXClientDoc* doc, QAbstractButton* button)
+    : m_doc(doc),
+      m_button(button),
+      m_attach(new CMOXAttachActionList()),
+      m_fix(new CMOXFixDefectActionList()),
+      m_external(new CMOXExternalIssueAttachmentList()) {}
+
+CMOXAttachOptionGroup::~CMOXAttachOptionGroup() {
+    if (m_placeholder) m_placeholder->EmptyListAndDeleteContents();
+}
+
+bool CMOXAttachOptionGroup::SetUp(const CMOXZQProRepositoryIntegration* record) {
+    if (!m_doc) return false;
+    if (record) m_record.reset(new CMOXZQProRepositoryIntegration(*record));
+    const bool allDisabled = record && record->m_defectMode == 2 && record->m_testCaseMode == 2 &&
+                             record->m_requirementMode == 2;
+    m_offered = (record && m_doc->IsVUDurIntegrationEnabled() && !allDisabled) || m_doc->IsExternalIssuePluginActive();
+    if (!m_offered) {
+        m_button->setEnabled(false);
+        m_button->hide();
+    }
+    return m_offered;
+}
+
+QString CMOXAttachOptionGroup::FixActionParagraphs(const CMOXFixDefectActionList& actions, CMOXClientDoc* doc) {
+    CZQString term("%DFUS_L% #: ");
+    QtReplaceRenamableFieldCodesInCZQString(term, doc);
+    QString html;
+    const uint32_t count = actions.GetCount();
+    for (uint32_t i = 1; i <= count; ++i) {
+        const CMOXFixDefectAction* action = actions.GetFixDefectAction(i);
+        if (!action || !action->m_event) continue;
+        html += QStringLiteral("<p>") + ToQString(term).toHtmlEscaped() + QString::number(action->m_itemNumber) +
+                QStringLiteral("</p>");
+        const QString text = ToQString(action->m_event->m_eventText);
+        html += QStringLiteral("<p>") + (Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text) +
+                QStringLiteral("</p>");
+        if (!text.isEmpty() && i < count) html += QStringLiteral("<p><br /></p>");
+    }
+    return html;
+}
+
+bool CMOXAttachOptionGroup::Attach(QWidget* parent, const CZQString& branch, const CZQString& repository,
+                                   const CMOXFileList* files, QTextEdit* comment, const CZQString& cancelText) {
+    if ((!files || files->GetCount() == 0) && !m_placeholder) {
+        m_placeholder.reset(new CMOXFileList());
+        auto* all = new CMOXFileListObj();
+        all->m_name = "<all added files>";
+        all->m_repositoryPath = repository;
+        m_placeholder->AddMOXFileListObjToList(all, false, false);
+    }
+    CMOXAttachRequest request;
+    request.doc = m_doc;
+    request.parent = parent;
+    request.branch = branch;
+    request.files = files && files->GetCount() > 0 ? files : m_placeholder.get();
+    request.attachActions = m_attach.get();
+    request.fixActions = m_fix.get();
+    request.externalAttachments = m_external.get();
+    request.cancelText = cancelText;
+    const CMOXAttachOutcome outcome = CMOXOperationDialogs::Attach(request);
+    if (outcome == CMOXAttachOutcome::kCancelOperation) return false;
+    if (outcome == CMOXAttachOutcome::kAccepted && comment && comment->toPlainText().isEmpty())
+        comment->setHtml(FixActionParagraphs(*m_fix, m_doc));
+    return true;
 }

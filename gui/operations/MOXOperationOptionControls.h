@@ -19,21 +19,33 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "records/CRepositoryObj.h"
 
 class CMOXChangelist;
 class CMOXChangelistList;
 class CMOXClientDoc;
+class CMOXCodeReviewList;
+class CMOXEnhancedLabelList;
+class CMOXExternalIssueAttachmentList;
 class CMOXFileList;
 class CMOXProgressiveDisclosureControl;
+class CMOXStateList;
+class CZQDropdownData;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QTextEdit;
 class QWidget;
 
 constexpr uint32_t kMOXNoChangelist = 0xFFFFFFFFu;
+// The security command "Add/Remove Files from Labels".
+constexpr uint32_t kMOXLabelFilesCommand = 9;
 
 extern const char* const kMOXChangelistsRequiredText;
 extern const char* const kMOXChangelistIntegrationConflictText;
@@ -59,12 +71,64 @@ using CMOXNewChangelistOpener = std::function<CMOXNewChangelistResult(const CMOX
 using CMOXChangelistsViewer =
     std::function<void(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected)>;
 
+// The labels dialog in select mode: whether it was accepted, whether labels
+// were changed in it, and the label chosen. It takes the copy of the list.
+struct CMOXLabelChoice {
+    bool accepted = false;
+    bool changed = false;
+    CZQString name;
+};
+using CMOXLabelSelector = std::function<CMOXLabelChoice(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                        const CZQString& branch, CMOXEnhancedLabelList* copy)>;
+// The create-label dialog for labelling files: accepted, with the new
+// label's record id and name.
+using CMOXLabelCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                            const CZQString& branch, uint32_t& id, CZQString& name)>;
+// The code review list dialog (built-in filter 1, preset to selected): true
+// with the mainline and id chosen.
+using CMOXCodeReviewSelector = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                  uint32_t selected, CZQString& chosenMainline, uint32_t& id)>;
+// The code review create dialog (the comment as its notes, the current user
+// the only author): true with the new review's id.
+using CMOXCodeReviewCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                 const CZQString& notes, uint32_t& id)>;
+// The attach dialog, which edits the three lists in place and is kept for
+// the life of its dialog: accepted, or the operation cancelled through its
+// cancel-operation button.
+struct CMOXAttachRequest {
+    CMOXClientDoc* doc = nullptr;
+    QWidget* parent = nullptr;
+    CZQString branch;
+    const CMOXFileList* files = nullptr;
+    CMOXAttachActionList* attachActions = nullptr;
+    CMOXFixDefectActionList* fixActions = nullptr;
+    CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
+    CZQString cancelText;  // "Cancel Add", "Cancel Check In"
+};
+enum class CMOXAttachOutcome { kAccepted, kRejected, kCancelOperation };
+using CMOXAttachOpener = std::function<CMOXAttachOutcome(const CMOXAttachRequest&)>;
+
 class CMOXOperationDialogs {
 public:
     static void SetNewChangelistOpener(CMOXNewChangelistOpener opener);
     static CMOXNewChangelistResult OpenNewChangelist(const CMOXNewChangelistRequest& request);
     static void SetChangelistsViewer(CMOXChangelistsViewer viewer);
     static void ShowChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected);
+    // Without an opener: not accepted, nothing chosen or made.
+    static void SetLabelSelector(CMOXLabelSelector selector);
+    static CMOXLabelChoice SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                       const CZQString& branch, CMOXEnhancedLabelList* copy);
+    static void SetLabelCreator(CMOXLabelCreator creator);
+    static bool CreateLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                            uint32_t& id, CZQString& name);
+    static void SetCodeReviewSelector(CMOXCodeReviewSelector selector);
+    static bool SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
+                                 CZQString& chosenMainline, uint32_t& id);
+    static void SetCodeReviewCreator(CMOXCodeReviewCreator creator);
+    static bool CreateCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                 const CZQString& notes, uint32_t& id);
+    static void SetAttachOpener(CMOXAttachOpener opener);
+    static CMOXAttachOutcome Attach(const CMOXAttachRequest& request);
 };
 
 // How a dialog settles its changelist choice at accept.
@@ -138,4 +202,143 @@ private:
     CMOXChangelistList* m_list = nullptr;
     std::unique_ptr<CMOXAttachActionList> m_newAttachActions;
     std::unique_ptr<CMOXFixDefectActionList> m_newFixActions;
+};
+
+// The label group: label the new versions, optionally moving the label.
+class CMOXLabelOptionGroup {
+public:
+    CMOXLabelOptionGroup(CMOXClientDoc* doc, QCheckBox* box, QComboBox* combo, QAbstractButton* select,
+                         QCheckBox* replace, const CZQString& mainline, const CZQString& branch);
+    ~CMOXLabelOptionGroup();
+    CMOXLabelOptionGroup(const CMOXLabelOptionGroup&) = delete;
+    CMOXLabelOptionGroup& operator=(const CMOXLabelOptionGroup&) = delete;
+
+    // "<New label>" in the combo, the controls by the box, and without
+    // right 9 (or without rights) the box unchecked and everything
+    // disabled; "Update label with selected version" checked in any case.
+    void SetUp(QWidget* parent);
+    // Loaded once the box is checked (unless loaded), the controls enabled.
+    void Toggled();
+    // The labels of the mainline and branch, hidden ones too when asked,
+    // "<New label>" first with id 0; true when the fetch succeeded.
+    bool PopulateLabelCombo(bool includeHidden);
+    // A hidden label of the list appended; its 1-based dropdown index, or 0.
+    uint32_t AddHiddenLabelToCombo(const CZQString& name);
+    // The labels dialog: the combo refilled when labels changed there; the
+    // label chosen made current (appended when hidden).
+    void SelectLabel(QWidget* parent);
+    // At accept: "<New label>" creates one (false refuses the accept); the
+    // label and replace flag of the operation.
+    bool Settle(QWidget* parent, CZQString& label, bool& replace);
+    // SetLabelControls.
+    void Preset(const CZQString& label, unsigned char replace);
+
+    const CMOXEnhancedLabelList* GetLabels() const { return m_labels; }
+    const CZQDropdownData* GetDropdown() const { return m_dropdown; }
+
+private:
+    CMOXClientDoc* m_doc;
+    QCheckBox* m_box;
+    QComboBox* m_combo;
+    QAbstractButton* m_select;
+    QCheckBox* m_replace;
+    CZQString m_mainline;
+    CZQString m_branch;
+    CMOXEnhancedLabelList* m_labels = nullptr;
+    CZQDropdownData* m_dropdown = nullptr;
+};
+
+// A hidden label of labels appended to dropdown (made when missing) and the
+// combo; its 1-based dropdown index, or 0 (no name, not listed, not hidden).
+uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownData*& dropdown, QComboBox* combo,
+                             const CZQString& name);
+
+// The workflow state group: set a state on the files.
+class CMOXStateOptionGroup {
+public:
+    CMOXStateOptionGroup(QWidget* row, QCheckBox* box, QComboBox* combo);
+    // The states in workflow order (taken over; null for none) and the
+    // 0-based position of the default state: each state not marked for
+    // deletion listed with the state as its data, the default current, the
+    // combo disabled; without states "<No State>" and the row disabled.
+    void SetUp(CMOXStateList* states, int defaultPosition);
+    void Toggled();
+    // The state id of the operation: 0, or the current entry's state.
+    uint32_t StateId() const;
+    // SetStateControls.
+    void Preset(uint32_t stateId);
+
+private:
+    QWidget* m_row;
+    QCheckBox* m_box;
+    QComboBox* m_combo;
+    std::unique_ptr<CMOXStateList> m_states;
+};
+
+// The code review group: add the new versions to a code review.
+class CMOXCodeReviewOptionGroup {
+public:
+    CMOXCodeReviewOptionGroup(CMOXClientDoc* doc, QCheckBox* box, QComboBox* combo, QAbstractButton* select,
+                              const CZQString& mainline);
+    // The repository's policy (2 unavailable, 3 required; none: -1): the
+    // reviews loaded and the remembered one selected, a required review
+    // checked and locked; unavailable, the group unchecked and disabled.
+    void SetUp(int32_t policy);
+    void PopulateCodeReviewComboBox(uint32_t select);
+    void Toggled();
+    void SelectCodeReview(QWidget* parent);
+    // At accept: "<New code review>" creates one (false refuses the
+    // accept); the id of the operation (0xFFFFFFFF for none).
+    bool Settle(QWidget* parent, const CZQString& comment, uint32_t& id);
+    // SetCodeReviewControls.
+    void Preset(uint32_t id);
+    // The document's last-used code review: the current entry's.
+    void Remember() const;
+    bool RemembersLast() const { return m_rememberLast; }
+
+private:
+    CMOXClientDoc* m_doc;
+    QCheckBox* m_box;
+    QComboBox* m_combo;
+    QAbstractButton* m_select;
+    CZQString m_mainline;
+    bool m_rememberLast = false;
+};
+
+// The attach group: link the files to issue-tracker items.
+class CMOXAttachOptionGroup {
+public:
+    CMOXAttachOptionGroup(CMOXClientDoc* doc, QAbstractButton* button);
+    ~CMOXAttachOptionGroup();
+    CMOXAttachOptionGroup(const CMOXAttachOptionGroup&) = delete;
+    CMOXAttachOptionGroup& operator=(const CMOXAttachOptionGroup&) = delete;
+
+    // Offered (the caller connects the button) when the integration record
+    // exists, the integration is enabled and not all three attach policies
+    // are 2, or an external issue plug-in is active; else hidden and
+    // disabled. Without a document nothing changes. The record is copied.
+    bool SetUp(const CMOXZQProRepositoryIntegration* record);
+    // The attach dialog (kept between uses, an empty file list given a
+    // placeholder for the whole repository); accepted: an empty comment
+    // receives the fix actions; false when the operation was cancelled
+    // there (the caller rejects its dialog).
+    bool Attach(QWidget* parent, const CZQString& branch, const CZQString& repository, const CMOXFileList* files,
+                QTextEdit* comment, const CZQString& cancelText);
+    // The paragraphs an accepted attach writes into an empty comment.
+    static QString FixActionParagraphs(const CMOXFixDefectActionList& actions, CMOXClientDoc* doc);
+
+    bool IsOffered() const { return m_offered; }
+    CMOXAttachActionList& AttachActions() { return *m_attach; }
+    CMOXFixDefectActionList& FixActions() { return *m_fix; }
+    CMOXExternalIssueAttachmentList& ExternalAttachments() { return *m_external; }
+
+private:
+    CMOXClientDoc* m_doc;
+    QAbstractButton* m_button;
+    bool m_offered = false;
+    std::unique_ptr<CMOXZQProRepositoryIntegration> m_record;
+    std::unique_ptr<CMOXAttachActionList> m_attach;
+    std::unique_ptr<CMOXFixDefectActionList> m_fix;
+    std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
+    std::unique_ptr<CMOXFileList> m_placeholder;
 };

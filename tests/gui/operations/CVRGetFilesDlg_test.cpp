@@ -16,6 +16,7 @@
 #include "records/CMOXDialogDefaults.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ComboTexts.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -32,11 +33,7 @@ public:
     void InitializeCtrls() override { CVRGetFilesDlg::InitializeCtrls(); }
 };
 
-QStringList Items(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-}
+using tmoxqtest::ComboTexts;
 
 }  // namespace
 
@@ -71,10 +68,10 @@ private slots:
             doc.GetUserOptions().SetDialogDefaults(defaults);
             GetForm form(row.withDoc ? &doc : nullptr);
             QCOMPARE(form.windowTitle(), QString("Get Files"));
-            QCOMPARE(Items(form.m_comboGetByType),
+            QCOMPARE(ComboTexts(form.m_comboGetByType),
                      (QStringList{"Latest version", "Timestamp", "Label", "Latest version in state"}));
-            QCOMPARE(Items(form.m_comboWritableFiles), (QStringList{"Prompt", "Replace", "Skip"}));
-            QCOMPARE(Items(form.m_comboFileTimestamp), (QStringList{"Current", "Modified", "Check In"}));
+            QCOMPARE(ComboTexts(form.m_comboWritableFiles), (QStringList{"Prompt", "Replace", "Skip"}));
+            QCOMPARE(ComboTexts(form.m_comboFileTimestamp), (QStringList{"Current", "Modified", "Check In"}));
             const bool on = row.withDoc;
             QVERIFY2(form.m_checkRecursive->isChecked() == (on && row.recursive), row.name);
             QVERIFY2(form.WasDoneRecursively() == (on && row.recursive), row.name);
@@ -128,8 +125,8 @@ private slots:
             }
             form->m_comboGetByType->setCurrentIndex(row.kind);
             const QString name = key + " kind " + QString::number(row.kind);
-            QVERIFY2(Items(form->m_comboLabel) == row.labels,
-                     qPrintable(name + ": " + Items(form->m_comboLabel).join(",")));
+            QVERIFY2(ComboTexts(form->m_comboLabel) == row.labels,
+                     qPrintable(name + ": " + ComboTexts(form->m_comboLabel).join(",")));
             QVERIFY2(form->m_stackGetByType->currentIndex() == row.pages[0], qPrintable(name));
             QVERIFY2(form->m_stackIncludeRemoved->currentIndex() == row.pages[1], qPrintable(name));
             QVERIFY2(form->m_stackGetWithHistoricName->currentIndex() == row.pages[2], qPrintable(name));
