@@ -331,6 +331,12 @@ public:
     // The column layouts of the connected server, when it is a saved one.
     virtual bool GetSavedOptionsForConnectedServer(CZQRegistry* store);
     virtual void SetDefaultHistoryColumnSettings(const CZQString& settings);
+    // The saved order of the named filters for the connected saved server
+    // ("Serv-", its key name, "-NamedFilters_ListOrder"); reading gives false
+    // when the setting is missing or the server is not a saved one, writing
+    // when it is not a saved one or the write failed.
+    bool ReadFilterOrder(CZQString& value, CZQRegistry* store = nullptr);
+    bool WriteFilterOrder(const CZQString& value, CZQRegistry* store = nullptr);
     // The saved connection matching the connection's address and port, made
     // safe for a key name (see MakeSafeServerNameForReg); false when empty.
     bool GetSafeServerNameForReg(CZQString& name);

@@ -23,6 +23,7 @@ constexpr uint32_t kSafeServerNameBytes = 25;
 const char kServerKeyPrefix[] = "Serv-";
 const char kFileHistoryKey[] = "-DefaultHistoryColumnSettings";
 const char kRepoHistoryKey[] = "-DefaultRepoHistoryColumnSettings";
+const char kFilterOrderKey[] = "-NamedFilters_ListOrder";
 
 const char* Bool(bool on) { return on ? "true" : "false"; }
 
@@ -281,6 +282,26 @@ bool CMOXClientDoc::GetSavedOptionsForConnectedServer(CZQRegistry* given) {
 
 void CMOXClientDoc::SetDefaultHistoryColumnSettings(const CZQString& settings) {
     m_settings.fileHistoryColumnSettings = settings;
+}
+
+bool CMOXClientDoc::ReadFilterOrder(CZQString& value, CZQRegistry* given) {
+    CZQString server;
+    if (!GetSafeServerNameForReg(server)) return false;
+    SettingsStore store(given);
+    return store->GetProperty(ServerKey(server, kFilterOrderKey).GetSafeStringPtr(), value, 0);
+}
+
+bool CMOXClientDoc::WriteFilterOrder(const CZQString& value, CZQRegistry* given) {
+    CZQString server;
+    if (!GetSafeServerNameForReg(server)) return false;
+    SettingsStore store(given);
+    CZQString error;
+    if (!store.Sound(error)) return false;
+    DeferredSave save(store);
+    Writer out(*store);
+    out.Put(ServerKey(server, kFilterOrderKey).GetSafeStringPtr(), value);
+    out.Result(save.Finish());
+    return out.Ok();
 }
 
 bool CMOXClientDoc::MakeSafeServerNameForReg(const CZQString& connectionName, CZQString& name) {
