@@ -1,6 +1,7 @@
 // The branches' own content: a branch that is not a mainline sees its
 // parent's files (up to the mainline) except those it holds versions of its
 // own; check-ins, promotes and copies into a branch write such versions.
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -178,6 +179,34 @@ uint8_t DevRepository::BranchCheckin(const std::string& branch, const std::strin
     return WriteBranchVersion(branch, fullPath, from, type, archiveId, ask, made) ? 0 : 6;
 }
 
+
+int64_t DevRepository::BranchChangeTime(const std::string& branchIn) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    int64_t latest = 0;
+    auto take = [&latest](const DevFileVersion& v) { latest = std::max(latest, v.checkin); };
+    std::string branch = branchIn;
+    for (int depth = 0; depth < kMaxDepth && !branch.empty(); ++depth) {
+        const std::string f = Fold(branch);
+        if (m_mainlines.count(f)) {
+            auto files = [&take](const DevRepo& repo) {
+                for (const DevFile& file : repo.files)
+                    if (!file.versions.empty()) take(file.versions.back());
+            };
+            if (auto root = m_repos.find(f); root != m_repos.end()) files(*root->second);
+            const std::string below = f + "/";
+            for (auto it = m_repos.lower_bound(below);
+                 it != m_repos.end() && it->first.compare(0, below.size(), below) == 0; ++it)
+                files(*it->second);
+            break;
+        }
+        auto lines = m_branchLines.find(f);
+        if (lines != m_branchLines.end())
+            for (const auto& line : lines->second)
+                if (!line.second.versions.empty()) take(line.second.versions.back());
+        branch = BranchParentOfLocked(branch);
+    }
+    return latest;
+}
 
 bool DevRepository::IsOwnLineBranchLocked(const std::string& branch) const {
     const std::string f = Fold(branch);

@@ -303,27 +303,6 @@ void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-void HandleBranchTimestamps(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestCheckBranchTimestamps*>(&request);
-    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed timestamp request.");
-    DevRepository& model = DevRepository::Instance();
-    std::string mainline;
-    for (const std::string& m : model.Mainlines())
-        if (model.MainlineId(m) == DevText(ask->m_mainlineId)) mainline = m;
-    if (mainline.empty())
-        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
-    CMOXRequestCheckBranchTimestampsResp response;
-    response.m_mainlineId = ask->m_mainlineId;
-    response.m_timestamps.reset(new CVRDateTimeList());
-    const CAdvDynamicArray* ids = ask->GetBranchIds();
-    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
-        auto* t = new CVRDateTime();
-        t->SetWithCurrentDateTime();
-        response.m_timestamps->AddDateTime(t);
-    }
-    c.Reply(request, response);
-}
-
 // ---------------------------------------------------------------- copy between branches
 
 void HandleCopyFile(DevConnection& c, CZQRequest& request) {
@@ -376,6 +355,5 @@ void RegisterBranchQueryHandlers(DevServer& server) {
     server.Register(CMOXRequestGetBranchTemplate::kType, true, HandleGetBranchTemplate);
     server.Register(CMOXRequestEditBranchTemplate::kType, true, HandleEditBranchTemplate);
     server.Register(CMOXRequestGetBranchListForRestoreDestroy::kType, true, HandleRestoreDestroyList);
-    server.Register(CMOXRequestCheckBranchTimestamps::kType, true, HandleBranchTimestamps);
     server.Register(CMOXRequestCopyFile::kType, true, HandleCopyFile);
 }

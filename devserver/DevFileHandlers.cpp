@@ -179,7 +179,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     response->PrepareFor(request);
     response->SetFileList(list.release());
     response->m_resultText = DevStr(model.MainlineId(mainline));
-    response->m_listTimestamp = DevTimeOf(model.LatestCheckin(mainline));
+    response->m_listTimestamp = DevTimeOf(model.BranchChangeTime(branch));
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 

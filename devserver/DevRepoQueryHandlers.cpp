@@ -212,7 +212,7 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
     std::unique_ptr<CMOXRequestGetRepositoryTreeResp> response(new CMOXRequestGetRepositoryTreeResp());
     response->PrepareFor(request);
     response->m_tree = std::move(root);
-    response->m_treeTimestamp.SetWithCurrentDateTime();
+    response->m_treeTimestamp = DevTimeOf(model.BranchChangeTime(branch));
     return response;
 }
 
@@ -356,8 +356,19 @@ void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
 
 // ---------------------------------------------------------------- branch timestamps in bundles
 
-// Every branch id gets the mainline's latest check-in time; an unknown
-// mainline id fails the member with status 1.
+// The name of a branch of the mainline by its record id (0: the mainline
+// itself); empty when the mainline holds no such branch.
+std::string BranchNameOfID(const std::string& mainline, uint32_t id) {
+    if (id == 0) return mainline;
+    CMOXBranchList made;
+    DevAppendCreatedBranches(mainline, std::string(), false, true, made);
+    for (uint32_t i = 1; i <= made.GetCount(); ++i)
+        if (const CMOXBranch* b = made.FetchMOXBranchAt(i); b && b->GetDBRecordID() == id) return DevText(b->m_name);
+    return std::string();
+}
+
+// Each branch id gets the latest check-in its branch sees, an unknown one
+// an unset time; an unknown mainline id fails the member with status 1.
 std::unique_ptr<CZQRequestResponse> BranchTimestampsReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckBranchTimestamps*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed timestamp request.");
@@ -368,13 +379,16 @@ std::unique_ptr<CZQRequestResponse> BranchTimestampsReply(DevConnection&, CZQReq
     if (mainline.empty())
         return DevErrorFor(request, kCmdStatusInvalidRepository,
                            "Mainline not found: " + DevText(ask->m_mainlineId));
-    const int64_t latest = model.LatestCheckin(mainline);
     std::unique_ptr<CMOXRequestCheckBranchTimestampsResp> response(new CMOXRequestCheckBranchTimestampsResp());
     response->PrepareFor(request);
     response->m_mainlineId = ask->m_mainlineId;
     response->m_timestamps.reset(new CVRDateTimeList());
     const CAdvDynamicArray* ids = ask->GetBranchIds();
-    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) response->m_timestamps->AddDateTime(new CVRDateTime(DevTimeOf(latest)));
+    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
+        const std::string branch = BranchNameOfID(mainline, ids->GetUInt32At(i));
+        response->m_timestamps->AddDateTime(branch.empty() ? new CVRDateTime()
+                                                           : new CVRDateTime(DevTimeOf(model.BranchChangeTime(branch))));
+    }
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
@@ -391,5 +405,6 @@ void RegisterRepoQueryHandlers(DevServer& server) {
     server.Register(CMOXRequestGetThumbnails::kType, true, HandleThumbnails);
     server.Register(CMOXRequestGetArchiveObjLocationDataList::kType, true, HandleArchiveLocations);
     server.Register(CMOXRequestGetZAZOQueryInfoData::kType, true, HandleZAZOQuery);
+    server.Register(CMOXRequestCheckBranchTimestamps::kType, true, DevReplyAlone<BranchTimestampsReply>);
     server.RegisterBundleMember(CMOXRequestCheckBranchTimestamps::kType, BranchTimestampsReply);
 }

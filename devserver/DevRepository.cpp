@@ -585,14 +585,6 @@ std::string DevRepository::MainlineId(const std::string& mainline) const {
     return it == m_mainlines.end() ? std::string() : it->second;
 }
 
-int64_t DevRepository::LatestCheckin(const std::string& mainline) const {
-    int64_t latest = 0;
-    for (const DevRepo* repo : Repos(mainline, true))
-        for (const DevFile& file : repo->files)
-            if (!file.versions.empty() && file.versions.back().checkin > latest) latest = file.versions.back().checkin;
-    return latest;
-}
-
 const DevFileVersion* DevRepository::Pick(const DevFile& file, const DevSelect& select) {
     if (file.versions.empty()) return nullptr;
     if (!select.label.empty()) {

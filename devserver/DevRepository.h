@@ -218,9 +218,6 @@ public:
     // The mainline that a path starts with (ignoring case), or empty.
     std::string MainlineOf(const std::string& path) const;
     std::string MainlineId(const std::string& mainline) const;
-    // The time of the mainline's latest check-in (0 without one): its
-    // branches' cache timestamp.
-    int64_t LatestCheckin(const std::string& mainline) const;
     // The mainlines in the order they were first seeded, spelled as their
     // root repositories are.
     std::vector<std::string> Mainlines() const;
@@ -549,6 +546,10 @@ public:
     static constexpr int kMaxBranchDepth = 64;
 
     // ---- the branches' own content (defined in DevBranchContent.cpp) ----
+    // The latest check-in the branch sees (seconds since 1970, UTC; 0 for
+    // none): its own versions and those of its parents up to the mainline,
+    // whose every file counts.
+    int64_t BranchChangeTime(const std::string& branch) const;
     // Whether branch is a branch that holds content of its own (a branch
     // that is not a mainline).
     bool IsOwnLineBranch(const std::string& branch) const;

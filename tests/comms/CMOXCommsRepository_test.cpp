@@ -430,10 +430,15 @@ TEST_F(CommsRepositoryTest, BranchTimestampsTravelInOneBundle) {
         EXPECT_EQ(row.counts, counts);
         EXPECT_EQ(0, m_comms.GetUseCount());
     }
-    // The dates are the mainline's latest check-in.
+    // The mainline's own record (id 0) gets its latest check-in; an id the
+    // mainline does not hold an unset time.
+    CAdvDynamicArray mainAndUnknown(4);
+    for (uint32_t id : {0u, 7u}) mainAndUnknown.InsertItemsAt(1, mainAndUnknown.GetCount() + 1, &id);
     Out out;
-    ASSERT_EQ(0, m_comms.CheckLatestBranchTimestamps({{"MID-1", &one}}, out));
+    ASSERT_EQ(0, m_comms.CheckLatestBranchTimestamps({{"MID-1", &mainAndUnknown}}, out));
+    ASSERT_EQ(2u, out["MID-1"]->GetCount());
     EXPECT_EQ(2000, out["MID-1"]->GetDateTimePtr(1)->GetSecondsSince1970GMT());
+    EXPECT_FALSE(out["MID-1"]->GetDateTimePtr(2)->IsDateTimeSet());
 }
 
 }  // namespace
