@@ -251,6 +251,7 @@ std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::stri
 
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user) {
     std::unique_ptr<CMOXBranchList> list(new CMOXBranchList());
+    list->SetMainlineUUID(DevStr(DevRepository::Instance().MainlineId(mainline)));
     list->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, user, false, false, *list);
     return list;

@@ -17,7 +17,8 @@ std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
 // A copy of the values set on the item (full path) of the branch; null when
 // none were set.
 std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::string& branch, const std::string& path);
-// The mainline's branch record followed by the branches created in it.
+// The mainline's branch record followed by the branches created in it,
+// under the mainline's identifier.
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);
 // A copy of the workflow states.
 std::unique_ptr<CMOXStateList> DevWorkflowStates();

@@ -154,6 +154,9 @@ void CMOXDocWindow::slotactionAutoRefresh() {
     if (comms->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() &&
         ServerConnect(true) == 0) {
         m_refreshAllowed = false;
+        // The source views: only the branches of their selected repositories
+        // are asked after, and only what moved is fetched again.
+        ClientCache()->GetModelManager().SoftRefreshSelectedRepositories();
         for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
             if (!window) continue;
             const MOXDialogType kind = window->GetDialogType();

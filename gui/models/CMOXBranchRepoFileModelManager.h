@@ -248,8 +248,18 @@ public:
         if (m_branchTreeModel) m_branchTreeModel->UpdateFileListModel(bundle, reply);
     }
     void FetchServerSideFileListForPendingRequest(CMOXPendingFileListWrapper* entry);
-    // The thumbnails of the items a file view is about to show; the fetch
-    // itself belongs to the soft refresh, so this asks nothing yet.
+    // ---- soft refresh and thumbnails (CMOXBranchRepoFileModelManagerRefresh.cpp) ----
+    // One timestamp exchange for the branches of the repositories selected
+    // in the registered views: a recursive view of a branch that moved
+    // fetches the branch's repository tree (the other views of that branch
+    // wait for it), another view of a moved repository refreshes it, and
+    // the rest only recompute the local status of the list they show. A
+    // failed check changes nothing.
+    void SoftRefreshSelectedRepositories();
+    // The thumbnails of the items (those with a file object of the first
+    // item's branch) in one request. Items the reply names lose their wanted
+    // flag and take the size, and the image when its bytes load; a failed
+    // fetch leaves every item as it was.
     void FetchMoreThumbnails(QList<CMOXFileListModelItem*>& items);
     const QList<CMOXPendingFileListWrapper*>& GetPendingFileLists() const { return m_pendingFileLists; }
 

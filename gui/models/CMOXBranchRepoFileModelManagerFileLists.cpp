@@ -321,5 +321,3 @@ void CMOXBranchRepoFileModelManager::FetchServerSideFileListForPendingRequest(CM
     if (entry->m_controller && IsViewControllerRegistered(entry->m_controller))
         entry->m_controller->SetUpdateFailedStatus(status);
 }
-
-void CMOXBranchRepoFileModelManager::FetchMoreThumbnails(QList<CMOXFileListModelItem*>&) {}
