@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "records/CMOXEvent.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
 #include "devserver/DevCacheStamps.h"
 #include "devserver/DevHistory.h"
 #include "devserver/DevLookupHandlers.h"
+#include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -414,9 +416,19 @@ void HandleValidateSignature(DevConnection& c, CZQRequest& request) {
     CMOXRequestValidateSignatureResp response;
     if (!known || stored != c.m_user || password != DevText(ask->m_password) || ask->m_reason.IsEmpty()) {
         response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        response.m_failedAttempts = ask->m_failedAttempts + 1;
+        // The mainline's allowed retries used up: the session ends.
+        const int16_t retries = DevMainlineOptionsFor(DevText(ask->m_mainline))->GetESignatureMaxRetries();
+        if (retries > 0 && response.m_failedAttempts >= static_cast<uint32_t>(retries)) {
+            response.m_loggedOff = 1;
+            response.SetCommandStatus(kCmdStatusNotLoggedIn);
+            response.SetErrorText(DevStr("Too many invalid electronic signatures: you have been logged off."));
+            c.Reply(request, response);
+            c.Server().Model().EndSession(c.m_session);
+            return;
+        }
         response.SetCommandStatus(kCmdStatusInvalidSignature);
         response.SetErrorText(DevStr("The electronic signature is not valid."));
-        response.m_failedAttempts = ask->m_failedAttempts + 1;
         return (void)c.Reply(request, response);
     }
     auto* signature = new CElectronicSignature();

@@ -1,4 +1,7 @@
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "foundation/records/CEmailTemplate.h"
+#include "records/CMOXWorkingDirList.h"
 
 #include <map>
 #include <memory>
@@ -168,6 +171,14 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     versions.assign(items.size(), CZQString());
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    std::unique_ptr<CElectronicSignature> signature;
+    if (changelistId == 0xFFFFFFFFu) {
+        CZQString mainline;
+        GetMainlineBranchFromFullRepoPath(options.repository, mainline);
+        const uint8_t signed_ = MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
+        if (signed_ != kCmdStatusOK) return signed_;
+        options.signature = signature.get();
+    }
     CheckinRun run{parent, doc, progress, statuses, versions, {}, {}, SIZE_MAX, {}, false, false, false, false, {}};
     std::string repository = Std(options.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();

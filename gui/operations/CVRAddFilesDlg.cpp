@@ -10,7 +10,9 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
@@ -189,9 +191,13 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
                                          CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                          bool* reportExisting, bool* reportRemoved, bool allowCancel,
                                          std::vector<uint8_t>* statuses, bool* reportOtherErrors) {
-    (void)mainline;
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     CMOXComms& comms = *doc->Comms();
+    std::unique_ptr<CElectronicSignature> signature;
+    if (changelistId == 0xFFFFFFFFu) {
+        const uint8_t signed_ = MOXObtainSignatureForState(doc, &progress, parent, mainline, options.m_stateID, signature);
+        if (signed_ != kCmdStatusOK) return signed_;
+    }
     AddRun run{parent, doc, progress};
     run.getAfterAdd = !options.m_doNotGetAfterAdd;
     run.allowCancel = allowCancel;
@@ -228,6 +234,7 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     add.label = options.m_label;
     add.replaceLabel = options.m_updateLabelWithVersion;
     add.stateId = options.m_stateID;
+    add.signature = signature.get();
     add.codeReviewId = options.m_codeReviewID;
     if (attachActions && attachActions->GetCount()) add.attachActions = attachActions;
     add.bundleMaxMembers = kBundleMaxMembers;
