@@ -848,6 +848,10 @@ int CMOXCommonBranchRepoFileViewController::SetSelectionTo(const CZQString& main
     if (SetSelectedRepo(CZQStringFromQString(text), false, kNoArchiveID)) return 2;
     if (endsWithSlash) return loading() ? 4 : 1;
     const int slash = text.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && SetSelectedRepo(CZQStringFromQString(text.left(slash)), false, kNoArchiveID)) return 2;
-    return loading() ? 4 : 1;
+    if (slash <= 0 || !SetSelectedRepo(CZQStringFromQString(text.left(slash)), false, kNoArchiveID))
+        return loading() ? 4 : 1;
+    const QString file = text.mid(slash + 1);
+    if (!m_fileListView || file.isEmpty()) return 2;
+    if (SetSelectedFile(CZQStringFromQString(file))) return 3;
+    return loading() ? 4 : 0;
 }

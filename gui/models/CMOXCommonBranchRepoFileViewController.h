@@ -199,8 +199,9 @@ public:
     void SetSelectedTemplatedRepositoryUnchecked();
     // Takes the template.
     void SetCachedTemplatedRepositories(CMOXBranchTemplate* branchTemplate);
-    // For links: 0 nothing selected, 1 the branch, 2 the branch and a
-    // repository, 3 also the file, 4 the branch's tree is still loading.
+    // For links: 0 nothing selected (or the file is not in the list), 1 the
+    // branch, 2 the branch and a repository, 3 also the file, 4 the branch's
+    // tree is still loading.
     int SetSelectionTo(const CZQString& mainline, const CZQString& branch, const CZQString& path);
     // Unless updating: the manager fetches the item's children.
     void FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index, CMOXRepoTreeModel* model);

@@ -56,6 +56,21 @@ struct Window {
     CMOXCommonBranchRepoFileViewController controller;
 };
 
+// A session and a window on Main/src listed recursively.
+struct RecursiveOnSrc {
+    bool Start() {
+        if (!session.Start()) return false;
+        window.reset(new Window(session.Manager()));
+        if (!window->controller.SetSelectedBranch("Main", "Main", true, false) ||
+            !window->controller.SetSelectedRepo("Main/src", false, 0xFFFFFFFFu))
+            return false;
+        window->controller.RecursiveViewToggled(true);
+        return true;
+    }
+    tmoxtest::FileListSession<> session;
+    std::unique_ptr<Window> window;
+};
+
 }  // namespace
 
 class CMOXSourceFileListViewServerTest : public QObject {
@@ -98,13 +113,43 @@ private slots:
         QVERIFY(!window.controller.IsUpdating());
     }
 
-    void aRecursiveListHandsOutItsRepositories() {
+    void linksSelectTheirFile() {
         tmoxtest::FileListSession<> session;
         QVERIFY2(session.Start(), session.server.error().c_str());
         Window window(session.Manager());
-        QVERIFY(window.controller.SetSelectedBranch("Main", "Main", true, false));
-        QVERIFY(window.controller.SetSelectedRepo("Main/src", false, 0xFFFFFFFFu));
-        window.controller.RecursiveViewToggled(true);
+        const struct {
+            const char* path;
+            int code;
+            const char* rows;
+        } cases[] = {
+            {"Main/src/b.c", 3, "a.c b.c+*"},
+            {"Main/src/lib/c.c", 3, "c.c+*"},
+            {"Main/src/", 2, nullptr},
+            {"Main/src/zz.c", 0, "a.c b.c"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(window.controller.SetSelectionTo("Main", "Main", c.path), c.code);
+            if (c.rows) QVERIFY2(window.Rows() == c.rows, qPrintable(window.Rows()));
+        }
+    }
+
+    void aSubRepositoryOfACurrentRecursiveListShowsAtOnce() {
+        RecursiveOnSrc on;
+        QVERIFY2(on.Start(), on.session.server.error().c_str());
+        tmoxtest::FileListSession<>& session = on.session;
+        Window& window = *on.window;
+        QCOMPARE(window.Rows(), QStringLiteral("a.c b.c c.c"));
+        const size_t before = session.record.Count(CMOXRequestGetFileList::kType);
+        QVERIFY(window.controller.SetSelectedRepo("Main/src/lib", false, 0xFFFFFFFFu));
+        QCOMPARE(window.Rows(), QStringLiteral("c.c"));
+        QCOMPARE(session.record.Count(CMOXRequestGetFileList::kType), before);
+    }
+
+    void aRecursiveListHandsOutItsRepositories() {
+        RecursiveOnSrc on;
+        QVERIFY2(on.Start(), on.session.server.error().c_str());
+        tmoxtest::FileListSession<>& session = on.session;
+        Window& window = *on.window;
         QVERIFY(window.controller.IsRecursive());
         QCOMPARE(window.Rows(), QStringLiteral("a.c b.c c.c"));
         window.files.SelectAll(true);

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -259,6 +260,37 @@ private slots:
             QVERIFY2(pane.Selected(false) == (refresh ? QStringLiteral("x.c") : QString()),
                      qPrintable(pane.Selected(false)));
         }
+    }
+
+    void controllerAnswersAboutTheList() {
+        Pane pane;
+        pane.view.RestoreColumnState("1,250;3,100;cf9,80;Sort1,0;");
+        // The save/print dialog's columns: shown ones with their positions,
+        // hidden ones without; never the icon, nor a hidden deleted field.
+        QListWidget shown, hidden;
+        pane.controller.InitForSavePrintFileDialog(&shown, &hidden);
+        QStringList texts;
+        for (int i = 0; i < shown.count(); ++i)
+            texts << shown.item(i)->text() + "@" + shown.item(i)->data(Qt::UserRole + 1).toString() + "#" +
+                         shown.item(i)->data(Qt::UserRole).toString();
+        QCOMPARE(texts.join(' '), QStringLiteral("Filename@0#1 Status@1#3 C@2#16"));
+        texts.clear();
+        for (int i = 0; i < hidden.count(); ++i) texts << hidden.item(i)->text();
+        QVERIFY(!texts.contains("A"));
+        QVERIFY(texts.contains("B"));
+        QVERIFY(texts.contains("Version"));
+        QCOMPARE(hidden.count() + shown.count(), 15);
+        // A name search narrows the list; an empty one shows it all.
+        pane.controller.SearchTextEntered("b*");
+        QCOMPARE(pane.Proxy()->rowCount(), 1);
+        pane.controller.SearchTextEntered("");
+        QCOMPARE(pane.Proxy()->rowCount(), 4);
+        // Without a current file the first row is selected.
+        pane.controller.EnsureFileSelectionExists();
+        QCOMPARE(pane.Selected(), QStringLiteral("a.c*"));
+        QVERIFY(!pane.controller.GetCurrentSelectedFileStatusText().IsEmpty());
+        QCOMPARE(pane.controller.GetListModelColumnCount(), 17);
+        QCOMPARE(pane.controller.GetCurrentFileList(), pane.list);
     }
 
     void pages() {
