@@ -13,6 +13,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
 #include "gui/framework/widgets/CVRThumbnailItemDelegate.h"
+#include "gui/framework/widgets/models/MOXExportCells.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -33,22 +34,6 @@ namespace {
 void AppendUtf8(CZQString& out, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     out += reinterpret_cast<const unsigned char*>(bytes.constData());
-}
-
-QString EscapeHtml(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&'))
-            escaped += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<'))
-            escaped += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>'))
-            escaped += QStringLiteral("&gt;");
-        else
-            escaped += c;
-    }
-    return escaped;
 }
 
 template <typename T>
@@ -493,9 +478,7 @@ void CMOXCommonBranchRepoFileViewController::WriteFileListRows(const QAbstractIt
             switch (format) {
                 case kExportCSV:
                     if (i) line += QLatin1Char(',');
-                    line += QLatin1Char('"') +
-                            QString(cell).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                            QLatin1Char('"');
+                    line += MOXQuoteCsvCell(cell);
                     break;
                 case kExportText:
                     if (i) line += QLatin1Char('\t');
@@ -503,7 +486,7 @@ void CMOXCommonBranchRepoFileViewController::WriteFileListRows(const QAbstractIt
                     break;
                 case kExportHTML:
                     line += QStringLiteral("<td>") +
-                            (cell.isEmpty() ? QStringLiteral("&nbsp;") : EscapeHtml(cell)) +
+                            (cell.isEmpty() ? QStringLiteral("&nbsp;") : MOXEscapeHtml(cell)) +
                             QStringLiteral("</td>");
                     break;
             }

@@ -10,7 +10,10 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
+
+#include "foundation/files/CZQFile.h"
 
 namespace tmoxtest {
 
@@ -172,6 +175,16 @@ std::map<std::string, std::string> SettingsPairs(const std::string& path) {
         at = end + 1;
     }
     return pairs;
+}
+
+void SetFileTime(const std::string& path, long seconds) {
+    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ::lutimes(path.c_str(), times);
+}
+
+uint32_t FileCRC32(const std::string& path) {
+    CZQFile file{CZQString(path.c_str())};
+    return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(true, nullptr, nullptr) : 0;
 }
 
 }  // namespace tmoxtest

@@ -104,6 +104,11 @@ std::string ValueAfter(const std::string& text, const std::string& key);
 // ":" and the rest); empty when it cannot be read.
 std::map<std::string, std::string> SettingsPairs(const std::string& path);
 
+// Sets both times of a file, or of a link itself, to seconds since 1970.
+void SetFileTime(const std::string& path, long seconds);
+// The CRC-32 the metadata file records for a file; 0 when it cannot be read.
+uint32_t FileCRC32(const std::string& path);
+
 // True when a file or link (not followed) is at the path.
 bool Exists(const std::string& path);
 // True when the file exists and nobody may write it.

@@ -25,16 +25,6 @@ constexpr long kRecordedSeconds = 1500000000;
 constexpr MOXComparisonMethod kByTime = kCompareByTimestamp;
 constexpr MOXComparisonMethod kByCRC = kCompareByTimestampAndCRC;
 
-void SetTime(const std::string& path, long seconds) {
-    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
-    ::lutimes(path.c_str(), times);
-}
-
-uint32_t CRCOf(const std::string& path) {
-    CZQFile file{CZQString(path.c_str())};
-    return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(true, nullptr, nullptr) : 0;
-}
-
 // A working folder with "a.txt" recorded at version 9 (ids 11 and 12) with
 // the recorded content and time.
 struct WorkingFolder {
@@ -43,13 +33,13 @@ struct WorkingFolder {
     CMOXClientHiddenFile metadata{CZQString(dir.path().c_str())};
 
     explicit WorkingFolder(const char* version = "9") {
-        SetTime(file, kRecordedSeconds);
+        tmoxtest::SetFileTime(file, kRecordedSeconds);
         metadata.CreateHiddenFile("Main", "Main/src", "uuid", 1);
         CVRDateTime when;
         when.SetDateTimeFromSeconds(kRecordedSeconds);
         const CZQString recordedVersion(version);
         const uint32_t id1 = 11, id2 = 12;
-        metadata.UpdateServerFileInfo("a.txt", CRCOf(file), when, &recordedVersion, nullptr, &id1, &id2);
+        metadata.UpdateServerFileInfo("a.txt", tmoxtest::FileCRC32(file), when, &recordedVersion, nullptr, &id1, &id2);
     }
     CZQString path() const { return CZQString(file.c_str()); }
 };
@@ -58,7 +48,7 @@ enum class Change { kNone, kTouched, kEdited, kEditedSameTime };
 
 void Apply(WorkingFolder& folder, Change change) {
     if (change == Change::kEdited || change == Change::kEditedSameTime) folder.dir.write("a.txt", "edited text!!\n");
-    SetTime(folder.file, change == Change::kNone || change == Change::kEditedSameTime ? kRecordedSeconds
+    tmoxtest::SetFileTime(folder.file, change == Change::kNone || change == Change::kEditedSameTime ? kRecordedSeconds
                                                                                        : kRecordedSeconds + 60);
 }
 
@@ -203,9 +193,9 @@ private slots:
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, CZQString(), "9", kByTime, false), 0);
         // A dangling link is there: its own time is compared.
         QCOMPARE(::symlink("nowhere", folder.file.c_str()), 0);
-        SetTime(folder.file, kRecordedSeconds);
+        tmoxtest::SetFileTime(folder.file, kRecordedSeconds);
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByTime, false), 1);
-        SetTime(folder.file, kRecordedSeconds + 5);
+        tmoxtest::SetFileTime(folder.file, kRecordedSeconds + 5);
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByTime, false), 3);
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByCRC, false), 4);
         if (::getuid() != 0) {
