@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QWebFrame>
 #include <QWebHitTestResult>
 #include <QWebSettings>
@@ -24,6 +26,17 @@ void SwitchActiveContentOff(QWebSettings* settings) {
 }
 
 }  // namespace
+
+QNetworkReply* CVRQtOfflineNetworkManager::createRequest(Operation op, const QNetworkRequest& request,
+                                                        QIODevice* data) {
+    if (request.url().scheme() == QLatin1String("data")) return QNetworkAccessManager::createRequest(op, request, data);
+    // An address no scheme handler takes: the reply fails at once.
+    QNetworkRequest refused(request);
+    refused.setUrl(QUrl(QStringLiteral("refused:")));
+    return QNetworkAccessManager::createRequest(op, refused, nullptr);
+}
+
+void CVRQtWebView::LoadNothingExternal() { page()->setNetworkAccessManager(new CVRQtOfflineNetworkManager(page())); }
 
 CVRQtWebView::CVRQtWebView(QWidget* parent, bool restricted, bool noFocus, bool keepDefaultPage)
     : QWebView(parent), m_restricted(restricted) {

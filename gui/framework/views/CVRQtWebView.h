@@ -11,8 +11,11 @@
 // HandleCtrlC is on. Once a page has loaded, Tab and Backtab pass the view by.
 //
 // CVRQtWebPage: the default page, which never interrupts a long script.
+// LoadNothingExternal keeps a page given as text (a report) from fetching
+// anything: its requests go to CVRQtOfflineNetworkManager.
 #pragma once
 
+#include <QNetworkAccessManager>
 #include <QUrl>
 #include <QWebPage>
 #include <QWebView>
@@ -29,6 +32,18 @@ public slots:
     bool shouldInterruptJavaScript() override { return false; }
 };
 
+// CVRQtOfflineNetworkManager: answers every request but inline data with an
+// error, so a page given as text loads nothing from the network or the disk.
+class CVRQtOfflineNetworkManager : public QNetworkAccessManager {
+    Q_OBJECT
+
+public:
+    explicit CVRQtOfflineNetworkManager(QObject* parent = nullptr) : QNetworkAccessManager(parent) {}
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override;
+};
+
 class CVRQtWebView : public QWebView {
     Q_OBJECT
 
@@ -43,6 +58,8 @@ public:
     void HandleCtrlC(bool on);
     void PerformGarbageCollection();
     void SetContextActions(int actions) { m_contextActions = actions; }
+    // The page loads nothing beyond its own text (inline data excepted).
+    void LoadNothingExternal();
     bool IsRestricted() const { return m_restricted; }
     bool IsPageLoaded() const { return m_pageLoaded; }
 
