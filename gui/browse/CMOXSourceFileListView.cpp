@@ -240,6 +240,8 @@ void CMOXSourceFileListView::InitializeCtrls(bool detailsOnly) {
     m_errorLabel = new QLabel(this);
     m_errorLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_errorLabel->setWordWrap(true);
+    // Error texts carry server texts: never read as markup.
+    m_errorLabel->setTextFormat(Qt::PlainText);
     addWidget(m_errorLabel);
     setDefaultCurrentWidget();
 
@@ -516,7 +518,9 @@ void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
                 const bool shown = IsDetailsColumnVisible(kCustomFieldBase + int(n));
                 // A field marked for deletion can be hidden, not shown again.
                 if (!field || (field->IsMarkedForDeletion() && !shown)) continue;
-                auto* action = new QAction(ToQString(field->GetName()), m_customFieldMenu);
+                // A field's name is shown as it is: "&" marks no shortcut.
+                QString name = ToQString(field->GetName());
+                auto* action = new QAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")), m_customFieldMenu);
                 action->setCheckable(true);
                 action->setData(QStringLiteral("cf") + QString::number(n));
                 action->setChecked(shown);
@@ -698,8 +702,7 @@ void CMOXSourceFileListView::slotSaveSelections(CMOXFileListModel* model, CMOXFi
                 m_hasSavedCurrent = true;
                 m_savedCurrentArchiveID = record->m_archiveID;
             }
-            if (selected && !m_savedSelectedArchiveIDs.contains(record->m_archiveID))
-                m_savedSelectedArchiveIDs.append(record->m_archiveID);
+            if (selected) m_savedSelectedArchiveIDs.insert(record->m_archiveID);
         }
     }
     if (model) {

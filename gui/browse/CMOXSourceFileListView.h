@@ -21,7 +21,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QVector>
+#include <QSet>
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
@@ -159,7 +159,7 @@ public:
         id = m_savedCurrentArchiveID;
         return m_hasSavedCurrent;
     }
-    const QVector<uint32_t>& GetSavedSelectedArchiveIDs() const { return m_savedSelectedArchiveIDs; }
+    const QSet<uint32_t>& GetSavedSelectedArchiveIDs() const { return m_savedSelectedArchiveIDs; }
 
     // ---- focus ----
     bool hasFocus() const;
@@ -214,7 +214,7 @@ private:
     bool m_selectionPending = false;
     bool m_hasSavedCurrent = false;
     uint32_t m_savedCurrentArchiveID = 0;
-    QVector<uint32_t> m_savedSelectedArchiveIDs;
+    QSet<uint32_t> m_savedSelectedArchiveIDs;
     int32_t m_savedVerticalScroll = 0;
     int32_t m_savedHorizontalScroll = 0;
     bool m_refreshing = false;

@@ -31,11 +31,11 @@ namespace {
 using tmoxtest::FileListBranch;
 using tmoxtest::ListOn;
 
-// Custom fields A (marked for deletion, id 7), B (id 8) and C (id 9): columns
-// 14, 15 and 16.
+// Custom fields A (marked for deletion, id 7), B (id 8) and C&D (id 9):
+// columns 14, 15 and 16.
 std::unique_ptr<CMOXCustomFieldList> Fields() {
     auto list = std::make_unique<CMOXCustomFieldList>();
-    for (const auto& row : {std::make_pair(7u, "A"), std::make_pair(8u, "B"), std::make_pair(9u, "C")}) {
+    for (const auto& row : {std::make_pair(7u, "A"), std::make_pair(8u, "B"), std::make_pair(9u, "C&D")}) {
         auto* field = new CMOXCustomTextField;
         field->SetDBRecordID(row.first);
         field->SetName(row.second);
@@ -190,14 +190,15 @@ private slots:
             if (action->text() == "Status") status = action;
             if (action->menu()) {
                 QStringList fields;
-                for (QAction* field : action->menu()->actions()) fields << field->text() + (field->isChecked() ? "+" : "");
+                for (QAction* field : action->menu()->actions())
+                    fields << field->iconText() + (field->isChecked() ? "+" : "");
                 texts << "[" + fields.join(' ') + "]";
             }
         }
         QCOMPARE(texts.join(' '),
                  QStringLiteral("Icon Filename+! Version Status+ Size Type Last Check In Checked Out By Check Out Date "
                                 "Check Out Location Check Out Computer Last Modified Repository State Custom Fields "
-                                "[B+ C]"));
+                                "[B+ C&D]"));
         // Hiding the primary sort column sorts by the first other shown column.
         QVERIFY(status);
         status->setChecked(false);
@@ -273,7 +274,7 @@ private slots:
         for (int i = 0; i < shown.count(); ++i)
             texts << shown.item(i)->text() + "@" + shown.item(i)->data(Qt::UserRole + 1).toString() + "#" +
                          shown.item(i)->data(Qt::UserRole).toString();
-        QCOMPARE(texts.join(' '), QStringLiteral("Filename@0#1 Status@1#3 C@2#16"));
+        QCOMPARE(texts.join(' '), QStringLiteral("Filename@0#1 Status@1#3 C&D@2#16"));
         texts.clear();
         for (int i = 0; i < hidden.count(); ++i) texts << hidden.item(i)->text();
         QVERIFY(!texts.contains("A"));
@@ -305,6 +306,7 @@ private slots:
         QCOMPARE(view.GetThumbnailsView()->selectionModel(), view.GetDetailsView()->selectionModel());
         view.ShowErrorView("The server is not responding");
         QVERIFY(view.IsShowingError());
+        QCOMPARE(view.GetErrorLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(view.GetErrorLabel()->text(), QStringLiteral("The server is not responding"));
         view.ShowErrorView("again");
         view.ShowLastViewAndHideError();
