@@ -6,6 +6,7 @@
 
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXMainlineOptions.h"
+#include "devserver/DevMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "devserver/DevCacheStamps.h"
 #include "devserver/DevServer.h"
@@ -92,8 +93,8 @@ void HandleGetOptions(DevConnection& c, CZQRequest& request) {
     }
     response.m_timestamps.Adopt(DevCacheTimestamps());
     response.m_serverOSType = kServerOSType;
-    // The mainlines here have no options of their own.
-    if (get.m_includeMainlineOptions) response.m_mainlineOptions.Adopt(new CMOXMainlineOptionsList());
+    // The mainlines that have options of their own.
+    if (get.m_includeMainlineOptions) response.m_mainlineOptions.Adopt(DevStoredMainlineOptions());
     c.Reply(request, response);
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "records/CMOXMainlineOptions.h"
 #include "devserver/DevAdminHandlers.h"
@@ -9,6 +10,23 @@
 #include "devserver/DevText.h"
 
 namespace {
+
+// "mainlineoptions MAINLINE": the mainline gets a record of its own (the
+// defaults), so the server's options list names it.
+bool ApplyMainlineOptions(const std::string& rest, std::string& error) {
+    std::string name = rest;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+    if (name.empty()) {
+        error = "mainlineoptions needs a mainline";
+        return false;
+    }
+    CMOXMainlineOptions options;
+    options.SetMainlineName(DevStr(name));
+    DevStoreMainlineOptions(name, options);
+    return true;
+}
+
+const bool gMainlineOptionsDirective = DevRepository::AddDirective("mainlineoptions", ApplyMainlineOptions);
 
 struct Store {
     std::mutex lock;
@@ -33,6 +51,18 @@ std::unique_ptr<CMOXMainlineOptions> DevMainlineOptionsFor(const std::string& ma
     record->SetMainlineName(DevStr(mainline));
     record->SetGlobalServerOptions(DevServerOptions().release(), true);
     return record;
+}
+
+CMOXMainlineOptionsList* DevStoredMainlineOptions() {
+    std::vector<std::string> names;
+    {
+        Store& s = TheStore();
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (const auto& entry : s.records) names.push_back(DevText(entry.second->GetMainlineName()));
+    }
+    auto* list = new CMOXMainlineOptionsList();
+    for (const std::string& name : names) list->AddOptionsToList(DevMainlineOptionsFor(name).release());
+    return list;
 }
 
 void DevStoreMainlineOptions(const std::string& mainline, const CMOXMainlineOptions& options) {

@@ -1,8 +1,15 @@
-// CVRAddFilesDlg: the desktop client's add engine. The work (requests,
-// bundles, placing the returned copies, metadata lines) is the transfer
-// engine's (CMOXComms::AddFiles); this layer adds what only the desktop
-// client has:
+// CVRAddFilesDlg: the add-files form and the desktop client's add engine.
 //
+// The form: the branch and repository, where the files come from (a folder
+// pane or an explicit list, the subclass decides), comments, the custom
+// field tab and four sections (changelist, code review, local file options,
+// advanced); it applies the add defaults, checks the repository's
+// issue-tracker rules before an add and remembers its layout ("AddFiles",
+// version 2, twelve segments). The accept sequence is the subclass's.
+//
+// The engine (AddFilesToServer): the work (requests, bundles, placing the
+// returned copies, metadata lines) is the transfer engine's
+// (CMOXComms::AddFiles); this layer adds what only the desktop client has:
 //   parallel lists of local files, repositories and names -> add entries
 //     -> bundles of 31 members (the server goes on after 57, 60 and 147)
 //     -> per refused file the question of its status, Skip All switching
@@ -17,13 +24,34 @@
 #include <cstdint>
 #include <vector>
 
+#include <QFileInfo>
+#include <QStringList>
+#include <QWidget>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "records/CMOXAttachAction.h"
 
 class CMOXAddEventOptions;
-class CMOXAttachActionList;
+class CMOXChangelistOptionGroup;
 class CMOXClientDoc;
+class CMOXFileListObj;
 class CMOXProgressDlg;
+class CMOXProgressiveDisclosureControl;
+class CMOXTreeWidget;
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+class QTreeView;
 class QWidget;
 
 extern const char* const kMOXAddUnreadableText;    // status 11 without the server's text
@@ -35,8 +63,134 @@ extern const char* const kMOXAddRemovedExistsText;  // status 60
 extern const char* const kMOXAddTriggerFailedText;  // status 147
 extern const char* const kMOXAddDatabaseLockedText;  // status 234
 extern const char* const kMOXAddOtherFailureText;   // any other status
+extern const char* const kMOXAddWrongConnectionText;  // %s: the connection the repository allows
+extern const char* const kMOXAddAttachDisabledText;
+extern const char* const kMOXAddFileTypeTexts[10];    // the file type combo's entries, in order
+extern const int32_t kMOXAddFileTypeNumbers[10];      // their file type numbers
 
-class CVRAddFilesDlg {
+// The folder pane of the add form: the local folders and files under a
+// start folder, several entries selectable. It reports whether a folder and
+// whether anything is selected, and a double-clicked file.
+class CMOXAddFolderPane : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CMOXAddFolderPane(QWidget* parent);
+
+    void Init(const QString& startFolder);
+    // The selected entries' absolute paths, in view order.
+    QStringList SelectedPaths() const;
+    QString CurrentFolder() const { return m_folder; }
+    // Selects path (an entry below the start folder); false when unknown.
+    bool Select(const QString& path);
+
+    bool m_showHiddenFiles = false;
+    bool m_showSymbolicLinks = true;
+    bool m_showAllFiles = true;
+    int m_viewPage = 0;
+    QTreeView* m_view = nullptr;
+
+signals:
+    void signalHasDirectoryItemSelected(bool selected);
+    void signalHasValidSelection(bool valid);
+    void signalFileDoubleClicked(const QFileInfo& file);
+
+private:
+    void SelectionChanged();
+
+    QFileSystemModel* m_model = nullptr;
+    QString m_folder;
+};
+
+class CVRAddFilesDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
+                   const CZQString& repository);
+    ~CVRAddFilesDlg() override;
+
+    // The form set up: texts, file types, the defaults, the option groups,
+    // connections. A subclass that overrides it calls this one first.
+    virtual void InitializeCtrls();
+    // The repository's issue-tracker rules against the chosen attach actions
+    // (or, without any, the kinds it requires); false after telling the user.
+    virtual bool ValidateRepositoryVUDurSettings();
+    virtual bool ProcessChangeListSelection();
+    // A new label; false until a label can be made here.
+    virtual bool CreateNewLabel(uint32_t& id, CZQString& name);
+
+    const CZQString& GetMainline() const { return m_mainline; }
+    void SetMainline(const CZQString& mainline) { m_mainline = mainline; }
+    uint32_t GetChosenChangelistId() const;
+
+    QLabel* m_labelBranch = nullptr;
+    QLineEdit* m_editBranch = nullptr;
+    QLabel* m_labelRepo = nullptr;
+    QLineEdit* m_editRepo = nullptr;
+    QSplitter* m_splitterVertical = nullptr;
+    QStackedWidget* m_stackFileSelectionGroup = nullptr;
+    QWidget* m_pageFileSelection = nullptr;
+    CMOXAddFolderPane* m_paneDirectoryBrowser = nullptr;
+    QWidget* m_pageSpecificFiles = nullptr;
+    CMOXTreeWidget* m_listSpecificFilesToAdd = nullptr;
+    QTabWidget* m_tabwidgetAddOptions = nullptr;
+    QWidget* m_tabComments = nullptr;
+    QTextEdit* m_texteditComments = nullptr;
+    QWidget* m_tabCustomFields = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameChangelist = nullptr;
+    QCheckBox* m_checkCheckInChangelist = nullptr;
+    QComboBox* m_comboChangelistName = nullptr;
+    QCheckBox* m_checkShowPendingChangelistsAfter = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameCodeReview = nullptr;
+    QCheckBox* m_checkAddToCodeReview = nullptr;
+    QComboBox* m_comboCodeReview = nullptr;
+    QPushButton* m_buttonSelectCodeReview = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameHandleLocalFiles = nullptr;
+    QCheckBox* m_checkGetFiles = nullptr;
+    QCheckBox* m_checkCheckOutFiles = nullptr;
+    QCheckBox* m_checkMakeWritable = nullptr;
+    QCheckBox* m_checkExclusive = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameAdvanced = nullptr;
+    QWidget* m_widgetWorkflow = nullptr;
+    QCheckBox* m_checkState = nullptr;
+    QComboBox* m_comboState = nullptr;
+    QCheckBox* m_checkLabel = nullptr;
+    QComboBox* m_comboLabel = nullptr;
+    QPushButton* m_buttonSelectLabel = nullptr;
+    QCheckBox* m_checkReplaceLabel = nullptr;
+    QCheckBox* m_checkRestoreIfDeleted = nullptr;
+    QLabel* m_labelFileType = nullptr;
+    QComboBox* m_comboFileType = nullptr;
+    QCheckBox* m_checkRecursive = nullptr;
+    QPushButton* m_buttonAttachToDefect = nullptr;
+    QPushButton* m_buttonOK = nullptr;
+    QPushButton* m_buttonCancel = nullptr;
+
+public slots:
+    virtual void slotCheckOutToggle();
+    virtual void slotGetAfterAddToggle();
+    virtual void slotAddChangelistToggled();
+    virtual void slotCheckSetState();
+    virtual void slotAddLabelToggled();
+
+protected:
+    bool event(QEvent* event) override;
+
+    CZQString m_mainline;
+    CZQString m_branch;
+    CZQString m_repository;
+    bool m_attachOffered = false;
+    CMOXChangelistOptionGroup* m_changelist = nullptr;
+    CMOXAttachActionList m_attachActions;
+    bool m_rememberLastCodeReview = false;
+    bool m_rememberLastChangelist = false;
+
+private:
+    void BuildForm();
+    void BuildSections(QWidget* parent);
+    bool RequiredKindsMissing();
+
 public:
     // A bundle goes out once it holds more members than this.
     static constexpr uint32_t kBundleMaxMembers = 30;
@@ -56,4 +210,24 @@ public:
                                     CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                     bool* reportExisting, bool* reportRemoved, bool allowCancel,
                                     std::vector<uint8_t>* statuses, bool* reportOtherErrors);
+};
+
+// The remembered layout: "2|" then twelve segments (size, splitter, explicit
+// list, the four sections, the folder pane's list, page and three switches).
+// Versions 1 and 0 are read in their own orders; any other count of
+// segments restores nothing.
+class CMOXDialogConfiguration_AddFiles : public CMOXDialogConfiguration {
+public:
+    using CMOXDialogConfiguration::CMOXDialogConfiguration;
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+    void RestoreSavedSettings_Ver0(const CZQString& segments);
+    void RestoreSavedSettings_Ver1(const CZQString& segments);
+    void RestoreSavedSettings_Ver2(const CZQString& segments);
+
+private:
+    // version's segment numbers for: explicit list, the four sections, the
+    // former section, the pane's list, page, three switches.
+    void Restore(const CZQString& segments, int version);
 };

@@ -61,6 +61,7 @@ class RequestRecord {
 public:
     // The devserver arguments that turn the record on.
     std::vector<std::string> ServerArgs() const { return {"--fault", "record=" + m_path}; }
+    const std::string& Path() const { return m_path; }
     // The details of the last recorded request of that type, in hex.
     std::string Last(uint16_t type) const { return LastRecordedOfType(m_path, type); }
     // Reads the last recorded request of that type into request; false when

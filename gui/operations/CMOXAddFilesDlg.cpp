@@ -1,0 +1,526 @@
+#include "gui/operations/CMOXAddFilesDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTreeWidgetItem>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+const char* const kMOXAddTooLargeText = "File exceeds the maximum size allowed by your configuration: ";
+const char* const kMOXAddTooLargeTitle = "Error adding files: ";
+const char* const kMOXAddRepositoryExistsText = "Unable to add the repository";
+const char* const kMOXAddRepositoryExistsReason = "because a repository with the same name and parent already exists.";
+const char* const kMOXAddErrorPrefix = "Error adding files: ";
+
+namespace {
+
+using Button = CVRMessageBox::ButtonId;
+
+QString Q(const CZQString& text) { return ToQString(text); }
+CZQString Z(const QString& text) { return CZQStringFromQString(text); }
+
+QString WithoutTrailingSeparators(QString path) {
+    while (path.size() > 1 && (path.endsWith('/') || path.endsWith('\\'))) path.chop(1);
+    return path;
+}
+
+QString ParentRepository(const QString& destination) {
+    const int slash = destination.lastIndexOf('/');
+    return WithoutTrailingSeparators(slash <= 0 ? QString() : destination.left(slash));
+}
+
+QString RootOf(const QString& repository) { return repository.section('/', 0, 0); }
+
+void Append(CZQStringList& list, const QString& text) { list.AddStringToList(Z(text)); }
+
+bool Contains(const CZQStringList& list, const QString& text) {
+    const CZQString wanted = Z(text);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (list.GetStringAt(i) && list.GetStringAt(i)->Compare(wanted) == 0) return true;
+    return false;
+}
+
+uint8_t ShowError(uint8_t status, QWidget* parent, CMOXClientDoc* doc, const CZQString* text = nullptr) {
+    const CZQString last = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+    return VRMessageIfErrorBox(status, CZQString(kMOXAddErrorPrefix), parent, nullptr, text ? text : &last);
+}
+
+// The question about a repository that already exists.
+int AskRepositoryExists(QWidget* parent, const CZQString& repository) {
+    CZQGrowString text;
+    text += kMOXAddRepositoryExistsText;
+    text += repository.GetLength() < 51 ? " " : "\n";
+    text += "\"";
+    text += repository;
+    text += "\"\n";
+    text += kMOXAddRepositoryExistsReason;
+    return CMOXGetCheckoutCommonDlg::Ask(parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
+                                                        CVRMessageBox::MBCancel});
+}
+
+void SplitRepository(const CZQString& path, CZQString& parent, CZQString& name) {
+    const QString full = WithoutTrailingSeparators(Q(path));
+    const int slash = full.lastIndexOf('/');
+    parent = Z(WithoutTrailingSeparators(slash < 0 ? QString() : full.left(slash)));
+    name = Z(slash < 0 ? full : full.mid(slash + 1));
+}
+
+CMOXRequestAddRepository* NewRepositoryRequest(const CZQString& branch, const CZQString& path,
+                                               const CZQString& comment, const CZQString& computer) {
+    auto* request = new CMOXRequestAddRepository();
+    CMOXChangelistCreateRepositoryEvent& event = request->m_event;
+    event.m_branch = branch;
+    SplitRepository(path, event.m_repository, event.m_name);
+    event.m_computer = computer;
+    event.SetComment(comment);
+    return request;
+}
+
+}  // namespace
+
+CMOXAddFilesDlg::CMOXAddFilesDlg(CMOXClientDoc* doc, const CZQString& repository, const CZQString& branch,
+                                 const CZQString& workingDirectory, QWidget* parent)
+    : CVRAddFilesDlg(parent, doc, CZQString(), branch, repository), m_workingDirectory(workingDirectory) {
+    SetMainline(Z(RootOf(Q(repository))));
+    InitializeCtrls();
+}
+
+CMOXAddFilesDlg::~CMOXAddFilesDlg() = default;
+
+void CMOXAddFilesDlg::InitializeCtrls() {
+    CVRAddFilesDlg::InitializeCtrls();
+    m_listSpecificFilesToAdd->setHeaderLabels({tr("Local File"), tr("Destination Server File")});
+    m_listSpecificFilesToAdd->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_listSpecificFilesToAdd->setSelectionMode(QAbstractItemView::NoSelection);
+    m_stackFileSelectionGroup->setCurrentWidget(m_pageFileSelection);
+    m_editRepo->setText(Q(m_repository));
+    if (m_workingDirectory.IsEmpty()) {
+        for (QCheckBox* box : {m_checkGetFiles, m_checkCheckOutFiles}) {
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+    }
+    m_texteditComments->setAcceptRichText(false);
+    connect(m_paneDirectoryBrowser, &CMOXAddFolderPane::signalFileDoubleClicked, this, [this] { accept(); });
+}
+
+void CMOXAddFilesDlg::ShowExplicitList() {
+    m_stackFileSelectionGroup->setCurrentWidget(m_pageSpecificFiles);
+    m_explicitList = true;
+    m_buttonOK->setEnabled(true);
+    CMOXClientDoc* doc = GetClientDoc();
+    if (m_attachOffered && doc) m_buttonAttachToDefect->setEnabled(doc->IsVUDurIntegrationEnabled());
+}
+
+void CMOXAddFilesDlg::SetAddFilesList(const QStringList& folders, const QStringList& names) {
+    ShowExplicitList();
+    m_checkRecursive->setEnabled(true);
+    for (int i = 0; i < folders.size() && i < names.size(); ++i) {
+        const QString folder = WithoutTrailingSeparators(QDir::toNativeSeparators(folders.at(i)));
+        auto* row = new QTreeWidgetItem(m_listSpecificFilesToAdd);
+        row->setText(0, folder + '/' + names.at(i));
+        row->setText(1, Q(m_repository) + '/' + names.at(i));
+    }
+    m_listSpecificFilesToAdd->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_texteditComments->setFocus();
+}
+
+int CMOXAddFilesDlg::exec() {
+    if (!m_explicitList) {
+        CVRChangeCursor wait;
+        QString start = QDir::homePath();
+        const QString workingDirectory = Q(m_workingDirectory);
+        if (CMOXClientDoc* doc = GetClientDoc()) {
+            start = doc->GetBrowsePathMgr().GetDefaultOpenDir(kMOXDialogType_AddFiles, workingDirectory);
+            m_startFolder = start;
+        } else if (!workingDirectory.isEmpty() && QFileInfo(workingDirectory).isDir() &&
+                   QFileInfo(workingDirectory).isReadable()) {
+            start = workingDirectory;
+        }
+        m_paneDirectoryBrowser->Init(start);
+    }
+    m_splitterVertical->setStretchFactor(0, 7);
+    m_splitterVertical->setStretchFactor(1, 3);
+    ResizeBeforeShow(kResizeMinimumHint, kResizeSizeHint, 550, 725);
+    return CMOXDialog::exec();
+}
+
+std::shared_ptr<CMOXMainlineOptions> CMOXAddFilesDlg::Options(const CZQString& mainline) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->ClientCache()) return nullptr;
+    return doc->ClientCache()->GetMainlineOptions(mainline, false, this);
+}
+
+bool CMOXAddFilesDlg::WithinLimit(const QString& path, const QString& shown, uint64_t size, uint64_t limit) {
+    (void)path;
+    if (size <= limit) return true;
+    if (m_oversize != kOversizeAsk) return false;
+    CZQGrowString text;
+    text += kMOXAddTooLargeText;
+    text += "\n";
+    text += Z(shown);
+    text += ".";
+    const int answer = CMOXGetCheckoutCommonDlg::Ask(
+        this, text, {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel},
+        CZQString(kMOXAddTooLargeTitle));
+    if (answer == CVRMessageBox::MBSkipAll) m_oversize = kOversizeSkipAll;
+    if (answer != CVRMessageBox::MBSkip && answer != CVRMessageBox::MBSkipAll) m_oversize = kOversizeStop;
+    return false;
+}
+
+void CMOXAddFilesDlg::BuildSelectedList(CZQStringList& files, CZQStringList& fileRepositories,
+                                        CZQStringList& fileNames, CZQStringList& repositories,
+                                        CZQStringList& folders, bool recursive) {
+    for (CZQStringList* list : {&files, &fileRepositories, &fileNames, &repositories, &folders})
+        list->EmptyListAndDeleteContents();
+    const std::shared_ptr<CMOXMainlineOptions> options = Options(m_mainline);
+    const uint64_t limit = options ? options->GetMaxFileSize() : kDefaultMaxFileSize;
+    if (m_explicitList && m_listSpecificFilesToAdd->topLevelItemCount() > 0) {
+        QStringList destinations;
+        for (int i = 0; i < m_listSpecificFilesToAdd->topLevelItemCount(); ++i)
+            destinations << m_listSpecificFilesToAdd->topLevelItem(i)->text(1);
+        for (int i = 0; i < m_listSpecificFilesToAdd->topLevelItemCount() && m_oversize != kOversizeStop; ++i) {
+            const QTreeWidgetItem* row = m_listSpecificFilesToAdd->topLevelItem(i);
+            const QString local = row->text(0);
+            const QString destination = row->text(1);
+            const QString repository = ParentRepository(destination);
+            const QFileInfo info(local);
+            if (!info.exists() && !info.isSymLink()) continue;
+            if (info.isSymLink() || info.isFile()) {
+                const uint64_t size =
+                    info.isSymLink() ? zq_symlinksize(Z(local)) : static_cast<uint64_t>(info.size());
+                if (!WithinLimit(local, info.fileName(), size, limit)) continue;
+                if (IsHiddenFile(Z(info.fileName()))) continue;
+                Append(files, info.absoluteFilePath());
+                Append(fileNames, info.fileName());
+                Append(fileRepositories, repository);
+                continue;
+            }
+            if (!info.isDir()) continue;
+            bool holdsRows = false;
+            for (const QString& other : destinations)
+                holdsRows = holdsRows || other.startsWith(destination + '/', Qt::CaseSensitive);
+            if (holdsRows) {
+                Append(repositories, destination);
+                Append(folders, info.absoluteFilePath());
+            } else {
+                AddDirToSelectedList(Z(info.absoluteFilePath()), Z(repository), files, fileRepositories, fileNames,
+                                     repositories, folders, recursive);
+            }
+        }
+        return;
+    }
+    if (m_explicitList) return;
+    // The folder pane: a selected folder is walked as the folder walk does,
+    // a selected file is taken as it is (the mainline's exclusions do not
+    // apply to it).
+    for (const QString& path : m_paneDirectoryBrowser->SelectedPaths()) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink()) continue;
+        if (info.isDir() && !info.isSymLink()) {
+            AddDirToSelectedList(Z(info.absoluteFilePath()), m_repository, files, fileRepositories, fileNames,
+                                 repositories, folders, recursive);
+            continue;
+        }
+        const uint64_t size = info.isSymLink() ? zq_symlinksize(Z(path)) : static_cast<uint64_t>(info.size());
+        if (!WithinLimit(path, info.absoluteFilePath(), size, limit)) continue;
+        if (info.fileName().isEmpty()) continue;
+        Append(files, info.absoluteFilePath());
+        Append(fileNames, info.fileName());
+        Append(fileRepositories, Q(m_repository));
+    }
+}
+
+void CMOXAddFilesDlg::AddDirToSelectedList(const CZQString& folder, const CZQString& parentRepository,
+                                           CZQStringList& files, CZQStringList& fileRepositories,
+                                           CZQStringList& fileNames, CZQStringList& repositories,
+                                           CZQStringList& folders, bool recursive) {
+    const std::shared_ptr<CMOXMainlineOptions> options = Options(Z(RootOf(Q(parentRepository))));
+    if (!options) return;
+    const uint64_t limit = options->GetMaxFileSize();
+    const QString path = WithoutTrailingSeparators(Q(folder));
+    const QString repository = Q(parentRepository) + '/' + QFileInfo(path).fileName();
+    Append(repositories, repository);
+    Append(folders, path);
+    QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System;
+    if (m_paneDirectoryBrowser->m_showHiddenFiles) filters |= QDir::Hidden;
+    if (!m_paneDirectoryBrowser->m_showSymbolicLinks) filters |= QDir::NoSymLinks;
+    const QFileInfoList entries = QDir(path).entryInfoList(filters, QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        const CZQString name = Z(entry.fileName());
+        if ((entry.isFile() || entry.isSymLink()) && !IsHiddenFile(name) && !options->ShouldFileBeExcludedOnAdd(name)) {
+            if (!WithinLimit(entry.absoluteFilePath(), entry.absoluteFilePath(), static_cast<uint64_t>(entry.size()),
+                             limit))
+                continue;
+            Append(files, entry.absoluteFilePath());
+            Append(fileNames, entry.fileName());
+            Append(fileRepositories, repository);
+            continue;
+        }
+        // A link to a folder is never walked: it could lead back up the tree.
+        if (!entry.isDir() || entry.isSymLink() || !recursive || options->ShouldDirectoryBeExcludedOnAdd(name))
+            continue;
+        if (entry.absoluteFilePath().endsWith('.')) continue;
+        AddDirToSelectedList(Z(entry.absoluteFilePath()), Z(repository), files, fileRepositories, fileNames,
+                             repositories, folders, true);
+    }
+}
+
+uint8_t CMOXAddFilesDlg::AddRepositoriesToServer(QWidget* parent, CMOXClientDoc* doc, const CZQString& comment,
+                                                 const CZQString& branch, uint32_t changelistId,
+                                                 const CZQStringList& repositories, const CZQStringList& folders,
+                                                 CMOXProgressDlg& progress) {
+    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    CMOXComms& comms = *doc->Comms();
+    auto step = [&progress](const CZQString& path) {
+        CZQGrowString label;
+        label += "Creating repository: ";
+        label += path;
+        progress.SetLabelText(label);
+        progress.ProcessEvents();
+    };
+    if (changelistId != kMOXNoChangelist) {
+        CMOXChangelistEventList events;
+        for (uint32_t i = 1; i <= repositories.GetCount(); ++i) {
+            const CZQString* path = repositories.GetStringAt(i);
+            if (!path) continue;
+            step(*path);
+            std::unique_ptr<CMOXRequestAddRepository> request(
+                NewRepositoryRequest(branch, *path, comment, comms.GetClientDescription()));
+            auto* event = new CMOXChangelistCreateRepositoryEvent();
+            event->CopyFrom(request->m_event);
+            events.AddEvent(event);
+            progress.SetValue(progress.Value() + 1);
+        }
+        if (progress.WasCancelled()) return kCmdStatusCancelled;
+        if (events.GetCount() == 0) return kCmdStatusOK;
+        return ShowError(comms.AddEventsToChangelist(changelistId, &events), parent, doc);
+    }
+
+    uint32_t batch = folders.GetCount() > 100 ? 25 : 15;
+    bool askExisting = true;
+    uint8_t result = kCmdStatusOK;
+    std::unique_ptr<CMOXRequestBundledRequests> bundle;
+    uint32_t first = 1;
+    for (uint32_t i = 1; !progress.WasCancelled() && result == kCmdStatusOK && i <= folders.GetCount();) {
+        const CZQString* path = repositories.GetStringAt(i);
+        if (!path || !folders.GetStringAt(i)) return kCmdStatusGeneralError;
+        step(*path);
+        if (!bundle) {
+            bundle.reset(new CMOXRequestBundledRequests());
+            first = i;
+        }
+        CMOXRequestAddRepository* request = NewRepositoryRequest(branch, *path, comment, comms.GetClientDescription());
+        request->ValidateRequest();
+        bundle->AddRequest(request);
+        progress.SetValue(progress.Value() + 1);
+        if (bundle->GetRequestCount() < batch && i < folders.GetCount()) {
+            ++i;
+            continue;
+        }
+        CMOXRequestBundledRequestsResp* raw = nullptr;
+        const uint8_t status = comms.ProcessBundledRequestWithResponse(bundle.get(), raw);
+        std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+        if (!reply || reply->GetResponseCount() == 0) return ShowError(status ? status : kCmdStatusClientFailure, parent, doc);
+        uint32_t resume = 0;
+        for (uint32_t k = 1; k <= reply->GetResponseCount() && result == kCmdStatusOK; ++k) {
+            const CZQRequestResponse* member = reply->GetResponseAt(k);
+            const uint8_t memberStatus = member ? member->GetCommandStatus() : kCmdStatusClientFailure;
+            if (memberStatus == kCmdStatusOK) continue;
+            const uint32_t index = first + k - 1;
+            if (memberStatus == kCmdStatusRepositoryAlreadyExists) {
+                resume = index;
+                batch = 1;
+                if (!askExisting) continue;
+                const CZQString* existing = repositories.GetStringAt(index);
+                const int answer = AskRepositoryExists(parent, existing ? *existing : CZQString());
+                if (answer == CVRMessageBox::MBIgnoreAll) askExisting = false;
+                else if (answer != CVRMessageBox::MBIgnore) result = kCmdStatusCancelled;
+                continue;
+            }
+            const CZQString text = member ? member->GetErrorTextRef() : CZQString();
+            result = ShowError(memberStatus, parent, doc, &text);
+        }
+        i = (resume ? resume : i) + 1;
+        bundle.reset();
+    }
+    return result;
+}
+
+uint8_t CMOXAddFilesDlg::CreateMetadataFiles(const CZQStringList& repositories) {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms& comms = *doc->Comms();
+    CMOXRequestBundledRequests bundle;
+    bundle.SetBundleFlag(false);
+    for (uint32_t i = 1; i <= repositories.GetCount(); ++i) {
+        auto* request = new CMOXRequestGetFileList();
+        request->m_repository = *repositories.GetStringAt(i);
+        request->m_branch = m_branch;
+        request->m_secondFlag = 1;
+        request->m_fifthFlag = 1;
+        request->ValidateRequest();
+        bundle.AddRequest(request);
+    }
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    uint8_t status = comms.ProcessBundledRequestWithResponse(&bundle, raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (!reply) return status;
+    CZQString mainlineId;
+    bool haveId = false;
+    for (uint32_t k = 1; k <= reply->GetResponseCount() && status == kCmdStatusOK; ++k) {
+        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply->GetResponseAt(k));
+        const CMOXFileList* list = answer ? answer->GetFileList() : nullptr;
+        if (!list) continue;
+        if (!haveId) {
+            mainlineId = answer->m_resultText;
+            haveId = true;
+        }
+        const CMOXFileListObj* item = list->GetCount() ? list->FetchMOXFileListObjAt(1) : nullptr;
+        const CZQString* named = item ? item->GetCheckoutWorkDir() : nullptr;
+        if (!item || !item->IsRepository() || !named || named->IsEmpty()) continue;
+        // The metadata file goes only into the folder this add came from for
+        // that repository, whatever folder the reply names.
+        const QString folder = k <= m_lastFolders.GetCount() ? Q(*m_lastFolders.GetStringAt(k)) : QString();
+        const QFileInfo ours(folder), theirs(Q(*named));
+        if (folder.isEmpty() || !theirs.isDir() || !theirs.isReadable() ||
+            ours.canonicalFilePath() != theirs.canonicalFilePath())
+            continue;
+        CMOXClientHiddenFile metadata(Z(ours.canonicalFilePath()));
+        if (!metadata.DoesHiddenFileExist())
+            metadata.CreateHiddenFile(m_branch, item->m_repositoryPath, mainlineId, item->m_recordID);
+    }
+    return status;
+}
+
+uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId) {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXAddEventOptions options;
+    if (m_checkAddToCodeReview->isChecked()) {
+        codeReviewId = m_comboCodeReview->currentData(Qt::UserRole).toUInt();
+        // A new code review is made in its own dialog, which this client does
+        // not offer here yet.
+        if (m_comboCodeReview->currentIndex() < 0 || codeReviewId == 0xFFFFFFFFu) return Refuse();
+        options.m_codeReviewID = codeReviewId;
+    }
+    if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty()) {
+        if (m_comboLabel->currentText() == tr("<New label>")) {
+            uint32_t id = 0;
+            CZQString name;
+            if (!CreateNewLabel(id, name)) return Refuse();
+            m_comboLabel->addItem(Q(name), id);
+            m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
+        }
+        options.m_label = Z(m_comboLabel->currentText());
+        options.m_updateLabelWithVersion = m_checkReplaceLabel->isChecked();
+    }
+    if (!ProcessChangeListSelection()) return Refuse();
+    g_fReportCopyErrors = true;
+    progress.setMinimumWidth(450);
+    progress.SetLabelText(CZQString("Getting file list..."));
+    progress.Show();
+    progress.ProcessEvents();
+    m_oversize = kOversizeAsk;
+    CZQStringList files, fileRepositories, fileNames, repositories;
+    m_lastFolders.EmptyListAndDeleteContents();
+    BuildSelectedList(files, fileRepositories, fileNames, repositories, m_lastFolders,
+                      m_checkRecursive->isChecked() && m_checkRecursive->isEnabled());
+    progress.SetRange(0, static_cast<int>(m_lastFolders.GetCount() + files.GetCount() + 1));
+    progress.SetValue(progress.Value() + 1);
+    const QString untrimmed = m_texteditComments->toPlainText();
+    if (progress.WasCancelled() || m_oversize == kOversizeStop) return kCmdStatusCancelled;
+    const uint32_t changelist = GetChosenChangelistId();
+    if (AddRepositoriesToServer(this, doc, Z(untrimmed), m_branch, changelist, repositories, m_lastFolders,
+                                progress) != kCmdStatusOK ||
+        progress.WasCancelled())
+        return kCmdStatusCancelled;
+    const bool workingDirectory = !m_workingDirectory.IsEmpty();
+    options.m_checkOutAfterAdd = m_checkCheckOutFiles->isChecked() && workingDirectory;
+    options.m_exclusiveCheckOut = options.m_checkOutAfterAdd && m_checkExclusive->isChecked();
+    options.m_overwriteIfFoundRemoved = m_checkRestoreIfDeleted->isChecked();
+    options.m_doNotGetAfterAdd = !m_checkGetFiles->isChecked();
+    options.m_makeWritable = m_checkMakeWritable->isChecked();
+    options.m_stateID = 0;
+    options.SetComment(Z(untrimmed));
+    options.m_fileType = GetFileTypeFromDescriptionString(Z(m_comboFileType->currentText()), true);
+    (void)comment;
+    uint8_t status = AddFilesToServer(&progress, doc, m_branch, m_mainline, fileRepositories, files, fileNames,
+                                      options, changelist, progress, &m_attachActions, nullptr, nullptr, true,
+                                      nullptr, nullptr);
+    if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
+    else progress.SetValue(progress.Maximum());
+    if (status == kCmdStatusOK && m_checkGetFiles->isChecked() && repositories.GetCount())
+        status = CreateMetadataFiles(repositories);
+    return status;
+}
+
+void CMOXAddFilesDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || !ValidateRepositoryVUDurSettings()) return;
+    CZQString comment = Z(m_texteditComments->toPlainText());
+    comment.TrimRight();
+    CMOXClientCacheManager* cache = doc->ClientCache();
+    if (cache && !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline,
+                                                         kCommentForAdd))
+        return;
+    if (cache && m_checkLabel->isChecked() &&
+        !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline, kCommentForLabel))
+        return;
+    const uint8_t connected = doc->ServerConnect(false);
+    if (connected != kCmdStatusOK) {
+        ShowError(connected, this, doc);
+        return;
+    }
+    m_refused = false;
+    uint32_t codeReviewId = 0xFFFFFFFFu;
+    uint8_t status = kCmdStatusOK;
+    {
+        CMOXProgressDlg progress(this, CZQString("Adding files..."), true, g_ppixmapAddFile);
+        status = Run(progress, comment, codeReviewId);
+    }
+    doc->Comms()->ServerDisconnect(false);
+    if (m_refused || status == kCmdStatusInvalidSignature) return;
+    if (status == kCmdStatusNotLoggedIn) {
+        m_logOff = true;
+        reject();
+        return;
+    }
+    ShowError(status, this, doc);
+    if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked() &&
+        GetChosenChangelistId() != kMOXNoChangelist)
+        CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, GetChosenChangelistId());
+    if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
+        doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(kMOXDialogType_AddFiles, m_startFolder,
+                                                         m_paneDirectoryBrowser->CurrentFolder());
+    if (status == kCmdStatusOK || status == kCmdStatusCancelled) QDialog::accept();
+}

@@ -1,0 +1,391 @@
+// The add-files form and dialog: the local file options, the file types and
+// the remembered layout; the lists a run builds (the folder walk's filters,
+// the size limit and its question); repositories created in batches of 15
+// or 25 and one at a time after one already existed; and through the
+// devserver a tree added with get after add, and a reply naming a folder
+// outside the mapping that gets nothing written there.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "support/TestSupport.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::OperationSession;
+using tmoxqtest::PromptScript;
+
+std::vector<std::string> Strings(const CZQStringList& list) {
+    std::vector<std::string> out;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) out.push_back(list.GetStringAt(i)->GetSafeStringPtr());
+    return out;
+}
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+void Sparse(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+// The lists of one build.
+struct Lists {
+    CZQStringList files, repositories, names, created, folders;
+    void Build(CMOXAddFilesDlg& dialog, bool recursive) {
+        dialog.BuildSelectedList(files, repositories, names, created, folders, recursive);
+    }
+};
+
+// The number of create-repository requests in each recorded bundle of them.
+std::vector<int> RepositoryBundles(const std::string& record) {
+    std::vector<int> sizes;
+    std::istringstream in(tmoxtest::TempDir::read(record));
+    std::string line;
+    bool inBundle = false;
+    while (std::getline(in, line)) {
+        const std::string type = line.substr(0, line.find(' '));
+        if (type == "1601") {
+            inBundle = true;
+            sizes.push_back(0);
+        } else if (type == "1570" && inBundle) {
+            ++sizes.back();
+        } else {
+            inBundle = false;
+        }
+    }
+    std::vector<int> nonEmpty;
+    for (int size : sizes)
+        if (size) nonEmpty.push_back(size);
+    return nonEmpty;
+}
+
+uint8_t CreateRepositories(OperationSession& s, int count, int from = 1) {
+    CZQStringList repositories, folders;
+    for (int i = from; i < from + count; ++i) {
+        repositories.AddStringToList(("Main/r" + std::to_string(i)).c_str());
+        folders.AddStringToList((s.work.path() + "/r" + std::to_string(i)).c_str());
+    }
+    CMOXProgressDlg progress(nullptr, "Add", true);
+    progress.SetRange(0, count + 1);
+    return CMOXAddFilesDlg::AddRepositoriesToServer(nullptr, &s.doc, "c", "Main", 0xFFFFFFFFu, repositories,
+                                                    folders, progress);
+}
+
+}  // namespace
+
+class CMOXAddFilesDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // "Make files writable" and "Exclusive check out" follow their boxes;
+    // without a working directory get and check-out after add are off.
+    void localFileOptions() {
+        CMOXAddFilesDlg mapped(nullptr, "Main/src", "Main", "/tmp", nullptr);
+        QVERIFY(mapped.m_checkGetFiles->isEnabled());
+        mapped.m_checkGetFiles->setChecked(true);
+        mapped.m_checkMakeWritable->setChecked(true);
+        mapped.m_checkGetFiles->setChecked(false);
+        QVERIFY(!mapped.m_checkMakeWritable->isChecked());
+        QVERIFY(!mapped.m_checkMakeWritable->isEnabled());
+        mapped.m_checkCheckOutFiles->setChecked(true);
+        QVERIFY(mapped.m_checkExclusive->isEnabled());
+        mapped.m_checkCheckOutFiles->setChecked(false);
+        QVERIFY(!mapped.m_checkExclusive->isEnabled());
+        QCOMPARE(mapped.GetMainline().GetSafeStringPtr(), std::string("Main"));
+        QCOMPARE(mapped.m_editRepo->text(), QString("Main/src"));
+        QVERIFY(!mapped.m_buttonOK->isEnabled());
+
+        CMOXAddFilesDlg unmapped(nullptr, "Main", "Main", "", nullptr);
+        for (QCheckBox* box : {unmapped.m_checkGetFiles, unmapped.m_checkCheckOutFiles}) {
+            QVERIFY(!box->isChecked());
+            QVERIFY(!box->isEnabled());
+        }
+        const QStringList types = {"Auto Detect", "Text",        "Text (CR/LF)",       "Text (LF)",
+                                   "Binary",      "Mac Binary",  "UTF-8 Text",         "UTF-8 Text (CR/LF)",
+                                   "UTF-8 Text (LF)", "UTF-16 Text"};
+        const QList<int> numbers = {1, 2, 8, 9, 3, 4, 5, 10, 11, 6};
+        QCOMPARE(unmapped.m_comboFileType->count(), types.size());
+        for (int i = 0; i < types.size(); ++i) {
+            QCOMPARE(unmapped.m_comboFileType->itemText(i), types[i]);
+            QCOMPARE(unmapped.m_comboFileType->itemData(i).toInt(), numbers[i]);
+        }
+        QCOMPARE(unmapped.m_comboFileType->currentText(), QString("Auto Detect"));
+        QVERIFY(unmapped.m_checkRestoreIfDeleted->isChecked());
+        // An explicit list enables OK and Recursive.
+        unmapped.SetAddFilesList({"/tmp/a/"}, {"x.txt"});
+        QVERIFY(unmapped.m_buttonOK->isEnabled());
+        QVERIFY(unmapped.m_checkRecursive->isEnabled());
+        QCOMPARE(unmapped.m_listSpecificFilesToAdd->topLevelItem(0)->text(0), QString("/tmp/a/x.txt"));
+        QCOMPARE(unmapped.m_listSpecificFilesToAdd->topLevelItem(0)->text(1), QString("Main/x.txt"));
+    }
+
+    // Version 2 is written with twelve segments; versions 1 and 0 are read
+    // in their own orders and leave the code review section; 11 or 13
+    // segments restore nothing.
+    void savedLayouts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("expanded");  // changelist, code review, local files, advanced
+        QTest::newRow("version 2") << "2|600,700|300,200,|x|1|1|0|1|x|0|1|1|0|" << QList<int>{1, 1, 0, 1};
+        QTest::newRow("version 1, former section") << "1|600,700|300,200,|x|0|1|1|0|x|0|1|1|0|"
+                                                   << QList<int>{0, 0, 1, 1};
+        QTest::newRow("version 0") << "0|600,700|300,200,|x|x|3|1|1|0|1|0|1|0|" << QList<int>{1, 0, 1, 0};
+        QTest::newRow("11 segments") << "2|600,700|300,200,|x|0|1|0|0|x|0|1|1|" << QList<int>{1, 0, 1, 1};
+        QTest::newRow("13 segments") << "2|600,700|300,200,|x|0|1|0|0|x|0|1|1|0|1|" << QList<int>{1, 0, 1, 1};
+    }
+    void savedLayouts() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, expanded);
+        CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
+        CMOXDialogConfiguration_AddFiles layout(&dialog);
+        // The code review section collapsed: versions 1 and 0 leave it so.
+        dialog.m_frameCodeReview->SetExpanded(false);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)));
+        const QList<CMOXProgressiveDisclosureControl*> sections = {
+            dialog.m_frameChangelist, dialog.m_frameCodeReview, dialog.m_frameHandleLocalFiles,
+            dialog.m_frameAdvanced};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(!sections[i]->GetContentsBox()->isHidden(), expanded[i] == 1);
+        const QString built = ToQString(layout.BuildCurrentConfiguration());
+        QVERIFY(built.startsWith("2|"));
+        CZQStringList segments;
+        CMOXDialogConfiguration::SegmentRegistryString(CZQStringFromQString(built.mid(2)), segments);
+        QCOMPARE(segments.GetCount(), 12u);
+        QVERIFY(!layout.RestoreConfigurationFromRegistryString(CZQString()));
+    }
+
+    // Without the mainline's options an explicit list is held to 500 GiB: a
+    // file of that size goes, one byte more is asked about.
+    void sizeLimit_data() {
+        QTest::addColumn<qint64>("extra");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("files");  // of the two, the second within the limit
+        QTest::addColumn<int>("oversize");
+        QTest::newRow("at the limit") << qint64(0) << int(CVRMessageBox::MBSkip) << 0 << 2 << 0;
+        QTest::newRow("one byte over, Skip") << qint64(1) << int(CVRMessageBox::MBSkip) << 1 << 1 << 0;
+        QTest::newRow("one byte over, Skip All") << qint64(1) << int(CVRMessageBox::MBSkipAll) << 1 << 1 << 1;
+        QTest::newRow("one byte over, Cancel") << qint64(1) << int(CVRMessageBox::MBCancel) << 1 << 0 << 2;
+    }
+    void sizeLimit() {
+        QFETCH(qint64, extra);
+        QFETCH(int, answer);
+        QFETCH(int, asked);
+        QFETCH(int, files);
+        QFETCH(int, oversize);
+        tmoxtest::TempDir work;
+        Sparse(work.file("big.bin"), static_cast<off_t>(CMOXAddFilesDlg::kDefaultMaxFileSize + extra));
+        work.write("small.txt", "x\n");
+        PromptScript script({answer});
+        CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(work.path()), QString::fromStdString(work.path())},
+                               {"big.bin", "small.txt"});
+        Lists lists;
+        lists.Build(dialog, false);
+        QCOMPARE(static_cast<int>(script.asked.size()), asked);
+        if (asked) {
+            QCOMPARE(script.asked[0],
+                     std::string("File exceeds the maximum size allowed by your configuration: \nbig.bin."));
+            QCOMPARE(script.buttons[0], (std::vector<CVRMessageBox::ButtonId>{
+                                            CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}));
+        }
+        QCOMPARE(static_cast<int>(lists.files.GetCount()), files);
+        QCOMPARE(static_cast<int>(dialog.GetOversizeAnswer()), oversize);
+    }
+
+    // A walked folder drops the metadata file, "vssver" and subfolders
+    // ending "."; every walked folder is a repository, an empty one too,
+    // before its files and its files before its subfolders.
+    void folderWalk_data() {
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("created");
+        QTest::newRow("recursive") << true << QStringList{"Main/t/a.txt", "Main/t/sub/b.txt"}
+                                   << QStringList{"Main/t", "Main/t/empty", "Main/t/sub"};
+        QTest::newRow("not recursive") << false << QStringList{"Main/t/a.txt"} << QStringList{"Main/t"};
+    }
+    void folderWalk() {
+        QFETCH(bool, recursive);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, created);
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.work.write("t/a.txt", "a\n");
+        s.work.write("t/.MyMOXServerInfo", "MOXBranch=Main\n");
+        s.work.write("t/VSSVER", "v\n");
+        s.work.write("t/sub/b.txt", "b\n");
+        s.work.write("t/sub./c.txt", "c\n");
+        QDir().mkpath(QString::fromStdString(s.work.file("t/empty")));
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        Lists lists;
+        dialog.AddDirToSelectedList(s.work.file("t").c_str(), "Main", lists.files, lists.repositories, lists.names,
+                                    lists.created, lists.folders, recursive);
+        QStringList got;
+        for (uint32_t i = 1; i <= lists.names.GetCount(); ++i)
+            got << ToQString(*lists.repositories.GetStringAt(i)) + "/" + ToQString(*lists.names.GetStringAt(i));
+        QCOMPARE(got, files);
+        QStringList made;
+        for (const std::string& r : Strings(lists.created)) made << QString::fromStdString(r);
+        QCOMPARE(made, created);
+        QCOMPARE(lists.folders.GetCount(), lists.created.GetCount());
+        QCOMPARE(std::string(lists.folders.GetStringAt(1)->GetSafeStringPtr()), s.work.file("t"));
+    }
+
+    // Without the mainline's options a folder to walk yields nothing; a
+    // listed folder holding another listed row is created, not walked.
+    void explicitFolders() {
+        tmoxtest::TempDir work;
+        work.write("d/inner.txt", "i\n");
+        work.write("d/other.txt", "o\n");
+        CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
+        const QString base = QString::fromStdString(work.path());
+        dialog.SetAddFilesList({base}, {"d"});
+        auto* inner = new QTreeWidgetItem(dialog.m_listSpecificFilesToAdd);
+        inner->setText(0, base + "/d/inner.txt");
+        inner->setText(1, "Main/d/inner.txt");
+        Lists lists;
+        lists.Build(dialog, true);
+        QCOMPARE(Strings(lists.created), std::vector<std::string>{"Main/d"});
+        QCOMPARE(Strings(lists.names), std::vector<std::string>{"inner.txt"});
+        QCOMPARE(Strings(lists.repositories), std::vector<std::string>{"Main/d"});
+
+        CMOXAddFilesDlg lone(nullptr, "Main", "Main", "", nullptr);
+        lone.SetAddFilesList({base}, {"d"});
+        Lists none;
+        none.Build(lone, true);
+        QCOMPARE(none.created.GetCount(), 0u);
+        QCOMPARE(none.files.GetCount(), 0u);
+    }
+
+    // 101 repositories go 25 to the first request, 100 go 15.
+    void repositoryBatches_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("bundles");
+        QTest::newRow("100") << 100 << QList<int>{15, 15, 15, 15, 15, 15, 10};
+        QTest::newRow("101") << 101 << QList<int>{25, 25, 25, 25, 1};
+        QTest::newRow("15") << 15 << QList<int>{15};
+    }
+    void repositoryBatches() {
+        QFETCH(int, count);
+        QFETCH(QList<int>, bundles);
+        OperationSession s({});
+        QVERIFY(s.ok);
+        QCOMPARE(CreateRepositories(s, count), uint8_t(0));
+        QList<int> got;
+        for (int size : RepositoryBundles(s.record.Path())) got << size;
+        QCOMPARE(got, bundles);
+    }
+
+    // The second of a bundle already exists: from the third on one request
+    // each. The devserver went on with the bundle, so the third and fourth
+    // exist by then too: Ignore is asked each time, Ignore All once, and
+    // Cancel stops at once.
+    void repositoryExists_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QList<int>>("bundles");
+        QTest::newRow("Ignore") << int(CVRMessageBox::MBIgnore) << 0 << 3 << QList<int>{4, 1, 1};
+        QTest::newRow("Ignore All") << int(CVRMessageBox::MBIgnoreAll) << 0 << 1 << QList<int>{4, 1, 1};
+        QTest::newRow("Cancel") << int(CVRMessageBox::MBCancel) << 76 << 1 << QList<int>{4};
+    }
+    void repositoryExists() {
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        QFETCH(int, asked);
+        QFETCH(QList<int>, bundles);
+        OperationSession s({"repo Main/r2"});
+        QVERIFY(s.ok);
+        PromptScript script({answer, answer, answer});
+        QCOMPARE(CreateRepositories(s, 4), uint8_t(status));
+        QCOMPARE(static_cast<int>(script.asked.size()), asked);
+        QCOMPARE(script.buttons[0], (std::vector<CVRMessageBox::ButtonId>{
+                                        CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBCancel}));
+        QCOMPARE(script.asked[0], std::string("Unable to add the repository \"Main/r2\"\nbecause a repository with "
+                                              "the same name and parent already exists."));
+        QList<int> got;
+        for (int size : RepositoryBundles(s.record.Path())) got << size;
+        QCOMPARE(got, bundles);
+    }
+
+    // OK with an explicit folder: its tree is created and added, the copies
+    // placed read-only, the new repositories' folders get their metadata
+    // files, and a get afterwards finds everything. A repository mapped to
+    // a folder outside gets nothing written there.
+    void addTreeEndToEnd_data() {
+        QTest::addColumn<bool>("mappedOutside");
+        QTest::newRow("mapped below") << false;
+        QTest::newRow("sub mapped outside") << true;
+    }
+    void addTreeEndToEnd() {
+        QFETCH(bool, mappedOutside);
+        tmoxtest::TempDir outside;
+        std::vector<std::string> lines = {"mainlineoptions Main"};
+        if (mappedOutside) lines.push_back("workdir ann Main Main/t/sub " + outside.path());
+        OperationSession s(lines);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.work.write("t/a.txt", "a\n");
+        s.work.write("t/sub/b.txt", "b\n");
+        QDir().mkpath(QString::fromStdString(s.work.file("t/empty")));
+        // The copy the server sends for the folder outside is refused and
+        // asked about as a copy failure: Skip.
+        PromptScript script({CVRMessageBox::MBSkip});
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"t"});
+        dialog.m_checkRecursive->setChecked(true);
+        dialog.m_checkGetFiles->setChecked(true);
+        dialog.m_texteditComments->setPlainText("tree");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(static_cast<int>(script.asked.size()), mappedOutside ? 1 : 0);
+        if (mappedOutside) QVERIFY(script.asked[0].rfind("Unable to copy the following file", 0) == 0);
+        QCOMPARE(s.record.Count(CMOXRequestAddRepository::kType), size_t(3));
+        QVERIFY(Exists(s.work.file("t/empty/.MyMOXServerInfo")));
+        QVERIFY(Exists(s.work.file("t/.MyMOXServerInfo")));
+        QCOMPARE(Exists(s.work.file("t/sub/.MyMOXServerInfo")), !mappedOutside);
+        QVERIFY(!Exists(outside.file(".MyMOXServerInfo")));
+        QVERIFY(!Exists(outside.file("b.txt")));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("t/sub/b.txt")), std::string("b\n"));
+
+        // A get of the new tree into a fresh folder finds both files.
+        tmoxtest::TempDir fresh;
+        CMOXLocalFilePolicies policies;
+        CMOXGetOptions options = s.GetOptions();
+        options.repository = "Main/t";
+        options.recursive = true;
+        options.localDirectory = fresh.path().c_str();
+        QCOMPARE(s.Get(policies, 2, options), uint8_t(0));
+        QCOMPARE(tmoxtest::TempDir::read(fresh.file("a.txt")), std::string("a\n"));
+        QCOMPARE(tmoxtest::TempDir::read(fresh.file("sub/b.txt")), std::string("b\n"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAddFilesDlgTest)
+#include "CMOXAddFilesDlg_test.moc"
