@@ -67,8 +67,9 @@ CMOXProgressiveDisclosureControl* Section(QWidget* parent, const char* object, c
     return section;
 }
 
+// The section's own layout: polishing moves what it holds into the contents box.
 QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section) {
-    auto* grid = new QGridLayout(section->GetContentsBox());
+    auto* grid = new QGridLayout(section);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
     return grid;

@@ -150,27 +150,30 @@ private slots:
     // segments restore nothing.
     void savedLayouts_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QList<int>>("expanded");  // changelist, code review, local files, advanced
+        QTest::addColumn<QList<int>>("expanded");  // changelist, code review, local files, advanced; -1 unchanged
         QTest::newRow("version 2") << "2|600,700|300,200,|x|1|1|0|1|x|0|1|1|0|" << QList<int>{1, 1, 0, 1};
         QTest::newRow("version 1, former section") << "1|600,700|300,200,|x|0|1|1|0|x|0|1|1|0|"
-                                                   << QList<int>{0, 0, 1, 1};
-        QTest::newRow("version 0") << "0|600,700|300,200,|x|x|3|1|1|0|1|0|1|0|" << QList<int>{1, 0, 1, 0};
-        QTest::newRow("11 segments") << "2|600,700|300,200,|x|0|1|0|0|x|0|1|1|" << QList<int>{1, 0, 1, 1};
-        QTest::newRow("13 segments") << "2|600,700|300,200,|x|0|1|0|0|x|0|1|1|0|1|" << QList<int>{1, 0, 1, 1};
+                                                   << QList<int>{0, -1, 1, 1};
+        QTest::newRow("version 0") << "0|600,700|300,200,|x|x|3|1|1|0|1|0|1|0|" << QList<int>{1, -1, 1, 0};
+        QTest::newRow("11 segments") << "2|600,700|300,200,|x|0|1|0|0|x|0|1|1|" << QList<int>{-1, -1, -1, -1};
+        QTest::newRow("13 segments") << "2|600,700|300,200,|x|0|1|0|0|x|0|1|1|0|1|" << QList<int>{-1, -1, -1, -1};
     }
     void savedLayouts() {
         QFETCH(QString, text);
         QFETCH(QList<int>, expanded);
         CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
         CMOXDialogConfiguration_AddFiles layout(&dialog);
-        // The code review section collapsed: versions 1 and 0 leave it so.
-        dialog.m_frameCodeReview->SetExpanded(false);
-        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)));
+        // Layouts are restored at the first show, after the sections are polished.
+        dialog.ensurePolished();
         const QList<CMOXProgressiveDisclosureControl*> sections = {
             dialog.m_frameChangelist, dialog.m_frameCodeReview, dialog.m_frameHandleLocalFiles,
             dialog.m_frameAdvanced};
+        QList<bool> before;
+        for (CMOXProgressiveDisclosureControl* section : sections) before << section->IsExpanded();
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)));
+        // -1: left as it was.
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(!sections[i]->GetContentsBox()->isHidden(), expanded[i] == 1);
+            QCOMPARE(sections[i]->IsExpanded(), expanded[i] < 0 ? before[i] : expanded[i] == 1);
         const QString built = ToQString(layout.BuildCurrentConfiguration());
         QVERIFY(built.startsWith("2|"));
         CZQStringList segments;
@@ -384,6 +387,25 @@ private slots:
         QCOMPARE(s.Get(policies, 2, options), uint8_t(0));
         QCOMPARE(tmoxtest::TempDir::read(fresh.file("a.txt")), std::string("a\n"));
         QCOMPARE(tmoxtest::TempDir::read(fresh.file("sub/b.txt")), std::string("b\n"));
+    }
+
+    // A picture of the dialog over a folder with a few entries.
+    void picture() {
+        tmoxtest::TempDir work;
+        work.write("readme.txt", "r\n");
+        work.write("src/main.c", "int main(void) { return 0; }\n");
+        CMOXAddFilesDlg dialog(nullptr, "Main/src", "Main", work.path().c_str(), nullptr);
+        dialog.m_paneDirectoryBrowser->Init(QString::fromStdString(work.path()));
+        dialog.m_texteditComments->setPlainText("First version of the sources");
+        dialog.resize(647, 749);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(300);
+        dialog.m_frameHandleLocalFiles->SetExpanded(true);
+        QTest::qWait(100);
+        const QString picture = tmoxqtest::TestOutputPath(QStringLiteral("add-files.png"));
+        QVERIFY(dialog.grab().save(picture));
+        QVERIFY(QFileInfo(picture).size() > 0);
     }
 };
 
