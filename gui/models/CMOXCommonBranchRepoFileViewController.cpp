@@ -454,6 +454,12 @@ void CMOXCommonBranchRepoFileViewController::slotRepositoryCollapsed(const QMode
 }
 
 void CMOXCommonBranchRepoFileViewController::slotDroppedDataOnRepo(const QMimeData* data) {
+    // The row the data was dropped on becomes the selected repository.
+    if (auto* view = qobject_cast<CMOXRepoTreeView*>(m_repoTreeView.data())) {
+        const QModelIndex target = view->GetHoverIndex();
+        view->ClearHoverIndex();
+        if (target.isValid()) view->SelectItemAndEnsureVisible(target);
+    }
     emit signalDroppedDataOnRepo(data, m_selectedRepoItem ? m_selectedRepoItem->GetRepository() : nullptr);
 }
 
@@ -580,6 +586,7 @@ void CMOXCommonBranchRepoFileViewController::slotClearRepoSavedModelItems() {
     if (!m_repoTreeView || !m_repoTreeModel) return;
     m_repoTreeModel->RootRepositoryChanged(nullptr);
     m_selectedRepoItem = nullptr;
+    if (auto* view = qobject_cast<CMOXRepoTreeView*>(m_repoTreeView.data())) view->ClearHoverIndex();
 }
 
 // ---------------------------------------------------------------- more branch queries and commands

@@ -116,7 +116,7 @@ private slots:
     void aDialogShowsABranchTree() {
         tmoxtest::FileListSession<> session;
         QVERIFY2(session.Start(), session.server.error().c_str());
-        CMOXRepoTreeView view(nullptr);
+        DragProbe view;
         CMOXRepoTreeViewController controller(&session.Manager(), &view);
         QCOMPARE(view.GetViewController(), static_cast<CMOXCommonBranchRepoFileViewController*>(&controller));
         QVERIFY(!controller.SetRepoTreeOnView("", "Main"));
@@ -127,6 +127,22 @@ private slots:
         QVERIFY(selected);
         QCOMPARE(ToQString(selected->m_repositoryPath), QStringLiteral("Main/src/lib"));
         QVERIFY(view.GetRepoFromProjectPath("Main/src"));
+        // A drop selects the row it was made on and names its repository.
+        view.resize(300, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QModelIndex top = view.model()->index(0, 0);
+        QVERIFY(top.isValid());
+        view.MoveTo(view.visualRect(top).center());
+        QCOMPARE(view.GetHoverIndex(), top);
+        QStringList dropped;
+        connect(&controller, &CMOXCommonBranchRepoFileViewController::signalDroppedDataOnRepo, this,
+                [&](const QMimeData*, const CMOXFileListObj* target) {
+                    dropped << (target ? ToQString(target->m_repositoryPath) : QStringLiteral("none"));
+                });
+        controller.slotDroppedDataOnRepo(nullptr);
+        QVERIFY(!view.GetHoverIndex().isValid());
+        QCOMPARE(dropped, QStringList{"Main"});
         // Without a controller the view answers nothing.
         CMOXRepoTreeView alone(nullptr);
         QVERIFY(!alone.SetSelectedRepo(CZQString("Main")));
