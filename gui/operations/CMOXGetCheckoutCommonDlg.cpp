@@ -349,6 +349,40 @@ uint8_t CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(CMOXClientDoc* 
     return added;
 }
 
+uint8_t CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(QWidget* parent, CMOXClientDoc* doc,
+                                                        CMOXProgressDlg* progress, const CZQString& branch,
+                                                        const CZQString& repositoryFilePath,
+                                                        const CZQString& version, const CZQString& localPath,
+                                                        WritableFileOperation& policy, FileDate fileDate,
+                                                        bool makeWritable, bool force,
+                                                        bool locationIsWorkingDirectory, CZQString& errorText) {
+    const int slash = repositoryFilePath.ReverseFind('/');
+    const int localSlash = localPath.ReverseFind('/');
+    if (slash <= 0 || localSlash < 0 || !doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    const CZQString name =
+        repositoryFilePath.Mid(slash + 1, static_cast<int>(repositoryFilePath.GetLength()) - slash - 1);
+    const CZQString folder = localSlash == 0 ? CZQString("/") : localPath.Left(localSlash);
+    if (!(localPath.Mid(localSlash + 1, static_cast<int>(localPath.GetLength()) - localSlash - 1) == name))
+        return kCmdStatusInvalidParameter;
+    bool ask = false;
+    if (CreateDir(doc, parent, folder, branch, repositoryFilePath.Left(slash), ask, true, nullptr) ==
+        CMOXCreateDirAnswer::kCancel)
+        return kCmdStatusErrorCreatingDirectory;
+    CMOXGetOptions options;
+    options.branch = branch;
+    options.repository = repositoryFilePath.Left(slash);
+    options.version = version;
+    options.fileDate = fileDate;
+    options.force = force;
+    options.editable = makeWritable;
+    if (!locationIsWorkingDirectory) options.localDirectory = folder;
+    CMOXLocalFilePolicies policies;
+    policies.writable = policies.checkedOut = policies.modified = policies.removedModified = policy;
+    const uint8_t status = GetFiles(parent, doc, progress, {name}, options, policies, errorText);
+    // The answer holds for this file only; the caller's policy stays.
+    return status;
+}
+
 uint8_t CMOXGetCheckoutCommonDlg::CreateDirHistorical(CMOXClientDoc* doc, QWidget* parent,
                                                       const CZQString& directory) {
     if (directory.IsEmpty()) return kCmdStatusInvalidParameter;

@@ -200,6 +200,19 @@ public:
                                  std::vector<uint8_t>* statuses, CZQString& errorText,
                                  std::vector<CMOXTransferEvent>* checkedOut = nullptr);
 
+    // Gets one version (empty: the latest) of one file (repositoryFilePath:
+    // repository and name) to localPath, whose folder is made first; the
+    // working directory of the repository when locationIsWorkingDirectory
+    // (the file then recorded in its metadata file), else the folder it is
+    // mapped into. The local copy is decided by policy alone, answered for
+    // this file only; the file is read-only unless makeWritable. 11 when the
+    // local name is not the server's.
+    static uint8_t HandleGetOnSingleFile(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                         const CZQString& branch, const CZQString& repositoryFilePath,
+                                         const CZQString& version, const CZQString& localPath,
+                                         WritableFileOperation& policy, FileDate fileDate, bool makeWritable,
+                                         bool force, bool locationIsWorkingDirectory, CZQString& errorText);
+
     // Checks one file out (repositoryFilePath: repository and name) as
     // CheckoutFiles; version, when given, receives the checked-out version.
     // With a changelist id other than 0xFFFFFFFF the file then joins that

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -300,5 +302,76 @@ private slots:
     }
 };
 
+// One file got by itself, by the state of its local copy and the policy.
+class CMOXGetOnSingleFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void byLocalStateAndPolicy() {
+        struct Row {
+            const char* name;
+            const char* local;  // null: none
+            bool writable;
+            WritableFileOperation policy;
+            std::deque<int> answers;
+            const char* version;
+            bool workingDirectory, makeWritable;
+            const char* after;
+            bool writableAfter;
+            int questions;
+        };
+        const Row rows[] = {
+            {"none, the latest", nullptr, false, kWritableFilePrompt, {}, "", true, false, "two\n", false, 0},
+            {"none, version 1 elsewhere", nullptr, false, kWritableFilePrompt, {}, "1", false, false, "one\n", false, 0},
+            {"none, made writable", nullptr, false, kWritableFilePrompt, {}, "", true, true, "two\n", true, 0},
+            {"edited, skip", "mine\n", true, kWritableFileSkip, {}, "", true, false, "mine\n", true, 0},
+            {"edited, replace", "mine\n", true, kWritableFileReplace, {}, "", true, false, "two\n", false, 0},
+            {"edited, asked, skip", "mine\n", true, kWritableFilePrompt, {int(CVRMessageBox::MBSkip)}, "", true,
+             false, "mine\n", true, 1},
+            {"edited, asked, replace", "mine\n", true, kWritableFilePrompt, {int(CVRMessageBox::MBReplace)}, "",
+             true, false, "two\n", false, 1},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"});
+            QVERIFY(s.ok);
+            tmoxtest::TempDir elsewhere;
+            const std::string folder = row.workingDirectory ? s.work.path() : elsewhere.path();
+            const std::string local = folder + "/a.txt";
+            if (row.local) ::chmod(s.work.write("a.txt", row.local).c_str(), row.writable ? 0644 : 0444);
+            tmoxqtest::PromptScript script(row.answers);
+            WritableFileOperation policy = row.policy;
+            CZQString errorText;
+            const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+                nullptr, &s.doc, nullptr, "Main", "Main/a.txt", row.version, CZQString::fromUTF8(local.c_str()),
+                policy, kFileDateCurrent, row.makeWritable, false, row.workingDirectory, errorText);
+            QVERIFY2(status == 0, (std::string(row.name) + ": " + S(errorText)).c_str());
+            QVERIFY2(tmoxtest::TempDir::read(local) == row.after, row.name);
+            struct stat st;
+            QVERIFY2(::stat(local.c_str(), &st) == 0 && ((st.st_mode & 0200) != 0) == row.writableAfter, row.name);
+            QVERIFY2(int(script.asked.size()) == row.questions, row.name);
+            // One file: no answers for all files.
+            for (const auto& offered : script.buttons)
+                QVERIFY2((offered == std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBReplace,
+                                                                          CVRMessageBox::MBSkip,
+                                                                          CVRMessageBox::MBCancel}),
+                         row.name);
+            QVERIFY2(int(policy) == int(row.policy), row.name);
+            if (row.workingDirectory && row.after == std::string("two\n"))
+                QVERIFY2(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).find("a.txt;") != std::string::npos,
+                         row.name);
+        }
+        // A local name that is not the server's.
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        WritableFileOperation policy = kWritableFileReplace;
+        CZQString errorText;
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+                     nullptr, &s.doc, nullptr, "Main", "Main/a.txt", "", CZQString::fromUTF8(s.work.file("b.txt").c_str()),
+                     policy, kFileDateCurrent, false, false, true, errorText)),
+                 11);
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXGetCheckoutCommonDlgListTest)
+TMOX_QTEST_CLASS(CMOXGetOnSingleFileTest)
 #include "CMOXGetCheckoutCommonDlgList_test.moc"
