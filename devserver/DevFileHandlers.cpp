@@ -118,6 +118,12 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         const size_t slash = repo.path.rfind('/');
         row->m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
         row->m_recordID = repo.id;
+        // Rows carry the id of the repository that holds them.
+        if (slash != std::string::npos) {
+            const std::string parentPath = repo.path.substr(0, slash);
+            const std::vector<const DevRepo*> parent = model.Repos(parentPath, false);
+            if (!parent.empty()) row->m_parentID = parent.front()->id;
+        }
         folder = model.WorkingDir(c.m_user, branch, repo.path);
         if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
