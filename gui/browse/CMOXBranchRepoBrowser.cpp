@@ -11,14 +11,12 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXBranchTreeView.h"
+#include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/WaitingSpinnerWidget.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRSplitter.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
@@ -28,7 +26,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("BranchRepoBrowser", text); }
 
-constexpr Qt::WindowFlags kBrowserWindowFlags = Qt::WindowFlags(0x08003003);
 constexpr uint32_t kNoID = 0xFFFFFFFF;
 
 const char kSecurityNote[] =
@@ -39,7 +36,7 @@ const char kSecurityNote[] =
 CMOXBranchRepoBrowser::CMOXBranchRepoBrowser(QWidget* parent, CMOXClientDoc* doc, bool optionsEnabled,
                                              bool showOptions, bool showChoice, const CZQString& mainline,
                                              bool mainlineFilter)
-    : CMOXDialog(doc, kMOXDialogType_BranchRepoBrowser, parent, kBrowserWindowFlags),
+    : CMOXBranchRepoPickerBase(parent, doc, kMOXDialogType_BranchRepoBrowser, Tr("Tavrin MOX Repository Browser")),
       m_optionsEnabled(optionsEnabled),
       m_showOptions(showOptions),
       m_showChoice(showChoice),
@@ -50,18 +47,11 @@ CMOXBranchRepoBrowser::CMOXBranchRepoBrowser(QWidget* parent, CMOXClientDoc* doc
         [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
             return new CMOXDialogConfiguration_BranchRepoBrowser(dialog);
         });
-    setModal(true);
-    setWindowTitle(Tr("Tavrin MOX Repository Browser"));
-    if (g_ppixmapSourceView) setWindowIcon(*g_ppixmapSourceView);
-    setSizeGripEnabled(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(11, 11, 11, 11);
-    layout->setSpacing(6);
-    BuildChoice(layout);
-    BuildTrees(layout);
+    BuildChoice();
+    BuildTrees();
     BuildController(mainline, mainlineFilter);
-    BuildOptions(layout);
-    BuildButtons(layout);
+    BuildOptions();
+    BuildButtons();
     QWidget* order[] = {m_currentChoice, m_selectedChoice, m_branchTreeView, m_repoTreeView,
                         m_includeAll,    m_recursive,      m_ok,             m_cancel};
     QWidget* previous = nullptr;
@@ -83,40 +73,28 @@ CMOXBranchRepoBrowser::~CMOXBranchRepoBrowser() {
     m_controller.reset();
 }
 
-void CMOXBranchRepoBrowser::BuildChoice(QVBoxLayout* layout) {
+void CMOXBranchRepoBrowser::BuildChoice() {
     if (!m_showChoice) return;
     m_currentChoice = new QRadioButton(Tr("&Current branch and repository"), this);
     m_selectedChoice = new QRadioButton(Tr("&Selected branch and repository"), this);
     m_currentChoice->setChecked(false);
     m_selectedChoice->setChecked(true);
-    layout->addWidget(m_currentChoice);
-    layout->addWidget(m_selectedChoice);
+    m_layout->addWidget(m_currentChoice);
+    m_layout->addWidget(m_selectedChoice);
     connect(m_currentChoice, &QRadioButton::clicked, this, &CMOXBranchRepoBrowser::slotCurrentSelectedRadioChanged);
     connect(m_selectedChoice, &QRadioButton::clicked, this, &CMOXBranchRepoBrowser::slotCurrentSelectedRadioChanged);
 }
 
-void CMOXBranchRepoBrowser::BuildTrees(QVBoxLayout* layout) {
-    m_splitter = new CVRSplitter(this, "Branch Repo Browser Splitter");
-    m_splitter->setChildrenCollapsible(false);
-    m_branchTreeView = new CMOXBranchTreeView(m_splitter, nullptr, nullptr);
-    m_stack = new QStackedWidget(m_splitter);
+void CMOXBranchRepoBrowser::BuildTrees() {
+    BuildSplitter("Branch Repo Browser Splitter");
     auto* page = new QWidget(m_stack);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_repoTreeView = new CMOXTreeView(page, false);
-    m_repoTreeView->setDragEnabled(false);
-    m_repoTreeView->setAcceptDrops(false);
-    m_repoTreeView->setDragDropMode(QAbstractItemView::NoDragDrop);
+    m_repoTreeView = new CMOXRepoTreeView(page);
+    m_repoTreeView->SetDragAndDropEnabled(false);
     pageLayout->addWidget(m_repoTreeView);
-    m_stack->addWidget(page);
-    m_spinner = new WaitingSpinnerWidget(m_stack, true, false);
-    m_stack->addWidget(m_spinner);
-    m_spinner->start();
-    m_stack->setCurrentIndex(0);
-    m_splitter->addWidget(m_branchTreeView);
-    m_splitter->addWidget(m_stack);
+    AddPanes(page);
     m_splitter->setSizes({200, 300});
-    layout->addWidget(m_splitter);
 }
 
 void CMOXBranchRepoBrowser::BuildController(const CZQString& mainline, bool f) {
@@ -151,7 +129,7 @@ void CMOXBranchRepoBrowser::SelectFirstBranch() {
         m_branchTreeView->SetDefaultBranchSelection();
 }
 
-void CMOXBranchRepoBrowser::BuildOptions(QVBoxLayout* layout) {
+void CMOXBranchRepoBrowser::BuildOptions() {
     if (!m_showOptions) return;
     auto* row = new QHBoxLayout();
     m_includeAll = new QCheckBox(Tr("Include all &branches"), this);
@@ -159,7 +137,7 @@ void CMOXBranchRepoBrowser::BuildOptions(QVBoxLayout* layout) {
     row->addWidget(m_includeAll);
     row->addStretch();
     row->addWidget(m_recursive);
-    layout->addLayout(row);
+    m_layout->addLayout(row);
     if (!m_optionsEnabled) {
         for (QCheckBox* box : {m_includeAll, m_recursive}) {
             box->setChecked(true);
@@ -168,23 +146,10 @@ void CMOXBranchRepoBrowser::BuildOptions(QVBoxLayout* layout) {
     }
 }
 
-void CMOXBranchRepoBrowser::BuildButtons(QVBoxLayout* layout) {
-    auto* row = new QHBoxLayout();
-    row->addStretch();
-    m_cancel = new QPushButton(Tr("Cancel"), this);
-    m_ok = new QPushButton(Tr("OK"), this);
-    m_ok->setDefault(true);
-    row->addWidget(m_cancel);
-    row->addWidget(m_ok);
-    layout->addLayout(row);
-    connect(m_ok, &QPushButton::clicked, this, &CMOXBranchRepoBrowser::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &CMOXBranchRepoBrowser::reject);
+void CMOXBranchRepoBrowser::BuildButtons() {
+    AddButtonRow();
     connect(m_splitter, &QSplitter::splitterMoved, this, &CMOXBranchRepoBrowser::slotResizeHeaders);
-    connect(m_branchTreeView, &QTreeView::expanded, this, &CMOXBranchRepoBrowser::slotResizeBranchViewHeader);
-    connect(m_branchTreeView, &QTreeView::collapsed, this, &CMOXBranchRepoBrowser::slotResizeBranchViewHeader);
-    connect(m_repoTreeView, &QTreeView::expanded, this, &CMOXBranchRepoBrowser::slotResizeRepoViewHeader);
-    connect(m_repoTreeView, &QTreeView::collapsed, this, &CMOXBranchRepoBrowser::slotResizeRepoViewHeader);
-    ResizeAllHeaders();
+    ConnectHeaders();
 }
 
 // ---------------------------------------------------------------- presets
@@ -194,7 +159,7 @@ void CMOXBranchRepoBrowser::SetCurrentBranch(const CZQString& name, const CZQStr
 }
 
 void CMOXBranchRepoBrowser::SetCurrentRepository(const CZQString& path) {
-    m_controller->SetSelectedRepo(path, true, kNoID);
+    m_repoTreeView->SetSelectedRepo(path);
 }
 
 void CMOXBranchRepoBrowser::SetIsCurrentBranchRepo(bool current) {
@@ -234,10 +199,8 @@ bool CMOXBranchRepoBrowser::RepoViewIsInActiveWindow() const {
 }
 
 CMOXFileListObj* CMOXBranchRepoBrowser::GetCurrentRepository() const {
-    return RepoViewIsInActiveWindow() ? m_controller->GetSelectedRepo() : nullptr;
+    return RepoViewIsInActiveWindow() ? m_repoTreeView->GetSelectedRepo() : nullptr;
 }
-
-int CMOXBranchRepoBrowser::GetShownPage() const { return m_stack->currentIndex(); }
 
 // ---------------------------------------------------------------- reactions
 
@@ -249,11 +212,7 @@ void CMOXBranchRepoBrowser::slotBranchSelectionChanged() {
         branch.reset(m_branchTreeView->GetSelectedBranch());
     }
     if (!branch) return;
-    const bool loading = (branch->m_flags & CMOXBranch::kFlagLoading) != 0;
-    if (loading && m_stack->currentIndex() == 0)
-        m_stack->setCurrentIndex(1);
-    else if (!loading && m_stack->currentIndex() == 1)
-        m_stack->setCurrentIndex(0);
+    ShowLoading((branch->m_flags & CMOXBranch::kFlagLoading) != 0);
 }
 
 void CMOXBranchRepoBrowser::slotRepoSelectionChanged() {
@@ -276,29 +235,15 @@ void CMOXBranchRepoBrowser::slotCurrentSelectedRadioChanged() {
         m_ok->setEnabled(true);
 }
 
-void CMOXBranchRepoBrowser::ResizeAllHeaders() {
-    slotResizeBranchViewHeader();
-    slotResizeRepoViewHeader();
-}
-
 void CMOXBranchRepoBrowser::slotResizeHeaders(int, int index) {
     if (index == 1) ResizeAllHeaders();
-}
-
-void CMOXBranchRepoBrowser::slotResizeBranchViewHeader() { m_branchTreeView->ResizeHeader(); }
-
-void CMOXBranchRepoBrowser::slotResizeRepoViewHeader() { m_repoTreeView->ResizeHeader(); }
-
-void CMOXBranchRepoBrowser::resizeEvent(QResizeEvent* event) {
-    ResizeAllHeaders();
-    CMOXDialog::resizeEvent(event);
 }
 
 void CMOXBranchRepoBrowser::accept() {
     m_lastSelectedRepo.reset();
     m_lastSelectedBranch.reset();
     m_selectedBranchName = CZQString();
-    if (RepoViewIsInActiveWindow()) m_lastSelectedRepo.reset(m_controller->GetSelectedRepo());
+    if (RepoViewIsInActiveWindow()) m_lastSelectedRepo.reset(m_repoTreeView->GetSelectedRepo());
     m_lastSelectedBranch.reset(m_branchTreeView->GetSelectedBranch());
     if (m_lastSelectedBranch) m_selectedBranchName = m_lastSelectedBranch->m_name;
     if (m_showOptions && !m_optionsEnabled && m_includeAll && m_includeAll->isChecked())

@@ -15,14 +15,14 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/browse/CMOXBranchRepoPickerBase.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXBranch;
 class CMOXBranchTreeView;
 class CMOXBranchRepoViewController;
 class CMOXFileListObj;
-class CMOXTreeView;
+class CMOXRepoTreeView;
 class CVRSplitter;
 class QCheckBox;
 class QPushButton;
@@ -30,7 +30,7 @@ class QRadioButton;
 class QStackedWidget;
 class WaitingSpinnerWidget;
 
-class CMOXBranchRepoBrowser : public CMOXDialog {
+class CMOXBranchRepoBrowser : public CMOXBranchRepoPickerBase {
     Q_OBJECT
 
 public:
@@ -66,48 +66,28 @@ public:
     QCheckBox* GetRecursiveCheckBox() const { return m_recursive; }
     QRadioButton* GetCurrentChoice() const { return m_currentChoice; }
     QRadioButton* GetSelectedChoice() const { return m_selectedChoice; }
-    QPushButton* GetOKButton() const { return m_ok; }
-    CMOXBranchTreeView* GetBranchTreeView() const { return m_branchTreeView; }
-    CMOXTreeView* GetRepoTreeView() const { return m_repoTreeView; }
     CMOXBranchRepoViewController* GetViewController() const { return m_controller.get(); }
-    CVRSplitter* GetSplitter() const { return m_splitter; }
-    // 0 the repository tree, 1 the spinner.
-    int GetShownPage() const;
-
-    void ResizeAllHeaders();
 
 public slots:
     void slotBranchSelectionChanged();
     void slotRepoSelectionChanged();
     void slotCurrentSelectedRadioChanged();
     void slotResizeHeaders(int position, int index);
-    void slotResizeBranchViewHeader();
-    void slotResizeRepoViewHeader();
     void accept() override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void BuildChoice(class QVBoxLayout* layout);
-    void BuildTrees(class QVBoxLayout* layout);
+    void BuildChoice();
+    void BuildTrees();
     void BuildController(const CZQString& mainline, bool mainlineFilter);
-    void BuildOptions(class QVBoxLayout* layout);
-    void BuildButtons(class QVBoxLayout* layout);
+    void BuildOptions();
+    void BuildButtons();
     void SelectFirstBranch();
     bool RepoViewIsInActiveWindow() const;
 
-    CMOXBranchTreeView* m_branchTreeView = nullptr;
-    CMOXTreeView* m_repoTreeView = nullptr;
     QCheckBox* m_includeAll = nullptr;
     QCheckBox* m_recursive = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
-    CVRSplitter* m_splitter = nullptr;
     QRadioButton* m_currentChoice = nullptr;
     QRadioButton* m_selectedChoice = nullptr;
-    QStackedWidget* m_stack = nullptr;
-    WaitingSpinnerWidget* m_spinner = nullptr;
     std::unique_ptr<CMOXFileListObj> m_lastSelectedRepo;
     std::unique_ptr<CMOXBranch> m_lastSelectedBranch;
     CZQString m_selectedBranchName;

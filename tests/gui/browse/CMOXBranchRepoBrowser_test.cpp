@@ -14,7 +14,10 @@
 #include "comms/CMOXAsyncComms.h"
 #include "foundation/text/CZQString.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
+#include "gui/browse/CMOXBranchRepoFileBrowser.h"
+#include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXBranchTreeView.h"
+#include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -36,7 +39,8 @@ struct Session {
     bool Start() {
         std::vector<std::string> args;
         for (const char* line : {"mainline Main MID-1", "mainline Second MID-2", "repo Main/src", "repo Main/doc",
-                                 "repo Second/web"})
+                                 "repo Second/web", "file Main/src/a.txt text 1 1000 one",
+                                 "file Main/src/b.txt text 1 1000 two"})
             args.insert(args.end(), {"--line", line});
         args.insert(args.end(), {"--user", "ann:pw"});
         if (!server.Start(args) || !tmoxqtest::LogInToDevServer(doc, server)) return false;
@@ -219,5 +223,101 @@ private slots:
     }
 };
 
+// The branch, repository and file picker over the same session.
+class CMOXBranchRepoFileBrowserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSpinnerStandsInWhileTheBranchTreeLoads() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileBrowser browser(nullptr, &session.doc, false);
+        QCOMPARE(browser.windowTitle(), QStringLiteral("Tavrin MOX Repository/File Browser"));
+        browser.SetCurrentBranch("Main", "Main");
+        QCOMPARE(browser.GetShownPage(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(browser.GetShownPage(), 0, 20000);
+        QVERIFY(!browser.GetOKButton()->isEnabled());
+    }
+
+    void okNeedsAFileOfARepositoryTheServerLists() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        session.Manager().SetForceSynchronousFetch(true);
+        CMOXBranchRepoFileBrowser browser(nullptr, &session.doc, false);
+        browser.SetCurrentBranch("Main", "Main");
+        browser.SetCurrentRepository("Main/src");
+        browser.GetFileListView()->GetDetailsView()->selectionModel()->clearSelection();
+        browser.slotFileItemSelectionChanged();
+        QVERIFY(!browser.GetOKButton()->isEnabled());
+        browser.SetCurrentFile("b.txt");
+        QVERIFY(browser.GetOKButton()->isEnabled());
+        QVERIFY(browser.GetSelectedFile() && browser.GetSelectedFile()->m_name == "b.txt");
+        std::unique_ptr<CMOXFileListObj> repository(browser.GetSelectedRepo());
+        QVERIFY(repository && repository->m_repositoryPath == "Main/src");
+        QCOMPARE(ToQString(browser.GetSelectedBranchName()), QStringLiteral("Main"));
+        std::unique_ptr<CMOXBranch> branch(browser.GetSelectedBranch());
+        QVERIFY(branch && branch->GetDBRecordID() == 0);
+
+        // A double click goes through OK's checks: the server is gone, so
+        // the repository is refused and the dialog stays open.
+        session.server.Stop();
+        const QStringList refused =
+            tmoxqtest::MessagesDuring([&] { emit browser.GetFileListView()->signalFileListViewDoubleClicked(); });
+        QCOMPARE(refused, QStringList({QStringLiteral("The selected repository is invalid, since it does not exist "
+                                                      "on the Tavrin Server.")}));
+        QCOMPARE(browser.result(), int(QDialog::Rejected));
+    }
+
+    void okAcceptsAListedRepositoryAndFlagsTheBranch() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        session.Manager().SetForceSynchronousFetch(true);
+        for (bool flag : {false, true}) {
+            CMOXBranchRepoFileBrowser browser(nullptr, &session.doc, flag);
+            browser.SetCurrentBranch("Main", "Main");
+            browser.SetCurrentRepository("Main/src");
+            browser.SetCurrentFile("a.txt");
+            std::unique_ptr<CMOXBranch> branch(browser.GetSelectedBranch());
+            QVERIFY(branch);
+            QCOMPARE(branch->GetDBRecordID(), flag ? 0xFFFFFFFEu : 0u);
+            QVERIFY(tmoxqtest::MessagesDuring([&] { browser.accept(); }).isEmpty());
+            QCOMPARE(browser.result(), int(QDialog::Accepted));
+        }
+    }
+
+    void theLayoutAndTheColumns() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        session.Manager().SetForceSynchronousFetch(true);
+        CMOXBranchRepoFileBrowser browser(nullptr, &session.doc, false);
+        browser.show();
+        // The requested 800 by 350, fitted to the screen.
+        QCOMPARE(browser.height(), 350);
+        QVERIFY(browser.width() > 700 && browser.width() <= 800);
+        CMOXDialogConfiguration_BranchRepoFileBrowser layout(&browser);
+        const QList<int> sizes = browser.GetSplitter()->sizes();
+        QCOMPARE(ToQString(layout.BuildCurrentConfiguration()), QStringLiteral("0|%1,350|%2,%3,|")
+                                                                     .arg(browser.width())
+                                                                     .arg(sizes.at(0))
+                                                                     .arg(sizes.at(1)));
+        QVERIFY(layout.RestoreConfigurationFromRegistryString("0|700,300|150,500,|"));
+        QCOMPARE(browser.size(), QSize(700, 300));
+        // The other picker's layout object reads no file picker.
+        CMOXDialogConfiguration_BranchRepoBrowser other(&browser);
+        QVERIFY(other.BuildCurrentConfiguration().IsEmpty());
+        // The caller's column layout goes into the picker's file list.
+        const CZQString columns = browser.GetDefaultFileListColumnSettings();
+        QVERIFY(!columns.IsEmpty());
+        CMOXBranchRepoFileBrowser again(nullptr, &session.doc, false);
+        again.SetDefaultFileListColumnSettings(columns);
+        QVERIFY(again.GetDefaultFileListColumnSettings() == columns);
+        browser.SetCurrentBranch("Main", "Main");
+        browser.SetCurrentRepository("Main/src");
+        browser.SetCurrentFile("a.txt");
+        QVERIFY(browser.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("branch-repo-file-browser.png"))));
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXBranchRepoBrowserTest)
+TMOX_QTEST_CLASS(CMOXBranchRepoFileBrowserTest)
 #include "CMOXBranchRepoBrowser_test.moc"
