@@ -203,13 +203,14 @@ CMOXBranch* CMOXCommonBranchRepoFileViewController::GetActiveBranch() const {
     if (m_branchProxy && m_branchTreeView) return GetSelectedBranch();
     if (m_repoTreeView && m_selectedRepoItem && m_selectedRepoItem->GetMyMOXBranch())
         return m_selectedRepoItem->GetMyMOXBranch()->Clone();
-    return nullptr;
+    return GetBranchOfFirstSelectedFile();
 }
 
 CMOXBranchTreeModelItem* CMOXCommonBranchRepoFileViewController::GetBranchModelItemAssociatedWithController() const {
     if (CMOXBranchTreeModelItem* item = GetSelectedBranchModelItem()) return item;
     if (m_selectedRepoItem) return m_selectedRepoItem->GetMyBranchModelItem();
-    return nullptr;
+    const CMOXRepoTreeModelItem* shown = m_fileListModel ? m_fileListModel->GetCurrentRepoModelItem() : nullptr;
+    return shown ? shown->GetMyBranchModelItem() : nullptr;
 }
 
 bool CMOXCommonBranchRepoFileViewController::IsBranchModelItemInCurrentHierarchy(

@@ -258,6 +258,9 @@ public:
     CMOXFileListObj* GetNumberSelectedFiles(int& count, bool& severalRepositories) const;
     CMOXFileListObj* GetCurrentRepositoryFromFileView();
     bool SetSelectedFile(const CZQString& name);
+    // A copy of the branch of the first selected file (its row's branch id
+    // in its repository's mainline), or null.
+    CMOXBranch* GetBranchOfFirstSelectedFile() const;
     void EnsureFileSelectionExists();
 
     // ---- status texts ----

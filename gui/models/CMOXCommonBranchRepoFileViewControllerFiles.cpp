@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QLocale>
 
+#include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -333,6 +334,18 @@ CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetCurrentRepositoryFro
     if (!first || several) return GetSelectedRepo();
     const CMOXFileListObj* repository = GetRepoFromProjectPath(first->m_repositoryPath);
     return repository ? repository->Clone() : nullptr;
+}
+
+CMOXBranch* CMOXCommonBranchRepoFileViewController::GetBranchOfFirstSelectedFile() const {
+    const CMOXBranchTreeModel* branches = m_manager ? m_manager->GetBranchTreeModel() : nullptr;
+    const QModelIndexList rows = branches ? SelectedFileRows() : QModelIndexList();
+    const auto* item =
+        rows.isEmpty() ? nullptr : RolePointer<const CMOXFileListModelItem>(rows.first(), CMOXFileListModel::kRoleItem);
+    const CMOXFileListObj* file = RecordOf(rows.isEmpty() ? QModelIndex() : rows.first());
+    if (!item || !file) return nullptr;
+    CZQString mainline;
+    GetRootFromRepoPath(file->m_repositoryPath, mainline);
+    return branches->FindMOXBranchByID(item->m_branchID, mainline);
 }
 
 bool CMOXCommonBranchRepoFileViewController::SetSelectedFile(const CZQString& name) {

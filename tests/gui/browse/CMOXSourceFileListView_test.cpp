@@ -22,6 +22,7 @@
 #include "gui/models/CMOXFileListModel.h"
 #include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/models/FileListFixture.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/QtTestMain.h"
@@ -292,6 +293,13 @@ private slots:
         QVERIFY(!pane.controller.GetCurrentSelectedFileStatusText().IsEmpty());
         QCOMPARE(pane.controller.GetListModelColumnCount(), 17);
         QCOMPARE(pane.controller.GetCurrentFileList(), pane.list);
+        // With a file pane alone the files tell the branch.
+        QCOMPARE(pane.controller.GetBranchModelItemAssociatedWithController(), pane.branch.m_branchItem);
+        std::unique_ptr<CMOXBranch> branch(pane.controller.GetActiveBranch());
+        QVERIFY(branch);
+        QCOMPARE(ToQString(branch->m_name), QStringLiteral("Main"));
+        pane.Selection()->clear();
+        QVERIFY(!std::unique_ptr<CMOXBranch>(pane.controller.GetActiveBranch()));
     }
 
     void pages() {
