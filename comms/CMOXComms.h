@@ -45,6 +45,7 @@ class CZQSocketInd;
 class CZQDbRDBMSConnection;
 class CZQDbRDBMSConnectionList;
 class CMOXRequestAddEditRDBMSConnection;
+class CMOXRequestChangeConvertServerDBResp;
 class CMOXOptions;
 class CMOXMainlineOptionsList;
 class CMOXGetFilteredServerLog;
@@ -1507,6 +1508,11 @@ public:
     uint8_t DeleteRDBMSConnection(uint32_t recordId);
     // Null connection: 16 without connecting.
     uint8_t TestRDBMSConnection(const CZQDbRDBMSConnection* connection, uint32_t& result, CZQString& text);
+    // One change/convert server database request (1744) carrying a copy of
+    // the connection and the three flags. A reply of that class is handed
+    // back whatever the status (the caller owns it); otherwise reply is null.
+    uint8_t ChangeConvertServerDB(const CZQDbRDBMSConnection& connection, bool convert, bool validateOnly,
+                                  bool createTables, CMOXRequestChangeConvertServerDBResp*& reply);
     uint8_t GetIndexingServerInfo(bool& running, uint32_t& memoryUsageMB, uint32_t& indexSizeMB,
                                   CZQString& version);
     // The whole transferred log file as text.

@@ -14,6 +14,7 @@
 #include "protocol/CMOXRequestGetBookmarks.h"
 #include "protocol/CMOXRequestIndexingServer.h"
 #include "protocol/CMOXRequestRDBMSConnection.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "records/CMOXAuditLogEvent.h"
 #include "records/MOXCmdStatus.h"
 
@@ -143,6 +144,16 @@ uint8_t CMOXComms::TestRDBMSConnection(const CZQDbRDBMSConnection* connection, u
             text = reply.m_resultsText;
             return CMOXCommsStatus::kOK;
         });
+}
+
+uint8_t CMOXComms::ChangeConvertServerDB(const CZQDbRDBMSConnection& connection, bool convert, bool validateOnly,
+                                         bool createTables, CMOXRequestChangeConvertServerDBResp*& reply) {
+    CMOXRequestChangeConvertServerDB request;
+    request.m_connection.CopyFrom(connection);
+    request.m_convert = convert ? 1 : 0;
+    request.m_validateOnly = validateOnly ? 1 : 0;
+    request.m_createTables = createTables ? 1 : 0;
+    return ExchangeForReply(request, CMOXProgressUse(), reply);
 }
 
 uint8_t CMOXComms::GetIndexingServerInfo(bool& running, uint32_t& memoryUsageMB, uint32_t& indexSizeMB,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "devserver/DevRDBMSConnections.h"
@@ -17,6 +18,7 @@
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestIndexingServer.h"
 #include "protocol/CMOXRequestRDBMSConnection.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "records/MOXCmdStatus.h"
 
 void RegisterRDBMSHandlers(DevServer& server);
@@ -32,6 +34,8 @@ struct RDBMSState {
     std::mutex lock;
     std::map<uint32_t, CZQDbRDBMSConnection> connections;
     uint32_t nextId = 1;
+    // Data sources starting "new" whose tables a create tables request made.
+    std::set<std::string> tablesMade;
     bool indexingRunning = true;
     std::string indexingLog = "Indexing server started.\n";
 };
@@ -59,7 +63,28 @@ CZQDbRDBMSConnection* Shown(const CZQDbRDBMSConnection& stored) {
     return copy;
 }
 
+// The list and the server database change are answered with a session, or
+// on a connection whose first logon found no server database.
+bool RefusedWithoutSessionOrSetup(DevConnection& c, CZQRequest& request) {
+    if (c.m_databaseSetup) return false;
+    if (c.m_session != 0xFFFFFFFFu && request.GetSessionId() == c.m_session &&
+        c.Server().Model().IsSession(c.m_session))
+        return false;
+    c.ReplyError(request, kCmdStatusNotLoggedIn, "Not logged in.");
+    return true;
+}
+
+// Why a location cannot be reached, or empty when it works.
+std::string Unreachable(const CZQDbRDBMSConnection& tried) {
+    const std::string source = DevText(tried.m_dataSource);
+    if (source.empty()) return "No data source was given.";
+    if (tried.m_rdbmsType != CZQDbRDBMSConnection::kODBC && (tried.m_hostName.IsEmpty() || tried.m_port.IsEmpty()))
+        return "Unable to reach " + source + ": no host and port were given.";
+    return std::string();
+}
+
 void HandleList(DevConnection& c, CZQRequest& request) {
+    if (RefusedWithoutSessionOrSetup(c, request)) return;
     CMOXRequestGetRDBMSConnectionListResp response;
     RDBMSState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -124,18 +149,56 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
 void HandleTest(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestTestRDBMSConnection*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (RefusedWithoutSessionOrSetup(c, request)) return;
     const CZQDbRDBMSConnection& tried = ask->m_connection;
     CMOXRequestTestRDBMSConnectionResp response;
-    const std::string source = DevText(tried.m_dataSource);
-    if (source.empty()) {
-        response.m_resultsText = DevStr("No data source was given.");
-    } else if (tried.m_rdbmsType != CZQDbRDBMSConnection::kODBC &&
-               (tried.m_hostName.IsEmpty() || tried.m_port.IsEmpty())) {
-        response.m_resultsText = DevStr("Unable to reach " + source + ": no host and port were given.");
+    const std::string why = Unreachable(tried);
+    if (!why.empty()) {
+        response.m_resultsText = DevStr(why);
     } else {
         response.m_result = CMOXRequestTestRDBMSConnectionResp::kWorks;
-        response.m_resultsText = DevStr("Connected to " + source + ".");
+        response.m_resultsText = DevStr("Connected to " + DevText(tried.m_dataSource) + ".");
     }
+    c.Reply(request, response);
+}
+
+// Validation codes of the change (and convert) reply.
+constexpr uint32_t kLocationOK = 0, kLocationNoTables = 2, kChangeConnectionInvalid = 5,
+                   kConvertConnectionInvalid = 4;
+
+// A location "has no tables" when its data source starts with "new", until
+// a request with create tables set makes them. Validate only checks; the
+// change itself replaces connection 0 (an empty password keeps the stored
+// one), to take effect at the next start.
+void HandleChangeServerDatabase(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeConvertServerDB*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (RefusedWithoutSessionOrSetup(c, request)) return;
+    if (!c.m_databaseSetup && DevRefusedWithoutRight(c, request, kEditServerOptions)) return;
+    CZQDbRDBMSConnection record = ask->m_connection;
+    CMOXRequestChangeConvertServerDBResp response;
+    const std::string why = Unreachable(record), source = DevText(record.m_dataSource);
+    RDBMSState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    if (why.empty() && ask->m_createTables) state.tablesMade.insert(source);
+    const bool noTables = source.compare(0, 3, "new") == 0 && state.tablesMade.count(source) == 0;
+    if (!why.empty()) {
+        response.m_validationFailed = 1;
+        response.m_validationResult = ask->m_convert ? kConvertConnectionInvalid : kChangeConnectionInvalid;
+        response.SetErrorText(why.c_str());
+    } else if (noTables) {
+        response.m_validationFailed = 1;
+        response.m_validationResult = kLocationNoTables;
+    } else {
+        response.m_validationResult = kLocationOK;
+    }
+    if (ask->m_validateOnly || response.m_validationFailed || ask->m_convert) return (void)c.Reply(request, response);
+    CZQDbRDBMSConnection& own = state.connections[kDevServerDatabaseConnectionId];
+    if (record.m_password.IsEmpty()) record.m_password = own.m_password;
+    record.SetDBRecordID(kDevServerDatabaseConnectionId);
+    record.SetModified(false);
+    record.SetMarkedForDeletion(false);
+    own = record;
     c.Reply(request, response);
 }
 
@@ -191,11 +254,12 @@ void HandleIndexingControl(DevConnection& c, CZQRequest& request) {
 }  // namespace
 
 void RegisterRDBMSHandlers(DevServer& server) {
-    server.Register(CMOXRequestGetRDBMSConnectionList::kType, true, HandleList);
+    server.Register(CMOXRequestGetRDBMSConnectionList::kType, false, HandleList);
+    server.Register(CMOXRequestChangeConvertServerDB::kType, false, HandleChangeServerDatabase);
     server.Register(CMOXRequestGetRDBMSConnection::kType, true, HandleGet);
     server.Register(CMOXRequestAddEditRDBMSConnection::kType, true, HandleAddEdit);
     server.Register(CMOXRequestDeleteRDBMSConnection::kType, true, HandleDelete);
-    server.Register(CMOXRequestTestRDBMSConnection::kType, true, HandleTest);
+    server.Register(CMOXRequestTestRDBMSConnection::kType, false, HandleTest);
     server.Register(CMOXRequestEndConvertServerDBProcess::kType, true, HandleEndConversion);
     server.Register(CMOXRequestGetIndexingServerInfo::kType, true, HandleIndexingInfo);
     server.Register(CMOXRequestGetIndexingServerLog::kType, true, HandleIndexingLog);

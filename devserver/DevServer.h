@@ -116,6 +116,10 @@ public:
     uint32_t m_session = 0xFFFFFFFFu;
     std::string m_user;
     bool m_closing = false;
+    // A first logon answered 199 (fault database-missing): without a session,
+    // this connection may still list the database connections and change
+    // the server database's location.
+    bool m_databaseSetup = false;
     // Between begin logon and complete logon.
     std::unique_ptr<VRLoginUtils::SRPServerPrivateData> m_srpPrivate;
     std::unique_ptr<VRLoginUtils::SRPServerPublicData> m_srpPublic;

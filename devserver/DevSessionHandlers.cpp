@@ -224,9 +224,11 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     auto* complete = dynamic_cast<CMOXRequestCompleteLogon*>(&request);
     if (!complete) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed logon request.");
     CMOXRequestCompleteLogonResp response;
-    if (c.Server().Faults().databaseMissing && complete->m_firstLogon)
+    if (c.Server().Faults().databaseMissing && complete->m_firstLogon) {
+        c.m_databaseSetup = true;
         return (void)c.ReplyError(request, kCmdStatusServerDatabaseNotFound,
                                   "The server database cannot be found.");
+    }
     if (c.Server().Faults().logonUnflagged) {
         response.SetCommandStatus(kCmdStatusGeneralError);
         response.SetErrorText("Logon refused.");

@@ -13,6 +13,9 @@
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
+#include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/commands/CMOXActionManager.h"
@@ -26,6 +29,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
@@ -49,6 +53,44 @@ const char kNewerClientText[] = "The Tavrin MOX client application is newer";
 
 bool SameServer(const CZQString& address, long port, const CZQString& otherAddress, long otherPort) {
     return port == otherPort && address.Compare(otherAddress, true) == 0;
+}
+
+// The first logon found no server database: the location of record id 0 (a
+// new PostgreSQL one when the server has none) is asked for, validated by
+// the dialog, and sent as the change.
+void ConfigureServerDatabase(CMOXDocWindow& window) {
+    if (!VRMessageBoxYesNo(CZQString("The server database cannot be found or it cannot be read.\nDo you want to "
+                                     "configure the database location now?"),
+                           &window, true, CZQString(kMOXProductName), QMessageBox::Warning))
+        return;
+    CMOXComms* comms = window.Comms();
+    CZQDbRDBMSConnectionList connections;
+    CZQStringList names;
+    uint8_t status = comms->GetRDBMSConnectionList(connections, &names);
+    if (status != kCmdStatusOK) {
+        VRMessageIfErrorBox(status, CZQString(), &window, nullptr, &comms->GetLastErrorMessage());
+        return;
+    }
+    CZQDbRDBMSConnection* own = connections.FetchDbRDBMSConnectionByRecordID(0);
+    if (!own) {
+        own = new CZQDbRDBMSConnection();
+        own->SetConnectionByVRDBType(5);
+        own->SetDBRecordID(0);
+        connections.AddDbRDBMSConnection(own);
+    }
+    CMOXAddEditRDBMSConnectionDlg dialog(&window, &window, own, true, false, false);
+    dialog.SetDSNList(names);
+    if (dialog.exec() != QDialog::Accepted) return;
+    CMOXRequestChangeConvertServerDBResp* reply = nullptr;
+    status = comms->ChangeConvertServerDB(*own, false, false, false, reply);
+    delete reply;
+    if (status != kCmdStatusOK) {
+        VRMessageIfErrorBox(status, CZQString(), &window, nullptr, &comms->GetLastErrorMessage());
+        return;
+    }
+    VRMessageBox("The server database location was successfully changed and will take effect when the server is "
+                 "restarted.",
+                 &window, QMessageBox::NoIcon);
 }
 
 }  // namespace
@@ -189,6 +231,10 @@ uint8_t CMOXDocWindow::AfterInitialLogon() {
 
 // Step 5 of the first connect: the logon failed with status.
 uint8_t CMOXDocWindow::ReportInitialConnectFailure(uint8_t status, bool& dialogWanted) {
+    if (status == kCmdStatusServerDatabaseNotFound) {
+        ConfigureServerDatabase(*this);
+        return status;
+    }
     const CZQString& error = Comms()->GetLastErrorMessage();
     if (status == kCmdStatusCommunicationError && error.Find(CZQString(kNewerClientText)) >= 0) {
         VRMessageBox("The Tavrin MOX client application is newer than the server.  Please contact your "

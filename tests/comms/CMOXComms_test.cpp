@@ -15,12 +15,15 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/VRExternalAuth.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CZQRequestGen.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestStatusResponse.h"
@@ -656,6 +659,60 @@ TEST_F(CommsTest, DatabaseSetupHold) {
     // Only the next first logon decides again; another 199 keeps the hold.
     EXPECT_EQ(199, m_comms.InitialServerConnect(true, 0, CZQString(), branches, times, security, options, 0));
     EXPECT_TRUE(m_comms.GetDatabaseSetupHold());
+}
+
+// Held after 199, the connection still carries the database requests: the
+// server's connections, and the validation and change of its database's
+// location (each reply handed back with its code); giving back the
+// connection, forced or not, does nothing.
+TEST_F(CommsTest, DatabaseRequestsDuringSetupHold) {
+    Start({"--fault", "database-missing"});
+    CMOXBranchListList* branches = nullptr;
+    CVRDateTimeList* times = nullptr;
+    CMOXNewSecurity* security = nullptr;
+    CMOXDefaultUserOptions* options = nullptr;
+    ASSERT_EQ(199, m_comms.InitialServerConnect(false, 0, CZQString(), branches, times, security, options, 0));
+    CZQDbRDBMSConnectionList connections;
+    CZQStringList names;
+    ASSERT_EQ(0, m_comms.GetRDBMSConnectionList(connections, &names)) << Text(m_comms.GetLastErrorMessage());
+    CZQDbRDBMSConnection* own = connections.FetchDbRDBMSConnectionByRecordID(0);
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ("ServerDatabase", Text(own->m_dataSource));
+    struct Row {
+        const char* what;
+        const char* source;
+        const char* host;
+        bool validateOnly, createTables;
+        uint32_t code;
+        uint8_t failed;
+        const char* text;
+    } rows[] = {
+        {"works", "moxdb", "db", true, false, 0, 0, ""},
+        {"no host", "moxdb", "", true, false, 5, 1, "Unable to reach moxdb: no host and port were given."},
+        {"no tables yet", "newdb", "db", true, false, 2, 1, ""},
+        {"tables made", "newdb", "db", true, true, 0, 0, ""},
+        {"then found", "newdb", "db", true, false, 0, 0, ""},
+        {"the change", "newdb", "db", false, false, 0, 0, ""},
+    };
+    for (const Row& row : rows) {
+        CZQDbRDBMSConnection location(*own);
+        location.m_dataSource = row.source;
+        location.m_hostName = row.host;
+        CMOXRequestChangeConvertServerDBResp* raw = nullptr;
+        EXPECT_EQ(0, m_comms.ChangeConvertServerDB(location, false, row.validateOnly, row.createTables, raw))
+            << row.what;
+        std::unique_ptr<CMOXRequestChangeConvertServerDBResp> reply(raw);
+        ASSERT_NE(nullptr, reply) << row.what;
+        EXPECT_EQ(row.code, reply->m_validationResult) << row.what;
+        EXPECT_EQ(row.failed, reply->m_validationFailed) << row.what;
+        EXPECT_EQ(row.text, Text(reply->GetErrorTextRef())) << row.what;
+    }
+    for (bool force : {false, true}) {
+        EXPECT_EQ(0, m_comms.ServerDisconnect(force));
+        EXPECT_TRUE(m_comms.IsConnected());
+    }
+    ASSERT_EQ(0, m_comms.GetRDBMSConnectionList(connections, nullptr));
+    EXPECT_EQ("newdb", Text(connections.FetchDbRDBMSConnectionByRecordID(0)->m_dataSource));
 }
 
 // The legacy connect after a refused extended connect is a downgrade: only
