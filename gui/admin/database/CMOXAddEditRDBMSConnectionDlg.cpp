@@ -93,6 +93,9 @@ void CMOXAddEditRDBMSConnectionDlg::BuildForm() {
     setObjectName(QStringLiteral("AddEditRDBMSConnection"));
     setModal(true);
     resize(736, 416);
+    // The height follows the rows the type shows.
+    m_requestedWidth = 736;
+    m_horizontalResizeMode = kResizeRequested;
     setWindowTitle(Tr("Add RDBMS Connection"));
     Describe(this, "Database connection dialog", "Use this dialog to describe a server database connection");
     auto* vbox = new QVBoxLayout(this);

@@ -33,6 +33,10 @@ void CMOXTestRDBMSConnectionResultsDlg::BuildForm() {
     setModal(true);
     setSizeGripEnabled(true);
     resize(398, 459);
+    m_requestedWidth = 398;
+    m_requestedHeight = 459;
+    m_horizontalResizeMode = kResizeRequested;
+    m_verticalResizeMode = kResizeRequested;
     setWindowTitle(Tr("Test Connection"));
     setAccessibleName(Tr("Test connection results dialog"));
     setAccessibleDescription(Tr("Shows the results of the connection test"));

@@ -87,6 +87,9 @@ private slots:
                 d.m_peditPort->setText(QStringLiteral("5433"));
                 d.m_peditUser->setText(QStringLiteral("admin"));
                 d.m_peditPassword->setText(QStringLiteral("s3cret"));
+                // TMOX_SCREENSHOT_DIR set: the dialog's picture is kept there.
+                if (!qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR"))
+                    d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/server-database-connection.png");
                 d.m_pbuttonOK->click();
                 stayedOpen = d.isVisible();
                 if (stayedOpen) d.reject();
