@@ -19,6 +19,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "support/DevServer.h"
@@ -266,6 +267,47 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QVERIFY(!picker.controller.IsIndexSelected(newer));
         QVERIFY(!picker.controller.IsIndexSelected(QModelIndex()));
+    }
+
+    void theVersionsOfACodeReviewAreDisabled() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                               "file Main/src/reviewed.c text 1 1000 r", "--line", "file Main/src/newer.c text 1 1000 n"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXCodeReview review;
+        review.m_name = "Picker";
+        review.m_authors.AddUInt32(2);
+        uint32_t id = kNoID;
+        QCOMPARE(doc.Comms()->CreateCodeReview("Main", review, id), uint8_t(0));
+        CAdvDynamicArray versions(4);
+        for (uint32_t v : {3u, 5u}) versions.AddUInt32(v);
+        for (uint32_t file : {31u, 32u})
+            QCOMPARE(doc.Comms()->AddFileToCodeReview("Main", id, 0, file, "Main/src", file == 31 ? "reviewed.c" : "newer.c",
+                                                      versions),
+                     uint8_t(0));
+        const struct {
+            const char* what;
+            uint32_t review;
+            bool reviewedEnabled;
+        } cases[] = {{"the review", id, false}, {"a review the server does not hold", id + 100, true}};
+        for (const auto& c : cases) {
+            Picker picker(&doc);
+            picker.controller.SetMainlineName("Main");
+            picker.controller.UpdateForChangelist(MakeChangelist(false, {{5, 31, "reviewed.c", "3"},
+                                                                         {5, 31, "reviewed.c", "5"},
+                                                                         {5, 32, "newer.c", "3"},
+                                                                         {5, 32, "newer.c", "5"},
+                                                                         {5, 32, "newer.c", "8"}})
+                                                      .get(),
+                                                  true);
+            picker.controller.SetDisabledVersionsByCodeReview(&picker.view, c.review);
+            CMOXFileVersionSelectionSortFilterProxyModel* proxy = picker.Proxy();
+            QVERIFY2(proxy->AreVersionsDisabled(), c.what);
+            QVERIFY2(bool(proxy->flags(proxy->index(0, 0)) & Qt::ItemIsEnabled) == c.reviewedEnabled, c.what);
+            QVERIFY2(proxy->flags(proxy->index(1, 0)) & Qt::ItemIsEnabled, c.what);
+        }
     }
 
     void aLabelsPagesGiveOneRowPerFile() {

@@ -88,8 +88,8 @@ struct Window {
     CMOXCommonBranchRepoFileViewController controller;
 };
 
-// A server whose files were checked in long ago, with branch Work made by
-// the other client before the document logs on.
+// A server whose files were checked in long ago, with branches Work and
+// Idle made by the other client before the document logs on.
 struct Session {
     bool Start(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = record.ServerArgs();
@@ -101,7 +101,9 @@ struct Session {
         args.insert(args.end(), {"--user", "ann:pw"});
         if (!server.Start(args)) return false;
         other.reset(new OtherClient(server));
-        if (other->CreateBranch("Work") != 0 || !tmoxqtest::LogInToDevServer(doc, server)) return false;
+        if (other->CreateBranch("Work") != 0 || other->CreateBranch("Idle") != 0 ||
+            !tmoxqtest::LogInToDevServer(doc, server))
+            return false;
         Manager().SetForceSynchronousFetch(true);
         return true;
     }
@@ -146,9 +148,9 @@ private slots:
         Window idle(manager);  // no repository selected: takes no part
         QVERIFY(main.Show("Main", "Main/src"));
         QVERIFY(work.Show("Work", "Main/src"));
-        QVERIFY(idle.controller.SetSelectedBranch("Work", "Main", true, false));
+        QVERIFY(idle.controller.SetSelectedBranch("Idle", "Main", true, false));
         idle.controller.GetRepoTreeView()->selectionModel()->clearSelection();
-        idle.controller.SoftRefreshSelectedRepository();
+        QVERIFY(!idle.controller.GetSelectedRepoModelItem());
         session.Settle();
 
         // Nothing moved: one timestamp exchange, nothing fetched.
@@ -156,7 +158,7 @@ private slots:
         QCOMPARE(session.Sent(CMOXRequestCheckBranchTimestamps::kType), size_t(1));
         CMOXRequestCheckBranchTimestamps asked;
         QVERIFY(session.record.ReadLast(CMOXRequestCheckBranchTimestamps::kType, asked));
-        QCOMPARE(asked.GetBranchIds()->GetCount(), 2u);  // Main and Work, once each
+        QCOMPARE(asked.GetBranchIds()->GetCount(), 2u);  // Main and Work, once each; not Idle
         QCOMPARE(session.Sent(CMOXRequestGetFileList::kType), size_t(0));
         QCOMPARE(session.Sent(CMOXRequestGetRepositoryTree::kType), size_t(0));
 
