@@ -1,8 +1,5 @@
 #include "gui/panes/text/CMOXInternalTextPane.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
@@ -18,10 +15,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <string>
 
 #include "foundation/files/CZQFile.h"
-#include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -101,23 +96,6 @@ QByteArray Utf16Bytes(const QString& text, bool bigEndian) {
 QByteArray Local8BitBytes(const QString& text) {
     const CZQString utf8 = CZQStringFromQString(text);
     return QByteArray(utf8.GetLocal8BitPtr());
-}
-
-// Writes bytes to a temporary file beside the real file at path (a link
-// there is followed) and renames it over, keeping the mode; an existing file
-// the user may not write is refused. False leaves the file as it was.
-bool ReplaceFileContents(const CZQString& path, const QByteArray& bytes) {
-    const std::string p(path.GetSafeStringPtr(), path.GetLength());
-    struct stat st;
-    if (::stat(p.c_str(), &st) == 0 && ::access(p.c_str(), W_OK) != 0) return false;
-    CZQString temp, final;
-    const int fd = CZQFile::OpenReplacement(path, temp, final, -1, true);
-    if (fd < 0) return false;
-    if (!bytes.isEmpty() && !zq_writeall(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
-        CZQFile::AbandonReplacement(fd, temp);
-        return false;
-    }
-    return CZQFile::CommitReplacement(fd, temp, final);
 }
 
 }  // namespace
@@ -388,7 +366,8 @@ bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
 
 bool CMOXInternalTextPane::WriteText(const QString& text) {
     if (m_eolStyle == kEOLUndetermined && m_doc) m_eolStyle = m_doc->GetEOLFormat();
-    return ReplaceFileContents(m_localPath, EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM));
+    const QByteArray bytes = EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM);
+    return ReplaceFileContents(m_localPath, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 void CMOXInternalTextPane::ShowSaveFailure() {

@@ -4,8 +4,6 @@
 // question; find, the cursor label, highlighting, printing.
 #include "gui/panes/text/CMOXInternalTextPane.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +26,7 @@
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "records/CMOXFileListObj.h"
+#include "support/FileSizeLimit.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -78,26 +77,6 @@ public:
 
 private:
     std::string m_saved;
-};
-
-// A file size limit for the process, so that writes fail as on a full disk.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        ::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_saved;
-    sighandler_t m_oldHandler;
 };
 
 }  // namespace
@@ -191,7 +170,8 @@ private slots:
             QStringList messages;
             bool saved = false;
             {
-                std::unique_ptr<FullDisk> full(row.obstacle == kFullDisk ? new FullDisk(1024) : nullptr);
+                std::unique_ptr<tmoxtest::FileSizeLimit> full(
+                    row.obstacle == kFullDisk ? new tmoxtest::FileSizeLimit(1024) : nullptr);
                 messages = tmoxqtest::Driver({}).Run([&] { saved = pane->slotSave(); });
             }
             ::chmod(folder.path().toLocal8Bit().constData(), 0700);
