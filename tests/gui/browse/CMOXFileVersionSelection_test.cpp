@@ -55,6 +55,15 @@ std::unique_ptr<CMOXChangelist> MakeChangelist(bool pending, const std::vector<E
     return changelist;
 }
 
+// File 31 at versions 3 and 5, file 32 at 3, 5 and 8.
+std::unique_ptr<CMOXChangelist> ReviewedAndNewer() {
+    return MakeChangelist(false, {{5, 31, "reviewed.c", "3"},
+                                  {5, 31, "reviewed.c", "5"},
+                                  {5, 32, "newer.c", "3"},
+                                  {5, 32, "newer.c", "5"},
+                                  {5, 32, "newer.c", "8"}});
+}
+
 // "file|repository|branch|versions" per row, in model order.
 QStringList Rows(CMOXFileVersionSelectionModel& model) {
     QStringList rows;
@@ -230,13 +239,7 @@ private slots:
 
     void theCheckBoxAndReviewedVersions() {
         Picker picker;
-        picker.controller.UpdateForChangelist(MakeChangelist(false, {{5, 31, "reviewed.c", "3"},
-                                                                     {5, 31, "reviewed.c", "5"},
-                                                                     {5, 32, "newer.c", "3"},
-                                                                     {5, 32, "newer.c", "5"},
-                                                                     {5, 32, "newer.c", "8"}})
-                                                  .get(),
-                                              true);
+        picker.controller.UpdateForChangelist(ReviewedAndNewer().get(), true);
         CMOXFileVersionSelectionSortFilterProxyModel* proxy = picker.Proxy();
         QVERIFY(proxy);
         const QModelIndex reviewed = proxy->index(0, 0);
@@ -295,13 +298,7 @@ private slots:
         for (const auto& c : cases) {
             Picker picker(&doc);
             picker.controller.SetMainlineName("Main");
-            picker.controller.UpdateForChangelist(MakeChangelist(false, {{5, 31, "reviewed.c", "3"},
-                                                                         {5, 31, "reviewed.c", "5"},
-                                                                         {5, 32, "newer.c", "3"},
-                                                                         {5, 32, "newer.c", "5"},
-                                                                         {5, 32, "newer.c", "8"}})
-                                                      .get(),
-                                                  true);
+            picker.controller.UpdateForChangelist(ReviewedAndNewer().get(), true);
             picker.controller.SetDisabledVersionsByCodeReview(&picker.view, c.review);
             CMOXFileVersionSelectionSortFilterProxyModel* proxy = picker.Proxy();
             QVERIFY2(proxy->AreVersionsDisabled(), c.what);
