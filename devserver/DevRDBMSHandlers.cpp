@@ -166,10 +166,22 @@ void HandleTest(DevConnection& c, CZQRequest& request) {
 constexpr uint32_t kLocationOK = 0, kLocationNoTables = 2, kChangeConnectionInvalid = 5,
                    kConvertConnectionInvalid = 4;
 
+// A data source "codeN" or "codeN TEXT" names the validation code N the
+// server answers (failed, with TEXT as the error text); false for others.
+bool NamedCode(const std::string& source, uint32_t& code, std::string& text) {
+    if (source.compare(0, 4, "code") != 0) return false;
+    size_t end = 4;
+    while (end < source.size() && end < 8 && source[end] >= '0' && source[end] <= '9') ++end;
+    if (end == 4) return false;
+    code = static_cast<uint32_t>(std::stoul(source.substr(4, end - 4)));
+    text = end < source.size() ? source.substr(end + 1) : std::string();
+    return true;
+}
+
 // A location "has no tables" when its data source starts with "new", until
-// a request with create tables set makes them. Validate only checks; the
-// change itself replaces connection 0 (an empty password keeps the stored
-// one), to take effect at the next start.
+// a request with create tables set makes them (also for "codeN" sources).
+// Validate only checks; the change itself replaces connection 0 (an empty
+// password keeps the stored one), to take effect at the next start.
 void HandleChangeServerDatabase(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeConvertServerDB*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
@@ -181,8 +193,15 @@ void HandleChangeServerDatabase(DevConnection& c, CZQRequest& request) {
     RDBMSState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
     if (why.empty() && ask->m_createTables) state.tablesMade.insert(source);
-    const bool noTables = source.compare(0, 3, "new") == 0 && state.tablesMade.count(source) == 0;
-    if (!why.empty()) {
+    const bool tablesMade = state.tablesMade.count(source) != 0;
+    const bool noTables = source.compare(0, 3, "new") == 0 && !tablesMade;
+    uint32_t named = 0;
+    std::string namedText;
+    if (!tablesMade && NamedCode(source, named, namedText)) {
+        response.m_validationFailed = 1;
+        response.m_validationResult = named;
+        response.SetErrorText(namedText.c_str());
+    } else if (!why.empty()) {
         response.m_validationFailed = 1;
         response.m_validationResult = ask->m_convert ? kConvertConnectionInvalid : kChangeConnectionInvalid;
         response.SetErrorText(why.c_str());

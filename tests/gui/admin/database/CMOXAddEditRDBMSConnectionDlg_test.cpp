@@ -17,7 +17,9 @@
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/database/CMOXTestRDBMSConnectionResultsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -292,6 +294,144 @@ private slots:
         QCOMPARE(shown, report);
         QCOMPARE(title, QStringLiteral("Test Connection"));
         QCOMPARE(button, QStringLiteral("&Close"));
+    }
+
+    void serverDatabaseValidation_data() {
+        QTest::addColumn<bool>("convert");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("requests");
+        const QString inUse = QStringLiteral(
+            "The server database is configured for use by another Tavrin MOX Server. Reconfiguring a server database "
+            "that is in use may have unintended consequences.\nAre you sure you want to reconfigure the server "
+            "database?");
+        const QString noTables = QStringLiteral(
+            "There are no tables found in the specified location. \nDo you want to create a server database "
+            "initialized with default data?");
+        const QString oldFound = QStringLiteral(
+            "There are no tables found in the specified location. An old non-RDBMS database was found. Do you want "
+            "to import this database or create a server database initialized with default data? The Tavrin MOX "
+            "Server must be restarted for the changes to take effect.");
+        const QString convertNoTables = QStringLiteral(
+            "There are no tables found in the specified location. \nDo you want to create the server database "
+            "tables?");
+        const QString failed = QStringLiteral("The server database location failed validation.");
+        using L = QStringList;
+        QTest::newRow("valid") << false << "moxdb" << L{} << L{} << true << 1;
+        QTest::newRow("in use, Yes") << false << "code3" << L{"&Yes"} << L{inUse} << true << 1;
+        QTest::newRow("in use, No") << false << "code3" << L{"&No"} << L{inUse} << false << 1;
+        QTest::newRow("no tables, Create") << false << "code2" << L{"Create"} << L{noTables} << true << 2;
+        QTest::newRow("no tables, Cancel") << false << "code2" << L{"Cancel"} << L{noTables} << false << 1;
+        QTest::newRow("old database, Import") << false << "code6" << L{"Import"} << L{oldFound} << true << 1;
+        QTest::newRow("old database, Create Default") << false << "code6" << L{"Create Default"} << L{oldFound}
+                                                      << true << 2;
+        QTest::newRow("old database, Cancel") << false << "code6" << L{"Cancel"} << L{oldFound} << false << 1;
+        QTest::newRow("old server in use, Yes") << false << "code7 Another server uses it." << L{"&Yes"}
+                                                << L{"Another server uses it."} << true << 1;
+        QTest::newRow("old server in use, no text") << false << "code7" << L{} << L{} << false << 1;
+        QTest::newRow("other code") << false << "code8 Tables could not be made." << L{}
+                                    << L{"Tables could not be made."} << false << 1;
+        QTest::newRow("other code, no text") << false << "code1" << L{} << L{failed} << false << 1;
+        QTest::newRow("unreachable") << false << "moxdb" << L{} << L{"Unable to reach moxdb: no host and port were given."}
+                                     << false << 1;
+        QTest::newRow("convert, valid") << true << "moxdb" << L{} << L{} << true << 1;
+        QTest::newRow("convert, populated") << true << "code6 It holds 3 tables." << L{}
+                                            << L{"Tavrin MOX cannot convert data into a populated database.\nIt holds "
+                                                 "3 tables."}
+                                            << false << 1;
+        QTest::newRow("convert, no tables, Yes") << true << "code2" << L{"&Yes"} << L{convertNoTables} << true << 2;
+        QTest::newRow("convert, no tables, No") << true << "code2" << L{"&No"} << L{convertNoTables} << false << 1;
+        QTest::newRow("convert, other code") << true << "code3" << L{} << L{failed} << false << 1;
+    }
+    void serverDatabaseValidation() {
+        // OK validates the location only; the passed connection takes the
+        // entered one on success and keeps its own otherwise.
+        QFETCH(bool, convert);
+        QFETCH(QString, source);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, accepted);
+        QFETCH(int, requests);
+        tmoxtest::RequestRecord record;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw"});
+        QVERIFY2(server.Start(args), server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        const int uses = doc.Comms()->GetUseCount();
+        std::unique_ptr<CZQDbRDBMSConnection> c = Connection(0);
+        Dlg d(nullptr, &doc, c.get(), true, convert, false);
+        d.m_peditName->setText(source);
+        if (QTest::currentDataTag() == QByteArray("unreachable")) d.m_peditHost->clear();
+        std::deque<tmoxqtest::Step> steps;
+        for (const QString& answer : answers) steps.push_back(tmoxqtest::Answer(answer));
+        Driver driver(steps);
+        const QStringList shown = driver.Run([&]() { d.accept(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, messages);
+        QCOMPARE(d.result() == QDialog::Accepted, accepted);
+        QCOMPARE(int(record.Count(CMOXRequestChangeConvertServerDB::kType)), requests);
+        CMOXRequestChangeConvertServerDB last;
+        QVERIFY(record.ReadLast(CMOXRequestChangeConvertServerDB::kType, last));
+        QCOMPARE(int(last.m_convert), int(convert));
+        QCOMPARE(int(last.m_validateOnly), 1);
+        QCOMPARE(int(last.m_createTables), requests == 2 ? 1 : 0);
+        QCOMPARE(last.m_connection.GetDBRecordID(), 0u);
+        QCOMPARE(ToQString(c->m_dataSource), accepted ? source : QStringLiteral("db"));
+        QCOMPARE(c->GetDBRecordID(), 0u);
+        QCOMPARE(doc.Comms()->GetUseCount(), uses);
+    }
+
+    void addAndEditThroughTheServer() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        auto listed = [&](const char* name) -> std::unique_ptr<CZQDbRDBMSConnection> {
+            CZQDbRDBMSConnectionList list;
+            if (doc.Comms()->GetRDBMSConnectionList(list, nullptr) != 0) return nullptr;
+            for (uint32_t i = 1; i <= list.GetCount(); ++i)
+                if (list.FetchDbRDBMSConnectionAt(i)->m_dataSource.Compare(name) == 0)
+                    return std::make_unique<CZQDbRDBMSConnection>(*list.FetchDbRDBMSConnectionAt(i));
+            return nullptr;
+        };
+        {
+            Dlg add(nullptr, &doc, nullptr, false, false, false);
+            add.m_peditName->setText(QStringLiteral("sales"));
+            add.m_peditHost->setText(QStringLiteral("dbhost"));
+            add.m_peditPort->setText(QStringLiteral("5432"));
+            add.m_peditMaximum->setText(QStringLiteral("30"));
+            Driver driver({});
+            QCOMPARE(driver.Run([&]() { add.accept(); }), QStringList());
+            QCOMPARE(add.result(), int(QDialog::Accepted));
+        }
+        std::unique_ptr<CZQDbRDBMSConnection> added = listed("sales");
+        QVERIFY(added);
+        QCOMPARE(added->m_maxConnections, 30);
+        {
+            // In use: only the limits change.
+            Dlg edit(nullptr, &doc, added.get(), false, false, true);
+            edit.m_peditMinimum->setText(QStringLiteral("3"));
+            Driver driver({});
+            QCOMPARE(driver.Run([&]() { edit.accept(); }), QStringList());
+            QCOMPARE(edit.result(), int(QDialog::Accepted));
+        }
+        std::unique_ptr<CZQDbRDBMSConnection> edited = listed("sales");
+        QVERIFY(edited);
+        QCOMPARE(edited->GetDBRecordID(), added->GetDBRecordID());
+        QCOMPARE(edited->m_minConnections, 3);
+        {
+            // A connection the server no longer has: its error, the dialog open.
+            std::unique_ptr<CZQDbRDBMSConnection> gone = Connection(99);
+            Dlg edit(nullptr, &doc, gone.get(), false, false, false);
+            Driver driver({});
+            QCOMPARE(driver.Run([&]() { edit.accept(); }),
+                     QStringList{"Error editing connection: RDBMS connection not found."});
+            QCOMPARE(edit.result(), int(QDialog::Rejected));
+        }
     }
 
     void resultsDialogShowsPlainText() {
