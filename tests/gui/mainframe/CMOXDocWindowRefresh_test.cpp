@@ -1,21 +1,28 @@
 // The main window's refreshes end to end through the devserver: the Refresh
 // command reuses cached reads until the server moves a category's stamp,
-// Hard Refresh reads everything again, a modal dialog keeps the commands and
+// Hard Refresh reads everything again, the timer asks after the source
+// views' branches once, a modal dialog keeps the commands and
 // the timer out, and a stopped server gives the connection message.
 #include <QDialog>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -181,6 +188,30 @@ private slots:
         main.AddActivityLogBlankLine();
         QCOMPARE(main.GetActivityLog().GetLength(), 0u);
         QVERIFY(main.GetActivityLogPane()->toPlainText().isEmpty());
+    }
+
+    // The timer's refresh asks once after the branches of the repositories
+    // the source views show, before it refreshes the other windows.
+    void theTimerAsksAfterTheShownBranches() {
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src"});
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start(args), server.error().c_str());
+        CMOXDocWindow main;
+        QVERIFY(tmoxqtest::LogInToDevServer(main, server));
+        main.SetRefreshIsAllowed(true);
+        CMOXBranchRepoFileModelManager& manager = main.ClientCache()->GetModelManager();
+        manager.SetForceSynchronousFetch(true);
+        CMOXTreeView branches(nullptr, false);
+        CMOXTreeView repositories(nullptr, false);
+        CMOXCommonBranchRepoFileViewController view(&manager, &branches, &repositories);
+        QVERIFY(view.SetSelectedBranch("Main", "Main", true, false));
+        QVERIFY(view.SetSelectedRepo("Main/src", false, 0xFFFFFFFFu));
+        const size_t before = record.Count(CMOXRequestCheckBranchTimestamps::kType);
+        main.slotactionAutoRefresh();
+        QCOMPARE(record.Count(CMOXRequestCheckBranchTimestamps::kType), before + 1);
+        QVERIFY(main.IsRefreshAllowed());
     }
 
     // With the server gone, Refresh and Hard Refresh each name the address
