@@ -271,7 +271,8 @@ public:
     void SetupThumbnailDelegate(CVRThumbnailItemDelegate* delegate) const;
     void RefreshThumbnailViewHeight(const CZQString& mainline) const;
     bool IsShowingThumbnails() const;
-    void FetchMoreThumbnails(QList<CMOXFileListModelItem*>& items);
+    // Hands the items to the manager, which fetches their thumbnails.
+    virtual void FetchMoreThumbnails(QList<CMOXFileListModelItem*>& items);
 
     // ---- the save/print dialog ----
     // The columns of the list into shown (by visual position, role

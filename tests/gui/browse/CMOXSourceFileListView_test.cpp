@@ -302,6 +302,47 @@ private slots:
         QVERIFY(!std::unique_ptr<CMOXBranch>(pane.controller.GetActiveBranch()));
     }
 
+    void thumbnailsAskedForAtMost50() {
+        // The controller keeps what the view asks for.
+        struct Asking : CMOXCommonBranchRepoFileViewController {
+            Asking(CMOXBranchRepoFileModelManager* manager, CMOXSourceFileListView* view)
+                : CMOXCommonBranchRepoFileViewController(manager, nullptr, nullptr, view) {}
+            void FetchMoreThumbnails(QList<CMOXFileListModelItem*>& items) override { asked = items; }
+            QList<CMOXFileListModelItem*> asked;
+        };
+        FileListBranch branch(nullptr);
+        CMOXSourceFileListView view(nullptr, nullptr);
+        Asking controller(&branch.m_manager, &view);
+        std::vector<QByteArray> names;
+        for (int i = 0; i < 130; ++i) names.push_back(QString("f%1.png").arg(i, 3, 10, QChar('0')).toUtf8());
+        std::vector<tmoxtest::File> files;
+        for (const QByteArray& name : names) files.push_back({name.constData(), "1", 3, 1});
+        controller.GetFileListModel()->DisplayFileListChanged(ListOn(branch, branch.m_src, "Main/src", files), false);
+        const auto itemAt = [&](int row) {
+            return static_cast<CMOXFileListModelItem*>(
+                controller.GetFileListProxy()->index(row, 0).data(Qt::UserRole).value<void*>());
+        };
+        // Details shown: from the asked item on, 50 at most.
+        view.slotNeedToDownloadThumbnails(itemAt(10));
+        QCOMPARE(controller.asked.size(), 50);
+        QCOMPARE(controller.asked.first(), itemAt(10));
+        QCOMPARE(controller.asked.last(), itemAt(59));
+        // A row that no longer needs one is passed over.
+        itemAt(11)->m_thumbnailMissing = false;
+        view.slotNeedToDownloadThumbnails(itemAt(100));
+        QCOMPARE(controller.asked.size(), 30);
+        // Thumbnails shown: the rows on screen before the asked one too.
+        view.resize(400, 300);
+        view.ShowThumbnailsView(true);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.slotNeedToDownloadThumbnails(itemAt(120));
+        QCOMPARE(controller.asked.first(), itemAt(0));
+        QVERIFY(!controller.asked.contains(itemAt(11)));
+        QVERIFY(controller.asked.contains(itemAt(120)));
+        QVERIFY(controller.asked.size() <= 50);
+    }
+
     void pages() {
         Pane pane;
         CMOXSourceFileListView& view = pane.view;

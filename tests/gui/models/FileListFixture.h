@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "BranchTreeFixture.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -89,7 +90,7 @@ struct File {
 
 // The files as a current list set on node, archive ids equal to file ids.
 inline CMOXFileListContainerModelItem* ListOn(FileListBranch& branch, CMOXRepoTreeModelItem* node,
-                                              const char* path, std::initializer_list<File> files,
+                                              const char* path, const std::vector<File>& files,
                                               const CMOXNamedFilter* filter = nullptr) {
     CMOXFileList* list = MakeFileList(path, {});
     // File ids unique across lists: the data store keys records by them.
