@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/panes/text/CMOXSetTabWidthDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/FileSizeLimit.h"
 #include "support/qt/ModalSteps.h"
@@ -386,6 +390,69 @@ private slots:
             QCOMPARE(pane->GetHighlightingMode(), int(CMOXInternalTextPane::kHighlightingOff));
             QVERIFY(!pane->GetHighlighter());
         }
+    }
+
+    void keysAndTabWidth() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("k.txt"));
+        QVERIFY(WriteAll(path, "a\tb\n"));
+        CMOXClientDoc doc;
+        doc.GetUserOptions().SetViewerEditorTabWidth(4);
+        auto pane = OpenPane(&doc, path);
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        const qreal space = QFontMetricsF(pane->m_texteditViewer->font()).horizontalAdvance(QLatin1Char(' '));
+        QCOMPARE(pane->m_texteditViewer->tabStopDistance(), qreal(int(4 * space)));
+
+        // Ctrl+F focuses the search field; Shift+Tab in the editor goes to Find.
+        QTest::keyClick(pane.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pane->m_editFind));
+        pane->m_editFind->setText(QStringLiteral("b"));
+        pane->m_editFind->slotTextEdited(QStringLiteral("b"));  // as typed
+        pane->slotFindTextChanged();
+        pane->m_texteditViewer->setFocus();
+        QTest::keyClick(pane->m_texteditViewer, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pane->m_buttonFind));
+        // Ctrl+S saves; Escape on a saved text closes without a question.
+        AppendText(*pane, QStringLiteral("c"));
+        QTest::keyClick(pane.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadAll(path), QByteArray("a\tb\nc"));
+        QSignalSpy closed(pane.get(), &CMOXInternalTextPane::signalCloseClicked);
+        QTest::keyClick(pane.get(), Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+
+        // The tab width dialog: 1 to 99, "1 space", the pane's new width.
+        bool accepted = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXSetTabWidthDlg>([&](CMOXSetTabWidthDlg& dialog) {
+            QCOMPARE(dialog.GetTabWidth(), 4);
+            dialog.GetSpinBox()->setValue(1);
+            QCOMPARE(dialog.GetSpinBox()->text(), QStringLiteral("1 space"));
+            dialog.GetSpinBox()->setValue(100);
+            QCOMPARE(dialog.GetSpinBox()->text(), QStringLiteral("99 spaces"));
+            accepted = true;
+            dialog.accept();
+        })});
+        driver.Run([&] { pane->GetActions().actionDisplaySetTabWidth->trigger(); });
+        QVERIFY(accepted);
+        QCOMPARE(pane->GetTabWidth(), 99);
+        QCOMPARE(pane->m_texteditViewer->tabStopDistance(), qreal(int(99 * space)));
+    }
+
+    void knowsItsFile() {
+        CMOXFileListObj file;
+        file.m_parentID = 5;
+        file.m_recordID = 9;
+        CMOXInternalTextPane pane(nullptr, nullptr, true, CZQString("main"), &file, CZQString("/w/a.c"), nullptr);
+        CMOXFileListObj same, other;
+        same.m_parentID = 5;
+        same.m_recordID = 9;
+        other.m_parentID = 5;
+        other.m_recordID = 10;
+        QVERIFY(pane.IsForFile(CZQString("main"), &same, CZQString("/elsewhere")));
+        QVERIFY(!pane.IsForFile(CZQString("dev"), &same, CZQString("/w/a.c")));
+        QVERIFY(!pane.IsForFile(CZQString("main"), &other, CZQString("/w/a.c")));
+        QVERIFY(pane.IsForFile(CZQString("dev"), nullptr, CZQString("/w/a.c")));
+        QVERIFY(!pane.IsForFile(CZQString("main"), nullptr, CZQString("/w/b.c")));
     }
 
     void printsToPdfAndShows() {
