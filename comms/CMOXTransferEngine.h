@@ -256,8 +256,9 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // Set: the run checks out the files of this list, a file list reply's
     // rows in order (each repository entry, whose working directory the
     // files after it go to, then its files), with the reply's mainline id,
-    // instead of listing the items; every repository entry is used. The list
-    // stays the caller's.
+    // instead of listing the items; every repository entry is used, those
+    // after the first only when files follow them. The list stays the
+    // caller's.
     const CMOXFileList* listed = nullptr;
     CZQString listedMainlineId;
 };

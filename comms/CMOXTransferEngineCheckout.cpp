@@ -86,6 +86,16 @@ bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMO
     bool ok = true;
     if (options.listed) {
         std::unique_ptr<CMOXFileList> list(options.listed->Clone());
+        // A repository entry after the first without files of its own (a
+        // listing that is not recursive names its sub-repositories) gets no folder.
+        for (uint32_t i = list->GetCount(); i > 1; --i) {
+            const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+            const CMOXFileListObj* next = list->FetchMOXFileListObjAt(i + 1);
+            if (row && row->IsRepository() && (!next || next->IsRepository())) {
+                list->RemoveItemsAt(1, i);
+                delete row;
+            }
+        }
         const CMOXFileListObj* first = list->FetchMOXFileListObjAt(1);
         m_options.recursive = true;
         if (m_workingBranch.IsEmpty()) m_workingBranch = m_options.branch;

@@ -18,6 +18,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/operations/CMOXCreateDirectoryDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXFileListObj.h"
@@ -212,6 +213,42 @@ private slots:
             std::unique_ptr<CMOXFileList> out(listed);
             QVERIFY2(out && out->GetFileCount() == 2, row.name);
             QVERIFY2(s.record.Count(CMOXRequestCheckoutFile::kType) == 2, row.name);
+        }
+    }
+
+    // Recursive or not: a sub-repository's files and folder only with
+    // recursion.
+    void recursion() {
+        for (bool recursive : {false, true}) {
+            tmoxtest::TempDir parent;
+            const std::string subFolder = parent.file("sub");
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/sub/b.txt text 1 1000 two\\n",
+                       "workdir ann Main Main " + parent.path(), "workdir ann Main Main/sub " + subFolder});
+            QVERIFY(s.ok);
+            s.doc.GetUserOptions().SetAlwaysCreateLocalDir(false);
+            std::unique_ptr<CMOXFileListObj> item(Repository("Main", parent.path()));
+            CMOXCheckoutFilesDlg dialog(&s.doc, item.get(), "Main", "Main", false, nullptr);
+            auto* list = new CMOXFileList();
+            list->AddMOXFileListObjToList(item->Clone(), false, false);
+            dialog.SetFilesToRetrieve(list, true);
+            int result = -1;
+            bool asked = false;
+            // The sub-repository's missing folder is asked about, and made.
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckoutFilesDlg>([recursive](CMOXCheckoutFilesDlg& d) {
+                                          d.m_checkRecursive->setChecked(recursive);
+                                          d.m_buttonOK->click();
+                                      }),
+                                      tmoxqtest::On<CMOXCreateDirectoryDlg>([&asked](CMOXCreateDirectoryDlg& d) {
+                                          asked = true;
+                                          d.accept();
+                                      })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(asked, recursive);
+            QCOMPARE(result, 1);
+            QCOMPARE(tmoxtest::TempDir::read(parent.file("a.txt")), std::string("one\n"));
+            QCOMPARE(Mode(subFolder + "/b.txt") != -1, recursive);
+            QCOMPARE(Mode(subFolder) != -1, recursive);
         }
     }
 
