@@ -14,7 +14,10 @@
 
 CMOXWorkingDirDiffController::CMOXWorkingDirDiffController(CMOXClientDoc* doc, const CZQString& branchName,
                                                            const CZQString& repositoryPath)
-    : m_doc(doc), m_model(new CMOXWorkingDirDiffModel()), m_branchName(branchName), m_repositoryPath(repositoryPath) {
+    : m_doc(doc),
+      m_model(new CMOXWorkingDirDiffModel()),
+      m_branchName(branchName),
+      m_repositoryPath(repositoryPath) {
     GetRootFromRepoPath(m_repositoryPath, m_mainlineName);
 }
 
@@ -70,7 +73,8 @@ QModelIndex CMOXWorkingDirDiffController::UpdateDataForView(QAbstractItemView* v
     std::unique_ptr<CMOXProgressDlg> progress;
     if (m_progressParent) {
         progress.reset(new CMOXProgressDlg(m_progressParent, "Analyzing Differences", false,
-                                           IsPushMode() ? g_ppixmapPushToRepository : g_ppixmapDifferences, false));
+                                           IsPushMode() ? g_ppixmapPushToRepository : g_ppixmapDifferences,
+                                           false));
         progress->setRange(0, static_cast<int>(list->GetCount()));
         progress->show();
     }

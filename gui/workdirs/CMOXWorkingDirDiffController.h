@@ -21,7 +21,8 @@ class QWidget;
 
 class CMOXWorkingDirDiffController : public CVRQAbstractController {
 public:
-    CMOXWorkingDirDiffController(CMOXClientDoc* doc, const CZQString& branchName, const CZQString& repositoryPath);
+    CMOXWorkingDirDiffController(CMOXClientDoc* doc, const CZQString& branchName,
+                                 const CZQString& repositoryPath);
     ~CMOXWorkingDirDiffController() override;
 
     // Both views or nothing: the first shows the tree, the second the list.

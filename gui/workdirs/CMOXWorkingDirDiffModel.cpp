@@ -92,7 +92,8 @@ CZQString MOXLocalFolderOf(const CMOXFileListObj& record) {
 
 // ---------------------------------------------------------------- items
 
-CMOXWorkingDirDiffModelItem::CMOXWorkingDirDiffModelItem(CVRQAbstractModelItem* parent, CMOXFileListObj* record,
+CMOXWorkingDirDiffModelItem::CMOXWorkingDirDiffModelItem(CVRQAbstractModelItem* parent,
+                                                         CMOXFileListObj* record,
                                                          CMOXCachedClientHiddenFile* borrowedReader)
     : CVRQAbstractModelItem(parent), m_borrowedReader(borrowedReader) {
     SetMOXFileListObject(record);
@@ -117,7 +118,8 @@ bool CMOXWorkingDirDiffModelItem::IsTopItem() const {
 CMOXCachedClientHiddenFile* CMOXWorkingDirDiffModelItem::GetHiddenFile() const {
     if (m_borrowedReader) return m_borrowedReader;
     if (IsRepository()) {
-        if (!m_ownReader) m_ownReader.reset(new CMOXCachedClientHiddenFile(MOXLocalFolderOf(*m_record), false, 0));
+        if (!m_ownReader)
+            m_ownReader.reset(new CMOXCachedClientHiddenFile(MOXLocalFolderOf(*m_record), false, 0));
         return m_ownReader.get();
     }
     const CMOXWorkingDirDiffModelItem* parent = dynamic_cast<const CMOXWorkingDirDiffModelItem*>(GetParent());
@@ -154,15 +156,16 @@ void CMOXWorkingDirDiffModelItem::SetMOXFileListObject(CMOXFileListObj* record) 
         const CZQString localPath = Joined(folder, record->m_name);
         if (reader->DoesHiddenFileExist()) {
             bool changed = false;
-            m_status = CMOXClientDoc::GetFileDifferences(reader, localPath, record->m_version, kCompareByTimestamp,
-                                                         false, &changed);
+            m_status = CMOXClientDoc::GetFileDifferences(reader, localPath, record->m_version,
+                                                         kCompareByTimestamp, false, &changed);
             if (m_status == kWorkingDirDiffTimestamp) {
                 const int32_t byContents = CMOXClientDoc::GetFileDifferences(
                     reader, localPath, record->m_version, kCompareByTimestampAndCRC, false, &changed);
                 if (byContents != kWorkingDirDiffIdentical) m_status = byContents;
             }
         } else {
-            m_status = !folder.IsEmpty() && CanRead(localPath) ? kWorkingDirDiffUnknown : kWorkingDirDiffMissingLocal;
+            m_status = !folder.IsEmpty() && CanRead(localPath) ? kWorkingDirDiffUnknown
+                                                               : kWorkingDirDiffMissingLocal;
         }
     }
     const bool mineOrRepository =
@@ -176,19 +179,27 @@ QString CMOXWorkingDirDiffModelItem::ColumnOneText(bool expanded, bool flatList)
     switch (m_status) {
         case kWorkingDirDiffUnknown:
             if (!IsRepository() || flatList) return QString::fromUtf8(WORKINGDIRDIFFSTATUS_UNKNOWN);
-            return !expanded && HasChildrenWithDifferences() ? QString::fromUtf8(WORKINGDIRDIFFSTATUS_COLLAPSEDDIFF)
-                                                             : QString();
-        case kWorkingDirDiffIdentical: return QString::fromUtf8(WORKINGDIRDIFFSTATUS_IDENTICAL);
-        case kWorkingDirDiffDifferent: return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFERENT);
-        case kWorkingDirDiffTimestamp: return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFTIMESTAMP);
-        case kWorkingDirDiffContents: return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFCONTENTS);
+            return !expanded && HasChildrenWithDifferences()
+                       ? QString::fromUtf8(WORKINGDIRDIFFSTATUS_COLLAPSEDDIFF)
+                       : QString();
+        case kWorkingDirDiffIdentical:
+            return QString::fromUtf8(WORKINGDIRDIFFSTATUS_IDENTICAL);
+        case kWorkingDirDiffDifferent:
+            return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFERENT);
+        case kWorkingDirDiffTimestamp:
+            return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFTIMESTAMP);
+        case kWorkingDirDiffContents:
+            return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFCONTENTS);
         case kWorkingDirDiffVersions:
-        case kWorkingDirDiffVersionsChanged: return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFVERSIONS);
-        case kWorkingDirDiffMissingLocal: return QString::fromUtf8(WORKINGDIRDIFFSTATUS_MISSINGLOCAL);
+        case kWorkingDirDiffVersionsChanged:
+            return QString::fromUtf8(WORKINGDIRDIFFSTATUS_DIFFVERSIONS);
+        case kWorkingDirDiffMissingLocal:
+            return QString::fromUtf8(WORKINGDIRDIFFSTATUS_MISSINGLOCAL);
         case kWorkingDirDiffMissingServer:
             return QString::fromUtf8(IsRepository() ? WORKINGDIRDIFFSTATUS_MISSINGREPO
                                                     : WORKINGDIRDIFFSTATUS_MISSINGSERVER);
-        default: return QString();
+        default:
+            return QString();
     }
 }
 
@@ -197,18 +208,24 @@ QVariant CMOXWorkingDirDiffModelItem::Data(int column, int role, bool expanded, 
         case Qt::DisplayRole:
         case Qt::EditRole:
             switch (column) {
-                case 0: return m_displayName;
-                case 1: return ColumnOneText(expanded, flatList);
-                case 2: return flatList ? QVariant(m_repositoryText) : QVariant();
-                case 3: return flatList ? QVariant(m_directoryText) : QVariant();
-                default: return QVariant();
+                case 0:
+                    return m_displayName;
+                case 1:
+                    return ColumnOneText(expanded, flatList);
+                case 2:
+                    return flatList ? QVariant(m_repositoryText) : QVariant();
+                case 3:
+                    return flatList ? QVariant(m_directoryText) : QVariant();
+                default:
+                    return QVariant();
             }
         case Qt::DecorationRole: {
             const QPixmap* icon = column == 0 ? BuildDisplayIcon(expanded) : nullptr;
             return icon ? QVariant(*icon) : QVariant();
         }
         case Qt::BackgroundRole:
-            if (IsChangedStatus(m_status) || m_status == kWorkingDirDiffTimestamp) return DIFFBGCOLOR_DIFFERENT;
+            if (IsChangedStatus(m_status) || m_status == kWorkingDirDiffTimestamp)
+                return DIFFBGCOLOR_DIFFERENT;
             if (m_status == kWorkingDirDiffMissingLocal) return DIFFBGCOLOR_MISSINGLOCAL;
             if (m_status == kWorkingDirDiffMissingServer) return DIFFBGCOLOR_MISSINGSERVER;
             if (!flatList && !expanded && IsRepository() && HasChildrenWithDifferences())
@@ -216,7 +233,8 @@ QVariant CMOXWorkingDirDiffModelItem::Data(int column, int role, bool expanded, 
             return QVariant();
         case CMOXWorkingDirDiffModel::kRoleRecord:
             return m_record ? QVariant::fromValue(static_cast<void*>(m_record.get())) : QVariant();
-        default: return QVariant();
+        default:
+            return QVariant();
     }
 }
 
@@ -258,9 +276,12 @@ bool CMOXWorkingDirDiffModelItem::NeedToShowItem(const CVRQAbstractSortFilterPro
         return false;
     if (!filter->m_showCloaked && m_cloaked && this != top) return false;
     switch (m_status) {
-        case kWorkingDirDiffIdentical: return filter->m_showIdentical;
-        case kWorkingDirDiffTimestamp: return filter->m_showChangedTimestamps;
-        case kWorkingDirDiffMissingLocal: return filter->m_showMissingLocal;
+        case kWorkingDirDiffIdentical:
+            return filter->m_showIdentical;
+        case kWorkingDirDiffTimestamp:
+            return filter->m_showChangedTimestamps;
+        case kWorkingDirDiffMissingLocal:
+            return filter->m_showMissingLocal;
         case kWorkingDirDiffMissingServer:
             if (!filter->m_showMissingServer) return false;
             return filter->m_showExcluded || !m_excluded;
@@ -272,12 +293,13 @@ bool CMOXWorkingDirDiffModelItem::NeedToShowItem(const CVRQAbstractSortFilterPro
                 if (child && child->NeedToShowItem(proxy)) return true;
             }
             return false;
-        default: return IsChangedStatus(m_status) ? filter->m_showChanged : true;
+        default:
+            return IsChangedStatus(m_status) ? filter->m_showChanged : true;
     }
 }
 
-int CMOXWorkingDirDiffModelItem::LessThanByColumn(int column, const CVRQAbstractModelItem* other, bool flatList,
-                                                  Qt::SortOrder order) const {
+int CMOXWorkingDirDiffModelItem::LessThanByColumn(int column, const CVRQAbstractModelItem* other,
+                                                  bool flatList, Qt::SortOrder order) const {
     const CMOXWorkingDirDiffModelItem* right = dynamic_cast<const CMOXWorkingDirDiffModelItem*>(other);
     if (column < 0 || !right || right->GetParent() != GetParent() || !m_record || !right->m_record) return 0;
     if (column > (flatList ? 3 : 1)) return 0;
@@ -288,12 +310,15 @@ int CMOXWorkingDirDiffModelItem::LessThanByColumn(int column, const CVRQAbstract
         return order == Qt::DescendingOrder ? -r : r;
     }
     switch (column) {
-        case 0: return CompareByString(m_record->m_name, right->m_record->m_name, true);
+        case 0:
+            return CompareByString(m_record->m_name, right->m_record->m_name, true);
         case 1:
             return CompareByQString(ColumnOneText(false, flatList), right->ColumnOneText(false, flatList),
                                     Qt::CaseInsensitive);
-        case 2: return CompareByString(m_record->m_repositoryPath, right->m_record->m_repositoryPath, true);
-        default: return CompareByQString(m_directoryText, right->m_directoryText, Qt::CaseInsensitive);
+        case 2:
+            return CompareByString(m_record->m_repositoryPath, right->m_record->m_repositoryPath, true);
+        default:
+            return CompareByQString(m_directoryText, right->m_directoryText, Qt::CaseInsensitive);
     }
 }
 
@@ -303,8 +328,8 @@ enum class ReportKind { kCSV, kText, kHTML };
 
 void AppendReportLine(const CMOXWorkingDirDiffModelItem& item, ReportKind kind, CZQString& out) {
     if (!item.GetRecord() || (item.IsRepository() && !IsMissingStatus(item.GetStatus()))) return;
-    const QString cells[4] = {item.ColumnOneText(false, true), item.GetDisplayName(), item.GetRepositoryText(),
-                              item.GetDirectoryText()};
+    const QString cells[4] = {item.ColumnOneText(false, true), item.GetDisplayName(),
+                              item.GetRepositoryText(), item.GetDirectoryText()};
     QString line;
     for (int i = 0; i < 4; ++i) {
         switch (kind) {
@@ -342,7 +367,8 @@ void CMOXWorkingDirDiffModelItem::AppendOutputAsHTML(CZQString& out) const {
 
 // ---------------------------------------------------------------- push items
 
-CMOXSyncRepositoryModelItem::CMOXSyncRepositoryModelItem(CVRQAbstractModelItem* parent, CMOXFileListObj* record,
+CMOXSyncRepositoryModelItem::CMOXSyncRepositoryModelItem(CVRQAbstractModelItem* parent,
+                                                         CMOXFileListObj* record,
                                                          CMOXCachedClientHiddenFile* borrowedReader)
     : CMOXWorkingDirDiffModelItem(parent, record, borrowedReader) {}
 
@@ -353,13 +379,18 @@ QString CMOXSyncRepositoryModelItem::ActionText() const {
         case kWorkingDirDiffDifferent:
         case kWorkingDirDiffTimestamp:
         case kWorkingDirDiffContents:
-        case kWorkingDirDiffVersionsChanged: return QString::fromUtf8(SYNCREPOSITORYSTATUS_CHECKIN);
-        case kWorkingDirDiffVersions: return QString::fromUtf8(SYNCREPOSITORYSTATUS_CHECKINOLD);
+        case kWorkingDirDiffVersionsChanged:
+            return QString::fromUtf8(SYNCREPOSITORYSTATUS_CHECKIN);
+        case kWorkingDirDiffVersions:
+            return QString::fromUtf8(SYNCREPOSITORYSTATUS_CHECKINOLD);
         case kWorkingDirDiffMissingLocal:
-            return QString::fromUtf8(IsRepository() ? SYNCREPOSITORYSTATUS_REMOVEREPO : SYNCREPOSITORYSTATUS_REMOVEFILE);
+            return QString::fromUtf8(IsRepository() ? SYNCREPOSITORYSTATUS_REMOVEREPO
+                                                    : SYNCREPOSITORYSTATUS_REMOVEFILE);
         case kWorkingDirDiffMissingServer:
-            return QString::fromUtf8(IsRepository() ? SYNCREPOSITORYSTATUS_CREATEREPO : SYNCREPOSITORYSTATUS_ADDFILE);
-        default: return QString();
+            return QString::fromUtf8(IsRepository() ? SYNCREPOSITORYSTATUS_CREATEREPO
+                                                    : SYNCREPOSITORYSTATUS_ADDFILE);
+        default:
+            return QString();
     }
 }
 
@@ -407,7 +438,8 @@ bool CMOXSyncRepositoryModelItem::SetData(int column, const QVariant& value, int
 void CMOXSyncRepositoryModelItem::SetCheckStateRecursively(Qt::CheckState state) {
     m_checkState = state;
     for (int row = 0; row < ChildCount(); ++row)
-        if (CMOXSyncRepositoryModelItem* child = PushItem(ChildItem(row))) child->SetCheckStateRecursively(state);
+        if (CMOXSyncRepositoryModelItem* child = PushItem(ChildItem(row)))
+            child->SetCheckStateRecursively(state);
 }
 
 void CMOXSyncRepositoryModelItem::ChildCheckStateChanged() {
@@ -432,8 +464,9 @@ void CMOXSyncRepositoryModelItem::ChildCheckStateChanged() {
     }
 }
 
-void CMOXSyncRepositoryModelItem::BuildActionStringForCollapsedRepoRecursively(bool& createRepository, bool& addFile,
-                                                                               bool& checkIn, bool& checkInOld,
+void CMOXSyncRepositoryModelItem::BuildActionStringForCollapsedRepoRecursively(bool& createRepository,
+                                                                               bool& addFile, bool& checkIn,
+                                                                               bool& checkInOld,
                                                                                bool& removeRepository,
                                                                                bool& removeFile) const {
     for (int row = 0; row < ChildCount(); ++row) {
@@ -444,16 +477,25 @@ void CMOXSyncRepositoryModelItem::BuildActionStringForCollapsedRepoRecursively(b
         if (child->IsRepository()) {
             if (status == kWorkingDirDiffMissingLocal) removeRepository = true;
             if (status == kWorkingDirDiffMissingServer) createRepository = true;
-            child->BuildActionStringForCollapsedRepoRecursively(createRepository, addFile, checkIn, checkInOld,
-                                                                removeRepository, removeFile);
+            child->BuildActionStringForCollapsedRepoRecursively(createRepository, addFile, checkIn,
+                                                                checkInOld, removeRepository, removeFile);
             continue;
         }
         switch (status) {
-            case kWorkingDirDiffIdentical: break;
-            case kWorkingDirDiffVersions: checkInOld = true; break;
-            case kWorkingDirDiffMissingLocal: removeFile = true; break;
-            case kWorkingDirDiffMissingServer: addFile = true; break;
-            default: checkIn = true; break;
+            case kWorkingDirDiffIdentical:
+                break;
+            case kWorkingDirDiffVersions:
+                checkInOld = true;
+                break;
+            case kWorkingDirDiffMissingLocal:
+                removeFile = true;
+                break;
+            case kWorkingDirDiffMissingServer:
+                addFile = true;
+                break;
+            default:
+                checkIn = true;
+                break;
         }
     }
 }
@@ -467,7 +509,8 @@ QString CMOXSyncRepositoryModelItem::BuildActionStringForCollapedRepo() const {
     QStringList parts;
     for (int i = 0; i < 6; ++i)
         if (seen[i]) parts << QString::fromUtf8(texts[i]);
-    return parts.isEmpty() ? QString() : QLatin1Char('<') + parts.join(QStringLiteral(", ")) + QLatin1Char('>');
+    return parts.isEmpty() ? QString()
+                           : QLatin1Char('<') + parts.join(QStringLiteral(", ")) + QLatin1Char('>');
 }
 
 // ---------------------------------------------------------------- the model
@@ -490,9 +533,9 @@ CMOXWorkingDirDiffModelItem* CMOXWorkingDirDiffModel::GetTopItem() const {
 }
 
 QModelIndex CMOXWorkingDirDiffModel::UpdateWorkingDirDiffResults(const CMOXMainlineOptions* options,
-                                                                  const CMOXCloakedRepoList& cloaked,
-                                                                  CMOXFileList& list, bool recursive, bool flatList,
-                                                                  CMOXProgressDlg* progress) {
+                                                                 const CMOXCloakedRepoList& cloaked,
+                                                                 CMOXFileList& list, bool recursive,
+                                                                 bool flatList, CMOXProgressDlg* progress) {
     beginResetModel();
     InitializeModel();
     CVRQAbstractModelItem* root = GetRootItem();
@@ -516,7 +559,8 @@ QModelIndex CMOXWorkingDirDiffModel::UpdateWorkingDirDiffResults(const CMOXMainl
 void CMOXWorkingDirDiffModel::UpdateModelRecursively(const CMOXMainlineOptions* options,
                                                      const CMOXCloakedRepoList& cloaked, bool flatList,
                                                      CMOXWorkingDirDiffModelItem* parent, CMOXFileList& list,
-                                                     bool recursive, unsigned& position, CMOXProgressDlg* progress) {
+                                                     bool recursive, unsigned& position,
+                                                     CMOXProgressDlg* progress) {
     if (!parent || !parent->GetRecord()) return;
     CVRQAbstractModelItem* root = GetRootItem();
     while (position <= list.GetCount()) {
@@ -527,7 +571,8 @@ void CMOXWorkingDirDiffModel::UpdateModelRecursively(const CMOXMainlineOptions* 
             return;
         }
         list.AtPut(position - 1, nullptr);
-        if (record->IsRepository() && progress) progress->UpdateProgressDisplay(position, record->m_repositoryPath);
+        if (record->IsRepository() && progress)
+            progress->UpdateProgressDisplay(position, record->m_repositoryPath);
         CVRQAbstractModelItem* under = parent;
         CMOXCachedClientHiddenFile* borrowed = nullptr;
         if (flatList && parent->GetStatus() != kWorkingDirDiffMissingLocal &&
@@ -546,10 +591,9 @@ void CMOXWorkingDirDiffModel::UpdateModelRecursively(const CMOXMainlineOptions* 
     }
 }
 
-void CMOXWorkingDirDiffModel::UpdateMissingWorkingDirectoryItems(const CMOXMainlineOptions* options,
-                                                                 const CMOXCloakedRepoList& cloaked, bool flatList,
-                                                                 bool recursive,
-                                                                 CMOXWorkingDirDiffModelItem* repositoryItem) {
+void CMOXWorkingDirDiffModel::UpdateMissingWorkingDirectoryItems(
+    const CMOXMainlineOptions* options, const CMOXCloakedRepoList& cloaked, bool flatList, bool recursive,
+    CMOXWorkingDirDiffModelItem* repositoryItem) {
     CMOXWorkingDirDiffModelItem* repo = repositoryItem;
     const CMOXFileListObj* repoRecord = repo ? repo->GetRecord() : nullptr;
     if (!repoRecord || !repoRecord->IsRepository()) return;
@@ -623,7 +667,8 @@ void CMOXWorkingDirDiffModel::UpdateMissingWorkingDirectoryItems(const CMOXMainl
         if (options)
             item->m_excluded = isFolder ? options->ShouldDirectoryBeExcludedOnAdd(name)
                                         : options->ShouldFileBeExcludedOnAdd(name);
-        if (isFolder && recursive) UpdateMissingWorkingDirectoryItems(options, cloaked, flatList, recursive, item);
+        if (isFolder && recursive)
+            UpdateMissingWorkingDirectoryItems(options, cloaked, flatList, recursive, item);
         if (m_pushMode && item->m_excluded) item->SetData(0, Qt::Unchecked, Qt::CheckStateRole);
     }
 }
@@ -661,6 +706,15 @@ void CMOXWorkingDirDiffModel::RestructureModelToTreeMode() {
     }
 }
 
+void CMOXWorkingDirDiffModel::SwitchStructure(bool flat) {
+    beginResetModel();
+    if (flat)
+        RestructureModelToFlatMode(nullptr);
+    else
+        RestructureModelToTreeMode();
+    endResetModel();
+}
+
 CMOXWorkingDirDiffModelItem* CMOXWorkingDirDiffModel::FindRepoItemForMOXFileObject(
     const CMOXFileListObj* record, CVRQAbstractModelItem* start) const {
     if (!record) return nullptr;
@@ -675,13 +729,14 @@ CMOXWorkingDirDiffModelItem* CMOXWorkingDirDiffModel::FindRepoItemForMOXFileObje
     return nullptr;
 }
 
-const CMOXFileListObj* CMOXWorkingDirDiffModel::FindRepoObjectForMOXFileObject(const CMOXFileListObj* record,
-                                                                               CVRQAbstractModelItem* start) const {
+const CMOXFileListObj* CMOXWorkingDirDiffModel::FindRepoObjectForMOXFileObject(
+    const CMOXFileListObj* record, CVRQAbstractModelItem* start) const {
     const CMOXWorkingDirDiffModelItem* item = FindRepoItemForMOXFileObject(record, start);
     return item ? item->GetRecord() : nullptr;
 }
 
-QVariant CMOXWorkingDirDiffModel::Data(const QModelIndex& index, int role, bool expanded, bool flatList) const {
+QVariant CMOXWorkingDirDiffModel::Data(const QModelIndex& index, int role, bool expanded,
+                                       bool flatList) const {
     if (!index.isValid()) return QVariant();
     const CMOXWorkingDirDiffModelItem* item = DiffItem(GetItemForIndex(index));
     return item ? item->Data(index.column(), role, expanded, flatList) : QVariant();
@@ -692,11 +747,17 @@ QVariant CMOXWorkingDirDiffModel::HeaderData(int section, Qt::Orientation orient
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
     const char* differences = m_pushMode ? WORKINGDIRDIFFCOLUMN_ACTION : WORKINGDIRDIFFCOLUMN_DIFFERENCES;
     switch (section) {
-        case 0: return QString::fromUtf8(flatList ? WORKINGDIRDIFFCOLUMN_FILENAME : WORKINGDIRDIFFCOLUMN_REPOFILE);
-        case 1: return QString::fromUtf8(differences);
-        case 2: return flatList ? QVariant(QString::fromUtf8(WORKINGDIRDIFFCOLUMN_REPOSITORY)) : QVariant();
-        case 3: return flatList ? QVariant(QString::fromUtf8(WORKINGDIRDIFFCOLUMN_DIRECTORY)) : QVariant();
-        default: return QVariant();
+        case 0:
+            return QString::fromUtf8(flatList ? WORKINGDIRDIFFCOLUMN_FILENAME
+                                              : WORKINGDIRDIFFCOLUMN_REPOFILE);
+        case 1:
+            return QString::fromUtf8(differences);
+        case 2:
+            return flatList ? QVariant(QString::fromUtf8(WORKINGDIRDIFFCOLUMN_REPOSITORY)) : QVariant();
+        case 3:
+            return flatList ? QVariant(QString::fromUtf8(WORKINGDIRDIFFCOLUMN_DIRECTORY)) : QVariant();
+        default:
+            return QVariant();
     }
 }
 
@@ -716,7 +777,8 @@ int CMOXWorkingDirDiffModel::columnCount(const QModelIndex&) const {
 Qt::ItemFlags CMOXWorkingDirDiffModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags base = CVRQAbstractModel::flags(index);
     if (index.isValid() && index.column() == 0)
-        if (CMOXWorkingDirDiffModelItem* item = DiffItem(GetItemForIndex(index))) base = item->ModifyFlags(base);
+        if (CMOXWorkingDirDiffModelItem* item = DiffItem(GetItemForIndex(index)))
+            base = item->ModifyFlags(base);
     return base;
 }
 
@@ -759,8 +821,9 @@ CMOXWorkingDirDiffModel* CMOXWorkingDirDiffSortFilterProxyModel::DiffModel() con
     return qobject_cast<CMOXWorkingDirDiffModel*>(sourceModel());
 }
 
-void CMOXWorkingDirDiffSortFilterProxyModel::SetFilterOptions(bool identical, bool changed, bool changedTimestamps,
-                                                              bool excluded, bool missingLocal, bool missingServer,
+void CMOXWorkingDirDiffSortFilterProxyModel::SetFilterOptions(bool identical, bool changed,
+                                                              bool changedTimestamps, bool excluded,
+                                                              bool missingLocal, bool missingServer,
                                                               bool cloaked) {
     m_showIdentical = identical;
     m_showChanged = changed;
@@ -772,11 +835,13 @@ void CMOXWorkingDirDiffSortFilterProxyModel::SetFilterOptions(bool identical, bo
     InvalidateFilter();
 }
 
-CMOXWorkingDirDiffModelItem* CMOXWorkingDirDiffSortFilterProxyModel::GetItemForIndex(const QModelIndex& index) const {
+CMOXWorkingDirDiffModelItem* CMOXWorkingDirDiffSortFilterProxyModel::GetItemForIndex(
+    const QModelIndex& index) const {
     return DiffItem(CVRQTreeViewSortFilterProxyModel::GetItemForIndex(index));
 }
 
-CMOXFileListObj* CMOXWorkingDirDiffSortFilterProxyModel::GetMOXFileListObjForIndex(const QModelIndex& index) const {
+CMOXFileListObj* CMOXWorkingDirDiffSortFilterProxyModel::GetMOXFileListObjForIndex(
+    const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     const QModelIndex source = index.model() == this ? mapToSource(index.sibling(index.row(), 0)) : index;
     return static_cast<CMOXFileListObj*>(source.data(CMOXWorkingDirDiffModel::kRoleRecord).value<void*>());
@@ -798,15 +863,20 @@ QVariant CMOXWorkingDirDiffSortFilterProxyModel::headerData(int section, Qt::Ori
     return model ? model->HeaderData(section, orientation, role, m_flatList) : QVariant();
 }
 
-int CMOXWorkingDirDiffSortFilterProxyModel::columnCount(const QModelIndex&) const { return m_flatList ? 4 : 2; }
+int CMOXWorkingDirDiffSortFilterProxyModel::columnCount(const QModelIndex&) const {
+    return m_flatList ? 4 : 2;
+}
 
-void CMOXWorkingDirDiffSortFilterProxyModel::InvalidateFilter() { CVRQTreeViewSortFilterProxyModel::InvalidateFilter(); }
+void CMOXWorkingDirDiffSortFilterProxyModel::InvalidateFilter() {
+    CVRQTreeViewSortFilterProxyModel::InvalidateFilter();
+}
 
 int CMOXWorkingDirDiffSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
                                                              const QModelIndex& right) const {
     const CMOXWorkingDirDiffModelItem* a = GetItemForIndex(left);
     const CMOXWorkingDirDiffModelItem* b = GetItemForIndex(right);
-    if (!a || !b || column < 0) return CVRQTreeViewSortFilterProxyModel::LessThanByColumn(column, left, right);
+    if (!a || !b || column < 0)
+        return CVRQTreeViewSortFilterProxyModel::LessThanByColumn(column, left, right);
     // The order Qt sorts in is the one it turns the result round for.
     const Qt::SortOrder order = sortOrder();
     const int r = a->LessThanByColumn(column, b, m_flatList, order);

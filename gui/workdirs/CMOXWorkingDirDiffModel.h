@@ -100,7 +100,8 @@ public:
     virtual CMOXCachedClientHiddenFile* GetHiddenFile() const;
     virtual void SetMOXFileListObject(CMOXFileListObj* record);
 
-    int LessThanByColumn(int column, const CVRQAbstractModelItem* other, bool flatList, Qt::SortOrder order) const;
+    int LessThanByColumn(int column, const CVRQAbstractModelItem* other, bool flatList,
+                         Qt::SortOrder order) const;
     bool HasChildrenWithDifferences() const;
     const QPixmap* BuildDisplayIcon(bool expanded) const;
     // One report line each, nothing for a row without a record or a
@@ -175,19 +176,23 @@ public:
 
     // Rebuilds the whole model from the list and the disk; the list is left
     // empty, its records now belong to the items.
-    QModelIndex UpdateWorkingDirDiffResults(const CMOXMainlineOptions* options, const CMOXCloakedRepoList& cloaked,
-                                            CMOXFileList& list, bool recursive, bool flatList,
-                                            CMOXProgressDlg* progress);
+    QModelIndex UpdateWorkingDirDiffResults(const CMOXMainlineOptions* options,
+                                            const CMOXCloakedRepoList& cloaked, CMOXFileList& list,
+                                            bool recursive, bool flatList, CMOXProgressDlg* progress);
     void UpdateModelRecursively(const CMOXMainlineOptions* options, const CMOXCloakedRepoList& cloaked,
                                 bool flatList, CMOXWorkingDirDiffModelItem* parent, CMOXFileList& list,
                                 bool recursive, unsigned& position, CMOXProgressDlg* progress);
-    void UpdateMissingWorkingDirectoryItems(const CMOXMainlineOptions* options, const CMOXCloakedRepoList& cloaked,
-                                            bool flatList, bool recursive,
+    void UpdateMissingWorkingDirectoryItems(const CMOXMainlineOptions* options,
+                                            const CMOXCloakedRepoList& cloaked, bool flatList, bool recursive,
                                             CMOXWorkingDirDiffModelItem* repositoryItem);
     // Move the items between the structures; no model signals (the caller
     // invalidates its proxies).
     void RestructureModelToTreeMode();
     void RestructureModelToFlatMode(CMOXWorkingDirDiffModelItem* start);
+
+    // Either move wrapped in a model reset, so that no view keeps an index
+    // of a row that changed parents.
+    void SwitchStructure(bool flat);
 
     CMOXWorkingDirDiffModelItem* FindRepoItemForMOXFileObject(const CMOXFileListObj* record,
                                                               CVRQAbstractModelItem* start) const;
@@ -220,8 +225,8 @@ public:
     CMOXWorkingDirDiffSortFilterProxyModel(QObject* parent, CMOXWorkingDirDiffModel* model, QTreeView* view,
                                            bool flatList);
 
-    void SetFilterOptions(bool identical, bool changed, bool changedTimestamps, bool excluded, bool missingLocal,
-                          bool missingServer, bool cloaked);
+    void SetFilterOptions(bool identical, bool changed, bool changedTimestamps, bool excluded,
+                          bool missingLocal, bool missingServer, bool cloaked);
     CMOXWorkingDirDiffModelItem* GetItemForIndex(const QModelIndex& index) const;
     CMOXFileListObj* GetMOXFileListObjForIndex(const QModelIndex& index) const;
     CMOXWorkingDirDiffModel* DiffModel() const;

@@ -2,6 +2,8 @@
 // compared with a local folder in both views, the connection user's
 // check-outs marked, cloaked repositories of this user and branch only, and
 // refreshes that cannot fetch leaving the model as it was.
+#include "gui/workdirs/CMOXWorkingDirDiffController.h"
+
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -9,7 +11,6 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
@@ -124,10 +125,11 @@ private slots:
         QVERIFY(views.controller.RefreshDataForView(&views.tree, true));
         const QString top = "src (" + QString::fromStdString(session.work) + ")";
         views.tree.expand(views.tree.model()->index(0, 0));
-        QCOMPARE(Views::Rows(&views.tree),
-                 (QStringList{top + ":", "sub:<differences>", "s.txt:<unknown>", "edited.txt:different contents",
-                              "gone.txt:missing locally", "local.txt:missing on server", "mine.txt:missing locally",
-                              "same.txt:identical"}));
+        QCOMPARE(
+            Views::Rows(&views.tree),
+            (QStringList{top + ":", "sub:<differences>", "s.txt:<unknown>", "edited.txt:different contents",
+                         "gone.txt:missing locally", "local.txt:missing on server",
+                         "mine.txt:missing locally", "same.txt:identical"}));
         // ann's check-out is marked and keeps its own folder; the others take
         // the working folder.
         const CMOXFileListObj* mine = views.Find("mine.txt")->GetRecord();
@@ -151,7 +153,8 @@ private slots:
             const char* branch;
             const char* user;
             bool cloaked;
-        } rows[] = {{"Main", "ann", true}, {"Main", "bob", false}, {"Dev", "ann", false}, {"main", "ann", false}};
+        } rows[] = {
+            {"Main", "ann", true}, {"Main", "bob", false}, {"Dev", "ann", false}, {"main", "ann", false}};
         for (const auto& row : rows) {
             CMOXCloakedRepoList& list = session.doc.GetCloakedRepoList();
             list.EmptyListAndDeleteContents();

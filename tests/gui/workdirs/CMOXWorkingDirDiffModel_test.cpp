@@ -3,6 +3,8 @@
 // file's name in any letter case, a link to a folder outside taken as one
 // entry; the tree and flat proxies and their filters; push mode's check
 // states and actions; the report rows with quotes, commas, "&" and "<".
+#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -11,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "WorkingDirDiffFixture.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCloakedRepoList.h"
@@ -22,93 +24,9 @@
 
 namespace {
 
-constexpr long kRecorded = 1500000000;
-
-CMOXFileListObj* Repo(const char* path, uint32_t id, uint32_t parent, const std::string& folder) {
-    auto* row = new CMOXFileListObj();
-    row->m_flags = CMOXFileListObj::kFlagRepository;
-    row->m_repositoryPath = path;
-    const std::string p(path);
-    row->m_name = p.substr(p.rfind('/') + 1).c_str();
-    row->m_recordID = id;
-    row->m_parentID = parent;
-    if (!folder.empty()) row->SetCheckoutWorkDir(CZQString(folder.c_str()));
-    return row;
-}
-
-CMOXFileListObj* File(const char* repository, const char* name, uint32_t id, uint32_t parent, const char* version) {
-    auto* row = new CMOXFileListObj();
-    row->m_repositoryPath = repository;
-    row->m_name = name;
-    row->m_recordID = id;
-    row->m_parentID = parent;
-    row->m_version = version;
-    return row;
-}
-
-// A working folder of "Main/src" (id 1) with a server repository "sub" (id 3):
-//   same.txt     recorded, untouched             identical
-//   edited.txt   recorded, edited                different contents
-//   touched.txt  recorded, only its time moved   different timestamps
-//   newer.txt    recorded at 1, server has 2     different versions
-//   gone.txt     on the server only              missing locally
-//   local.txt    here only                       missing on server
-//   q"a,b&<c>.txt here only (report escaping)
-//   .MYMOXSERVERINFO  a stray copy of the metadata name in capitals
-//   outside      a link to a folder outside       one entry, not followed
-//   extra/       a local folder with x.txt        missing repository
-//   sub/s.txt    recorded in sub, identical
-struct Fixture {
-    tmoxtest::TempDir outside;
-    tmoxtest::TempDir dir;
-    std::string root = dir.path() + "/work";
-
-    Fixture() {
-        outside.write("secret.txt", "not ours\n");
-        Record(root, "same.txt", "same\n", "1");
-        Record(root, "edited.txt", "before\n", "1");
-        Record(root, "touched.txt", "touched\n", "1");
-        Record(root, "newer.txt", "old\n", "1");
-        Record(root + "/sub", "s.txt", "s\n", "1");
-        dir.write("work/edited.txt", "after, longer\n");
-        tmoxtest::SetFileTime(root + "/edited.txt", kRecorded + 60);
-        tmoxtest::SetFileTime(root + "/touched.txt", kRecorded + 60);
-        dir.write("work/local.txt", "new\n");
-        dir.write("work/q\"a,b&<c>.txt", "odd\n");
-        dir.write("work/.MYMOXSERVERINFO", "not metadata\n");
-        dir.write("work/extra/x.txt", "x\n");
-        ::symlink(outside.path().c_str(), (root + "/outside").c_str());
-    }
-
-    void Record(const std::string& folder, const char* name, const char* text, const char* version) {
-        const std::string path = folder + "/" + name;
-        ::mkdir(folder.c_str(), 0755);
-        FILE* f = ::fopen(path.c_str(), "w");
-        ::fputs(text, f);
-        ::fclose(f);
-        tmoxtest::SetFileTime(path, kRecorded);
-        CMOXClientHiddenFile metadata{CZQString(folder.c_str())};
-        if (!metadata.DoesHiddenFileExist()) metadata.CreateHiddenFile("Main", "Main/src", "uuid", 1);
-        CVRDateTime when;
-        when.SetDateTimeFromSeconds(kRecorded);
-        const CZQString v(version);
-        metadata.UpdateServerFileInfo(name, tmoxtest::FileCRC32(path), when, &v);
-    }
-
-    // The server's rows, depth first.
-    CMOXFileList* ServerList() const {
-        auto* list = new CMOXFileList();
-        list->AddMOXFileListObjToList(Repo("Main/src", 1, 0, root), false, false);
-        list->AddMOXFileListObjToList(File("Main/src", "same.txt", 10, 1, "1"), false, false);
-        list->AddMOXFileListObjToList(File("Main/src", "edited.txt", 11, 1, "1"), false, false);
-        list->AddMOXFileListObjToList(File("Main/src", "touched.txt", 12, 1, "1"), false, false);
-        list->AddMOXFileListObjToList(File("Main/src", "newer.txt", 13, 1, "2"), false, false);
-        list->AddMOXFileListObjToList(File("Main/src", "gone.txt", 14, 1, "1"), false, false);
-        list->AddMOXFileListObjToList(Repo("Main/src/sub", 3, 1, root + "/sub"), false, false);
-        list->AddMOXFileListObjToList(File("Main/src/sub", "s.txt", 20, 3, "1"), false, false);
-        return list;
-    }
-};
+using tmoxqtest::File;
+using tmoxqtest::Fixture;
+using tmoxqtest::Repo;
 
 struct Built {
     CMOXWorkingDirDiffModel model;
@@ -183,7 +101,8 @@ private slots:
                 QVERIFY2(item, row.name);
                 QCOMPARE(item->GetStatus(), row.status);
                 QCOMPARE(item->IsRepository(), row.repository);
-                if (!row.repository || row.status) QCOMPARE(item->ColumnOneText(false, true), QString(row.text));
+                if (!row.repository || row.status)
+                    QCOMPARE(item->ColumnOneText(false, true), QString(row.text));
             }
             // Neither the metadata file (any letter case) nor what the link
             // points at becomes a row.
@@ -192,9 +111,11 @@ private slots:
             QVERIFY(!built.Find("secret.txt"));
             QCOMPARE(built.Find("outside")->ChildCount(), 0);
             // The local-only folder holds its file in both structures.
-            QCOMPARE(built.Find("x.txt")->GetParent(), static_cast<CVRQAbstractModelItem*>(built.Find("extra")));
+            QCOMPARE(built.Find("x.txt")->GetParent(),
+                     static_cast<CVRQAbstractModelItem*>(built.Find("extra")));
             // The top row names its folder; files show theirs.
-            QCOMPARE(built.model.GetTopItem()->GetDisplayName(), "src (" + QString::fromStdString(fixture.root) + ")");
+            QCOMPARE(built.model.GetTopItem()->GetDisplayName(),
+                     "src (" + QString::fromStdString(fixture.root) + ")");
             QCOMPARE(built.Find("gone.txt")->GetDirectoryText(), QString::fromStdString(fixture.root));
             QCOMPARE(tmoxtest::Text(MOXLocalFolderOf(*built.Find("gone.txt")->GetRecord())), fixture.root);
         }
@@ -207,11 +128,12 @@ private slots:
         // Repositories above files, names ignoring case; "sub" shows nothing
         // when its only file is identical and identical files are hidden.
         tree.proxy->SetFilterOptions(false, true, true, true, true, true, true);
-        QCOMPARE(tree.Rows(), (QStringList{top + ":<differences>", "/extra:missing repository",
-                                           "//x.txt:missing on server", "/edited.txt:different contents",
-                                           "/gone.txt:missing locally", "/local.txt:missing on server",
-                                           "/newer.txt:different versions", "/outside:missing on server",
-                                           "/q\"a,b&<c>.txt:missing on server", "/touched.txt:different timestamps"}));
+        QCOMPARE(tree.Rows(),
+                 (QStringList{top + ":<differences>", "/extra:missing repository",
+                              "//x.txt:missing on server", "/edited.txt:different contents",
+                              "/gone.txt:missing locally", "/local.txt:missing on server",
+                              "/newer.txt:different versions", "/outside:missing on server",
+                              "/q\"a,b&<c>.txt:missing on server", "/touched.txt:different timestamps"}));
         tree.proxy->sort(0, Qt::DescendingOrder);
         QCOMPARE(tree.Rows().mid(1, 3), (QStringList{"/extra:missing repository", "//x.txt:missing on server",
                                                      "/touched.txt:different timestamps"}));
@@ -231,8 +153,8 @@ private slots:
         };
         Built flat(fixture, true, true);
         for (const auto& f : filters) {
-            flat.proxy->SetFilterOptions(f.identical, f.changed, f.timestamps, true, f.missingLocal, f.missingServer,
-                                         true);
+            flat.proxy->SetFilterOptions(f.identical, f.changed, f.timestamps, true, f.missingLocal,
+                                         f.missingServer, true);
             QStringList names;
             for (const QString& row : flat.Rows()) names << row.section(':', 0, 0);
             names.sort();
@@ -266,9 +188,11 @@ private slots:
         Built built(fixture, false, true);
         const QStringList before = built.Rows();
         built.model.RestructureModelToFlatMode(nullptr);
-        QCOMPARE(built.Find("local.txt")->GetParent(), static_cast<CVRQAbstractModelItem*>(built.model.GetRootItem()));
+        QCOMPARE(built.Find("local.txt")->GetParent(),
+                 static_cast<CVRQAbstractModelItem*>(built.model.GetRootItem()));
         QCOMPARE(built.Find("local.txt")->GetHiddenFile(), built.model.GetTopItem()->GetHiddenFile());
-        QCOMPARE(built.Find("s.txt")->GetParent(), static_cast<CVRQAbstractModelItem*>(built.model.GetRootItem()));
+        QCOMPARE(built.Find("s.txt")->GetParent(),
+                 static_cast<CVRQAbstractModelItem*>(built.model.GetRootItem()));
         built.model.RestructureModelToTreeMode();
         built.proxy->InvalidateModelMappings();
         QCOMPARE(built.Rows(), before);

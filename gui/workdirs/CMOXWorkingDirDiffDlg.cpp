@@ -1,0 +1,886 @@
+#include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "foundation/files/CZQFile.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/dialogs/VRSaveAs.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/views/CVRQDifferencesTextEdit.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
+#include "gui/workdirs/CMOXWorkingDirDiffController.h"
+#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+constexpr uint32_t kNoId = 0xFFFFFFFFu;
+
+// Rights the enabling rules ask for.
+enum : uint32_t {
+    kRightAddFile = 25,
+    kRightRemoveFile = 26,
+    kRightGetFile = 27,
+    kRightCheckInOut = 28,
+    kRightViewHistory = 33,
+    kRightRenameFile = 47,
+    kRightMove = 87,
+    kRightModifyShelves = 90,
+};
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* shortcut = nullptr) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    if (shortcut) button->setShortcut(QKeySequence(QString::fromUtf8(shortcut)));
+    return button;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(QString::fromUtf8(name));
+    return box;
+}
+
+void SetIcon(QPushButton* button, const QPixmap* pixmap) {
+    if (button && pixmap) button->setIcon(QIcon(*pixmap));
+}
+
+bool Checked(const QCheckBox* box) { return box && box->isChecked(); }
+
+// The record id of the repository that holds the row.
+unsigned int ContainerId(const CMOXFileListObj& record) { return record.m_parentID; }
+
+}  // namespace
+
+CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch,
+                                             const CMOXFileListObj* repository)
+    : CMOXDialog(doc, kMOXDialogType_WorkingDirDiff, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_controller(
+          new CMOXWorkingDirDiffController(doc, branch ? branch->m_name : CZQString(),
+                                           repository ? repository->m_repositoryPath : CZQString())) {
+    CMOXDialogConfiguration_WorkingDirDiff::Register();
+    m_menuMove = new QMenu(this);
+    m_actionMoveLocal = m_menuMove->addAction(QStringLiteral("Move Local..."));
+    m_actionMoveServer = m_menuMove->addAction(QStringLiteral("Move Server..."));
+    m_menuRename = new QMenu(this);
+    m_actionRenameLocal = m_menuRename->addAction(QStringLiteral("Rename Local..."));
+    m_actionRenameServer = m_menuRename->addAction(QStringLiteral("Rename Server..."));
+    m_menuView = new QMenu(this);
+    m_actionViewLocal = m_menuView->addAction(QStringLiteral("&View Local"));
+    m_actionViewLocal->setStatusTip(QStringLiteral("View local file"));
+    m_actionViewServer = m_menuView->addAction(QStringLiteral("View Server"));
+    m_actionViewServer->setStatusTip(QStringLiteral("View server file"));
+    for (QAction* action : {m_actionMoveLocal, m_actionMoveServer})
+        if (g_ppixmapMoveFiles) action->setIcon(QIcon(*g_ppixmapMoveFiles));
+    for (QAction* action : {m_actionRenameLocal, m_actionRenameServer})
+        if (g_ppixmapRename) action->setIcon(QIcon(*g_ppixmapRename));
+    for (QAction* action : {m_actionViewLocal, m_actionViewServer})
+        if (g_ppixmapViewFile) action->setIcon(QIcon(*g_ppixmapViewFile));
+    setModal(true);
+    BuildForm();
+    if (g_ppixmapDifferences) setWindowIcon(QIcon(*g_ppixmapDifferences));
+    if (branch) m_pBranch = branch->Clone();
+    if (repository) m_pRepository = repository->Clone();
+    InitializeCommonControls();
+}
+
+CMOXWorkingDirDiffDlg::~CMOXWorkingDirDiffDlg() {
+    delete m_pBranch;
+    m_pBranch = nullptr;
+    delete m_pRepository;
+    m_pRepository = nullptr;
+}
+
+void CMOXWorkingDirDiffDlg::BuildForm() {
+    setObjectName(QStringLiteral("WorkingDirDiff"));
+    setWindowTitle(QStringLiteral("Working Directory Differences"));
+    setAccessibleName(QStringLiteral("Repository differences dialog"));
+    setAccessibleDescription(QStringLiteral("Use this dialog to view repository differences"));
+    setSizeGripEnabled(true);
+    CMOXDialog::resize(955, 840);
+    auto* grid = new QGridLayout(this);
+
+    m_labelBranch = new QLabel(QStringLiteral("Branch:"), this);
+    m_editBranch = new QLineEdit(this);
+    m_editBranch->setObjectName(QStringLiteral("m_editBranch"));
+    m_editBranch->setAccessibleName(QStringLiteral("Branch text"));
+    m_labelRepository = new QLabel(QStringLiteral("Repository:"), this);
+    m_editRepository = new QLineEdit(this);
+    m_editRepository->setObjectName(QStringLiteral("m_editRepository"));
+    m_editRepository->setAccessibleName(QStringLiteral("Repository text"));
+    for (QLabel* label : {m_labelBranch, m_labelRepository})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_labelBranch->setBuddy(m_editBranch);
+    m_labelRepository->setBuddy(m_editRepository);
+    for (QLineEdit* edit : {m_editBranch, m_editRepository}) edit->setMinimumWidth(270);
+    m_buttonToggleView = Button(this, "m_buttonToggleView", "");
+    m_buttonToggleView->setCheckable(true);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1);
+    grid->addWidget(m_labelRepository, 1, 0);
+    grid->addWidget(m_editRepository, 1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(m_buttonToggleView, 1, 3, Qt::AlignRight);
+
+    m_stackViews = new QStackedWidget(this);
+    m_pageTreeView = new QWidget(m_stackViews);
+    m_pageFlatView = new QWidget(m_stackViews);
+    m_treeviewDifferencesTree = new CMOXTreeView(m_pageTreeView, true);
+    m_treeviewDifferencesFlat = new CMOXTreeView(m_pageFlatView, true);
+    const std::pair<QWidget*, CMOXTreeView*> pages[2] = {{m_pageTreeView, m_treeviewDifferencesTree},
+                                                         {m_pageFlatView, m_treeviewDifferencesFlat}};
+    for (const auto& page : pages) {
+        auto* box = new QVBoxLayout(page.first);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(page.second);
+        page.second->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_stackViews->addWidget(page.first);
+    }
+    m_treeviewDifferencesTree->setObjectName(QStringLiteral("m_treeviewDifferencesTree"));
+    m_treeviewDifferencesFlat->setObjectName(QStringLiteral("m_treeviewDifferencesFlat"));
+    grid->addWidget(m_stackViews, 2, 0, 1, 4);
+
+    auto* buttons = new QVBoxLayout();
+    m_buttonDiff = Button(this, "m_buttonDiff", "&Differences...", "Alt+D");
+    m_buttonMerge = Button(this, "m_buttonMerge", "&Merge...", "Alt+M");
+    m_buttonView = Button(this, "m_buttonView", "&View", "Alt+V");
+    m_buttonHistory = Button(this, "m_buttonHistory", "&History", "Alt+H");
+    m_buttonProperties = Button(this, "m_buttonProperties", "Pr&operties", "Alt+O");
+    m_buttonGet = Button(this, "m_buttonGet", "&Get...", "Alt+G");
+    m_buttonAdd = Button(this, "m_buttonAdd", "&Add...", "Alt+A");
+    m_buttonCheckIn = Button(this, "m_buttonCheckIn", "Chec&k In...", "Alt+K");
+    m_buttonShelve = Button(this, "m_buttonShelve", "Shelve...");
+    m_buttonRemove = Button(this, "m_buttonRemove", "R&emove...", "Alt+E");
+    m_buttonResolveMissing = Button(this, "m_buttonResolveMissing", "Resolve Missing...", "Alt+E");
+    for (QPushButton* b : {m_buttonDiff, m_buttonMerge, m_buttonView, m_buttonHistory, m_buttonProperties})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b :
+         {m_buttonGet, m_buttonAdd, m_buttonCheckIn, m_buttonShelve, m_buttonRemove, m_buttonResolveMissing})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 2, 4);
+
+    m_widgetControlsDiff = new QWidget(this);
+    auto* diff = new QVBoxLayout(m_widgetControlsDiff);
+    diff->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout();
+    m_checkRecursive = CheckBox(m_widgetControlsDiff, "m_checkRecursive", "&Recursive");
+    m_buttonExpandAllDiff = Button(m_widgetControlsDiff, "m_buttonExpandAllDiff", "E&xpand All");
+    m_buttonCollapseAllDiff = Button(m_widgetControlsDiff, "m_buttonCollapseAllDiff", "Co&llapse All");
+    top->addWidget(m_checkRecursive);
+    top->addStretch();
+    top->addWidget(m_buttonExpandAllDiff);
+    top->addWidget(m_buttonCollapseAllDiff);
+    diff->addLayout(top);
+    auto* group = new QGroupBox(QStringLiteral("Files to show"), m_widgetControlsDiff);
+    group->setObjectName(QStringLiteral("groupBox"));
+    auto* filters = new QGridLayout(group);
+    m_checkShowChanged = CheckBox(group, "m_checkShowChanged", "Different contents");
+    m_checkShowChangedTimestamp = CheckBox(group, "m_checkShowChangedTimestamp", "Different timestamps");
+    m_checkShowIdentical = CheckBox(group, "m_checkShowIdentical", "Identical");
+    m_checkShowMissingLocal = CheckBox(group, "m_checkShowMissingLocal", "Missing locally");
+    m_checkShowMissingServer = CheckBox(group, "m_checkShowMissingServer", "Missing from Tavrin MOX");
+    m_checkShowExcluded = CheckBox(group, "m_checkShowExcluded", "Excluded by filename or extension");
+    m_checkShowCloaked = CheckBox(group, "m_checkShowCloaked", "In cloaked repositories");
+    filters->addWidget(m_checkShowChanged, 2, 1);
+    filters->addWidget(m_checkShowChangedTimestamp, 3, 1);
+    filters->addWidget(m_checkShowIdentical, 4, 1);
+    filters->addWidget(m_checkShowMissingLocal, 2, 2);
+    filters->addWidget(m_checkShowMissingServer, 3, 2);
+    filters->addWidget(m_checkShowExcluded, 2, 4);
+    filters->addWidget(m_checkShowCloaked, 3, 4);
+    diff->addWidget(group);
+    grid->addWidget(m_widgetControlsDiff, 4, 0, 1, 5);
+
+    m_widgetControlsSync = new QWidget(this);
+    auto* sync = new QGridLayout(m_widgetControlsSync);
+    sync->setContentsMargins(0, 0, 0, 0);
+    m_labelComments = new QLabel(QStringLiteral("Comments:"), m_widgetControlsSync);
+    m_buttonExpandAllSync = Button(m_widgetControlsSync, "m_buttonExpandAllSync", "E&xpand All");
+    m_buttonCollapseAllSync = Button(m_widgetControlsSync, "m_buttonCollapseAllSync", "Co&llapse All");
+    m_editComments = new QTextEdit(m_widgetControlsSync);
+    m_editComments->setFixedHeight(75);
+    m_frameChangelist = new CMOXProgressiveDisclosureControl(m_widgetControlsSync);
+    m_checkSyncRepositoryChangelist = CheckBox(m_widgetControlsSync, "m_checkSyncRepositoryChangelist",
+                                               "Push to repository as part of the following changelist:");
+    m_comboChangelistName = new QComboBox(m_widgetControlsSync);
+    m_checkShowPendingChangelistsAfter = CheckBox(m_widgetControlsSync, "m_checkShowPendingChangelistsAfter",
+                                                  "View &pending changelists after pushing to repository");
+    sync->addWidget(m_labelComments, 0, 0);
+    sync->addWidget(m_buttonExpandAllSync, 0, 2);
+    sync->addWidget(m_buttonCollapseAllSync, 0, 3);
+    sync->addWidget(m_editComments, 1, 0, 1, 4);
+    sync->addWidget(m_frameChangelist, 2, 0, 1, 4);
+    if (QGroupBox* box = m_frameChangelist->GetContentsBox()) {
+        auto* inner = new QGridLayout(box);
+        inner->setObjectName(QStringLiteral("_2"));
+        inner->addWidget(m_checkSyncRepositoryChangelist, 0, 0);
+        inner->addWidget(m_comboChangelistName, 0, 1);
+        inner->addWidget(m_checkShowPendingChangelistsAfter, 1, 0);
+    }
+    grid->addWidget(m_widgetControlsSync, 5, 0, 1, 5);
+
+    auto* bottom = new QHBoxLayout();
+    m_buttonSaveAs = Button(this, "m_buttonSaveAs", "&Save As...", "Alt+S");
+    m_buttonPrint = Button(this, "m_buttonPrint", "&Print...", "Alt+P");
+    m_buttonAttach = Button(this, "m_buttonAttach", "Attach t&o %INTG_L%...", "Alt+O");
+    bottom->addWidget(m_buttonSaveAs);
+    bottom->addWidget(m_buttonPrint);
+    bottom->addStretch();
+    bottom->addWidget(m_buttonAttach);
+    grid->addLayout(bottom, 6, 0, 1, 4);
+    auto* closing = new QHBoxLayout();
+    m_buttonSync = Button(this, "m_buttonSync", "Push");
+    m_buttonClose = Button(this, "m_buttonClose", "Close");
+    m_buttonClose->setDefault(true);
+    closing->addWidget(m_buttonSync);
+    closing->addWidget(m_buttonClose);
+    grid->addLayout(closing, 6, 4);
+    for (QPushButton* b :
+         {m_buttonExpandAllDiff, m_buttonCollapseAllDiff, m_buttonExpandAllSync, m_buttonCollapseAllSync})
+        b->setAutoDefault(false);
+}
+
+void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
+    if (!m_pBranch || !m_pRepository) return;
+    const QColor window = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, window, true);
+    SetQtWidgetReadOnly(m_editRepository, window, true);
+    m_editBranch->setText(ToQString(m_pBranch->m_name));
+    m_editRepository->setText(ToQString(m_pRepository->m_repositoryPath));
+
+    SetIcon(m_buttonToggleView, g_ppixmapViewSelect);
+    SetIcon(m_buttonDiff, g_ppixmapDifferences);
+    SetIcon(m_buttonView, g_ppixmapViewFile);
+    SetIcon(m_buttonHistory, g_ppixmapHistory);
+    SetIcon(m_buttonProperties, g_ppixmapProperties);
+    SetIcon(m_buttonSaveAs, g_ppixmapSave);
+    SetIcon(m_buttonPrint, g_ppixmapPrint);
+    m_buttonProperties->setText(QStringLiteral("Inf&o"));
+    m_buttonToggleView->setFixedWidth(52);
+    m_buttonView->setMenu(m_menuView);
+    for (QPushButton* b : {m_buttonDiff, m_buttonMerge, m_buttonView, m_buttonHistory, m_buttonProperties,
+                           m_buttonSaveAs, m_buttonPrint, m_buttonClose})
+        SetQtMacSizeFix(b);
+
+    m_controller->RegisterViews(m_treeviewDifferencesTree, m_treeviewDifferencesFlat);
+    for (CMOXTreeView* view : {m_treeviewDifferencesTree, m_treeviewDifferencesFlat}) {
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &CMOXWorkingDirDiffDlg::slotUpdateButtonEnabling);
+    }
+    connect(m_treeviewDifferencesTree, &QTreeView::expanded, this,
+            &CMOXWorkingDirDiffDlg::slotTreeViewItemExpanded);
+    connect(m_treeviewDifferencesFlat, &QTreeView::expanded, this,
+            &CMOXWorkingDirDiffDlg::slotFlatViewItemExpanded);
+    connect(m_treeviewDifferencesTree, &QTreeView::collapsed, this,
+            &CMOXWorkingDirDiffDlg::slotTreeViewItemCollapsed);
+    connect(m_treeviewDifferencesFlat, &QTreeView::collapsed, this,
+            &CMOXWorkingDirDiffDlg::slotFlatViewItemCollapsed);
+    connect(m_treeviewDifferencesTree->header(), &QHeaderView::sortIndicatorChanged, this,
+            &CMOXWorkingDirDiffDlg::slotSortingChangedTree);
+    connect(m_treeviewDifferencesFlat->header(), &QHeaderView::sortIndicatorChanged, this,
+            &CMOXWorkingDirDiffDlg::slotSortingChangedFlat);
+    connect(m_buttonToggleView, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotViewToggled);
+
+    QHeaderView* flat = m_treeviewDifferencesFlat->header();
+    const int flatWidths[4] = {200, 150, 200, 200};
+    for (int column = 0; column < 4; ++column) flat->resizeSection(column, flatWidths[column]);
+    flat->moveSection(flat->visualIndex(1), 0);
+    m_treeviewDifferencesTree->header()->resizeSection(0, 600);
+    m_treeviewDifferencesTree->header()->resizeSection(1, 150);
+
+    m_pScrollBarFlat = new CVRQDifferencesScrollBar(m_treeviewDifferencesFlat);
+    m_pScrollBarTree = new CVRQDifferencesScrollBar(m_treeviewDifferencesTree);
+
+    connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotSaveAs);
+    connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotPrint);
+    connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
+    slotUpdateButtonEnabling();
+    UpdateExpandCollapseButtonEnabling();
+}
+
+void CMOXWorkingDirDiffDlg::InitializeControls() {
+    m_widgetControlsSync->hide();
+    m_buttonAttach->hide();
+    m_buttonSync->hide();
+    m_buttonToggleView->setToolTip(QStringLiteral("Display list view mode"));
+    m_buttonToggleView->setChecked(false);
+    m_stackViews->setCurrentIndex(0);
+    m_treeviewDifferencesTree->setFocus();
+    SetIcon(m_buttonMerge, g_ppixmapMerge);
+    SetIcon(m_buttonGet, g_ppixmapGet);
+    SetIcon(m_buttonAdd, g_ppixmapAddFile);
+    SetIcon(m_buttonCheckIn, g_ppixmapCheckIn);
+    SetIcon(m_buttonShelve, g_ppixmapAddToShelf);
+    SetIcon(m_buttonRemove, g_ppixmapDelete);
+    SetIcon(m_buttonResolveMissing, g_ppixmapResolveMissing);
+    SetIcon(m_buttonExpandAllDiff, g_ppixmapRepoOpened);
+    SetIcon(m_buttonCollapseAllDiff, g_ppixmapRepoClosed);
+    m_buttonResolveMissing->setMenu(m_menuRename);
+    for (QPushButton* b :
+         {m_buttonMerge, m_buttonGet, m_buttonAdd, m_buttonCheckIn, m_buttonShelve, m_buttonRemove,
+          m_buttonResolveMissing, m_buttonExpandAllDiff, m_buttonCollapseAllDiff})
+        SetQtMacSizeFix(b);
+    m_checkRecursive->setChecked(false);
+    m_checkShowIdentical->setChecked(false);
+    m_checkShowChanged->setChecked(true);
+    m_checkShowChangedTimestamp->setChecked(false);
+    m_checkShowExcluded->setChecked(false);
+    m_checkShowMissingLocal->setChecked(true);
+    m_checkShowMissingServer->setChecked(true);
+    connect(m_checkRecursive, &QCheckBox::clicked, this, &CMOXWorkingDirDiffDlg::slotRecursiveToggled);
+    connect(m_checkRecursive, &QCheckBox::clicked, this, &CMOXWorkingDirDiffDlg::slotCollapseAll);
+    for (QCheckBox* box :
+         {m_checkShowIdentical, m_checkShowChanged, m_checkShowChangedTimestamp, m_checkShowExcluded,
+          m_checkShowMissingLocal, m_checkShowMissingServer, m_checkShowCloaked})
+        connect(box, &QCheckBox::clicked, this, &CMOXWorkingDirDiffDlg::slotFilterOptionsChanged);
+    connect(m_buttonExpandAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotExpandAll);
+    connect(m_buttonCollapseAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotCollapseAll);
+}
+
+int CMOXWorkingDirDiffDlg::exec() {
+    InitializeControls();
+    if (CMOXClientDoc* doc = GetClientDoc()) {
+        std::unique_ptr<CMOXDialogConfiguration> config(
+            CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(this));
+        if (auto* layout = dynamic_cast<CMOXDialogConfiguration_WorkingDirDiff*>(config.get())) {
+            if (layout->FindConfigurationForDialog(doc))
+                layout->RestoreViewConfigurationFromRegistryString(
+                    doc->GetDialogConfigurationManager().GetSavedConfiguration(GetDialogType()));
+        }
+    }
+    m_controller->SetProgressParent(parentWidget());
+    if (QTreeView* view = GetActiveView()) m_controller->RefreshDataForView(view, true);
+    m_controller->SetProgressParent(this);
+    if (GetDialogType() == kMOXDialogType_PushToRepositoryDlg) {
+        QTreeView* view = GetActiveView();
+        if (!view || !view->model() || view->model()->rowCount() == 0) {
+            VRMessageBox("No differences between the repository and working directory were found.",
+                         parentWidget(), QMessageBox::Information);
+            return 0;
+        }
+    }
+    ExpandRootRepoItemIfTreeViewMode();
+    UpdateExpandCollapseButtonEnabling();
+    slotFilterOptionsChanged();
+    return CMOXDialog::exec();
+}
+
+QTreeView* CMOXWorkingDirDiffDlg::GetActiveView() const {
+    switch (m_stackViews->currentIndex()) {
+        case 0:
+            return m_treeviewDifferencesTree;
+        case 1:
+            return m_treeviewDifferencesFlat;
+        default:
+            return nullptr;
+    }
+}
+
+CMOXWorkingDirDiffSortFilterProxyModel* CMOXWorkingDirDiffDlg::GetActiveProxy() const {
+    QTreeView* view = GetActiveView();
+    return view ? qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model()) : nullptr;
+}
+
+void CMOXWorkingDirDiffDlg::Resort(QTreeView* view) const {
+    auto* proxy = view ? qobject_cast<CVRQAbstractSortFilterProxyModel*>(view->model()) : nullptr;
+    if (proxy) proxy->sort(proxy->GetPrimarySortCol(), proxy->GetPrimarySortOrder());
+}
+
+void CMOXWorkingDirDiffDlg::GetSelectedFileList(QList<CMOXWorkingDirDiffModelItem*>& items,
+                                                bool* allChanged) const {
+    auto* view = qobject_cast<CMOXTreeView*>(GetActiveView());
+    CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!view || !proxy) return;
+    for (const QModelIndex& index : view->selectedIndexes()) {
+        CMOXWorkingDirDiffModelItem* item = proxy->GetItemForIndex(index);
+        if (!item || !item->GetRecord()) continue;
+        items << item;
+        const int32_t s = item->GetStatus();
+        const bool changed = s == 2 || s == 3 || s == 4 || s == 7 || s == 8;
+        if (allChanged && !changed) *allChanged = false;
+    }
+}
+
+const CMOXFileListObj* CMOXWorkingDirDiffDlg::GetSingleSelectedFile() const {
+    QList<CMOXWorkingDirDiffModelItem*> items;
+    GetSelectedFileList(items, nullptr);
+    return items.isEmpty() ? nullptr : items.first()->GetRecord();
+}
+
+bool CMOXWorkingDirDiffDlg::MayDo(uint32_t command, const CZQString* repository) const {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    if (!cache || !m_pRepository) return false;
+    return cache->CanUserDo(repository ? *repository : m_pRepository->m_repositoryPath,
+                            m_pBranch ? m_pBranch->m_name : CZQString(), command);
+}
+
+void CMOXWorkingDirDiffDlg::slotUpdateButtonEnabling() {
+    QPushButton* const selectionButtons[] = {
+        m_buttonDiff, m_buttonMerge,   m_buttonView,   m_buttonHistory, m_buttonProperties,    m_buttonGet,
+        m_buttonAdd,  m_buttonCheckIn, m_buttonShelve, m_buttonRemove,  m_buttonResolveMissing};
+    for (QPushButton* b : selectionButtons) b->setEnabled(false);
+    m_actionViewLocal->setEnabled(false);
+    m_actionViewServer->setEnabled(false);
+    m_buttonResolveMissing->setMenu(nullptr);
+
+    QList<CMOXWorkingDirDiffModelItem*> items;
+    bool allChanged = true;
+    if (GetClientDoc()) GetSelectedFileList(items, &allChanged);
+    if (items.isEmpty()) return;
+    bool anyCheckedOut = false;
+    for (const CMOXWorkingDirDiffModelItem* item : items)
+        anyCheckedOut |=
+            item->GetRecord()->IsFile() && (item->GetRecord()->m_flags & CMOXFileListObj::kFlagCheckedOut);
+    const bool mayGet = MayDo(kRightGetFile);
+    const bool mayShelve = allChanged && MayDo(kRightModifyShelves);
+
+    if (items.size() == 1) {
+        const CMOXWorkingDirDiffModelItem* item = items.first();
+        const int32_t s = item->GetStatus();
+        const bool repository = item->IsRepository();
+        if (!repository) {
+            m_buttonDiff->setEnabled(s != 1 && s != 6 && s != 7 && mayGet);
+            m_buttonMerge->setEnabled(mayGet && s != 1 && s != 6 && s != 7);
+            m_actionViewLocal->setEnabled(s != 6);
+            m_actionViewServer->setEnabled(s != 7 && mayGet);
+            const bool both = m_actionViewLocal->isEnabled() && m_actionViewServer->isEnabled();
+            m_buttonView->setEnabled(m_actionViewLocal->isEnabled() || m_actionViewServer->isEnabled());
+            m_buttonView->setMenu(s != 1 && both ? m_menuView : nullptr);
+            m_buttonCheckIn->setEnabled(s != 1 && s != 5 && s != 6 && s != 7 && MayDo(kRightCheckInOut));
+        } else {
+            m_buttonCheckIn->setEnabled(s != 6 && s != 7 && MayDo(kRightCheckInOut));
+        }
+        m_buttonHistory->setEnabled(s != 7 && MayDo(kRightViewHistory));
+        m_buttonProperties->setEnabled(s != 7);
+        m_buttonGet->setEnabled(s != 7 && mayGet);
+        m_buttonAdd->setEnabled(s == 7 && MayDo(kRightAddFile));
+        m_buttonShelve->setEnabled(mayShelve);
+        m_buttonRemove->setEnabled(s == 7 || (s == 6 && !anyCheckedOut && MayDo(kRightRemoveFile)));
+        return;
+    }
+
+    m_buttonGet->setEnabled(mayGet);
+    m_buttonAdd->setEnabled(MayDo(kRightAddFile));
+    m_buttonCheckIn->setEnabled(MayDo(kRightCheckInOut));
+    m_buttonShelve->setEnabled(mayShelve);
+    bool repositorySelected = false, fileSelected = false, allMissingServer = true, allMissingLocal = true,
+         allRemovable = true;
+    for (const CMOXWorkingDirDiffModelItem* item : items) {
+        if (item->IsRepository()) {
+            m_buttonGet->setEnabled(false);
+            m_buttonCheckIn->setEnabled(false);
+            m_buttonShelve->setEnabled(false);
+            repositorySelected = true;
+        } else {
+            fileSelected = true;
+        }
+        if (repositorySelected && fileSelected) m_buttonAdd->setEnabled(false);
+        const int32_t s = item->GetStatus();
+        allMissingServer &= s == 7;
+        allMissingLocal &= s == 6;
+        if (s == 1 || s == 5 || s > 8) {
+            m_buttonAdd->setEnabled(false);
+            m_buttonCheckIn->setEnabled(false);
+        } else if (s == 0 || s == 2 || s == 3 || s == 4 || s == 8) {
+            m_buttonAdd->setEnabled(false);
+        } else if (s == 6) {
+            m_buttonAdd->setEnabled(false);
+            m_buttonCheckIn->setEnabled(false);
+            allRemovable &= MayDo(kRightRemoveFile, &item->GetRecord()->m_repositoryPath);
+        } else if (s == 7) {
+            m_buttonGet->setEnabled(false);
+            m_buttonCheckIn->setEnabled(false);
+        }
+    }
+    m_buttonRemove->setEnabled(allMissingServer ||
+                               (allMissingLocal && allRemovable && !anyCheckedOut && !repositorySelected));
+    if (items.size() == 2) {
+        const CMOXWorkingDirDiffModelItem* a = items[0];
+        const CMOXWorkingDirDiffModelItem* b = items[1];
+        const bool sameKind = a->IsRepository() == b->IsRepository();
+        auto pairs = [](int32_t x, int32_t y) { return x == 7 && (y == 1 || y == 6); };
+        if (sameKind && (pairs(a->GetStatus(), b->GetStatus()) || pairs(b->GetStatus(), a->GetStatus()))) {
+            if (ContainerId(*a->GetRecord()) == ContainerId(*b->GetRecord())) {
+                m_buttonResolveMissing->setMenu(m_menuRename);
+                m_actionRenameServer->setEnabled(MayDo(kRightRenameFile, &a->GetRecord()->m_repositoryPath));
+                m_buttonResolveMissing->setEnabled(true);
+            } else if (a->GetRecord()->m_name == b->GetRecord()->m_name) {
+                const CMOXWorkingDirDiffModelItem* onServer = a->GetStatus() == 7 ? b : a;
+                const CZQString& path = onServer->GetRecord()->m_repositoryPath;
+                m_buttonResolveMissing->setMenu(m_menuMove);
+                m_actionMoveServer->setEnabled(MayDo(kRightMove, &path) && MayDo(kRightRemoveFile, &path));
+                m_buttonResolveMissing->setEnabled(true);
+            }
+        }
+    }
+}
+
+void CMOXWorkingDirDiffDlg::UpdateExpandCollapseButtonEnabling() {
+    QTreeView* view = GetActiveView();
+    if (!view || !view->model()) return;
+    const bool tree = view == m_treeviewDifferencesTree;
+    bool canExpand = false, canCollapse = false, firstParent = true;
+    for (QModelIndex index = view->model()->index(0, 0); index.isValid() && !(canExpand && canCollapse);
+         index = view->indexBelow(index)) {
+        if (!view->model()->hasChildren(index)) continue;
+        if (!view->isExpanded(index))
+            canExpand = true;
+        else if (!(tree && firstParent))
+            canCollapse = true;
+        firstParent = false;
+    }
+    m_buttonExpandAllDiff->setEnabled(canExpand);
+    m_buttonExpandAllSync->setEnabled(canExpand);
+    m_buttonCollapseAllDiff->setEnabled(canCollapse);
+    m_buttonCollapseAllSync->setEnabled(canCollapse);
+}
+
+void CMOXWorkingDirDiffDlg::ExpandRootRepoItemIfTreeViewMode() {
+    if (GetActiveView() != m_treeviewDifferencesTree || !m_treeviewDifferencesTree->model()) return;
+    const QModelIndex first = m_treeviewDifferencesTree->model()->index(0, 0);
+    if (first.isValid()) m_treeviewDifferencesTree->expand(first);
+}
+
+void CMOXWorkingDirDiffDlg::UpdateDifferencesMappingFlat() {
+    if (m_pScrollBarFlat) m_pScrollBarFlat->UpdateDifferencesMapping();
+}
+
+void CMOXWorkingDirDiffDlg::UpdateDifferencesMappingTree() {
+    if (m_pScrollBarTree) m_pScrollBarTree->UpdateDifferencesMapping();
+}
+
+namespace {
+
+// Rows are keyed by their repository's id and their own, or by name when
+// they exist only locally.
+void SaveRow(const QTreeView* view, const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+             const QModelIndex& index, bool push, bool parentUnchecked,
+             CMOXWorkingDirDiffDlg::ViewState& state) {
+    const CMOXWorkingDirDiffModelItem* item = proxy->GetItemForIndex(index);
+    const CMOXFileListObj* record = item ? item->GetRecord() : nullptr;
+    bool unchecked = false;
+    if (record) {
+        const unsigned int container = record->m_parentID;
+        const bool byName = record->m_recordID == kNoId;
+        const QString name = ToQString(record->m_name);
+        if (view->isExpanded(index)) {
+            if (byName)
+                state.expandedByName.insert(container, name);
+            else
+                state.expandedById.insert(container, record->m_recordID);
+        }
+        if (view->selectionModel() && view->selectionModel()->isSelected(index)) {
+            if (byName)
+                state.selectedByName.insert(container, name);
+            else if (record->IsRepository())
+                state.selectedReposById.insert(container, record->m_recordID);
+            else
+                state.selectedFilesById.insert(container, record->m_recordID);
+        }
+        unchecked = index.data(Qt::CheckStateRole) == Qt::Unchecked;
+        if (push && unchecked && !parentUnchecked) {
+            if (byName)
+                state.uncheckedByName.insert(container, name);
+            else if (record->IsRepository())
+                state.uncheckedReposById.insert(container, record->m_recordID);
+            else
+                state.uncheckedFilesById.insert(container, record->m_recordID);
+        }
+    }
+    for (int row = 0; row < proxy->rowCount(index); ++row)
+        SaveRow(view, proxy, proxy->index(row, 0, index), push, unchecked, state);
+}
+
+void RestoreRow(QTreeView* view, CMOXWorkingDirDiffSortFilterProxyModel* proxy, const QModelIndex& index,
+                const CMOXWorkingDirDiffDlg::ViewState& state) {
+    const CMOXWorkingDirDiffModelItem* item = proxy->GetItemForIndex(index);
+    const CMOXFileListObj* record = item ? item->GetRecord() : nullptr;
+    if (record) {
+        const unsigned int container = record->m_parentID;
+        const bool byName = record->m_recordID == kNoId;
+        const QString name = ToQString(record->m_name);
+        auto has = [&](const CMOXWorkingDirDiffDlg::IdMap& ids, const CMOXWorkingDirDiffDlg::NameMap& names) {
+            return byName ? names.contains(container, name) : ids.contains(container, record->m_recordID);
+        };
+        if (has(state.expandedById, state.expandedByName)) view->expand(index);
+        const CMOXWorkingDirDiffDlg::IdMap& selected =
+            record->IsRepository() ? state.selectedReposById : state.selectedFilesById;
+        if (has(selected, state.selectedByName) && view->selectionModel())
+            view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const CMOXWorkingDirDiffDlg::IdMap& unchecked =
+            record->IsRepository() ? state.uncheckedReposById : state.uncheckedFilesById;
+        if (has(unchecked, state.uncheckedByName)) proxy->setData(index, Qt::Unchecked, Qt::CheckStateRole);
+    }
+    for (int row = 0; row < proxy->rowCount(index); ++row)
+        RestoreRow(view, proxy, proxy->index(row, 0, index), state);
+}
+
+}  // namespace
+
+void CMOXWorkingDirDiffDlg::SaveState(ViewState& state) const {
+    QTreeView* view = GetActiveView();
+    CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!view || !proxy) return;
+    const bool push = GetDialogType() == kMOXDialogType_PushToRepositoryDlg;
+    for (int row = 0; row < proxy->rowCount(); ++row)
+        SaveRow(view, proxy, proxy->index(row, 0), push, false, state);
+}
+
+void CMOXWorkingDirDiffDlg::RestoreState(const ViewState& state) {
+    QTreeView* view = GetActiveView();
+    CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!view || !proxy) return;
+    if (view->selectionModel()) view->selectionModel()->clearSelection();
+    ExpandRootRepoItemIfTreeViewMode();
+    for (int row = 0; row < proxy->rowCount(); ++row) RestoreRow(view, proxy, proxy->index(row, 0), state);
+    UpdateExpandCollapseButtonEnabling();
+}
+
+bool CMOXWorkingDirDiffDlg::HandleF5Refresh() {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    ViewState state;
+    SaveState(state);
+    if (QTreeView* view = GetActiveView()) m_controller->RefreshDataForView(view, true);
+    RestoreState(state);
+    Resort(GetActiveView());
+    UpdateDifferencesMappingFlat();
+    UpdateDifferencesMappingTree();
+    return true;
+}
+
+void CMOXWorkingDirDiffDlg::slotViewToggled(bool list) {
+    if (m_stackViews->currentIndex() == (list ? 1 : 0)) return;
+    CVRChangeCursor wait(Qt::WaitCursor);
+    ViewState state;
+    SaveState(state);
+    m_stackViews->setCurrentIndex(list ? 1 : 0);
+    m_buttonToggleView->setChecked(list);
+    m_buttonToggleView->setToolTip(list ? QStringLiteral("Display tree view mode")
+                                        : QStringLiteral("Display list view mode"));
+    auto clearUnchecked = [&state] {
+        state.uncheckedReposById.clear();
+        state.uncheckedFilesById.clear();
+        state.uncheckedByName.clear();
+    };
+    CMOXWorkingDirDiffModel* model = m_controller->GetModel();
+    if (list) {
+        model->SwitchStructure(true);
+        if (auto* proxy = GetActiveProxy()) proxy->InvalidateFilter();
+        clearUnchecked();
+    } else if (m_checkRecursive->isChecked()) {
+        m_controller->RefreshDataForView(m_treeviewDifferencesTree, true);
+    } else {
+        model->SwitchStructure(false);
+        if (auto* proxy = GetActiveProxy()) proxy->InvalidateFilter();
+        clearUnchecked();
+    }
+    RestoreState(state);
+    Resort(GetActiveView());
+}
+
+void CMOXWorkingDirDiffDlg::slotRecursiveToggled(bool on) {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    for (CMOXTreeView* view : {m_treeviewDifferencesTree, m_treeviewDifferencesFlat})
+        if (auto* proxy = qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model()))
+            proxy->m_recursive = on;
+    if (on) {
+        ViewState state;
+        SaveState(state);
+        if (QTreeView* view = GetActiveView()) m_controller->RefreshDataForView(view, true);
+        ExpandRootRepoItemIfTreeViewMode();
+        RestoreState(state);
+    } else {
+        UpdateExpandCollapseButtonEnabling();
+    }
+    if (auto* proxy = GetActiveProxy()) {
+        if (on) {
+            Resort(GetActiveView());
+            ExpandRootRepoItemIfTreeViewMode();
+        } else {
+            proxy->InvalidateFilter();
+        }
+    }
+    UpdateDifferencesMappingFlat();
+    UpdateDifferencesMappingTree();
+}
+
+void CMOXWorkingDirDiffDlg::slotFilterOptionsChanged() {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    for (CMOXTreeView* view : {m_treeviewDifferencesTree, m_treeviewDifferencesFlat}) {
+        auto* proxy = qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model());
+        if (!proxy) continue;
+        proxy->SetFilterOptions(Checked(m_checkShowIdentical), Checked(m_checkShowChanged),
+                                Checked(m_checkShowChangedTimestamp), Checked(m_checkShowExcluded),
+                                Checked(m_checkShowMissingLocal), Checked(m_checkShowMissingServer),
+                                Checked(m_checkShowCloaked));
+        if (view == GetActiveView()) Resort(view);
+    }
+    UpdateDifferencesMappingFlat();
+    UpdateDifferencesMappingTree();
+}
+
+void CMOXWorkingDirDiffDlg::slotTreeViewItemExpanded() {
+    UpdateExpandCollapseButtonEnabling();
+    UpdateDifferencesMappingTree();
+}
+
+void CMOXWorkingDirDiffDlg::slotFlatViewItemExpanded() {
+    UpdateExpandCollapseButtonEnabling();
+    UpdateDifferencesMappingFlat();
+}
+
+void CMOXWorkingDirDiffDlg::slotTreeViewItemCollapsed() { slotTreeViewItemExpanded(); }
+
+void CMOXWorkingDirDiffDlg::slotFlatViewItemCollapsed() { slotFlatViewItemExpanded(); }
+
+void CMOXWorkingDirDiffDlg::slotSortingChangedTree() { UpdateDifferencesMappingTree(); }
+
+void CMOXWorkingDirDiffDlg::slotSortingChangedFlat() { UpdateDifferencesMappingFlat(); }
+
+void CMOXWorkingDirDiffDlg::slotExpandAll() {
+    if (QTreeView* view = GetActiveView()) view->expandAll();
+    UpdateExpandCollapseButtonEnabling();
+}
+
+void CMOXWorkingDirDiffDlg::slotCollapseAll() {
+    if (QTreeView* view = GetActiveView()) view->collapseAll();
+    ExpandRootRepoItemIfTreeViewMode();
+    UpdateExpandCollapseButtonEnabling();
+}
+
+// ---------------------------------------------------------------- the report
+
+namespace {
+
+using RowWriter = void (CMOXWorkingDirDiffModelItem::*)(CZQString&) const;
+
+void BuildRecursively(CZQString& out, const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                      const QModelIndex& index, RowWriter write) {
+    if (!proxy || !index.isValid()) return;
+    if (const CMOXWorkingDirDiffModelItem* item = proxy->GetItemForIndex(index)) (item->*write)(out);
+    for (int row = 0; row < proxy->rowCount(index); ++row) {
+        const QModelIndex child = proxy->index(row, 0, index);
+        const CMOXWorkingDirDiffModelItem* item = proxy->GetItemForIndex(child);
+        if (!item || !item->GetRecord()) continue;
+        if (item->IsRepository())
+            BuildRecursively(out, proxy, child, write);
+        else
+            (item->*write)(out);
+    }
+}
+
+}  // namespace
+
+void CMOXWorkingDirDiffDlg::BuildOutputAsTextRecursively(CZQString& out,
+                                                         const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                                                         const QModelIndex& index) {
+    BuildRecursively(out, proxy, index, &CMOXWorkingDirDiffModelItem::AppendOutputAsText);
+}
+
+void CMOXWorkingDirDiffDlg::BuildOutputAsCSVRecursively(CZQString& out,
+                                                        const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                                                        const QModelIndex& index) {
+    BuildRecursively(out, proxy, index, &CMOXWorkingDirDiffModelItem::AppendOutputAsCSV);
+}
+
+void CMOXWorkingDirDiffDlg::BuildOutputAsHTMLRecursively(CZQString& out,
+                                                         const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                                                         const QModelIndex& index) {
+    BuildRecursively(out, proxy, index, &CMOXWorkingDirDiffModelItem::AppendOutputAsHTML);
+}
+
+void CMOXWorkingDirDiffDlg::GetListAsText(CZQString& out) const {
+    const CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!proxy) return;
+    out.Empty(10240);
+    for (int row = 0; row < proxy->rowCount(); ++row)
+        BuildOutputAsTextRecursively(out, proxy, proxy->index(row, 0));
+}
+
+void CMOXWorkingDirDiffDlg::GetListAsCSV(CZQString& out) const {
+    const CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!proxy) return;
+    out.Empty(10240);
+    for (int row = 0; row < proxy->rowCount(); ++row)
+        BuildOutputAsCSVRecursively(out, proxy, proxy->index(row, 0));
+}
+
+void CMOXWorkingDirDiffDlg::GetListAsHTML(CZQString& out) const {
+    const CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!proxy) return;
+    out.Empty(10240);
+    out +=
+        "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=UTF-8\"><title>"
+        "Tavrin MOX Differences Report</title></head><body>\n";
+    out += "<h1><center>Tavrin MOX Differences Report</center></h1>\n";
+    out += "<table border>\n";
+    out += "<tr><th>Differences</th><th>Filename</th><th>Repository</th><th>Directory</th></tr>\n";
+    for (int row = 0; row < proxy->rowCount(); ++row)
+        BuildOutputAsHTMLRecursively(out, proxy, proxy->index(row, 0));
+    out += "</table>\n";
+    out += "</body></html>\n";
+}
+
+bool CMOXWorkingDirDiffDlg::SaveReport(const CZQString& path, int format) {
+    CZQString report;
+    if (format == kOutputTabDelimited)
+        GetListAsText(report);
+    else if (format == kOutputCommaSeparated)
+        GetListAsCSV(report);
+    else
+        GetListAsHTML(report);
+    CZQFile file{path};
+    const bool opened = file.Open(CZQFile::kOpenWrite);
+    const bool written =
+        opened && file.Write(report.GetSafeStringPtr(), report.GetLength()) == report.GetLength();
+    if (opened) file.Close();
+    if (written) return true;
+    // A file that cannot be opened says so, as a short write does.
+    VRMessageBox(
+        "Unable to save the file. Make sure that the file is writable, and that you have permission to "
+        "access it.",
+        this, QMessageBox::NoIcon);
+    return false;
+}
+
+void CMOXWorkingDirDiffDlg::slotSaveAs() {
+    CZQString path;
+    int format = 0;
+    if (!OnSaveAs(path, kOutputTabDelimited | kOutputHTML | kOutputCommaSeparated, &format)) return;
+    SaveReport(path, format);
+}
+
+void CMOXWorkingDirDiffDlg::slotPrint() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    CZQString html;
+    GetListAsHTML(html);
+    doc->PrintStringAsHTML(this, html);
+}

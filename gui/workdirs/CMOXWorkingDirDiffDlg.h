@@ -1,0 +1,187 @@
+// CMOXWorkingDirDiffDlg: the working directory comparison of one repository
+// of one branch, as a tree that mirrors the repository or as a flat list of
+// differences, with the filters, the recursive switch, the enabling rules of
+// every action button, the view state kept across refreshes and view
+// switches, and the differences report (text, comma-separated, HTML, print).
+// The push-to-repository dialog is this dialog under type 192.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "gui/framework/dialogs/CMOXDialog.h"
+
+class CMOXBranch;
+class CMOXFileListObj;
+class CMOXProgressiveDisclosureControl;
+class CMOXTreeView;
+class CMOXWorkingDirDiffController;
+class CMOXWorkingDirDiffModelItem;
+class CMOXWorkingDirDiffSortFilterProxyModel;
+class CVRQDifferencesScrollBar;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class QTreeView;
+class QWidget;
+
+class CMOXWorkingDirDiffDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    using IdMap = QMultiHash<unsigned int, unsigned int>;
+    using NameMap = QMultiHash<unsigned int, QString>;
+    // The rows a view shows expanded, selected and (push mode) unchecked.
+    struct ViewState {
+        IdMap expandedById;
+        NameMap expandedByName;
+        IdMap selectedReposById;
+        IdMap selectedFilesById;
+        NameMap selectedByName;
+        IdMap uncheckedReposById;
+        IdMap uncheckedFilesById;
+        NameMap uncheckedByName;
+    };
+
+    // Branch and repository item may be null; the dialog keeps copies.
+    CMOXWorkingDirDiffDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch,
+                          const CMOXFileListObj* repository);
+    ~CMOXWorkingDirDiffDlg() override;
+
+    virtual void InitializeControls();
+    QTreeView* GetActiveView() const;
+    CMOXWorkingDirDiffSortFilterProxyModel* GetActiveProxy() const;
+    const CMOXFileListObj* GetSingleSelectedFile() const;
+    // The selected rows with a record, top to bottom; allChanged is cleared
+    // when one of them has status 0, 1, 5, 6 or above 8.
+    void GetSelectedFileList(QList<CMOXWorkingDirDiffModelItem*>& items, bool* allChanged) const;
+    void SaveState(ViewState& state) const;
+    void RestoreState(const ViewState& state);
+    void ExpandRootRepoItemIfTreeViewMode();
+    void UpdateDifferencesMappingFlat();
+    void UpdateDifferencesMappingTree();
+    void UpdateExpandCollapseButtonEnabling();
+    CMOXWorkingDirDiffController* GetController() const { return m_controller.get(); }
+    const CMOXBranch* GetBranch() const { return m_pBranch; }
+    const CMOXFileListObj* GetRepository() const { return m_pRepository; }
+
+    // The report of the active view, rows in view order.
+    void GetListAsText(CZQString& out) const;
+    void GetListAsCSV(CZQString& out) const;
+    void GetListAsHTML(CZQString& out) const;
+    static void BuildOutputAsTextRecursively(CZQString& out,
+                                             const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                                             const QModelIndex& index);
+    static void BuildOutputAsCSVRecursively(CZQString& out,
+                                            const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                                            const QModelIndex& index);
+    static void BuildOutputAsHTMLRecursively(CZQString& out,
+                                             const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
+                                             const QModelIndex& index);
+    // Writes the report to the path in the format (1 text, 4 comma-separated,
+    // else HTML); false with the save message shown when it cannot.
+    bool SaveReport(const CZQString& path, int format);
+
+    // The form.
+    QLabel* m_labelBranch = nullptr;
+    QLineEdit* m_editBranch = nullptr;
+    QLabel* m_labelRepository = nullptr;
+    QLineEdit* m_editRepository = nullptr;
+    QPushButton* m_buttonToggleView = nullptr;
+    QStackedWidget* m_stackViews = nullptr;
+    QWidget* m_pageTreeView = nullptr;
+    QWidget* m_pageFlatView = nullptr;
+    CMOXTreeView* m_treeviewDifferencesTree = nullptr;
+    CMOXTreeView* m_treeviewDifferencesFlat = nullptr;
+    QPushButton* m_buttonDiff = nullptr;
+    QPushButton* m_buttonMerge = nullptr;
+    QPushButton* m_buttonView = nullptr;
+    QPushButton* m_buttonHistory = nullptr;
+    QPushButton* m_buttonProperties = nullptr;
+    QPushButton* m_buttonGet = nullptr;
+    QPushButton* m_buttonAdd = nullptr;
+    QPushButton* m_buttonCheckIn = nullptr;
+    QPushButton* m_buttonShelve = nullptr;
+    QPushButton* m_buttonRemove = nullptr;
+    QPushButton* m_buttonResolveMissing = nullptr;
+    QWidget* m_widgetControlsDiff = nullptr;
+    QCheckBox* m_checkRecursive = nullptr;
+    QPushButton* m_buttonExpandAllDiff = nullptr;
+    QPushButton* m_buttonCollapseAllDiff = nullptr;
+    QCheckBox* m_checkShowChanged = nullptr;
+    QCheckBox* m_checkShowChangedTimestamp = nullptr;
+    QCheckBox* m_checkShowIdentical = nullptr;
+    QCheckBox* m_checkShowMissingLocal = nullptr;
+    QCheckBox* m_checkShowMissingServer = nullptr;
+    QCheckBox* m_checkShowExcluded = nullptr;
+    QCheckBox* m_checkShowCloaked = nullptr;
+    QWidget* m_widgetControlsSync = nullptr;
+    QLabel* m_labelComments = nullptr;
+    QPushButton* m_buttonExpandAllSync = nullptr;
+    QPushButton* m_buttonCollapseAllSync = nullptr;
+    QTextEdit* m_editComments = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameChangelist = nullptr;
+    QCheckBox* m_checkSyncRepositoryChangelist = nullptr;
+    QComboBox* m_comboChangelistName = nullptr;
+    QCheckBox* m_checkShowPendingChangelistsAfter = nullptr;
+    QPushButton* m_buttonSaveAs = nullptr;
+    QPushButton* m_buttonPrint = nullptr;
+    QPushButton* m_buttonAttach = nullptr;
+    QPushButton* m_buttonSync = nullptr;
+    QPushButton* m_buttonClose = nullptr;
+
+    QMenu* m_menuMove = nullptr;
+    QAction* m_actionMoveLocal = nullptr;
+    QAction* m_actionMoveServer = nullptr;
+    QMenu* m_menuRename = nullptr;
+    QAction* m_actionRenameLocal = nullptr;
+    QAction* m_actionRenameServer = nullptr;
+    QMenu* m_menuView = nullptr;
+    QAction* m_actionViewLocal = nullptr;
+    QAction* m_actionViewServer = nullptr;
+    bool m_bShelvesChanged = false;
+    bool m_bNotLoggedIn = false;
+
+public slots:
+    int exec() override;
+    void slotFilterOptionsChanged();
+    void slotRecursiveToggled(bool on);
+    void slotViewToggled(bool list);
+    void slotTreeViewItemExpanded();
+    void slotFlatViewItemExpanded();
+    void slotTreeViewItemCollapsed();
+    void slotFlatViewItemCollapsed();
+    void slotSortingChangedTree();
+    void slotSortingChangedFlat();
+    void slotUpdateButtonEnabling();
+    void slotExpandAll();
+    void slotCollapseAll();
+    void slotSaveAs();
+    void slotPrint();
+
+protected:
+    bool HandleF5Refresh() override;
+    // The user's right to the command in the repository (the dialog's own
+    // when none is named) on the dialog's branch.
+    virtual bool MayDo(uint32_t command, const CZQString* repository = nullptr) const;
+
+private:
+    void BuildForm();
+    void InitializeCommonControls();
+    void Resort(QTreeView* view) const;
+
+    CMOXBranch* m_pBranch = nullptr;
+    CMOXFileListObj* m_pRepository = nullptr;
+    std::unique_ptr<CMOXWorkingDirDiffController> m_controller;
+    CVRQDifferencesScrollBar* m_pScrollBarFlat = nullptr;
+    CVRQDifferencesScrollBar* m_pScrollBarTree = nullptr;
+    ViewState m_lastUnchecked;
+};

@@ -1,0 +1,405 @@
+// The working directory comparison dialog: the enabling rules of its
+// buttons by selection and rights, the saved layouts of versions 0 to 2,
+// the differences report of the active view (frame, filters, order, escaping)
+// and a report file that cannot be written; through the devserver, the view
+// state across a refresh and the switch to the list and back.
+#include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
+
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "WorkingDirDiffFixture.h"
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
+#include "gui/workdirs/CMOXWorkingDirDiffController.h"
+#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+#include "records/CMOXBranch.h"
+#include "records/MOXCloakedRepoList.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::File;
+using tmoxqtest::Fixture;
+using tmoxqtest::Repo;
+
+// The dialog with the rights a row grants and its hidden steps in reach.
+class TestDlg : public CMOXWorkingDirDiffDlg {
+public:
+    using CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg;
+    using CMOXWorkingDirDiffDlg::HandleF5Refresh;
+
+    std::set<uint32_t> m_rights;
+    // Every right refused in the repository of this path.
+    std::string m_refusedIn;
+
+protected:
+    bool MayDo(uint32_t command, const CZQString* repository) const override {
+        const CZQString& path = repository ? *repository : GetRepository()->m_repositoryPath;
+        if (!m_refusedIn.empty() && tmoxtest::Text(path) == m_refusedIn) return false;
+        return m_rights.count(command) != 0;
+    }
+};
+
+CMOXBranch* MainBranch() {
+    auto* branch = new CMOXBranch();
+    branch->m_name = "Main";
+    return branch;
+}
+
+// A dialog over the fixture's comparison, filled without a server.
+struct Filled {
+    Fixture fixture;
+    std::unique_ptr<CMOXBranch> branch{MainBranch()};
+    std::unique_ptr<CMOXFileListObj> repository{Repo("Main/src", 1, 0, fixture.root)};
+    CMOXClientDoc doc;
+    TestDlg dialog{nullptr, &doc, branch.get(), repository.get()};
+
+    Filled() {
+        dialog.InitializeControls();
+        for (CMOXTreeView* view : {dialog.m_treeviewDifferencesTree, dialog.m_treeviewDifferencesFlat})
+            qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model())->m_recursive = true;
+        std::unique_ptr<CMOXFileList> list(fixture.ServerList());
+        CMOXCloakedRepoList cloaked;
+        dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true, false,
+                                                                        nullptr);
+        dialog.m_checkShowIdentical->setChecked(true);
+        dialog.m_checkShowChangedTimestamp->setChecked(true);
+        dialog.slotFilterOptionsChanged();
+        dialog.ExpandRootRepoItemIfTreeViewMode();
+    }
+
+    // Selects the rows of these names in the active view.
+    void Select(const QStringList& names) {
+        QTreeView* view = dialog.GetActiveView();
+        view->selectionModel()->clearSelection();
+        view->expandAll();
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid();
+             index = view->indexBelow(index)) {
+            const QString name = index.data().toString();
+            if (names.contains(name))
+                view->selectionModel()->select(index,
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        dialog.slotUpdateButtonEnabling();
+    }
+
+    QStringList Enabled() const {
+        QStringList names;
+        for (QPushButton* b :
+             {dialog.m_buttonDiff, dialog.m_buttonMerge, dialog.m_buttonView, dialog.m_buttonHistory,
+              dialog.m_buttonProperties, dialog.m_buttonGet, dialog.m_buttonAdd, dialog.m_buttonCheckIn,
+              dialog.m_buttonShelve, dialog.m_buttonRemove, dialog.m_buttonResolveMissing})
+            if (b->isEnabled()) names << b->objectName().mid(8);
+        return names;
+    }
+};
+
+const std::set<uint32_t> kAllRights{25, 26, 27, 28, 33, 47, 87, 90};
+
+}  // namespace
+
+class CMOXWorkingDirDiffDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enablingRulesBySelectionAndRights() {
+        const struct {
+            QStringList selection;
+            std::set<uint32_t> rights;
+            QStringList enabled;
+            const char* resolveMenu;  // the first entry of Resolve Missing's menu, or ""
+        } rows[] = {
+            {{"edited.txt"},
+             kAllRights,
+             {"Diff", "Merge", "View", "History", "Properties", "Get", "CheckIn", "Shelve"},
+             ""},
+            {{"edited.txt"}, {}, {"View", "Properties"}, ""},
+            // Missing locally: no differences, merge, view local or check in.
+            {{"gone.txt"}, kAllRights, {"View", "History", "Properties", "Get", "Remove"}, ""},
+            {{"gone.txt"}, {27}, {"View", "Properties", "Get"}, ""},
+            // Missing on the server: Remove without any right, Add with its own.
+            {{"local.txt"}, {}, {"View", "Remove"}, ""},
+            {{"local.txt"}, kAllRights, {"View", "Add", "Shelve", "Remove"}, ""},
+            {{"same.txt"}, kAllRights, {"View", "History", "Properties", "Get"}, ""},
+            {{"newer.txt"}, kAllRights, {"Diff", "Merge", "View", "History", "Properties", "Get"}, ""},
+            {{"sub"}, kAllRights, {"History", "Properties", "Get", "CheckIn"}, ""},
+            {{"extra"}, kAllRights, {"Add", "Shelve", "Remove"}, ""},
+            // Several rows.
+            {{"local.txt", "outside"}, {}, {"Remove"}, ""},
+            // An identical file pairs with one missing on the server too.
+            {{"local.txt", "same.txt"}, kAllRights, {"ResolveMissing"}, "Rename Local..."},
+            {{"edited.txt", "touched.txt"}, kAllRights, {"Get", "CheckIn", "Shelve"}, ""},
+            {{"edited.txt", "sub"}, kAllRights, {}, ""},
+            // A file missing on the server with one missing locally in the same
+            // repository: rename; a file with a repository: nothing.
+            {{"local.txt", "gone.txt"}, kAllRights, {"ResolveMissing"}, "Rename Local..."},
+            {{"local.txt", "sub"}, kAllRights, {}, ""},
+        };
+        Filled filled;
+        for (const auto& row : rows) {
+            filled.dialog.m_rights = row.rights;
+            filled.Select(row.selection);
+            QList<CMOXWorkingDirDiffModelItem*> items;
+            filled.dialog.GetSelectedFileList(items, nullptr);
+            QCOMPARE(items.size(), row.selection.size());
+            QVERIFY2(filled.Enabled() == row.enabled,
+                     qPrintable(row.selection.join(',') + ": " + filled.Enabled().join(',')));
+            QMenu* menu = filled.dialog.m_buttonResolveMissing->menu();
+            QCOMPARE(menu ? menu->actions().first()->text() : QString(), QString(row.resolveMenu));
+        }
+        // Removing files missing locally needs the right in each one's own
+        // repository, and no check-out among them.
+        filled.dialog.m_rights = kAllRights;
+        filled.dialog.m_refusedIn = "Main/src";
+        filled.Select({"gone.txt"});
+        QVERIFY(!filled.dialog.m_buttonRemove->isEnabled());
+    }
+
+    void expandAndCollapseAll() {
+        Filled filled;
+        QTreeView* tree = filled.dialog.GetActiveView();
+        tree->collapseAll();
+        filled.dialog.ExpandRootRepoItemIfTreeViewMode();
+        filled.dialog.UpdateExpandCollapseButtonEnabling();
+        // Only the root open: nothing to collapse in the tree.
+        QVERIFY(filled.dialog.m_buttonExpandAllDiff->isEnabled());
+        QVERIFY(!filled.dialog.m_buttonCollapseAllDiff->isEnabled());
+        filled.dialog.slotExpandAll();
+        QVERIFY(!filled.dialog.m_buttonExpandAllDiff->isEnabled());
+        QVERIFY(filled.dialog.m_buttonCollapseAllDiff->isEnabled());
+        filled.dialog.slotCollapseAll();
+        QVERIFY(tree->isExpanded(tree->model()->index(0, 0)));
+        QVERIFY(!filled.dialog.m_buttonCollapseAllDiff->isEnabled());
+    }
+
+    void savedLayoutsOfEveryVersion() {
+        const char* const tree = "0,300;1,120;Sort0,0;|";
+        const char* const list = "1,90;0,210;2,100;3,100;|";
+        const struct {
+            std::string value;
+            bool sizeAndSection;
+            int page;
+            // identical, changed, timestamps, missing locally, missing on server, excluded, cloaked
+            QList<bool> boxes;
+        } rows[] = {
+            {std::string("2|700,500|") + tree + list + "1|1|0|1|0|1|1|1|1|",
+             true,
+             1,
+             {true, false, true, false, true, true, true}},
+            // Version 1: no size or section, no timestamps box.
+            {std::string("1|700,500|") + tree + list + "1|1|0|0|1|1|1|1|",
+             false,
+             1,
+             {true, false, false, false, true, true, true}},
+            // Version 0: no timestamps and no cloaked box.
+            {std::string("0|700,500|") + tree + list + "0|1|1|0|1|1|1|",
+             true,
+             0,
+             {true, true, false, false, true, true, false}},
+            // Twelve segments are version 2's only.
+            {std::string("2|700,500|") + tree + list + "1|1|0|1|0|1|1|1|",
+             false,
+             0,
+             {false, false, false, false, false, false, false}},
+        };
+        for (const auto& row : rows) {
+            Filled filled;
+            TestDlg& d = filled.dialog;
+            for (QCheckBox* box : {d.m_checkShowIdentical, d.m_checkShowChanged,
+                                   d.m_checkShowChangedTimestamp, d.m_checkShowMissingLocal,
+                                   d.m_checkShowMissingServer, d.m_checkShowExcluded, d.m_checkShowCloaked})
+                box->setChecked(false);
+            d.m_stackViews->setCurrentIndex(0);
+            d.m_frameChangelist->SetExpanded(false);
+            CMOXDialogConfiguration_WorkingDirDiff layout(&d);
+            const CZQString value(row.value.c_str());
+            QVERIFY(layout.RestoreViewConfigurationFromRegistryString(value));
+            QVERIFY(layout.RestoreConfigurationFromRegistryString(value));
+            QCOMPARE(d.m_stackViews->currentIndex(), row.page);
+            QCOMPARE(d.m_buttonToggleView->isChecked(), row.page == 1);
+            const QList<bool> boxes{
+                d.m_checkShowIdentical->isChecked(),        d.m_checkShowChanged->isChecked(),
+                d.m_checkShowChangedTimestamp->isChecked(), d.m_checkShowMissingLocal->isChecked(),
+                d.m_checkShowMissingServer->isChecked(),    d.m_checkShowExcluded->isChecked(),
+                d.m_checkShowCloaked->isChecked()};
+            QCOMPARE(boxes, row.boxes);
+            QCOMPARE(d.m_frameChangelist->IsExpanded(), row.sizeAndSection);
+            if (row.page == 1 || row.value[0] == '0')
+                QCOMPARE(d.m_treeviewDifferencesTree->header()->sectionSize(0), 300);
+        }
+        QVERIFY(!CMOXDialogConfiguration_WorkingDirDiff(nullptr).RestoreViewConfigurationFromRegistryString(
+            CZQString()));
+
+        // The value written is version 2 with its twelve segments.
+        Filled filled;
+        TestDlg& d = filled.dialog;
+        d.m_checkShowCloaked->setChecked(true);
+        d.m_checkShowExcluded->setChecked(false);
+        d.m_frameChangelist->SetExpanded(false);
+        CMOXDialogConfiguration_WorkingDirDiff layout(&d);
+        const std::string value = tmoxtest::Text(layout.BuildCurrentConfiguration());
+        QVERIFY2(value.rfind("2|", 0) == 0, value.c_str());
+        QCOMPARE(QString::fromStdString(value).split('|', Qt::SkipEmptyParts).size(), 13);
+        QVERIFY2(tmoxtest::Has(value, "|0|1|1|1|1|1|0|0|1|"), value.c_str());
+        // In push mode the boxes are never restored.
+        d.SetDialogType(kMOXDialogType_PushToRepositoryDlg);
+        d.m_checkShowCloaked->setChecked(false);
+        QVERIFY(layout.RestoreViewConfigurationFromRegistryString(CZQString(value.c_str())));
+        QVERIFY(!d.m_checkShowCloaked->isChecked());
+    }
+
+    void reportsFollowTheActiveView() {
+        Filled filled;
+        TestDlg& d = filled.dialog;
+        const std::string root = filled.fixture.root;
+        d.m_checkShowIdentical->setChecked(false);
+        d.m_checkShowChanged->setChecked(false);
+        d.m_checkShowChangedTimestamp->setChecked(false);
+        d.m_checkShowMissingLocal->setChecked(false);
+        d.slotFilterOptionsChanged();
+        d.GetActiveView()->collapseAll();  // collapsed rows are in the report too
+        CZQString csv;
+        d.GetListAsCSV(csv);
+        QCOMPARE(tmoxtest::Text(csv),
+                 "\"missing repository\",\"extra\",\"Main/src/extra\",\"" + root + "/extra\"\n" +
+                     "\"missing on server\",\"x.txt\",\"Main/src/extra\",\"" + root + "/extra\"\n" +
+                     "\"missing on server\",\"local.txt\",\"Main/src\",\"" + root + "\"\n" +
+                     "\"missing on server\",\"outside\",\"Main/src\",\"" + root + "\"\n" +
+                     "\"missing on server\",\"q\"\"a,b&<c>.txt\",\"Main/src\",\"" + root + "\"\n");
+        // The list view's order, its sort descending by name.
+        d.slotViewToggled(true);
+        QCOMPARE(d.m_stackViews->currentIndex(), 1);
+        d.GetActiveView()->sortByColumn(0, Qt::DescendingOrder);
+        CZQString text;
+        d.GetListAsText(text);
+        QStringList names;
+        for (const QString& line :
+             QString::fromStdString(tmoxtest::Text(text)).split('\n', Qt::SkipEmptyParts))
+            names << line.section('\t', 1, 1);
+        QCOMPARE(names, (QStringList{"extra", "x.txt", "q\"a,b&<c>.txt", "outside", "local.txt"}));
+
+        // An empty comparison in HTML: the frame alone.
+        d.m_checkShowMissingServer->setChecked(false);
+        d.slotFilterOptionsChanged();
+        CZQString html;
+        d.GetListAsHTML(html);
+        QCOMPARE(tmoxtest::Text(html),
+                 std::string(
+                     "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                     "charset=UTF-8\"><title>Tavrin MOX Differences Report</title></head><body>\n"
+                     "<h1><center>Tavrin MOX Differences Report</center></h1>\n"
+                     "<table border>\n"
+                     "<tr><th>Differences</th><th>Filename</th><th>Repository</th><th>Directory</th></tr>\n"
+                     "</table>\n"
+                     "</body></html>\n"));
+    }
+
+    void aReportFileThatCannotBeWrittenSaysSo() {
+        Filled filled;
+        tmoxtest::TempDir dir;
+        const struct {
+            std::string path;
+            bool saved;
+        } rows[] = {
+            {dir.file("report.csv"), true},
+            {dir.file("no/such/folder/report.csv"), false},
+            {dir.path(), false},  // a folder
+        };
+        for (const auto& row : rows) {
+            bool saved = false;
+            const QStringList messages = tmoxqtest::MessagesDuring(
+                [&] { saved = filled.dialog.SaveReport(CZQString(row.path.c_str()), 4); });
+            QCOMPARE(saved, row.saved);
+            QCOMPARE(messages, row.saved
+                                   ? QStringList()
+                                   : QStringList{"Unable to save the file. Make sure that the file is "
+                                                 "writable, and that you have permission to access it."});
+        }
+        QVERIFY(tmoxtest::Has(tmoxtest::TempDir::read(dir.file("report.csv")),
+                              "\"missing on server\",\"local.txt\""));
+    }
+
+    void viewStateSurvivesARefreshThroughTheDevServer() {
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/local.txt", "new\n");
+        dir.write("work/sub/s2.txt", "x\n");
+        tmoxtest::DevServer server;
+        std::vector<std::string> args{"--user", "ann:pw"};
+        for (const std::string& line :
+             {std::string("mainline Main MID-1"), std::string("repo Main/src"),
+              std::string("file Main/src/a.txt text 1 0 a"),
+              std::string("file Main/src/sub/s.txt text 1 0 s"), "workdir ann Main Main/src " + work,
+              "workdir ann Main Main/src/sub " + work + "/sub"})
+            args.insert(args.end(), {"--line", line});
+        QVERIFY2(server.Start(args), server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        std::unique_ptr<CMOXBranch> branch(MainBranch());
+        std::unique_ptr<CMOXFileListObj> repository(Repo("Main/src", 1, 0, work));
+        TestDlg dialog(nullptr, &doc, branch.get(), repository.get());
+        dialog.InitializeControls();
+        dialog.m_checkRecursive->setChecked(true);
+        dialog.slotRecursiveToggled(true);
+        dialog.slotFilterOptionsChanged();
+        QTreeView* tree = dialog.GetActiveView();
+        auto rowOf = [&](const QString& name) {
+            for (QModelIndex index = tree->model()->index(0, 0); index.isValid();
+                 index = tree->indexBelow(index))
+                if (index.data().toString() == name) return index;
+            return QModelIndex();
+        };
+        tree->expand(rowOf("sub"));
+        QVERIFY(rowOf("s2.txt").isValid());
+        tree->selectionModel()->select(rowOf("s2.txt"),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(rowOf("a.txt"),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        auto selectedNames = [&] {
+            QStringList names;
+            for (const QModelIndex& index : tree->selectionModel()->selectedRows())
+                names << index.data().toString();
+            names.sort();
+            return names;
+        };
+        const QStringList selected{"a.txt", "s2.txt"};
+        QCOMPARE(selectedNames(), selected);
+        QVERIFY(dialog.HandleF5Refresh());
+        QVERIFY(tree->isExpanded(rowOf("sub")));
+        QCOMPARE(selectedNames(), selected);
+        // To the list and back: the rows stay selected.
+        dialog.slotViewToggled(true);
+        QCOMPARE(dialog.m_buttonToggleView->toolTip(), QString("Display tree view mode"));
+        tree = dialog.GetActiveView();
+        QCOMPARE(selectedNames(), selected);
+        dialog.slotViewToggled(false);
+        tree = dialog.GetActiveView();
+        QCOMPARE(selectedNames(), selected);
+
+        if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) {
+            dialog.show();
+            QTest::qWait(200);
+            dialog.grab().save(QString::fromUtf8(folder) + "/WorkingDirDiff.png");
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXWorkingDirDiffDlgTest)
+#include "CMOXWorkingDirDiffDlg_test.moc"
