@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXFileListObj.h"
@@ -309,7 +310,8 @@ private slots:
         };
         const Row rows[] = {
             {"existing", true, false, 1, 1},
-            {"new", false, true, 1, 1},
+            // Its tracker item names no file or item: the server refuses it.
+            {"new, its tracker item refused", false, true, 1, 1},
             {"new, cancelled", false, false, 0, 0},
         };
         for (const Row& row : rows) {
@@ -325,6 +327,12 @@ private slots:
                 CMOXNewChangelistResult made;
                 made.accepted = row.accepted;
                 made.id = id;
+                // An issue-tracker item entered for the new changelist (incomplete).
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->m_itemNumber = 7;
+                made.attachActions->AddAttachActionToList(action);
+                made.fixActions.reset(new CMOXFixDefectActionList());
                 return made;
             });
             Selection sel(s, {File("a.txt", kMOXFileTypeText), File("b.txt", kMOXFileTypeText)});
@@ -335,13 +343,24 @@ private slots:
             sel.dialog.m_comboChangelistName->setCurrentIndex(row.existing ? 1 : 0);
             const QStringList shown = tmoxqtest::MessagesDuring([&]() { sel.dialog.accept(); });
             CMOXOperationDialogs::SetNewChangelistOpener({});
-            QVERIFY2(shown.isEmpty(), row.name);
+            // A refusal of the tracker items is reported; the check-out stands.
+            const bool sent = !row.existing && row.accepted;
+            QVERIFY2(shown.size() == (sent ? 1 : 0), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            if (sent)
+                QVERIFY2(shown[0].startsWith("Attaching the files to issues was successful, but there was an error "
+                                             "attempting to fix issues:\n"),
+                         row.name);
             QVERIFY2(opened == (row.existing ? 0 : 1), row.name);
             if (opened) QVERIFY2(asked.offerAttach && S(asked.mainline) == "Main" && asked.files, row.name);
             QVERIFY2(sel.dialog.result() == row.result, row.name);
             QVERIFY2(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)) == row.eventCalls, row.name);
             QVERIFY2((Mode(s.work.file("a.txt")) != -1) == (row.result == 1), row.name);
             if (row.result == 1) QVERIFY2(sel.dialog.m_changelist->m_chosenId == id, row.name);
+            // The new changelist's items are sent once the files are checked out, with its id.
+            QVERIFY2(int(s.record.Count(CMOXRequestAttachToBrindelWithEvents::kType)) == (sent ? 1 : 0), row.name);
+            if (sent)
+                QVERIFY2(sel.dialog.m_changelist->GetNewAttachActions()->GetAttachAction(1)->m_changelistID == id,
+                         row.name);
         }
     }
 
