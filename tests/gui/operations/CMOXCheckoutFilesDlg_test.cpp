@@ -117,6 +117,23 @@ private slots:
         }
     }
 
+    // A repository without a working directory on a branch the client
+    // knows: the dialog is not shown.
+    void noWorkingDirectory() {
+        Session s({"mainline Other MID-2", "file Other/a.txt text 1 1000 a\\n"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        std::unique_ptr<CMOXFileListObj> item(Repository("Other", ""));
+        CMOXCheckoutFilesDlg dialog(&s.doc, item.get(), "Other", "Other", false, nullptr);
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(item->Clone(), false, false);
+        dialog.SetFilesToRetrieve(list, true);
+        int result = -1;
+        const QStringList shown = tmoxqtest::MessagesDuring([&]() { result = dialog.exec(); });
+        QCOMPARE(result, 0);
+        QCOMPARE(shown, QStringList{QString(kMOXCheckoutNoWorkingDirectoryText).trimmed()});
+    }
+
     // Binary files only: exclusive check-out forced and locked; one text
     // file or a repository leaves the box free; recursion only for a
     // repository; the branch and files shown.
