@@ -29,6 +29,7 @@
 #include "records/MOXCloakedRepoList.h"
 
 class CMOXAsyncCommsManager;
+class CMOXBranch;
 class CMOXClientCacheManager;
 class CMOXClientHiddenFile;
 class CMOXComms;
@@ -170,6 +171,14 @@ public:
     static int32_t GetLocalFileDifferencesPrivate(const CZQString& localPath, MOXComparisonMethod method,
                                                   bool forceCRC, const CVRDateTime& recordedTime,
                                                   uint32_t recordedCRC);
+
+    // ---- moves (CMOXClientDocMove.cpp) ----
+    // Moves the items into destination (a repository), or records the moves
+    // in the pending changelist changelistId (0xFFFFFFFF: none), under a
+    // progress dialog; a repository moves only as the only item. Stops at
+    // the first failure (reported); true when every step succeeded.
+    virtual bool ProcessMove(QWidget* parent, const CMOXBranch* branch, const CMOXFileListObj* destination,
+                             const CMOXFileList* items, const CZQString& comment, uint32_t changelistId);
 
     // ---- working files (CMOXClientDocWorkingFiles.cpp) ----
     // Whether the file's check-out user is the connection's user or one of

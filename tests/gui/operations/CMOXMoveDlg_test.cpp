@@ -1,0 +1,167 @@
+// The move dialog: a repository is never moved into itself or below it
+// (letter case by the branch), the destination is required, a repository
+// move has no changelist section, its layout, and files moved through the
+// devserver into a forced destination.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/models/FileListSession.h"
+#include "gui/operations/CMOXMoveDlg.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+CMOXFileList* Items(const std::vector<std::pair<const char*, const char*>>& entries) {
+    auto* list = new CMOXFileList();
+    for (const auto& entry : entries) {
+        auto* item = new CMOXFileListObj();
+        item->m_repositoryPath = entry.first;
+        item->m_name = entry.second ? entry.second : "";
+        if (!entry.second) item->m_flags = CMOXFileListObj::kFlagRepository;
+        list->AddMOXFileListObjToList(item, false, false);
+    }
+    return list;
+}
+
+std::unique_ptr<CMOXBranch> Branch(bool caseSensitive) {
+    std::unique_ptr<CMOXBranch> branch(new CMOXBranch());
+    branch->m_name = "Main";
+    if (caseSensitive) branch->m_flags |= CMOXBranch::kFlagCaseSensitive;
+    return branch;
+}
+
+}  // namespace
+
+class CMOXMoveDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Targets of a move of Main/src: itself and what lies below it are
+    // refused; letter case counts only on a case-sensitive branch.
+    void moveTargets_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("itself") << "Main/src" << false << true;
+        QTest::newRow("below") << "Main/src/lib" << false << true;
+        QTest::newRow("below, other case") << "MAIN/SRC/lib" << false << true;
+        QTest::newRow("below, other case, case-sensitive") << "MAIN/SRC/lib" << true << false;
+        QTest::newRow("a sibling sharing the prefix") << "Main/srcx" << false << false;
+        QTest::newRow("the mainline") << "Main" << false << false;
+    }
+    void moveTargets() {
+        QFETCH(QString, destination);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, within);
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        const std::unique_ptr<CMOXBranch> branch = Branch(caseSensitive);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", nullptr}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        QVERIFY(dialog.IsRepositoryMove());
+        QCOMPARE(dialog.IsWithinMovedRepository(CZQStringFromQString(destination)), within);
+        QCOMPARE(dialog.windowTitle(), QString("Move Repository"));
+        QVERIFY(dialog.m_frameChangelist->isHidden());
+        QCOMPARE(int(dialog.GetDialogType()), int(kMOXDialogType_MoveRepo));
+    }
+
+    // OK follows the destination; without one OK warns and stays open.
+    void repositoryDestinations() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start({"--line", "repo Main/doc"}));
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", nullptr}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        QVERIFY(dialog.m_treeviewDestinationRepo->SetSelectedRepo(CZQString("Main/doc")));
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        dialog.m_treeviewDestinationRepo->clearSelection();
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QCOMPARE(shown, QStringList{kMOXMoveNoDestinationText});
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    // Files of one repository moved into a forced destination: the tree is
+    // fixed, one move request per file, the files are then listed there.
+    void moveFiles() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}, {"Main/src", "b.c"}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        QCOMPARE(dialog.windowTitle(), QString("Move Files"));
+        QCOMPARE(dialog.m_editFileOrRepo->text(), QString("Main/src/a.c, Main/src/b.c"));
+        dialog.ForceTargetRepository("Main/src/lib");
+        QVERIFY(!dialog.m_treeviewDestinationRepo->isEnabled());
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        dialog.m_editComments->setPlainText("  tidy  ");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.record.Count(CMOXRequestMoveFileOrRepo::kType), size_t(2));
+        CMOXRequestMoveFileOrRepo last;
+        QVERIFY(s.record.ReadLast(CMOXRequestMoveFileOrRepo::kType, last));
+        QCOMPARE(std::string(last.m_event.GetComment().GetSafeStringPtr()), std::string("tidy"));
+        CMOXFileList* raw = nullptr;
+        QCOMPARE(s.doc.Comms()->GetFileList("Main/src/lib", "Main", false, raw, nullptr, nullptr, false, CZQString(),
+                                            false, false, false, CZQString(), false, 0, false, 0, nullptr),
+                 uint8_t(0));
+        std::unique_ptr<CMOXFileList> listed(raw);
+        QStringList names;
+        for (uint32_t i = 1; listed && i <= listed->GetCount(); ++i)
+            if (!listed->FetchMOXFileListObjAt(i)->IsRepository())
+                names << ToQString(listed->FetchMOXFileListObjAt(i)->m_name);
+        names.sort();
+        QCOMPARE(names, (QStringList{"a.c", "b.c", "c.c"}));
+    }
+
+    // A forced destination the tree does not hold selects nothing.
+    void forcedMissingTarget() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        dialog.ForceTargetRepository("Main/none");
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        QVERIFY(dialog.m_treeviewDestinationRepo->isEnabled());
+    }
+
+    // "0|W,H|1|": only version 0 with two segments is applied.
+    void savedLayout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("expanded") << "0|500,600|1|" << true;
+        QTest::newRow("collapsed") << "0|500,600|0|" << false;
+        QTest::newRow("another version") << "1|500,600|0|" << true;
+        QTest::newRow("three segments") << "0|500,600|0|0|" << true;
+    }
+    void savedLayout() {
+        QFETCH(QString, text);
+        QFETCH(bool, expanded);
+        CMOXMoveDlg dialog(nullptr, nullptr, "Main", nullptr, CZQString(), nullptr);
+        dialog.ensurePolished();
+        dialog.m_frameChangelist->SetExpanded(true);
+        CMOXDialogConfiguration_Move layout(&dialog);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)));
+        QCOMPARE(dialog.m_frameChangelist->IsExpanded(), expanded);
+        QVERIFY(ToQString(layout.BuildCurrentConfiguration()).startsWith("0|"));
+        QVERIFY(ToQString(layout.BuildCurrentConfiguration()).endsWith(expanded ? "|1|" : "|0|"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXMoveDlgTest)
+#include "CMOXMoveDlg_test.moc"
