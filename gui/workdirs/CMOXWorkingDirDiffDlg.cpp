@@ -358,6 +358,9 @@ void CMOXWorkingDirDiffDlg::InitializeControls() {
          {m_checkShowIdentical, m_checkShowChanged, m_checkShowChangedTimestamp, m_checkShowExcluded,
           m_checkShowMissingLocal, m_checkShowMissingServer, m_checkShowCloaked})
         connect(box, &QCheckBox::clicked, this, &CMOXWorkingDirDiffDlg::slotFilterOptionsChanged);
+    connect(m_buttonRemove, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotRemove);
+    connect(m_actionMoveLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
+    connect(m_actionRenameLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_buttonExpandAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotExpandAll);
     connect(m_buttonCollapseAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotCollapseAll);
 }

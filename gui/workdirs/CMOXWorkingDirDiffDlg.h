@@ -166,6 +166,10 @@ public slots:
     void slotCollapseAll();
     void slotSaveAs();
     void slotPrint();
+    // Of the two kinds of Remove, the one of rows that exist only locally:
+    // they are deleted from the disk after a question.
+    void slotRemove();
+    void slotMoveOrRenameLocal();
 
 protected:
     bool HandleF5Refresh() override;
@@ -174,6 +178,10 @@ protected:
     virtual bool MayDo(uint32_t command, const CZQString* repository = nullptr) const;
 
 private:
+    // Whether the path lies below the compared repository's local folder
+    // without passing through a symbolic link (the last component may be
+    // one when it is not wanted as a folder).
+    bool IsInsideWorkingFolder(const CZQString& path, bool folder) const;
     void BuildForm();
     void InitializeCommonControls();
     void Resort(QTreeView* view) const;

@@ -1,7 +1,9 @@
 // The working directory comparison dialog: the enabling rules of its
 // buttons by selection and rights, the saved layouts of versions 0 to 2,
 // the differences report of the active view (frame, filters, order, escaping)
-// and a report file that cannot be written; through the devserver, the view
+// and a report file that cannot be written; local renames that ask before
+// replacing a file, local deletes that never follow a link nor leave the
+// working folder; through the devserver, the view
 // state across a refresh and the switch to the list and back.
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,10 +34,13 @@
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
 using tmoxqtest::File;
 using tmoxqtest::Fixture;
 using tmoxqtest::Repo;
@@ -334,6 +340,95 @@ private slots:
         }
         QVERIFY(tmoxtest::Has(tmoxtest::TempDir::read(dir.file("report.csv")),
                               "\"missing on server\",\"local.txt\""));
+    }
+
+    void renameLocalAsksBeforeReplacingAFile() {
+        enum class Target { kAbsent, kEdited, kEditedReadOnly };
+        const struct {
+            Target target;
+            bool sourceReadOnly;
+            const char* replace;  // the answer to the replace question, when asked
+            bool renamed;
+        } rows[] = {
+            {Target::kAbsent, false, nullptr, true},       {Target::kAbsent, true, nullptr, true},
+            {Target::kEdited, false, "&No", false},        {Target::kEdited, false, "&Yes", true},
+            {Target::kEditedReadOnly, true, "&No", false}, {Target::kEditedReadOnly, false, "&Yes", true},
+        };
+        for (const auto& row : rows) {
+            Filled filled;
+            const std::string source = filled.fixture.root + "/local.txt";
+            const std::string target = filled.fixture.root + "/gone.txt";
+            if (row.target != Target::kAbsent)
+                filled.fixture.dir.write("work/gone.txt", "the user's own edit\n");
+            if (row.target == Target::kEditedReadOnly) ::chmod(target.c_str(), 0444);
+            if (row.sourceReadOnly) ::chmod(source.c_str(), 0444);
+            filled.Select({"local.txt", "gone.txt"});
+            std::deque<tmoxqtest::Step> steps{Answer("&Yes")};
+            if (row.replace) steps.push_back(Answer(row.replace));
+            const QStringList texts = Driver(steps).Run([&] { filled.dialog.slotMoveOrRenameLocal(); });
+            QVERIFY2(!texts.isEmpty() &&
+                         texts.first().startsWith("You are about to rename the local file from \"" +
+                                                  QString::fromStdString(source) + "\" to \""),
+                     qPrintable(texts.join('|')));
+            QCOMPARE(texts.size(), row.replace ? 2 : 1);
+            if (row.renamed) {
+                QCOMPARE(tmoxtest::TempDir::read(target), std::string("new\n"));
+                QVERIFY(!tmoxtest::Exists(source));
+                QCOMPARE(tmoxtest::IsReadOnly(target), row.sourceReadOnly);
+            } else {
+                // The user's file and the one to move both stay as they were.
+                QCOMPARE(tmoxtest::TempDir::read(target), std::string("the user's own edit\n"));
+                QCOMPARE(tmoxtest::TempDir::read(source), std::string("new\n"));
+                QCOMPARE(tmoxtest::IsReadOnly(source), row.sourceReadOnly);
+            }
+            ::chmod(target.c_str(), 0644);
+        }
+    }
+
+    void deletingLocalRowsNeverFollowsALink() {
+        Filled filled;
+        const std::string outside = filled.fixture.outside.path();
+        ::symlink(outside.c_str(), (filled.fixture.root + "/extra/inner-link").c_str());
+        filled.fixture.dir.write("work/extra/deep/y.txt", "y\n");
+        // Answered No: nothing goes.
+        filled.Select({"local.txt", "outside", "q\"a,b&<c>.txt"});
+        QVERIFY(filled.dialog.m_buttonRemove->isEnabled());
+        QStringList texts = Driver({Answer("&No")}).Run([&] { filled.dialog.slotRemove(); });
+        QCOMPARE(texts,
+                 QStringList{"You are about to delete the 3 selected files from your computer.\nThere is no "
+                             "undo available.\nAre you sure you want to delete these files?"});
+        QVERIFY(tmoxtest::Exists(filled.fixture.root + "/local.txt"));
+        // Yes: the files and the link go, what it points at stays.
+        ::chmod((filled.fixture.root + "/local.txt").c_str(), 0444);
+        texts = Driver({Answer("&Yes")}).Run([&] { filled.dialog.slotRemove(); });
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(!tmoxtest::Exists(filled.fixture.root + "/local.txt"));
+        QVERIFY(!tmoxtest::Exists(filled.fixture.root + "/outside"));
+        QVERIFY(tmoxtest::Exists(outside + "/secret.txt"));
+        // A local-only folder with a link inside: the folder goes, the
+        // link's target stays.
+        filled.Select({"extra"});
+        texts = Driver({Answer("&Yes")}).Run([&] { filled.dialog.slotRemove(); });
+        QCOMPARE(texts,
+                 QStringList{"You are about to delete the selected directory from your computer.\nThere is "
+                             "no undo available.\nAre you sure you want to delete this directory?"});
+        QVERIFY(!tmoxtest::Exists(filled.fixture.root + "/extra"));
+        QVERIFY(tmoxtest::Exists(outside + "/secret.txt"));
+    }
+
+    void aFolderOutsideTheWorkingFolderIsNeverDeleted() {
+        Filled filled;
+        const std::string elsewhere = filled.fixture.outside.path();
+        // A local-only row whose folder names a place outside (a link swapped
+        // in for the folder after the scan): refused and reported.
+        filled.Select({"extra"});
+        tmoxtest::RemoveTree(filled.fixture.root + "/extra");
+        ::symlink(elsewhere.c_str(), (filled.fixture.root + "/extra").c_str());
+        const QStringList texts = Driver({Answer("&Yes")}).Run([&] { filled.dialog.slotRemove(); });
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.last().startsWith("Unable to delete the following from your computer:"),
+                 qPrintable(texts.last()));
+        QVERIFY(tmoxtest::Exists(elsewhere + "/secret.txt"));
     }
 
     void viewStateSurvivesARefreshThroughTheDevServer() {

@@ -1,0 +1,221 @@
+// The comparison dialog's operations on the local disk: deleting rows that
+// exist only locally, and moving or renaming a local file or folder to the
+// place of its counterpart missing locally. Every path stays below the
+// working folder and no symbolic link on the way is followed; a failure is
+// reported, and an existing file is replaced only after asking.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
+#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+CZQString Joined(const CZQString& folder, const CZQString& name) {
+    CZQString path(folder);
+    path += "/";
+    path += name;
+    return path;
+}
+
+CZQString ParentOf(const CZQString& path) {
+    const std::string text(path.GetSafeStringPtr(), path.GetLength());
+    const size_t slash = text.rfind('/');
+    return CZQString(slash == std::string::npos ? "" : text.substr(0, slash).c_str());
+}
+
+CZQString Format(const char* format, const CZQString& a, const CZQString& b = CZQString()) {
+    QString text = QString::fromUtf8(format);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, ToQString(a));
+    const int second = text.indexOf(QStringLiteral("%s"));
+    if (second >= 0) text.replace(second, 2, ToQString(b));
+    return CZQStringFromQString(text);
+}
+
+bool IsLink(const CZQString& path) {
+    struct stat st {};
+    return ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const CZQString& path) {
+    struct stat st {};
+    return ::lstat(path.GetSafeStringPtr(), &st) == 0;
+}
+
+// Makes a file (never a link's target) writable and removes it.
+bool DeleteLocalFile(const CZQString& path) {
+    if (!IsLink(path)) zq_chmod_readwrite(path);
+    return ::unlink(path.GetSafeStringPtr()) == 0;
+}
+
+// The two rows of a local move or rename: the one on the server (status 1
+// or 6) and the one only here (7), of one kind; false otherwise.
+bool PairOf(const QList<CMOXWorkingDirDiffModelItem*>& items, const CMOXWorkingDirDiffModelItem*& server,
+            const CMOXWorkingDirDiffModelItem*& local) {
+    server = local = nullptr;
+    if (items.size() != 2) return false;
+    for (const CMOXWorkingDirDiffModelItem* item : items) {
+        const int32_t s = item->GetStatus();
+        if (s == kWorkingDirDiffIdentical || s == kWorkingDirDiffMissingLocal) server = item;
+        if (s == kWorkingDirDiffMissingServer) local = item;
+    }
+    return server && local && server->IsRepository() == local->IsRepository();
+}
+
+}  // namespace
+
+bool CMOXWorkingDirDiffDlg::IsInsideWorkingFolder(const CZQString& path, bool folder) const {
+    const CZQString root = m_pRepository ? MOXLocalFolderOf(*m_pRepository) : CZQString();
+    const std::string base(root.GetSafeStringPtr(), root.GetLength());
+    const std::string full(path.GetSafeStringPtr(), path.GetLength());
+    if (base.empty() || full.size() <= base.size() + 1 || full.compare(0, base.size(), base) != 0 ||
+        full[base.size()] != '/')
+        return false;
+    const std::string relative = full.substr(base.size() + 1);
+    if (!ZQIsSafeRelativeName(CZQString(relative.c_str()), true)) return false;
+    // No component below the root may be a link, the last one only when
+    // the path is a file's (deleting or replacing a link leaves its target).
+    for (size_t slash = relative.find('/');; slash = relative.find('/', slash + 1)) {
+        const bool last = slash == std::string::npos;
+        const std::string prefix = base + "/" + (last ? relative : relative.substr(0, slash));
+        if ((!last || folder) && IsLink(CZQString(prefix.c_str()))) return false;
+        if (last) break;
+    }
+    return true;
+}
+
+void CMOXWorkingDirDiffDlg::slotRemove() {
+    if (!GetClientDoc() || !m_buttonRemove->isEnabled() || !GetActiveView() || !m_pBranch) return;
+    QList<CMOXWorkingDirDiffModelItem*> selected;
+    GetSelectedFileList(selected, nullptr);
+    QList<const CMOXWorkingDirDiffModelItem*> items;
+    int32_t first = -1;
+    for (const CMOXWorkingDirDiffModelItem* item : selected) {
+        const int32_t s = item->GetStatus();
+        if (s != kWorkingDirDiffMissingLocal && s != kWorkingDirDiffMissingServer) continue;
+        if (s == kWorkingDirDiffMissingLocal && item->IsRepository() && selected.size() > 1) return;
+        if (first != -1 && s != first) return;
+        first = s;
+        items << item;
+    }
+    // Rows missing locally are removed on the server, by the remove dialog.
+    if (items.isEmpty() || first != kWorkingDirDiffMissingServer) return;
+
+    const bool repository = items.first()->IsRepository();
+    QString question;
+    if (items.size() == 1)
+        question = repository ? QStringLiteral(
+                                    "You are about to delete the selected directory from your computer.\n"
+                                    "There is no undo available.\nAre you sure you want to delete this "
+                                    "directory?")
+                              : QStringLiteral(
+                                    "You are about to delete the selected file from your computer.\nThere "
+                                    "is no undo available.\nAre you sure you want to delete this file?");
+    else
+        question =
+            (repository ? QStringLiteral("You are about to delete the %1 selected directories from your "
+                                         "computer.\nThere is no undo available.\nAre you sure you want to "
+                                         "delete these directories?")
+                        : QStringLiteral("You are about to delete the %1 selected files from your computer.\n"
+                                         "There is no undo available.\nAre you sure you want to delete these "
+                                         "files?"))
+                .arg(items.size());
+    if (!VRMessageBoxYesNo(CZQStringFromQString(question), this, false)) return;
+
+    QStringList failed;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        for (const CMOXWorkingDirDiffModelItem* item : items) {
+            const CMOXFileListObj* record = item->GetRecord();
+            const bool isFolder = record->IsRepository();
+            const CZQString path =
+                isFolder ? MOXLocalFolderOf(*record) : Joined(MOXLocalFolderOf(*record), record->m_name);
+            bool done = false;
+            if (IsInsideWorkingFolder(path, isFolder)) {
+                struct stat st {};
+                const bool realFolder = ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISDIR(st.st_mode);
+                done = isFolder ? realFolder && zq_rmdir_recursive(path, true)
+                                : !realFolder && DeleteLocalFile(path);
+            }
+            if (!done) failed << ToQString(path);
+        }
+    }
+    if (!failed.isEmpty())
+        VRMessageBox(
+            CZQStringFromQString(QStringLiteral("Unable to delete the following from your computer:\n") +
+                                 failed.join('\n')),
+            this, QMessageBox::Warning);
+    HandleF5Refresh();
+}
+
+void CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal() {
+    if (!GetActiveView()) return;
+    QList<CMOXWorkingDirDiffModelItem*> selected;
+    GetSelectedFileList(selected, nullptr);
+    const CMOXWorkingDirDiffModelItem* server = nullptr;
+    const CMOXWorkingDirDiffModelItem* local = nullptr;
+    if (!PairOf(selected, server, local)) return;
+    const CMOXFileListObj& from = *local->GetRecord();
+    const CMOXFileListObj& to = *server->GetRecord();
+    const bool folder = from.IsRepository();
+    const CZQString source = folder ? MOXLocalFolderOf(from) : Joined(MOXLocalFolderOf(from), from.m_name);
+    const CZQString target = folder ? MOXLocalFolderOf(to) : Joined(MOXLocalFolderOf(to), to.m_name);
+    const CZQString targetFolder = folder ? ParentOf(target) : MOXLocalFolderOf(to);
+    const bool rename = from.m_parentID == to.m_parentID;
+    const char* question =
+        folder
+            ? (rename
+                   ? "You are about to rename the local directory from \"%s\" to \"%s\".\nThere is no undo "
+                     "available.\nAre you sure you would like to rename the local directory?"
+                   : "You are about to move the local directory from \"%s\" to \"%s\".\nThere is no undo "
+                     "available.\nAre you sure you would like to move the local directory?")
+            : (rename ? "You are about to rename the local file from \"%s\" to \"%s\".\nThere is no undo "
+                        "available.\nAre you sure you would like to rename the local file?"
+                      : "You are about to move the local file from \"%s\" to \"%s\".\nThere is no undo "
+                        "available.\nAre you sure you would like to move the local file?");
+    if (!VRMessageBoxYesNo(Format(question, source, target), this, false)) return;
+
+    auto fail = [this](const CZQString& text) { VRMessageBox(text, this, QMessageBox::Warning); };
+    if (!IsInsideWorkingFolder(source, folder) || !IsInsideWorkingFolder(target, folder)) {
+        fail(Format("Unable to move \"%s\" to \"%s\": both must lie inside the working directory.", source,
+                    target));
+        return;
+    }
+    if (!targetFolder.IsEmpty() && !Exists(targetFolder) && !zq_mkdir(targetFolder, true)) {
+        fail(Format("Unable to create the directory \"%s\".", targetFolder));
+        return;
+    }
+    bool wasReadOnly = false;
+    if (!folder) {
+        if (Exists(target) &&
+            !VRMessageBoxYesNo(
+                Format("The local file \"%s\" already exists.\nDo you want to replace it?", target), this,
+                false))
+            return;
+        wasReadOnly = !IsLink(source) && zq_is_chmod_readonly(source);
+        if (wasReadOnly) zq_chmod_readwrite(source);
+        if (Exists(target) && !DeleteLocalFile(target)) {
+            if (wasReadOnly) zq_chmod_readonly(source);
+            fail(Format("Unable to replace the local file \"%s\".", target));
+            return;
+        }
+    }
+    if (!zq_rename(source, target)) {
+        if (wasReadOnly) zq_chmod_readonly(source);
+        fail(Format("Unable to rename \"%s\" to \"%s\".", source, target));
+        return;
+    }
+    if (wasReadOnly) zq_chmod_readonly(target);
+    HandleF5Refresh();
+    slotUpdateButtonEnabling();
+}
