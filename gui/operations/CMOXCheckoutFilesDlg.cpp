@@ -219,13 +219,16 @@ void CMOXCheckoutFilesDlg::accept() {
     bool found = true;
     uint8_t status = BuildFinalFileList(doc, found, nullptr, nullptr, 0, m_checkRecursive->isChecked(), false,
                                         nullptr, false, 0);
+    // Staying open, the selection is left as it was for the next try.
     if (status != kCmdStatusOK) {
+        TakeOffRepositoryEntry();
         const CZQString why = doc->Comms()->GetLastErrorMessage();
         doc->Comms()->ServerDisconnect(false);
         VRMessageIfErrorBox(status, CZQString(kMOXCheckoutErrorPrefix), this, g_ppixmapCheckOut, &why);
         return;
     }
     if (!ProcessChangeListSelection(m_historyMode ? mainline : CZQString())) {
+        TakeOffRepositoryEntry();
         doc->Comms()->ServerDisconnect(false);
         return;
     }

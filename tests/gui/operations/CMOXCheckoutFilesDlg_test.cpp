@@ -381,6 +381,35 @@ private slots:
         }
     }
 
+    // Refused once at the changelist step, accepted at the next OK: the
+    // selection is the same, the files checked out once.
+    void secondTry() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        uint32_t id = kMOXNoChangelist;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        int opened = 0;
+        CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest&) {
+            CMOXNewChangelistResult made;
+            made.accepted = ++opened > 1;
+            made.id = id;
+            return made;
+        });
+        Selection sel(s, {File("a.txt", kMOXFileTypeText)});
+        sel.dialog.InitializeCtrls();
+        sel.dialog.m_checkCheckInChangelist->setChecked(true);
+        sel.dialog.m_comboChangelistName->setCurrentIndex(0);
+        sel.dialog.accept();
+        QCOMPARE(sel.dialog.result(), 0);
+        QCOMPARE(sel.dialog.GetFileList()->GetCount(), 1u);
+        sel.dialog.accept();
+        CMOXOperationDialogs::SetNewChangelistOpener({});
+        QCOMPARE(sel.dialog.result(), 1);
+        QCOMPARE(sel.dialog.GetFileList()->GetCount(), 1u);
+        QVERIFY(!sel.dialog.GetFileList()->FetchMOXFileListObjAt(1)->IsRepository());
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 1);
+    }
+
     // One historical version into a local folder of its own, checked out;
     // the files field names it.
     void historicalVersion() {
