@@ -39,6 +39,17 @@ struct OperationSession {
         return CMOXGetCheckoutCommonDlg::GetFiles(nullptr, &doc, &progress, {CZQString("/")}, options, policies,
                                                   errorText);
     }
+    // Checks the items of Main out to ann, as the check-out run does.
+    uint8_t CheckOut(const std::vector<CZQString>& items) {
+        CMOXCheckoutOptions checkout;
+        checkout.repository = "Main";
+        checkout.branch = "Main";
+        checkout.userName = "ann";
+        CMOXLocalFilePolicies policies;
+        CMOXCheckoutReports reports;
+        return CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &doc, nullptr, items, checkout, policies, reports,
+                                                       nullptr, errorText);
+    }
     tmoxtest::TempDir work;
     tmoxtest::TempDir outside;
     tmoxtest::RequestRecord record;
