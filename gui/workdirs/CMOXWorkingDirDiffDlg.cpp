@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "foundation/files/CZQFile.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -90,16 +92,12 @@ CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg(QWidget* parent, CMOXClientDoc* doc
     m_actionRenameLocal = m_menuRename->addAction(QStringLiteral("Rename Local..."));
     m_actionRenameServer = m_menuRename->addAction(QStringLiteral("Rename Server..."));
     m_menuView = new QMenu(this);
-    m_actionViewLocal = m_menuView->addAction(QStringLiteral("&View Local"));
-    m_actionViewLocal->setStatusTip(QStringLiteral("View local file"));
-    m_actionViewServer = m_menuView->addAction(QStringLiteral("View Server"));
-    m_actionViewServer->setStatusTip(QStringLiteral("View server file"));
+    m_actions.reset(new CMOXActions(this));
+    m_popupMenu = new CMOXPopupMenu(this, nullptr);
     for (QAction* action : {m_actionMoveLocal, m_actionMoveServer})
         if (g_ppixmapMoveFiles) action->setIcon(QIcon(*g_ppixmapMoveFiles));
     for (QAction* action : {m_actionRenameLocal, m_actionRenameServer})
         if (g_ppixmapRename) action->setIcon(QIcon(*g_ppixmapRename));
-    for (QAction* action : {m_actionViewLocal, m_actionViewServer})
-        if (g_ppixmapViewFile) action->setIcon(QIcon(*g_ppixmapViewFile));
     setModal(true);
     BuildForm();
     if (g_ppixmapDifferences) setWindowIcon(QIcon(*g_ppixmapDifferences));
@@ -282,6 +280,12 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
     SetIcon(m_buttonPrint, g_ppixmapPrint);
     m_buttonProperties->setText(QStringLiteral("Inf&o"));
     m_buttonToggleView->setFixedWidth(52);
+    m_actions->InitializeActionGroup(CMOXActions::WorkingDirDiff, this);
+    m_popupMenu->CreateMenu(CMOXPopupMenu::MenuWorkingDirDiff, m_actions.get());
+    m_actionViewLocal = m_actions->actionWDDiffViewLocal;
+    m_actionViewServer = m_actions->actionWDDiffViewServer;
+    m_menuView->addAction(m_actionViewLocal);
+    m_menuView->addAction(m_actionViewServer);
     m_buttonView->setMenu(m_menuView);
     for (QPushButton* b : {m_buttonDiff, m_buttonMerge, m_buttonView, m_buttonHistory, m_buttonProperties,
                            m_buttonSaveAs, m_buttonPrint, m_buttonClose})
@@ -289,6 +293,8 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
 
     m_controller->RegisterViews(m_treeviewDifferencesTree, m_treeviewDifferencesFlat);
     for (CMOXTreeView* view : {m_treeviewDifferencesTree, m_treeviewDifferencesFlat}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, &CMOXWorkingDirDiffDlg::slotContextMenu);
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &CMOXWorkingDirDiffDlg::slotUpdateButtonEnabling);
     }
@@ -448,10 +454,31 @@ void CMOXWorkingDirDiffDlg::slotUpdateButtonEnabling() {
         m_buttonDiff, m_buttonMerge,   m_buttonView,   m_buttonHistory, m_buttonProperties,    m_buttonGet,
         m_buttonAdd,  m_buttonCheckIn, m_buttonShelve, m_buttonRemove,  m_buttonResolveMissing};
     for (QPushButton* b : selectionButtons) b->setEnabled(false);
+    if (!m_actionViewLocal || !m_actionViewServer) return;
     m_actionViewLocal->setEnabled(false);
     m_actionViewServer->setEnabled(false);
     m_buttonResolveMissing->setMenu(nullptr);
+    EnableSelectionButtons();
+    MirrorButtonsIntoActions();
+}
 
+void CMOXWorkingDirDiffDlg::MirrorButtonsIntoActions() {
+    const std::pair<QAction*, QPushButton*> pairs[] = {
+        {m_actions->actionWDDiffDifferences, m_buttonDiff},
+        {m_actions->actionWDDiffMerge, m_buttonMerge},
+        {m_actions->actionWDDiffHistory, m_buttonHistory},
+        {m_actions->actionWDDiffProperties, m_buttonProperties},
+        {m_actions->actionWDDiffGet, m_buttonGet},
+        {m_actions->actionWDDiffAdd, m_buttonAdd},
+        {m_actions->actionWDDiffCheckIn, m_buttonCheckIn},
+        {m_actions->actionWDDiffShelve, m_buttonShelve},
+        {m_actions->actionWDDiffRemove, m_buttonRemove},
+    };
+    for (const auto& pair : pairs)
+        if (pair.first) pair.first->setEnabled(pair.second->isEnabled());
+}
+
+void CMOXWorkingDirDiffDlg::EnableSelectionButtons() {
     QList<CMOXWorkingDirDiffModelItem*> items;
     bool allChanged = true;
     if (GetClientDoc()) GetSelectedFileList(items, &allChanged);
@@ -886,4 +913,20 @@ void CMOXWorkingDirDiffDlg::slotPrint() {
     CZQString html;
     GetListAsHTML(html);
     doc->PrintStringAsHTML(this, html);
+}
+
+// ---------------------------------------------------------------- the context menu
+
+void CMOXWorkingDirDiffDlg::slotContextMenu(const QPoint& point) {
+    auto* view = qobject_cast<CMOXTreeView*>(sender());
+    if (!view) return;
+    if (QItemSelectionModel* selection = view->selectionModel()) {
+        const QModelIndex index = view->indexAt(point);
+        if (index.isValid() && !selection->isSelected(index)) {
+            selection->select(
+                index, QItemSelectionModel::Clear | QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        }
+    }
+    m_popupMenu->popup(view->viewport()->mapToGlobal(point));
 }

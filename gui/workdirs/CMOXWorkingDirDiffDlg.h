@@ -13,7 +13,9 @@
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 
+class CMOXActions;
 class CMOXBranch;
+class CMOXPopupMenu;
 class CMOXFileListObj;
 class CMOXProgressiveDisclosureControl;
 class CMOXTreeView;
@@ -144,7 +146,12 @@ public:
     QMenu* m_menuRename = nullptr;
     QAction* m_actionRenameLocal = nullptr;
     QAction* m_actionRenameServer = nullptr;
+    // The dialog's own commands (group WorkingDirDiff) and the context menu
+    // of both views built from them.
+    std::unique_ptr<CMOXActions> m_actions;
+    CMOXPopupMenu* m_popupMenu = nullptr;
     QMenu* m_menuView = nullptr;
+    // The View Local and View Server commands of m_actions.
     QAction* m_actionViewLocal = nullptr;
     QAction* m_actionViewServer = nullptr;
     bool m_bShelvesChanged = false;
@@ -170,6 +177,7 @@ public slots:
     // they are deleted from the disk after a question.
     void slotRemove();
     void slotMoveOrRenameLocal();
+    void slotContextMenu(const QPoint& point);
 
 protected:
     bool HandleF5Refresh() override;
@@ -184,6 +192,10 @@ private:
     bool IsInsideWorkingFolder(const CZQString& path, bool folder) const;
     void BuildForm();
     void InitializeCommonControls();
+    // The rules by selection, status and rights, then the commands of the
+    // action set follow their buttons.
+    void EnableSelectionButtons();
+    void MirrorButtonsIntoActions();
     void Resort(QTreeView* view) const;
 
     CMOXBranch* m_pBranch = nullptr;

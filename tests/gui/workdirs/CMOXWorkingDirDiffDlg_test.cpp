@@ -22,6 +22,8 @@
 
 #include "WorkingDirDiffFixture.h"
 #include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -167,9 +169,24 @@ private slots:
             QCOMPARE(items.size(), row.selection.size());
             QVERIFY2(filled.Enabled() == row.enabled,
                      qPrintable(row.selection.join(',') + ": " + filled.Enabled().join(',')));
+            // The context menu's commands follow their buttons.
+            const CMOXActions& actions = *filled.dialog.m_actions;
+            const std::pair<QAction*, QPushButton*> mirrored[] = {
+                {actions.actionWDDiffDifferences, filled.dialog.m_buttonDiff},
+                {actions.actionWDDiffMerge, filled.dialog.m_buttonMerge},
+                {actions.actionWDDiffHistory, filled.dialog.m_buttonHistory},
+                {actions.actionWDDiffProperties, filled.dialog.m_buttonProperties},
+                {actions.actionWDDiffGet, filled.dialog.m_buttonGet},
+                {actions.actionWDDiffAdd, filled.dialog.m_buttonAdd},
+                {actions.actionWDDiffCheckIn, filled.dialog.m_buttonCheckIn},
+                {actions.actionWDDiffShelve, filled.dialog.m_buttonShelve},
+                {actions.actionWDDiffRemove, filled.dialog.m_buttonRemove},
+            };
+            for (const auto& pair : mirrored) QCOMPARE(pair.first->isEnabled(), pair.second->isEnabled());
             QMenu* menu = filled.dialog.m_buttonResolveMissing->menu();
             QCOMPARE(menu ? menu->actions().first()->text() : QString(), QString(row.resolveMenu));
         }
+        QCOMPARE(filled.dialog.m_popupMenu->actions().size(), 12);  // eleven commands and a separator
         // Removing files missing locally needs the right in each one's own
         // repository, and no check-out among them.
         filled.dialog.m_rights = kAllRights;
