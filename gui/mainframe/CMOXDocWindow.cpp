@@ -217,6 +217,14 @@ CMOXDocWindow::~CMOXDocWindow() {
     // The MDI area reports its last activation while the widget base
     // deletes it, after this window is gone.
     if (m_mdiArea) m_mdiArea->disconnect(this);
+    // The document windows show the document's models: they go before it.
+    if (m_mdiArea) qDeleteAll(m_mdiArea->subWindowList());
+    // The own list may still name a window that is gone already.
+    QList<QWidget*> topLevel;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (m_topLevelWindows.contains(widget)) topLevel.append(widget);
+    m_topLevelWindows.clear();
+    qDeleteAll(topLevel);
     if (m_informationTabs) {
         m_informationTabs->clear();
         delete m_activityLogPage;

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,10 @@
 #include "records/CMOXReport.h"
 
 class CMOXActionManager;
+class CMOXBranch;
+class CMOXFileList;
+class CMOXFileListObj;
+class CMOXSourceView;
 class CMOXActions;
 class CMOXActivityLog;
 class CMOXHyperlinkData_Base;
@@ -70,6 +75,7 @@ public:
     bool MayRunTimerWork() const;
     bool IsDockedUIMode() const { return m_dockedUIMode; }
     bool IsShowingActivityLog() const { return m_showActivityLog; }
+    bool IsShowingStatusbar() const { return m_showStatusbar; }
     bool IsShowingPendingChangelists() const { return m_showPendingChangelists; }
     QMdiArea* GetMDIArea() const { return m_mdiArea; }
     CMOXDockWidget* GetInformationWindow() const { return m_informationWindow; }
@@ -402,6 +408,71 @@ private:
     RestorePlacement m_restorePlacement;
     QPointer<CVRMDIWindow> m_lastActiveView;
     std::unique_ptr<CMOXReport> m_lastReportRun;
+
+    // ---- source views (CMOXDocWindowSourceViews.cpp) ----
+public:
+    // What a new source view starts from; the layout keys of the windows
+    // fill it when they are read.
+    struct SourceViewDefaults {
+        int branchTreeWidth = 150;
+        bool branchTreeSortAscending = true;
+        int repoTreeWidth = 150;
+        bool repoTreeSortAscending = true;
+        int fileListPaneHeight = 170;
+        bool displayBranchTree = true;
+        bool displayFileDetailsPane = false;
+        bool showThumbnails = false;
+        CZQString columnSettings;
+        // "mainline/branch" (or a branch alone) and a repository path.
+        CZQString defaultBranch;
+        CZQString defaultRepo;
+    };
+    SourceViewDefaults& GetSourceViewDefaults() { return m_sourceViewDefaults; }
+    // A new source view, connected first unless already connected; null
+    // when the connection fails or there is no window area.
+    CMOXSourceView* ViewMOXSource(bool savedPlacement, bool alreadyConnected);
+    // The active source view, and it as the source view class (null for
+    // none); the selection queries read it.
+    CMOXSourceView* GetActiveSourceViewWindow();
+    // DefaultBranch split at its last "/" (trailing "/" and "\" set aside
+    // and kept on the branch); no "/" gives the branch alone.
+    static void SplitDefaultBranch(const CZQString& value, CZQString& mainline, CZQString& branch);
+
+    int GetNumberSelectedRepos();
+    int GetNumberSelectedFiles();
+    // New objects the caller owns, or null.
+    CMOXFileList* GetAllSelected();
+    CMOXFileListObj* GetCurrentChosenRepo();
+    CMOXFileListObj* Get1SelectedFile(bool onlyIfSingle);
+    CZQString GetCurrentChosenBranch();
+    uint32_t GetCurrentChosenBranchID();
+    int16_t GetCurrentChosenBranchType();
+    // The view's own item, or null.
+    const CMOXFileListObj* GetTopmostRepository();
+
+    // Local files dropped on a source view, kept until the add runs.
+    void SetFilesToBeAdded(const QStringList& paths) { m_filesToBeAdded = paths; }
+    const QStringList& GetFilesToBeAdded() const { return m_filesToBeAdded; }
+    int GetLastDragAndDropPromptRow() const { return m_lastDragAndDropPromptRow; }
+    void SetLastDragAndDropPromptRow(int row) { m_lastDragAndDropPromptRow = row; }
+
+signals:
+    // The dropped files to add, for the Add Files dialog.
+    void signalAddDroppedFiles(const QStringList& paths);
+
+public slots:
+    void slotDoDragAndDropAddFiles();
+    // A source view link: the active or any source view (a new one when
+    // asked or none is open) navigates to it.
+    void slotOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation, bool branchOnly);
+
+private:
+    CMOXBranch* ActiveSourceViewBranch();
+    bool ActiveTreeHasFocus();
+
+    SourceViewDefaults m_sourceViewDefaults;
+    QStringList m_filesToBeAdded;
+    int m_lastDragAndDropPromptRow = 0;
 
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
 public:

@@ -48,6 +48,7 @@ void CMOXDocWindow::ConnectWindowSignals() {
     connect(m_windowMapper, &QSignalMapper::mappedWidget, this, &CMOXDocWindow::slotSetActiveWindow);
     connect(ClientCache(), &CMOXClientCacheManager::signalSecurityChanged, this,
             &CMOXDocWindow::slotSecurityChanged);
+    connect(this, &CMOXDocWindow::signalOpenHyperlinkTarget, this, &CMOXDocWindow::slotOpenHyperlinkTarget);
 }
 
 void CMOXDocWindow::slotSecurityChanged() { m_actionManager->InitializeForSecurity(); }

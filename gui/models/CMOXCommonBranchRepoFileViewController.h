@@ -224,6 +224,8 @@ public:
     // Takes the filter.
     void SetCurrentNamedFilter(CMOXNamedFilter* filter);
     bool IsRecursive() const { return m_recursive; }
+    // The setting alone; the shown list is left as it is.
+    void SetRecursive(bool recursive) { m_recursive = recursive; }
     // Shows the item's list for the filter and recursion: an existing current
     // container at once, a recursive one put together from the lists already
     // loaded, else fetched through the manager's file list bracket.

@@ -1,0 +1,189 @@
+// The main window's source views: opening one, the active one and the
+// selection queries every command asks of it, links handed to it, and the
+// local files dropped on it.
+#include <QMdiSubWindow>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActionManager.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXHyperlink.h"
+#include "records/CMOXMainlineOptions.h"
+
+namespace {
+
+constexpr uint32_t kNoID = 0xFFFFFFFF;
+constexpr int16_t kBaselineBranchType = 1;
+
+}  // namespace
+
+void CMOXDocWindow::SplitDefaultBranch(const CZQString& value, CZQString& mainline, CZQString& branch) {
+    const QString text = ToQString(value);
+    int end = text.size();
+    while (end > 0 && (text[end - 1] == QLatin1Char('/') || text[end - 1] == QLatin1Char('\\'))) --end;
+    const int slash = text.lastIndexOf(QLatin1Char('/'), end - 1);
+    if (end == 0 || slash < 0) {
+        mainline = CZQString();
+        branch = value;
+        return;
+    }
+    mainline = CZQStringFromQString(text.left(slash));
+    branch = CZQStringFromQString(text.mid(slash + 1));
+}
+
+CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyConnected) {
+    if (!m_mdiArea) return nullptr;
+    CMOXSourceView* view = nullptr;
+    if (alreadyConnected || Connect(true, false) == kCmdStatusOK) {
+        const SourceViewDefaults& d = m_sourceViewDefaults;
+        QWidget* parent = m_dockedUIMode ? m_mdiArea->viewport() : nullptr;
+        view = new CMOXSourceView(parent, this, d.branchTreeWidth, d.branchTreeSortAscending, d.repoTreeWidth,
+                                  d.repoTreeSortAscending, d.fileListPaneHeight);
+        if (!d.displayBranchTree) view->HideBranchTree();
+        if (d.displayFileDetailsPane)
+            view->ShowFileDetailPane();
+        else
+            view->HideFileDetailPane();
+        view->HideSnapshotBranches(GetUserOptions().GetHideSnapshotBranches());
+        view->ShowHiddenBranches(GetUserOptions().GetShowHiddenBranches());
+        if (view->m_pFileListView) view->m_pFileListView->RestoreColumnState(d.columnSettings);
+        view->ResizeFileListViewHeight(d.fileListPaneHeight);
+        m_actionManager->RegisterSourceView(view);
+        view->SetFocusToRepo();
+        if (!d.defaultBranch.IsEmpty()) {
+            CZQString mainline, branch;
+            SplitDefaultBranch(d.defaultBranch, mainline, branch);
+            view->SetDefaultBranchSelection(mainline, branch);
+            if (!d.defaultRepo.IsEmpty())
+                view->SetDefaultRepositorySelection(d.defaultRepo, true);
+            else
+                view->SetDefaultRepositorySelection();
+        } else {
+            view->SetDefaultBranchSelection();
+        }
+        if (d.showThumbnails) {
+            std::shared_ptr<CMOXMainlineOptions> options =
+                ClientCache()->GetMainlineOptions(view->GetMainlineBranchName(), true, this, nullptr);
+            if (!options || options->GetEnableThumbnails()) view->SetThumbnailsView(true);
+        }
+        ShowNewWindow(view, savedPlacement);
+        view->ResizeTopBarControls();
+        view->ResizeAllHeaders();
+        view->update();
+        m_actionManager->SourceViewGainedFocus(view);
+        SetStatusLoginText(Comms()->GetUserName());
+        if (!alreadyConnected) Comms()->ServerDisconnect(false);
+    }
+    if (m_dockedUIMode) {
+        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+        m_mdiArea->setActiveSubWindow(nullptr);
+        if (active) m_mdiArea->setActiveSubWindow(active);
+    }
+    return view;
+}
+
+CMOXSourceView* CMOXDocWindow::GetActiveSourceViewWindow() {
+    return qobject_cast<CMOXSourceView*>(GetActiveSourceView());
+}
+
+void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation,
+                                            bool branchOnly) {
+    const CZQString text = CZQStringFromQString(link);
+    CMOXHyperlinkData_Base* parsed = nullptr;
+    if (!CMOXHyperlink::Parse(text, parsed)) return;
+    std::unique_ptr<CMOXHyperlinkData_Base> record(parsed);
+    if (record->m_kind != CMOXHyperlinkData_Base::kSourceView) return;
+    CMOXSourceView* view = nullptr;
+    if (!newSourceView) {
+        view = GetActiveSourceViewWindow();
+        if (!view) view = qobject_cast<CMOXSourceView*>(GetAnySourceView());
+    }
+    if (!view) view = ViewMOXSource(false, false);
+    if (!view) return;
+    BringWindowForward(view);
+    view->GotoHyperlinkAddress(text, reopenGoToLocation, branchOnly, false);
+}
+
+void CMOXDocWindow::slotDoDragAndDropAddFiles() {
+    const QStringList paths = m_filesToBeAdded;
+    m_filesToBeAdded.clear();
+    if (!paths.isEmpty()) emit signalAddDroppedFiles(paths);
+    activateWindow();
+}
+
+// ---- selection queries of the active source view ----
+
+CMOXBranch* CMOXDocWindow::ActiveSourceViewBranch() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    return view ? view->GetSelectedBranch() : nullptr;
+}
+
+bool CMOXDocWindow::ActiveTreeHasFocus() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    return view && (view->BranchPaneHasFocus() || view->RepoTreeHasFocus());
+}
+
+int CMOXDocWindow::GetNumberSelectedRepos() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view || !view->GetController() || !view->RepoTreeHasFocus()) return 0;
+    return view->GetController()->GetSelectedRepoItemCount();
+}
+
+int CMOXDocWindow::GetNumberSelectedFiles() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view || ActiveTreeHasFocus()) return 0;
+    return view->GetNumberSelectedFiles();
+}
+
+CMOXFileList* CMOXDocWindow::GetAllSelected() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view) return nullptr;
+    auto* list = new CMOXFileList;
+    view->GetActiveSelections(*list, true, nullptr, false);
+    return list;
+}
+
+CZQString CMOXDocWindow::GetCurrentChosenBranch() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    return view ? view->GetCurrentBranchName() : CZQString();
+}
+
+CMOXFileListObj* CMOXDocWindow::GetCurrentChosenRepo() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    return view ? view->GetSelectedRepo() : nullptr;
+}
+
+uint32_t CMOXDocWindow::GetCurrentChosenBranchID() {
+    std::unique_ptr<CMOXBranch> branch(ActiveSourceViewBranch());
+    return branch ? branch->GetRecordID() : kNoID;
+}
+
+int16_t CMOXDocWindow::GetCurrentChosenBranchType() {
+    std::unique_ptr<CMOXBranch> branch(ActiveSourceViewBranch());
+    return branch ? branch->m_type : kBaselineBranchType;
+}
+
+const CMOXFileListObj* CMOXDocWindow::GetTopmostRepository() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    return view && view->GetController() ? view->GetController()->GetTopmostRepository() : nullptr;
+}
+
+CMOXFileListObj* CMOXDocWindow::Get1SelectedFile(bool onlyIfSingle) {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view || ActiveTreeHasFocus()) return nullptr;
+    const int count = view->GetNumberSelectedFiles();
+    if (count == 0 || (count > 1 && onlyIfSingle)) return nullptr;
+    CMOXFileList list;
+    view->GetActiveSelections(list, false, nullptr, false);
+    CMOXFileListObj* first = list.GetCount() ? list.FetchMOXFileListObjAt(1) : nullptr;
+    if (!first || first->IsRepository()) return nullptr;
+    list.RemoveItemsAt(1, 1);
+    return first;
+}
