@@ -276,11 +276,10 @@ public:
 
     // ---- filter bar (CMOXSourceViewFilterBar.cpp) ----
     void UpdateFilterCombo(const CMOXNamedFilterList* list, const CZQString& selectName, bool forceApply);
+    // The saved order of the connected server; kept as it was without one.
     void ReadFilterOrder();
-    // "id;" per filter in order; text after the last ";" is ignored.
-    static std::vector<uint32_t> ParseFilterOrder(const CZQString& text);
-    const std::vector<uint32_t>& GetFilterOrder() const { return m_filterOrder; }
-    void SetFilterOrderForTest(const std::vector<uint32_t>& order) { m_filterOrder = order; }
+    const QList<uint32_t>& GetFilterOrder() const { return m_filterOrder; }
+    void SetFilterOrder(const QList<uint32_t>& order) { m_filterOrder = order; }
     void AppendAdvancedFindToComboBox(CMOXNamedFilter* filter);
     void RemoveAdvancedFindFromComboBox();
     // Trimmed; fewer than two double quotes are dropped, an enclosing pair
@@ -403,7 +402,7 @@ private:
 
     // Filter bar.
     std::unique_ptr<CMOXNamedFilterList> m_filters;
-    std::vector<uint32_t> m_filterOrder;
+    QList<uint32_t> m_filterOrder;
 
     int m_branchTreeWidthBeforeHide = 150;
     int m_topBarFixedWidth = -1;

@@ -3,9 +3,9 @@
 // recursively" and the file name search.
 #include <QCheckBox>
 
-#include "foundation/files/CZQRegistry.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/browse/MOXNamedFilterOrder.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -22,7 +22,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("SourceView", 
 
 const char kAllFiles[] = "All Files";
 const char kFindFilesResults[] = "Find files results";
-const char kFilterOrderSuffix[] = "-NamedFilters_ListOrder";
 constexpr uint32_t kUnsavedFilterID = 0xFFFFFFFF;
 
 CMOXNamedFilter* FilterAt(const QComboBox* combo, int index) {
@@ -54,31 +53,9 @@ void CMOXSourceView::InitializeFilterBar() {
             Qt::DirectConnection);
 }
 
-std::vector<uint32_t> CMOXSourceView::ParseFilterOrder(const CZQString& text) {
-    std::vector<uint32_t> order;
-    const QString value = ToQString(text);
-    int start = 0;
-    for (int end = value.indexOf(QLatin1Char(';')); end >= 0; end = value.indexOf(QLatin1Char(';'), start)) {
-        bool ok = false;
-        const uint32_t id = value.mid(start, end - start).trimmed().toUInt(&ok);
-        if (ok) order.push_back(id);
-        start = end + 1;
-    }
-    return order;
-}
-
 void CMOXSourceView::ReadFilterOrder() {
-    CMOXClientDoc* doc = GetClientDoc();
-    CZQString server;
-    if (!doc || !doc->GetSafeServerNameForReg(server)) return;
-    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    settings.Init();
-    CZQString key("Serv-");
-    key += server;
-    key += kFilterOrderSuffix;
     CZQString value;
-    if (!settings.GetProperty(key.GetSafeStringPtr(), value, 0)) return;
-    m_filterOrder = ParseFilterOrder(value);
+    if (GetClientDoc() && GetClientDoc()->ReadFilterOrder(value)) m_filterOrder = MOXParseNamedFilterOrder(value);
 }
 
 // Refills the combo: "All Files", the saved order's filters, then the rest
@@ -104,30 +81,15 @@ void CMOXSourceView::UpdateFilterCombo(const CMOXNamedFilterList* list, const CZ
     else
         m_filters.reset();
     int matched = -1;
-    std::vector<const CMOXNamedFilter*> added;
     const auto add = [&](CMOXNamedFilter* filter) {
         m_comboFilters->addItem(ToQString(filter->m_name), QVariant::fromValue<void*>(filter));
-        added.push_back(filter);
         if (matched >= 0) return;
         if ((wantByName && filter->m_name == selectName) ||
             (wantByID && filter->GetRecordID() == applied->GetRecordID()))
             matched = m_comboFilters->count() - 1;
     };
-    if (m_filters) {
-        for (uint32_t id : m_filterOrder)
-            for (uint32_t i = 1; i <= m_filters->GetCount(); ++i) {
-                CMOXNamedFilter* filter = m_filters->FetchMOXNamedFilterAt(i);
-                if (filter->GetRecordID() == id &&
-                    std::find(added.begin(), added.end(), filter) == added.end()) {
-                    add(filter);
-                    break;
-                }
-            }
-        for (uint32_t i = 1; added.size() < m_filters->GetCount() && i <= m_filters->GetCount(); ++i) {
-            CMOXNamedFilter* filter = m_filters->FetchMOXNamedFilterAt(i);
-            if (std::find(added.begin(), added.end(), filter) == added.end()) add(filter);
-        }
-    }
+    if (m_filters)
+        for (CMOXNamedFilter* filter : MOXOrderNamedFilters(*m_filters, m_filterOrder)) add(filter);
     const bool wanted = wantByName || wantByID;
     int index = 0;
     if (matched >= 0) {

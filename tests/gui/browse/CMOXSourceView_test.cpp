@@ -26,6 +26,7 @@
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/browse/MOXNamedFilterOrder.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -298,15 +299,10 @@ private slots:
             list.AddMOXNamedFilterToList(Filter(1, "one"), false);
             list.AddMOXNamedFilterToList(Filter(2, "two"), false);
             list.AddMOXNamedFilterToList(Filter(3, "three"), false);
-            view.SetFilterOrderForTest(CMOXSourceView::ParseFilterOrder(row.order));
+            view.SetFilterOrder(MOXParseNamedFilterOrder(row.order));
             view.UpdateFilterCombo(&list, CZQString(), false);
             QCOMPARE(ComboTexts(view.m_comboFilters), row.entries);
         }
-        const struct {
-            const char* text;
-            std::vector<uint32_t> ids;
-        } orders[] = {{"3;1;", {3, 1}}, {"3;1", {3}}, {"", {}}, {"x;4;", {4}}, {"7;8;9;tail", {7, 8, 9}}};
-        for (const auto& row : orders) QCOMPARE(CMOXSourceView::ParseFilterOrder(row.text), row.ids);
     }
 
     void aChosenFilterIsAppliedOnceAndTheAdvancedFindComesAndGoes() {
