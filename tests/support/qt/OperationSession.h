@@ -3,6 +3,7 @@
 // pointed at it as ann, and a record of the requests it received.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,31 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 
 namespace tmoxqtest {
+
+// A repository entry of a selection, with its working directory when given.
+inline std::unique_ptr<CMOXFileListObj> RepositoryItem(const std::string& path, const std::string& workDir) {
+    std::unique_ptr<CMOXFileListObj> item(new CMOXFileListObj());
+    item->m_flags = CMOXFileListObj::kFlagRepository;
+    item->m_repositoryPath = CZQString::fromUTF8(path.c_str());
+    if (!workDir.empty()) item->SetCheckoutWorkDir(CZQString::fromUTF8(workDir.c_str()));
+    return item;
+}
+
+// A file entry of Main, for the caller's list to own.
+inline CMOXFileListObj* FileItem(const std::string& name, int16_t type) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = "Main";
+    item->m_name = CZQString::fromUTF8(name.c_str());
+    item->m_fileType = type;
+    return item;
+}
 
 struct OperationSession {
     explicit OperationSession(const std::vector<std::string>& lines) {

@@ -1,0 +1,476 @@
+#include "gui/operations/CMOXGetFilesDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNewSecurity.h"
+#include "records/CMOXState.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
+
+const char* const kMOXGetNoRepositoryText =
+    "The dialog cannot be displayed because you have not selected a valid repository.";
+const char* const kMOXGetNothingSelectedText = "You must select at least one file or repository before proceeding";
+const char* const kMOXGetNoLocationText = "You must select a location to get files to before proceeding.";
+const char* const kMOXGetNoLabelsText =
+    "Unable to to retrieve a list of valid labels from the server. \nYou will not be able to Get by label.";
+const char* const kMOXGetLabelNotFoundText = "The label you specified could not be found.";
+const char* const kMOXGetErrorPrefix = "Error getting files: ";
+const char* const kMOXGetNoDirectoryText =
+    "You did not specify a directory and there is no working directory for the following file: \n%s \nTo Get "
+    "files, you must either select a local directory or set a working directory.";
+const char* const kMOXGetNotInLabelText = "The selected label does not exist for the file %s.";
+const char* const kMOXGetNotAtTimestampText = "The file %s does not exist at the selected timestamp.";
+const char* const kMOXGetHistoricalAccessText =
+    "An error occurred while copying the files \n\t%s \nto the local directory due to a lack of security access.";
+
+namespace {
+
+CZQString RootOf(const CZQString& path) {
+    const int slash = path.Find("/");
+    return slash < 0 ? path : path.Left(slash);
+}
+
+CZQString Joined(const CZQString& folder, const CZQString& name) {
+    CZQString path = folder;
+    if (!path.IsEmpty() && path.Right(1) != "/") path += "/";
+    path += name;
+    return path;
+}
+
+CZQString FullPath(const CMOXFileListObj& entry) { return Joined(entry.m_repositoryPath, entry.m_name); }
+
+CZQString WithPath(const char* text, const CZQString& path) {
+    CZQString out;
+    out.SafeFormat(text, path.GetSafeStringPtr());
+    return out;
+}
+
+int ComboValue(const QComboBox* combo, const char* const* texts, int count) {
+    for (int i = 0; i < count; ++i)
+        if (combo->currentText() == FormText(texts[i])) return i;
+    return 0;
+}
+
+// Skip, Skip All and Cancel, or OK alone while the run counts one entry.
+std::vector<CVRMessageBox::ButtonId> SkipButtons(const CMOXProgressDlg& progress) {
+    if (progress.Maximum() <= 1) return {CVRMessageBox::MBOK};
+    return {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+}
+
+}  // namespace
+
+CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CMOXFileListObj* repositoryItem, const CZQString& branch,
+                                 bool multiRepository, QWidget* parent, uint32_t securityBranchId)
+    : CVRGetFilesDlg(parent, doc),
+      CMOXGetCheckoutCommonDlg(repositoryItem, branch, multiRepository, this,
+                               RootOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString())),
+      m_securityBranchId(securityBranchId) {
+    m_mainline = RootOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString());
+    CVRGetFilesDlg::m_branch = branch;
+}
+
+CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& repositoryFilePath,
+                                 const CZQString& version, const CZQString& defaultLocation, QWidget* parent)
+    : CVRGetFilesDlg(parent, doc),
+      CMOXGetCheckoutCommonDlg(branch, repositoryFilePath, version, defaultLocation, this,
+                               RootOf(repositoryFilePath)) {
+    m_mainline = RootOf(repositoryFilePath);
+    CVRGetFilesDlg::m_branch = branch;
+}
+
+CMOXGetFilesDlg::~CMOXGetFilesDlg() { SetFilesToRetrieve(nullptr, false); }
+
+void CMOXGetFilesDlg::SetFilesToRetrieve(CMOXFileList* list, bool owns) {
+    CMOXGetCheckoutCommonDlg::SetFilesToRetrieve(list, owns);
+    const CMOXFileListObj* only = list && list->GetCount() == 1 ? list->FetchMOXFileListObjAt(1) : nullptr;
+    if (only) m_filePath = FullPath(*only);
+}
+
+void CMOXGetFilesDlg::InitializeCtrls() {
+    CVRGetFilesDlg::InitializeCtrls();
+    if (m_historyMode) m_frameGetBasedOn->hide();
+    CZQString location;
+    if (m_flag) {
+        location = kWorkingDirectoryLocation;
+    } else if (!m_historyMode && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir() &&
+               !m_repositoryItem->GetCheckoutWorkDir()->IsEmpty()) {
+        location = *m_repositoryItem->GetCheckoutWorkDir();
+    } else if (m_defaultLocation.IsEmpty()) {
+        if (CMOXClientDoc* doc = GetClientDoc())
+            location = CZQStringFromQString(
+                doc->GetBrowsePathMgr().GetStoredDefaultOpenDir(CMOXBrowsePathMgr::kGetFileBrowse));
+    } else {
+        location = m_defaultLocation;
+    }
+    m_editLocation->setText(ToQString(location));
+    m_editBranch->setText(ToQString(CMOXGetCheckoutCommonDlg::m_branch));
+    BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
+    m_checkRecursive->setEnabled(m_repositoryMode);
+}
+
+int CMOXGetFilesDlg::exec() {
+    InitializeCtrls();
+    if (!m_repositoryItem && !m_historyMode && !m_flag) {
+        VRMessageBox(CZQString(kMOXGetNoRepositoryText), this, QMessageBox::NoIcon);
+        return -1;
+    }
+    if ((m_fileList && m_fileList->GetCount() > 0) || m_historyMode) return CMOXDialog::exec();
+    show();
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusRecordNotFound, text);
+    VRMessageBox(text, this, QMessageBox::Warning);
+    return 1;
+}
+
+void CMOXGetFilesDlg::accept() {
+    if (!m_historyMode && (!m_fileList || m_fileList->GetCount() == 0)) {
+        VRMessageBox(CZQString(kMOXGetNothingSelectedText), this, QMessageBox::NoIcon);
+        return;
+    }
+    const CZQString location = CZQStringFromQString(m_editLocation->text());
+    if (location.IsEmpty() && !m_flag) {
+        VRMessageBox(CZQString(kMOXGetNoLocationText), this, QMessageBox::NoIcon);
+        return;
+    }
+    const int kind = m_historyMode ? 0 : m_comboGetByType->currentIndex();
+    m_labelName = CZQString();
+    m_stateId = 0;
+    m_includeRemoved = kind != 0 && m_checkIncludeRemoved->isChecked();
+    const CVRDateTime* timestamp = nullptr;
+    if (kind == 1) {
+        QDateTime local = m_dtTimestamp->dateTime();
+        local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
+        m_timestamp = CVRDateTimeFromQDateTime(local.toUTC());
+        timestamp = &m_timestamp;
+    } else if (kind == 2) {
+        if (!m_comboLabel->isEnabled() || m_comboLabel->currentText().isEmpty()) {
+            VRMessageBox(CZQString(kMOXGetNoLabelsText), this, QMessageBox::Warning);
+            return;
+        }
+        m_labelName = CZQStringFromQString(m_comboLabel->currentText());
+    } else if (kind == 3) {
+        const auto* state = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
+        m_stateId = state ? state->GetDBRecordID() : 0;
+    }
+    CMOXClientDoc* doc = GetClientDoc();
+    CZQString errorText;
+    uint8_t status = doc ? doc->ServerConnect(false) : static_cast<uint8_t>(kCmdStatusClientFailure);
+    if (doc && status == kCmdStatusOK) {
+        g_fReportCopyErrors = true;
+        bool found = false;
+        status = BuildFinalFileList(doc, found, m_labelName.IsEmpty() ? nullptr : m_labelName.GetSafeStringPtr(),
+                                    timestamp, m_stateId, m_checkRecursive->isChecked() || m_flag, m_includeRemoved,
+                                    &location, true, kGetFileCommand);
+        if (status == kCmdStatusOK && found && (m_fileList || m_historyMode)) {
+            CMOXLocalFilePolicies policies;
+            policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
+                static_cast<WritableFileOperation>(ComboValue(m_comboWritableFiles, kMOXWritableFileTexts, 3));
+            const auto fileDate = static_cast<FileDate>(ComboValue(m_comboFileTimestamp, kMOXFileDateTexts, 3));
+            CMOXProgressDlg progress(this, CZQString("Getting Files..."), true, g_ppixmapGet);
+            progress.SetLabelText(CZQString("Getting Files..."));
+            int maximum = m_historyMode ? 1 : static_cast<int>(m_fileList ? m_fileList->GetCount() : 0);
+            if (m_repositoryMode && !m_historyMode) ++maximum;
+            progress.SetRange(0, maximum);
+            progress.show();
+            bool inWorkingDirectory;
+            if (m_flag) inWorkingDirectory = location.IsEmpty() || location == kWorkingDirectoryLocation;
+            else if (m_repositoryItem)
+                inWorkingDirectory = m_repositoryItem->GetCheckoutWorkDir() &&
+                                     m_repositoryItem->GetCheckoutWorkDir()->Compare(location, true) == 0;
+            else inWorkingDirectory = m_defaultLocation.Compare(location, true) == 0;
+            status = GetFiles(progress, policies, fileDate, inWorkingDirectory, errorText,
+                              m_checkRecursive->isChecked());
+        } else if (status == kCmdStatusOK && !found && kind == 2) {
+            VRMessageBox(CZQString(kMOXGetLabelNotFoundText), this, QMessageBox::NoIcon);
+        }
+        doc->Comms()->ServerDisconnect(false);
+    }
+    if (status != kCmdStatusOK && errorText.IsEmpty() && doc && doc->Comms())
+        errorText = doc->Comms()->GetLastErrorMessage();
+    if (!m_historyMode && status == kCmdStatusOK && !m_fileList) {
+        status = kCmdStatusGeneralError;
+        if (errorText.IsEmpty()) errorText = "Unknown error.";
+    }
+    if (status == kCmdStatusCancelled) {
+        QDialog::accept();
+        return;
+    }
+    if (VRMessageIfErrorBox(status, CZQString(kMOXGetErrorPrefix), this, nullptr, &errorText) != kCmdStatusOK)
+        reject();
+    else
+        QDialog::accept();
+}
+
+uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                                  bool locationIsWorkingDirectory, CZQString& errorText, bool recursive) {
+    uint8_t status;
+    const int kind = m_comboGetByType->currentIndex();
+    if (m_historyMode) {
+        status = GetHistoricalFile(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
+    } else if (kind == 2 && !m_comboLabel->currentText().isEmpty()) {
+        status = GetFilesByLabel(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
+    } else if (kind == 1) {
+        status = GetFilesByTimestamp(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
+    } else if (kind == 3) {
+        status = GetFilesByState(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
+    } else {
+        status = WalkSelection(Walk::kLatest, progress, policies, fileDate, locationIsWorkingDirectory,
+                               recursive || m_flag, errorText);
+    }
+    if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
+    else progress.SetValue(progress.Maximum());
+    if (CMOXClientDoc* doc = GetClientDoc()) doc->AddActivityLogBlankLine();
+    return status;
+}
+
+uint8_t CMOXGetFilesDlg::GetFilesByLabel(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                         FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText) {
+    return WalkSelection(Walk::kLabel, progress, policies, fileDate, locationIsWorkingDirectory,
+                         m_checkRecursive->isChecked() || m_flag, errorText);
+}
+
+uint8_t CMOXGetFilesDlg::GetFilesByTimestamp(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                             FileDate fileDate, bool locationIsWorkingDirectory,
+                                             CZQString& errorText) {
+    return WalkSelection(Walk::kTimestamp, progress, policies, fileDate, locationIsWorkingDirectory,
+                         m_checkRecursive->isChecked() || m_flag, errorText);
+}
+
+uint8_t CMOXGetFilesDlg::GetFilesByState(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                         FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText) {
+    return WalkSelection(Walk::kState, progress, policies, fileDate, locationIsWorkingDirectory,
+                         m_checkRecursive->isChecked() || m_flag, errorText);
+}
+
+uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                           FileDate fileDate, bool locationIsWorkingDirectory,
+                                           CZQString& errorText) {
+    if (!m_historyMode) return kCmdStatusClientFailure;
+    progress.SetLabelText(m_repositoryFilePath);
+    progress.ProcessEvents();
+    CZQString location = CZQStringFromQString(m_editLocation->text());
+    if (location == kWorkingDirectoryLocation) location = CZQString();
+    uint8_t status = kCmdStatusOK;
+    if (location.IsEmpty()) {
+        VRMessageBox(WithPath(kMOXGetNoDirectoryText, m_repositoryFilePath), &progress, QMessageBox::Warning);
+    } else {
+        const int slash = m_repositoryFilePath.ReverseFind('/');
+        const CZQString name = slash < 0 ? m_repositoryFilePath : m_repositoryFilePath.Right(static_cast<int>(m_repositoryFilePath.GetLength()) - slash - 1);
+        const CZQString localPath = Joined(location, name);
+        // The engine places the file in the repository's working directory
+        // when told the location is it, so it is told only when it is.
+        CZQString workDir;
+        CMOXClientDoc* doc = GetClientDoc();
+        CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+        const uint32_t branchId =
+            branches ? branches->FindBranchIDByName(CMOXGetCheckoutCommonDlg::m_branch, m_mainline) : 0xFFFFFFFFu;
+        locationIsWorkingDirectory =
+            locationIsWorkingDirectory && doc &&
+            doc->ClientCache()->GetLocalWorkingDirectory(m_repositoryFilePath.Left(slash), false, branchId, workDir) &&
+            workDir.Compare(location, true) == 0;
+        status = HandleGetOnSingleFile(&progress, GetClientDoc(), &progress, CMOXGetCheckoutCommonDlg::m_branch,
+                                       m_repositoryFilePath, m_versionText, localPath, policies.writable, fileDate,
+                                       m_checkMakeWritable->isChecked(), m_checkForce->isChecked(),
+                                       locationIsWorkingDirectory, errorText);
+        if (status == kCmdStatusErrorCopyingFiles) {
+            const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
+            const int answer = Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
+                                                                : kMOXGetHistoricalAccessText,
+                                                       name),
+                                   SkipButtons(progress));
+            status = answer == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
+        }
+    }
+    progress.SetValue(progress.Value() + 1);
+    return status;
+}
+
+const CMOXFileList* CMOXGetFilesDlg::Snapshot(Walk walk) const {
+    switch (walk) {
+        case Walk::kLabel: return m_labelList;
+        case Walk::kTimestamp: return m_timestampList;
+        case Walk::kState: return m_stateList;
+        default: return nullptr;
+    }
+}
+
+bool CMOXGetFilesDlg::MayGet(const CZQString& repository) {
+    if (m_securityBranchId == kNoSecurityBranch) return true;
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXNewSecurity> security = doc ? doc->ClientCache()->GetSecurity(this, false) : nullptr;
+    return security && security->CanUserDo(repository, m_securityBranchId, kGetFileCommand);
+}
+
+CZQString CMOXGetFilesDlg::TargetFolder(const CZQString& repository, bool locationIsWorkingDirectory) const {
+    const CZQString location = CZQStringFromQString(m_editLocation->text());
+    if (locationIsWorkingDirectory || location.IsEmpty() || location == kWorkingDirectoryLocation) return CZQString();
+    CZQString folder;
+    if (!m_repositoryItem ||
+        !MapFullRepositoryIntoClientFullDirectory(repository, m_repositoryItem->m_repositoryPath, location, folder))
+        return location;
+    return folder;
+}
+
+bool CMOXGetFilesDlg::AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress) {
+    if (!ask) return true;
+    const int answer = Ask(const_cast<CMOXProgressDlg*>(&progress), WithPath(kMOXGetNoDirectoryText, path),
+                           SkipButtons(progress));
+    if (answer == CVRMessageBox::MBSkipAll) ask = false;
+    return answer != CVRMessageBox::MBCancel;
+}
+
+uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZQString& repository,
+                                  const std::vector<CZQString>& names, const CZQString& folder, bool recursive,
+                                  CMOXLocalFilePolicies& policies, FileDate fileDate, CZQString& errorText) {
+    if (names.empty()) return kCmdStatusOK;
+    CMOXGetOptions options;
+    options.branch = CMOXGetCheckoutCommonDlg::m_branch;
+    options.repository = repository;
+    options.recursive = recursive;
+    options.fileDate = fileDate;
+    options.localDirectory = folder;
+    options.writable = policies.writable;
+    options.force = m_checkForce->isChecked();
+    options.editable = m_checkMakeWritable->isChecked();
+    options.includeRemoved = m_includeRemoved;
+    switch (walk) {
+        case Walk::kLabel:
+            options.selector = 2;
+            options.label = m_labelName;
+            break;
+        case Walk::kTimestamp:
+            options.selector = 3;
+            options.timestamp = m_timestamp;
+            break;
+        case Walk::kState:
+            options.selector = 4;
+            options.stateId = m_stateId;
+            break;
+        default:
+            break;
+    }
+    return CMOXGetCheckoutCommonDlg::GetFiles(&progress, GetClientDoc(), &progress, names, options, policies,
+                                              errorText);
+}
+
+uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                       FileDate fileDate, bool locationIsWorkingDirectory, bool recursive,
+                                       CZQString& errorText) {
+    if (walk != Walk::kLatest) {
+        const CMOXFileList* snapshot = Snapshot(walk);
+        if (!snapshot) return kCmdStatusGeneralError;
+        if (snapshot->GetCount() == 0) return kCmdStatusOK;
+    }
+    const CZQString repository = m_repositoryItem ? m_repositoryItem->m_repositoryPath : CZQString();
+    if (!MayGet(repository)) return kCmdStatusOK;
+    const CZQString folder = TargetFolder(repository, locationIsWorkingDirectory);
+    const CZQString* workDir = m_repositoryItem ? m_repositoryItem->GetCheckoutWorkDir() : nullptr;
+    if (folder.IsEmpty() && (!workDir || workDir->IsEmpty())) {
+        bool ask = true;
+        return AskNoDirectory(repository, ask, progress) ? kCmdStatusOK : kCmdStatusCancelled;
+    }
+    return Transfer(walk, progress, repository, {CZQString("/")}, folder, recursive, policies, fileDate, errorText);
+}
+
+uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                       FileDate fileDate, bool locationIsWorkingDirectory, bool recursive,
+                                       CZQString& errorText) {
+    if (!m_fileList) return kCmdStatusClientFailure;
+    if (m_repositoryMode)
+        return GetRepository(walk, progress, policies, fileDate, locationIsWorkingDirectory, recursive, errorText);
+    const CMOXFileList* snapshot = Snapshot(walk);
+    // Each repository entry stands before its files; the files of one
+    // repository go to the transfer engine together.
+    uint8_t status = kCmdStatusOK;
+    bool mayGet = true, askDirectory = true, askMissing = true;
+    CZQString repository, folder;
+    std::vector<CZQString> names;
+    // A snapshot walk gets the selection alone, without the repository item
+    // the engine put before it.
+    auto enter = [&](const CMOXFileListObj& item) {
+        repository = item.m_repositoryPath;
+        mayGet = MayGet(repository);
+        folder = TargetFolder(repository, locationIsWorkingDirectory);
+        if (folder.IsEmpty() && item.GetCheckoutWorkDir()) folder = *item.GetCheckoutWorkDir();
+    };
+    const CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
+    if (m_repositoryItem && (!head || !head->IsRepository())) enter(*m_repositoryItem);
+    auto flush = [&]() {
+        const uint8_t sent = Transfer(walk, progress, repository, names, folder, false, policies, fileDate, errorText);
+        names.clear();
+        return sent;
+    };
+    for (uint32_t i = 1; status == kCmdStatusOK && !progress.WasCancelled() && i <= m_fileList->GetCount(); ++i) {
+        const CMOXFileListObj* entry = m_fileList->FetchMOXFileListObjAt(i);
+        if (!entry) break;
+        if (entry->IsRepository()) {
+            status = flush();
+            enter(*entry);
+            continue;
+        }
+        if (!mayGet) continue;
+        const CZQString path = FullPath(*entry);
+        if (folder.IsEmpty()) {
+            if (!AskNoDirectory(path, askDirectory, progress)) status = kCmdStatusCancelled;
+            continue;
+        }
+        if (snapshot && snapshot->GetCount() > 0) {
+            bool present = false;
+            for (uint32_t j = 1; !present && j <= snapshot->GetCount(); ++j) {
+                const CMOXFileListObj* shot = snapshot->FetchMOXFileListObjAt(j);
+                present = shot && shot->IsFile() && shot->m_repositoryPath == entry->m_repositoryPath &&
+                          shot->m_name == entry->m_name;
+            }
+            if (!present) {
+                if (walk == Walk::kState || !askMissing) continue;
+                const int answer =
+                    Ask(&progress, WithPath(walk == Walk::kLabel ? kMOXGetNotInLabelText : kMOXGetNotAtTimestampText,
+                                            path),
+                        {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel});
+                if (answer == CVRMessageBox::MBCancel) status = kCmdStatusCancelled;
+                if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
+                continue;
+            }
+        }
+        names.push_back(entry->m_name);
+    }
+    if (status == kCmdStatusOK && !progress.WasCancelled()) status = flush();
+    if (walk == Walk::kLatest) TakeOffRepositoryEntry();
+    return status;
+}
+
+void CMOXGetFilesDlg::TakeOffRepositoryEntry() {
+    if (m_repositoryMode || !m_repositoryItem || !m_fileList) return;
+    CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
+    if (!head || !head->IsRepository()) return;
+    m_fileList->RemoveItemsAt(1, 1);
+    if (m_ownsList) delete head;
+}
+
+void CMOXGetFilesDlg::resizeEvent(QResizeEvent* event) {
+    CVRGetFilesDlg::resizeEvent(event);
+    if (m_editFiles) BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
+}

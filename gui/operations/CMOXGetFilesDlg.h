@@ -1,0 +1,109 @@
+// CMOXGetFilesDlg: the get dialog, the get form joined with the get and
+// check-out engine. It gets the latest version of the selected files or
+// repositories, their versions at a time stamp, in a label or the latest in a
+// workflow state, or one historical version of one file:
+//
+//   exec: refused without a valid repository; an empty selection warned
+//     -> accept: items and location checked, the kind read, connect, the
+//        final list (the snapshot of the kind fetched), the get, disconnect
+//     -> GetFiles picks the procedure: the historical file, a snapshot walk
+//        (label, time stamp, state) or the latest-version walk; each walk
+//        hands the files of each repository to the transfer engine, adding
+//        only the questions of the walk (no folder for a file, a file the
+//        snapshot lacks) and the rights check of the repository
+//     -> 76 accepts as cancelled, a failure rejects with its message, 0
+//        accepts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/CVRGetFilesDlg.h"
+
+class CMOXFileListObj;
+class CMOXProgressDlg;
+
+extern const char* const kMOXGetNoRepositoryText;
+extern const char* const kMOXGetNothingSelectedText;
+extern const char* const kMOXGetNoLocationText;
+extern const char* const kMOXGetNoLabelsText;
+extern const char* const kMOXGetLabelNotFoundText;
+extern const char* const kMOXGetErrorPrefix;
+extern const char* const kMOXGetNoDirectoryText;
+extern const char* const kMOXGetNotInLabelText;
+extern const char* const kMOXGetNotAtTimestampText;
+extern const char* const kMOXGetHistoricalAccessText;
+
+class CMOXGetFilesDlg : public CVRGetFilesDlg, public CMOXGetCheckoutCommonDlg {
+    Q_OBJECT
+
+public:
+    // The security command of getting a file.
+    static constexpr uint32_t kGetFileCommand = 27;
+    static constexpr uint32_t kNoSecurityBranch = 0xFFFFFFFFu;
+
+    // The selection of repositoryItem (borrowed) of branch; securityBranchId
+    // names the branch whose rights decide which repositories may be got.
+    CMOXGetFilesDlg(CMOXClientDoc* doc, const CMOXFileListObj* repositoryItem, const CZQString& branch,
+                    bool multiRepository, QWidget* parent, uint32_t securityBranchId = kNoSecurityBranch);
+    // One historical version of one file.
+    CMOXGetFilesDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& repositoryFilePath,
+                    const CZQString& version, const CZQString& defaultLocation, QWidget* parent);
+    ~CMOXGetFilesDlg() override;
+
+    // The engine's list; with one entry the form's single-file path is set.
+    void SetFilesToRetrieve(CMOXFileList* list, bool owns);
+
+    // -1 without a valid repository (not shown), 1 for an empty selection
+    // (warned), else the modal run's result.
+    int exec() override;
+    void accept() override;
+    void InitializeCtrls() override;
+
+    // One get with the options of the controls; the caller shows progress.
+    virtual uint8_t GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                             bool locationIsWorkingDirectory, CZQString& errorText, bool recursive);
+    virtual uint8_t GetFilesByLabel(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                                    bool locationIsWorkingDirectory, CZQString& errorText);
+    virtual uint8_t GetFilesByTimestamp(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                        FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText);
+    virtual uint8_t GetFilesByState(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                                    bool locationIsWorkingDirectory, CZQString& errorText);
+    virtual uint8_t GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                                      bool locationIsWorkingDirectory, CZQString& errorText);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The kind of a walk: what it asks the transfer engine for and which
+    // snapshot it checks the selected files against.
+    enum class Walk { kLatest, kLabel, kTimestamp, kState };
+    uint8_t WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                          bool locationIsWorkingDirectory, bool recursive, CZQString& errorText);
+    uint8_t GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
+                          bool locationIsWorkingDirectory, bool recursive, CZQString& errorText);
+    // The transfer engine over names of one repository into folder (empty:
+    // the working directories).
+    uint8_t Transfer(Walk walk, CMOXProgressDlg& progress, const CZQString& repository,
+                     const std::vector<CZQString>& names, const CZQString& folder, bool recursive,
+                     CMOXLocalFilePolicies& policies, FileDate fileDate, CZQString& errorText);
+    bool MayGet(const CZQString& repository);
+    // The folder of the files of repository: empty for the working
+    // directories, the location mapped below the selected repository else.
+    CZQString TargetFolder(const CZQString& repository, bool locationIsWorkingDirectory) const;
+    // The question for a file without a folder (Skip, Skip All, Cancel, or
+    // OK alone for one file); false on Cancel.
+    bool AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress);
+    const CMOXFileList* Snapshot(Walk walk) const;
+    void TakeOffRepositoryEntry();
+
+    uint32_t m_securityBranchId = kNoSecurityBranch;
+    CZQString m_labelName;
+    CVRDateTime m_timestamp;
+    uint32_t m_stateId = 0;
+    bool m_includeRemoved = false;
+};

@@ -1,0 +1,341 @@
+// The get dialog: its refusals before it shows and at OK, its controls by
+// mode, and end to end through the devserver a repository got by local file
+// state and overwrite option, a file got by each basis (latest, label, time
+// stamp, historical version), files a label lacks asked about with Skip, Skip
+// All or Cancel, a file without a folder, and a picture.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXFileListObj.h"
+#include "support/TestSupport.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Button = CVRMessageBox::ButtonId;
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+// The dialog on a selection of the repository Main (its working directory
+// workDir): the repository itself, or the named files of it.
+struct Selection {
+    Selection(const std::string& workDir, CMOXClientDoc& doc, const std::vector<std::string>& files,
+              bool multiRepository = false)
+        : item(tmoxqtest::RepositoryItem("Main", workDir)), dialog(&doc, item.get(), "Main", multiRepository, nullptr) {
+        auto* list = new CMOXFileList();
+        if (files.empty()) list->AddMOXFileListObjToList(item->Clone(), false, false);
+        for (const std::string& file : files) list->AddMOXFileListObjToList(tmoxqtest::FileItem(file, kMOXFileTypeText), false, false);
+        dialog.SetFilesToRetrieve(list, true);
+    }
+    std::unique_ptr<CMOXFileListObj> item;
+    CMOXGetFilesDlg dialog;
+};
+
+// Runs the dialog: act sets its controls, then OK is pressed; the texts of
+// the boxes it shows.
+QStringList RunWithOK(CMOXGetFilesDlg& dialog, int& result, const std::function<void(CMOXGetFilesDlg&)>& act = {}) {
+    tmoxqtest::Driver driver({tmoxqtest::On<CMOXGetFilesDlg>([act](CMOXGetFilesDlg& d) {
+        if (act) act(d);
+        d.m_buttonOK->click();
+    })});
+    return driver.Run([&]() { result = dialog.exec(); });
+}
+
+const std::vector<std::string> kTwoVersions = {"file Main/a.txt text 1 1000 one\\n",
+                                               "file Main/a.txt text 2 2000 two\\n", "label REL Main/a.txt 1",
+                                               "file Main/b.txt text 1 3000 bee\\n"};
+
+}  // namespace
+
+class CMOXGetFilesDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // No repository: nothing shown, -1; an empty selection: the dialog
+    // shows with the warning, 1.
+    void refusedBeforeItShows() {
+        Session s({"file Main/a.txt text 1 1000 a\\n"});
+        QVERIFY(s.ok);
+        {
+            CMOXGetFilesDlg dialog(&s.doc, nullptr, "Main", false, nullptr);
+            auto* list = new CMOXFileList();
+            list->AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", kMOXFileTypeText), false, false);
+            dialog.SetFilesToRetrieve(list, true);
+            int result = 0;
+            const QStringList shown = tmoxqtest::MessagesDuring([&]() { result = dialog.exec(); });
+            QCOMPARE(result, -1);
+            QCOMPARE(shown, QStringList{kMOXGetNoRepositoryText});
+        }
+        {
+            std::unique_ptr<CMOXFileListObj> item(tmoxqtest::RepositoryItem("Main", s.work.path()));
+            CMOXGetFilesDlg dialog(&s.doc, item.get(), "Main", false, nullptr);
+            dialog.SetFilesToRetrieve(new CMOXFileList(), true);
+            int result = 0;
+            const QStringList shown = tmoxqtest::MessagesDuring([&]() { result = dialog.exec(); });
+            QCOMPARE(result, 1);
+            QCOMPARE(shown, QStringList{"Record not found; the selected item may not exist."});
+        }
+    }
+
+    // The controls by mode: the location, recursion only for a repository,
+    // the "Get based on" section hidden for a historical version.
+    void controlsByMode() {
+        Session s({"file Main/a.txt text 1 1000 a\\n"});
+        QVERIFY(s.ok);
+        struct Row {
+            const char* name;
+            std::vector<std::string> files;  // none: the repository
+            bool multi;
+            const char* location;  // null: the working directory
+            bool recursive;
+            const char* shown;
+        };
+        const Row rows[] = {
+            {"repository", {}, false, nullptr, true, "Main"},
+            {"one file", {"a.txt"}, false, nullptr, false, "Main/a.txt"},
+            {"several repositories", {"a.txt"}, true, "<Working Directory>", false, "Main/a.txt"},
+        };
+        for (const Row& row : rows) {
+            Selection sel(s.work.path(), s.doc, row.files, row.multi);
+            sel.dialog.m_editFiles->resize(600, 24);
+            sel.dialog.InitializeCtrls();
+            const QString location = row.location ? QString(row.location) : QString::fromStdString(s.work.path());
+            QVERIFY2(sel.dialog.m_editLocation->text() == location, row.name);
+            QVERIFY2(sel.dialog.m_checkRecursive->isEnabled() == row.recursive, row.name);
+            QVERIFY2(!sel.dialog.m_frameGetBasedOn->isHidden(), row.name);
+            QVERIFY2(sel.dialog.m_editFiles->text() == row.shown, row.name);
+            QCOMPARE(sel.dialog.m_editBranch->text(), QString("Main"));
+            QCOMPARE(sel.dialog.windowTitle(), QString("Get Files"));
+        }
+        tmoxtest::TempDir elsewhere;
+        CMOXGetFilesDlg history(&s.doc, "Main", "Main/a.txt", "1", Z(elsewhere.path()), nullptr);
+        history.InitializeCtrls();
+        QVERIFY(history.m_frameGetBasedOn->isHidden());
+        QCOMPARE(history.m_editLocation->text(), QString::fromStdString(elsewhere.path()));
+        QCOMPARE(history.m_editFiles->text(), QString("Main/a.txt (version 1)"));
+    }
+
+    // OK refused with the dialog kept open: no location, or a label get
+    // while the branch has no labels to offer; nothing is got.
+    void refusedAtOK() {
+        struct Row {
+            const char* name;
+            int kind;
+            bool clearLocation;
+            const char* message;
+        };
+        const Row rows[] = {
+            {"no location", 0, true, kMOXGetNoLocationText},
+            {"no labels", 2, false, kMOXGetNoLabelsText},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 a\\n"});
+            QVERIFY(s.ok);
+            Selection sel(s.work.path(), s.doc, {"a.txt"});
+            sel.dialog.InitializeCtrls();
+            sel.dialog.m_comboGetByType->setCurrentIndex(row.kind);
+            if (row.clearLocation) sel.dialog.m_editLocation->clear();
+            const QStringList shown = tmoxqtest::MessagesDuring([&]() { sel.dialog.accept(); });
+            QVERIFY2(shown == QStringList{row.message}, row.name);
+            QVERIFY2(sel.dialog.result() == 0, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // The repository into its working directory by the state of the local
+    // copy and the overwrite option: the user's edit survives Skip, a
+    // read-only copy counts as unedited; the files end read-only unless made
+    // writable.
+    void repositoryByLocalState() {
+        struct Row {
+            const char* name;
+            const char* local;  // null: no local copy
+            bool writable;
+            const char* overwrite;
+            bool makeWritable;
+            const char* after;
+        };
+        const Row rows[] = {
+            {"no local copy", nullptr, false, "Prompt", false, "one\n"},
+            {"no local copy, made writable", nullptr, false, "Prompt", true, "one\n"},
+            {"edited, writable, skip", "mine\n", true, "Skip", false, "mine\n"},
+            {"edited, writable, replace", "mine\n", true, "Replace", false, "one\n"},
+            {"edited, read-only, skip", "mine\n", false, "Skip", false, "one\n"},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
+            QVERIFY(s.ok);
+            if (row.local) ::chmod(s.work.write("a.txt", row.local).c_str(), row.writable ? 0644 : 0444);
+            Selection sel(s.work.path(), s.doc, {});
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText(row.overwrite);
+                d.m_checkMakeWritable->setChecked(row.makeWritable);
+            });
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.after, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "two\n", row.name);
+            QVERIFY2(!tmoxtest::IsReadOnly(s.work.file("b.txt")) == row.makeWritable, row.name);
+        }
+    }
+
+    // One selected file by each basis, into another folder: the latest
+    // version, the version in a label, the version current at a time stamp,
+    // and one historical version through the history mode.
+    void fileByEachBasis() {
+        struct Row {
+            const char* name;
+            int kind;             // -1: the historical version 1
+            qint64 timestamp;     // seconds since 1970, for kind 1
+            const char* content;  // of a.txt afterwards
+        };
+        const Row rows[] = {
+            {"latest", 0, 0, "two\n"},
+            {"timestamp", 1, 1500, "one\n"},
+            {"label", 2, 0, "one\n"},
+            {"historical version", -1, 0, "one\n"},
+        };
+        for (const Row& row : rows) {
+            Session s(kTwoVersions);
+            QVERIFY(s.ok);
+            tmoxtest::TempDir elsewhere;
+            int result = -1;
+            QStringList shown;
+            tmoxqtest::PromptScript script;
+            if (row.kind < 0) {
+                CMOXGetFilesDlg dialog(&s.doc, "Main", "Main/a.txt", "1", Z(elsewhere.path()), nullptr);
+                shown = RunWithOK(dialog, result);
+            } else {
+                Selection sel(s.work.path(), s.doc, {"a.txt"});
+                shown = RunWithOK(sel.dialog, result, [&](CMOXGetFilesDlg& d) {
+                    d.m_editLocation->setText(QString::fromStdString(elsewhere.path()));
+                    d.m_comboGetByType->setCurrentIndex(row.kind);
+                    if (row.kind == 1) d.m_dtTimestamp->setDateTime(QDateTime::fromSecsSinceEpoch(row.timestamp));
+                    if (row.kind == 2) d.m_comboLabel->setCurrentText("REL");
+                });
+            }
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(elsewhere.file("a.txt")) == row.content, row.name);
+            QVERIFY2(!tmoxtest::Exists(elsewhere.file("b.txt")), row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // Files the label lacks: one question each with Skip, Skip All or
+    // Cancel; Skip asks again for the next one, Skip All passes over the
+    // rest; Cancel ends the run as cancelled. The labelled file is got
+    // unless the run was cancelled before it.
+    void filesTheLabelLacks() {
+        struct Row {
+            const char* name;
+            std::vector<int> answers;
+            size_t asked;
+            bool labelledGot;
+        };
+        const Row rows[] = {
+            {"skip", {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, true},
+            {"skip all", {int(CVRMessageBox::MBSkipAll)}, 1, true},
+            {"cancel", {int(CVRMessageBox::MBCancel)}, 1, false},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/b.txt text 1 1000 bee\\n", "file Main/c.txt text 1 1000 sea\\n",
+                       "file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"});
+            QVERIFY(s.ok);
+            Selection sel(s.work.path(), s.doc, {"b.txt", "c.txt", "a.txt"});
+            tmoxqtest::PromptScript script(std::deque<int>(row.answers.begin(), row.answers.end()));
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) {
+                d.m_comboGetByType->setCurrentIndex(2);
+                d.m_comboLabel->setCurrentText("REL");
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.size() == row.asked, row.name);
+            QCOMPARE(QString::fromStdString(script.asked[0]),
+                     QString("The selected label does not exist for the file Main/b.txt."));
+            QVERIFY2((script.buttons[0] ==
+                      std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}),
+                     row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("a.txt")) == row.labelledGot, row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("b.txt")) && !tmoxtest::Exists(s.work.file("c.txt")), row.name);
+        }
+    }
+
+    // Files of a repository without a working directory, into the working
+    // directory: one question per file until Skip All; Cancel ends the run as cancelled; nothing is written.
+    void noFolderForAFile() {
+        struct Row {
+            const char* name;
+            std::vector<std::string> files;
+            std::vector<int> answers;
+            size_t asked;
+            std::vector<Button> buttons;
+        };
+        const std::vector<Button> three{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        const Row rows[] = {
+            {"skip all", {"a.txt", "b.txt"}, {int(CVRMessageBox::MBSkipAll)}, 1, three},
+            {"skip", {"a.txt", "b.txt"}, {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, three},
+            {"cancel", {"a.txt", "b.txt"}, {int(CVRMessageBox::MBCancel)}, 1, three},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
+            QVERIFY(s.ok);
+            Selection sel("", s.doc, row.files, true);
+            tmoxqtest::PromptScript script(std::deque<int>(row.answers.begin(), row.answers.end()));
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.size() == row.asked, row.name);
+            QVERIFY2(script.buttons[0] == row.buttons, row.name);
+            QCOMPARE(QString::fromStdString(script.asked[0]),
+                     QString("You did not specify a directory and there is no working directory for the following "
+                             "file: \nMain/a.txt \nTo Get files, you must either select a local directory or set a "
+                             "working directory."));
+            QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
+        }
+    }
+
+    // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.
+    void screenshot() {
+        if (qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) QSKIP("no screenshot folder");
+        Session s(kTwoVersions);
+        QVERIFY(s.ok);
+        Selection sel(s.work.path(), s.doc, {});
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXGetFilesDlg>([](CMOXGetFilesDlg& d) {
+            d.m_comboGetByType->setCurrentIndex(2);
+            d.m_frameGetBasedOn->SetExpanded(true);
+            d.m_frameAdvanced->SetExpanded(true);
+            QVERIFY(d.m_comboLabel->isVisible() && d.m_comboLabel->height() > 0);
+            QVERIFY(d.m_comboWritableFiles->isVisible() && d.m_comboWritableFiles->height() > 0);
+            d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/get-files.png");
+            d.reject();
+        })});
+        driver.Run([&]() { sel.dialog.exec(); });
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXGetFilesDlgTest)
+#include "CMOXGetFilesDlg_test.moc"
