@@ -156,6 +156,18 @@ void CMOXAddFilesDlg::SetAddFilesList(const QStringList& folders, const QStringL
     m_texteditComments->setFocus();
 }
 
+void CMOXAddFilesDlg::SetAddFilesList(const CMOXChangelistEventList& events) {
+    ShowExplicitList();
+    for (uint32_t i = 1; i <= events.GetCount(); ++i) {
+        const auto* add = dynamic_cast<const CMOXChangelistAddEvent*>(events.FetchEventAt(i));
+        if (!add || add->GetType() != kEventOptionsAdd) continue;
+        auto* row = new QTreeWidgetItem(m_listSpecificFilesToAdd);
+        row->setText(0, Q(add->m_localFilePath));
+        row->setText(1, Q(add->m_repository) + '/' + Q(add->m_name));
+    }
+    m_texteditComments->setFocus();
+}
+
 int CMOXAddFilesDlg::exec() {
     if (!m_explicitList) {
         CVRChangeCursor wait;

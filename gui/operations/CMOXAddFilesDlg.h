@@ -26,6 +26,7 @@
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "records/MOXCmdStatus.h"
 
+class CMOXChangelistEventList;
 class CMOXMainlineOptions;
 
 extern const char* const kMOXAddTooLargeText;        // followed by a line break, the file and "."
@@ -50,6 +51,8 @@ public:
     void InitializeCtrls() override;
     // The explicit list from pairs of a local folder and an entry name.
     void SetAddFilesList(const QStringList& folders, const QStringList& names);
+    // The explicit list from the add events of a pending changelist.
+    void SetAddFilesList(const CMOXChangelistEventList& events);
 
     // The five lists (emptied first) from the explicit list or the folder pane.
     void BuildSelectedList(CZQStringList& files, CZQStringList& fileRepositories, CZQStringList& fileNames,

@@ -28,6 +28,7 @@
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/OperationSession.h"
@@ -180,6 +181,34 @@ private slots:
         CMOXDialogConfiguration::SegmentRegistryString(CZQStringFromQString(built.mid(2)), segments);
         QCOMPARE(segments.GetCount(), 12u);
         QVERIFY(!layout.RestoreConfigurationFromRegistryString(CZQString()));
+    }
+
+    // A pending changelist's add events fill the list (sorted by local file,
+    // as the list keeps itself); other events are left out and Recursive
+    // stays as it was.
+    void changelistEvents() {
+        CMOXChangelistEventList events;
+        const char* const names[][3] = {{"/w/z.txt", "Main/a", "z.txt"}, {"/w/b.txt", "Main", "b.txt"}};
+        for (const auto& entry : names) {
+            auto* add = new CMOXChangelistAddEvent();
+            add->m_localFilePath = entry[0];
+            add->m_repository = entry[1];
+            add->m_name = entry[2];
+            events.AddEvent(add);
+        }
+        auto* remove = new CMOXChangelistRemoveEvent();
+        remove->m_repository = "Main";
+        remove->m_name = "gone.txt";
+        events.AddEvent(remove);
+        CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
+        dialog.SetAddFilesList(events);
+        QVERIFY(dialog.HasExplicitList());
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        QVERIFY(!dialog.m_checkRecursive->isEnabled());
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItemCount(), 2);
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(0)->text(0), QString("/w/b.txt"));
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(0)->text(1), QString("Main/b.txt"));
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(1)->text(1), QString("Main/a/z.txt"));
     }
 
     // Without the mainline's options an explicit list is held to 500 GiB: a
