@@ -9,6 +9,7 @@
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
+#include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -46,6 +47,8 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         QWidget* parent = m_dockedUIMode ? m_mdiArea->viewport() : nullptr;
         view = new CMOXSourceView(parent, this, d.branchTreeWidth, d.branchTreeSortAscending, d.repoTreeWidth,
                                   d.repoTreeSortAscending, d.fileListPaneHeight);
+        // Docked, the main window carries the toolbar.
+        if (m_dockedUIMode && m_toolbarManager) m_toolbarManager->HideToolbarsInQMainWindow(view);
         if (!d.displayBranchTree) view->HideBranchTree();
         if (d.displayFileDetailsPane)
             view->ShowFileDetailPane();

@@ -3,9 +3,12 @@
 // queries with and without it, a link handed to it, the default branch
 // text split, and the dropped files handed to the add.
 #include <QSignalSpy>
+#include <QTreeView>
+#include <cstdlib>
 #include <QtTest>
 #include <memory>
 
+#include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -15,6 +18,23 @@
 #include "MainWindowTest.h"
 
 namespace {
+
+// The main window with the view maximized in it, a file selected and the
+// details pane shown, in details and then in thumbnails.
+void SavePictures(CMOXDocWindow& window, CMOXSourceView& view, const char* folder) {
+    window.resize(1200, 760);
+    window.show();
+    view.GetGeometryWidget()->showMaximized();
+    view.ShowFileDetailPane();
+    QTRY_VERIFY_WITH_TIMEOUT(view.m_pFileListView->GetDetailsView()->model()->rowCount() > 0, 20000);
+    view.m_pFileListView->GetDetailsView()->setCurrentIndex(view.m_pFileListView->GetDetailsView()->model()->index(0, 0));
+    QTest::qWait(400);
+    window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SourceViewDetails.png"));
+    view.SetThumbnailsView(true);
+    QTest::qWait(400);
+    window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SourceViewThumbnails.png"));
+    view.SetThumbnailsView(false);
+}
 
 bool AfterShow(CMOXDocWindow& window) {
     mainwintest::ModalAnswerer login;
@@ -59,8 +79,10 @@ private slots:
 
     void aSourceViewOpensOnTheDefaultBranchAndTakesLinks() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
-                                                   "file Demo/src/a.txt text 1 1700000000 alpha"}),
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line", "repo Demo/doc", "--line",
+                                                   "file Demo/src/a.txt text 1 1700000000 alpha", "--line",
+                                                   "file Demo/src/main.c text 2 1700000100 int", "--line",
+                                                   "file Demo/src/logo.png binary 1 1700000200 PNG"}),
                  server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
@@ -83,6 +105,7 @@ private slots:
                                   20000);
         QCOMPARE(window.GetWindowList().size(), 1);
         QVERIFY(answers.messages().isEmpty());
+        if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) SavePictures(window, *view, folder);
 
         // Dropped files wait for the add, which hands them on once.
         QSignalSpy added(&window, &CMOXDocWindow::signalAddDroppedFiles);
