@@ -168,6 +168,20 @@ void CMOXAddFilesDlg::SetAddFilesList(const CMOXChangelistEventList& events) {
     m_texteditComments->setFocus();
 }
 
+void CMOXAddFilesDlg::SetAddFilesList(const CMOXFileList& items) {
+    ShowExplicitList();
+    for (uint32_t i = 1; i <= items.GetCount(); ++i) {
+        const CMOXFileListObj* item = items.FetchMOXFileListObjAt(i);
+        const CZQString* folder = item ? item->GetCheckoutWorkDir() : nullptr;
+        if (!folder) continue;
+        if (item->IsRepository()) m_checkRecursive->setEnabled(true);
+        auto* row = new QTreeWidgetItem(m_listSpecificFilesToAdd);
+        row->setText(0, WithoutTrailingSeparators(Q(*folder)) + '/' + Q(item->m_name));
+        row->setText(1, Q(item->m_repositoryPath) + '/' + Q(item->m_name));
+    }
+    m_texteditComments->setFocus();
+}
+
 int CMOXAddFilesDlg::exec() {
     if (!m_explicitList) {
         CVRChangeCursor wait;

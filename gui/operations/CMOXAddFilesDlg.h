@@ -27,6 +27,7 @@
 #include "records/MOXCmdStatus.h"
 
 class CMOXChangelistEventList;
+class CMOXFileList;
 class CMOXMainlineOptions;
 
 extern const char* const kMOXAddTooLargeText;        // followed by a line break, the file and "."
@@ -53,6 +54,9 @@ public:
     void SetAddFilesList(const QStringList& folders, const QStringList& names);
     // The explicit list from the add events of a pending changelist.
     void SetAddFilesList(const CMOXChangelistEventList& events);
+    // The explicit list from items that carry their local folder (their
+    // check-out folder); a repository item enables Recursive.
+    void SetAddFilesList(const CMOXFileList& items);
 
     // The five lists (emptied first) from the explicit list or the folder pane.
     void BuildSelectedList(CZQStringList& files, CZQStringList& fileRepositories, CZQStringList& fileNames,

@@ -30,6 +30,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
@@ -209,6 +210,35 @@ private slots:
         QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(0)->text(0), QString("/w/b.txt"));
         QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(0)->text(1), QString("Main/b.txt"));
         QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(1)->text(1), QString("Main/a/z.txt"));
+    }
+
+    // Items carrying their local folder: a repository among them enables
+    // Recursive; an item without a folder is left out.
+    void fileListItems_data() {
+        QTest::addColumn<bool>("withRepository");
+        QTest::newRow("files only") << false;
+        QTest::newRow("with a repository") << true;
+    }
+    void fileListItems() {
+        QFETCH(bool, withRepository);
+        CMOXFileList items;
+        auto add = [&items](const char* repository, const char* name, const char* folder, bool isRepository) {
+            auto* item = new CMOXFileListObj();
+            item->m_repositoryPath = repository;
+            item->m_name = name;
+            if (folder) item->SetCheckoutWorkDir(folder);
+            if (isRepository) item->m_flags = CMOXFileListObj::kFlagRepository;
+            items.AddMOXFileListObjToList(item, false, false);
+        };
+        add("Main", "a.txt", "/w/", false);
+        add("Main", "lost.txt", nullptr, false);
+        if (withRepository) add("Main", "sub", "/w", true);
+        CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
+        dialog.SetAddFilesList(items);
+        QCOMPARE(dialog.m_checkRecursive->isEnabled(), withRepository);
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItemCount(), withRepository ? 2 : 1);
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(0)->text(0), QString("/w/a.txt"));
+        QCOMPARE(dialog.m_listSpecificFilesToAdd->topLevelItem(0)->text(1), QString("Main/a.txt"));
     }
 
     // Without the mainline's options an explicit list is held to 500 GiB: a
