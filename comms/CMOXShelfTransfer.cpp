@@ -181,15 +181,63 @@ bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
     return true;
 }
 
+CZQString CMOXShelfTransfer::TargetFolder(const CZQString& chosen, const CZQString* mapped,
+                                          const CZQString& replyFolder) {
+    auto plain = [](CZQString folder) {
+        folder.ReplaceChar('\\', '/');
+        return TrimSlashes(folder);
+    };
+    if (!chosen.IsEmpty()) return plain(chosen);
+    if (!mapped) return plain(replyFolder);
+    const CZQString folder = plain(*mapped);
+    return folder.IsEmpty() || folder.Compare(plain(replyFolder), true) != 0 ? CZQString() : folder;
+}
+
+bool CMOXShelfTransfer::TargetPath(const CZQString& folder, const CMOXShelfFile& file, CZQString& target) {
+    return !folder.IsEmpty() && ZQIsSafeRelativeName(file.m_fileName, false) &&
+           CMOXLocalFiles::JoinInsideWithoutLinks(folder, file.m_fileName, target, true);
+}
+
+uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXRequestUnshelveFileResp& got,
+                                          const CZQString& folder, const CZQString& target, bool record,
+                                          CMOXCachedClientHiddenFile*& cache) {
+    CMOXReturnedFile placed;
+    placed.temp = got.GetLocalFilename();
+    placed.localPath = target;
+    placed.fileType = file.m_fileType;
+    placed.record = false;
+    CVRDateTime recorded;
+    recorded.UnsetDateTime();
+    if (record) {
+        CMOXClientHiddenFile metadata(folder);
+        placed.record = metadata.DoesHiddenFileExist();
+        if (placed.record) metadata.GetMOXFileInfo(file.m_fileName, placed.crc, &recorded);
+        placed.recordedTime = &recorded;
+        placed.version = file.m_version;
+        placed.firstId = got.m_firstFileId;
+        placed.secondId = got.m_secondFileId;
+    }
+    if (placed.temp.IsEmpty()) return kCmdStatusErrorCopyingFiles;
+    CZQString placeError;
+    if (CMOXTransferEngine::PlaceReturnedFile(placed, cache, placeError) != 0) return kCmdStatusErrorCopyingFiles;
+    got.ClearLocalFilename();
+    return kCmdStatusOK;
+}
+
 bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp& got) {
     const CMOXShelfFile* file = request.m_shelfFile.Get();
     // 1. Where the file goes: only a plain name inside that folder.
-    CZQString directory = m_options.directory.IsEmpty() ? got.m_localDirectory : m_options.directory;
-    directory.ReplaceChar('\\', '/');
-    directory = TrimSlashes(directory);
-    if (directory.IsEmpty() || !ZQIsSafeRelativeName(file->m_fileName, false)) return false;
+    CZQString mapped;
+    const bool hasMapping = m_options.mappedFolder && m_options.mappedFolder(*file, mapped);
+    const CZQString directory =
+        TargetFolder(m_options.directory, m_options.mappedFolder ? &mapped : nullptr, got.m_localDirectory);
+    if (m_options.mappedFolder && m_options.directory.IsEmpty() && directory.IsEmpty()) {
+        if (!hasMapping) Error("You must have a working directory set for the file's repository.");
+        else Error("Refused a working directory outside the working directory of the file's repository.");
+        return false;
+    }
     CZQString target;
-    if (!CMOXLocalFiles::JoinInsideWithoutLinks(directory, file->m_fileName, target, true)) return false;
+    if (!TargetPath(directory, *file, target)) return false;
     // 2. A modified or writable local copy is replaced only when the answer is yes.
     if (IsReadableDirectory(directory)) {
         if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.SwitchCache(directory);
@@ -219,29 +267,11 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
     // 3. Placed through the transfer engine. Into a working directory the
     // metadata keeps the recorded state, so the file shows as modified
     // against its base version.
-    CMOXReturnedFile placed;
-    placed.temp = got.GetLocalFilename();
-    placed.localPath = target;
-    placed.fileType = file->m_fileType;
-    placed.record = false;
-    CVRDateTime recorded;
-    recorded.UnsetDateTime();
     const bool plain =
         file->m_baseFileID == 0xFFFFFFFFu || file->m_version.IsEmpty() || !m_options.directory.IsEmpty();
-    if (!plain && !m_options.branchGiven) {
-        CMOXClientHiddenFile metadata(directory);
-        placed.record = metadata.DoesHiddenFileExist();
-        if (placed.record) metadata.GetMOXFileInfo(file->m_fileName, placed.crc, &recorded);
-        placed.recordedTime = &recorded;
-        placed.version = file->m_version;
-        placed.firstId = got.m_firstFileId;
-        placed.secondId = got.m_secondFileId;
-    }
-    if (placed.temp.IsEmpty()) return false;
-    CZQString placeError;
-    if (CMOXTransferEngine::PlaceReturnedFile(placed, m_returnedCache, placeError) != 0) return false;
-    got.ClearLocalFilename();
-    if (placed.record && m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory))
+    if (PlaceUnshelved(*file, got, directory, target, !plain && !m_options.branchGiven, m_returnedCache) != 0)
+        return false;
+    if (!plain && !m_options.branchGiven && m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory))
         m_localFiles.DropCache();
     return true;
 }

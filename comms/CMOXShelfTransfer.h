@@ -4,7 +4,9 @@
 //   the shelf list of the mainline -> the shelf (by name, or the only one)
 //     -> one unshelve request per shelved file (or per file the items name),
 //        sent in bundles of kBundleMaxMembers
-//     -> per returned file: the stays-inside check of its folder; a modified
+//     -> per returned file: its folder (the chosen one, or the one this
+//        client maps for the file's repository on the target branch, which
+//        the reply must name), the stays-inside check of its name; a modified
 //        or writable local copy is replaced only when the ask callback says
 //        so; placed by the transfer engine (CMOXTransferEngine::
 //        PlaceReturnedFile); in a working directory its metadata line keeps
@@ -19,13 +21,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXCachedClientHiddenFile;
 class CMOXRequestBundledRequests;
+class CMOXRequestUnshelveFileResp;
+class CMOXShelfFile;
 
 struct CMOXUnshelveOptions {
     CZQString mainline;  // the shelf's mainline; empty is refused
@@ -39,6 +45,10 @@ struct CMOXUnshelveOptions {
     bool deleteEmptyShelf = false;
     uint8_t eolFormat = 0;
     int32_t comparisonMethod = 0;
+    // Set: the folder this client maps for the file's repository on the
+    // target branch (false: none). A reply naming another folder, or a file
+    // without a mapping, writes nothing.
+    std::function<bool(const CMOXShelfFile&, CZQString& folder)> mappedFolder;
 };
 
 class CMOXShelfTransfer {
@@ -52,6 +62,21 @@ public:
 
     // False when the run was refused or an exchange failed (reported).
     bool Unshelve(const CMOXUnshelveOptions& options);
+
+    // The folder a returned file is written into: the chosen one when set,
+    // else the mapped one, which the reply's folder must name ("\\" read as
+    // "/", end slashes ignored). Empty when there is none or they differ.
+    static CZQString TargetFolder(const CZQString& chosen, const CZQString* mapped, const CZQString& replyFolder);
+    // The local path of the shelved file's name in folder; false when the
+    // name is not one plain component or the path goes through a link.
+    static bool TargetPath(const CZQString& folder, const CMOXShelfFile& file, CZQString& target);
+    // Places the returned file at target (a temporary file renamed into
+    // place). With record and a metadata file in folder, the file's line
+    // keeps its recorded CRC-32 and time and takes the base version and the
+    // reply's identifiers. 0, or 29 when the file cannot be placed.
+    static uint8_t PlaceUnshelved(const CMOXShelfFile& file, CMOXRequestUnshelveFileResp& reply,
+                                  const CZQString& folder, const CZQString& target, bool record,
+                                  CMOXCachedClientHiddenFile*& cache);
 
 private:
     bool SendBundle(CMOXRequestBundledRequests*& bundle);
