@@ -17,6 +17,7 @@
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevWorkdirs.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -98,6 +99,7 @@ CMOXShelf* Record(const Shelf& s, const std::string& asking) {
     for (const ShelvedFile& f : s.files) {
         auto* file = new CMOXShelfFile();
         file->SetDBRecordID(f.id);
+        file->m_branchID = DevWorkdirBranchId(f.branch.empty() ? s.mainline : f.branch, s.mainline);
         file->m_baseFileID = f.baseFileId;
         file->m_repositoryPath = Str(f.repoPath);
         file->m_relativeRepoPath = Str(f.relPath);

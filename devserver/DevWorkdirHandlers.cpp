@@ -30,6 +30,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevWorkdirs.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
@@ -332,3 +333,9 @@ void RegisterWorkdirHandlers(DevServer& server) {
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterWorkdirHandlers);
+
+uint32_t DevWorkdirBranchId(const std::string& branch, const std::string& mainline) {
+    WorkdirState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return BranchIdLocked(s, branch, mainline);
+}

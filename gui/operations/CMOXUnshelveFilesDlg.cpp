@@ -1,0 +1,476 @@
+#include "gui/operations/CMOXUnshelveFilesDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXShelfTransfer.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXBranchBrowser.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXNewSecurity.h"
+#include "records/CMOXShelf.h"
+#include "records/CMOXUserDetail.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr uint32_t kRemoveFromShelfCommand = 90;
+constexpr uint32_t kBundleMembers = 31;
+constexpr const char* kRestricted = "<restricted>";
+constexpr const char* kMultiple = "<Multiple working directories>";
+
+enum Question { kDifferentBranch = 0, kModified = 1, kWritable = 2 };
+
+const char* const kQuestions[] = {
+    "The following file was shelved from a different branch: \n%s \nDo you want to replace it with the file from "
+    "the shelf?",
+    "The following file is modified: \n%s \nDo you want to replace it with the file from the shelf?",
+    "The following file is writable: \n%s \nDo you want to replace it with the file from the shelf?",
+};
+
+// A "%s" text with the value, in at most 1024 bytes.
+CZQString Formatted(const char* pattern, const CZQString& value) {
+    CZQString text;
+    text.Format(1024, pattern, value.GetSafeStringPtr());
+    return text;
+}
+
+// The repository a shelved file's folder stands for.
+CZQString FolderRepository(const CMOXShelfFile& file) {
+    CZQString repository = file.m_repositoryPath;
+    if (!file.m_relativeRepoPath.IsEmpty()) {
+        repository.Append("/");
+        repository.Append(file.m_relativeRepoPath);
+    }
+    return repository;
+}
+
+}  // namespace
+
+CMOXUnshelveFilesDlg::CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, CMOXShelf* shelf,
+                                           CMOXShelfFileList* files)
+    : CMOXDialog(doc, kMOXDialogType_UnshelveFiles, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_shelf(shelf),
+      m_files(files) {
+    BuildForm();
+    InitializeCtrls();
+}
+
+CMOXUnshelveFilesDlg::~CMOXUnshelveFilesDlg() = default;
+
+void CMOXUnshelveFilesDlg::BuildForm() {
+    setObjectName("UnshelveFiles");
+    setWindowTitle("Unshelve Files");
+    resize(538, 189);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    auto named = [](QWidget* w, const char* name, const char* accessible) {
+        w->setObjectName(name);
+        w->setAccessibleName(accessible);
+        w->setAccessibleDescription(accessible);
+    };
+    m_labelBranch = new QLabel("Branch:", this);
+    m_labelBranch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_editBranch = new QLineEdit(this);
+    named(m_editBranch, "m_editBranch", "Target branch");
+    m_buttonOverrideBranch = new QPushButton("O&verride...", this);
+    named(m_buttonOverrideBranch, "m_buttonOverrideBranch", "Choose another target branch");
+    m_labelFiles = new QLabel("Files:", this);
+    m_labelFiles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_editFiles = new QLineEdit(this);
+    named(m_editFiles, "m_editFiles", "Files to unshelve");
+    m_labelLocation = new QLabel("Location:", this);
+    m_editLocation = new QLineEdit(this);
+    named(m_editLocation, "m_editLocation", "Local location");
+    m_buttonBrowse = new QPushButton("&Browse...", this);
+    named(m_buttonBrowse, "m_buttonBrowse", "Choose a local folder");
+    m_checkRemoveFromShelf = new QCheckBox("&Remove files from shelf", this);
+    named(m_checkRemoveFromShelf, "m_checkRemoveFromShelf", "Remove the files from the shelf");
+    m_checkDeleteShelf = new QCheckBox("&Delete empty shelf", this);
+    m_checkDeleteShelf->setObjectName("m_checkDeleteShelf");
+    m_buttonOK = new QPushButton("&OK", this);
+    named(m_buttonOK, "m_buttonOK", "Unshelve the files");
+    m_buttonOK->setDefault(true);
+    m_buttonCancel = new QPushButton("&Cancel", this);
+    named(m_buttonCancel, "m_buttonCancel", "Close without unshelving");
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1, 1, 3);
+    grid->addWidget(m_buttonOverrideBranch, 0, 4);
+    grid->addWidget(m_labelFiles, 1, 0);
+    grid->addWidget(m_editFiles, 1, 1, 1, 4);
+    grid->addWidget(m_labelLocation, 2, 0);
+    grid->addWidget(m_editLocation, 2, 1, 1, 3);
+    grid->addWidget(m_buttonBrowse, 2, 4);
+    grid->addWidget(m_checkRemoveFromShelf, 3, 1);
+    grid->addWidget(m_checkDeleteShelf, 3, 3, 1, 2);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    grid->addLayout(buttons, 4, 0, 1, 5);
+    setTabOrder(m_editBranch, m_buttonOverrideBranch);
+    setTabOrder(m_buttonOverrideBranch, m_editFiles);
+    setTabOrder(m_editFiles, m_editLocation);
+    setTabOrder(m_editLocation, m_buttonBrowse);
+    setTabOrder(m_buttonBrowse, m_checkRemoveFromShelf);
+    setTabOrder(m_checkRemoveFromShelf, m_checkDeleteShelf);
+    setTabOrder(m_checkDeleteShelf, m_buttonOK);
+    setTabOrder(m_buttonOK, m_buttonCancel);
+}
+
+bool CMOXUnshelveFilesDlg::MappedFolder(const CMOXShelfFile& file, uint32_t branchId, CZQString& folder) const {
+    CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
+    folder = CZQString();
+    return cache && cache->GetLocalWorkingDirectory(FolderRepository(file), false, branchId, folder) &&
+           !folder.IsEmpty();
+}
+
+void CMOXUnshelveFilesDlg::ComputeLocation() {
+    CZQString location;
+    for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
+        const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i);
+        if (!file) continue;
+        CZQString folder;
+        if (!MappedFolder(*file, m_targetBranchId, folder)) {
+            location = CZQString();
+            break;
+        }
+        if (!location.IsEmpty() && location.Compare(folder, true) != 0) {
+            location = CZQString(kMultiple);
+            break;
+        }
+        location = folder;
+    }
+    m_editLocation->setText(ToQString(location));
+    m_buttonOK->setEnabled(!location.IsEmpty());
+}
+
+void CMOXUnshelveFilesDlg::InitializeCtrls() {
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, background, false);
+    SetQtWidgetReadOnly(m_editFiles, background, false);
+    SetQtWidgetReadOnly(m_editLocation, background, false);
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    if (cache) {
+        CZQString files;
+        for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
+            const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i);
+            if (!file) continue;
+            if (m_sourceBranch.IsEmpty()) {
+                m_targetBranchId = file->m_branchID;
+                GetRootFromRepoPath(file->m_repositoryPath, m_mainline);
+                CMOXBranchTreeModel* model = cache->GetModelManager().GetBranchTreeModel();
+                std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByID(file->m_branchID, m_mainline)
+                                                         : nullptr);
+                m_sourceBranch = !branch || (branch->m_flags & CMOXBranch::kFlagRestricted) ? CZQString(kRestricted)
+                                                                                              : branch->m_name;
+            }
+            if (!files.IsEmpty()) files.Append(", ");
+            files.Append(file->GetFullFilePath());
+        }
+        m_editBranch->setText(ToQString(m_sourceBranch));
+        m_editFiles->setText(ToQString(files));
+        ComputeLocation();
+    } else {
+        m_buttonOK->setEnabled(false);
+    }
+    bool owner = false;
+    if (cache && m_shelf) {
+        const std::shared_ptr<CMOXUserDetail> user = cache->GetCurrentUserSummary(this);
+        const std::shared_ptr<CMOXNewSecurity> security = cache->GetSecurity(this, false);
+        owner = user && security && security->CanUserDo(kRemoveFromShelfCommand) &&
+                user->GetDBRecordID() == m_shelf->m_ownerUserID;
+    }
+    m_checkRemoveFromShelf->setEnabled(owner);
+    m_checkRemoveFromShelf->setChecked(owner);
+    m_checkDeleteShelf->setEnabled(owner);
+    m_checkDeleteShelf->setChecked(owner);
+    if (owner)
+        connect(m_checkRemoveFromShelf, &QCheckBox::toggled, m_checkDeleteShelf, &QCheckBox::setEnabled);
+    connect(m_buttonOverrideBranch, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::slotOverrideBranch);
+    connect(m_buttonBrowse, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::slotBrowse);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::reject);
+}
+
+bool CMOXUnshelveFilesDlg::BranchHasWorkDirsForAllShelvedFiles(uint32_t branchId) const {
+    for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
+        const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i);
+        CZQString folder;
+        if (file && !MappedFolder(*file, branchId, folder)) return false;
+    }
+    return true;
+}
+
+bool CMOXUnshelveFilesDlg::FindValidBranchToUnshelveToRecursively(const CMOXBranchTreeModelItem* item) const {
+    if (!item) return false;
+    if (item->GetBranch() && BranchHasWorkDirsForAllShelvedFiles(item->GetBranch()->GetDBRecordID())) return true;
+    for (int row = 0; row < item->childCount(); ++row)
+        if (FindValidBranchToUnshelveToRecursively(item->child(row))) return true;
+    return false;
+}
+
+int CMOXUnshelveFilesDlg::exec() {
+    CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
+    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    if (m_editLocation->text().isEmpty() && cache &&
+        !FindValidBranchToUnshelveToRecursively(model ? model->FindMainlineModelItemByName(m_mainline) : nullptr)) {
+        VRMessageBox("Cannot unshelve files: You must have working directories set in a branch for all files being "
+                     "unshelved.",
+                     parentWidget(), QMessageBox::Warning, g_ppixmapAddToShelf);
+        return Rejected;
+    }
+    return CMOXDialog::exec();
+}
+
+void CMOXUnshelveFilesDlg::SetTargetBranch(uint32_t id, const CZQString& name) {
+    m_targetBranchId = id;
+    m_editBranch->setText(ToQString(name));
+    ComputeLocation();
+    m_browseLocation = CZQString();
+}
+
+void CMOXUnshelveFilesDlg::slotOverrideBranch() {
+    auto* filter = new CMOXBranchTreeSortFilterModel_UnshelveBranch(this, GetClientDoc(), m_files, m_mainline);
+    CMOXBranchBrowser browser(this, GetClientDoc(), filter);
+    browser.SetFilterOptions(true, false, true, false, false, false);
+    browser.SetSelectedBranch(m_sourceBranch, m_mainline, true);
+    if (browser.exec() != Accepted) return;
+    std::unique_ptr<CMOXBranch> branch(browser.GetSelectedBranch());
+    if (branch) SetTargetBranch(branch->GetDBRecordID(), branch->m_name);
+}
+
+void CMOXUnshelveFilesDlg::slotBrowse() {
+    if (!OnBrowse(*m_editLocation)) return;
+    m_browseLocation = CZQStringFromQString(m_editLocation->text());
+    m_buttonOK->setEnabled(!m_browseLocation.IsEmpty());
+}
+
+void CMOXUnshelveFilesDlg::accept() {
+    if (m_shelf && m_files && m_files->GetCount() > 0) {
+        const uint8_t status = UnshelveFiles();
+        if (status != kCmdStatusOK && status != kCmdStatusCancelled) return;
+    }
+    CMOXDialog::accept();
+}
+
+uint8_t CMOXUnshelveFilesDlg::AskReplace(int question, const CZQString& path, CMOXProgressDlg& progress) {
+    if (m_answers[question] == kReplace) return kCmdStatusOK;
+    if (m_answers[question] == kSkip) return 1;
+    using B = CVRMessageBox;
+    const bool single = m_files->GetCount() == 1;
+    const CZQString text = Formatted(kQuestions[question], path);
+    std::unique_ptr<B> box;
+    if (single)
+        box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBSkip, B::MBCancel));
+    else
+        box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBReplaceAll, B::MBSkip, B::MBSkipAll,
+                        B::MBCancel));
+    const int answer = box->exec();
+    if (answer == B::MBReplaceAll) m_answers[question] = kReplace;
+    if (answer == B::MBSkipAll) m_answers[question] = kSkip;
+    if (answer == B::MBCancel) {
+        progress.cancel();
+        return kCmdStatusCancelled;
+    }
+    return answer == B::MBSkip || answer == B::MBSkipAll ? 1 : kCmdStatusOK;
+}
+
+uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(CMOXRequestUnshelveFile& request,
+                                                        CMOXRequestUnshelveFileResp& response,
+                                                        CMOXCachedClientHiddenFile*& cache,
+                                                        CMOXProgressDlg& progress, bool& skipped,
+                                                        CZQString& version) {
+    skipped = false;
+    version = CZQString();
+    const uint8_t status = response.GetCommandStatus();
+    if (status != kCmdStatusOK) return status;
+    const CMOXShelfFile* file = request.m_shelfFile.Get();
+    if (!file || response.GetLocalFilename().IsEmpty() || !zq_access(response.GetLocalFilename(), 'e'))
+        return skipped = true, kCmdStatusOK;
+    // Only the chosen folder or this client's own mapping; never a folder the
+    // reply names on its own.
+    CZQString mapped;
+    const bool hasMapping = m_browseLocation.IsEmpty() && MappedFolder(*file, m_targetBranchId, mapped);
+    const CZQString folder =
+        CMOXShelfTransfer::TargetFolder(m_browseLocation, &mapped, response.m_localDirectory);
+    CZQString local;
+    if (!CMOXShelfTransfer::TargetPath(folder, *file, local)) {
+        CZQString text("Refused a working directory or file name outside the working directory: ");
+        text.Append(hasMapping || !m_browseLocation.IsEmpty() ? response.m_localDirectory : file->m_fileName);
+        response.SetErrorText(text);
+        return kCmdStatusErrorCopyingFiles;
+    }
+    const bool sameBranch = m_targetBranchId == file->m_branchID;
+    if (zq_access(local, 'r')) {
+        if (zq_isdir(local, 'e')) {
+            VRMessageBox(Formatted("A directory by the name of \"%s\" already exists.", local), &progress,
+                         QMessageBox::Warning, nullptr, CZQStringFromQString(windowTitle()));
+            return skipped = true, kCmdStatusOK;
+        }
+        const bool readOnly = CZQFile::IsFileReadOnlyStat(local);
+        int question = kDifferentBranch;
+        bool ask = true;
+        if (sameBranch) {
+            bool modified = false;
+            CMOXClientHiddenFile metadata(folder);
+            if (metadata.DoesHiddenFileExist())
+                CMOXClientDoc::GetFileDifferences(&metadata, local, file->m_version,
+                                                  GetClientDoc()->GetUserOptions().GetFileComparison(), false,
+                                                  &modified);
+            if (readOnly && !modified) ask = false;
+            question = modified ? kModified : kWritable;
+        }
+        if (ask) {
+            const uint8_t answer = AskReplace(question, local, progress);
+            if (answer == kCmdStatusCancelled) return answer;
+            if (answer != kCmdStatusOK) return skipped = true, kCmdStatusOK;
+        }
+    } else if (!zq_isdir(folder, 'r') && !zq_mkdir(folder, true)) {
+        return kCmdStatusErrorCopyingFiles;
+    }
+    const bool plain = file->m_baseFileID == kNone || file->m_version.IsEmpty() || !m_browseLocation.IsEmpty();
+    const bool record = !plain && sameBranch;
+    const uint8_t placed = CMOXShelfTransfer::PlaceUnshelved(*file, response, folder, local, record, cache);
+    if (placed == kCmdStatusOK && record) version = file->m_version;
+    return placed;
+}
+
+uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !m_shelf || !m_files || m_files->GetCount() == 0) return kCmdStatusOK;
+    CMOXComms* comms = doc->Comms();
+    const uint32_t count = m_files->GetCount();
+    CMOXProgressDlg progress(this, "Unshelving files...", true, g_ppixmapAddToShelf);
+    progress.setRange(0, static_cast<int>(count));
+    progress.show();
+    progress.ProcessEvents();
+    CMOXCachedClientHiddenFile* cache = nullptr;
+    const bool removing = m_checkRemoveFromShelf->isEnabled() && m_checkRemoveFromShelf->isChecked();
+    const bool deleteEmpty = m_checkDeleteShelf->isEnabled() && m_checkDeleteShelf->isChecked();
+    uint8_t runStatus = kCmdStatusOK;
+    auto newRequest = [&](const CMOXShelfFile& file) {
+        auto* request = new CMOXRequestUnshelveFile();
+        request->m_mainline = CZQStringFromQString(m_editBranch->text());
+        request->m_shelfId = m_shelf->GetDBRecordID();
+        request->m_eolFormat = static_cast<uint8_t>(doc->GetEOLFormat());
+        request->m_shelfFile.Adopt(file.Clone());
+        return request;
+    };
+    auto removal = [&](const CMOXRequestUnshelveFile& request, bool last, const CZQString& version) {
+        auto* remove = new CMOXRequestDeleteShelvedFile();
+        remove->m_shelfId = request.m_shelfId;
+        remove->m_deleteEmptyShelf = deleteEmpty && last ? 1 : 0;
+        remove->m_shelfFile.Adopt(request.m_shelfFile.Get()->Clone());
+        if (request.m_shelfFile.Get()->m_baseFileID != kNone && !version.IsEmpty() && m_browseLocation.IsEmpty()) {
+            remove->m_mainline = request.m_mainline;
+            remove->m_versionText = version;
+        }
+        return remove;
+    };
+    // One exchange: the requests (owned) and their replies handled in order.
+    auto run = [&](std::vector<CMOXRequestUnshelveFile*>& requests) -> uint8_t {
+        std::vector<std::unique_ptr<CMOXRequestUnshelveFile>> owned(requests.begin(), requests.end());
+        std::vector<CMOXRequestUnshelveFileResp*> replies;
+        std::unique_ptr<CZQRequestResponse> keep;
+        CMOXRequestBundledRequests bundle;
+        uint8_t sent;
+        if (requests.size() == 1 && count < 2) {
+            CMOXRequestUnshelveFileResp* reply = nullptr;
+            sent = comms->UnshelveSingleFile(*requests[0], reply, &progress);
+            keep.reset(reply);
+            replies.push_back(reply);
+        } else {
+            bundle.SetBundleFlag(false);
+            for (auto& request : owned) bundle.AddRequest(request.release());
+            CMOXRequestBundledRequestsResp* reply = nullptr;
+            sent = comms->UnshelveMultipleFiles(bundle, reply, &progress);
+            keep.reset(reply);
+            for (uint32_t i = 1; reply && i <= bundle.GetRequestCount(); ++i)
+                replies.push_back(dynamic_cast<CMOXRequestUnshelveFileResp*>(reply->GetResponseAt(i)));
+        }
+        if (!keep) return sent == kCmdStatusOK ? kCmdStatusGeneralError : sent;
+        if (sent == kCmdStatusCancelled) return sent;
+        std::vector<std::unique_ptr<CMOXRequestDeleteShelvedFile>> removals;
+        uint8_t status = kCmdStatusOK;
+        for (size_t i = 0; i < replies.size(); ++i) {
+            auto* request = owned[i] ? owned[i].get()
+                                     : dynamic_cast<CMOXRequestUnshelveFile*>(bundle.GetRequestAt(
+                                           static_cast<uint32_t>(i + 1)));
+            if (!request || !replies[i]) continue;
+            bool skipped = false;
+            CZQString version;
+            const uint8_t d = HandleUnshelveToLocalFile(*request, *replies[i], cache, progress, skipped, version);
+            if (d == kCmdStatusCancelled) {
+                status = d;
+                break;
+            }
+            if (skipped || d != kCmdStatusOK) {
+                status = d;
+                const CZQString* text = replies[i]->GetErrorText();
+                VRMessageIfErrorBox(d, "Error unshelving files: ", &progress, g_ppixmapAddToShelf, text);
+            } else {
+                status = kCmdStatusOK;
+                if (removing) removals.emplace_back(removal(*request, i + 1 == replies.size(), version));
+            }
+            if (progress.WasCancelled()) break;
+            progress.setValue(progress.value() + 1);
+        }
+        if (!removals.empty()) {
+            uint8_t removed;
+            if (count < 2) {
+                removed = comms->DeleteSingleShelvedFile(*removals[0], &progress);
+            } else {
+                CMOXRequestBundledRequests batch;
+                batch.SetBundleFlag(false);
+                for (auto& r : removals) batch.AddRequest(r.release());
+                removed = comms->DeleteMultipleShelvedFiles(batch, &progress);
+            }
+            if (removed == kCmdStatusOK) {
+                m_shelfChanged = true;
+                if (status != kCmdStatusCancelled) status = kCmdStatusOK;
+            } else {
+                status = removed;
+                const CZQString text = comms->GetLastErrorMessage();
+                VRMessageIfErrorBox(removed, "Error removing file from shelf: ", &progress, g_ppixmapAddToShelf,
+                                    &text);
+            }
+        }
+        return status;
+    };
+    std::vector<CMOXRequestUnshelveFile*> pending;
+    for (uint32_t i = 1; i <= count && runStatus == kCmdStatusOK && !progress.WasCancelled(); ++i) {
+        if (const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i)) pending.push_back(newRequest(*file));
+        if (pending.size() >= kBundleMembers || (i == count && !pending.empty())) {
+            runStatus = run(pending);
+            pending.clear();
+        }
+    }
+    for (CMOXRequestUnshelveFile* left : pending) delete left;
+    progress.setValue(progress.maximum());
+    delete cache;
+    return runStatus;
+}

@@ -1,0 +1,93 @@
+// CMOXUnshelveFilesDlg: shelved files written back into local folders. It
+// shows the target branch (first the files' own, Override picks another),
+// the files and the local location, and on OK asks the server for each file
+// (alone, or in bundles of 31) and writes the received copy.
+//
+// Where a file goes: the folder chosen with Browse, or the working directory
+// this client maps for the file's repository on the target branch; a reply
+// naming any other folder writes nothing. The name is one plain component
+// and the received copy is renamed into place (CMOXShelfTransfer's placement).
+// A local file that is modified, writable or shelved from another branch is
+// replaced only when the user says so; the metadata line is rewritten only
+// for the files' own branch. Unshelved files may then be removed from the
+// shelf, the shelf too once empty (owner with the right only).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+
+class CMOXBranchTreeModelItem;
+class CMOXCachedClientHiddenFile;
+class CMOXProgressDlg;
+class CMOXRequestUnshelveFile;
+class CMOXRequestUnshelveFileResp;
+class CMOXShelf;
+class CMOXShelfFile;
+class CMOXShelfFileList;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CMOXUnshelveFilesDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    // A remembered answer: ask, replace or skip.
+    enum Answer : int { kAsk = 0, kReplace = 1, kSkip = 2 };
+
+    // Neither the shelf nor the files are owned.
+    CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, CMOXShelf* shelf, CMOXShelfFileList* files);
+    ~CMOXUnshelveFilesDlg() override;
+
+    int exec() override;
+    bool IsShelfChanged() const { return m_shelfChanged; }
+    uint32_t GetTargetBranchId() const { return m_targetBranchId; }
+    // The Override choice: the target branch and the location computed for it;
+    // the browse location is cleared.
+    void SetTargetBranch(uint32_t id, const CZQString& name);
+
+    QLabel* m_labelBranch = nullptr;
+    QLineEdit* m_editBranch = nullptr;
+    QPushButton* m_buttonOverrideBranch = nullptr;
+    QLabel* m_labelFiles = nullptr;
+    QLineEdit* m_editFiles = nullptr;
+    QLabel* m_labelLocation = nullptr;
+    QLineEdit* m_editLocation = nullptr;
+    QPushButton* m_buttonBrowse = nullptr;
+    QCheckBox* m_checkRemoveFromShelf = nullptr;
+    QCheckBox* m_checkDeleteShelf = nullptr;
+    QPushButton* m_buttonOK = nullptr;
+    QPushButton* m_buttonCancel = nullptr;
+
+public slots:
+    void accept() override;
+    void slotOverrideBranch();
+    void slotBrowse();
+
+private:
+    void BuildForm();
+    void InitializeCtrls();
+    void ComputeLocation();
+    bool BranchHasWorkDirsForAllShelvedFiles(uint32_t branchId) const;
+    bool FindValidBranchToUnshelveToRecursively(const CMOXBranchTreeModelItem* item) const;
+    // The folder this client maps for the file's repository on the branch.
+    bool MappedFolder(const CMOXShelfFile& file, uint32_t branchId, CZQString& folder) const;
+    uint8_t UnshelveFiles();
+    uint8_t HandleUnshelveToLocalFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp& response,
+                                      CMOXCachedClientHiddenFile*& cache, CMOXProgressDlg& progress, bool& skipped,
+                                      CZQString& version);
+    // 0 replace, 1 skip, 76 cancelled.
+    uint8_t AskReplace(int question, const CZQString& path, CMOXProgressDlg& progress);
+
+    bool m_shelfChanged = false;
+    CZQString m_mainline;
+    CZQString m_browseLocation;
+    CZQString m_sourceBranch;
+    uint32_t m_targetBranchId = 0xFFFFFFFFu;
+    CMOXShelf* m_shelf;
+    CMOXShelfFileList* m_files;
+    int m_answers[3] = {kAsk, kAsk, kAsk};  // different branch, modified, writable
+};

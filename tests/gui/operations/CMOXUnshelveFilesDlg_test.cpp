@@ -1,0 +1,244 @@
+// The unshelve dialog end to end through the devserver: a shelved a.txt
+// written back into the working directory of its own branch and of another
+// branch, by the local file's state (edited or not, writable or not) and the
+// answer to the question it raises; the metadata line rewritten only for the
+// files' own branch; a branch without this computer's mapping writes nothing
+// into the folder the reply names; a browsed folder; removal from the shelf.
+#include "gui/operations/CMOXUnshelveFilesDlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "records/CMOXWorkingDirList.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXShelf.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+const char* const kModified =
+    "The following file is modified: \n%1 \nDo you want to replace it with the file from the shelf?";
+const char* const kWritable =
+    "The following file is writable: \n%1 \nDo you want to replace it with the file from the shelf?";
+const char* const kOtherBranch =
+    "The following file was shelved from a different branch: \n%1 \nDo you want to replace it with the file from "
+    "the shelf?";
+
+// Shelves "shelved\n" as Main/a.txt, version 1, into the new shelf S, and
+// gives the shelf back.
+std::unique_ptr<CMOXShelf> ShelveA(Session& s, const tmoxtest::TempDir& scratch) {
+    const std::string source = scratch.write("a.txt", "shelved\n");
+    CMOXShelf fresh;
+    fresh.m_name = "S";
+    CZQString errorText;
+    if (s.doc.Comms()->AddEditShelf("Main", &fresh, errorText) != 0) return nullptr;
+    CMOXRequestShelveFile request;
+    request.m_shelfName = "S";
+    request.m_branch = "Main";
+    request.m_repositoryPath = "Main";
+    request.m_shelfFileName = "a.txt";
+    request.m_versionText = "1";
+    request.SetLocalFilename(Z(source));
+    CMOXRequestShelveFileResp* reply = nullptr;
+    CMOXCachedClientHiddenFile* cache = nullptr;
+    const uint8_t status = s.doc.Comms()->ShelveSingleFile(request, reply, false, cache, nullptr);
+    delete reply;
+    if (status != 0) return nullptr;
+    CMOXShelfList* shelves = nullptr;
+    s.doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
+    std::unique_ptr<CMOXShelfList> owned(shelves);
+    const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("S") : nullptr;
+    return std::unique_ptr<CMOXShelf>(shelf ? shelf->Clone() : nullptr);
+}
+
+// The branch id of this computer's mapping of the folder.
+uint32_t DevBranchId(CMOXClientDoc& doc, const std::string& folder) {
+    const auto list = doc.ClientCache()->GetWorkingDirectoriesForLocalMachine(nullptr);
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+        if (list->FetchMOXWorkingDirListObjAt(i)->m_localDirectory == Z(folder))
+            return list->FetchMOXWorkingDirListObjAt(i)->m_branchId;
+    return 0xFFFFFFFFu;
+}
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void Touch(const std::string& path, time_t when) {
+    struct utimbuf times {when, when};
+    ::utime(path.c_str(), &times);
+}
+
+}  // namespace
+
+class CMOXUnshelveFilesDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The local a.txt by branch, state and answer: what was asked, what the
+    // file holds after, and whether the metadata line took the base version.
+    void targetRules() {
+        struct Row {
+            const char* name;
+            bool otherBranch;
+            bool present;
+            bool edited;
+            bool writable;
+            const char* answer;  // none: no question expected
+            const char* question;
+            bool replaced;
+        } rows[] = {
+            {"same branch, absent", false, false, false, false, nullptr, nullptr, true},
+            {"same branch, unedited read-only", false, true, false, false, nullptr, nullptr, true},
+            {"same branch, unedited writable, skip", false, true, false, true, "&Skip", kWritable, false},
+            {"same branch, unedited writable, replace", false, true, false, true, "R&eplace", kWritable, true},
+            {"same branch, edited writable, skip", false, true, true, true, "&Skip", kModified, false},
+            {"same branch, edited read-only, skip", false, true, true, false, "&Skip", kModified, false},
+            {"same branch, edited writable, replace", false, true, true, true, "R&eplace", kModified, true},
+            {"same branch, edited, cancel", false, true, true, true, "&Cancel", kModified, false},
+            {"other branch, absent", true, false, false, false, nullptr, nullptr, true},
+            {"other branch, edited writable, skip", true, true, true, true, "&Skip", kOtherBranch, false},
+            {"other branch, read-only, skip", true, true, false, false, "&Skip", kOtherBranch, false},
+            {"other branch, edited writable, replace", true, true, true, true, "R&eplace", kOtherBranch, true},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir dev, scratch;
+            Session s({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main",
+                       "workdiron tests ann Dev Main " + dev.path()},
+                      true);
+            QVERIFY2(s.ok, row.name);
+            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            const std::string folder = row.otherBranch ? dev.path() : s.work.path();
+            const std::string local = folder + "/a.txt";
+            if (row.present) {
+                CMOXLocalFilePolicies policies;
+                CMOXGetOptions options = s.GetOptions();
+                if (row.otherBranch) {
+                    Write(local, "one\n");
+                } else {
+                    QCOMPARE(s.Get(policies, 1, options), uint8_t(0));
+                }
+                if (row.edited) {
+                    ::chmod(local.c_str(), 0644);
+                    Write(local, "my work\n");
+                    Touch(local, 1600000000);
+                }
+                ::chmod(local.c_str(), row.writable ? 0644 : 0444);
+            }
+            const std::string before = row.present ? tmoxtest::TempDir::read(local) : std::string();
+            const std::string metadata = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
+            std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
+            QVERIFY2(shelf && shelf->m_files.GetCount() == 1, row.name);
+
+            CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+            if (row.otherBranch) {
+                dialog.SetTargetBranch(DevBranchId(s.doc, dev.path()), "Dev");
+            }
+            QCOMPARE(dialog.m_editLocation->text(), QString::fromStdString(folder));
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
+                d.m_checkRemoveFromShelf->setChecked(false);
+                d.m_buttonOK->click();
+            })};
+            if (row.answer) steps.push_back(tmoxqtest::Answer(row.answer));
+            tmoxqtest::Driver driver({steps.begin(), steps.end()});
+            int result = -1;
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            const QStringList expected =
+                row.question ? QStringList{QString(row.question).arg(QString::fromStdString(local)).trimmed()}
+                             : QStringList();
+            QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            const std::string now = tmoxtest::TempDir::read(local);
+            QVERIFY2(now == (row.replaced ? std::string("shelved\n") : before), row.name);
+            // The metadata line takes the base version only for the files'
+            // own branch; the other branch's folder gets none.
+            if (row.otherBranch) {
+                QVERIFY2(!Exists(dev.file(".MyMOXServerInfo")), row.name);
+                QVERIFY2(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")) == metadata, row.name);
+            } else if (row.replaced && row.present) {
+                QVERIFY2(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).find("a.txt;") !=
+                             std::string::npos,
+                         row.name);
+            }
+        }
+    }
+
+    // A branch this computer maps nothing for: the reply names the other
+    // computer's folder, and nothing is written there or anywhere else.
+    void replyFolderOutsideTheMapping() {
+        tmoxtest::TempDir elsewhere, scratch;
+        Session s({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main",
+                   "workdiron far-away ann Dev Main " + elsewhere.path()},
+                  true);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
+        QVERIFY(shelf);
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+        // An id this computer maps nothing for; the requests name Dev.
+        dialog.SetTargetBranch(1001, "Dev");
+        QVERIFY(dialog.m_editLocation->text().isEmpty());
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&]() { dialog.accept(); });
+        QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error unshelving files: "), qPrintable(shown.join("|")));
+        QVERIFY(!Exists(elsewhere.file("a.txt")));
+        QVERIFY(!Exists(s.work.file("a.txt")));
+        QVERIFY(!dialog.IsShelfChanged());
+    }
+
+    // A browsed folder takes the file under its own name, without metadata;
+    // removal empties the shelf and deletes it.
+    void browsedFolderAndRemoval() {
+        tmoxtest::TempDir chosen, scratch;
+        Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
+        QVERIFY(shelf);
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+        QVERIFY(dialog.m_checkRemoveFromShelf->isEnabled());
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
+                                      d.m_buttonBrowse->click();
+                                  }),
+                                  tmoxqtest::ChooseFile(QString::fromStdString(chosen.path())),
+                                  tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
+                                      d.m_checkRemoveFromShelf->setChecked(true);
+                                      d.m_checkDeleteShelf->setChecked(true);
+                                      d.m_buttonOK->click();
+                                  })});
+        int result = -1;
+        const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(result, 1);
+        QCOMPARE(tmoxtest::TempDir::read(chosen.file("a.txt")), std::string("shelved\n"));
+        QVERIFY(!Exists(chosen.file(".MyMOXServerInfo")));
+        QVERIFY(dialog.IsShelfChanged());
+        CMOXShelfList* shelves = nullptr;
+        s.doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
+        std::unique_ptr<CMOXShelfList> owned(shelves);
+        QVERIFY(!shelves || !shelves->FetchMOXShelfByName("S"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXUnshelveFilesDlgTest)
+#include "CMOXUnshelveFilesDlg_test.moc"
