@@ -188,7 +188,7 @@ int CMOXAddFilesDlg::exec() {
         QString start = QDir::homePath();
         const QString workingDirectory = Q(m_workingDirectory);
         if (CMOXClientDoc* doc = GetClientDoc()) {
-            start = doc->GetBrowsePathMgr().GetDefaultOpenDir(kMOXDialogType_AddFiles, workingDirectory);
+            start = doc->GetBrowsePathMgr().GetDefaultOpenDir(CMOXBrowsePathMgr::kAddFilesDlg, workingDirectory);
             m_startFolder = start;
         } else if (!workingDirectory.isEmpty() && QFileInfo(workingDirectory).isDir() &&
                    QFileInfo(workingDirectory).isReadable()) {
@@ -546,7 +546,7 @@ void CMOXAddFilesDlg::accept() {
         GetChosenChangelistId() != kMOXNoChangelist)
         CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, GetChosenChangelistId());
     if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
-        doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(kMOXDialogType_AddFiles, m_startFolder,
+        doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,
                                                          m_paneDirectoryBrowser->CurrentFolder());
     if (status == kCmdStatusOK || status == kCmdStatusCancelled) QDialog::accept();
 }

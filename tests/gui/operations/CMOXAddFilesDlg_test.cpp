@@ -319,6 +319,32 @@ private slots:
         QCOMPARE(std::string(lists.folders.GetStringAt(1)->GetSafeStringPtr()), s.work.file("t"));
     }
 
+    // The folder pane's selection: a selected file goes as it is into the
+    // dialog's repository, a selected folder is walked into a repository of
+    // its own.
+    void paneSelection() {
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.work.write("x.txt", "x\n");
+        s.work.write("t/a.txt", "a\n");
+        s.work.write("t/vssver", "v\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.m_paneDirectoryBrowser->Init(QString::fromStdString(s.work.path()));
+        QVERIFY(dialog.m_paneDirectoryBrowser->Select(QString::fromStdString(s.work.file("x.txt"))));
+        QVERIFY(dialog.m_paneDirectoryBrowser->Select(QString::fromStdString(s.work.file("t"))));
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        QVERIFY(dialog.m_checkRecursive->isEnabled());
+        Lists lists;
+        lists.Build(dialog, false);
+        QStringList got;
+        for (uint32_t i = 1; i <= lists.names.GetCount(); ++i)
+            got << ToQString(*lists.repositories.GetStringAt(i)) + "/" + ToQString(*lists.names.GetStringAt(i));
+        got.sort();
+        QCOMPARE(got, (QStringList{"Main/t/a.txt", "Main/x.txt"}));
+        QCOMPARE(Strings(lists.created), std::vector<std::string>{"Main/t"});
+    }
+
     // Without the mainline's options a folder to walk yields nothing; a
     // listed folder holding another listed row is created, not walked.
     void explicitFolders() {
