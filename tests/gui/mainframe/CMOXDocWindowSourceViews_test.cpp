@@ -2,6 +2,7 @@
 // default branch, registered and found as the active view, the selection
 // queries with and without it, a link handed to it, the default branch
 // text split, and the dropped files handed to the add.
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -34,6 +36,15 @@ void SavePictures(CMOXDocWindow& window, CMOXSourceView& view, const char* folde
     QTest::qWait(400);
     window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SourceViewThumbnails.png"));
     view.SetThumbnailsView(false);
+}
+
+// The drag of one repository row of the view's tree, as the tree makes it.
+QMimeData* RepositoryDrag(CMOXSourceView& view, const char* name) {
+    QAbstractItemModel* model = view.m_pRepoTreeView->model();
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, QString::fromUtf8(name), 1,
+                     Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : model->mimeData(found);
 }
 
 bool AfterShow(CMOXDocWindow& window) {
@@ -106,6 +117,37 @@ private slots:
         QCOMPARE(window.GetWindowList().size(), 1);
         QVERIFY(answers.messages().isEmpty());
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) SavePictures(window, *view, folder);
+
+        // Drops of the view's own repositories: refused into themselves or
+        // their parents, else handed to the share or move.
+        QSignalSpy shares(view, &CMOXSourceView::signalShareDroppedItems);
+        QSignalSpy moves(view, &CMOXSourceView::signalMoveDroppedItems);
+        const struct {
+            const char* dragged;
+            const char* target;
+            eDragAndDropSourceOption option;
+            const char* message;
+            int shares, moves;
+        } drops[] = {
+            {"src", "Demo/src", kDragAndDropShare, "You cannot move or share a repository into itself.", 0, 0},
+            {"src", "Demo", kDragAndDropMove, "into the repository in which it exists.", 0, 0},
+            {"doc", "Demo/src", kDragAndDropShare, nullptr, 1, 0},
+            {"doc", "Demo/src", kDragAndDropMove, nullptr, 1, 1},
+        };
+        for (const auto& row : drops) {
+            window.SetDragAndDropSourceOption(row.option);
+            std::unique_ptr<QMimeData> data(RepositoryDrag(*view, row.dragged));
+            QVERIFY2(data, row.dragged);
+            CMOXFileListObj target;
+            target.m_repositoryPath = row.target;
+            target.m_flags = CMOXFileListObj::kFlagRepository;
+            const int before = answers.messages().size();
+            view->slotDroppedData(data.get(), &target);
+            QCOMPARE(answers.messages().size(), before + (row.message ? 1 : 0));
+            if (row.message) QVERIFY2(answers.messages().back().contains(row.message), row.message);
+            QCOMPARE(shares.count(), row.shares);
+            QCOMPARE(moves.count(), row.moves);
+        }
 
         // Dropped files wait for the add, which hands them on once.
         QSignalSpy added(&window, &CMOXDocWindow::signalAddDroppedFiles);
