@@ -10,11 +10,15 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXActions;
 class CMOXBranch;
+class CMOXProgressDlg;
+class CMOXRequestBundledRequests;
+class CZQStringList;
 class CMOXPopupMenu;
 class CMOXFileListObj;
 class CMOXProgressiveDisclosureControl;
@@ -88,6 +92,18 @@ public:
     static void BuildOutputAsHTMLRecursively(CZQString& out,
                                              const CMOXWorkingDirDiffSortFilterProxyModel* proxy,
                                              const QModelIndex& index);
+    // Checks out the files (the model's objects) at the versions beside
+    // them, 31 requests a bundle; each file the server checks out is marked
+    // checked out by this user and appended to received. Nothing is written
+    // locally.
+    void ProcessCheckOuts(CMOXProgressDlg* progress, const CZQStringList& versions,
+                          const std::vector<CMOXFileListObj*>& files,
+                          std::vector<CMOXFileListObj*>& received);
+    void ProcessCheckOutBundle(CMOXProgressDlg* progress, bool& keepPrompting,
+                               std::unique_ptr<CMOXRequestBundledRequests>& bundle,
+                               const std::vector<CMOXFileListObj*>& files,
+                               std::vector<CMOXFileListObj*>& received);
+
     // Writes the report to the path in the format (1 text, 4 comma-separated,
     // else HTML); false with the save message shown when it cannot.
     bool SaveReport(const CZQString& path, int format);

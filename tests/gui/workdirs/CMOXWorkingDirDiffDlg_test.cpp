@@ -18,10 +18,12 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "WorkingDirDiffFixture.h"
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -446,6 +448,59 @@ private slots:
         QVERIFY2(texts.last().startsWith("Unable to delete the following from your computer:"),
                  qPrintable(texts.last()));
         QVERIFY(tmoxtest::Exists(elsewhere + "/secret.txt"));
+    }
+
+    void checkOutsGoInBundlesOf31() {
+        const struct {
+            int files;
+            int bundles;
+        } rows[] = {{62, 2}, {63, 3}};
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string record = dir.file("record.txt");
+            tmoxtest::DevServer server;
+            const std::vector<std::string> args{
+                "--user",  "ann:pw",
+                "--user",  "bob:pw",
+                "--fault", "record=" + record,
+                "--line",  "mainline Main MID-1",
+                "--line",  "gen Main/src f " + std::to_string(row.files) + " 10",
+                "--line",  "checkout bob Main Main/src/f0.txt exclusive /elsewhere",
+                "--line",  "workdir ann Main Main/src " + dir.path()};
+            QVERIFY2(server.Start(args), server.error().c_str());
+            CMOXClientDoc doc;
+            QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+            std::unique_ptr<CMOXBranch> branch(MainBranch());
+            std::unique_ptr<CMOXFileListObj> repository(Repo("Main/src", 1, 0, dir.path()));
+            TestDlg dialog(nullptr, &doc, branch.get(), repository.get());
+            std::vector<std::unique_ptr<CMOXFileListObj>> owned;
+            std::vector<CMOXFileListObj*> files, received;
+            CZQStringList versions;
+            for (int i = 0; i < row.files; ++i) {
+                const std::string name = "f" + std::to_string(i) + ".txt";
+                owned.emplace_back(File("Main/src", name.c_str(), 100 + i, 1, "1"));
+                files.push_back(owned.back().get());
+                versions.AddStringToList("1");
+            }
+            const QStringList texts = Driver({Answer("&Skip")}).Run([&] {
+                dialog.ProcessCheckOuts(nullptr, versions, files, received);
+            });
+            // bob's exclusive check-out locks f0.txt; every other file is ann's.
+            QVERIFY2(texts.size() == 1, qPrintable(texts.mid(0, 2).join('|')));
+            QCOMPARE(texts.first(),
+                     QString("Unable to check out the following file: \nMain/src/f0.txt \nIt is locked "
+                             "by another user."));
+            QCOMPARE(int(received.size()), row.files - 1);
+            QVERIFY(!(files[0]->m_flags & CMOXFileListObj::kFlagCheckedOutByMe));
+            QVERIFY(files[1]->m_flags & CMOXFileListObj::kFlagCheckedOutByMe);
+            QCOMPARE(tmoxtest::Text(files[1]->m_checkedOutBy), std::string("ann"));
+            int bundles = 0;
+            std::istringstream lines(tmoxtest::TempDir::read(record));
+            for (std::string line; std::getline(lines, line);) bundles += line.rfind("1601 ", 0) == 0;
+            QCOMPARE(bundles, row.bundles);
+            // Nothing was written locally.
+            QVERIFY(!tmoxtest::Exists(dir.file("f1.txt")));
+        }
     }
 
     void viewStateSurvivesARefreshThroughTheDevServer() {
