@@ -2,6 +2,7 @@
 // default branch, registered and found as the active view, the selection
 // queries with and without it, a link handed to it, the default branch
 // text split, and the dropped files handed to the add.
+#include <QCheckBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -117,6 +118,19 @@ private slots:
         QCOMPARE(window.GetWindowList().size(), 1);
         QVERIFY(answers.messages().isEmpty());
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) SavePictures(window, *view, folder);
+
+        // "List recursively" is undone on a change of repository when the
+        // user asks for it, and kept otherwise.
+        for (bool undo : {false, true}) {
+            window.GetUserOptions().SetUndoListRecursivelyRepo(undo);
+            view->m_checkRecursive->setChecked(true);
+            QVERIFY(view->GetController()->IsRecursive());
+            view->SetDefaultRepositorySelection(CZQString(undo ? "Demo/doc" : "Demo"), true);
+            QCOMPARE(view->m_checkRecursive->isChecked(), !undo);
+            QCOMPARE(view->GetController()->IsRecursive(), !undo);
+            view->m_checkRecursive->setChecked(false);
+        }
+        view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
 
         // Drops of the view's own repositories: refused into themselves or
         // their parents, else handed to the share or move.
