@@ -794,14 +794,42 @@ void CMOXWorkingDirDiffDlg::slotSortingChangedTree() { UpdateDifferencesMappingT
 void CMOXWorkingDirDiffDlg::slotSortingChangedFlat() { UpdateDifferencesMappingFlat(); }
 
 void CMOXWorkingDirDiffDlg::slotExpandAll() {
-    if (QTreeView* view = GetActiveView()) view->expandAll();
+    QTreeView* view = GetActiveView();
+    if (!view) return;
+    // The per-row handler would run for every row.
+    const bool tree = view == m_treeviewDifferencesTree;
+    disconnect(view, &QTreeView::expanded, this,
+               tree ? &CMOXWorkingDirDiffDlg::slotTreeViewItemExpanded
+                    : &CMOXWorkingDirDiffDlg::slotFlatViewItemExpanded);
+    view->expandAll();
     UpdateExpandCollapseButtonEnabling();
+    tree ? UpdateDifferencesMappingTree() : UpdateDifferencesMappingFlat();
+    connect(view, &QTreeView::expanded, this,
+            tree ? &CMOXWorkingDirDiffDlg::slotTreeViewItemExpanded
+                 : &CMOXWorkingDirDiffDlg::slotFlatViewItemExpanded);
 }
 
 void CMOXWorkingDirDiffDlg::slotCollapseAll() {
-    if (QTreeView* view = GetActiveView()) view->collapseAll();
+    QTreeView* view = GetActiveView();
+    if (!view) return;
+    const bool tree = view == m_treeviewDifferencesTree;
+    disconnect(view, &QTreeView::collapsed, this,
+               tree ? &CMOXWorkingDirDiffDlg::slotTreeViewItemCollapsed
+                    : &CMOXWorkingDirDiffDlg::slotFlatViewItemCollapsed);
+    view->collapseAll();
     ExpandRootRepoItemIfTreeViewMode();
     UpdateExpandCollapseButtonEnabling();
+    tree ? UpdateDifferencesMappingTree() : UpdateDifferencesMappingFlat();
+    connect(view, &QTreeView::collapsed, this,
+            tree ? &CMOXWorkingDirDiffDlg::slotTreeViewItemCollapsed
+                 : &CMOXWorkingDirDiffDlg::slotFlatViewItemCollapsed);
+    // Everything is collapsed now: there is something to expand only below
+    // the root's own rows, which a recursive comparison has.
+    const bool recursive = m_checkRecursive->isChecked();
+    m_buttonExpandAllDiff->setEnabled(recursive);
+    m_buttonExpandAllSync->setEnabled(recursive);
+    m_buttonCollapseAllDiff->setEnabled(false);
+    m_buttonCollapseAllSync->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- the report

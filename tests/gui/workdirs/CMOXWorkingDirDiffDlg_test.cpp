@@ -209,9 +209,16 @@ private slots:
         filled.dialog.slotExpandAll();
         QVERIFY(!filled.dialog.m_buttonExpandAllDiff->isEnabled());
         QVERIFY(filled.dialog.m_buttonCollapseAllDiff->isEnabled());
-        filled.dialog.slotCollapseAll();
-        QVERIFY(tree->isExpanded(tree->model()->index(0, 0)));
-        QVERIFY(!filled.dialog.m_buttonCollapseAllDiff->isEnabled());
+        // Collapse All leaves Expand All to the recursive comparison.
+        for (const bool recursive : {false, true}) {
+            filled.dialog.slotExpandAll();
+            filled.dialog.m_checkRecursive->setChecked(recursive);
+            filled.dialog.slotCollapseAll();
+            QVERIFY(tree->isExpanded(tree->model()->index(0, 0)));
+            QVERIFY(!tree->isExpanded(tree->model()->index(0, 0, tree->model()->index(0, 0))));
+            QVERIFY(!filled.dialog.m_buttonCollapseAllDiff->isEnabled());
+            QCOMPARE(filled.dialog.m_buttonExpandAllDiff->isEnabled(), recursive);
+        }
     }
 
     void savedLayoutsOfEveryVersion() {
