@@ -329,6 +329,8 @@ void CMOXSourceView::BuildStatusBar() {
     m_selectionLabel = new QLabel(statusbar);
     m_workDirLabel = new QLabel(statusbar);
     for (QLabel* label : {m_loginLabel, m_selectionLabel, m_workDirLabel}) {
+        // User names and folders are shown as they are, never as markup.
+        label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         statusbar->addPermanentWidget(label);
     }

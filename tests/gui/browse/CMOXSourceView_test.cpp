@@ -160,6 +160,8 @@ private slots:
         QCOMPARE(view.m_editFind->placeholderText(), QStringLiteral("Filename Search"));
         QCOMPARE(ComboTexts(view.m_comboFilters), QStringList{QStringLiteral("All Files")});
         QVERIFY(!view.IsFileDetailPaneShown());
+        for (QLabel* label : {view.GetLoginLabel(), view.GetSelectionLabel(), view.GetWorkDirLabel()})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
         // Hiding the branch tree of a hidden window keeps the remembered width.
         view.HideBranchTree();
         QCOMPARE(view.GetRememberedBranchTreeWidth(), 150);
