@@ -66,8 +66,25 @@ public:
     std::string Last(uint16_t type) const { return LastRecordedOfType(m_path, type); }
     // Reads the last recorded request of that type into request; false when
     // there is none or it does not read whole.
-    bool ReadLast(uint16_t type, CZQRequest& request) const {
-        const std::string hex = Last(type);
+    bool ReadLast(uint16_t type, CZQRequest& request) const { return ReadHex(Last(type), request); }
+    // The details of every recorded request of that type, in order, in hex.
+    std::vector<std::string> All(uint16_t type) const {
+        std::vector<std::string> found;
+        const std::string all = TempDir::read(m_path);
+        const std::string prefix = std::to_string(type) + " ";
+        size_t start = 0;
+        while (start < all.size()) {
+            size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            if (all.compare(start, prefix.size(), prefix) == 0)
+                found.push_back(all.substr(start + prefix.size(), end - start - prefix.size()));
+            start = end + 1;
+        }
+        return found;
+    }
+    // Reads recorded details (hex) into request; false when they do not
+    // read whole.
+    static bool ReadHex(const std::string& hex, CZQRequest& request) {
         if (hex.empty() || hex.size() % 2 != 0) return false;
         std::string bytes;
         for (size_t i = 0; i < hex.size(); i += 2)

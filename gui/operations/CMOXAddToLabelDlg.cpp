@@ -1,0 +1,437 @@
+#include "gui/operations/CMOXAddToLabelDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr uint32_t kNoLabelId = 0xFFFFFFFFu;
+// "One or more files had pre-existing label": labelled all the same.
+constexpr uint8_t kStatusPreexistingLabel = 79;
+const char kNewLabel[] = "<New label>";
+const char kConnectFailedFormat[] =
+    "A connection to the Tavrin MOX Server could not be established.\n"
+    "Please verify that the Tavrin MOX Server at address %s and port %d is running.";
+
+QString Tr(const char* text) { return QCoreApplication::translate("AddToLabel", text); }
+
+// The path before its last "/" and the name after it (the whole path and
+// nothing without one).
+void SplitLast(const CZQString& path, CZQString& head, CZQString& tail) {
+    const std::string text = path.GetSafeStringPtr();
+    const size_t slash = text.rfind('/');
+    head = CZQString(slash == std::string::npos ? text.c_str() : text.substr(0, slash).c_str());
+    tail = CZQString(slash == std::string::npos ? "" : text.substr(slash + 1).c_str());
+}
+
+CZQString FirstComponent(const CZQString& path) {
+    const std::string text = path.GetSafeStringPtr();
+    return CZQString(text.substr(0, text.find('/')).c_str());
+}
+
+}  // namespace
+
+CMOXAddToLabelDlg::CMOXAddToLabelDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& mainline,
+                                     QWidget* parent, bool filesMode)
+    : CMOXDialog(doc, kMOXDialogType_AddToLabel, parent), m_branch(branch), m_mainline(mainline),
+      m_filesMode(filesMode) {
+    BuildForm();
+}
+
+CMOXAddToLabelDlg::CMOXAddToLabelDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& filePath,
+                                     const CZQString& version, QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_AddToLabel, parent), m_branch(branch), m_mainline(FirstComponent(filePath)),
+      m_fixedTarget(true), m_filePath(filePath), m_version(version) {
+    BuildForm();
+}
+
+CMOXAddToLabelDlg::CMOXAddToLabelDlg(CMOXClientDoc* doc, const std::vector<int32_t>& fileIds,
+                                     const std::vector<int32_t>& versions, const CZQStringList& names,
+                                     const CZQString& branch, const CZQString& mainline, QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_AddToLabel, parent), m_branch(branch), m_mainline(mainline),
+      m_fixedTarget(true), m_changelistMode(true), m_fileIds(fileIds), m_versions(versions) {
+    m_names.AddStringListToList(names);
+    BuildForm();
+}
+
+CMOXAddToLabelDlg::~CMOXAddToLabelDlg() {
+    if (m_labels) m_labels->EmptyListAndDeleteContents();
+    delete m_labels;
+    delete m_entries;
+    if (m_files) m_files->EmptyListAndDeleteContents();
+    delete m_files;
+}
+
+void CMOXAddToLabelDlg::BuildForm() {
+    setModal(true);
+    setObjectName(QStringLiteral("AddToLabel"));
+    setAccessibleName(Tr("Add to label dialog"));
+    setAccessibleDescription(Tr("Use this dialog to put a label on file versions"));
+    resize(465, 449);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    auto field = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setAccessibleName(Tr(name));
+        edit->setAccessibleDescription(Tr(name));
+        return edit;
+    };
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* caption = new QLabel(Tr(text), this);
+        caption->setBuddy(buddy);
+        return caption;
+    };
+    m_editBranch = field("display branch");
+    m_labelBranch = label("Branch:", m_editBranch);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1, 1, 2);
+    m_editFileRepo = field("display files");
+    m_labelFileRepo = label("Files:", m_editFileRepo);
+    grid->addWidget(m_labelFileRepo, 1, 0);
+    grid->addWidget(m_editFileRepo, 1, 1, 1, 2);
+    m_comboLabel = new QComboBox(this);
+    m_comboLabel->setEditable(false);
+    m_comboLabel->setAccessibleName(Tr("label combo box"));
+    m_comboLabel->setAccessibleDescription(Tr("the label to apply"));
+    m_labelLabel = label("Label:", m_comboLabel);
+    m_buttonBrowseLabels = new QPushButton(Tr("&Select..."), this);
+    m_buttonBrowseLabels->setAccessibleName(Tr("select label push button"));
+    m_buttonBrowseLabels->setAccessibleDescription(Tr("browse the labels"));
+    grid->addWidget(m_labelLabel, 2, 0);
+    grid->addWidget(m_comboLabel, 2, 1);
+    grid->addWidget(m_buttonBrowseLabels, 2, 2);
+    m_editComments = new QTextEdit(this);
+    m_editComments->setTabChangesFocus(true);
+    m_editComments->setAccessibleName(Tr("Enter comments"));
+    m_editComments->setAccessibleDescription(Tr("the comment of the label"));
+    m_labelComments = label("Comments:", m_editComments);
+    grid->addWidget(m_labelComments, 3, 0, 1, 3);
+    grid->addWidget(m_editComments, 4, 0, 1, 3);
+    m_groupFileVersion = new QGroupBox(Tr("File Version"), this);
+    auto* versions = new QVBoxLayout(m_groupFileVersion);
+    m_radioCurrentVersion = new QRadioButton(Tr("&Current version"), m_groupFileVersion);
+    m_radioWorkingDirVersion = new QRadioButton(Tr("&Version in working directory"), m_groupFileVersion);
+    for (QRadioButton* radio : {m_radioCurrentVersion, m_radioWorkingDirVersion}) {
+        radio->setAccessibleName(radio->text().remove('&') + Tr(" radio button"));
+        radio->setAccessibleDescription(radio->text().remove('&'));
+        versions->addWidget(radio);
+    }
+    grid->addWidget(m_groupFileVersion, 5, 0, 1, 3);
+    m_groupOptions = new QGroupBox(Tr("Options"), this);
+    auto* options = new QVBoxLayout(m_groupOptions);
+    m_checkRemoveLabelFromPrevious = new QCheckBox(Tr("&Update label with selected version"), m_groupOptions);
+    m_checkRecursive = new QCheckBox(Tr("&Recursive"), m_groupOptions);
+    for (QCheckBox* box : {m_checkRemoveLabelFromPrevious, m_checkRecursive}) {
+        box->setAccessibleName(box->text().remove('&') + Tr(" check box"));
+        box->setAccessibleDescription(box->text().remove('&'));
+        options->addWidget(box);
+    }
+    grid->addWidget(m_groupOptions, 6, 0, 1, 3);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAccessibleName(Tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(Tr("label the files"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("close without labelling"));
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    grid->addLayout(buttons, 7, 0, 1, 3);
+    setTabOrder(m_editBranch, m_editFileRepo);
+    setTabOrder(m_editFileRepo, m_comboLabel);
+    setTabOrder(m_comboLabel, m_buttonBrowseLabels);
+    setTabOrder(m_buttonBrowseLabels, m_editComments);
+    setTabOrder(m_editComments, m_radioCurrentVersion);
+    setTabOrder(m_radioCurrentVersion, m_radioWorkingDirVersion);
+    setTabOrder(m_radioWorkingDirVersion, m_checkRemoveLabelFromPrevious);
+    setTabOrder(m_checkRemoveLabelFromPrevious, m_checkRecursive);
+    setTabOrder(m_checkRecursive, m_buttonOK);
+    setTabOrder(m_buttonOK, m_buttonCancel);
+}
+
+CZQString CMOXAddToLabelDlg::GetF1HelpAlias() { return CZQString("AddToLabel"); }
+
+void CMOXAddToLabelDlg::SetFilesToLabel(CMOXFileList* files) {
+    if (m_files && m_files != files) {
+        m_files->EmptyListAndDeleteContents();
+        delete m_files;
+    }
+    m_files = files;
+    PopulateFileListToEditor(m_files, m_editFileRepo);
+}
+
+void CMOXAddToLabelDlg::SetLabelList(CMOXEnhancedLabelList* labels) {
+    if (m_labels && m_labels != labels) {
+        m_labels->EmptyListAndDeleteContents();
+        delete m_labels;
+    }
+    m_labels = labels;
+    UpdateLabelDropDown();
+}
+
+void CMOXAddToLabelDlg::UpdateLabelDropDown() {
+    if (!m_entries) m_entries = new CZQDropdownData();
+    m_entries->ClearEntries();
+    if (!m_labels) return;
+    for (uint32_t i = 1; i <= m_labels->GetCount(); ++i) {
+        const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i);
+        if (!label || label->m_hidden) continue;
+        if (!m_branch.IsEmpty() || label->m_branchID == CMOXEnhancedLabel::kGlobalBranchID)
+            m_entries->AddEntry(label->GetDBRecordID(), label->m_name);
+    }
+}
+
+uint32_t CMOXAddToLabelDlg::AddHiddenLabelToCombo(const CZQString& name) {
+    const uint32_t index = AddHiddenLabelEntry(m_labels, m_entries, m_comboLabel, name);
+    if (index != 0) m_hiddenLabelShown = true;
+    return index;
+}
+
+bool CMOXAddToLabelDlg::FetchLabelList() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms()) return false;
+    CMOXEnhancedLabelList* fetched = nullptr;
+    bool pending = false;
+    if (doc->Comms()->GetEnhancedLabelList(fetched, pending, m_mainline, m_branch, CZQString()) != kCmdStatusOK) {
+        if (fetched) fetched->EmptyListAndDeleteContents();
+        delete fetched;
+        return false;
+    }
+    SetLabelList(fetched ? fetched : new CMOXEnhancedLabelList());
+    return true;
+}
+
+void CMOXAddToLabelDlg::FillCombo() {
+    m_comboLabel->clear();
+    m_hiddenLabelShown = false;
+    UpdateLabelDropDown();
+    m_entries->AddEntryAt(1, 0, CZQString(kNewLabel));
+    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_entries);
+}
+
+void CMOXAddToLabelDlg::InitializeCtrls() {
+    setWindowTitle(Tr("Add to Label"));
+    if (g_ppixmapCreateLabel) setWindowIcon(*g_ppixmapCreateLabel);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, background, true);
+    SetQtWidgetReadOnly(m_editFileRepo, background, true);
+    m_editBranch->setText(ToQString(m_branch));
+    m_radioCurrentVersion->setChecked(true);
+    // Labelling the working directory's versions is not built yet: the
+    // choice stays off rather than labelling the current versions instead.
+    m_radioWorkingDirVersion->setEnabled(false);
+    m_checkRemoveLabelFromPrevious->setChecked(true);
+    m_editComments->setAcceptRichText(false);
+    if (m_filesMode || m_fixedTarget) {
+        m_labelFileRepo->setText(Tr("Files:"));
+        m_checkRecursive->setChecked(false);
+        m_checkRecursive->setEnabled(false);
+    } else {
+        m_labelFileRepo->setText(Tr("Repository:"));
+        m_checkRecursive->setVisible(true);
+        m_checkRecursive->setChecked(true);
+    }
+    if (m_fixedTarget) {
+        m_groupFileVersion->hide();
+        m_editFileRepo->setText(ToQString(m_filePath));
+    }
+    if (m_changelistMode) {
+        m_labelBranch->hide();
+        m_editBranch->hide();
+        PopulateStringListToEditor(m_names, m_editFileRepo);
+    }
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel, m_buttonBrowseLabels}) SetQtMacSizeFix(button);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    connect(m_buttonBrowseLabels, &QPushButton::clicked, this, &CMOXAddToLabelDlg::slotBrowseLabels,
+            Qt::UniqueConnection);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXAddToLabelDlg::accept, Qt::UniqueConnection);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject, Qt::UniqueConnection);
+    resize(sizeHint().width(), sizeHint().height());
+    if (!m_labels) FetchLabelList();
+    FillCombo();
+    m_comboLabel->setCurrentIndex(0);
+}
+
+int CMOXAddToLabelDlg::exec() {
+    InitializeCtrls();
+    return CMOXDialog::exec();
+}
+
+void CMOXAddToLabelDlg::slotBrowseLabels() {
+    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, m_branch,
+                                                                     m_labels ? m_labels->Clone() : nullptr);
+    // The labels dialog hands back no list: a change there is fetched again.
+    if (choice.changed || m_hiddenLabelShown) {
+        if (choice.changed) FetchLabelList();
+        FillCombo();
+    }
+    if (!choice.accepted) return;
+    uint32_t index = m_entries->FindIndexOfText(choice.name);
+    if (index == 0) index = AddHiddenLabelToCombo(choice.name);
+    if (index == 0 && FetchLabelList()) {
+        FillCombo();
+        index = m_entries->FindIndexOfText(choice.name);
+    }
+    if (index != 0) m_comboLabel->setCurrentIndex(static_cast<int>(index) - 1);
+}
+
+bool CMOXAddToLabelDlg::CreateNewLabel(uint32_t& id, CZQString& name) {
+    // Without a branch only mainline scope is allowed: the creator is given
+    // no branch.
+    return CMOXOperationDialogs::CreateLabel(GetClientDoc(), this, m_mainline, m_branch, id, name);
+}
+
+void CMOXAddToLabelDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (m_comboLabel->currentText() == Tr(kNewLabel)) {
+        uint32_t id = 0;
+        CZQString name;
+        if (!CreateNewLabel(id, name)) return;
+        if (!FetchLabelList()) {
+            const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+            VRMessageIfErrorBox(kCmdStatusGeneralError, CZQString("Error Labeling File: "), this, nullptr, &why);
+            return;
+        }
+        FillCombo();
+        uint32_t index = m_entries->FindIndexOfText(name);
+        if (index == 0) index = AddHiddenLabelToCombo(name);
+        if (index != 0) m_comboLabel->setCurrentIndex(static_cast<int>(index) - 1);
+    }
+    if (!m_fixedTarget && (!m_files || m_files->GetCount() == 0)) {
+        VRMessageBox(CZQString("You must select at least one file or repository before proceeding"), this,
+                     QMessageBox::Warning);
+        return;
+    }
+    const QByteArray comment = m_editComments->toPlainText().toUtf8();
+    if (!doc || !doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
+                                                                     kCommentForLabel))
+        return;
+    const uint8_t connected = doc->ServerConnect(false);
+    if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
+        CZQString text;
+        text.Format(1024, kConnectFailedFormat, doc->Comms()->GetServerAddress().GetSafeStringPtr(),
+                    static_cast<int>(doc->Comms()->GetServerPort()));
+        VRMessageBox(text, this, QMessageBox::Warning);
+    } else if (connected == kCmdStatusOK) {
+        m_updateLabel = m_checkRemoveLabelFromPrevious->isChecked();
+        {
+            CMOXProgressDlg progress(this, CZQString("Add to Label"), false, g_ppixmapCreateLabel);
+            progress.SetLabelText(CZQString("Labeling in progress..."));
+            progress.show();
+            CVRChangeCursor wait(Qt::WaitCursor);
+            LabelFiles(progress, nullptr);
+        }
+        doc->Comms()->ServerDisconnect(false);
+    }
+    QDialog::accept();
+}
+
+uint8_t CMOXAddToLabelDlg::SendBatch(CMOXProgressTarget& progress, const CZQString& repository,
+                                     const CZQStringList& names, const CZQString& comment,
+                                     const CZQString& labelName, uint32_t labelId) {
+    if (names.GetCount() == 0) return kCmdStatusOK;
+    std::vector<int32_t> versions;
+    const std::vector<int32_t>* sent = nullptr;
+    if (!m_version.IsEmpty()) {
+        versions.push_back(static_cast<int32_t>(std::strtol(m_version.GetSafeStringPtr(), nullptr, 10)));
+        sent = &versions;
+    }
+    const uint8_t status = GetClientDoc()->Comms()->LabelFile(&progress, m_branch, repository, names, m_version,
+                                                              labelName, labelId, comment,
+                                                              m_checkRecursive->isChecked(), m_updateLabel, sent);
+    return status == kStatusPreexistingLabel ? kCmdStatusOK : status;
+}
+
+bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* files) {
+    CMOXFileList* list = files ? files : m_files;
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!m_fixedTarget && (!list || list->GetCount() == 0)) return false;
+    if (!doc || !doc->Comms()) return false;
+    CZQString comment = CZQStringFromQString(m_editComments->toPlainText());
+    comment.TrimRight();
+    const CZQString labelName = CZQStringFromQString(m_comboLabel->currentText());
+    uint32_t labelId = kNoLabelId;
+    if (m_entries) m_entries->GetDataForText(labelName, &labelId);
+    uint8_t status = kCmdStatusOK;
+    if (m_changelistMode) {
+        status = doc->Comms()->LabelFile(m_fileIds, labelId, m_mainline, comment, true, m_mainline, m_versions);
+        if (status == kStatusPreexistingLabel) status = kCmdStatusOK;
+    } else if (m_fixedTarget) {
+        CZQString repository, name;
+        SplitLast(m_filePath, repository, name);
+        CZQStringList names;
+        names.AddStringToList(name);
+        status = SendBatch(progress, repository, names, comment, labelName, labelId);
+    } else {
+        list->Sort();
+        const uint32_t count = list->GetCount();
+        CZQString repository;
+        CZQStringList batch;
+        for (uint32_t i = 1; i <= count && status == kCmdStatusOK; ++i) {
+            const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+            if (!item) continue;
+            if (item->IsRepository()) {
+                const CZQString& path = item->m_repositoryPath;
+                CZQString parent, own;
+                SplitLast(path, parent, own);
+                if (own.IsEmpty()) {
+                    repository = path;
+                    batch.AddStringToList(CZQString("/"));
+                } else {
+                    repository = parent;
+                    batch.AddStringToList(own);
+                }
+                continue;
+            }
+            if (item->m_repositoryPath.Compare(repository, false) != 0 && batch.GetCount() > 0) {
+                // One request per repository; a failed one ends the run, so
+                // its names never reach the next repository's request.
+                status = SendBatch(progress, repository, batch, comment, labelName, labelId);
+                if (status != kCmdStatusOK) break;
+                if (batch.GetCount() < count) {
+                    progress.SetRange(0, static_cast<int>(count) + 1);
+                    progress.SetValue(static_cast<int>(i));
+                }
+                batch.EmptyListAndDeleteContents();
+            }
+            repository = item->m_repositoryPath;
+            batch.AddStringToList(item->m_name);
+        }
+        if (status == kCmdStatusOK) status = SendBatch(progress, repository, batch, comment, labelName, labelId);
+    }
+    const CZQString why = doc->Comms()->GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString("Error labeling files / repository: "), this, nullptr,
+                        why.IsEmpty() ? nullptr : &why);
+    return status == kCmdStatusOK;
+}
