@@ -40,6 +40,7 @@
 #include "records/CMOXNamedFilter.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/DragPayloads.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
 
@@ -64,16 +65,6 @@ CMOXFileListObj* Item(const char* path, const char* name, uint32_t flags, uint32
     item->m_flags = flags;
     item->m_archiveID = archiveID;
     return item;
-}
-
-// The internal drag bytes as a view writes them: the list without the
-// header, then the branch name.
-QByteArray Payload(const CMOXFileList& list, const char* branch) {
-    CZQReqBuffer buffer(CZQReqBuffer::kDefaultSize, CZQReqBuffer::kDefaultBlock);
-    list.WriteToReqBuffer(buffer);
-    buffer.AddDetail(CZQString(branch));
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()) + CZQReqBuffer::kHeaderSize,
-                      int(buffer.GetLength() - CZQReqBuffer::kHeaderSize));
 }
 
 QByteArray WithCount(QByteArray bytes, int32_t count) {
@@ -362,7 +353,7 @@ private slots:
         CMOXFileList list;
         list.AddMOXFileListObjToList(Item("Alpha/art", "art", CMOXFileListObj::kFlagRepository), false, false);
         list.AddMOXFileListObjToList(Item("Alpha/art", "logo.png", 0), false, false);
-        const QByteArray good = Payload(list, "Alpha");
+        const QByteArray good = tmoxqtest::FileListDragBytes(list, "Alpha");
         const struct {
             const char* what;
             QByteArray bytes;

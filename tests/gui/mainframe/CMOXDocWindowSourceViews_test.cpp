@@ -17,6 +17,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/qt/DragPayloads.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -148,6 +149,45 @@ private slots:
             {"doc", "Demo/src", kDragAndDropShare, nullptr, 1, 0},
             {"doc", "Demo/src", kDragAndDropMove, nullptr, 1, 1},
         };
+        // From another branch, or files onto their own repository.
+        const struct {
+            const char* branch;
+            uint32_t fileFlags;
+            eDragAndDropSourceOption option;
+            const char* message;
+        } foreign[] = {
+            {"Other", CMOXFileListObj::kFlagRepository, kDragAndDropAsk,
+             "Unable to move or share the selected repository. A repository can only be moved or shared between "
+             "repositories in the same branch."},
+            {"Other", 0, kDragAndDropShare,
+             "Unable to share the selected files. Files can only be shared between repositories in the same branch."},
+            {"Demo", 0, kDragAndDropMove,
+             "Unable to move or share the selected files. You cannot move or share files into the repository in "
+             "which they exist."},
+        };
+        for (const auto& row : foreign) {
+            window.SetDragAndDropSourceOption(row.option);
+            CMOXFileList list;
+            auto* repository = new CMOXFileListObj;
+            repository->m_repositoryPath = "Demo/src";
+            repository->m_flags = CMOXFileListObj::kFlagRepository;
+            list.AddMOXFileListObjToList(repository, false, false);
+            if (!(row.fileFlags & CMOXFileListObj::kFlagRepository)) {
+                auto* file = new CMOXFileListObj;
+                file->m_repositoryPath = "Demo/src";
+                file->m_name = "a.txt";
+                list.AddMOXFileListObjToList(file, false, false);
+            }
+            QMimeData data;
+            data.setData(QStringLiteral("application/tavrinmoxfilelistCZQREQUEST_PROTOCOL_VERSION_clientMOXGUI"),
+                         tmoxqtest::FileListDragBytes(list, row.branch));
+            CMOXFileListObj target;
+            target.m_repositoryPath = "Demo/src";
+            const int before = answers.messages().size();
+            view->slotDroppedData(&data, &target);
+            QCOMPARE(answers.messages().size(), before + 1);
+            QCOMPARE(answers.messages().back(), QString::fromUtf8(row.message));
+        }
         for (const auto& row : drops) {
             window.SetDragAndDropSourceOption(row.option);
             std::unique_ptr<QMimeData> data(RepositoryDrag(*view, row.dragged));
