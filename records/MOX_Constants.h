@@ -38,6 +38,12 @@ enum enumMOXFileType : int32_t {
     kMOXFileTypeUTF8TextLF = 11
 };
 
+// The text types: 2, 5, 6 and 8 to 11.
+inline bool MOXIsTextFileType(int32_t type) {
+    return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text || type == kMOXFileTypeUTF16Text ||
+           (type >= kMOXFileTypeTextCRLF && type <= kMOXFileTypeUTF8TextLF);
+}
+
 // Sets text to the default message of a command status; unknown codes give a
 // text naming the number.
 void MOXGetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text);

@@ -44,21 +44,6 @@ CZQString RootOf(const CZQString& path) {
     return slash < 0 ? path : path.Left(slash);
 }
 
-bool IsTextType(int16_t type) {
-    switch (type) {
-        case kMOXFileTypeText:
-        case kMOXFileTypeUTF8Text:
-        case kMOXFileTypeUTF16Text:
-        case kMOXFileTypeTextCRLF:
-        case kMOXFileTypeTextLF:
-        case kMOXFileTypeUTF8TextCRLF:
-        case kMOXFileTypeUTF8TextLF:
-            return true;
-        default:
-            return false;
-    }
-}
-
 int ComboValue(const QComboBox* combo, const char* const* texts, int count) {
     for (int i = 0; i < count; ++i)
         if (combo->currentText() == FormText(texts[i])) return i;
@@ -95,7 +80,7 @@ bool CMOXCheckoutFilesDlg::HasTextFileOrRepository() const {
     if (!m_fileList) return false;
     for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i) {
         const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
-        if (item && (item->IsRepository() || IsTextType(item->m_fileType))) return true;
+        if (item && (item->IsRepository() || MOXIsTextFileType(item->m_fileType))) return true;
     }
     return false;
 }

@@ -93,15 +93,7 @@ private slots:
             Session s({"file Main/a.txt text 1 1000 one\\n"});
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-            CMOXCheckoutOptions checkout;
-            checkout.repository = "Main";
-            checkout.branch = "Main";
-            checkout.userName = "ann";
-            CMOXLocalFilePolicies policies;
-            CMOXCheckoutReports reports;
-            QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, checkout,
-                                                                 policies, reports, nullptr, s.errorText)),
-                     0);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
             const std::string path = s.work.write("a.txt", "edited\n");
             const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
             ::utimensat(AT_FDCWD, path.c_str(), edited, 0);

@@ -483,17 +483,7 @@ class CMOXCheckInDlgTest : public QObject {
         return options;
     }
     // Checks out every file of Main into the working directory.
-    static void CheckOutAll(Session& s) {
-        CMOXCheckoutOptions checkout;
-        checkout.repository = "Main";
-        checkout.branch = "Main";
-        checkout.userName = "ann";
-        CMOXLocalFilePolicies policies;
-        CMOXCheckoutReports reports;
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, checkout,
-                                                             policies, reports, nullptr, s.errorText)),
-                 0);
-    }
+    static void CheckOutAll(Session& s) { QCOMPARE(int(s.CheckOut({CZQString("/")})), 0); }
 
 private slots:
     // Changed, unchanged and missing checked-out files: the changed one gets
