@@ -33,6 +33,7 @@ class CMOXBranch;
 class CMOXClientCacheManager;
 class CMOXClientHiddenFile;
 class CMOXComms;
+class CMOXEventContainerList;
 class CMOXFileList;
 class CMOXFieldDisplayNameList;
 class CMOXOptions;
@@ -201,6 +202,16 @@ public:
     // The window a dialog whose parent is this document's main window is
     // centred on: null keeps the main window itself.
     virtual QWidget* GetDialogReferenceWindow() { return nullptr; }
+
+    // A repository's history on a branch (events of its files and of its
+    // sub-repositories as asked) since the date, read page by page under a
+    // "Retrieving History..." progress dialog over parent. 202 with its text
+    // when it would exceed 99999 events; other failures carry the
+    // connection's error text. The caller owns the list, given on success.
+    virtual uint8_t GetRepositoryHistory(QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                                         const CMOXFileListObj* repository, const CVRDateTime& since,
+                                         bool includeFileHistory, bool recursive,
+                                         CMOXEventContainerList*& containers, CZQString& errorText);
 
     // ---- issue tracker (CMOXClientDocTracker.cpp) ----
     // The tracker's own windows, through its integration library.

@@ -1,12 +1,17 @@
 // The client document's cloaked repositories (for the connection's user),
 // credential changes, the server's connection settings and key pair, and
-// the saved folders of the Java-based tool.
+// the saved folders of the Java-based tool, and the paged repository
+// history under its progress dialog.
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLocalFiles.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXEventContainer.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -79,4 +84,23 @@ void CMOXClientDoc::ReplaceInvalidGuiffyPaths() {
     if (!CQtGuiffyLoaderThread::IsPathValidGuiffy(m_userOptions.GetIntegratedGuiffyPath()))
         m_userOptions.SetIntegratedGuiffyPath(m_guiffyLoader.FindGuiffy() ? m_guiffyLoader.GetGuiffyPath()
                                                                           : CZQString());
+}
+
+uint8_t CMOXClientDoc::GetRepositoryHistory(QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                                            const CMOXFileListObj* repository, const CVRDateTime& since,
+                                            bool includeFileHistory, bool recursive,
+                                            CMOXEventContainerList*& containers, CZQString& errorText) {
+    containers = nullptr;
+    errorText = CZQString();
+    CMOXComms* comms = Comms();
+    if (!comms || !repository) return kCmdStatusInvalidParameter;
+    CMOXProgressDlg progress(parent, "Retrieving History...", true);
+    progress.setRange(0, 100);
+    progress.show();
+    CVRDateTime rangeStart;
+    const uint8_t status = comms->GetWholeRepositoryHistory(mainline, branch, repository->m_recordID, since,
+                                                            includeFileHistory, recursive, containers, rangeStart,
+                                                            &progress);
+    if (status != CMOXCommsStatus::kOK) errorText = comms->GetLastErrorMessage();
+    return status;
 }
