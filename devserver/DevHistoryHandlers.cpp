@@ -18,6 +18,8 @@
 //                   page before it
 //   stuckpages      every page is the first one and says more pages follow
 //   faillaterpages  every page after the first is refused (status 16)
+//   bulkevents N    every repository history ends with N more repository
+//                   events (newest of all), for histories too long to show
 //
 // COMMENT is the rest of the line with the escapes \n \t \\ \xHH ("-" for
 // none). Event record
@@ -75,6 +77,7 @@ struct HistoryData {
     bool repeatLast = false;
     bool stuckPages = false;
     bool failLaterPages = false;
+    uint32_t bulkEvents = 0;
 };
 
 std::mutex gLock;
@@ -129,6 +132,8 @@ const HistoryData& Data() {
             gData->stuckPages = true;
         } else if (cmd == "faillaterpages") {
             gData->failLaterPages = true;
+        } else if (cmd == "bulkevents") {
+            words >> gData->bulkEvents;
         }
     }
     return *gData;
@@ -424,6 +429,18 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
             when.SetDateTimeFromSeconds(static_cast<long>(e.seconds));
             if (when < ask->m_earliest) continue;
         }
+        selected.push_back(e);
+    }
+    uint32_t lastId = 0;
+    for (const Entry& e : selected) lastId = std::max(lastId, e.id);
+    for (uint32_t n = 1; n <= data.bulkEvents; ++n) {
+        Entry e;
+        e.repo = path;
+        e.type = kMOXEventLabeled;
+        e.version = "0";
+        e.user = "bulk";
+        e.seconds = static_cast<int64_t>(std::time(nullptr));
+        e.id = lastId + n;
         selected.push_back(e);
     }
     // Newest first below the cursors.

@@ -117,7 +117,7 @@ int CMOXRepositoryHistoryModelItem::LessThanByColumn(int column, const CVRQAbstr
     const CMOXEvent* theirs = other->GetEvent();
     if (column == CMOXRepositoryHistoryModel::kColumnTimestamp)
         return CompareByCVRDateTime(mine ? mine->GetTimestamp() : CVRDateTime(),
-                                    theirs ? theirs->GetTimestamp() : CVRDateTime(), false);
+                                    theirs ? theirs->GetTimestamp() : CVRDateTime(), true);
     if (column == CMOXRepositoryHistoryModel::kColumnVersion)
         return CompareByInteger(mine ? mine->GetVersion().AtoI() : 0, theirs ? theirs->GetVersion().AtoI() : 0);
     return CompareByQString(Text(column), other->Text(column), Qt::CaseInsensitive);

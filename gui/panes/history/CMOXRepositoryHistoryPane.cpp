@@ -59,22 +59,22 @@ CMOXRepositoryHistoryPane::~CMOXRepositoryHistoryPane() {
 void CMOXRepositoryHistoryPane::InitializeCtrls() {
     CMOXAbstractHistoryPane::InitializeCtrls();
 
-    m_columnActions->InitializeActionGroup(CMOXActions::HistoryHeader, this);
-    m_columnMenu->CreateMenu(CMOXPopupMenu::MenuHistoryHeader, m_columnActions);
+    m_columnActions->InitializeActionGroup(CMOXActions::HistoryHeader, nullptr);
+    m_columnMenu->CreateMenu(CMOXPopupMenu::MenuHistoryHeader, m_columnActions.get());
     QHeaderView* header = m_treeviewDetails->header();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_columnMenu, &QMenu::triggered, this, &CMOXRepositoryHistoryPane::slotCustomColumnActionClicked);
     connect(header, &QWidget::customContextMenuRequested, this, &CMOXRepositoryHistoryPane::slotContextMenuHeader);
 
     m_listActions->InitializeActionGroup(CMOXActions::History, this);
-    m_listMenu->CreateMenu(CMOXPopupMenu::MenuHistory, m_listActions);
+    m_listMenu->CreateMenu(CMOXPopupMenu::MenuHistory, m_listActions.get());
     m_treeviewDetails->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_treeviewDetails, &QWidget::customContextMenuRequested, this,
             &CMOXRepositoryHistoryPane::slotContextMenu);
 
     QAction* const kept[] = {m_listActions->actionHistoryDetails, m_listActions->actionHistoryViewChangelist,
                              m_listActions->actionHistoryFileHistory};
-    for (QAction* action : m_listActions->findChildren<QAction*>())
+    for (QAction* action : m_listMenu->actions())
         if (std::find(std::begin(kept), std::end(kept), action) == std::end(kept)) action->setVisible(false);
 
     QWidget* const fileOnly[] = {

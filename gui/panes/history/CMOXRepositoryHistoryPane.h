@@ -10,6 +10,8 @@
 // primary sort ("Sort1,0;" without one) and, when set, the secondary sort.
 #pragma once
 
+#include <memory>
+
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
 #include "gui/panes/history/CMOXRepositoryHistoryController.h"
 
@@ -43,8 +45,8 @@ public:
     CMOXRepositoryHistoryController& GetController() { return m_controller; }
     CMOXPopupMenu* GetColumnMenu() const { return m_columnMenu; }
     CMOXPopupMenu* GetListMenu() const { return m_listMenu; }
-    CMOXActions* GetListActions() const { return m_listActions; }
-    CMOXActions* GetColumnActions() const { return m_columnActions; }
+    CMOXActions* GetListActions() const { return m_listActions.get(); }
+    CMOXActions* GetColumnActions() const { return m_columnActions.get(); }
 
 public slots:
     void slotUpdateButtonEnables() override;
@@ -76,9 +78,9 @@ private:
     void ApplyDefaultColumns();
     void UpdateCustomContextMenuForHeader();
 
-    CMOXActions* m_columnActions;
+    std::unique_ptr<CMOXActions> m_columnActions;
     CMOXPopupMenu* m_columnMenu;
-    CMOXActions* m_listActions;
+    std::unique_ptr<CMOXActions> m_listActions;
     CMOXPopupMenu* m_listMenu;
     CMOXRepositoryHistoryController m_controller;
     bool m_flag = false;
