@@ -29,6 +29,12 @@ void CMOXRepoTreeSortFilterModel::SetHideCloakedRepos(bool hide) {
     invalidateFilter();
 }
 
+void CMOXRepoTreeSortFilterModel::SetHiddenRepoPath(const CZQString& path) {
+    if (path.Compare(m_hiddenPath, false) == 0) return;
+    m_hiddenPath = path;
+    invalidateFilter();
+}
+
 bool CMOXRepoTreeSortFilterModel::hasChildren(const QModelIndex& parent) const {
     QAbstractItemModel* source = sourceModel();
     return source && source->hasChildren(mapToSource(parent));

@@ -18,9 +18,11 @@ public:
     // Re-runs the filter when the value changes.
     void SetHideCloakedRepos(bool hide);
     bool GetHideCloakedRepos() const { return m_hideCloaked; }
-    // Take effect at the next flags query and the next filtering.
+    // Takes effect at the next flags query.
     void SetUnselectableRepoPath(const CZQString& path) { m_unselectablePath = path; }
-    void SetHiddenRepoPath(const CZQString& path) { m_hiddenPath = path; }
+    // Re-runs the filter when the path changes, so a tree already shown
+    // drops the hidden repository at once.
+    void SetHiddenRepoPath(const CZQString& path);
     int GetSortOrder() const { return m_sortOrder; }
 
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -85,6 +86,20 @@ private slots:
         const std::unique_ptr<CMOXBranch> branch = Branch(false);
         std::unique_ptr<CMOXFileList> items(Items({{"Main/src", nullptr}}));
         CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        // The moved repository (with its sub-repositories) is left out of
+        // the destination tree.
+        QStringList listed;
+        const QAbstractItemModel* tree = dialog.m_treeviewDestinationRepo->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < tree->rowCount(parent); ++r) {
+                const QModelIndex index = tree->index(r, 0, parent);
+                listed << index.data().toString();
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
+        QVERIFY2(listed.contains("doc") && !listed.contains("src") && !listed.contains("lib"),
+                 qPrintable(listed.join(",")));
         QVERIFY(dialog.m_treeviewDestinationRepo->SetSelectedRepo(CZQString("Main/doc")));
         QVERIFY(dialog.m_buttonOK->isEnabled());
         dialog.m_treeviewDestinationRepo->clearSelection();
