@@ -37,21 +37,6 @@ bool HasWorkingDirectory(const CMOXFileListObj* repository) {
     return repository && !repository->m_checkoutLocation.IsEmpty();
 }
 
-bool IsTextType(int16_t type) {
-    switch (type) {
-    case kMOXFileTypeText:
-    case kMOXFileTypeUTF8Text:
-    case kMOXFileTypeUTF16Text:
-    case kMOXFileTypeTextCRLF:
-    case kMOXFileTypeTextLF:
-    case kMOXFileTypeUTF8TextCRLF:
-    case kMOXFileTypeUTF8TextLF:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 void CMOXActionManager::UpdateFileEnablingForView(CMOXSourceView* view) {
@@ -111,7 +96,7 @@ void CMOXActionManager::SetSingleFileCommands() {
     const bool laterVersion =
         IsSnapshot(m_enableVariables.GetSelectedBranch()) ||
         std::strtoul(file->m_version.GetSafeStringPtr(), nullptr, 10) >= 2;
-    Enable(m_pActions->actionAnnotate, IsTextType(file->m_fileType) && get && history && laterVersion);
+    Enable(m_pActions->actionAnnotate, MOXIsTextFileType(file->m_fileType) && get && history && laterVersion);
     Enable({&CMOXActions::actionViewCodeReviewsForFile, &CMOXActions::actionProperties,
             &CMOXActions::actionAddBookmark},
            true);
