@@ -31,6 +31,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
@@ -365,6 +366,7 @@ void CMOXWorkingDirDiffDlg::InitializeControls() {
           m_checkShowMissingLocal, m_checkShowMissingServer, m_checkShowCloaked})
         connect(box, &QCheckBox::clicked, this, &CMOXWorkingDirDiffDlg::slotFilterOptionsChanged);
     connect(m_buttonRemove, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotRemove);
+    connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotAdd);
     connect(m_actionMoveLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_actionRenameLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_buttonExpandAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotExpandAll);
@@ -957,4 +959,54 @@ void CMOXWorkingDirDiffDlg::slotContextMenu(const QPoint& point) {
         }
     }
     m_popupMenu->popup(view->viewport()->mapToGlobal(point));
+}
+
+// ---------------------------------------------------------------- add
+
+namespace {
+
+// A text up to its last "/" (unchanged without one).
+void CutToParent(CZQString& text) {
+    const std::string path(text.GetSafeStringPtr(), text.GetLength());
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) text = CZQString(path.substr(0, slash).c_str());
+}
+
+// A repository's copy placed at its parent: the add creates it there.
+void AddCopy(CMOXFileList& list, const CMOXFileListObj& record) {
+    CMOXFileListObj* copy = record.Clone();
+    if (copy->IsRepository()) {
+        CutToParent(copy->m_repositoryPath);
+        CZQString folder = MOXLocalFolderOf(*copy);
+        CutToParent(folder);
+        copy->SetCheckoutWorkDir(folder);
+    }
+    if (!list.AddMOXFileListObjToList(copy, true, true)) delete copy;
+}
+
+}  // namespace
+
+void CMOXWorkingDirDiffDlg::slotAdd() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !m_buttonAdd->isEnabled() || !GetActiveView() || !m_pBranch || !m_pRepository) return;
+    QList<CMOXWorkingDirDiffModelItem*> items;
+    GetSelectedFileList(items, nullptr);
+    CMOXFileList list;
+    for (const CMOXWorkingDirDiffModelItem* item : items) {
+        for (auto* up = dynamic_cast<const CMOXWorkingDirDiffModelItem*>(item->GetParent());
+             up && up->GetRecord() && up->IsRepository() && up->GetStatus() == kWorkingDirDiffMissingServer;
+             up = dynamic_cast<const CMOXWorkingDirDiffModelItem*>(up->GetParent()))
+            AddCopy(list, *up->GetRecord());
+        AddCopy(list, *item->GetRecord());
+    }
+    if (list.GetCount() == 0) return;
+    CMOXAddFilesDlg add(doc, m_pRepository->m_repositoryPath, m_pBranch->m_name,
+                        MOXLocalFolderOf(*m_pRepository), this);
+    add.SetAddFilesList(list);
+    if (add.exec() == QDialog::Accepted) {
+        HandleF5Refresh();
+    } else if (add.ShouldLogOff()) {
+        m_bNotLoggedIn = true;
+        reject();
+    }
 }

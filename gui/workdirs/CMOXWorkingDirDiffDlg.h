@@ -194,6 +194,9 @@ public slots:
     void slotRemove();
     void slotMoveOrRenameLocal();
     void slotContextMenu(const QPoint& point);
+    // Adds the selected rows, with the folders that exist only locally
+    // around them, through the add dialog.
+    void slotAdd();
 
 protected:
     bool HandleF5Refresh() override;

@@ -3,7 +3,8 @@
 // the differences report of the active view (frame, filters, order, escaping)
 // and a report file that cannot be written; local renames that ask before
 // replacing a file, local deletes that never follow a link nor leave the
-// working folder; through the devserver, the view
+// working folder; through the devserver, Add with the folders that exist only
+// locally, the check-outs in bundles, the view
 // state across a refresh and the switch to the list and back.
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 
@@ -29,6 +30,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
@@ -508,6 +510,50 @@ private slots:
             // Nothing was written locally.
             QVERIFY(!tmoxtest::Exists(dir.file("f1.txt")));
         }
+    }
+
+    void addCreatesTheFoldersThatExistOnlyLocally() {
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/a.txt", "a\n");
+        dir.write("work/new/deeper/n.txt", "n\n");
+        dir.write("work/new/deeper/m.txt", "m\n");
+        tmoxtest::DevServer server;
+        std::vector<std::string> args{"--user", "ann:pw"};
+        for (const std::string& line :
+             {std::string("mainline Main MID-1"), std::string("repo Main/src"),
+              std::string("file Main/src/a.txt text 1 0 a"), "workdir ann Main Main/src " + work})
+            args.insert(args.end(), {"--line", line});
+        QVERIFY2(server.Start(args), server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        std::unique_ptr<CMOXBranch> branch(MainBranch());
+        std::unique_ptr<CMOXFileListObj> repository(Repo("Main/src", 1, 0, work));
+        TestDlg dialog(nullptr, &doc, branch.get(), repository.get());
+        dialog.m_rights = kAllRights;
+        dialog.InitializeControls();
+        dialog.m_checkRecursive->setChecked(true);
+        dialog.slotRecursiveToggled(true);
+        dialog.slotFilterOptionsChanged();
+        QTreeView* tree = dialog.GetActiveView();
+        tree->expandAll();
+        for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+            if (index.data().toString().endsWith(".txt") && index.data().toString() != "a.txt")
+                tree->selectionModel()->select(index,
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(dialog.m_buttonAdd->isEnabled());
+        Driver({tmoxqtest::On<CMOXAddFilesDlg>([](CMOXAddFilesDlg& add) { add.accept(); })}).Run([&] {
+            dialog.slotAdd();
+        });
+        CMOXFileList* raw = nullptr;
+        QCOMPARE(
+            int(doc.Comms()->GetFileList("Main/src", "Main", true, raw, nullptr, nullptr, false, CZQString(),
+                                         true, false, false, CZQString(), false, 0, false, 0, nullptr)),
+            0);
+        std::unique_ptr<CMOXFileList> list(raw);
+        QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "n.txt", true));
+        QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "m.txt", true));
+        QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "deeper", false));
     }
 
     void viewStateSurvivesARefreshThroughTheDevServer() {
