@@ -125,6 +125,32 @@ struct Filled {
 
 const std::set<uint32_t> kAllRights{25, 26, 27, 28, 33, 47, 87, 90};
 
+// A recursive comparison of a working folder with the devserver's Main/src
+// (seeded with the lines), its dialog not shown.
+struct Served {
+    tmoxtest::DevServer server;
+    CMOXClientDoc doc;
+    std::unique_ptr<CMOXBranch> branch{MainBranch()};
+    std::unique_ptr<CMOXFileListObj> repository;
+    std::unique_ptr<TestDlg> dialog;
+
+    bool Start(const std::string& work, const std::vector<std::string>& seed) {
+        std::vector<std::string> args{
+            "--user", "ann:pw",        "--line", "mainline Main MID-1",
+            "--line", "repo Main/src", "--line", "workdir ann Main Main/src " + work};
+        for (const std::string& line : seed) args.insert(args.end(), {"--line", line});
+        if (!server.Start(args) || !tmoxqtest::LogInToDevServer(doc, server)) return false;
+        repository.reset(Repo("Main/src", 1, 0, work));
+        dialog.reset(new TestDlg(nullptr, &doc, branch.get(), repository.get()));
+        dialog->m_rights = kAllRights;
+        dialog->InitializeControls();
+        dialog->m_checkRecursive->setChecked(true);
+        dialog->slotRecursiveToggled(true);
+        dialog->slotFilterOptionsChanged();
+        return true;
+    }
+};
+
 }  // namespace
 
 class CMOXWorkingDirDiffDlgTest : public QObject {
@@ -518,23 +544,10 @@ private slots:
         dir.write("work/a.txt", "a\n");
         dir.write("work/new/deeper/n.txt", "n\n");
         dir.write("work/new/deeper/m.txt", "m\n");
-        tmoxtest::DevServer server;
-        std::vector<std::string> args{"--user", "ann:pw"};
-        for (const std::string& line :
-             {std::string("mainline Main MID-1"), std::string("repo Main/src"),
-              std::string("file Main/src/a.txt text 1 0 a"), "workdir ann Main Main/src " + work})
-            args.insert(args.end(), {"--line", line});
-        QVERIFY2(server.Start(args), server.error().c_str());
-        CMOXClientDoc doc;
-        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
-        std::unique_ptr<CMOXBranch> branch(MainBranch());
-        std::unique_ptr<CMOXFileListObj> repository(Repo("Main/src", 1, 0, work));
-        TestDlg dialog(nullptr, &doc, branch.get(), repository.get());
-        dialog.m_rights = kAllRights;
-        dialog.InitializeControls();
-        dialog.m_checkRecursive->setChecked(true);
-        dialog.slotRecursiveToggled(true);
-        dialog.slotFilterOptionsChanged();
+        Served served;
+        QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a"}), served.server.error().c_str());
+        TestDlg& dialog = *served.dialog;
+        CMOXClientDoc& doc = served.doc;
         QTreeView* tree = dialog.GetActiveView();
         tree->expandAll();
         for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
@@ -561,24 +574,11 @@ private slots:
         const std::string work = dir.path() + "/work";
         dir.write("work/local.txt", "new\n");
         dir.write("work/sub/s2.txt", "x\n");
-        tmoxtest::DevServer server;
-        std::vector<std::string> args{"--user", "ann:pw"};
-        for (const std::string& line :
-             {std::string("mainline Main MID-1"), std::string("repo Main/src"),
-              std::string("file Main/src/a.txt text 1 0 a"),
-              std::string("file Main/src/sub/s.txt text 1 0 s"), "workdir ann Main Main/src " + work,
-              "workdir ann Main Main/src/sub " + work + "/sub"})
-            args.insert(args.end(), {"--line", line});
-        QVERIFY2(server.Start(args), server.error().c_str());
-        CMOXClientDoc doc;
-        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
-        std::unique_ptr<CMOXBranch> branch(MainBranch());
-        std::unique_ptr<CMOXFileListObj> repository(Repo("Main/src", 1, 0, work));
-        TestDlg dialog(nullptr, &doc, branch.get(), repository.get());
-        dialog.InitializeControls();
-        dialog.m_checkRecursive->setChecked(true);
-        dialog.slotRecursiveToggled(true);
-        dialog.slotFilterOptionsChanged();
+        Served served;
+        QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a", "file Main/src/sub/s.txt text 1 0 s",
+                                     "workdir ann Main Main/src/sub " + work + "/sub"}),
+                 served.server.error().c_str());
+        TestDlg& dialog = *served.dialog;
         QTreeView* tree = dialog.GetActiveView();
         auto rowOf = [&](const QString& name) {
             for (QModelIndex index = tree->model()->index(0, 0); index.isValid();
