@@ -48,11 +48,6 @@ const char* const kMOXGetHistoricalAccessText =
 
 namespace {
 
-CZQString RootOf(const CZQString& path) {
-    const int slash = path.Find("/");
-    return slash < 0 ? path : path.Left(slash);
-}
-
 CZQString Joined(const CZQString& folder, const CZQString& name) {
     CZQString path = folder;
     if (!path.IsEmpty() && path.Right(1) != "/") path += "/";
@@ -86,9 +81,9 @@ CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CMOXFileListObj* repo
                                  bool multiRepository, QWidget* parent, uint32_t securityBranchId)
     : CVRGetFilesDlg(parent, doc),
       CMOXGetCheckoutCommonDlg(repositoryItem, branch, multiRepository, this,
-                               RootOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString())),
+                               MOXMainlineOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString())),
       m_securityBranchId(securityBranchId) {
-    m_mainline = RootOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString());
+    m_mainline = MOXMainlineOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString());
     CVRGetFilesDlg::m_branch = branch;
 }
 
@@ -96,8 +91,8 @@ CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CZQString& branch, co
                                  const CZQString& version, const CZQString& defaultLocation, QWidget* parent)
     : CVRGetFilesDlg(parent, doc),
       CMOXGetCheckoutCommonDlg(branch, repositoryFilePath, version, defaultLocation, this,
-                               RootOf(repositoryFilePath)) {
-    m_mainline = RootOf(repositoryFilePath);
+                               MOXMainlineOf(repositoryFilePath)) {
+    m_mainline = MOXMainlineOf(repositoryFilePath);
     CVRGetFilesDlg::m_branch = branch;
 }
 

@@ -23,6 +23,11 @@ bool Expanded(const CMOXProgressiveDisclosureControl* section) {
 
 }  // namespace
 
+CZQString MOXMainlineOf(const CZQString& path) {
+    const int slash = path.Find("/");
+    return slash < 0 ? path : path.Left(slash);
+}
+
 QString FormText(const char* text) { return QCoreApplication::translate("FileOptions", text); }
 
 QCheckBox* FormCheckBox(QWidget* parent, const char* text, const char* name, const char* description) {

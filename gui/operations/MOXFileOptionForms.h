@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXProgressiveDisclosureControl;
@@ -22,6 +23,8 @@ extern const char* const kMOXWritableFileTexts[3];  // WritableFileOperation: "P
 extern const char* const kMOXFileDateTexts[3];      // FileDate: "Current", "Modified", "Check In"
 
 QString FormText(const char* text);
+// The mainline of a repository path: the part before its first "/".
+CZQString MOXMainlineOf(const CZQString& path);
 
 template <typename W>
 W* WithAccessibleTexts(W* widget, const char* name, const char* description) {
