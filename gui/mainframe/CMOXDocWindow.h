@@ -456,10 +456,6 @@ public:
     int GetLastDragAndDropPromptRow() const { return m_lastDragAndDropPromptRow; }
     void SetLastDragAndDropPromptRow(int row) { m_lastDragAndDropPromptRow = row; }
 
-signals:
-    // The dropped files to add, for the Add Files dialog.
-    void signalAddDroppedFiles(const QStringList& paths);
-
 public slots:
     void slotDoDragAndDropAddFiles();
     // A source view link: the active or any source view (a new one when

@@ -1,6 +1,7 @@
 // The main window's source views: opening one, the active one and the
 // selection queries every command asks of it, links handed to it, and the
 // local files dropped on it.
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -114,10 +116,27 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
     view->GotoHyperlinkAddress(text, reopenGoToLocation, branchOnly, false);
 }
 
+// The Add Files dialog for the dropped paths, into the repository selected
+// in the active source view.
 void CMOXDocWindow::slotDoDragAndDropAddFiles() {
     const QStringList paths = m_filesToBeAdded;
     m_filesToBeAdded.clear();
-    if (!paths.isEmpty()) emit signalAddDroppedFiles(paths);
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view) view = qobject_cast<CMOXSourceView*>(GetAnySourceView());
+    std::unique_ptr<CMOXFileListObj> repository(view ? view->GetSelectedRepo() : nullptr);
+    if (!paths.isEmpty() && repository) {
+        const CZQString* folder = repository->GetCheckoutWorkDir();
+        CMOXAddFilesDlg dialog(this, repository->m_repositoryPath, view->GetCurrentBranchName(),
+                               folder ? *folder : CZQString(), this);
+        QStringList folders, names;
+        for (const QString& path : paths) {
+            const QFileInfo info(path);
+            folders << info.absolutePath();
+            names << info.fileName();
+        }
+        dialog.SetAddFilesList(folders, names);
+        dialog.exec();
+    }
     activateWindow();
 }
 

@@ -1,11 +1,13 @@
 // The main window's source views through the devserver: one opened on the
 // default branch, registered and found as the active view, the selection
 // queries with and without it, a link handed to it, the default branch
-// text split, and the dropped files handed to the add.
+// text split, drops of the view's repositories and of local files.
 #include <QCheckBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
 #include <cstdlib>
 #include <QtTest>
 #include <memory>
@@ -15,6 +17,8 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/DragPayloads.h"
@@ -102,7 +106,13 @@ private slots:
         QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());
         window.GetSourceViewDefaults().defaultBranch = "Demo";
-        mainwintest::ModalAnswerer answers;
+        QStringList dialogs, addRows;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            dialogs << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog))
+                if (QTreeWidgetItem* row = add->m_listSpecificFilesToAdd->topLevelItem(0))
+                    addRows << row->text(0) << row->text(1);
+        });
         CMOXSourceView* view = window.ViewMOXSource(false, false);
         QVERIFY(view);
         QCOMPARE(window.GetActiveSourceViewWindow(), view);
@@ -203,14 +213,19 @@ private slots:
             QCOMPARE(moves.count(), row.moves);
         }
 
-        // Dropped files wait for the add, which hands them on once.
-        QSignalSpy added(&window, &CMOXDocWindow::signalAddDroppedFiles);
-        window.SetFilesToBeAdded({QStringLiteral("/tmp/a.txt")});
-        window.slotDoDragAndDropAddFiles();
-        QCOMPARE(added.count(), 1);
+        // Local files dropped on the view open the Add Files dialog into its
+        // repository once the drop's timer runs; the metadata file stays out.
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/w/a.txt")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp/w/.MyMOXServerInfo"))});
+        CMOXFileListObj target;
+        target.m_repositoryPath = "Demo/doc";
+        view->slotDroppedData(&files, &target);
+        QCOMPARE(window.GetFilesToBeAdded(), QStringList{QStringLiteral("/tmp/w/a.txt")});
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.size(), 1, 5000);
+        QCOMPARE(dialogs.front(), QStringLiteral("CMOXAddFilesDlg"));
+        QCOMPARE(addRows, (QStringList{QStringLiteral("/tmp/w/a.txt"), QStringLiteral("Demo/src/a.txt")}));
         QVERIFY(window.GetFilesToBeAdded().isEmpty());
-        window.slotDoDragAndDropAddFiles();
-        QCOMPARE(added.count(), 1);
     }
 };
 
