@@ -16,6 +16,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -80,6 +81,9 @@ class CMOXRepositoryHistoryPaneTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The buttons take the icons of their commands.
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
     void seededHistoryWithOptionsAndFilters() {
         Server server;
         QVERIFY2(server.ok, server.error().c_str());
@@ -142,6 +146,7 @@ private slots:
         QVERIFY(pane.m_buttonDetails->isEnabled());
         QVERIFY(!pane.m_buttonFileHistory->isEnabled());
         QVERIFY(!pane.m_buttonViewChangelist->isEnabled());
+        QVERIFY(!pane.m_buttonDetails->icon().isNull());
 
         pane.resize(900, 420);
         pane.show();
