@@ -27,33 +27,15 @@
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/SignatureSteps.h"
 
 namespace {
 
 using Session = tmoxqtest::OperationSession;
 
-constexpr uint32_t kSignedState = 5;
-
-// The states of the devserver: New, and Approved, which needs a signature.
-struct SignatureStates {
-    SignatureStates() {
-        const std::string file = dir.write("states", "state 1 - New\nstate 5 signature Approved\n");
-        ::setenv("TMOX_DEVSERVER_STATES", file.c_str(), 1);
-    }
-    ~SignatureStates() { ::unsetenv("TMOX_DEVSERVER_STATES"); }
-    tmoxtest::TempDir dir;
-};
-
-// One Sign press with this password, or Cancel (null).
-tmoxqtest::Step Sign(const char* password) {
-    return tmoxqtest::On<CMOXElectronicSignatureDlg>([password](CMOXElectronicSignatureDlg& d) {
-        if (!password) return d.reject();
-        if (!d.m_editUsername->isHidden()) d.m_editUsername->setText("ann");
-        d.m_editPassword->setText(password);
-        d.m_editReason->setPlainText("reviewed");
-        d.m_buttonOk->click();
-    });
-}
+using tmoxqtest::kSignedState;
+using tmoxqtest::Sign;
+using tmoxqtest::SignatureStates;
 
 CMOXCheckinOptions CheckinOptions() {
     CMOXCheckinOptions options;

@@ -1,0 +1,259 @@
+#include "gui/operations/CMOXChangeStateDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestSetState.h"
+#include "foundation/records/CEmailTemplate.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXState.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("ChangeState", text); }
+
+const char kErrorPrefix[] = "Error setting state: ";
+
+}  // namespace
+
+CMOXChangeStateDlg::CMOXChangeStateDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& branch,
+                                       const CMOXFileList* files, uint32_t presetState)
+    : CMOXDialog(doc, kMOXDialogType_ChangeState, parent), m_branch(branch), m_files(files),
+      m_stateId(presetState) {
+    // The form's size is the reference size of the first show.
+    m_requestedWidth = 396;
+    m_requestedHeight = 313;
+    m_horizontalResizeMode = kResizeRequested;
+    m_verticalResizeMode = kResizeRequested;
+}
+
+CMOXChangeStateDlg::~CMOXChangeStateDlg() = default;
+
+void CMOXChangeStateDlg::BuildForm() {
+    setObjectName(QStringLiteral("ChangeState"));
+    setWindowTitle(Tr("State Change Comments"));
+    setAccessibleName(Tr("Change state dialog"));
+    setAccessibleDescription(Tr("Use this dialog to move files to another workflow state"));
+    resize(396, 313);
+    setSizeGripEnabled(true);
+    auto* column = new QVBoxLayout(this);
+    auto* grid = new QGridLayout();
+    auto field = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setAccessibleName(Tr(name));
+        edit->setAccessibleDescription(Tr(name));
+        return edit;
+    };
+    auto caption = [this](const char* text, QWidget* buddy) {
+        auto* label = new QLabel(Tr(text), this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    m_editBranch = field("display branch");
+    m_labelBranch = caption("Branch:", m_editBranch);
+    m_editFiles = field("display files");
+    m_labelFiles = caption("Files:", m_editFiles);
+    m_comboNewState = new QComboBox(this);
+    m_comboNewState->setAccessibleName(Tr("new state combo box"));
+    m_comboNewState->setAccessibleDescription(Tr("the state the files move to"));
+    m_labelNewState = caption("New &State:", m_comboNewState);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1);
+    grid->addWidget(m_labelFiles, 1, 0);
+    grid->addWidget(m_editFiles, 1, 1);
+    grid->addWidget(m_labelNewState, 2, 0);
+    grid->addWidget(m_comboNewState, 2, 1);
+    column->addLayout(grid);
+    m_editComments = new QTextEdit(this);
+    m_editComments->setAccessibleName(Tr("Enter comments"));
+    m_editComments->setAccessibleDescription(Tr("the comment of the state change"));
+    m_labelComments = caption("&Comments:", m_editComments);
+    column->addWidget(m_labelComments);
+    column->addWidget(m_editComments);
+    auto* buttons = new QHBoxLayout();
+    m_checkRecursive = new QCheckBox(Tr("Change state &recursively"), this);
+    m_checkRecursive->setAccessibleName(Tr("change state recursively check box"));
+    m_checkRecursive->setAccessibleDescription(Tr("change the state of the repository's contents too"));
+    buttons->addWidget(m_checkRecursive);
+    buttons->addStretch(1);
+    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk->setDefault(true);
+    m_buttonOk->setAccessibleName(Tr("ok push button"));
+    m_buttonOk->setAccessibleDescription(Tr("change the state"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("close without changing the state"));
+    buttons->addWidget(m_buttonOk);
+    buttons->addWidget(m_buttonCancel);
+    column->addLayout(buttons);
+    setTabOrder(m_editBranch, m_editFiles);
+    setTabOrder(m_editFiles, m_comboNewState);
+    setTabOrder(m_comboNewState, m_editComments);
+    setTabOrder(m_editComments, m_checkRecursive);
+    setTabOrder(m_checkRecursive, m_buttonOk);
+    setTabOrder(m_buttonOk, m_buttonCancel);
+}
+
+void CMOXChangeStateDlg::FillStates() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXStateList> states = doc ? doc->ClientCache()->GetStateList(this) : nullptr;
+    if (!states) return;
+    const CMOXFileListObj* first = m_files ? m_files->FetchMOXFileListObjAt(1) : nullptr;
+    bool valid = first != nullptr;
+    if (m_stateId != kNoState) {
+        const CMOXState* preset = states->FindStateWithStateID(m_stateId);
+        if (preset) m_comboNewState->addItem(ToQString(preset->GetName()), QVariant(uint(m_stateId)));
+        m_comboNewState->setEnabled(false);
+        return;
+    }
+    if (valid) {
+        // Every live state of the cache is offered: the start state chosen
+        // is the version's, else the workflow's default.
+        if (!m_versionText.IsEmpty() && m_versionStateId == kNoState) m_versionStateId = 0xFFFFFFFCu;
+        m_offeredStates = std::make_unique<CMOXStateList>();
+        for (uint32_t i = 1; i <= states->GetCount(); ++i) {
+            const CMOXState* state = states->FetchStateAt(i);
+            if (state && !state->IsMarkedForDeletion()) m_offeredStates->AddState(state->Clone());
+        }
+        valid = m_offeredStates->GetCount() > 0;
+    }
+    if (!valid) {
+        m_comboNewState->addItem(Tr("<No valid states>"));
+        m_comboNewState->setEnabled(false);
+        m_buttonOk->setEnabled(false);
+        m_checkRecursive->setChecked(true);
+        m_checkRecursive->setEnabled(false);
+        return;
+    }
+    for (uint32_t i = 1; i <= m_offeredStates->GetCount(); ++i) {
+        const CMOXState* state = m_offeredStates->FetchStateAt(i);
+        m_comboNewState->addItem(ToQString(state->GetName()), QVariant(uint(state->GetDBRecordID())));
+        if (!m_versionText.IsEmpty() && state->GetDBRecordID() == m_versionStateId)
+            m_comboNewState->setCurrentIndex(m_comboNewState->count() - 1);
+    }
+}
+
+void CMOXChangeStateDlg::InitializeCtrls() {
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Change State"));
+    if (g_ppixmapChangeState) setWindowIcon(*g_ppixmapChangeState);
+    m_editBranch->setText(ToQString(m_branch));
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, background, true);
+    SetQtWidgetReadOnly(m_editFiles, background, true);
+    const CMOXFileListObj* first = m_files ? m_files->FetchMOXFileListObjAt(1) : nullptr;
+    m_repositoryMode = m_files && m_files->GetCount() == 1 && first && first->IsRepository();
+    PopulateFileListToEditor(m_files, m_editFiles);
+    FillStates();
+    m_checkRecursive->setVisible(m_repositoryMode);
+    m_editComments->setAcceptRichText(false);
+    for (QPushButton* button : {m_buttonOk, m_buttonCancel}) SetQtMacSizeFix(button);
+    SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
+    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXChangeStateDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXChangeStateDlg::slotRecursiveToggled);
+}
+
+int CMOXChangeStateDlg::exec() {
+    InitializeCtrls();
+    return CMOXDialog::exec();
+}
+
+void CMOXChangeStateDlg::slotRecursiveToggled(bool /*checked*/) {}
+
+uint8_t CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t stateId) {
+    CMOXClientDoc* doc = GetClientDoc();
+    std::unique_ptr<CElectronicSignature> signature;
+    uint8_t status = MOXObtainSignatureForState(doc, nullptr, this, mainline, stateId, signature);
+    if (status == kCmdStatusNotLoggedIn) {
+        m_logOffRequested = true;
+    } else if (status != kCmdStatusOK) {
+        status = kCmdStatusCancelled;
+    } else {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        const QByteArray comment = m_editComments->toPlainText().toUtf8();
+        CMOXRequestBundledRequests bundle;
+        for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
+            const CMOXFileListObj* item = m_files->FetchMOXFileListObjAt(i);
+            if (!item || (item->IsRepository() && !m_repositoryMode)) continue;
+            auto request = std::make_unique<CMOXRequestSetState>();
+            request->m_branch = m_branch;
+            request->m_itemPath = item->m_repositoryPath;
+            if (!m_repositoryMode) {
+                request->m_itemPath += "/";
+                request->m_itemPath += item->m_name;
+            }
+            request->m_version = m_versionText;
+            request->m_stateID = stateId;
+            request->m_comment = CZQString::fromUTF8(comment.constData());
+            request->m_recursive = m_repositoryMode && m_checkRecursive->isChecked() ? 1 : 0;
+            request->AttachSignature(signature.get());
+            bundle.AddRequest(request.release());
+        }
+        status = doc->Comms()->ProcessRequest(&bundle);
+        doc->Comms()->DoneWithMultipleTransactions();
+    }
+    doc->Comms()->ServerDisconnect(false);
+    return status;
+}
+
+void CMOXChangeStateDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXFileListObj* first = m_files ? m_files->FetchMOXFileListObjAt(1) : nullptr;
+    CZQString mainline;
+    if (first) GetRootFromRepoPath(first->m_repositoryPath, mainline);
+    const std::shared_ptr<CMOXMainlineOptions> options =
+        doc ? doc->ClientCache()->GetMainlineOptions(mainline, false, this) : nullptr;
+    if (options) {
+        const int minimum = CMOXClientCacheManager::MinimumCommentLength(*options, kCommentForStateChange);
+        if (m_editComments->toPlainText().length() < minimum) {
+            CZQString text;
+            text.Format(256, "Error setting state: Comments must be at least %d characters long.", minimum);
+            VRMessageBox(text, this, QMessageBox::Warning);
+            m_editComments->setFocus();
+            return;
+        }
+    }
+    uint32_t stateId = m_stateId;
+    if (!(m_stateId != kNoState && !m_comboNewState->isEnabled())) {
+        const QVariant data = m_comboNewState->currentData();
+        if (data.isValid()) stateId = m_stateId = data.toUInt();
+    }
+    if (stateId == kNoState) {
+        VRMessageBox(CZQString("Error setting state: Invalid destination state."), this, QMessageBox::Warning);
+        return;
+    }
+    uint8_t status = doc ? doc->ServerConnect(false) : static_cast<uint8_t>(kCmdStatusGeneralError);
+    if (status == kCmdStatusOK) status = SendStates(mainline, stateId);
+    if (status == kCmdStatusOK) {
+        QDialog::accept();
+    } else if (status == kCmdStatusNotLoggedIn) {
+        reject();
+    } else if (status != kCmdStatusCancelled) {
+        const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+        VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this, g_ppixmapChangeState,
+                            why.IsEmpty() ? nullptr : &why);
+    }
+}

@@ -1,0 +1,164 @@
+// The change state dialog through the devserver: a state that needs an
+// electronic signature signed, cancelled (nothing sent, the dialog open) or
+// refused until the server ends the session (17: rejected, the log-off
+// asked of the caller); one request per file in one bundle, a repository
+// alone with its recursive flag, a preset state sent as it is.
+#include "gui/operations/CMOXChangeStateDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/CMOXRequestSetState.h"
+#include "protocol/CMOXRequestValidateSignature.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+#include "support/qt/SignatureSteps.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+CMOXFileListObj* Item(const char* repository, const char* name, bool isRepository = false) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = CZQString(repository);
+    item->m_name = CZQString(name);
+    if (isRepository) item->m_flags |= CMOXFileListObj::kFlagRepository;
+    return item;
+}
+
+std::unique_ptr<CMOXFileList> List(std::initializer_list<CMOXFileListObj*> items) {
+    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    for (CMOXFileListObj* item : items) list->AddMOXFileListObjToList(item, false, false);
+    return list;
+}
+
+const std::vector<std::string> kSeed = {"file Main/a.txt text 1 0 a", "file Main/sub/b.txt text 1 0 b"};
+
+// Every set-state request recorded: path, state, recursive, signed.
+std::vector<std::string> StateRequests(const Session& s) {
+    std::vector<std::string> out;
+    for (const std::string& hex : s.record.All(CMOXRequestSetState::kType)) {
+        CMOXRequestSetState request;
+        tmoxtest::RequestRecord::ReadHex(hex, request);
+        out.push_back(std::string(request.m_itemPath.GetSafeStringPtr()) + " " +
+                      std::to_string(request.m_stateID) + (request.m_recursive ? " r" : "") +
+                      (request.GetSignature() ? " signed" : ""));
+    }
+    return out;
+}
+
+void ChooseState(CMOXChangeStateDlg& dialog, const char* name) {
+    dialog.m_comboNewState->setCurrentIndex(dialog.m_comboNewState->findText(name));
+}
+
+}  // namespace
+
+class CMOXChangeStateDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signature() {
+        const struct Row {
+            const char* name;
+            std::vector<const char*> passwords;  // null: Cancel
+            int result;
+            bool logOff;
+            std::vector<std::string> sent;
+        } rows[] = {
+            {"signed", {"pw"}, 1, false, {"Main/a.txt 5 signed"}},
+            {"cancelled", {nullptr}, 0, false, {}},
+            {"logged off", {"bad", "bad", "bad"}, 0, true, {}},
+        };
+        for (const Row& row : rows) {
+            tmoxqtest::SignatureStates states;
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const std::unique_ptr<CMOXFileList> files = List({Item("Main", "a.txt")});
+            CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
+            dialog.InitializeCtrls();
+            ChooseState(dialog, "Approved");
+            QCOMPARE(dialog.m_comboNewState->currentText(), QString("Approved"));
+            std::deque<tmoxqtest::Step> steps;
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::Sign(password));
+            tmoxqtest::Driver driver(steps);
+            const QStringList shown = driver.Run([&] { dialog.accept(); });
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(dialog.result() == row.result, row.name);
+            QVERIFY2(dialog.IsLogOffRequested() == row.logOff, row.name);
+            QVERIFY2(StateRequests(s) == row.sent, row.name);
+            // Only the signature dialog's own refusals are shown.
+            QVERIFY2(shown.size() == (row.logOff ? 3 : 0), qPrintable(shown.join("|")));
+        }
+    }
+
+    // Files: one request each in one bundle, the repository item left out;
+    // one repository alone: one request with the recursive flag; a preset
+    // state outside the list goes as it is.
+    void requests() {
+        const struct Row {
+            const char* name;
+            std::function<std::unique_ptr<CMOXFileList>()> items;
+            uint32_t preset;
+            bool recursive;
+            std::vector<std::string> sent;
+        } rows[] = {
+            {"repository then files",
+             [] { return List({Item("Main", "", true), Item("Main", "a.txt"), Item("Main/sub", "b.txt")}); },
+             CMOXChangeStateDlg::kNoState,
+             false,
+             {"Main/a.txt 1", "Main/sub/b.txt 1"}},
+            {"one repository", [] { return List({Item("Main/sub", "", true)}); }, CMOXChangeStateDlg::kNoState,
+             true, {"Main/sub 1 r"}},
+            {"preset outside the list", [] { return List({Item("Main", "a.txt")}); }, 9, false, {"Main/a.txt 9"}},
+        };
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const std::unique_ptr<CMOXFileList> files = row.items();
+            CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), row.preset);
+            dialog.InitializeCtrls();
+            if (row.preset == CMOXChangeStateDlg::kNoState) {
+                ChooseState(dialog, "New");
+            } else {
+                QVERIFY(!dialog.m_comboNewState->isEnabled());
+                QCOMPARE(dialog.m_comboNewState->count(), 0);
+            }
+            QCOMPARE(dialog.m_checkRecursive->isHidden(), !row.recursive);
+            dialog.m_checkRecursive->setChecked(row.recursive);
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), 1);
+            QVERIFY2(StateRequests(s) == row.sent, row.name);
+        }
+    }
+
+    // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const std::unique_ptr<CMOXFileList> files = List({Item("Main", "a.txt"), Item("Main/sub", "b.txt")});
+        CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
+        dialog.InitializeCtrls();
+        dialog.show();
+        QVERIFY(dialog.grab().save(QDir(folder).filePath("change-state.png")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXChangeStateDlgTest)
+#include "CMOXChangeStateDlg_test.moc"

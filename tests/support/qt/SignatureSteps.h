@@ -1,0 +1,41 @@
+// The devserver's states for the electronic signature tests (New, and
+// Approved, which needs a signature) and the step that answers the
+// signature dialog.
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+
+namespace tmoxqtest {
+
+constexpr uint32_t kSignedState = 5;
+
+struct SignatureStates {
+    SignatureStates() {
+        const std::string file = dir.write("states", "state 1 - New\nstate 5 signature Approved\n");
+        ::setenv("TMOX_DEVSERVER_STATES", file.c_str(), 1);
+    }
+    ~SignatureStates() { ::unsetenv("TMOX_DEVSERVER_STATES"); }
+    tmoxtest::TempDir dir;
+};
+
+// One Sign press with this password, or Cancel (null).
+inline Step Sign(const char* password) {
+    return On<CMOXElectronicSignatureDlg>([password](CMOXElectronicSignatureDlg& d) {
+        if (!password) return d.reject();
+        if (!d.m_editUsername->isHidden()) d.m_editUsername->setText("ann");
+        d.m_editPassword->setText(password);
+        d.m_editReason->setPlainText("reviewed");
+        d.m_buttonOk->click();
+    });
+}
+
+}  // namespace tmoxqtest
