@@ -1,0 +1,119 @@
+// The break share dialog through the devserver: only the shared files of the
+// list are sent, per repository; a whole repository goes as one request
+// without names (Recursive offered only with sub-repositories); the comment
+// limit; the attempted flag only once the request was sent.
+#include "gui/operations/CMOXBreakShareDlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXFileListObj.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+std::string Hex(const std::string& text) { return tmoxtest::BytesHex(text); }
+
+CMOXFileListObj* Item(const char* repository, const char* name, uint32_t flags) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = repository;
+    item->m_name = name;
+    item->m_flags = flags;
+    return item;
+}
+
+}  // namespace
+
+class CMOXBreakShareDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void breakShares() {
+        using F = CMOXFileListObj;
+        struct Row {
+            const char* name;
+            std::vector<const char*> files;  // "-": a.txt unshared
+            uint32_t repositoryFlags;
+            std::string comment;
+            bool sent;
+            bool filesShown;
+            bool recursiveShown;
+        } rows[] = {
+            {"shared and unshared files", {"a.txt", "-"}, F::kFlagRepository, "c", true, true, false},
+            {"whole repository with sub-repositories", {}, F::kFlagRepository | F::kFlagHasSubRepositories, "c",
+             true, false, true},
+            {"repository without sub-repositories", {}, F::kFlagRepository, "c", true, false, false},
+            {"comment at the limit", {"a.txt"}, F::kFlagRepository, std::string(4096, 'x'), true, true, false},
+            {"comment past the limit", {"a.txt"}, F::kFlagRepository, std::string(4097, 'x'), false, true, false},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n",
+                       "file Main/dst/x.txt text 1 1000 x\\n", "mainlineoptions Main"});
+            QVERIFY2(s.ok, row.name);
+            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            CZQStringList names;
+            names.AddStringToList("a.txt");
+            names.AddStringToList("b.txt");
+            QVERIFY2(s.doc.Comms()->CreateShare("Main", "Main", "Main/dst", names, "share", false) == 0, row.name);
+            const size_t before = s.record.Count(CMOXRequestBreakShareFile::kType);
+            std::unique_ptr<CMOXFileListObj> repository(Item("Main/dst", "", row.repositoryFlags));
+            CMOXFileList files;
+            for (const char* f : row.files)
+                files.AddMOXFileListObjToList(
+                    std::string(f) == "-" ? Item("Main/dst", "b.txt", 0) : Item("Main/dst", f, F::kFlagShared),
+                    false, false);
+            CMOXBreakShareDlg dialog(&s.doc, "Main", repository.get(), &files, nullptr);
+            QCOMPARE(dialog.m_peditFiles->isVisibleTo(&dialog), row.filesShown);
+            QCOMPARE(dialog.m_pcheckboxRecursive->isVisibleTo(&dialog), row.recursiveShown);
+            int result = -1;
+            const std::string comment = row.comment;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXBreakShareDlg>([&comment](CMOXBreakShareDlg& d) {
+                d.m_ptexteditComments->setPlainText(QString::fromStdString(comment));
+                d.m_pbuttonOK->click();
+            })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(dialog.WasAttempted() == row.sent, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestBreakShareFile::kType) == before + (row.sent ? 1 : 0), row.name);
+            if (!row.sent) {
+                QVERIFY2(result == 0 && shown.size() == 1, qPrintable(shown.join("|")));
+                continue;
+            }
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            const std::string sent = s.record.Last(CMOXRequestBreakShareFile::kType);
+            QVERIFY2((sent.find(Hex("a.txt")) != std::string::npos) == !row.files.empty(), row.name);
+            QVERIFY2(sent.find(Hex("b.txt")) == std::string::npos, row.name);
+        }
+    }
+
+    // Cancel sends nothing and leaves the attempted flag clear.
+    void cancel() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileListObj> repository(Item("Main", "", CMOXFileListObj::kFlagRepository));
+        CMOXBreakShareDlg dialog(&s.doc, "Main", repository.get(), nullptr, nullptr);
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXBreakShareDlg>([](CMOXBreakShareDlg& d) { d.reject(); })});
+        int result = -1;
+        driver.Run([&]() { result = dialog.exec(); });
+        QCOMPARE(result, 0);
+        QVERIFY(!dialog.WasAttempted());
+        QCOMPARE(s.record.Count(CMOXRequestBreakShareFile::kType), size_t(0));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXBreakShareDlgTest)
+#include "CMOXBreakShareDlg_test.moc"
