@@ -238,6 +238,23 @@ private slots:
         std::unique_ptr<CMOXShelfList> owned(shelves);
         QVERIFY(!shelves || !shelves->FetchMOXShelfByName("S"));
     }
+
+    // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.
+    void screenshot() {
+        if (qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) QSKIP("no screenshot folder");
+        tmoxtest::TempDir scratch;
+        Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
+        QVERIFY(shelf);
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
+            d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/unshelve-files.png");
+            d.reject();
+        })});
+        driver.Run([&]() { dialog.exec(); });
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXUnshelveFilesDlgTest)
