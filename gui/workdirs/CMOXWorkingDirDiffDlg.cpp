@@ -369,6 +369,7 @@ void CMOXWorkingDirDiffDlg::InitializeControls() {
     connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotAdd);
     connect(m_actionMoveLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_actionRenameLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
+    connect(m_actionMoveServer, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveServer);
     connect(m_buttonExpandAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotExpandAll);
     connect(m_buttonCollapseAllDiff, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotCollapseAll);
 }

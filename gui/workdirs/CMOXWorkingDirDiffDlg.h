@@ -197,6 +197,9 @@ public slots:
     // Adds the selected rows, with the folders that exist only locally
     // around them, through the add dialog.
     void slotAdd();
+    // Moves the server's item of a missing pair to the repository of the
+    // one that exists only locally, through the move dialog.
+    void slotMoveServer();
 
 protected:
     bool HandleF5Refresh() override;

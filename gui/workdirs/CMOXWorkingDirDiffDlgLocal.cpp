@@ -2,21 +2,26 @@
 // exist only locally, and moving or renaming a local file or folder to the
 // place of its counterpart missing locally. Every path stays below the
 // working folder and no symbolic link on the way is followed; a failure is
-// reported, and an existing file is replaced only after asking.
+// reported, and an existing file is replaced only after asking. Also the
+// move on the server of the other item of such a pair.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
 
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/operations/CMOXMoveDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
@@ -216,6 +221,39 @@ void CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal() {
         return;
     }
     if (wasReadOnly) zq_chmod_readonly(target);
+    HandleF5Refresh();
+    slotUpdateButtonEnabling();
+}
+
+void CMOXWorkingDirDiffDlg::slotMoveServer() {
+    if (!GetActiveView() || !m_actionMoveServer->isEnabled() || !m_pBranch) return;
+    QList<CMOXWorkingDirDiffModelItem*> selected;
+    GetSelectedFileList(selected, nullptr);
+    const CMOXWorkingDirDiffModelItem* server = nullptr;
+    const CMOXWorkingDirDiffModelItem* local = nullptr;
+    if (!PairOf(selected, server, local)) return;
+    const CMOXFileListObj& moved = *server->GetRecord();
+    const CMOXFileListObj& place = *local->GetRecord();
+    const bool folder = moved.IsRepository();
+    if (folder && moved.m_repositoryPath == m_pBranch->m_rootRepositoryPath) {
+        VRMessageBox("You cannot move the root repository.", this, QMessageBox::NoIcon);
+        return;
+    }
+    if (moved.m_name != place.m_name) {
+        VRMessageBox(folder ? "You cannot move missing directories that do not have matching names."
+                            : "You cannot move missing files that do not have matching filenames.",
+                     this, QMessageBox::NoIcon);
+        return;
+    }
+    CZQString target = place.m_repositoryPath;
+    if (folder) target = ParentOf(target);
+    CZQString mainline;
+    GetRootFromRepoPath(moved.m_repositoryPath, mainline);
+    CMOXFileList items;
+    items.AddMOXFileListObjToList(moved.Clone(), true, true);
+    CMOXMoveDlg move(GetClientDoc(), this, mainline, m_pBranch, target, &items);
+    move.ForceTargetRepository(target);
+    if (move.exec() != QDialog::Accepted) return;
     HandleF5Refresh();
     slotUpdateButtonEnabling();
 }

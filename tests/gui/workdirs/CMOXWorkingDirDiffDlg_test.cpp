@@ -31,6 +31,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXMoveDlg.h"
 #include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
@@ -567,6 +568,34 @@ private slots:
         QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "n.txt", true));
         QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "m.txt", true));
         QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "deeper", false));
+    }
+
+    void moveServerNeedsMatchingNames() {
+        Filled filled;
+        filled.Select({"local.txt", "gone.txt"});
+        QStringList texts = Driver({}).Run([&] { filled.dialog.slotMoveServer(); });
+        QCOMPARE(texts, QStringList{"You cannot move missing files that do not have matching filenames."});
+        // Equal names in two repositories: the move dialog opens on the server's file.
+        filled.fixture.dir.write("work/s.txt", "moved here\n");
+        filled.dialog.HandleF5Refresh();
+        std::unique_ptr<CMOXFileList> list(filled.fixture.ServerList());
+        CMOXCloakedRepoList cloaked;
+        filled.dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true,
+                                                                               false, nullptr);
+        filled.dialog.slotFilterOptionsChanged();
+        filled.dialog.m_rights = kAllRights;
+        filled.Select({"s.txt"});
+        QVERIFY(filled.dialog.m_actionMoveServer->isEnabled());
+        QList<CMOXWorkingDirDiffModelItem*> items;
+        filled.dialog.GetSelectedFileList(items, nullptr);
+        QCOMPARE(items.size(), 2);
+        bool opened = false;
+        texts = Driver({tmoxqtest::On<CMOXMoveDlg>([&](CMOXMoveDlg& move) {
+                    opened = true;
+                    move.reject();
+                })}).Run([&] { filled.dialog.slotMoveServer(); });
+        QVERIFY(opened);
+        QCOMPARE(texts, QStringList());
     }
 
     void viewStateSurvivesARefreshThroughTheDevServer() {
