@@ -1,6 +1,8 @@
 #include "records/CMOXEventContainer.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "records/CMOXEvent.h"
 #include "records/MOXWireLists.h"
@@ -137,13 +139,33 @@ void CMOXEventContainerList::MergeAndDeleteList(CMOXEventContainerList*& other) 
         other = nullptr;
         return;
     }
+    // The new containers are gathered and stored in one step: inserting them
+    // one by one shifts and regrows the whole list for each (a history of
+    // 100,000 events took a minute).
+    std::vector<CMOXEventContainer*> fresh;
     for (uint32_t i = other->GetCount(); i >= 1; --i) {
         CMOXEventContainer* c = other->FetchEventContainerAtNonConst(i);
         if (c == nullptr) continue;
         if (GetItemIndex(c) != 0)
             delete c;
         else
-            Insert(c);
+            fresh.push_back(c);
+    }
+    // Of containers of other equal to each other, the first met is kept.
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [this](CMOXEventContainer* a, CMOXEventContainer* b) { return Compare(a, b) == kCompareLess; });
+    std::vector<CMOXEventContainer*> kept;
+    kept.reserve(fresh.size());
+    for (CMOXEventContainer* c : fresh) {
+        if (!kept.empty() && Compare(kept.back(), c) == kCompareEqual)
+            delete c;
+        else
+            kept.push_back(c);
+    }
+    if (!kept.empty()) {
+        const uint32_t at = GetCount() + 1;
+        InsertItemsAt(static_cast<uint32_t>(kept.size()), at, nullptr);
+        for (size_t k = 0; k < kept.size(); ++k) AtPut(at + static_cast<uint32_t>(k), kept[k]);
     }
     if (other->GetCount() > 0) other->RemoveItemsAt(other->GetCount(), 1);
     delete other;

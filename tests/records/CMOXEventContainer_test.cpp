@@ -90,6 +90,19 @@ TEST(CMOXEventContainerList, OrderMergeAndTake) {
     EXPECT_EQ(list.TakeEventContainerAt(9), nullptr);
 }
 
+// Pages merged into one list: sorted, each container once, whether its twin
+// is held already or comes in the same page.
+TEST(CMOXEventContainerList, MergeKeepsOrderAndDropsTwins) {
+    CMOXEventContainerList list;
+    for (uint32_t id = 2; id <= 400; id += 2) list.AddEventContainer(Make(id, id, 1));
+    auto* page = new CMOXEventContainerList();
+    for (uint32_t id = 1; id <= 401; ++id) page->AddEventContainer(Make(id, id, 1));  // the even ones held
+    page->AddEventContainer(Make(7, 7, 1));                                              // twin in the page
+    list.MergeAndDeleteList(page);
+    ASSERT_EQ(list.GetCount(), 401u);
+    for (uint32_t i = 1; i <= 401; ++i) ASSERT_EQ(list.FetchEventContainerAt(i)->GetFirstID(), i);
+}
+
 TEST(CMOXEventContainerList, ReadSortsAndBoundsCounts) {
     CMOXEventContainerList list;
     list.AddEventContainer(Make(3, 1, 1));
