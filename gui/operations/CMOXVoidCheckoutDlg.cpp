@@ -1,0 +1,260 @@
+#include "gui/operations/CMOXVoidCheckoutDlg.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXUserDetail.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("VoidCheckout", text); }
+
+const char kAllUsers[] = "<all users>";
+enum Column { kColumnFile = 0, kColumnVersion = 1, kColumnCheckedOutTo = 2, kColumnDate = 3 };
+
+// The version column sorts as a number.
+class Row : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == kColumnVersion) return data(column, Qt::DisplayRole).toInt() < other.data(column, Qt::DisplayRole).toInt();
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
+// The sub-replies' first failure, else the send status.
+uint8_t SendBundle(CMOXComms& comms, std::unique_ptr<CMOXRequestBundledRequests>& bundle) {
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    uint8_t status = comms.ProcessBundledRequestWithResponse(bundle.get(), raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (status == kCmdStatusOK && reply) {
+        for (uint32_t i = 1; i <= reply->GetResponseCount() && status == kCmdStatusOK; ++i) {
+            const CZQRequestResponse* member = reply->GetResponseAt(i);
+            if (member && member->GetCommandStatus() != kCmdStatusOK) status = member->GetCommandStatus();
+        }
+    }
+    bundle.reset();
+    return status;
+}
+
+}  // namespace
+
+CMOXVoidCheckoutDlg::CMOXVoidCheckoutDlg(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
+                                         QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_VoidCheckOutDlg, parent), m_mainline(mainline), m_branch(branch) {
+    setModal(true);
+    BuildForm();
+    SetUpControls();
+    PopulateUserList();
+    slotPopulateFileList();
+}
+
+CMOXVoidCheckoutDlg::~CMOXVoidCheckoutDlg() = default;
+
+void CMOXVoidCheckoutDlg::BuildForm() {
+    setObjectName(QStringLiteral("VoidCheckout"));
+    setAccessibleName(Tr("Void check out dialog"));
+    setAccessibleDescription(Tr("Use this dialog to void the check outs of users"));
+    resize(592, 409);
+    setMinimumSize(500, 400);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    m_peditBranch = new QLineEdit(this);
+    m_peditBranch->setAccessibleName(Tr("display branch"));
+    m_peditBranch->setAccessibleDescription(Tr("the branch of the check outs"));
+    m_labelBranch = new QLabel(Tr("Branch:"), this);
+    m_labelBranch->setBuddy(m_peditBranch);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_peditBranch, 0, 1, 1, 2);
+    m_listwidgetUsers = new QListWidget(this);
+    m_listwidgetUsers->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listwidgetUsers->setFixedWidth(150);
+    m_listwidgetUsers->setAccessibleName(Tr("users list"));
+    m_listwidgetUsers->setAccessibleDescription(Tr("the user whose check outs are listed"));
+    m_labelUsers = new QLabel(Tr("Users:"), this);
+    m_labelUsers->setBuddy(m_listwidgetUsers);
+    m_treewidgetFiles = new QTreeWidget(this);
+    m_treewidgetFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_treewidgetFiles->setRootIsDecorated(false);
+    m_treewidgetFiles->setItemsExpandable(false);
+    m_treewidgetFiles->setSortingEnabled(true);
+    m_treewidgetFiles->setAccessibleName(Tr("checked out files list"));
+    m_treewidgetFiles->setAccessibleDescription(Tr("the checked out files of the user"));
+    m_labelFiles = new QLabel(Tr("Checked out files:"), this);
+    m_labelFiles->setBuddy(m_treewidgetFiles);
+    grid->addWidget(m_labelUsers, 1, 0);
+    grid->addWidget(m_labelFiles, 1, 1, 1, 2);
+    grid->addWidget(m_listwidgetUsers, 2, 0);
+    grid->addWidget(m_treewidgetFiles, 2, 1, 1, 2);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    m_buttonVoidCheckOut = new QPushButton(Tr("&Void Check Out"), this);
+    m_buttonVoidCheckOut->setAccessibleName(Tr("void check out push button"));
+    m_buttonVoidCheckOut->setAccessibleDescription(Tr("void the check outs of the selected files"));
+    m_buttonClose = new QPushButton(Tr("Close"), this);
+    m_buttonClose->setAccessibleName(Tr("close push button"));
+    m_buttonClose->setAccessibleDescription(Tr("close the dialog"));
+    for (QPushButton* button : {m_buttonVoidCheckOut, m_buttonClose}) {
+        button->setAutoDefault(true);
+        button->setDefault(false);
+        buttons->addWidget(button);
+    }
+    grid->addLayout(buttons, 3, 0, 1, 3);
+}
+
+void CMOXVoidCheckoutDlg::SetUpControls() {
+    setWindowTitle(Tr("Void Check Out"));
+    if (g_ppixmapVoidCheckOut) setWindowIcon(*g_ppixmapVoidCheckOut);
+    m_peditBranch->setText(ToQString(m_branch));
+    SetQtWidgetReadOnly(m_peditBranch, palette().color(QPalette::Window), false);
+    m_treewidgetFiles->setHeaderLabels({Tr("File"), Tr("Version"), Tr("Checked Out To"), Tr("Check Out Date")});
+    m_treewidgetFiles->sortByColumn(kColumnFile, Qt::AscendingOrder);
+    const int widths[] = {200, 60, 100, 80};
+    for (int column = 0; column < 4; ++column) m_treewidgetFiles->setColumnWidth(column, widths[column]);
+    connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonVoidCheckOut, &QPushButton::clicked, this, &CMOXVoidCheckoutDlg::slotDoVoidCheckout);
+    connect(m_listwidgetUsers, &QListWidget::itemSelectionChanged, this, &CMOXVoidCheckoutDlg::slotPopulateFileList);
+    connect(m_treewidgetFiles, &QTreeWidget::itemSelectionChanged, this,
+            &CMOXVoidCheckoutDlg::slotUpdateButtonEnables);
+    connect(m_treewidgetFiles, &QTreeWidget::itemDoubleClicked, this, &CMOXVoidCheckoutDlg::slotDoVoidCheckout);
+    m_horizontalResizeMode = kResizeSizeHint;
+}
+
+void CMOXVoidCheckoutDlg::PopulateUserList() {
+    m_listwidgetUsers->setUpdatesEnabled(false);
+    m_listwidgetUsers->clear();
+    CMOXClientDoc* doc = GetClientDoc();
+    if (doc && doc->ServerConnect(false) == kCmdStatusOK) {
+        const auto users = doc->ClientCache()->GetUserSummaryList(this, false);
+        if (users) {
+            m_listwidgetUsers->addItem(Tr(kAllUsers));
+            for (const CMOXUserDetail* user : *users)
+                if (user && !user->IsMarkedForDeletion()) m_listwidgetUsers->addItem(ToQString(user->m_userName));
+        }
+        doc->Comms()->ServerDisconnect(false);
+    }
+    m_listwidgetUsers->setUpdatesEnabled(true);
+}
+
+void CMOXVoidCheckoutDlg::slotPopulateFileList() {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    m_treewidgetFiles->clear();
+    slotUpdateButtonEnables();
+    const QList<QListWidgetItem*> selected = m_listwidgetUsers->selectedItems();
+    CMOXClientDoc* doc = GetClientDoc();
+    if (selected.isEmpty() || !doc || doc->ServerConnect(false) != kCmdStatusOK) return;
+    const bool allUsers = selected.front()->text() == Tr(kAllUsers);
+    const CZQString user = allUsers ? CZQString("*") : CZQStringFromQString(selected.front()->text());
+    CMOXBranchList* rawBranches = nullptr;
+    if (doc->Comms()->GetBranchList(m_mainline, rawBranches) == kCmdStatusOK && rawBranches) {
+        std::unique_ptr<CMOXBranchList> branches(rawBranches);
+        const CMOXBranch* branch = nullptr;
+        for (uint32_t i = 1; i <= branches->GetCount() && !branch; ++i) {
+            const CMOXBranch* candidate = branches->FetchMOXBranchAt(i);
+            if (candidate && candidate->m_name.Compare(m_branch) == 0) branch = candidate;
+        }
+        CMOXFileList* rawFiles = nullptr;
+        if (branch) {
+            const CZQString repository =
+                branch->m_rootRepositoryPath.IsEmpty() ? m_mainline : branch->m_rootRepositoryPath;
+            doc->Comms()->GetCheckedOutFileList(repository, m_branch, user, true, rawFiles);
+        }
+        std::unique_ptr<CMOXFileList> files(rawFiles);
+        for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
+            const CMOXFileListObj* entry = files->FetchMOXFileListObjAt(i);
+            if (!entry || !(entry->m_flags & CMOXFileListObj::kFlagCheckedOut) || entry->IsRepository()) continue;
+            auto* row = new Row(m_treewidgetFiles);
+            row->setText(kColumnFile, ToQString(entry->m_repositoryPath) + "/" + ToQString(entry->m_name));
+            row->setData(kColumnVersion, Qt::DisplayRole,
+                         static_cast<int>(std::strtol(entry->m_checkedOutVersion.GetSafeStringPtr(), nullptr, 10)));
+            const CZQString* workDir = entry->GetCheckoutWorkDir();
+            row->setText(kColumnCheckedOutTo,
+                         allUsers ? ToQString(entry->m_checkedOutBy) : workDir ? ToQString(*workDir) : QString());
+            QDateTime when;
+            if (GetQDateTimeLocal(entry->m_checkoutDate, when))
+                row->setText(kColumnDate, QLocale().toString(when, QLocale::ShortFormat));
+        }
+        if (files) files->EmptyListAndDeleteContents();
+        branches->EmptyListAndDeleteContents();
+    }
+    m_treewidgetFiles->sortItems(m_treewidgetFiles->sortColumn(), m_treewidgetFiles->header()->sortIndicatorOrder());
+    doc->Comms()->ServerDisconnect(false);
+}
+
+void CMOXVoidCheckoutDlg::slotUpdateButtonEnables() {
+    m_buttonVoidCheckOut->setEnabled(!m_treewidgetFiles->selectedItems().isEmpty());
+}
+
+bool CMOXVoidCheckoutDlg::ConfirmVoid() {
+    return VRAskBox(CZQString("Are you sure you want to void the check out on the selected files?\n"
+                              "There is no undo available."),
+                    this, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 0, 1) == 0;
+}
+
+void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
+    if (!ConfirmVoid()) return;
+    CMOXClientDoc* doc = GetClientDoc();
+    const QList<QListWidgetItem*> users = m_listwidgetUsers->selectedItems();
+    uint8_t status = kCmdStatusGeneralError;
+    if (doc && !users.isEmpty()) status = doc->ServerConnect(false);
+    if (doc && !users.isEmpty() && status == kCmdStatusOK) {
+        const bool allUsers = users.front()->text() == Tr(kAllUsers);
+        const QList<QTreeWidgetItem*> rows = m_treewidgetFiles->selectedItems();
+        CMOXProgressDlg progress(this, CZQString("Voiding Check Outs..."), true, g_ppixmapVoidCheckOut);
+        progress.SetLabelText(CZQString("Voiding Check Outs..."));
+        progress.SetRange(0, rows.size());
+        progress.show();
+        std::unique_ptr<CMOXRequestBundledRequests> bundle;
+        for (QTreeWidgetItem* row : rows) {
+            progress.SetLabelText(CZQStringFromQString(row->text(kColumnFile)));
+            QCoreApplication::processEvents();
+            if (!bundle) bundle = std::make_unique<CMOXRequestBundledRequests>();
+            auto request = std::make_unique<CMOXRequestVoidcheckoutFile>();
+            request->m_user = CZQStringFromQString(allUsers ? row->text(kColumnCheckedOutTo) : users.front()->text());
+            request->m_file = CZQStringFromQString(row->text(kColumnFile));
+            request->m_branch = m_branch;
+            bundle->AddRequest(request.release());
+            if (static_cast<int>(bundle->GetRequestCount()) == kBundleSize) {
+                m_changesMade = true;
+                status = SendBundle(*doc->Comms(), bundle);
+            }
+            if (status != kCmdStatusOK) break;
+            progress.SetValue(progress.Value() + 1);
+        }
+        if (bundle && status == kCmdStatusOK) {
+            m_changesMade = true;
+            status = SendBundle(*doc->Comms(), bundle);
+        }
+        progress.SetValue(progress.Maximum());
+        doc->Comms()->ServerDisconnect(false);
+    }
+    VRMessageIfErrorBox(status, CZQString("Error with void check out: "), this);
+    slotPopulateFileList();
+}
