@@ -35,6 +35,7 @@
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/operations/MOXFileOptionForms.h"
 
 class CMOXChangelistOptionGroup;
@@ -105,6 +106,9 @@ public:
     QCheckBox* m_checkSkipServerAutoMerge = nullptr;
     QCheckBox* m_checkAllowNULLCheckIn = nullptr;
     QCheckBox* m_checkRecursive = nullptr;
+    // The code review section of the saved layout; the dialog has no such
+    // section yet.
+    CMOXProgressiveDisclosureControl* m_frameCodeReview = nullptr;
     QPushButton* m_buttonOK = nullptr;
     QPushButton* m_buttonCancel = nullptr;
     std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
@@ -153,4 +157,17 @@ public:
                                 const std::vector<CZQString>& items, CMOXCheckinOptions options,
                                 uint32_t changelistId, std::vector<uint8_t>& statuses,
                                 std::vector<CZQString>& versions, CZQString& errorText);
+};
+
+// The layout of "CheckIn": "1|W,H|" then "1|" or "0|" for the changelist,
+// code review, local file and advanced sections. Versions 1 and 0 with
+// exactly five segments are applied, the sections before the size; in
+// version 0 the third segment opened the advanced section instead of the
+// code review one.
+class CMOXDialogConfiguration_CheckIn : public CMOXDialogConfiguration {
+public:
+    using CMOXDialogConfiguration::CMOXDialogConfiguration;
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
 };

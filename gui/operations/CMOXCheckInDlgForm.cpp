@@ -14,6 +14,8 @@
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -59,6 +61,10 @@ CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
       m_branch(branch),
       m_repositoryItem(repositoryItem),
       m_multiRepository(multiRepository) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_CheckIn, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_CheckIn(dialog);
+        });
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
@@ -401,4 +407,35 @@ bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
         }
     }
     return removed;
+}
+
+CZQString CMOXDialogConfiguration_CheckIn::BuildCurrentConfiguration() {
+    CZQGrowString text;
+    auto* dialog = qobject_cast<CMOXCheckInDlg*>(GetDialog());
+    if (!dialog) return text;
+    text += "1";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    for (const CMOXProgressiveDisclosureControl* section :
+         {dialog->m_frameChangelist, dialog->m_frameCodeReview, dialog->m_frameHandleLocal, dialog->m_frameAdvanced})
+        text += MOXSectionExpanded(section) ? "1|" : "0|";
+    return text;
+}
+
+bool CMOXDialogConfiguration_CheckIn::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    auto* dialog = qobject_cast<CMOXCheckInDlg*>(GetDialog());
+    if ((version != 0 && version != 1) || !dialog) return true;
+    CZQStringList segments;
+    SegmentRegistryString(rest, segments);
+    if (segments.GetCount() != 5) return true;
+    auto open = [&segments](uint32_t at) { return segments.GetStringAt(at)->Compare("1") == 0; };
+    dialog->m_frameChangelist->SetExpanded(open(2));
+    if (version == 1 && dialog->m_frameCodeReview) dialog->m_frameCodeReview->SetExpanded(open(3));
+    dialog->m_frameHandleLocal->SetExpanded(open(4));
+    dialog->m_frameAdvanced->SetExpanded(open(5) || (version == 0 && open(3)));
+    RestoreDialogSize(*segments.GetStringAt(1));
+    return true;
 }

@@ -15,13 +15,9 @@
 const char* const kMOXWritableFileTexts[3] = {"Prompt", "Replace", "Skip"};
 const char* const kMOXFileDateTexts[3] = {"Current", "Modified", "Check In"};
 
-namespace {
-
-bool Expanded(const CMOXProgressiveDisclosureControl* section) {
+bool MOXSectionExpanded(const CMOXProgressiveDisclosureControl* section) {
     return section && section->GetContentsBox() && !section->GetContentsBox()->isHidden();
 }
-
-}  // namespace
 
 CZQString MOXMainlineOf(const CZQString& path) {
     const int slash = path.Find("/");
@@ -85,8 +81,8 @@ CZQString CMOXDialogConfiguration_SizeAndSections::BuildCurrentConfiguration() {
     text += "0";
     text += g_pszSaveFormatSeperatorPipe;
     AppendDialogSize(text);
-    text += Expanded(first) ? "1|" : "0|";
-    text += Expanded(second) ? "1|" : "0|";
+    text += MOXSectionExpanded(first) ? "1|" : "0|";
+    text += MOXSectionExpanded(second) ? "1|" : "0|";
     return text;
 }
 

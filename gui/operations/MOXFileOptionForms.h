@@ -25,6 +25,8 @@ extern const char* const kMOXFileDateTexts[3];      // FileDate: "Current", "Mod
 QString FormText(const char* text);
 // The mainline of a repository path: the part before its first "/".
 CZQString MOXMainlineOf(const CZQString& path);
+// True when the section shows its contents.
+bool MOXSectionExpanded(const CMOXProgressiveDisclosureControl* section);
 
 template <typename W>
 W* WithAccessibleTexts(W* widget, const char* name, const char* description) {

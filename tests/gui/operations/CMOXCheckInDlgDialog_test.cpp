@@ -323,6 +323,45 @@ private slots:
         }
     }
 
+    // The saved layout: versions 1 and 0 with five segments (in version 0
+    // the third opens the advanced section); four or six segments or another
+    // version restore nothing, not even the size. Written as version 1.
+    void savedLayout() {
+        struct Row {
+            const char* value;
+            bool applied;
+            bool changelist, local, advanced;
+        };
+        const Row rows[] = {
+            {"1|700,600|1|0|0|1|", true, true, false, true},
+            {"1|700,600|0|1|1|0|", true, false, true, false},
+            {"0|700,600|0|1|0|0|", true, false, false, true},
+            {"0|700,600|1|0|1|1|", true, true, true, true},
+            {"1|700,600|1|0|1|", false, false, true, false},
+            {"1|700,600|1|0|0|1|1|", false, false, true, false},
+            {"2|700,600|1|0|0|1|", false, false, true, false},
+        };
+        for (const Row& row : rows) {
+            CMOXClientDoc doc;
+            CMOXCheckInDlg dialog(nullptr, &doc, "Main", nullptr, false, "Main");
+            // As when shown: the sections are polished before a layout is restored.
+            dialog.ensurePolished();
+            dialog.m_frameChangelist->SetExpanded(false);
+            dialog.m_frameHandleLocal->SetExpanded(true);
+            dialog.m_frameAdvanced->SetExpanded(false);
+            CMOXDialogConfiguration_CheckIn layout(&dialog);
+            QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString(row.value)));
+            QVERIFY2(MOXSectionExpanded(dialog.m_frameChangelist) == row.changelist, row.value);
+            QVERIFY2(MOXSectionExpanded(dialog.m_frameHandleLocal) == row.local, row.value);
+            QVERIFY2(MOXSectionExpanded(dialog.m_frameAdvanced) == row.advanced, row.value);
+            QVERIFY2((dialog.width() == 700) == row.applied, row.value);
+            const QString built = QString::fromUtf8(layout.BuildCurrentConfiguration().GetSafeStringPtr());
+            const QString sections = QString("|%1|0|%2|%3|").arg(int(row.changelist)).arg(int(row.local))
+                                         .arg(int(row.advanced));
+            QVERIFY2(built.startsWith("1|") && built.endsWith(sections), qPrintable(built));
+        }
+    }
+
     // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.
     void screenshot() {
         if (qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) QSKIP("no screenshot folder");
