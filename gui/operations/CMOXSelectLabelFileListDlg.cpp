@@ -1,0 +1,180 @@
+#include "gui/operations/CMOXSelectLabelFileListDlg.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("AttachLabel", text); }
+
+// "More pages follow".
+constexpr uint8_t kStatusMorePages = 202;
+enum Column { kColumnRepository = 0, kColumnBranch = 1, kColumnFile = 2, kColumnVersion = 3 };
+
+// The version column sorts as a number; ties in the first column go by the
+// file name.
+class Row : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == kColumnVersion)
+            return data(column, Qt::DisplayRole).toInt() < other.data(column, Qt::DisplayRole).toInt();
+        if (column == kColumnRepository && text(column) == other.text(column))
+            return text(kColumnFile) < other.text(kColumnFile);
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
+void DeleteList(CMOXEnhancedLabelFileList* list) {
+    if (!list) return;
+    list->EmptyListAndDeleteContents();
+    delete list;
+}
+
+}  // namespace
+
+CMOXSelectLabelFileListDlg::CMOXSelectLabelFileListDlg(CMOXClientDoc* doc, QWidget* parent,
+                                                       const CMOXEnhancedLabel* label,
+                                                       CMOXEnhancedLabelFileList& result, int16_t purpose)
+    : CMOXDialog(doc, kMOXDialogType_AttachLabelDlg, parent), m_label(label), m_result(result), m_purpose(purpose) {
+    setModal(true);
+    BuildForm();
+    InitializeCtrls();
+}
+
+CMOXSelectLabelFileListDlg::~CMOXSelectLabelFileListDlg() { DeleteList(m_files.release()); }
+
+void CMOXSelectLabelFileListDlg::BuildForm() {
+    setObjectName(QStringLiteral("AttachLabel"));
+    setAccessibleName(Tr("Select labelled files dialog"));
+    setAccessibleDescription(Tr("Use this dialog to pick file versions of a label"));
+    resize(565, 330);
+    auto* grid = new QGridLayout(this);
+    auto field = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setAccessibleName(Tr(name));
+        edit->setAccessibleDescription(Tr(name));
+        return edit;
+    };
+    m_editName = field("label name");
+    m_labelName = new QLabel(Tr("Label name:"), this);
+    m_labelName->setBuddy(m_editName);
+    m_editDescription = field("label description");
+    m_labelDescription = new QLabel(Tr("Label description: "), this);
+    m_labelDescription->setBuddy(m_editDescription);
+    grid->addWidget(m_labelName, 0, 0);
+    grid->addWidget(m_editName, 0, 1, 1, 2);
+    grid->addWidget(m_labelDescription, 1, 0);
+    grid->addWidget(m_editDescription, 1, 1, 1, 2);
+    m_treewidgetFiles = new QTreeWidget(this);
+    m_treewidgetFiles->setAccessibleName(Tr("labelled files list"));
+    m_treewidgetFiles->setAccessibleDescription(Tr("the file versions of the label"));
+    grid->addWidget(m_treewidgetFiles, 2, 0, 1, 3);
+    m_labelFileCounts = new QLabel(this);
+    m_labelFileCounts->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_buttonSelect = new QPushButton(Tr("Select"), this);
+    m_buttonSelect->setAccessibleName(Tr("select push button"));
+    m_buttonSelect->setAccessibleDescription(Tr("take the selected file versions"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("close without taking files"));
+    grid->addWidget(m_labelFileCounts, 3, 0);
+    grid->addWidget(m_buttonSelect, 3, 1);
+    grid->addWidget(m_buttonCancel, 3, 2);
+    grid->setColumnStretch(0, 1);
+}
+
+void CMOXSelectLabelFileListDlg::InitializeCtrls() {
+    const char* title = "Select Labled Files";
+    const char* select = "Select";
+    if (m_purpose == kPurposeAttach) {
+        title = "Select Files to Attach";
+        select = "Attach";
+    } else if (m_purpose == kPurposeCodeReview) {
+        title = "Select Files to Add to Code Review";
+        select = "Add to Code Review";
+    }
+    setWindowTitle(Tr(title));
+    m_buttonSelect->setText(Tr(select));
+    if (g_ppixmapManageLabels) setWindowIcon(*g_ppixmapManageLabels);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editName, background, true);
+    SetQtWidgetReadOnly(m_editDescription, background, true);
+    m_treewidgetFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_treewidgetFiles->setRootIsDecorated(false);
+    m_treewidgetFiles->setSortingEnabled(true);
+    m_treewidgetFiles->header()->setSectionsClickable(true);
+    m_treewidgetFiles->header()->setSortIndicatorShown(true);
+    m_treewidgetFiles->setHeaderLabels({Tr("Repository"), Tr("Branch"), Tr("File"), Tr("Version")});
+    CMOXClientDoc* doc = GetClientDoc();
+    if (m_label) {
+        m_editName->setText(ToQString(m_label->m_name));
+        m_editDescription->setText(ToQString(m_label->m_description));
+        if (doc && doc->Comms()) {
+            CMOXEnhancedLabelFileList* collected = nullptr;
+            uint32_t position = 0;
+            uint32_t total = 0;
+            uint8_t status;
+            // Each page joins the collected list; 202 asks for the next one.
+            do {
+                status = doc->Comms()->GetLabelFileList(collected, m_label->GetDBRecordID(), m_label->m_mainline,
+                                                        position, total);
+            } while (status == kStatusMorePages);
+            m_files.reset(collected);
+            const CZQString why = doc->Comms()->GetLastErrorMessage();
+            VRMessageIfErrorBox(status, CZQString("Error retrieving label file list: "),
+                                isVisible() ? static_cast<QWidget*>(this) : parentWidget(), nullptr,
+                                why.IsEmpty() ? nullptr : &why);
+        }
+    }
+    for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
+        CMOXEnhancedLabelFile* file = m_files->FetchMOXLabelFileAt(i);
+        if (!file) continue;
+        auto* row = new Row(m_treewidgetFiles);
+        row->setText(kColumnRepository, ToQString(file->m_repository));
+        row->setText(kColumnBranch, ToQString(file->m_branch));
+        row->setText(kColumnFile, ToQString(file->m_fileName));
+        row->setData(kColumnVersion, Qt::DisplayRole, static_cast<int>(file->m_version));
+        row->setData(kColumnRepository, Qt::UserRole, QVariant::fromValue(static_cast<void*>(file)));
+    }
+    m_treewidgetFiles->sortItems(kColumnRepository, Qt::AscendingOrder);
+    for (QPushButton* button : {m_buttonSelect, m_buttonCancel}) SetQtMacSizeFix(button);
+    SwapQtOkCancelButtonsOnMac(m_buttonSelect, m_buttonCancel);
+    connect(m_buttonSelect, &QPushButton::clicked, this, &CMOXSelectLabelFileListDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_treewidgetFiles, &QTreeWidget::itemSelectionChanged, this,
+            &CMOXSelectLabelFileListDlg::slotFileSelectionChanged);
+    slotFileSelectionChanged();
+}
+
+void CMOXSelectLabelFileListDlg::slotFileSelectionChanged() {
+    const int selected = m_treewidgetFiles->selectedItems().size();
+    m_buttonSelect->setEnabled(selected > 0);
+    m_labelFileCounts->setText(
+        Tr("%1 of %2 files selected").arg(selected).arg(m_treewidgetFiles->topLevelItemCount()));
+}
+
+void CMOXSelectLabelFileListDlg::accept() {
+    if (m_files) {
+        for (QTreeWidgetItem* row : m_treewidgetFiles->selectedItems()) {
+            const auto* file = static_cast<const CMOXEnhancedLabelFile*>(row->data(kColumnRepository, Qt::UserRole).value<void*>());
+            if (file) m_result.AddMOXLabelFileToList(file->Clone(), false);
+        }
+    }
+    QDialog::accept();
+}
