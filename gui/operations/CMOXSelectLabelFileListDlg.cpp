@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/MOXCmdStatus.h"
@@ -24,21 +25,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("AttachLabel",
 // "More pages follow".
 constexpr uint8_t kStatusMorePages = 202;
 enum Column { kColumnRepository = 0, kColumnBranch = 1, kColumnFile = 2, kColumnVersion = 3 };
-
-// The version column sorts as a number; ties in the first column go by the
-// file name.
-class Row : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == kColumnVersion)
-            return data(column, Qt::DisplayRole).toInt() < other.data(column, Qt::DisplayRole).toInt();
-        if (column == kColumnRepository && text(column) == other.text(column))
-            return text(kColumnFile) < other.text(kColumnFile);
-        return QTreeWidgetItem::operator<(other);
-    }
-};
 
 void DeleteList(CMOXEnhancedLabelFileList* list) {
     if (!list) return;
@@ -81,7 +67,7 @@ void CMOXSelectLabelFileListDlg::BuildForm() {
     grid->addWidget(m_editName, 0, 1, 1, 2);
     grid->addWidget(m_labelDescription, 1, 0);
     grid->addWidget(m_editDescription, 1, 1, 1, 2);
-    m_treewidgetFiles = new QTreeWidget(this);
+    m_treewidgetFiles = new CMOXTreeWidget(this, true);
     m_treewidgetFiles->setAccessibleName(Tr("labelled files list"));
     m_treewidgetFiles->setAccessibleDescription(Tr("the file versions of the label"));
     grid->addWidget(m_treewidgetFiles, 2, 0, 1, 3);
@@ -118,8 +104,6 @@ void CMOXSelectLabelFileListDlg::InitializeCtrls() {
     m_treewidgetFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_treewidgetFiles->setRootIsDecorated(false);
     m_treewidgetFiles->setSortingEnabled(true);
-    m_treewidgetFiles->header()->setSectionsClickable(true);
-    m_treewidgetFiles->header()->setSortIndicatorShown(true);
     m_treewidgetFiles->setHeaderLabels({Tr("Repository"), Tr("Branch"), Tr("File"), Tr("Version")});
     CMOXClientDoc* doc = GetClientDoc();
     if (m_label) {
@@ -145,14 +129,15 @@ void CMOXSelectLabelFileListDlg::InitializeCtrls() {
     for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
         CMOXEnhancedLabelFile* file = m_files->FetchMOXLabelFileAt(i);
         if (!file) continue;
-        auto* row = new Row(m_treewidgetFiles);
+        auto* row = new CMOXTreeWidgetItem(m_treewidgetFiles);
         row->setText(kColumnRepository, ToQString(file->m_repository));
         row->setText(kColumnBranch, ToQString(file->m_branch));
         row->setText(kColumnFile, ToQString(file->m_fileName));
-        row->setData(kColumnVersion, Qt::DisplayRole, static_cast<int>(file->m_version));
+        row->setText(kColumnVersion, QString::number(file->m_version));
+        row->setData(kColumnVersion, Qt::UserRole + 1, static_cast<int>(file->m_version));
         row->setData(kColumnRepository, Qt::UserRole, QVariant::fromValue(static_cast<void*>(file)));
     }
-    m_treewidgetFiles->sortItems(kColumnRepository, Qt::AscendingOrder);
+    m_treewidgetFiles->Sort(kColumnRepository, Qt::AscendingOrder, kColumnFile, Qt::AscendingOrder);
     for (QPushButton* button : {m_buttonSelect, m_buttonCancel}) SetQtMacSizeFix(button);
     SwapQtOkCancelButtonsOnMac(m_buttonSelect, m_buttonCancel);
     connect(m_buttonSelect, &QPushButton::clicked, this, &CMOXSelectLabelFileListDlg::accept);

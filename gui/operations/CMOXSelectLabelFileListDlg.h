@@ -13,7 +13,7 @@ class CMOXEnhancedLabelFileList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class CMOXTreeWidget;
 
 class CMOXSelectLabelFileListDlg : public CMOXDialog {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     QLineEdit* m_editName = nullptr;
     QLabel* m_labelDescription = nullptr;
     QLineEdit* m_editDescription = nullptr;
-    QTreeWidget* m_treewidgetFiles = nullptr;
+    CMOXTreeWidget* m_treewidgetFiles = nullptr;
     QLabel* m_labelFileCounts = nullptr;
     QPushButton* m_buttonSelect = nullptr;
     QPushButton* m_buttonCancel = nullptr;

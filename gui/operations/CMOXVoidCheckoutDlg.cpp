@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXBranch.h"
@@ -37,17 +38,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("VoidCheckout"
 
 const char kAllUsers[] = "<all users>";
 enum Column { kColumnFile = 0, kColumnVersion = 1, kColumnCheckedOutTo = 2, kColumnDate = 3 };
-
-// The version column sorts as a number.
-class Row : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == kColumnVersion) return data(column, Qt::DisplayRole).toInt() < other.data(column, Qt::DisplayRole).toInt();
-        return QTreeWidgetItem::operator<(other);
-    }
-};
 
 // The sub-replies' first failure, else the send status.
 uint8_t SendBundle(CMOXComms& comms, std::unique_ptr<CMOXRequestBundledRequests>& bundle) {
@@ -100,7 +90,7 @@ void CMOXVoidCheckoutDlg::BuildForm() {
     m_listwidgetUsers->setAccessibleDescription(Tr("the user whose check outs are listed"));
     m_labelUsers = new QLabel(Tr("Users:"), this);
     m_labelUsers->setBuddy(m_listwidgetUsers);
-    m_treewidgetFiles = new QTreeWidget(this);
+    m_treewidgetFiles = new CMOXTreeWidget(this, false);
     m_treewidgetFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_treewidgetFiles->setRootIsDecorated(false);
     m_treewidgetFiles->setItemsExpandable(false);
@@ -135,7 +125,7 @@ void CMOXVoidCheckoutDlg::SetUpControls() {
     m_peditBranch->setText(ToQString(m_branch));
     SetQtWidgetReadOnly(m_peditBranch, palette().color(QPalette::Window), false);
     m_treewidgetFiles->setHeaderLabels({Tr("File"), Tr("Version"), Tr("Checked Out To"), Tr("Check Out Date")});
-    m_treewidgetFiles->sortByColumn(kColumnFile, Qt::AscendingOrder);
+    m_treewidgetFiles->Sort(kColumnFile, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     const int widths[] = {200, 60, 100, 80};
     for (int column = 0; column < 4; ++column) m_treewidgetFiles->setColumnWidth(column, widths[column]);
     connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -190,10 +180,11 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
         for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
             const CMOXFileListObj* entry = files->FetchMOXFileListObjAt(i);
             if (!entry || !(entry->m_flags & CMOXFileListObj::kFlagCheckedOut) || entry->IsRepository()) continue;
-            auto* row = new Row(m_treewidgetFiles);
+            auto* row = new CMOXTreeWidgetItem(m_treewidgetFiles);
             row->setText(kColumnFile, ToQString(entry->m_repositoryPath) + "/" + ToQString(entry->m_name));
-            row->setData(kColumnVersion, Qt::DisplayRole,
-                         static_cast<int>(std::strtol(entry->m_checkedOutVersion.GetSafeStringPtr(), nullptr, 10)));
+            const int version = static_cast<int>(std::strtol(entry->m_checkedOutVersion.GetSafeStringPtr(), nullptr, 10));
+            row->setText(kColumnVersion, QString::number(version));
+            row->setData(kColumnVersion, Qt::UserRole + 1, version);
             const CZQString* workDir = entry->GetCheckoutWorkDir();
             row->setText(kColumnCheckedOutTo,
                          allUsers ? ToQString(entry->m_checkedOutBy) : workDir ? ToQString(*workDir) : QString());
@@ -204,7 +195,7 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
         if (files) files->EmptyListAndDeleteContents();
         branches->EmptyListAndDeleteContents();
     }
-    m_treewidgetFiles->sortItems(m_treewidgetFiles->sortColumn(), m_treewidgetFiles->header()->sortIndicatorOrder());
+    m_treewidgetFiles->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     doc->Comms()->ServerDisconnect(false);
 }
 

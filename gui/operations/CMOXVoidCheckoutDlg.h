@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
+class CMOXTreeWidget;
 
 class CMOXVoidCheckoutDlg : public CMOXDialog {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     QLabel* m_labelUsers = nullptr;
     QListWidget* m_listwidgetUsers = nullptr;
     QLabel* m_labelFiles = nullptr;
-    QTreeWidget* m_treewidgetFiles = nullptr;
+    CMOXTreeWidget* m_treewidgetFiles = nullptr;
     QPushButton* m_buttonVoidCheckOut = nullptr;
     QPushButton* m_buttonClose = nullptr;
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include <QtTest>
 #include <memory>
 #include <string>

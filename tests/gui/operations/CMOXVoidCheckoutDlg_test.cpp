@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include <QtTest>
 #include <string>
 #include <vector>
