@@ -361,7 +361,10 @@ void CMOXDocWindow::FillLoginDialog(CMOXConfigureConnectionDlg& dialog, const CZ
         shownAddress = current.address;
         shownPort = current.port;
     }
-    dialog.SetServerAddressAndPort(shownAddress, static_cast<unsigned long>(shownPort > 0 ? shownPort : 0));
+    // A server that is no saved connection (a link's) is offered as it is,
+    // so the login goes where it was asked to.
+    const unsigned long dialogPort = static_cast<unsigned long>(shownPort > 0 ? shownPort : 0);
+    if (!dialog.SetServerAddressAndPort(shownAddress, dialogPort)) dialog.OfferUnsavedServer(shownAddress, dialogPort);
     // The saved user name and password only for the server and the user they
     // were saved with: a link naming another user keeps that user, and the
     // dialog asks for the password.

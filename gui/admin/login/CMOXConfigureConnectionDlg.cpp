@@ -51,6 +51,14 @@ void Describe(QWidget* widget, const char* name, const char* description) {
     widget->setAccessibleDescription(Tr(description));
 }
 
+// The row of a server that is no saved connection: "address:port", an IPv6
+// address in brackets.
+QString UnsavedServerText(const CZQString& address, uint16_t port) {
+    const QString host = ToQString(address);
+    return (host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host) : host) + QLatin1Char(':') +
+           QString::number(port);
+}
+
 QSpacerItem* SideSpacer() { return new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 
 }  // namespace
@@ -227,9 +235,12 @@ void CMOXConfigureConnectionDlg::PopulateServersToCombo() {
         m_buttonConnect->setEnabled(false);
         return;
     }
+    // An offered server saved meanwhile (Setup) is shown as its saved row.
+    if (m_offeredPort != 0 && list->Find(m_offeredAddress, m_offeredPort)) m_offeredPort = 0;
+    if (m_offeredPort != 0) m_comboServer->addItem(UnsavedServerText(m_offeredAddress, m_offeredPort));
     for (uint32_t i = 1; i <= list->GetCount(); ++i) m_comboServer->addItem(ToQString(list->GetAt(i)->m_name));
     m_comboServer->setCurrentIndex(0);
-    m_buttonConnect->setEnabled(list->GetCount() != 0);
+    m_buttonConnect->setEnabled(m_comboServer->count() != 0);
 }
 
 bool CMOXConfigureConnectionDlg::SetServerAddressAndPort(const CZQString& address, unsigned long port) {
@@ -246,9 +257,25 @@ bool CMOXConfigureConnectionDlg::SetServerAddressAndPort(const CZQString& addres
     // The row of the found connection itself, not the first of its name.
     int row = -1;
     for (uint32_t i = 1; i <= list->GetCount(); ++i)
-        if (list->GetAt(i) == found) row = static_cast<int>(i) - 1;
+        if (list->GetAt(i) == found) row = static_cast<int>(i) - 1 + SavedRowOffset();
     m_comboServer->setCurrentIndex(row);
     return true;
+}
+
+bool CMOXConfigureConnectionDlg::OfferUnsavedServer(const CZQString& address, unsigned long port) {
+    CVRConnectionInfoList* list = GetClientDoc() ? GetClientDoc()->GetConnectionInfoList() : nullptr;
+    if (!list || address.IsEmpty() || port == 0 || port > 0xFFFF) return false;
+    if (list->Find(address, static_cast<uint16_t>(port))) return false;
+    m_offeredAddress = address;
+    m_offeredPort = static_cast<uint16_t>(port);
+    PopulateServersToCombo();
+    return true;
+}
+
+int CMOXConfigureConnectionDlg::SavedRowOffset() const { return m_offeredPort != 0 ? 1 : 0; }
+
+bool CMOXConfigureConnectionDlg::IsUnsavedServerSelected() const {
+    return m_offeredPort != 0 && m_comboServer->currentIndex() == 0;
 }
 
 void CMOXConfigureConnectionDlg::SetUsername(const CZQString& name) { m_editUsername->setText(ToQString(name)); }
@@ -290,7 +317,7 @@ void CMOXConfigureConnectionDlg::slotAlwaysLogIn() {
 CVRConnectionInfo* CMOXConfigureConnectionDlg::GetCurrentServerConnection() const {
     if (!GetClientDoc() || m_comboServer->currentText().isEmpty()) return nullptr;
     CVRConnectionInfoList* list = GetClientDoc()->GetConnectionInfoList();
-    const int row = m_comboServer->currentIndex();
+    const int row = m_comboServer->currentIndex() - SavedRowOffset();
     CVRConnectionInfo* entry = row >= 0 ? list->GetAt(static_cast<uint32_t>(row) + 1) : nullptr;
     // The row's own connection while the rows mirror the list.
     if (entry && Compare(entry->m_name, m_comboServer->currentText(), false) == 0) return entry;
@@ -298,11 +325,13 @@ CVRConnectionInfo* CMOXConfigureConnectionDlg::GetCurrentServerConnection() cons
 }
 
 CZQString CMOXConfigureConnectionDlg::GetServerAddress() const {
+    if (IsUnsavedServerSelected()) return m_offeredAddress;
     const CVRConnectionInfo* entry = GetCurrentServerConnection();
     return entry ? entry->m_address : CZQString();
 }
 
 uint16_t CMOXConfigureConnectionDlg::GetServerPort() const {
+    if (IsUnsavedServerSelected()) return m_offeredPort;
     const CVRConnectionInfo* entry = GetCurrentServerConnection();
     return entry ? entry->m_port : 0;
 }
@@ -343,11 +372,11 @@ void CMOXConfigureConnectionDlg::slotContextSensitiveHelp() { DisplayHelpForDial
 
 void CMOXConfigureConnectionDlg::slotServerSetup() {
     CMOXSetupServerDlg setup(GetClientDoc(), this, nullptr);
-    setup.m_listwidgetServers->setCurrentRow(m_comboServer->currentIndex());
+    setup.m_listwidgetServers->setCurrentRow(m_comboServer->currentIndex() - SavedRowOffset());
     setup.exec();
     const QList<QListWidgetItem*> selected = setup.m_listwidgetServers->selectedItems();
-    const int row = selected.isEmpty() ? 0 : setup.m_listwidgetServers->row(selected.first());
     PopulateServersToCombo();
+    const int row = selected.isEmpty() ? 0 : setup.m_listwidgetServers->row(selected.first()) + SavedRowOffset();
     m_comboServer->setCurrentIndex(row);
 }
 

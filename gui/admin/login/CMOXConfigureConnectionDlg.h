@@ -4,7 +4,9 @@
 // dialog neither connects nor stores anything: its caller reads the chosen
 // connection, the credentials and the flags after Accepted. The server is
 // the connection of the selected row, so two names that differ only in
-// letter case each reach their own server.
+// letter case each reach their own server. A server that is no saved
+// connection (a link's target) can be offered as the first row, shown as its
+// address and port; it is never stored by the dialog.
 #pragma once
 
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -65,13 +67,18 @@ public:
     // Selects the saved connection with this address (or the address's text
     // before its first ".") and port; false when there is none.
     bool SetServerAddressAndPort(const CZQString& address, unsigned long port);
+    // Offers a server that is no saved connection as the first row and
+    // selects it; false (nothing changed) when it is saved, or the address is
+    // empty or the port not 1-65535.
+    bool OfferUnsavedServer(const CZQString& address, unsigned long port);
     void SetUsername(const CZQString& name);
     void SetPassword(const CZQString& password);
     void SetPerist(bool on);
     void SetUseSSO(bool on);
     void SetUseExAuth(bool on);
 
-    // The connection of the selected row (owned by the list), or null.
+    // The connection of the selected row (owned by the list), or null (also
+    // for the offered unsaved server).
     CVRConnectionInfo* GetCurrentServerConnection() const;
     CZQString GetServerAddress() const;
     uint16_t GetServerPort() const;
@@ -95,6 +102,12 @@ public slots:
 
 private:
     void SetMethod(bool on, bool& flag, QCheckBox* box);
+    // The combo row of the first saved connection: 1 while a server is offered.
+    int SavedRowOffset() const;
+    bool IsUnsavedServerSelected() const;
+
+    CZQString m_offeredAddress;
+    uint16_t m_offeredPort = 0;  // 0: no server offered
 };
 
 // The connect step of the main window's connect command: points the

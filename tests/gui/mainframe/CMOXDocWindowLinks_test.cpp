@@ -1,8 +1,8 @@
 // Links into the main window: the Go To Location dialog's prefill and
 // checks, the command's loop (links navigated to, web addresses to the
 // desktop handler, anything else refused), links from the desktop, and
-// navigation through the devserver where a link names another server or
-// user.
+// navigation through the devserver where a link names another server
+// (saved or not) or user; the login dialog offering a link's unsaved server.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -202,15 +202,17 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<int>("serverAfter");
         QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("otherSaved");
         const QString otherServer = QStringLiteral("The address specifies a server that is not the currently connected "
                                                    "server. \nDo you want to disconnect and login to the other server?");
         const QString otherUser = QStringLiteral("The address specifies a username that is not the currently logged "
                                                  "in user. \nDo you want to disconnect and login as the new user?");
-        QTest::newRow("same server and user") << 0 << "DEMO" << false << QString() << 0 << true;
-        QTest::newRow("other server, no") << 1 << "demo" << false << otherServer << 0 << false;
-        QTest::newRow("other server, yes") << 1 << "demo" << true << otherServer << 1 << true;
-        QTest::newRow("other user, no") << 0 << "guest" << false << otherUser << 0 << false;
-        QTest::newRow("other user, yes") << 0 << "guest" << true << otherUser << 0 << true;
+        QTest::newRow("same server and user") << 0 << "DEMO" << false << QString() << 0 << true << true;
+        QTest::newRow("other server, no") << 1 << "demo" << false << otherServer << 0 << false << true;
+        QTest::newRow("other server, yes") << 1 << "demo" << true << otherServer << 1 << true << true;
+        QTest::newRow("unsaved other server, yes") << 1 << "guest" << true << otherServer << 1 << true << false;
+        QTest::newRow("other user, no") << 0 << "guest" << false << otherUser << 0 << false << true;
+        QTest::newRow("other user, yes") << 0 << "guest" << true << otherUser << 0 << true << true;
     }
     void linkSwitchesServerOrUser() {
         QFETCH(int, target);
@@ -219,15 +221,20 @@ private slots:
         QFETCH(QString, question);
         QFETCH(int, serverAfter);
         QFETCH(bool, opened);
+        QFETCH(bool, otherSaved);
         tmoxtest::DevServer servers[2];
         for (tmoxtest::DevServer& server : servers)
             QVERIFY2(mainwintest::StartServer(server, {"--user", "guest:guest"}), server.error().c_str());
         mainwintest::SaveServer(servers[0].port(), "demo", "demo");
-        // The login dialog offers saved connections only: the other server is one.
+        // A saved second server is offered by its name, an unsaved one by its
+        // address and port.
         CVRConnectionInfoList list(true);
-        list.Add(new CVRConnectionInfo(CZQString("other"), CZQString("localhost"), servers[1].port(), CZQString(), 0,
-                                       0, 0),
-                 true, true);
+        if (otherSaved)
+            list.Add(new CVRConnectionInfo(CZQString("other"), CZQString("localhost"), servers[1].port(), CZQString(),
+                                           0, 0, 0),
+                     true, true);
+        const QString otherRow =
+            otherSaved ? QStringLiteral("other") : QStringLiteral("localhost:%1").arg(servers[1].port());
         CMOXDocWindow window;
         QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());
@@ -257,8 +264,40 @@ private slots:
         const QString expectedUser = opened && yes ? user : QStringLiteral("demo");
         QCOMPARE(ToQString(window.Comms()->GetUserName()).toLower(), expectedUser.toLower());
         // A link never carries a password: the login asks for it, on the link's server.
-        QCOMPARE(loginsAsked, yes ? QStringList{target ? QStringLiteral("other") : QStringLiteral("devserver")}
-                                  : QStringList());
+        QCOMPARE(loginsAsked, yes ? QStringList{target ? otherRow : QStringLiteral("devserver")} : QStringList());
+        // An unsaved server is not added to the saved connections.
+        CVRConnectionInfoList stored(false);
+        QCOMPARE(stored.GetCount(), otherSaved ? 2u : 1u);
+        QCOMPARE(ToQString(stored.GetAt(1)->m_name), QStringLiteral("devserver"));
+    }
+
+    void loginDialogOffersAnUnsavedServer() {
+        // The dialog offers the server it is given first when it is no saved
+        // connection; the saved login stays with the saved server.
+        mainwintest::SaveServer(4900, "demo", "demo");
+        CMOXDocWindow window;
+        struct Row {
+            const char* address;
+            uint16_t port;
+            QStringList shown;  // rows, selected, user name, password
+        };
+        const Row rows[] = {
+            {"127.0.0.1", 4900, {"devserver", "devserver", "demo", "demo"}},
+            {"localhost", 4900, {"localhost:4900", "devserver", "localhost:4900", "", ""}},
+            {"127.0.0.1", 4901, {"127.0.0.1:4901", "devserver", "127.0.0.1:4901", "", ""}},
+        };
+        for (const Row& row : rows) {
+            QStringList shown;
+            mainwintest::ModalAnswerer answerer([&](QDialog* dialog) {
+                auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
+                QVERIFY(login);
+                for (int i = 0; i < login->m_comboServer->count(); ++i) shown << login->m_comboServer->itemText(i);
+                shown << login->m_comboServer->currentText() << login->m_editUsername->text()
+                      << login->m_editPassword->text();
+            });
+            QVERIFY(!window.ViewMOXConfigureConnection(CZQString(row.address), row.port));
+            QCOMPARE(shown, row.shown);
+        }
     }
 
     void notLoggedInAfterALoginCancelled() {

@@ -1,5 +1,6 @@
 // The login dialog: its states (single sign-on, external authentication,
-// fixed server, always-log-in enabling, preselection by short name), the
+// fixed server, always-log-in enabling, preselection by short name, a server
+// that is no saved connection offered as the first row), the
 // server of the selected row when two names differ only in letter case, the
 // blank-credentials check, the server editor offered when nothing is saved,
 // a picture of it, and logging in to the devserver through it (a wrong
@@ -87,6 +88,66 @@ private slots:
         CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
         QCOMPARE(dialog.SetServerAddressAndPort(Z(address), static_cast<unsigned long>(port)), found);
         QCOMPARE(dialog.m_comboServer->currentText(), selected);
+    }
+
+    void offersAnUnsavedServer_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<qlonglong>("port");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("unsaved") << "other.example" << 4900LL << true << "other.example:4900";
+        QTest::newRow("saved address, other port") << "backup" << 4902LL << true << "backup:4902";
+        QTest::newRow("IPv6 in brackets") << "::1" << 4900LL << true << "[::1]:4900";
+        QTest::newRow("highest port") << "other.example" << 65535LL << true << "other.example:65535";
+        QTest::newRow("port past 16 bits") << "other.example" << 65536LL << false << "";
+        QTest::newRow("port 0") << "other.example" << 0LL << false << "";
+        QTest::newRow("no address") << "" << 4900LL << false << "";
+        QTest::newRow("a saved server") << "backup" << 4901LL << false << "";
+    }
+    void offersAnUnsavedServer() {
+        QFETCH(QString, address);
+        QFETCH(qlonglong, port);
+        QFETCH(bool, offered);
+        QFETCH(QString, row);
+        SaveConnections({{"Main", "main.example", 4900, "KEY"}, {"Backup", "backup", 4901, ""}});
+        const QStringList stored = logintest::StoredConnections();
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QCOMPARE(dialog.OfferUnsavedServer(Z(address), static_cast<unsigned long>(port)), offered);
+        QStringList rows;
+        for (int i = 0; i < dialog.m_comboServer->count(); ++i) rows << dialog.m_comboServer->itemText(i);
+        const QStringList saved{"Main", "Backup"};
+        QCOMPARE(rows, offered ? QStringList{row} + saved : saved);
+        QCOMPARE(dialog.m_comboServer->currentIndex(), 0);
+        QCOMPARE(dialog.GetCurrentServerConnection() == nullptr, offered);
+        QCOMPARE(Q(dialog.GetServerAddress()), offered ? address : QString("main.example"));
+        QCOMPARE(dialog.GetServerPort(), uint16_t(offered ? port : 4900));
+        QCOMPARE(Q(dialog.GetServerPublicKey()), offered ? QString() : QString("KEY"));
+        // The saved rows keep their servers below the offered one.
+        QVERIFY(dialog.SetServerAddressAndPort(CZQString("backup"), 4901));
+        QCOMPARE(dialog.m_comboServer->currentText(), QString("Backup"));
+        QCOMPARE(Q(dialog.GetServerAddress()), QString("backup"));
+        dialog.m_comboServer->setCurrentIndex(offered ? 1 : 0);
+        QCOMPARE(Q(dialog.GetServerPublicKey()), QString("KEY"));
+        dialog.SetUsername(CZQString("ann"));
+        QCOMPARE(RunWith(dialog, [&]() { QTest::mouseClick(dialog.m_buttonConnect, Qt::LeftButton); }),
+                 int(QDialog::Accepted));
+        QCOMPARE(logintest::StoredConnections(), stored);
+    }
+
+    void anUnsavedServerIsOfferedWithoutSavedServers() {
+        SaveConnections({});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QVERIFY(!dialog.SetServerAddressAndPort(CZQString("other.example"), 4900));
+        QVERIFY(dialog.OfferUnsavedServer(CZQString("other.example"), 4900));
+        QVERIFY(dialog.m_buttonConnect->isEnabled());
+        dialog.SetUsername(CZQString("ann"));
+        // No server editor first: the offered server is there to connect to.
+        QCOMPARE(RunWith(dialog, [&]() { QTest::mouseClick(dialog.m_buttonConnect, Qt::LeftButton); }),
+                 int(QDialog::Accepted));
+        QCOMPARE(Q(dialog.GetServerAddress()), QString("other.example"));
+        QCOMPARE(logintest::StoredConnections(), QStringList());
     }
 
     void namesThatDifferInCaseReachTheirOwnServers() {
