@@ -38,9 +38,6 @@
 
 const char* const g_cpszConnectFailed_Login =
     "The username or password you entered is not valid. Please enter a valid username and password.";
-const char* const g_cpszConnectFailed_Connect =
-    "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX Server at "
-    "address %s and port %d is running.";
 const char* const g_cpszConnectFailed_Inactive =
     "The selected user is not active and cannot login.\nPlease contact your administrator to activate this user.";
 
@@ -263,10 +260,7 @@ void CMOXDocWindow::ReportConnectFailure(uint8_t status) {
         VRMessageBox(g_cpszConnectFailed_Login, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
         const ConnectionValues values = CurrentConnectionValues();
-        CZQString message;
-        message.Format(kFormattedMessageBytes, g_cpszConnectFailed_Connect, values.address.GetSafeStringPtr(),
-                       static_cast<int>(values.port));
-        VRMessageBox(message, this, QMessageBox::NoIcon);
+        VRMessageBox(MOXConnectFailedText(values.address, values.port), this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusUserInactive) {
         VRMessageBox(g_cpszConnectFailed_Inactive, this, QMessageBox::NoIcon);
     } else {

@@ -37,10 +37,6 @@ constexpr uint8_t kStatusInvalidParameter = 11;
 constexpr uint32_t kActivityLogShownBytes = 64000;
 constexpr uint32_t kActivityLogKeptBytes = 50000;
 
-const char kCannotConnectFormat[] =
-    "A connection to the Tavrin MOX Server could not be established.\n"
-    "Please verify that the Tavrin MOX Server at address %s and port %d is running.";
-
 // The wait cursor, the views' painting stopped and refresh not allowed
 // while it lives; all three restored at its end.
 class RefreshBracket {
@@ -85,11 +81,8 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
     CMOXComms* comms = Comms();
     const uint8_t status = ServerConnect(freshConnection);
     if (status == kStatusServerNotFound || status == kStatusCommunicationError) {
-        // The text is formatted into at most 1024 bytes.
-        char text[1024];
-        std::snprintf(text, sizeof text, kCannotConnectFormat, comms->GetServerAddress().GetSafeStringPtr(),
-                      static_cast<int>(comms->GetServerPort()));
-        VRMessageBox(text, this, QMessageBox::NoIcon);
+        VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
+                     QMessageBox::NoIcon);
     } else if (status == kStatusInvalidParameter) {
         VRMessageBox(comms->GetLastErrorMessage(), this, QMessageBox::NoIcon);
     } else if (status == 0) {

@@ -38,9 +38,6 @@ constexpr uint32_t kNoLabelId = 0xFFFFFFFFu;
 // "One or more files had pre-existing label": labelled all the same.
 constexpr uint8_t kStatusPreexistingLabel = 79;
 const char kNewLabel[] = "<New label>";
-const char kConnectFailedFormat[] =
-    "A connection to the Tavrin MOX Server could not be established.\n"
-    "Please verify that the Tavrin MOX Server at address %s and port %d is running.";
 
 QString Tr(const char* text) { return QCoreApplication::translate("AddToLabel", text); }
 
@@ -339,10 +336,8 @@ void CMOXAddToLabelDlg::accept() {
         return;
     const uint8_t connected = doc->ServerConnect(false);
     if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
-        CZQString text;
-        text.Format(1024, kConnectFailedFormat, doc->Comms()->GetServerAddress().GetSafeStringPtr(),
-                    static_cast<int>(doc->Comms()->GetServerPort()));
-        VRMessageBox(text, this, QMessageBox::Warning);
+        VRMessageBox(MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort()), this,
+                     QMessageBox::Warning);
     } else if (connected == kCmdStatusOK) {
         m_updateLabel = m_checkRemoveLabelFromPrevious->isChecked();
         {

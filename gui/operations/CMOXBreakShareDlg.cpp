@@ -24,10 +24,6 @@
 
 namespace {
 
-const char* const kConnectFailed =
-    "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX Server at "
-    "address %s and port %d is running.";
-
 void Name(QWidget* widget, const char* name, const char* accessible) {
     widget->setObjectName(name);
     widget->setAccessibleName(accessible);
@@ -158,9 +154,8 @@ void CMOXBreakShareDlg::accept() {
         VRMessageBox(lastError, this, QMessageBox::Warning);
     } else if (status == 9 || status == 10) {
         const CMOXConnectionParameters connection = CMOXConnectionParameters::From(*comms);
-        CZQString text;
-        text.Format(1024, kConnectFailed, connection.address.GetSafeStringPtr(), static_cast<int>(connection.port));
-        VRMessageBox(text, this, QMessageBox::Warning);
+        VRMessageBox(MOXConnectFailedText(connection.address, static_cast<long>(connection.port)), this,
+                     QMessageBox::Warning);
     } else if (status == 70) {
         VRMessageBox("Unable to break the shares: Cannot break the share on a checked out file.", this,
                      QMessageBox::Warning);

@@ -6,6 +6,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include <QDir>
 
 #include "comms/VRExternalAuth.h"
@@ -136,4 +140,15 @@ void CMOXClientDoc::GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& a
     QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) area = screen->availableGeometry();
+}
+
+const char* const g_cpszConnectFailed_Connect =
+    "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX Server at "
+    "address %s and port %d is running.";
+
+CZQString MOXConnectFailedText(const CZQString& address, long port) {
+    std::vector<char> text(std::strlen(g_cpszConnectFailed_Connect) + address.GetLength() + 32);
+    std::snprintf(text.data(), text.size(), g_cpszConnectFailed_Connect, address.GetSafeStringPtr(),
+                  static_cast<int>(port));
+    return CZQString(text.data());
 }

@@ -47,6 +47,11 @@ class QString;
 class CMOXFileListObj;
 class QWidget;
 
+// The text of a server that cannot be reached (a format of the address and
+// the port), and that text for address and port.
+extern const char* const g_cpszConnectFailed_Connect;
+CZQString MOXConnectFailedText(const CZQString& address, long port);
+
 // How a local file compares with its metadata line (and the server version).
 enum MOXLocalDifference : int32_t {
     kLocalDiffUnknown = kLocalUnknown,
