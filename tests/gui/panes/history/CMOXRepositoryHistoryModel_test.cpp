@@ -2,12 +2,19 @@
 // server: column texts, the user and action filters, sorts, the users and
 // event types kept across loads, event paths, and the pane's column layout
 // text read and written.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QListView>
 #include <QtTest>
 #include <memory>
 
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -280,6 +287,51 @@ private slots:
         }
         // Saved when the pane goes.
         QCOMPARE(ToQString(doc.GetSettings().repoHistoryColumnSettings), kept);
+    }
+
+    // The header menu's entries show and hide columns; hiding the sort
+    // column moves the sort to the first other column shown.
+    void columnMenuEntries() {
+        CMOXRepositoryHistoryPane pane(nullptr, nullptr);
+        QHeaderView* header = pane.m_treeviewDetails->header();
+        QAction* changelist = pane.GetColumnActions()->actionHistoryColChangelist;
+        changelist->setData(int(Model::kColumnChangelist));
+        changelist->setChecked(true);
+        pane.slotCustomColumnActionClicked(changelist);
+        QVERIFY(pane.IsDetailsColumnVisible(Model::kColumnChangelist));
+        QCOMPARE(header->sectionSize(Model::kColumnChangelist), 100);
+        QVERIFY(header->stretchLastSection());
+
+        QAction* timestamp = pane.GetColumnActions()->actionHistoryColTimestamp;
+        timestamp->setData(int(Model::kColumnTimestamp));
+        timestamp->setChecked(false);
+        pane.slotCustomColumnActionClicked(timestamp);
+        QVERIFY(!pane.IsDetailsColumnVisible(Model::kColumnTimestamp));
+        QCOMPARE(pane.m_treeviewDetails->GetSortHeader()->m_primarySortCol, int(Model::kColumnUser));
+        QCOMPARE(pane.m_treeviewDetails->GetSortHeader()->m_primarySortOrder, Qt::DescendingOrder);
+        QVERIFY(!pane.IsDetailsColumnVisible(-1));
+        QVERIFY(!pane.IsDetailsColumnVisible(11));
+    }
+
+    // Only the repository's commands are offered; file-only controls hide.
+    void repositoryControlsOnly() {
+        CMOXRepositoryHistoryPane pane(nullptr, nullptr);
+        QStringList visible;
+        for (QAction* action : pane.GetListMenu()->actions())
+            if (action->isVisible()) visible << action->text();
+        QCOMPARE(visible, (QStringList{"De&tails", "View &Changelist", "View &File History"}));
+        for (QWidget* widget : {static_cast<QWidget*>(pane.m_buttonDiff), static_cast<QWidget*>(pane.m_buttonGet),
+                                static_cast<QWidget*>(pane.m_buttonSelectVersion),
+                                static_cast<QWidget*>(pane.m_comboAdditionalEvents)})
+            QVERIFY(widget->isHidden());
+        pane.SetIsHistoryOfRemovedItem(true);
+        QVERIFY(pane.m_buttonFileHistory->isHidden());
+        QVERIFY(pane.m_checkIncludeFileHistory->isHidden());
+        pane.SetIsHistoryOfRemovedItem(false);
+        QVERIFY(!pane.m_checkListRecursively->isHidden());
+        QCOMPARE(pane.m_comboFilterUser->currentText(), QStringLiteral("All Users"));
+        QCOMPARE(pane.m_comboFilterAction->currentText(), QStringLiteral("All Actions"));
+        QVERIFY(!pane.SetItemToHistory("Main", false, nullptr, nullptr));
     }
 };
 

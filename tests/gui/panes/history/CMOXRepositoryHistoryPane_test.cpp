@@ -18,6 +18,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -74,6 +75,20 @@ QStringList Sorted(QStringList list) {
     list.sort();
     return list;
 }
+
+// Records the file history asked for instead of opening it.
+class FileHistoryPane : public CMOXRepositoryHistoryPane {
+public:
+    using CMOXRepositoryHistoryPane::CMOXRepositoryHistoryPane;
+    bool RunFileHistoryDialog(const CZQString& branch, bool, CMOXFileListObj* first, CMOXFileListObj* second,
+                              uint32_t eventId) override {
+        asked << ToQString(branch) << ToQString(first->m_repositoryPath) << ToQString(second->m_name);
+        event = eventId;
+        return false;
+    }
+    QStringList asked;
+    uint32_t event = 0;
+};
 
 }  // namespace
 
@@ -152,6 +167,27 @@ private slots:
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QVERIFY(pane.grab().toImage().save(tmoxqtest::TestOutputPath(QStringLiteral("repository-history-pane.png"))));
+    }
+
+    void fileHistoryOfTheSelectedEvent() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        FileHistoryPane pane(&server.doc, nullptr);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, nullptr));
+        pane.m_checkIncludeFileHistory->setChecked(true);
+        QAbstractItemModel* model = pane.m_treeviewDetails->model();
+        int row = 0;
+        while (row < model->rowCount() && model->index(row, Model::kColumnFileName).data().toString().isEmpty()) ++row;
+        QVERIFY(row < model->rowCount());
+        pane.m_treeviewDetails->SelectItemAndEnsureVisible(model->index(row, 0));
+        QVERIFY(pane.m_buttonFileHistory->isEnabled());
+        pane.m_buttonFileHistory->click();
+        QCOMPARE(pane.asked, (QStringList{"Main", "Main", "a.txt"}));
+        CZQString path, branch;
+        const CMOXEvent* event = pane.GetEventDetailsForIndex(model->index(row, 0), path, branch);
+        QVERIFY(event);
+        QCOMPARE(pane.event, event->GetDBRecordID());
+        QCOMPARE(ToQString(path), QStringLiteral("Main/a.txt"));
     }
 
     void dateFilterLimitsWhatIsFetched() {
