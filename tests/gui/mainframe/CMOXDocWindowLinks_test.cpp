@@ -271,6 +271,31 @@ private slots:
         QCOMPARE(ToQString(stored.GetAt(1)->m_name), QStringLiteral("devserver"));
     }
 
+    // A link naming another server but no user: the password given for the
+    // current server is not tried there; the login dialog asks, without it.
+    void linkToAnotherServerKeepsTheCurrentPassword() {
+        tmoxtest::DevServer servers[2];
+        for (tmoxtest::DevServer& server : servers)
+            QVERIFY2(mainwintest::StartServer(server, {"--user", "guest:guest"}), server.error().c_str());
+        mainwintest::SaveServer(servers[0].port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        QStringList passwordsShown;
+        mainwintest::ModalAnswerer answerer(
+            [&](QDialog* dialog) {
+                auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
+                QVERIFY(login);
+                passwordsShown << login->m_editPassword->text();
+                login->reject();
+            },
+            true);
+        window.GotoHyperlinkAddress(CZQStringFromQString(Link("localhost", servers[1].port())), false, false, true,
+                                    false);
+        QCOMPARE(passwordsShown, QStringList{QString()});
+        QVERIFY(!window.IsLoggedIn());
+    }
+
     void loginDialogOffersAnUnsavedServer() {
         // The dialog offers the server it is given first when it is no saved
         // connection; the saved login stays with the saved server.
