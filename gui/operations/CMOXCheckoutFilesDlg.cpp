@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -304,15 +305,11 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
         if (status == kCmdStatusCancelled) return status;
     } else if (m_fileList) {
         if (m_fileList->GetCount() == 0) return kCmdStatusOK;
-        run.listed = m_fileList;
-        run.listedMainlineId = m_mainlineId;
-        CMOXCheckoutReports reports;
-        std::vector<CMOXTransferEvent> checkedOut;
-        status = CMOXGetCheckoutCommonDlg::CheckoutFiles(&progress, doc, &progress, {}, run, policies, reports,
-                                                         nullptr, errorText, &checkedOut);
+        CZQStringList branches;
+        branches.AddStringToList(m_branch);
+        status = ProcessCheckout(&progress, doc, progress, branches, m_fileList, options, m_mainlineId, errorText,
+                                 m_changelist->m_chosenId, CZQString());
         TakeOffRepositoryEntry();
-        if (status == kCmdStatusOK)
-            status = AddCheckedOutFilesToChangelist(doc, run, checkedOut, m_changelist->m_chosenId, errorText);
     } else {
         return kCmdStatusClientFailure;
     }

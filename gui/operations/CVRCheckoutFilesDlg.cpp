@@ -13,15 +13,23 @@
 #include <QSpacerItem>
 #include <QTextEdit>
 
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -186,4 +194,145 @@ bool CMOXDialogConfiguration_CheckOut::Sections(CMOXProgressiveDisclosureControl
     first = dialog->m_frameChangelist;
     second = dialog->m_frameAdvanced;
     return true;
+}
+
+namespace {
+
+const char* const kAddToChangelistFailedPrefix = "Error adding to changelist: ";
+
+CZQString Joined(const CZQString& folder, const CZQString& name) {
+    CZQString path = folder;
+    if (path.IsEmpty() || !(path.Right(1) == "/")) path += "/";
+    path += name;
+    return path;
+}
+
+// The files of one branch handed to the engine together: repository entries,
+// each followed by its files (copies; the caller's list stays as it is).
+struct CheckoutRun {
+    CZQString branch;
+    CMOXFileList list;
+    bool hasFiles = false;
+};
+
+}  // namespace
+
+uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
+                                             const CZQStringList& branches, CMOXFileList* items,
+                                             const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
+                                             CZQString& errorText, uint32_t changelistId,
+                                             const CZQString& localFolder, bool* reportLocked,
+                                             bool* reportAlreadyCheckedOut, WritableFileOperation* writable,
+                                             std::vector<uint8_t>* statuses) {
+    if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
+    uint8_t status = doc->ServerConnect(false);
+    if (status != kCmdStatusOK) return status;
+    CMOXComms& comms = *doc->Comms();
+    if (items->GetCount() == 0) {
+        comms.ServerDisconnect(false);
+        return kCmdStatusOK;
+    }
+
+    CMOXCheckoutReports reports;
+    reports.locked = reportLocked ? *reportLocked : true;
+    reports.alreadyCheckedOut = reportAlreadyCheckedOut ? *reportAlreadyCheckedOut : true;
+    CMOXLocalFilePolicies policies;
+    policies.writable = policies.modified = policies.checkedOut =
+        writable ? *writable : static_cast<WritableFileOperation>(options.m_writableFileOperation);
+    CMOXCheckoutOptions run;
+    run.comment = options.GetComment();
+    run.comment.TrimRight();
+    run.exclusive = options.m_exclusive;
+    run.force = options.m_forceFetch;
+    run.fileDate = static_cast<FileDate>(options.m_fileTimestamp);
+    run.listedMainlineId = mainlineId;
+
+    std::vector<CMOXTransferEvent> checkedOut;
+    const auto send = [&](CheckoutRun& files) {
+        if (!files.hasFiles || status != kCmdStatusOK) return;
+        run.branch = files.branch;
+        run.listed = &files.list;
+        status = CMOXGetCheckoutCommonDlg::CheckoutFiles(parent, doc, &progress, {}, run, policies, reports,
+                                                         statuses, errorText, &checkedOut);
+        files.list.EmptyListAndDeleteContents();
+        files.hasFiles = false;
+    };
+
+    CheckoutRun files;
+    files.branch = *branches.GetStringAt(1);
+    const CMOXFileListObj* repository = nullptr;  // the entry the next files go under
+    bool repositoryAdded = false;
+    CZQString folder = localFolder;
+    std::vector<const CMOXFileListObj*> shares;
+    const CZQString& user = comms.GetUserName();
+    for (uint32_t i = 1; i <= items->GetCount() && status == kCmdStatusOK; ++i) {
+        if (progress.WasCancelled()) {
+            status = kCmdStatusCancelled;
+            break;
+        }
+        if (i <= branches.GetCount() && !(*branches.GetStringAt(i) == files.branch)) {
+            send(files);
+            files.branch = *branches.GetStringAt(i);
+            repositoryAdded = false;
+        }
+        const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        if (item->IsRepository()) {
+            repository = item;
+            repositoryAdded = false;
+            folder = item->GetCheckoutWorkDir() ? *item->GetCheckoutWorkDir() : CZQString();
+            continue;
+        }
+        if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && item->m_checkedOutBy.Compare(user, true) == 0) {
+            if (statuses) statuses->push_back(kCmdStatusOK);
+            CMOXTransferEvent mine;
+            mine.kind = CMOXTransferEvent::kCheckedOut;
+            mine.path = Joined(folder, item->m_name);
+            mine.text = Joined(item->m_repositoryPath, item->m_name);
+            mine.branch = files.branch;
+            mine.version = item->m_checkedOutVersion;
+            checkedOut.push_back(mine);
+            continue;
+        }
+        if (item->m_flags & CMOXFileListObj::kFlagShared) {
+            bool taken = false;
+            for (const CMOXFileListObj* share : shares) taken = taken || CMOXFileList::AreSharesOfOneFile(*share, *item);
+            if (taken) continue;
+            shares.push_back(item);
+        }
+        if (!repositoryAdded) {
+            CMOXFileListObj* entry = repository ? repository->Clone() : new CMOXFileListObj();
+            if (!repository) {
+                entry->m_flags = CMOXFileListObj::kFlagRepository;
+                entry->m_repositoryPath = item->m_repositoryPath;
+                entry->SetCheckoutWorkDir(folder);
+            }
+            files.list.AddMOXFileListObjToList(entry, false, false);
+            repositoryAdded = true;
+        }
+        files.list.AddMOXFileListObjToList(item->Clone(), false, false);
+        files.hasFiles = true;
+    }
+    // Files still waiting are not sent after a cancel or a failure.
+    send(files);
+
+    if (reportLocked) *reportLocked = reports.locked;
+    if (reportAlreadyCheckedOut) *reportAlreadyCheckedOut = reports.alreadyCheckedOut;
+    if (writable) *writable = policies.writable;
+
+    if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
+        !checkedOut.empty()) {
+        CZQString why;
+        const uint8_t added =
+            CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(doc, run, checkedOut, changelistId, why);
+        if (added != kCmdStatusOK) {
+            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added, why);
+            errorText = CZQString(kAddToChangelistFailedPrefix);
+            errorText += why;
+            status = added;
+        }
+    }
+    comms.ServerDisconnect(false);
+    if (progress.isVisible()) progress.SetValue(progress.Maximum());
+    return status;
 }
