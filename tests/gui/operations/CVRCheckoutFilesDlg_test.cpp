@@ -1,6 +1,8 @@
 // The check-out form: its option states from the user's dialog defaults and
 // the mainline's options (changelists required or refused, one user per
 // file), the changelist remembered when it hides, and its saved layout.
+// ProcessCheckout end to end through the devserver: bundles of 31, a refused
+// file asked about, a file already checked out, and a changelist.
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 
 #include <QCheckBox>
@@ -13,7 +15,21 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXMainlineOptions.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXEventOptions.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "support/TestSupport.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,7 +43,152 @@ void CacheMainline(CMOXClientDoc& doc, int16_t changelistUse, bool multiUser) {
     doc.ClientCache()->GetClientCache().SetMainlineOptions(list, CVRDateTime());
 }
 
+using Session = tmoxqtest::OperationSession;
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// Main's repository entry (ann's working directory) followed by the files.
+CMOXFileList* Items(Session& s, const std::vector<CMOXFileListObj*>& files) {
+    auto* list = new CMOXFileList();
+    list->AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main", s.work.path()).release(), false, false);
+    for (CMOXFileListObj* file : files) list->AddMOXFileListObjToList(file, false, false);
+    return list;
+}
+
+uint8_t Process(Session& s, CMOXFileList* items, uint32_t changelist, std::vector<uint8_t>* statuses,
+                bool exclusive = false) {
+    CMOXProgressDlg progress(nullptr, "Check Out", true);
+    progress.SetRange(0, static_cast<int>(items->GetCount()));
+    CZQStringList branches;
+    branches.AddStringToList(CZQString("Main"));
+    CMOXCheckOutEventOptions options;
+    options.SetComment(CZQString("mine  "));
+    options.m_exclusive = exclusive;
+    return CVRCheckoutFilesDlg::ProcessCheckout(&progress, &s.doc, progress, branches, items, options,
+                                                CZQString("MID-1"), s.errorText, changelist, CZQString(), nullptr,
+                                                nullptr, nullptr, statuses);
+}
+
 }  // namespace
+
+class CVRProcessCheckoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // No document or no branch: 255 and nothing sent.
+    void refusedWithoutDocumentOrBranch() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileList> items(Items(s, {tmoxqtest::FileItem("a.txt", 0)}));
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        CZQStringList none, branches;
+        branches.AddStringToList(CZQString("Main"));
+        CMOXCheckOutEventOptions options;
+        QCOMPARE(int(CVRCheckoutFilesDlg::ProcessCheckout(nullptr, nullptr, progress, branches, items.get(), options,
+                                                          "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
+                 255);
+        QCOMPARE(int(CVRCheckoutFilesDlg::ProcessCheckout(nullptr, &s.doc, progress, none, items.get(), options,
+                                                          "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
+                 255);
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 0);
+    }
+
+    // 62 files go in two bundles of 31, each file checked out and recorded.
+    void twoBundlesOf31() {
+        Session s({"gen Main f 62 10"});
+        QVERIFY(s.ok);
+        std::vector<CMOXFileListObj*> files;
+        for (int i = 0; i < 62; ++i) files.push_back(tmoxqtest::FileItem("f" + std::to_string(i) + ".txt", 0));
+        std::unique_ptr<CMOXFileList> items(Items(s, files));
+        std::vector<uint8_t> statuses;
+        QCOMPARE(int(Process(s, items.get(), 0xFFFFFFFFu, &statuses)), 0);
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 2);
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 62);
+        QCOMPARE(statuses, std::vector<uint8_t>(62, 0));
+        QVERIFY(Mode(s.work.file("f0.txt")) & 0200);
+        QVERIFY(Mode(s.work.file("f61.txt")) & 0200);
+        QCOMPARE(int(items->GetCount()), 63);  // the caller's list stays whole
+    }
+
+    // A file bob holds exclusively is asked about (Skip, Skip All, Cancel):
+    // Skip goes on (b.txt checked out, the run keeps the refusal's 29),
+    // Cancel ends the run with 76. The local copy of the refused file,
+    // edited or not, is left as it was.
+    void refusalAsked() {
+        struct Row {
+            const char* name;
+            int answer;
+            int result;
+            bool edited;
+        };
+        const Row rows[] = {
+            {"skip, edited copy", int(CVRMessageBox::MBSkip), 29, true},
+            {"skip, untouched copy", int(CVRMessageBox::MBSkip), 29, false},
+            {"cancel, edited copy", int(CVRMessageBox::MBCancel), 76, true},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir bobs;
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n",
+                       "checkout bob Main Main/a.txt exclusive " + bobs.path()});
+            QVERIFY(s.ok);
+            const std::string mine = row.edited ? "my work\n" : "one\n";
+            s.work.write("a.txt", mine);
+            ::chmod(s.work.file("a.txt").c_str(), row.edited ? 0644 : 0444);
+            tmoxqtest::PromptScript script({row.answer});
+            std::unique_ptr<CMOXFileList> items(
+                Items(s, {tmoxqtest::FileItem("a.txt", 0), tmoxqtest::FileItem("b.txt", 0)}));
+            const int result = int(Process(s, items.get(), 0xFFFFFFFFu, nullptr));
+            QVERIFY2(result == row.result, (std::string(row.name) + " " + std::to_string(result) + " " +
+                                            (script.asked.empty() ? "" : script.asked[0]))
+                                               .c_str());
+            QVERIFY2(script.asked.size() == 1, row.name);
+            QVERIFY2(script.asked[0].find("Unable to check out the following file: \n" + s.work.file("a.txt")) == 0,
+                     script.asked[0].c_str());
+            if (row.result != 76) QVERIFY2(Mode(s.work.file("b.txt")) & 0200, row.name);
+            QVERIFY2((script.buttons[0] == std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip,
+                                                                                 CVRMessageBox::MBSkipAll,
+                                                                                 CVRMessageBox::MBCancel}),
+                     row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == mine, row.name);
+            QVERIFY2(Mode(s.work.file("a.txt")) == (row.edited ? 0644 : 0444), row.name);
+        }
+    }
+
+    // Into a changelist: a file ann already has checked out (her name in
+    // other letters) sends nothing but joins too; one event per file, all in
+    // one call.
+    void intoAChangelist() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n",
+                   "file Main/c.txt text 1 1000 three\\n", "file Main/d.txt text 1 1000 four\\n"});
+        QVERIFY(s.ok);
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        CMOXFileListObj* mineAlready = tmoxqtest::FileItem("a.txt", 0);
+        mineAlready->m_flags |= CMOXFileListObj::kFlagCheckedOut;
+        mineAlready->m_checkedOutBy = "ANN";
+        std::unique_ptr<CMOXFileList> items(
+            Items(s, {mineAlready, tmoxqtest::FileItem("b.txt", 0), tmoxqtest::FileItem("c.txt", 0)}));
+        std::vector<uint8_t> statuses;
+        QCOMPARE(int(Process(s, items.get(), id, &statuses)), 0);
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 2);
+        QCOMPARE(statuses, (std::vector<uint8_t>{0, 0, 0}));
+        QCOMPARE(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)), 1);
+        CMOXChangelistList* list = nullptr;
+        QCOMPARE(int(s.doc.Comms()->GetSingleChangelist(list, "Main", true, id, 1)), 0);
+        QVERIFY(list && list->FetchChangelistAt(1));
+        QCOMPARE(int(list->FetchChangelistAt(1)->GetEventCount()), 3);
+        delete list;
+        // A changelist the server lacks: the files stay checked out, the
+        // failure named.
+        tmoxqtest::PromptScript script;
+        std::unique_ptr<CMOXFileList> more(Items(s, {tmoxqtest::FileItem("d.txt", 0)}));
+        QVERIFY(Process(s, more.get(), id + 100, nullptr) != 0);
+        QVERIFY(tmoxtest::Text(s.errorText).find("Error adding to changelist: ") == 0);
+    }
+};
 
 class CVRCheckoutFilesDlgTest : public QObject {
     Q_OBJECT
@@ -122,4 +283,5 @@ private slots:
 };
 
 TMOX_QTEST_CLASS(CVRCheckoutFilesDlgTest)
+TMOX_QTEST_CLASS(CVRProcessCheckoutTest)
 #include "CVRCheckoutFilesDlg_test.moc"
