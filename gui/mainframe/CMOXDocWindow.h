@@ -457,6 +457,8 @@ public:
     void SetLastDragAndDropPromptRow(int row) { m_lastDragAndDropPromptRow = row; }
 
 public slots:
+    // "&New Source Tree": a new source view, connecting first.
+    void slotactionViewSourceTree(bool checked = false);
     void slotDoDragAndDropAddFiles();
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.

@@ -98,6 +98,8 @@ CMOXSourceView* CMOXDocWindow::GetActiveSourceViewWindow() {
     return qobject_cast<CMOXSourceView*>(GetActiveSourceView());
 }
 
+void CMOXDocWindow::slotactionViewSourceTree(bool) { ViewMOXSource(false, false); }
+
 void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation,
                                             bool branchOnly) {
     const CZQString text = CZQStringFromQString(link);

@@ -2,6 +2,7 @@
 // default branch, registered and found as the active view, the selection
 // queries with and without it, a link handed to it, the default branch
 // text split, drops of the view's repositories and of local files.
+#include <QAction>
 #include <QCheckBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -92,6 +94,24 @@ private slots:
         QVERIFY(!window.Get1SelectedFile(true));
         QCOMPARE(window.GetNumberSelectedFiles(), 0);
         QCOMPARE(window.GetNumberSelectedRepos(), 0);
+    }
+
+    // "&New Source Tree" opens a source view each time it is chosen.
+    void theNewSourceTreeCommandOpensASourceView() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        mainwintest::ModalAnswerer answers([](QDialog*) {});
+        QVERIFY(!window.GetAnySourceView());
+        QVERIFY(window.GetActions().actionViewSourceTree);
+        window.GetActions().actionViewSourceTree->trigger();
+        QVERIFY(window.GetAnySourceView());
+        window.GetActions().actionViewSourceTree->trigger();
+        QCOMPARE(window.GetWindowList().size(), 2);
+        QVERIFY(answers.messages().isEmpty());
     }
 
     void aSourceViewOpensOnTheDefaultBranchAndTakesLinks() {
