@@ -1,7 +1,9 @@
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,11 +16,13 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/MOXFileOptionForms.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
@@ -178,6 +182,8 @@ CVRRemoveFilesReposDlg::CVRRemoveFilesReposDlg(CMOXClientDoc* doc, QWidget* pare
       m_recursiveEnabled(recursiveEnabled) {
     setModal(true);
     BuildForm();
+    m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
+                                                     m_checkShowPendingChangelistsAfter, m_frameChangelist));
     setWindowTitle(Tr("Remove Files and Repositories"));
 }
 
@@ -228,6 +234,26 @@ void CVRRemoveFilesReposDlg::BuildForm() {
     checks->addWidget(m_checkRecursive);
     checks->addWidget(m_checkDestroy);
     grid->addLayout(checks, 4, 0, 1, 2);
+
+    m_frameChangelist =
+        new CMOXProgressiveDisclosureControl(this, "m_frameChangelist", Tr("Changelist options"));
+    m_frameChangelist->setFocusPolicy(Qt::TabFocus);
+    QGridLayout* changelistGrid = SectionGrid(m_frameChangelist, "gridLayout1");
+    changelistGrid->setColumnStretch(1, 1);
+    m_checkCheckInChangelist = FormCheckBox(m_frameChangelist, "&Remove as part of the following changelist:",
+                                            "remove as part of the following changelist check box",
+                                            "Remove as part of the following changelist");
+    m_checkCheckInChangelist->setShortcut(QKeySequence(Tr("Alt+R")));
+    m_comboChangelistName = WithAccessibleTexts(new QComboBox(m_frameChangelist), "changelist combo box",
+                                                "Select changelist");
+    m_checkShowPendingChangelistsAfter =
+        FormCheckBox(m_frameChangelist, "&View pending changelists after remove",
+                     "view pending changelists after remove check box", "View pending changelists after remove");
+    m_checkShowPendingChangelistsAfter->setShortcut(QKeySequence(Tr("Alt+V")));
+    changelistGrid->addWidget(m_checkCheckInChangelist, 0, 0);
+    changelistGrid->addWidget(m_comboChangelistName, 0, 1);
+    changelistGrid->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
+    grid->addWidget(m_frameChangelist, 5, 0, 1, 2);
     auto* buttons = new QHBoxLayout();
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_buttonOK = new QPushButton(Tr("OK"), this);
@@ -276,6 +302,41 @@ void CVRRemoveFilesReposDlg::InitializeCtrls() {
     connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_checkRecursive, &QCheckBox::toggled, this, &CVRRemoveFilesReposDlg::slotRecursiveToggle);
+    m_frameChangelist->Init(Tr("Changelist options"), this);
+    if (GetClientDoc()) m_changelist->SetUp(m_mainline);
+    connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
+            [this](bool) { slotRemoveChangelistToggled(kMOXNoChangelist); });
+    slotRemoveChangelistToggled(GetClientDoc() ? m_changelist->FirstSelection() : kMOXNoChangelist);
+}
+
+void CVRRemoveFilesReposDlg::slotRemoveChangelistToggled(uint32_t select) {
+    if (GetClientDoc()) m_changelist->Load(m_branch, m_mainline, select);
+    m_changelist->Toggled(false, CZQString(), this);
+}
+
+bool CVRRemoveFilesReposDlg::ProcessChangeListSelection() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || !m_checkCheckInChangelist->isChecked()) {
+        m_changelist->m_chosenId = kMOXNoChangelist;
+        return true;
+    }
+    CMOXChangelistSettleRules rules;
+    rules.mainline = m_mainline;
+    rules.branch = m_branch;
+    rules.parent = this;
+    rules.offerAttach = true;
+    rules.files = m_items;
+    rules.conflictTitle = "Remove Files";
+    for (uint32_t i = 1; m_items && i <= m_items->GetCount(); ++i)
+        if (const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i))
+            rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
+    return m_changelist->Settle(rules);
+}
+
+bool CVRRemoveFilesReposDlg::event(QEvent* event) {
+    if (GetClientDoc() && GetConfiguration() && event->type() == QEvent::Hide && m_changelist)
+        m_changelist->Remember();
+    return CMOXDialog::event(event);
 }
 
 void CVRRemoveFilesReposDlg::slotRecursiveToggle(bool checked) {

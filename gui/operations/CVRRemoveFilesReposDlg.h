@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 
 class CAdvDynamicArray;
 class CMOXFileList;
@@ -22,6 +24,7 @@ class CMOXProgressDlg;
 class CMOXRemoveEventOptions;
 class CMOXRequestDeleteFileOrDirectory;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,15 +65,30 @@ public:
     QTextEdit* m_editComments = nullptr;
     QCheckBox* m_checkRecursive = nullptr;
     QCheckBox* m_checkDestroy = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameChangelist = nullptr;
+    QCheckBox* m_checkCheckInChangelist = nullptr;
+    QComboBox* m_comboChangelistName = nullptr;
+    QCheckBox* m_checkShowPendingChangelistsAfter = nullptr;
     QPushButton* m_buttonOK = nullptr;
     QPushButton* m_buttonCancel = nullptr;
 
+    // The changelist group over the changelist controls: the chosen id
+    // (0xFFFFFFFF none) and the branch's pending changelists, fetched once.
+    std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
+
 public slots:
     virtual void slotRecursiveToggle(bool checked);
+    // Loads the changelists once (select's entry made current) and enables
+    // the changelist controls by the box.
+    virtual void slotRemoveChangelistToggled(uint32_t select = kMOXNoChangelist);
 
 public:
     virtual void InitializeCtrls();
     virtual int Confirm(bool destroy);
+    // The changelist the removal joins, made first for "<New changelist>";
+    // false keeps the dialog open.
+    virtual bool ProcessChangeListSelection();
+    bool event(QEvent* event) override;
 
 protected:
     CZQString GetF1HelpAlias() override;

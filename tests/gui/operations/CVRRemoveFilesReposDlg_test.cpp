@@ -23,6 +23,11 @@
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include <QComboBox>
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -229,6 +234,48 @@ private slots:
                 QVERIFY2(tmoxtest::TempDir::read(work.file(local.name)) == local.text, local.name);
                 QVERIFY2(Mode(work.file(local.name)) == local.mode, local.name);
             }
+        }
+    }
+
+    // The changelist section: unchecked joins none; a pending changelist of
+    // the branch chosen in the combo is joined by one remove event, nothing
+    // deleted, the local copy (edited or not) left as it was.
+    void joiningAChangelist() {
+        const struct {
+            const char* name;
+            bool edited;
+        } rows[] = {{"edited copy", true}, {"untouched copy", false}};
+        for (const auto& row : rows) {
+            tmoxqtest::OperationSession s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            const std::string mine = row.edited ? "my work\n" : "one\n";
+            s.work.write("a.txt", mine);
+            uint32_t id = 0xFFFFFFFFu;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+            CVRRemoveFilesReposDlg dialog(&s.doc, nullptr, "Main", "Main", CVRRemoveFilesReposDlg::kRemoveFiles,
+                                          true, false, false);
+            dialog.InitializeCtrls();
+            QVERIFY2(dialog.ProcessChangeListSelection(), row.name);
+            QVERIFY2(dialog.m_changelist->m_chosenId == 0xFFFFFFFFu, row.name);
+            QVERIFY2(!dialog.m_comboChangelistName->isEnabled(), row.name);
+            dialog.m_checkCheckInChangelist->setChecked(true);
+            QVERIFY2(dialog.m_comboChangelistName->isEnabled(), row.name);
+            QVERIFY2(dialog.m_comboChangelistName->count() == 2, row.name);
+            QVERIFY2(dialog.m_comboChangelistName->itemText(0) == "<New changelist>", row.name);
+            QVERIFY2(dialog.m_comboChangelistName->itemText(1) == "work", row.name);
+            dialog.m_comboChangelistName->setCurrentIndex(1);
+            QVERIFY2(dialog.ProcessChangeListSelection(), row.name);
+            QVERIFY2(dialog.m_changelist->m_chosenId == id, row.name);
+            CMOXFileList items;
+            items.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", 0), false, false);
+            CMOXRemoveEventOptions options;
+            QVERIFY2(CVRRemoveFilesReposDlg::HandleRemoveFiles(nullptr, &s.doc, "Main", &items, options,
+                                                               dialog.m_changelist->m_chosenId, nullptr, nullptr,
+                                                               true, nullptr) == 0,
+                     row.name);
+            QVERIFY2(s.record.Count(CMOXRequestAddEditEventInChangelist::kType) == 1, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestDeleteFileOrDirectory::kType) == 0, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == mine, row.name);
         }
     }
 };
