@@ -309,9 +309,16 @@ uint32_t CVRGetFilesDlg::AddHiddenLabelToCombo(const CZQString& name) {
 }
 
 void CVRGetFilesDlg::slotSelectLabel() {
-    // The labels dialog that picks a label is not part of the client yet.
     const int slash = m_mainline.Find(CZQString("/"));
     if (slash >= 0) m_mainline = m_mainline.Left(slash);
+    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, m_branch,
+                                                                     m_labels ? m_labels->Clone() : nullptr);
+    // Labels may have been made, changed or removed there.
+    if (choice.changed) PopulateLabelCombo(false);
+    if (!choice.accepted || !m_labelEntries) return;
+    uint32_t index = m_labelEntries->FindIndexOfText(choice.name);
+    if (index == 0) index = AddHiddenLabelToCombo(choice.name);
+    m_comboLabel->setCurrentIndex(static_cast<int>(index) - 1);
 }
 
 bool CMOXDialogConfiguration_Get::Sections(CMOXProgressiveDisclosureControl*& first,

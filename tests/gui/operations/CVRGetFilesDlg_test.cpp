@@ -3,6 +3,8 @@
 // fetched through the devserver, the placeholder of an unlabelled file), and
 // its saved layout.
 #include "gui/operations/CVRGetFilesDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXEnhancedLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,6 +137,52 @@ private slots:
             QVERIFY2(form->m_checkGetWithHistoricName->isEnabled() == row.historic, qPrintable(name));
         }
         QVERIFY(!form->m_comboLabel->isEnabled() && !form->m_buttonSelectLabel->isEnabled());
+    }
+
+    // Select...: the labels dialog gets a copy of the labels; its choice
+    // becomes the current row, a refused dialog changes nothing, and a
+    // dialog that changed the labels has them fetched again.
+    void selectLabel() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                               "file Main/a.txt text 1 0 a\\n", "--line", "label Alpha Main/a.txt 1", "--line",
+                               "label Release Main/a.txt 1"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        const struct {
+            const char* name;
+            bool accepted;
+            bool changed;
+            const char* chosen;
+            QString current;
+        } rows[] = {
+            {"accepted", true, false, "Release", "Release"},
+            {"refused", false, false, "Release", "Alpha"},
+            {"changed and refused", false, true, "Release", "Alpha"},
+        };
+        for (const auto& row : rows) {
+            GetForm form(&doc, "", "Main");
+            form.m_comboGetByType->setCurrentIndex(2);
+            QVERIFY2(form.m_comboLabel->currentText() == "Alpha", row.name);
+            uint32_t copied = 0;
+            CMOXOperationDialogs::SetLabelSelector([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+                                                       const CZQString&, CMOXEnhancedLabelList* copy) {
+                std::unique_ptr<CMOXEnhancedLabelList> owned(copy);
+                copied = copy && mainline == "Main" ? copy->GetCount() : 0;
+                CMOXLabelChoice choice;
+                choice.accepted = row.accepted;
+                choice.changed = row.changed;
+                choice.name = row.chosen;
+                return choice;
+            });
+            form.slotSelectLabel();
+            CMOXOperationDialogs::SetLabelSelector({});
+            QVERIFY2(copied == 2, row.name);
+            QVERIFY2(form.m_comboLabel->currentText() == row.current,
+                     qPrintable(QString(row.name) + ": " + form.m_comboLabel->currentText()));
+            QVERIFY2(ComboTexts(form.m_comboLabel) == (QStringList{"Alpha", "Release"}), row.name);
+        }
     }
 
     void savedLayout() {
