@@ -4,7 +4,6 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
@@ -21,6 +20,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "BranchTreeFixture.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/TreeTexts.h"
 
 namespace {
 
@@ -319,15 +319,8 @@ private slots:
             proxy.SetHiddenRepoPath(row.hidden);
             proxy.invalidate();
             proxy.SetHideCloakedRepos(row.hideCloaked);
-            QStringList shown;
-            std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-                for (int r = 0; r < proxy.rowCount(parent); ++r) {
-                    const QModelIndex index = proxy.index(r, 0, parent);
-                    shown << tree.Path(index);
-                    walk(index);
-                }
-            };
-            walk(QModelIndex());
+            QStringList shown =
+                tmoxqtest::TreeTexts(proxy, [&](const QModelIndex& index) { return tree.Path(index); });
             shown.sort();
             QVERIFY2(shown == row.shown, qPrintable(QString(row.hidden) + ": " + shown.join(",")));
         }

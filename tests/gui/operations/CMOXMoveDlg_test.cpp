@@ -8,7 +8,6 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -22,6 +21,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/TreeTexts.h"
 
 namespace {
 
@@ -88,16 +88,7 @@ private slots:
         CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
         // The moved repository (with its sub-repositories) is left out of
         // the destination tree.
-        QStringList listed;
-        const QAbstractItemModel* tree = dialog.m_treeviewDestinationRepo->model();
-        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-            for (int r = 0; r < tree->rowCount(parent); ++r) {
-                const QModelIndex index = tree->index(r, 0, parent);
-                listed << index.data().toString();
-                walk(index);
-            }
-        };
-        walk(QModelIndex());
+        const QStringList listed = tmoxqtest::TreeTexts(*dialog.m_treeviewDestinationRepo->model());
         QVERIFY2(listed.contains("doc") && !listed.contains("src") && !listed.contains("lib"),
                  qPrintable(listed.join(",")));
         QVERIFY(dialog.m_treeviewDestinationRepo->SetSelectedRepo(CZQString("Main/doc")));
