@@ -21,6 +21,7 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/MOXFileOptionForms.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -39,11 +40,6 @@ const char* const kMOXCheckoutAttachFixFailedText =
     "Attaching the files to %DFLP_L% was successful, but there was an error attempting to fix %DFLP_L%:\n";
 
 namespace {
-
-CZQString RootOf(const CZQString& path) {
-    const int slash = path.Find("/");
-    return slash < 0 ? path : path.Left(slash);
-}
 
 int ComboValue(const QComboBox* combo, const char* const* texts, int count) {
     for (int i = 0; i < count; ++i)
@@ -138,10 +134,10 @@ int CMOXCheckoutFilesDlg::exec() {
 }
 
 CZQString CMOXCheckoutFilesDlg::ChangelistMainline() const {
-    if (m_repositoryItem) return RootOf(m_repositoryItem->m_repositoryPath);
+    if (m_repositoryItem) return MOXMainlineOf(m_repositoryItem->m_repositoryPath);
     const CMOXFileListObj* first = m_fileList ? m_fileList->FetchMOXFileListObjAt(1) : nullptr;
-    if (first) return RootOf(first->m_repositoryPath);
-    return RootOf(m_repositoryFilePath);
+    if (first) return MOXMainlineOf(first->m_repositoryPath);
+    return MOXMainlineOf(m_repositoryFilePath);
 }
 
 void CMOXCheckoutFilesDlg::slotCheckInChangelistToggled(uint32_t select) {
@@ -153,8 +149,8 @@ bool CMOXCheckoutFilesDlg::ProcessChangeListSelection(CZQString mainline) {
     const bool wantsNew = m_checkCheckInChangelist->isChecked() && m_comboChangelistName->currentIndex() <= 0;
     if (wantsNew && mainline.IsEmpty()) {
         const CMOXFileListObj* first = m_fileList ? m_fileList->FetchMOXFileListObjAt(1) : nullptr;
-        if (m_repositoryItem) mainline = RootOf(m_repositoryItem->m_repositoryPath);
-        else if (first) mainline = RootOf(first->m_repositoryPath);
+        if (m_repositoryItem) mainline = MOXMainlineOf(m_repositoryItem->m_repositoryPath);
+        else if (first) mainline = MOXMainlineOf(first->m_repositoryPath);
         else return false;
     }
     CMOXChangelistSettleRules rules;
@@ -190,7 +186,7 @@ void CMOXCheckoutFilesDlg::accept() {
         m_texteditComments->setFocus();
         return;
     }
-    const CZQString mainline = RootOf(m_historyMode ? m_repositoryFilePath
+    const CZQString mainline = MOXMainlineOf(m_historyMode ? m_repositoryFilePath
                                       : m_repositoryItem ? m_repositoryItem->m_repositoryPath
                                                          : CZQString());
     CMOXClientDoc* doc = GetClientDoc();

@@ -14,17 +14,13 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/MOXFileOptionForms.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
-
-CZQString RootOf(const CZQString& path) {
-    const int slash = path.Find("/");
-    return slash < 0 ? path : path.Left(slash);
-}
 
 // A local folder the engine may create: absolute, without "." or ".."
 // segments or control characters.
@@ -139,8 +135,8 @@ CMOXFileList* CMOXGetCheckoutCommonDlg::TakeOwnershipOfFileList(CMOXFileList* li
 
 CZQString& CMOXGetCheckoutCommonDlg::GetMainlineName() {
     if (!m_mainlineName.IsEmpty()) return m_mainlineName;
-    if (m_repositoryItem) m_mainlineName = RootOf(m_repositoryItem->m_repositoryPath);
-    else if (!m_repositoryFilePath.IsEmpty()) m_mainlineName = RootOf(m_repositoryFilePath);
+    if (m_repositoryItem) m_mainlineName = MOXMainlineOf(m_repositoryItem->m_repositoryPath);
+    else if (!m_repositoryFilePath.IsEmpty()) m_mainlineName = MOXMainlineOf(m_repositoryFilePath);
     return m_mainlineName;
 }
 
