@@ -25,6 +25,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -59,8 +60,6 @@ QString ParentRepository(const QString& destination) {
     const int slash = destination.lastIndexOf('/');
     return WithoutTrailingSeparators(slash <= 0 ? QString() : destination.left(slash));
 }
-
-QString RootOf(const QString& repository) { return repository.section('/', 0, 0); }
 
 void Append(CZQStringList& list, const QString& text) { list.AddStringToList(Z(text)); }
 
@@ -112,7 +111,7 @@ CMOXRequestAddRepository* NewRepositoryRequest(const CZQString& branch, const CZ
 CMOXAddFilesDlg::CMOXAddFilesDlg(CMOXClientDoc* doc, const CZQString& repository, const CZQString& branch,
                                  const CZQString& workingDirectory, QWidget* parent)
     : CVRAddFilesDlg(parent, doc, CZQString(), branch, repository), m_workingDirectory(workingDirectory) {
-    SetMainline(Z(RootOf(Q(repository))));
+    SetMainline(MOXMainlineOf(repository));
     InitializeCtrls();
 }
 
@@ -292,7 +291,7 @@ void CMOXAddFilesDlg::AddDirToSelectedList(const CZQString& folder, const CZQStr
                                            CZQStringList& files, CZQStringList& fileRepositories,
                                            CZQStringList& fileNames, CZQStringList& repositories,
                                            CZQStringList& folders, bool recursive) {
-    const std::shared_ptr<CMOXMainlineOptions> options = Options(Z(RootOf(Q(parentRepository))));
+    const std::shared_ptr<CMOXMainlineOptions> options = Options(MOXMainlineOf(parentRepository));
     if (!options) return;
     const uint64_t limit = options->GetMaxFileSize();
     const QString path = WithoutTrailingSeparators(Q(folder));
