@@ -12,8 +12,11 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/CZQGrowString.h"
+#include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -74,6 +77,10 @@ CMOXUnshelveFilesDlg::CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, 
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shelf(shelf),
       m_files(files) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_UnshelveFiles, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_UnshelveFiles(dialog);
+        });
     BuildForm();
     InitializeCtrls();
 }
@@ -214,6 +221,7 @@ void CMOXUnshelveFilesDlg::InitializeCtrls() {
     connect(m_buttonBrowse, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::slotBrowse);
     connect(m_buttonOK, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXUnshelveFilesDlg::reject);
+    m_fixedHeight = true;
 }
 
 bool CMOXUnshelveFilesDlg::BranchHasWorkDirsForAllShelvedFiles(uint32_t branchId) const {
@@ -473,4 +481,43 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
     progress.setValue(progress.maximum());
     delete cache;
     return runStatus;
+}
+
+CZQString CMOXDialogConfiguration_UnshelveFiles::BuildCurrentConfiguration() {
+    CZQGrowString text;
+    auto* dialog = qobject_cast<CMOXUnshelveFilesDlg*>(GetDialog());
+    if (!dialog) return text;
+    text += "1";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    text += dialog->m_checkRemoveFromShelf->isChecked() ? "1|" : "0|";
+    text += dialog->m_checkDeleteShelf->isChecked() ? "1" : "0";
+    return text;
+}
+
+bool CMOXDialogConfiguration_UnshelveFiles::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString segments;
+    if (!SplitVersion(text, version, segments)) return false;
+    if (version == 1) RestoreSavedSettings_Ver1(segments);
+    if (version == 0) RestoreSavedSettings_Ver0(segments);
+    return true;
+}
+
+void CMOXDialogConfiguration_UnshelveFiles::RestoreSavedSettings_Ver0(const CZQString& segments) {
+    CZQStringList list;
+    SegmentRegistryString(segments, list);
+    if (qobject_cast<CMOXUnshelveFilesDlg*>(GetDialog()) && list.GetCount() == 1)
+        RestoreDialogSize(*list.GetStringAt(1));
+}
+
+void CMOXDialogConfiguration_UnshelveFiles::RestoreSavedSettings_Ver1(const CZQString& segments) {
+    auto* dialog = qobject_cast<CMOXUnshelveFilesDlg*>(GetDialog());
+    CZQStringList list;
+    SegmentRegistryString(segments, list);
+    if (!dialog || list.GetCount() != 3) return;
+    RestoreDialogSize(*list.GetStringAt(1));
+    // Restored whether or not the boxes are enabled; only enabled ones act.
+    dialog->m_checkRemoveFromShelf->setChecked(list.GetStringAt(2)->Compare("0") != 0);
+    dialog->m_checkDeleteShelf->setChecked(list.GetStringAt(3)->Compare("0") != 0);
 }

@@ -11,12 +11,17 @@
 // replaced only when the user says so; the metadata line is rewritten only
 // for the files' own branch. Unshelved files may then be removed from the
 // shelf, the shelf too once empty (owner with the right only).
+//
+// Its layout is remembered under "UnshelveFiles" (version 1: the size and the
+// two shelf check boxes); a restored layout keeps the height at the minimum
+// size hint.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXBranchTreeModelItem;
 class CMOXCachedClientHiddenFile;
@@ -90,4 +95,17 @@ private:
     CMOXShelf* m_shelf;
     CMOXShelfFileList* m_files;
     int m_answers[3] = {kAsk, kAsk, kAsk};  // different branch, modified, writable
+};
+
+// "1|W,H|R|D": the size, then "1" or "0" for Remove files from shelf and for
+// Delete empty shelf (no final "|"). Version 0 ("0|W,H|") holds the size
+// alone; any other version or segment count restores nothing.
+class CMOXDialogConfiguration_UnshelveFiles : public CMOXDialogConfiguration {
+public:
+    using CMOXDialogConfiguration::CMOXDialogConfiguration;
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+    void RestoreSavedSettings_Ver0(const CZQString& segments);
+    void RestoreSavedSettings_Ver1(const CZQString& segments);
 };

@@ -3,7 +3,8 @@
 // branch, by the local file's state (edited or not, writable or not) and the
 // answer to the question it raises; the metadata line rewritten only for the
 // files' own branch; a branch without this computer's mapping writes nothing
-// into the folder the reply names; a browsed folder; removal from the shelf.
+// into the folder the reply names; a browsed folder; removal from the shelf;
+// the remembered layout.
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 
 #include <sys/stat.h>
@@ -19,6 +20,8 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "records/CMOXWorkingDirList.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -69,6 +72,17 @@ std::unique_ptr<CMOXShelf> ShelveA(Session& s, const tmoxtest::TempDir& scratch)
     const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("S") : nullptr;
     return std::unique_ptr<CMOXShelf>(shelf ? shelf->Clone() : nullptr);
 }
+
+// A session of the seed lines, logged on, with a.txt on the new shelf S.
+struct Shelved {
+    explicit Shelved(const std::vector<std::string>& lines) : s(lines, true) {
+        ok = s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server) && (shelf = ShelveA(s, scratch)) != nullptr;
+    }
+    tmoxtest::TempDir scratch;
+    Session s;
+    std::unique_ptr<CMOXShelf> shelf;
+    bool ok = false;
+};
 
 // The branch id of this computer's mapping of the folder.
 uint32_t DevBranchId(CMOXClientDoc& doc, const std::string& folder) {
@@ -209,13 +223,11 @@ private slots:
     // A browsed folder takes the file under its own name, without metadata;
     // removal empties the shelf and deletes it.
     void browsedFolderAndRemoval() {
-        tmoxtest::TempDir chosen, scratch;
-        Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
-        QVERIFY(s.ok);
-        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-        std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
-        QVERIFY(shelf);
-        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+        tmoxtest::TempDir chosen;
+        Shelved shelved({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(shelved.ok);
+        Session& s = shelved.s;
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelved.shelf.get(), &shelved.shelf->m_files);
         QVERIFY(dialog.m_checkRemoveFromShelf->isEnabled());
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
                                       d.m_buttonBrowse->click();
@@ -239,16 +251,86 @@ private slots:
         QVERIFY(!shelves || !shelves->FetchMOXShelfByName("S"));
     }
 
+    // The layout text by version and segment count: what it restores (the
+    // width; the height stays the dialog's own) and the version 1 text it is
+    // written back as.
+    void savedLayout() {
+        struct Row {
+            const char* text;
+            bool read;     // taken as a layout text at all
+            bool sized;    // the width restored
+            bool remove, deleteEmpty;  // the boxes after it (both start checked)
+        } rows[] = {
+            {"1|640,300|1|0", true, true, true, false},
+            {"1|640,300|0|1", true, true, false, true},
+            {"1|640,300|0|0|", true, true, false, false},
+            {"1|640,300|x|y", true, true, true, true},  // anything but "0" checks
+            {"1|nonsense|0|0", true, false, false, false},
+            {"0|640,300|", true, true, true, true},
+            {"0|640,300|0|0", true, false, true, true},
+            {"1|640,300|0", true, false, true, true},
+            {"1|640,300|0|0|0", true, false, true, true},
+            {"2|640,300|0|0", true, false, true, true},
+            {"garbage", true, false, true, true},
+            {"", false, false, true, true},
+        };
+        for (const Row& row : rows) {
+            CMOXUnshelveFilesDlg dialog(nullptr, nullptr, nullptr, nullptr);
+            dialog.resize(500, 180);
+            dialog.m_checkRemoveFromShelf->setChecked(true);
+            dialog.m_checkDeleteShelf->setChecked(true);
+            const int height = dialog.height();
+            CMOXDialogConfiguration_UnshelveFiles layout(&dialog);
+            QVERIFY2(layout.RestoreConfigurationFromRegistryString(CZQString(row.text)) == row.read, row.text);
+            QVERIFY2(dialog.width() == (row.sized ? 640 : 500), row.text);
+            QVERIFY2(dialog.height() == height || !row.sized, row.text);
+            QVERIFY2(dialog.m_checkRemoveFromShelf->isChecked() == row.remove, row.text);
+            QVERIFY2(dialog.m_checkDeleteShelf->isChecked() == row.deleteEmpty, row.text);
+            const QString expected = QString("1|%1,%2|%3|%4")
+                                         .arg(dialog.width())
+                                         .arg(dialog.height())
+                                         .arg(int(row.remove))
+                                         .arg(int(row.deleteEmpty));
+            QVERIFY2(ToQString(layout.BuildCurrentConfiguration()) == expected, row.text);
+        }
+    }
+
+    // Through the dialog framework: the stored layout restored at the first
+    // show (the boxes of the shelf's owner unchecked, the height at the
+    // minimum size hint whatever the text says) and written at every hide.
+    void layoutRestoredAndSaved() {
+        Shelved shelved({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(shelved.ok);
+        Session& s = shelved.s;
+        CMOXShelf* shelf = shelved.shelf.get();
+        CMOXDialogConfigurationManager& layouts = s.doc.GetDialogConfigurationManager();
+        QVERIFY(layouts.SetSavedConfiguration(kMOXDialogType_UnshelveFiles, CZQString("1|640,900|0|0")));
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf, &shelf->m_files);
+        QVERIFY(dialog.m_checkRemoveFromShelf->isEnabled() && dialog.m_checkRemoveFromShelf->isChecked());
+        dialog.show();
+        QCOMPARE(dialog.width(), 640);
+        QCOMPARE(dialog.height(), dialog.minimumSizeHint().height());
+        QVERIFY(!dialog.m_checkRemoveFromShelf->isChecked());
+        QVERIFY(!dialog.m_checkDeleteShelf->isChecked());
+        QVERIFY(!dialog.m_checkDeleteShelf->isEnabled());
+        const QString size = QString("%1,%2").arg(dialog.width()).arg(dialog.height());
+        dialog.hide();
+        QCOMPARE(ToQString(layouts.GetSavedConfiguration(kMOXDialogType_UnshelveFiles)), "1|" + size + "|0|0");
+        dialog.show();
+        dialog.m_checkRemoveFromShelf->setChecked(true);
+        QVERIFY(dialog.m_checkDeleteShelf->isEnabled());
+        dialog.hide();
+        QCOMPARE(ToQString(layouts.GetSavedConfiguration(kMOXDialogType_UnshelveFiles)), "1|" + size + "|1|0");
+    }
+
     // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.
     void screenshot() {
         if (qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) QSKIP("no screenshot folder");
-        tmoxtest::TempDir scratch;
-        Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
-        QVERIFY(s.ok);
-        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-        std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
-        QVERIFY(shelf);
-        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+        Shelved shelved({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(shelved.ok);
+        Session& s = shelved.s;
+        CMOXShelf* shelf = shelved.shelf.get();
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf, &shelf->m_files);
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
             d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/unshelve-files.png");
             d.reject();
