@@ -8,3 +8,9 @@ class CZQString;
 // True when the handler started; false with the reason in error when given
 // (empty when the handler tells none).
 bool VRLaunchAssociatedApplication(const CZQString& target, CZQString* error);
+
+// Opens an application bundle with up to three documents (empty ones left
+// out). This platform has no application bundles to open this way: the
+// request is written to the system log and the result is false.
+bool VRLaunchApplicationWithDocuments(const CZQString& application, const CZQString& document1,
+                                      const CZQString& document2, const CZQString& document3);

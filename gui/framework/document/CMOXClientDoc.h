@@ -39,6 +39,7 @@ class CMOXFieldDisplayNameList;
 class CMOXOptions;
 class CMOXZQDatabaseConfiguration;
 class CVRMDIWindow;
+class CVRProcess;
 class CZQRegistry;
 class CZQRequestFileTransferResponse;
 class QMainWindow;
@@ -177,6 +178,43 @@ public:
     static int32_t GetLocalFileDifferencesPrivate(const CZQString& localPath, MOXComparisonMethod method,
                                                   bool forceCRC, const CVRDateTime& recordedTime,
                                                   uint32_t recordedCRC);
+
+    // ---- external tools (CMOXClientDocLaunch.cpp) ----
+    // A tool's command template filled with up to three files, the switches
+    // text ("%z") and three titles ("%4" to "%6") as the program's argument
+    // vector, the program first. The template is split at blanks outside
+    // double quotes (the quotes removed), then each word is filled in one
+    // pass: a file or title is always one argument, a file starting with "-"
+    // is given as "./" and the name, a word that fills to nothing is dropped
+    // unless it was quoted or starts with "%1", "%2" or "%3", and a bare
+    // "%z" gives the switches text split the same way. A template naming
+    // none of "%1" to "%3" gets each non-empty file appended. False for an
+    // empty template.
+    static bool ExpandExternalAppCommand(const CZQString& command, const CZQString& file1, const CZQString& file2,
+                                         const CZQString& file3, const CZQString& switches, const CZQString& title1,
+                                         const CZQString& title2, const CZQString& title3, CZQStringList& arguments);
+    // A viewer or editor: an application bundle (a program ending in ".app",
+    // or a native Mac file) is opened with the files as its documents;
+    // anything else starts detached and counts when it started within 30 s.
+    virtual bool LaunchExternalApp(const CZQString& command, const CZQString& file1, const CZQString& file2,
+                                   const CZQString& file3, const CZQString& switches, const CZQString& title1,
+                                   const CZQString& title2, const CZQString& title3);
+    // A compare tool run by the process manager, which takes both responses
+    // (and keeps their temporary files) once the program started; they stay
+    // with the caller when the template is empty and are deleted when the
+    // program cannot start.
+    bool LaunchExternalAppWithFileResp(const CZQString& command, const CZQString& file1, const CZQString& file2,
+                                       const CZQString& file3, const CZQString& switches, const CZQString& title1,
+                                       const CZQString& title2, const CZQString& title3,
+                                       CZQRequestFileTransferResponse*& first,
+                                       CZQRequestFileTransferResponse*& second);
+    // A merge tool the caller waits for: process receives the new process
+    // (the caller deletes it, started or not; null for an empty template),
+    // started is true exactly when the program started.
+    bool LaunchExternalAppUsingVRProcess(const CZQString& command, const CZQString& file1, const CZQString& file2,
+                                         const CZQString& file3, const CZQString& switches, const CZQString& title1,
+                                         const CZQString& title2, const CZQString& title3, CVRProcess*& process,
+                                         bool& started);
 
     // ---- moves (CMOXClientDocMove.cpp) ----
     // Moves the items into destination (a repository), or records the moves

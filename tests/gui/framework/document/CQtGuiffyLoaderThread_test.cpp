@@ -16,6 +16,7 @@
 #include "gui/framework/document/CQtGuiffyLoaderThread.h"
 #include "support/TemporaryTransfer.h"
 #include "support/TestSupport.h"
+#include "support/TextLines.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -43,17 +44,7 @@ struct StandIn {
         dir.write("Guiffy/CorvaneGuiffy.jar", "");
     }
     std::vector<std::string> Arguments() const {
-        std::vector<std::string> lines;
-        std::string text = tmoxtest::TempDir::read(home + "/bin/args.txt"), line;
-        for (char c : text) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            lines.push_back(line);
-            line.clear();
-        }
-        return lines;
+        return tmoxtest::EndedLines(tmoxtest::TempDir::read(home + "/bin/args.txt"));
     }
     // Prepared with both folders.
     void Prepare(CQtGuiffyLoaderThread& loader) const {

@@ -1,0 +1,74 @@
+// A small script standing in for a user's configured diff or merge tool,
+// in a folder whose path holds a blank. Each run records its argument vector
+// (one a line) and the bytes of every argument that names a file, then, as
+// set, writes a text into one of its arguments (a merge saving its result),
+// sleeps, and exits with a code.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "support/TextLines.h"
+
+namespace tmoxqtest {
+
+class ScriptTool {
+public:
+    ScriptTool() {
+        m_program = m_dir.write("my tools/tool", "#!/bin/sh\n"
+                                                "dir=$(dirname \"$0\")\n"
+                                                "i=0\n"
+                                                ": > \"$dir/args.tmp\"\n"
+                                                "for a in \"$@\"; do\n"
+                                                "  i=$((i+1))\n"
+                                                "  printf '%s\\n' \"$a\" >> \"$dir/args.tmp\"\n"
+                                                "  if [ -f \"$a\" ]; then cat \"$a\" > \"$dir/file.$i\"; fi\n"
+                                                "done\n"
+                                                "if [ -f \"$dir/edit\" ]; then\n"
+                                                "  n=$(cat \"$dir/edit\"); eval \"t=\\${$n}\"\n"
+                                                "  sleep 0.05; printf 'merged by the tool\\n' > \"$t\"\n"
+                                                "fi\n"
+                                                "sleep $(cat \"$dir/sleep\" 2>/dev/null || echo 0)\n"
+                                                "mv \"$dir/args.tmp\" \"$dir/args\"\n"
+                                                "exit $(cat \"$dir/exit\" 2>/dev/null || echo 0)\n");
+        ::chmod(m_program.c_str(), 0755);
+    }
+
+    // The program's path (it holds a blank).
+    const std::string& Program() const { return m_program; }
+    // The program's path in double quotes, then the rest of a template.
+    std::string Template(const std::string& rest) const { return "\"" + m_program + "\"" + rest; }
+    // Writes "merged by the tool" into argument n (1-based) at each run.
+    void EditArgument(int n) const { m_dir.write("my tools/edit", std::to_string(n)); }
+    void ExitWith(int code) const { m_dir.write("my tools/exit", std::to_string(code)); }
+    void SleepFor(const char* seconds) const { m_dir.write("my tools/sleep", seconds); }
+
+    // Whether a run has ended (waiting up to five seconds for one).
+    bool Ran(int waitMs = 5000) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (!Exists(m_dir.file("my tools/args")) && waited.elapsed() < waitMs) QTest::qWait(20);
+        return Exists(m_dir.file("my tools/args"));
+    }
+    // The last run's arguments.
+    std::vector<std::string> Arguments() const {
+        return tmoxtest::EndedLines(tmoxtest::TempDir::read(m_dir.file("my tools/args")));
+    }
+    // The bytes of argument n (1-based) as the tool read them.
+    std::string FileAt(int n) const { return tmoxtest::TempDir::read(m_dir.file("my tools/file." + std::to_string(n))); }
+    bool ReadFileAt(int n) const { return Exists(m_dir.file("my tools/file." + std::to_string(n))); }
+
+private:
+    static bool Exists(const std::string& path) { return tmoxtest::Exists(path); }
+
+    tmoxtest::TempDir m_dir;
+    std::string m_program;
+};
+
+}  // namespace tmoxqtest
