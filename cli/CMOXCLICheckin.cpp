@@ -380,6 +380,7 @@ bool CMOXCLICheckin::RunEngine() {
     options.makeWritable = m_makeWritable;
     options.removeLocalCopy = m_deleteLocalFileOnCheckin;
     options.updateVersionIfUnchanged = m_updateVersionIfNoChanges;
+    options.skipServerAutoMerge = m_force;
     const CMOXOptions* serverOptions = GetServerOptions();
     options.withoutCheckout = serverOptions && serverOptions->GetAllowCheckinWithoutCheckout();
     options.stateId = m_stateId;

@@ -210,6 +210,9 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     bool makeWritable = false;
     bool removeLocalCopy = false;
     bool updateVersionIfUnchanged = false;
+    // Every check-in asks the server not to merge it with other users'
+    // changes (a forced check-in and a file merged locally ask it anyway).
+    bool skipServerAutoMerge = false;
     bool withoutCheckout = false;  // the server takes files that are not checked out
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;

@@ -427,7 +427,7 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     event.m_keepCheckedOut = m_checkin.keepCheckedOut;
     event.m_doNotGet = m_checkin.removeLocalCopy || !m_checkin.getAfterCheckin;
     event.m_eolFormat = m_options.eolFormat;
-    event.m_skipServerAutoMerge = merged;
+    event.m_skipServerAutoMerge = merged || m_checkin.skipServerAutoMerge;
     if (!inChangelist && merged && !m_options.force) event.m_unnamedText1 = mergeText;
     event.m_unnamedText2 = storedVersion;
     CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, event.m_dateTime,

@@ -25,6 +25,8 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/WireBytes.h"
 #include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
@@ -505,6 +507,45 @@ TEST_F(CommsCheckinEngineTest, AnEditDuringTheUploadStillLooksModified) {
         const std::string line = meta.substr(at, meta.find('\n', at) - at);
         EXPECT_EQ(std::string(row.name) + ";" + std::to_string(sentCrc) + ";2;1500000000;", line.substr(0, line.find('|')))
             << line;
+    }
+}
+
+// The check-in event's options on the wire, in their order: keep checked
+// out, do not get, end of line, label, the date-time, then skip server
+// auto-merge (asked by the options, or by a forced check-in), update even
+// if unchanged, update label, make writable, remove local copy, state and
+// code review.
+TEST_F(CommsCheckinEngineTest, TheEventOptionsGoInTheirOrderWithSkipAutoMerge) {
+    struct Row {
+        const char* name;
+        bool skip, force;
+        uint8_t sent;
+    } rows[] = {{"merged by the server", false, false, 0}, {"skip asked", true, false, 1}, {"forced", false, true, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_server.Stop();
+        Start({"--line", "file Main/a.txt text 1 1000 one\\n", "--line",
+               "checkout ann Main Main/a.txt shared " + m_dir.path()});
+        const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::chmod(m_dir.write("a.txt", "edited\n").c_str(), 0644);
+        ::utimensat(AT_FDCWD, m_dir.file("a.txt").c_str(), edited, 0);
+        CMOXCheckinOptions options = Options();
+        options.skipServerAutoMerge = row.skip;
+        options.force = row.force;
+        options.keepCheckedOut = true;
+        options.checkinLabel = "REL";
+        options.overwriteLabel = true;
+        options.makeWritable = true;
+        ASSERT_EQ(0, Checkin(options)) << Text(m_comms.GetLastErrorMessage());
+        const std::string sent = tmoxtest::LastRecordedOfType(m_log, CMOXRequestCheckinFile::kType);
+        using namespace tmoxtest;
+        const std::string head = BytesHex(U8(1) + U8(0) + U8(kEOLUnix) + Str("REL"));
+        const std::string tail =
+            BytesHex(U8(row.sent) + U8(0) + U8(1) + U8(1) + U8(0) + U32(0) + U32(0xFFFFFFFFu));
+        const size_t at = sent.find(head);
+        ASSERT_NE(std::string::npos, at) << sent;
+        // The date-time between them: a set flag and eight bytes.
+        EXPECT_EQ(tail, sent.substr(at + head.size() + 18, tail.size())) << sent;
     }
 }
 
