@@ -15,6 +15,7 @@
 
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
@@ -37,6 +38,7 @@ class CMOXEventContainerList;
 class CMOXFileList;
 class CMOXFieldDisplayNameList;
 class CMOXOptions;
+class CMOXShelfFile;
 class CMOXZQDatabaseConfiguration;
 class CVRMDIWindow;
 class CVRProcess;
@@ -223,6 +225,42 @@ public:
     // the first failure (reported); true when every step succeeded.
     virtual bool ProcessMove(QWidget* parent, const CMOXBranch* branch, const CMOXFileListObj* destination,
                              const CMOXFileList* items, const CZQString& comment, uint32_t changelistId);
+
+    // ---- viewing and editing files (CMOXClientDocView.cpp) ----
+    // The largest file the internal text viewer and editor take.
+    static constexpr int64_t kMaxInternalTextFileSize = 10485760;
+    // Whether a local file is text: it starts with a byte-order mark or
+    // cannot be read, or its first 3000 bytes hold no zero byte.
+    static bool IsFileATextFile(const CZQString& path);
+    // Shows text in the internal viewer (view) or editor: here a modal
+    // CMOXEditFileDlg; the main window has its own view window.
+    virtual void DisplayInternalTextView(QWidget* parent, const QString& text, bool view, const CZQString& branch,
+                                         const CMOXFileListObj* file, const CZQString& path,
+                                         bool convertedFromLocal, CZQFile::fileBOM bom, bool* checkedOut,
+                                         const CZQString& title);
+    // Opens a local text file with the application of its view/edit row;
+    // false after a message.
+    virtual bool OpenLocalTextFile(const CZQString& path, const CZQString& title, bool view, QWidget* parent);
+    // Views (view) or edits a file with the application of its view/edit
+    // row. The file comes from the server (a temporary copy to view, a
+    // check-out into localPath to edit) unless local, which opens localPath
+    // as it is. checkedOut (in and out): already checked out to the user,
+    // set after a check-out or get, as fetched is (false at the start). A
+    // non-empty application opens the file with that command template; the
+    // title, when given, names the image viewer and the text view. False
+    // after a message or a cancel.
+    virtual bool LaunchEditFile(const CZQString& branch, const CMOXFileListObj* file, const CZQString& version,
+                                const CZQString& localPath, bool view, bool local, QWidget* parent,
+                                bool* checkedOut, bool* fetched, const CZQString* title = nullptr,
+                                const CZQString& application = CZQString());
+    // The same for a file named by its repository path and name: its entry
+    // is read from the server first (false when that fails).
+    virtual bool LaunchEditFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
+                                const CZQString& version, const CZQString& localPath, bool view, bool local,
+                                QWidget* parent, bool* checkedOut, bool* fetched, const CZQString* title = nullptr,
+                                const CZQString& application = CZQString());
+    // Views a shelved file through a temporary copy; nothing without one.
+    virtual void LaunchViewShelfFile(QWidget* parent, uint32_t shelfId, const CMOXShelfFile* file);
 
     // ---- working files (CMOXClientDocWorkingFiles.cpp) ----
     // Whether the file's check-out user is the connection's user or one of

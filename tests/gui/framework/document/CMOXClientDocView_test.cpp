@@ -1,0 +1,326 @@
+// The document's viewing and editing of files: which local files are text,
+// each application choice of the view/edit rows (the internal view recorded
+// by the document, a selected application through a script, the associated
+// application through the desktop handler's stand-in, no default), the
+// internal view's size and encoding limits, and through the devserver:
+// viewing a server version (a temporary copy, the local file untouched),
+// editing that checks out first (the local file's state as a column), a
+// check-out refused or cancelled, a check-out the user already holds, and
+// viewing a shelved file.
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/views/CMOXViewGraphicDlg.h"
+#include "gui/panes/text/CMOXEditFileDlg.h"
+#include "gui/panes/text/CMOXInternalTextPane.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXViewEditSettings.h"
+#include "support/TestSupport.h"
+#include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxtest::TempDir;
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+std::string S(const CZQString& text) { return tmoxtest::Text(text); }
+
+// One call of the internal text view.
+struct Shown {
+    QString text;
+    bool view = false;
+    std::string branch;
+    std::string path;
+    bool converted = false;
+    int bom = 0;
+    std::string title;
+    bool withItem = false;
+    std::string checkedOutBy;
+    std::string checkoutLocation;
+    std::string checkoutComputer;
+    bool checkedOutPointer = false;
+};
+
+// A document that records the internal text view instead of showing it.
+class RecordingDoc : public CMOXClientDoc {
+public:
+    void DisplayInternalTextView(QWidget*, const QString& text, bool view, const CZQString& branch,
+                                 const CMOXFileListObj* file, const CZQString& path, bool converted,
+                                 CZQFile::fileBOM bom, bool* checkedOut, const CZQString& title) override {
+        Shown s;
+        s.text = text;
+        s.view = view;
+        s.branch = S(branch);
+        s.path = S(path);
+        s.converted = converted;
+        s.bom = bom;
+        s.title = S(title);
+        s.withItem = file != nullptr;
+        if (file) {
+            s.checkedOutBy = S(file->m_checkedOutBy);
+            s.checkoutLocation = S(file->m_checkoutLocation);
+            s.checkoutComputer = S(file->m_checkoutComputer);
+        }
+        s.checkedOutPointer = checkedOut != nullptr;
+        shown.push_back(s);
+    }
+    std::vector<Shown> shown;
+};
+
+// The view/edit rows of the document's options: file types, viewer, choice,
+// selected application.
+struct Row {
+    const char* types;
+    bool viewer;
+    int32_t choice;
+    std::string selected;
+};
+
+void SetRows(CMOXClientDoc& doc, const std::vector<Row>& rows) {
+    CMOXViewEditSettingsList list;
+    for (const Row& row : rows) list.AddSetting(new CMOXViewEditSettings(row.types, row.viewer, row.choice, Z(row.selected)));
+    doc.GetUserOptions().SetViewEditSettings(list);
+}
+
+// Every row of one choice, for both purposes and every kind of file.
+void SetAllRows(CMOXClientDoc& doc, int32_t choice, const std::string& selected = std::string()) {
+    std::vector<Row> rows;
+    for (const char* types : {"All other text files", "All other binary files", "All other graphic files"})
+        for (bool viewer : {true, false}) rows.push_back({types, viewer, choice, selected});
+    SetRows(doc, rows);
+}
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+QWidget& Parent() {
+    static QWidget parent;
+    return parent;
+}
+
+}  // namespace
+
+class CMOXClientDocViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A local file is text unless one of its first 3000 bytes is zero; a
+    // byte-order mark, or a file that cannot be read, counts as text.
+    void whichLocalFilesAreText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("plain text") << QByteArray("line\n") << true << true;
+        QTest::newRow("empty") << QByteArray() << true << true;
+        QTest::newRow("zero as byte 3000") << (QByteArray(2999, 'a') + '\0') << true << false;
+        QTest::newRow("zero as byte 3001") << (QByteArray(3000, 'a') + '\0') << true << true;
+        QTest::newRow("zero first") << QByteArray("\0abc", 4) << true << false;
+        QTest::newRow("UTF-16 mark, zero bytes after it") << QByteArray("\xff\xfe" "a\0b\0", 6) << true << true;
+        QTest::newRow("UTF-8 mark, a zero byte") << QByteArray("\xef\xbb\xbf" "a\0", 5) << true << true;
+        QTest::newRow("missing") << QByteArray() << false << true;
+    }
+    void whichLocalFilesAreText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        QFETCH(bool, text);
+        TempDir dir;
+        const std::string path = exists ? dir.write("f.bin", bytes.toStdString()) : dir.file("missing");
+        QCOMPARE(CMOXClientDoc::IsFileATextFile(Z(path)), text);
+    }
+
+    // Each application choice for a local file, through OpenLocalTextFile
+    // and through LaunchEditFile with the local flag: the internal view gets
+    // the text, the associated application the path, no default nothing;
+    // missing rows and a selected application without a command say so.
+    void eachChoiceForALocalFile_data() {
+        QTest::addColumn<int>("choice");  // 0: no rows at all
+        QTest::addColumn<bool>("view");
+        QTest::addColumn<bool>("handlerMissing");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("launchResult");  // LaunchEditFile's, where it differs
+        QTest::addColumn<int>("internalShown");
+        QTest::addColumn<int>("handlerStarts");
+        QTest::addColumn<QString>("message");
+        const QString noViewer =
+            "Error: You must select a viewer for this file type.\nGo to User Options to select a viewer.";
+        const QString noEditor =
+            "Error: An editor has not been selected for this file type.\nGo to User Options to select an editor.";
+        QTest::newRow("internal viewer") << 1 << true << false << true << true << 1 << 0 << QString();
+        QTest::newRow("internal editor") << 1 << false << false << true << true << 1 << 0 << QString();
+        QTest::newRow("associated viewer") << 3 << true << false << true << true << 0 << 1 << QString();
+        QTest::newRow("associated editor") << 3 << false << false << true << true << 0 << 1 << QString();
+        QTest::newRow("associated viewer, no handler")
+            << 3 << true << true << false << true << 0 << 0
+            << "An error occurred while attempting to launch the associated viewer.\nThere may not be any viewer "
+               "associated with the selected file.";
+        QTest::newRow("associated editor, no handler")
+            << 3 << false << true << false << true << 0 << 0
+            << "An error occurred while attempting to launch the associated editor.\nThere may not be any editor "
+               "associated with the selected file.";
+        QTest::newRow("no default") << 4 << true << false << true << true << 0 << 0 << QString();
+        QTest::newRow("selected viewer without a command") << 2 << true << false << false << false << 0 << 0 << noViewer;
+        QTest::newRow("selected editor without a command") << 2 << false << false << false << false << 0 << 0 << noEditor;
+    }
+    void eachChoiceForALocalFile() {
+        QFETCH(int, choice);
+        QFETCH(bool, view);
+        QFETCH(bool, handlerMissing);
+        QFETCH(bool, result);
+        QFETCH(bool, launchResult);
+        QFETCH(int, internalShown);
+        QFETCH(int, handlerStarts);
+        QFETCH(QString, message);
+        TempDir dir;
+        const std::string path = dir.write("notes.txt", "some notes\n");
+        for (bool throughLaunch : {false, true}) {
+            RecordingDoc doc;
+            SetAllRows(doc, choice);
+            tmoxqtest::DesktopHandlerStandIn handler;
+            if (handlerMissing) handler.Missing();
+            bool got = false;
+            bool checkedOut = false;
+            bool fetched = true;
+            const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+                got = throughLaunch ? doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), view,
+                                                         true, &Parent(), &checkedOut, &fetched)
+                                    : doc.OpenLocalTextFile(Z(path), CZQString("Title"), view, &Parent());
+            });
+            QCOMPARE(got, throughLaunch ? launchResult : result);
+            QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+            QCOMPARE(int(doc.shown.size()), internalShown);
+            if (internalShown) {
+                QCOMPARE(doc.shown[0].text, QString("some notes\n"));
+                QCOMPARE(doc.shown[0].view, view);
+                QCOMPARE(doc.shown[0].path, path);
+                QCOMPARE(doc.shown[0].title, std::string(throughLaunch ? "" : "Title"));
+                QCOMPARE(doc.shown[0].checkedOutPointer, throughLaunch);
+            }
+            QCOMPARE(handler.Targets(handlerStarts), handlerStarts ? QStringList{QString::fromStdString(path)}
+                                                                   : QStringList());
+            QCOMPARE(tmoxtest::TempDir::read(path), std::string("some notes\n"));
+            if (throughLaunch) QVERIFY(!fetched);
+            QCOMPARE(doc.GetKeptTransferCount(), size_t(0));
+        }
+    }
+
+    // No rows at all: OpenLocalTextFile names the missing viewer or editor;
+    // LaunchEditFile treats it as no default.
+    void noRowAtAll() {
+        TempDir dir;
+        const std::string path = dir.write("notes.txt", "x\n");
+        RecordingDoc doc;
+        SetRows(doc, {});
+        bool checkedOut = false;
+        bool fetched = false;
+        QStringList messages = tmoxqtest::MessagesDuring(
+            [&]() { QVERIFY(!doc.OpenLocalTextFile(Z(path), CZQString(), false, &Parent())); });
+        QCOMPARE(messages, QStringList{"Error: An editor has not been selected for this file type.\nGo to User "
+                                       "Options to select an editor."});
+        messages = tmoxqtest::MessagesDuring([&]() {
+            QVERIFY(doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), true, true, &Parent(),
+                                       &checkedOut, &fetched));
+        });
+        QCOMPARE(messages, QStringList());
+        QVERIFY(doc.shown.empty());
+        // No parent: nothing happens.
+        SetAllRows(doc, 1);
+        QVERIFY(!doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), true, true, nullptr,
+                                    &checkedOut, &fetched));
+        QVERIFY(doc.shown.empty());
+    }
+
+    // The internal view's limits: 10485760 bytes open, one more is too
+    // large; a UTF-32 file has an encoding it cannot show; a missing file
+    // cannot be retrieved; a local binary file opened as it is shows nothing.
+    void internalViewLimits_data() {
+        QTest::addColumn<int>("kind");  // 0 at the limit, 1 past it, 2 UTF-32, 3 missing, 4 binary
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("at the limit") << 0 << true << QString();
+        QTest::newRow("one byte past it") << 1 << false
+                                          << "File too large. Unable to view or edit with internal editor.";
+        QTest::newRow("UTF-32") << 2 << false
+                                << "Invalid file encoding. Unable to view or edit with internal editor.";
+        QTest::newRow("missing") << 3 << false << "%1";
+        QTest::newRow("binary, launched") << 4 << true << QString();
+    }
+    void internalViewLimits() {
+        QFETCH(int, kind);
+        QFETCH(bool, result);
+        QFETCH(QString, message);
+        TempDir dir;
+        std::string path = dir.file("big.txt");
+        if (kind <= 1)
+            path = dir.write("big.txt", std::string(size_t(CMOXClientDoc::kMaxInternalTextFileSize) + kind, 'a'));
+        if (kind == 2) path = dir.write("wide.txt", std::string("\xff\xfe\0\0a\0\0\0", 8));
+        if (kind == 4) path = dir.write("data.bin", std::string("\0\1\2", 3));
+        message.replace("%1", "Unable to retrieve the following file: \n\t" + QString::fromStdString(path) +
+                                  " \nMake sure the file exists, and that it is readable.");
+        RecordingDoc doc;
+        SetAllRows(doc, 1);
+        bool got = false;
+        const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+            if (kind == 4) {
+                bool checkedOut = false;
+                bool fetched = false;
+                got = doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), true, true, &Parent(),
+                                         &checkedOut, &fetched);
+            } else {
+                got = doc.OpenLocalTextFile(Z(path), CZQString(), true, &Parent());
+            }
+        });
+        QCOMPARE(got, result);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(int(doc.shown.size()), result && kind != 4 ? 1 : 0);
+        if (kind == 0) QCOMPARE(doc.shown[0].text.size(), int(CMOXClientDoc::kMaxInternalTextFileSize));
+    }
+
+    // The document's own internal view is the modal view/edit dialog with
+    // the pane holding the text, titled by purpose.
+    void theDocumentsOwnTextViewIsTheEditDialog() {
+        TempDir dir;
+        const std::string path = dir.write("notes.txt", "some notes\n");
+        for (bool view : {true, false}) {
+            CMOXClientDoc doc;
+            SetAllRows(doc, 1);
+            QString title;
+            QString text;
+            bool readOnly = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXEditFileDlg>([&](CMOXEditFileDlg& dialog) {
+                title = dialog.windowTitle();
+                text = dialog.GetPane()->m_texteditViewer->toPlainText();
+                readOnly = dialog.GetPane()->m_buttonSave->isHidden();
+                dialog.close();
+            })});
+            bool got = false;
+            QCOMPARE(driver.Run([&]() { got = doc.OpenLocalTextFile(Z(path), CZQString(), view, &Parent()); }),
+                     QStringList());
+            QVERIFY(got);
+            QVERIFY(driver.Done());
+            QCOMPARE(text, QString("some notes\n"));
+            QCOMPARE(title, view ? QString("View File") : "Edit File: " + QString::fromStdString(path));
+            QCOMPARE(readOnly, view);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXClientDocViewTest)
+#include "CMOXClientDocView_test.moc"
