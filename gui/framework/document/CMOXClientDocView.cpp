@@ -162,8 +162,9 @@ bool ShowImage(CMOXClientDoc& doc, QWidget* parent, ShownFile& shown, const CZQS
 }
 
 // The selected application (a command template) started on the file.
-bool StartSelectedApplication(CMOXClientDoc& /*doc*/, const CZQString& /*application*/, const CZQString& /*path*/) {
-    return false;
+bool StartSelectedApplication(CMOXClientDoc& doc, const CZQString& application, const CZQString& path) {
+    return doc.LaunchExternalApp(application, path, CZQString(), CZQString(), CZQString(), CZQString(), CZQString(),
+                                 CZQString());
 }
 
 const CMOXViewEditSettings* RowFor(const CMOXClientDoc& doc, const CZQString& path, bool view, bool text,

@@ -33,6 +33,7 @@
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -151,7 +152,8 @@ private slots:
     // the text, the associated application the path, no default nothing;
     // missing rows and a selected application without a command say so.
     void eachChoiceForALocalFile_data() {
-        QTest::addColumn<int>("choice");  // 0: no rows at all
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("application");  // the selected one: 0 none, 1 the script tool, 2 a missing program
         QTest::addColumn<bool>("view");
         QTest::addColumn<bool>("handlerMissing");
         QTest::addColumn<bool>("result");
@@ -163,24 +165,33 @@ private slots:
             "Error: You must select a viewer for this file type.\nGo to User Options to select a viewer.";
         const QString noEditor =
             "Error: An editor has not been selected for this file type.\nGo to User Options to select an editor.";
-        QTest::newRow("internal viewer") << 1 << true << false << true << true << 1 << 0 << QString();
-        QTest::newRow("internal editor") << 1 << false << false << true << true << 1 << 0 << QString();
-        QTest::newRow("associated viewer") << 3 << true << false << true << true << 0 << 1 << QString();
-        QTest::newRow("associated editor") << 3 << false << false << true << true << 0 << 1 << QString();
+        QTest::newRow("internal viewer") << 1 << 0 << true << false << true << true << 1 << 0 << QString();
+        QTest::newRow("internal editor") << 1 << 0 << false << false << true << true << 1 << 0 << QString();
+        QTest::newRow("associated viewer") << 3 << 0 << true << false << true << true << 0 << 1 << QString();
+        QTest::newRow("associated editor") << 3 << 0 << false << false << true << true << 0 << 1 << QString();
         QTest::newRow("associated viewer, no handler")
-            << 3 << true << true << false << true << 0 << 0
+            << 3 << 0 << true << true << false << true << 0 << 0
             << "An error occurred while attempting to launch the associated viewer.\nThere may not be any viewer "
                "associated with the selected file.";
         QTest::newRow("associated editor, no handler")
-            << 3 << false << true << false << true << 0 << 0
+            << 3 << 0 << false << true << false << true << 0 << 0
             << "An error occurred while attempting to launch the associated editor.\nThere may not be any editor "
                "associated with the selected file.";
-        QTest::newRow("no default") << 4 << true << false << true << true << 0 << 0 << QString();
-        QTest::newRow("selected viewer without a command") << 2 << true << false << false << false << 0 << 0 << noViewer;
-        QTest::newRow("selected editor without a command") << 2 << false << false << false << false << 0 << 0 << noEditor;
+        QTest::newRow("no default") << 4 << 0 << true << false << true << true << 0 << 0 << QString();
+        QTest::newRow("selected viewer") << 2 << 1 << true << false << true << true << 0 << 0 << QString();
+        QTest::newRow("selected editor") << 2 << 1 << false << false << true << true << 0 << 0 << QString();
+        QTest::newRow("selected viewer that cannot start")
+            << 2 << 2 << true << false << false << false << 0 << 0
+            << "An error occurred while attempting to launch the associated viewer.";
+        QTest::newRow("selected editor that cannot start")
+            << 2 << 2 << false << false << false << false << 0 << 0
+            << "An error occurred while attempting to launch the associated editor.";
+        QTest::newRow("selected viewer without a command") << 2 << 0 << true << false << false << false << 0 << 0 << noViewer;
+        QTest::newRow("selected editor without a command") << 2 << 0 << false << false << false << false << 0 << 0 << noEditor;
     }
     void eachChoiceForALocalFile() {
         QFETCH(int, choice);
+        QFETCH(int, application);
         QFETCH(bool, view);
         QFETCH(bool, handlerMissing);
         QFETCH(bool, result);
@@ -191,8 +202,10 @@ private slots:
         TempDir dir;
         const std::string path = dir.write("notes.txt", "some notes\n");
         for (bool throughLaunch : {false, true}) {
+            const tmoxqtest::ScriptTool tool;
             RecordingDoc doc;
-            SetAllRows(doc, choice);
+            SetAllRows(doc, choice,
+                       application == 1 ? tool.Template(" %1") : application == 2 ? "/no/such/viewer %1" : "");
             tmoxqtest::DesktopHandlerStandIn handler;
             if (handlerMissing) handler.Missing();
             bool got = false;
@@ -215,6 +228,11 @@ private slots:
             }
             QCOMPARE(handler.Targets(handlerStarts), handlerStarts ? QStringList{QString::fromStdString(path)}
                                                                    : QStringList());
+            if (application == 1) {
+                QVERIFY(tool.Ran());
+                QCOMPARE(tool.Arguments(), std::vector<std::string>{path});
+                QCOMPARE(tool.FileAt(1), std::string("some notes\n"));
+            }
             QCOMPARE(tmoxtest::TempDir::read(path), std::string("some notes\n"));
             if (throughLaunch) QVERIFY(!fetched);
             QCOMPARE(doc.GetKeptTransferCount(), size_t(0));
@@ -244,6 +262,23 @@ private slots:
         SetAllRows(doc, 1);
         QVERIFY(!doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), true, true, nullptr,
                                     &checkedOut, &fetched));
+        QVERIFY(doc.shown.empty());
+    }
+
+    // An application given by the caller opens the file whatever the row
+    // says.
+    void anApplicationOverrideWins() {
+        TempDir dir;
+        const std::string path = dir.write("notes.txt", "x\n");
+        const tmoxqtest::ScriptTool tool;
+        RecordingDoc doc;
+        SetAllRows(doc, 1);
+        bool checkedOut = false;
+        bool fetched = false;
+        QVERIFY(doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), false, true, &Parent(),
+                                   &checkedOut, &fetched, nullptr, Z(tool.Template(" %1"))));
+        QVERIFY(tool.Ran());
+        QCOMPARE(tool.Arguments(), std::vector<std::string>{path});
         QVERIFY(doc.shown.empty());
     }
 
