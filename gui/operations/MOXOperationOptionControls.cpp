@@ -283,6 +283,46 @@ CMOXAttachOutcome CMOXOperationDialogs::Attach(const CMOXAttachRequest& request)
     return Opener<CMOXAttachOpener>() ? Opener<CMOXAttachOpener>()(request) : CMOXAttachOutcome::kRejected;
 }
 
+void CMOXOperationDialogs::SetRemoveOnServerOpener(CMOXRemoveOnServerOpener opener) {
+    Opener<CMOXRemoveOnServerOpener>() = std::move(opener);
+}
+
+bool CMOXOperationDialogs::RemoveOnServer(const CMOXRemoveOnServerRequest& request) {
+    return Opener<CMOXRemoveOnServerOpener>() && Opener<CMOXRemoveOnServerOpener>()(request);
+}
+
+void CMOXOperationDialogs::SetRenameOnServerOpener(CMOXRenameOnServerOpener opener) {
+    Opener<CMOXRenameOnServerOpener>() = std::move(opener);
+}
+
+bool CMOXOperationDialogs::RenameOnServer(const CMOXRenameOnServerRequest& request) {
+    return Opener<CMOXRenameOnServerOpener>() && Opener<CMOXRenameOnServerOpener>()(request);
+}
+
+void CMOXOperationDialogs::SetAdvancedDiffOpener(CMOXAdvancedDiffOpener opener) {
+    Opener<CMOXAdvancedDiffOpener>() = std::move(opener);
+}
+
+void CMOXOperationDialogs::AdvancedDiff(const CMOXAdvancedDiffRequest& request) {
+    if (Opener<CMOXAdvancedDiffOpener>()) Opener<CMOXAdvancedDiffOpener>()(request);
+}
+
+void CMOXOperationDialogs::SetHistoryOpener(CMOXHistoryOpener opener) {
+    Opener<CMOXHistoryOpener>() = std::move(opener);
+}
+
+bool CMOXOperationDialogs::History(const CMOXHistoryRequest& request) {
+    return Opener<CMOXHistoryOpener>() && Opener<CMOXHistoryOpener>()(request);
+}
+
+void CMOXOperationDialogs::SetPropertiesOpener(CMOXPropertiesOpener opener) {
+    Opener<CMOXPropertiesOpener>() = std::move(opener);
+}
+
+bool CMOXOperationDialogs::Properties(const CMOXPropertiesRequest& request) {
+    return Opener<CMOXPropertiesOpener>() && Opener<CMOXPropertiesOpener>()(request);
+}
+
 // ---------------------------------------------------------------- labels
 
 uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownData*& dropdown, QComboBox* combo,

@@ -34,6 +34,7 @@ class CMOXCodeReviewList;
 class CMOXEnhancedLabelList;
 class CMOXExternalIssueAttachmentList;
 class CMOXFileList;
+class CMOXFileListObj;
 class CMOXProgressiveDisclosureControl;
 class CMOXStateList;
 class CZQDropdownData;
@@ -108,6 +109,71 @@ struct CMOXAttachRequest {
 enum class CMOXAttachOutcome { kAccepted, kRejected, kCancelOperation };
 using CMOXAttachOpener = std::function<CMOXAttachOutcome(const CMOXAttachRequest&)>;
 
+// The dialogs of other parts of the client that the working directory
+// comparison opens on its rows. Each runs modally; without an opener
+// nothing is shown and nothing counts as done.
+//
+// Remove on the server: files, or one repository (removeKind 1), of branch;
+// mayDestroy offers destroying them. The items stay the caller's.
+struct CMOXRemoveOnServerRequest {
+    CMOXClientDoc* doc = nullptr;
+    CZQString branch;
+    CZQString mainline;  // of the branch's root repository path
+    QWidget* parent = nullptr;
+    uint32_t removeKind = 0;
+    bool mayDestroy = false;
+    const CMOXFileList* items = nullptr;
+};
+// Rename on the server of the item at path (a repository's own path, a
+// file's repository path and name), newName preset.
+struct CMOXRenameOnServerRequest {
+    QWidget* parent = nullptr;
+    CMOXClientDoc* doc = nullptr;
+    CZQString branch;
+    CZQString path;
+    bool isRepository = false;
+    CZQString newName;
+};
+// The comparison (merge false) or merge (true) of a file's server version
+// at path with the copy in localFolder.
+struct CMOXAdvancedDiffRequest {
+    CMOXClientDoc* doc = nullptr;
+    CZQString branch;
+    CZQString path;
+    CZQString version;
+    CZQString localFolder;
+    bool merge = false;
+    int16_t fileType = 0;
+    CZQString encoding;
+    QWidget* parent = nullptr;
+};
+// The history of item (a file of repository, or the repository itself).
+struct CMOXHistoryRequest {
+    CMOXClientDoc* doc = nullptr;
+    QWidget* parent = nullptr;
+    CZQString branch;
+    bool snapshot = false;
+    const CMOXFileListObj* repository = nullptr;
+    const CMOXFileListObj* item = nullptr;
+};
+// The properties of the one-item list's item: a repository's (object the
+// repository) or a file's (object the file's repository).
+struct CMOXPropertiesRequest {
+    CMOXClientDoc* doc = nullptr;
+    const CMOXFileListObj* object = nullptr;
+    CZQString branch;
+    QWidget* parent = nullptr;
+    bool repository = false;
+    const CMOXFileList* items = nullptr;
+};
+// Accepted (the item removed, renamed); changes made in the history; a
+// repository's removed items restored.
+using CMOXRemoveOnServerOpener = std::function<bool(const CMOXRemoveOnServerRequest&)>;
+using CMOXRenameOnServerOpener = std::function<bool(const CMOXRenameOnServerRequest&)>;
+using CMOXAdvancedDiffOpener = std::function<void(const CMOXAdvancedDiffRequest&)>;
+using CMOXHistoryOpener = std::function<bool(const CMOXHistoryRequest&)>;
+using CMOXPropertiesOpener = std::function<bool(const CMOXPropertiesRequest&)>;
+
 class CMOXOperationDialogs {
 public:
     static void SetNewChangelistOpener(CMOXNewChangelistOpener opener);
@@ -129,6 +195,16 @@ public:
                                  const CZQString& notes, uint32_t& id);
     static void SetAttachOpener(CMOXAttachOpener opener);
     static CMOXAttachOutcome Attach(const CMOXAttachRequest& request);
+    static void SetRemoveOnServerOpener(CMOXRemoveOnServerOpener opener);
+    static bool RemoveOnServer(const CMOXRemoveOnServerRequest& request);
+    static void SetRenameOnServerOpener(CMOXRenameOnServerOpener opener);
+    static bool RenameOnServer(const CMOXRenameOnServerRequest& request);
+    static void SetAdvancedDiffOpener(CMOXAdvancedDiffOpener opener);
+    static void AdvancedDiff(const CMOXAdvancedDiffRequest& request);
+    static void SetHistoryOpener(CMOXHistoryOpener opener);
+    static bool History(const CMOXHistoryRequest& request);
+    static void SetPropertiesOpener(CMOXPropertiesOpener opener);
+    static bool Properties(const CMOXPropertiesRequest& request);
 };
 
 // How a dialog settles its changelist choice at accept.

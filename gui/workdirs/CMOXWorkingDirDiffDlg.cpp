@@ -323,6 +323,13 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
     m_pScrollBarFlat = new CVRQDifferencesScrollBar(m_treeviewDifferencesFlat);
     m_pScrollBarTree = new CVRQDifferencesScrollBar(m_treeviewDifferencesTree);
 
+    const std::pair<QPushButton*, void (CMOXWorkingDirDiffDlg::*)()> viewing[] = {
+        {m_buttonDiff, &CMOXWorkingDirDiffDlg::slotDifferences},
+        {m_buttonMerge, &CMOXWorkingDirDiffDlg::slotMerge},
+        {m_buttonHistory, &CMOXWorkingDirDiffDlg::slotHistory},
+        {m_buttonProperties, &CMOXWorkingDirDiffDlg::slotProperties},
+    };
+    for (const auto& pair : viewing) connect(pair.first, &QPushButton::clicked, this, pair.second);
     connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotSaveAs);
     connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotPrint);
     connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -367,6 +374,9 @@ void CMOXWorkingDirDiffDlg::InitializeControls() {
         connect(box, &QCheckBox::clicked, this, &CMOXWorkingDirDiffDlg::slotFilterOptionsChanged);
     connect(m_buttonRemove, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotRemove);
     connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotAdd);
+    connect(m_buttonGet, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotGet);
+    connect(m_buttonCheckIn, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotCheckIn);
+    connect(m_actionRenameServer, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotRenameServer);
     connect(m_actionMoveLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_actionRenameLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_actionMoveServer, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveServer);

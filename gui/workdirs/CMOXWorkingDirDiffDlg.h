@@ -200,12 +200,28 @@ public slots:
     // Moves the server's item of a missing pair to the repository of the
     // one that exists only locally, through the move dialog.
     void slotMoveServer();
+    // Renames the server's item of a missing pair in one repository to the
+    // name of the one that exists only locally.
+    void slotRenameServer();
+    // Gets the selected rows: one repository alone, or files of one or of
+    // several repositories.
+    void slotGet();
+    // Checks in the selected files, checking out first those this user has
+    // not checked out (at the version the metadata file records).
+    void slotCheckIn();
+    void slotDifferences();
+    void slotMerge();
+    void slotHistory();
+    void slotProperties();
 
 protected:
     bool HandleF5Refresh() override;
     // The user's right to the command in the repository (the dialog's own
     // when none is named) on the dialog's branch.
     virtual bool MayDo(uint32_t command, const CZQString* repository = nullptr) const;
+    // The cached security's "Destroy File" on the path in the dialog's
+    // branch; false without cached security.
+    virtual bool MayDestroy(const CZQString& path) const;
 
 private:
     // Whether the path lies below the compared repository's local folder
@@ -219,6 +235,11 @@ private:
     void EnableSelectionButtons();
     void MirrorButtonsIntoActions();
     void Resort(QTreeView* view) const;
+    // Differences and Merge: the file's comparison with its local copy.
+    void OpenAdvancedDiff(bool merge);
+    // The model's repository object of a file, or null.
+    CMOXFileListObj* RepositoryOf(const CMOXFileListObj& file) const;
+    void RemoveOnServer(const QList<const CMOXWorkingDirDiffModelItem*>& items);
 
     CMOXBranch* m_pBranch = nullptr;
     CMOXFileListObj* m_pRepository = nullptr;

@@ -3,7 +3,7 @@
 // place of its counterpart missing locally. Every path stays below the
 // working folder and no symbolic link on the way is followed; a failure is
 // reported, and an existing file is replaced only after asking. Also the
-// move on the server of the other item of such a pair.
+// move and the rename on the server of the other item of such a pair.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXMoveDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"
@@ -77,6 +78,13 @@ bool PairOf(const QList<CMOXWorkingDirDiffModelItem*>& items, const CMOXWorkingD
     return server && local && server->IsRepository() == local->IsRepository();
 }
 
+bool SelectedPair(const CMOXWorkingDirDiffDlg& dialog, const CMOXWorkingDirDiffModelItem*& server,
+                  const CMOXWorkingDirDiffModelItem*& local) {
+    QList<CMOXWorkingDirDiffModelItem*> selected;
+    dialog.GetSelectedFileList(selected, nullptr);
+    return PairOf(selected, server, local);
+}
+
 }  // namespace
 
 bool CMOXWorkingDirDiffDlg::IsInsideWorkingFolder(const CZQString& path, bool folder) const {
@@ -113,8 +121,12 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
         first = s;
         items << item;
     }
+    if (items.isEmpty()) return;
     // Rows missing locally are removed on the server, by the remove dialog.
-    if (items.isEmpty() || first != kWorkingDirDiffMissingServer) return;
+    if (first == kWorkingDirDiffMissingLocal) {
+        RemoveOnServer(items);
+        return;
+    }
 
     const bool repository = items.first()->IsRepository();
     QString question;
@@ -165,11 +177,9 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
 
 void CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal() {
     if (!GetActiveView()) return;
-    QList<CMOXWorkingDirDiffModelItem*> selected;
-    GetSelectedFileList(selected, nullptr);
     const CMOXWorkingDirDiffModelItem* server = nullptr;
     const CMOXWorkingDirDiffModelItem* local = nullptr;
-    if (!PairOf(selected, server, local)) return;
+    if (!SelectedPair(*this, server, local)) return;
     const CMOXFileListObj& from = *local->GetRecord();
     const CMOXFileListObj& to = *server->GetRecord();
     const bool folder = from.IsRepository();
@@ -227,11 +237,9 @@ void CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal() {
 
 void CMOXWorkingDirDiffDlg::slotMoveServer() {
     if (!GetActiveView() || !m_actionMoveServer->isEnabled() || !m_pBranch) return;
-    QList<CMOXWorkingDirDiffModelItem*> selected;
-    GetSelectedFileList(selected, nullptr);
     const CMOXWorkingDirDiffModelItem* server = nullptr;
     const CMOXWorkingDirDiffModelItem* local = nullptr;
-    if (!PairOf(selected, server, local)) return;
+    if (!SelectedPair(*this, server, local)) return;
     const CMOXFileListObj& moved = *server->GetRecord();
     const CMOXFileListObj& place = *local->GetRecord();
     const bool folder = moved.IsRepository();
@@ -256,4 +264,27 @@ void CMOXWorkingDirDiffDlg::slotMoveServer() {
     if (move.exec() != QDialog::Accepted) return;
     HandleF5Refresh();
     slotUpdateButtonEnabling();
+}
+
+void CMOXWorkingDirDiffDlg::slotRenameServer() {
+    if (!GetActiveView() || !m_actionRenameServer->isEnabled() || !m_pBranch) return;
+    const CMOXWorkingDirDiffModelItem* server = nullptr;
+    const CMOXWorkingDirDiffModelItem* local = nullptr;
+    if (!SelectedPair(*this, server, local)) return;
+    const CMOXFileListObj& renamed = *server->GetRecord();
+    const bool folder = renamed.IsRepository();
+    if (renamed.m_parentID != local->GetRecord()->m_parentID) {
+        VRMessageBox(folder ? "You cannot rename missing repositories that exist in different repositories."
+                            : "You cannot rename missing files that exist in different repositories.",
+                     this, QMessageBox::NoIcon);
+        return;
+    }
+    CMOXRenameOnServerRequest request;
+    request.parent = this;
+    request.doc = GetClientDoc();
+    request.branch = m_pBranch->m_name;
+    request.path = folder ? renamed.m_repositoryPath : Joined(renamed.m_repositoryPath, renamed.m_name);
+    request.isRepository = folder;
+    request.newName = local->GetRecord()->m_name;
+    if (CMOXOperationDialogs::RenameOnServer(request)) HandleF5Refresh();
 }

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "WorkingDirDiffDlgFixture.h"
 #include "WorkingDirDiffFixture.h"
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -51,106 +52,11 @@ using tmoxqtest::Driver;
 using tmoxqtest::File;
 using tmoxqtest::Fixture;
 using tmoxqtest::Repo;
-
-// The dialog with the rights a row grants and its hidden steps in reach.
-class TestDlg : public CMOXWorkingDirDiffDlg {
-public:
-    using CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg;
-    using CMOXWorkingDirDiffDlg::HandleF5Refresh;
-
-    std::set<uint32_t> m_rights;
-    // Every right refused in the repository of this path.
-    std::string m_refusedIn;
-
-protected:
-    bool MayDo(uint32_t command, const CZQString* repository) const override {
-        const CZQString& path = repository ? *repository : GetRepository()->m_repositoryPath;
-        if (!m_refusedIn.empty() && tmoxtest::Text(path) == m_refusedIn) return false;
-        return m_rights.count(command) != 0;
-    }
-};
-
-CMOXBranch* MainBranch() {
-    auto* branch = new CMOXBranch();
-    branch->m_name = "Main";
-    return branch;
-}
-
-// A dialog over the fixture's comparison, filled without a server.
-struct Filled {
-    Fixture fixture;
-    std::unique_ptr<CMOXBranch> branch{MainBranch()};
-    std::unique_ptr<CMOXFileListObj> repository{Repo("Main/src", 1, 0, fixture.root)};
-    CMOXClientDoc doc;
-    TestDlg dialog{nullptr, &doc, branch.get(), repository.get()};
-
-    Filled() {
-        dialog.InitializeControls();
-        for (CMOXTreeView* view : {dialog.m_treeviewDifferencesTree, dialog.m_treeviewDifferencesFlat})
-            qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model())->m_recursive = true;
-        std::unique_ptr<CMOXFileList> list(fixture.ServerList());
-        CMOXCloakedRepoList cloaked;
-        dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true, false,
-                                                                        nullptr);
-        dialog.m_checkShowIdentical->setChecked(true);
-        dialog.m_checkShowChangedTimestamp->setChecked(true);
-        dialog.slotFilterOptionsChanged();
-        dialog.ExpandRootRepoItemIfTreeViewMode();
-    }
-
-    // Selects the rows of these names in the active view.
-    void Select(const QStringList& names) {
-        QTreeView* view = dialog.GetActiveView();
-        view->selectionModel()->clearSelection();
-        view->expandAll();
-        for (QModelIndex index = view->model()->index(0, 0); index.isValid();
-             index = view->indexBelow(index)) {
-            const QString name = index.data().toString();
-            if (names.contains(name))
-                view->selectionModel()->select(index,
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        dialog.slotUpdateButtonEnabling();
-    }
-
-    QStringList Enabled() const {
-        QStringList names;
-        for (QPushButton* b :
-             {dialog.m_buttonDiff, dialog.m_buttonMerge, dialog.m_buttonView, dialog.m_buttonHistory,
-              dialog.m_buttonProperties, dialog.m_buttonGet, dialog.m_buttonAdd, dialog.m_buttonCheckIn,
-              dialog.m_buttonShelve, dialog.m_buttonRemove, dialog.m_buttonResolveMissing})
-            if (b->isEnabled()) names << b->objectName().mid(8);
-        return names;
-    }
-};
-
-const std::set<uint32_t> kAllRights{25, 26, 27, 28, 33, 47, 87, 90};
-
-// A recursive comparison of a working folder with the devserver's Main/src
-// (seeded with the lines), its dialog not shown.
-struct Served {
-    tmoxtest::DevServer server;
-    CMOXClientDoc doc;
-    std::unique_ptr<CMOXBranch> branch{MainBranch()};
-    std::unique_ptr<CMOXFileListObj> repository;
-    std::unique_ptr<TestDlg> dialog;
-
-    bool Start(const std::string& work, const std::vector<std::string>& seed) {
-        std::vector<std::string> args{
-            "--user", "ann:pw",        "--line", "mainline Main MID-1",
-            "--line", "repo Main/src", "--line", "workdir ann Main Main/src " + work};
-        for (const std::string& line : seed) args.insert(args.end(), {"--line", line});
-        if (!server.Start(args) || !tmoxqtest::LogInToDevServer(doc, server)) return false;
-        repository.reset(Repo("Main/src", 1, 0, work));
-        dialog.reset(new TestDlg(nullptr, &doc, branch.get(), repository.get()));
-        dialog->m_rights = kAllRights;
-        dialog->InitializeControls();
-        dialog->m_checkRecursive->setChecked(true);
-        dialog->slotRecursiveToggled(true);
-        dialog->slotFilterOptionsChanged();
-        return true;
-    }
-};
+using tmoxqtest::Filled;
+using tmoxqtest::kAllRights;
+using tmoxqtest::MainBranch;
+using tmoxqtest::Served;
+using tmoxqtest::TestDlg;
 
 }  // namespace
 

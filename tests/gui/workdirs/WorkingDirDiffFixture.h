@@ -73,7 +73,7 @@ struct Fixture {
         ::symlink(outside.path().c_str(), (root + "/outside").c_str());
     }
 
-    void Record(const std::string& folder, const char* name, const char* text, const char* version) {
+    static void Record(const std::string& folder, const char* name, const char* text, const char* version) {
         const std::string path = folder + "/" + name;
         ::mkdir(folder.c_str(), 0755);
         FILE* f = ::fopen(path.c_str(), "w");

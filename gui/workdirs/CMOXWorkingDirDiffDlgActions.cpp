@@ -1,0 +1,94 @@
+// The comparison dialog's viewing actions on one selected row: Differences
+// and Merge with the local copy, History, and Info. Each opens the dialog of
+// its own part of the client modally; History and a repository's Info fetch
+// the comparison again when that dialog changed something.
+#include <QPushButton>
+#include <QTreeView>
+
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
+#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+
+namespace {
+
+constexpr int16_t kBranchTypeSnapshot = 2;
+
+}  // namespace
+
+void CMOXWorkingDirDiffDlg::OpenAdvancedDiff(bool merge) {
+    const CMOXFileListObj* item = GetSingleSelectedFile();
+    CMOXAdvancedDiffRequest request;
+    CZQString mainline;
+    GetRootFromRepoPath(item->m_repositoryPath, mainline);
+    if (CMOXClientCacheManager* cache = GetClientDoc()->ClientCache())
+        if (const std::shared_ptr<CMOXMainlineOptions> options = cache->GetMainlineOptions(mainline, true, nullptr))
+            options->GetEncodingForFileType(item->m_fileType, request.encoding);
+    request.localFolder = MOXLocalFolderOf(*item);
+    // A checked-out file is compared in its repository's folder.
+    if (!merge && (request.localFolder.IsEmpty() || (item->m_flags & CMOXFileListObj::kFlagCheckedOut)))
+        if (const CMOXFileListObj* repository = RepositoryOf(*item))
+            request.localFolder = MOXLocalFolderOf(*repository);
+    request.doc = GetClientDoc();
+    request.branch = m_pBranch->m_name;
+    request.path = item->m_repositoryPath;
+    request.path += "/";
+    request.path += item->m_name;
+    request.version = item->m_version;
+    request.merge = merge;
+    request.fileType = item->m_fileType;
+    request.parent = this;
+    CMOXOperationDialogs::AdvancedDiff(request);
+}
+
+void CMOXWorkingDirDiffDlg::slotDifferences() {
+    if (!GetClientDoc() || !m_buttonDiff->isEnabled() || !m_pBranch || !GetSingleSelectedFile()) return;
+    OpenAdvancedDiff(false);
+}
+
+void CMOXWorkingDirDiffDlg::slotMerge() {
+    if (!GetClientDoc() || !m_buttonMerge->isEnabled() || !m_pBranch || !GetSingleSelectedFile()) return;
+    OpenAdvancedDiff(true);
+}
+
+void CMOXWorkingDirDiffDlg::slotHistory() {
+    const CMOXFileListObj* item = GetSingleSelectedFile();
+    if (!GetClientDoc() || !m_buttonHistory->isEnabled() || !m_pBranch || !item) return;
+    const CMOXFileListObj* repository = item->IsRepository() ? item : RepositoryOf(*item);
+    if (!repository) return;
+    CMOXHistoryRequest request;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        request.doc = GetClientDoc();
+        request.parent = this;
+        request.branch = m_pBranch->m_name;
+        request.snapshot = m_pBranch->m_type == kBranchTypeSnapshot;
+        request.repository = repository;
+        request.item = item;
+    }
+    if (CMOXOperationDialogs::History(request)) HandleF5Refresh();
+}
+
+void CMOXWorkingDirDiffDlg::slotProperties() {
+    const CMOXFileListObj* item = GetSingleSelectedFile();
+    if (!GetClientDoc() || !m_buttonProperties->isEnabled() || !m_pBranch || !item) return;
+    const CMOXFileListObj* object = item->IsRepository() ? item : RepositoryOf(*item);
+    if (!object) return;
+    CMOXFileList items;
+    items.AddMOXFileListObjToList(item->Clone(), true, true);
+    CMOXPropertiesRequest request;
+    request.doc = GetClientDoc();
+    request.object = object;
+    request.branch = m_pBranch->m_name;
+    request.parent = this;
+    request.repository = item->IsRepository();
+    request.items = &items;
+    // Only a repository's dialog can restore removed items.
+    if (CMOXOperationDialogs::Properties(request) && request.repository) HandleF5Refresh();
+}

@@ -1,0 +1,496 @@
+// The comparison dialog's actions on its rows: what Get, Check In, Remove
+// and Rename Server take from a selection and where they stop, the
+// arguments the dialogs of other parts receive and the refresh after they
+// accept; through the devserver, Get of files of one and of several
+// repositories, and Check In with the check-outs it sends first. The user's
+// local files stay as they were whenever an action is refused or cancelled.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "WorkingDirDiffDlgFixture.h"
+#include "WorkingDirDiffFixture.h"
+#include "comms/CMOXComms.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/MOXCloakedRepoList.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::File;
+using tmoxqtest::Filled;
+using tmoxqtest::ListTexts;
+using tmoxqtest::Repo;
+using tmoxqtest::Served;
+using tmoxqtest::TestDlg;
+
+QString Q(const CZQString& text) { return QString::fromStdString(tmoxtest::Text(text)); }
+
+// The fixture's comparison with a repository "old" (and its o.txt) that
+// exists only on the server, and a folder "newdir" only here inside sub.
+void AddMissingRepository(Filled& filled) {
+    filled.fixture.dir.write("work/sub/newdir/n.txt", "n\n");
+    std::unique_ptr<CMOXFileList> list(filled.fixture.ServerList());
+    list->AddMOXFileListObjToList(Repo("Main/src/old", 4, 1, filled.fixture.root + "/old"), false, false);
+    list->AddMOXFileListObjToList(File("Main/src/old", "o.txt", 30, 4, "1"), false, false);
+    CMOXCloakedRepoList cloaked;
+    filled.dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true, false,
+                                                                           nullptr);
+    filled.dialog.slotFilterOptionsChanged();
+}
+
+CMOXFileListObj* RowRecord(Filled& filled, const QString& name) {
+    QTreeView* view = filled.dialog.GetActiveView();
+    view->expandAll();
+    auto* proxy = filled.dialog.GetActiveProxy();
+    for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+        if (index.data().toString() == name) return proxy->GetItemForIndex(index)->GetRecord();
+    return nullptr;
+}
+
+// Every opener of the comparison's actions records what it was given and
+// answers accepted; they are taken away again at the end.
+struct Openers {
+    QStringList calls;
+    bool accepted = false;
+
+    Openers() {
+        CMOXOperationDialogs::SetRemoveOnServerOpener([this](const CMOXRemoveOnServerRequest& r) {
+            calls << QString("remove kind=%1 destroy=%2 mainline=%3 branch=%4")
+                         .arg(r.removeKind)
+                         .arg(r.mayDestroy)
+                         .arg(Q(r.mainline), Q(r.branch));
+            calls << ListTexts(r.items);
+            return accepted;
+        });
+        CMOXOperationDialogs::SetRenameOnServerOpener([this](const CMOXRenameOnServerRequest& r) {
+            calls << QString("rename %1 repository=%2 to %3 branch=%4")
+                         .arg(Q(r.path))
+                         .arg(r.isRepository)
+                         .arg(Q(r.newName), Q(r.branch));
+            return accepted;
+        });
+        CMOXOperationDialogs::SetAdvancedDiffOpener([this](const CMOXAdvancedDiffRequest& r) {
+            calls << QString("diff %1 version=%2 folder=%3 merge=%4 type=%5 branch=%6")
+                         .arg(Q(r.path), Q(r.version), Q(r.localFolder))
+                         .arg(r.merge)
+                         .arg(r.fileType)
+                         .arg(Q(r.branch));
+        });
+        CMOXOperationDialogs::SetHistoryOpener([this](const CMOXHistoryRequest& r) {
+            calls << QString("history %1/%2 in %3 snapshot=%4 branch=%5")
+                         .arg(Q(r.item->m_repositoryPath), Q(r.item->m_name), Q(r.repository->m_repositoryPath))
+                         .arg(r.snapshot)
+                         .arg(Q(r.branch));
+            return accepted;
+        });
+        CMOXOperationDialogs::SetPropertiesOpener([this](const CMOXPropertiesRequest& r) {
+            calls << QString("properties repository=%1 of %2 branch=%3")
+                         .arg(r.repository)
+                         .arg(Q(r.object->m_repositoryPath), Q(r.branch));
+            calls << ListTexts(r.items);
+            return accepted;
+        });
+    }
+    ~Openers() {
+        CMOXOperationDialogs::SetRemoveOnServerOpener({});
+        CMOXOperationDialogs::SetRenameOnServerOpener({});
+        CMOXOperationDialogs::SetAdvancedDiffOpener({});
+        CMOXOperationDialogs::SetHistoryOpener({});
+        CMOXOperationDialogs::SetPropertiesOpener({});
+    }
+};
+
+using Slot = void (CMOXWorkingDirDiffDlg::*)();
+
+// Runs the slot with its button or action enabled whatever the enabling
+// rules say, so that the slot's own rules show; the dialogs it opens are
+// recorded and rejected.
+QStringList RunAction(Filled& filled, Slot slot, Openers& openers, QStringList& messages) {
+    for (QPushButton* b : {filled.dialog.m_buttonGet, filled.dialog.m_buttonCheckIn, filled.dialog.m_buttonRemove,
+                           filled.dialog.m_buttonDiff, filled.dialog.m_buttonMerge, filled.dialog.m_buttonHistory,
+                           filled.dialog.m_buttonProperties})
+        b->setEnabled(true);
+    filled.dialog.m_actionRenameServer->setEnabled(true);
+    QStringList& calls = openers.calls;
+    calls.clear();
+    // One step takes whichever dialog the action opens.
+    const tmoxqtest::Step get = tmoxqtest::On<CMOXGetFilesDlg>([&](CMOXGetFilesDlg& dialog) {
+        calls << QString("get several=%1 location=%2").arg(dialog.IsMultiRepository()).arg(dialog.m_editLocation->text());
+        calls << ListTexts(dialog.GetFileList());
+        dialog.reject();
+    });
+    const tmoxqtest::Step checkIn = tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& dialog) {
+        calls << "checkin";
+        calls << ListTexts(dialog.GetFileList());
+        dialog.reject();
+    });
+    const tmoxqtest::Step no = Answer("&No");
+    const tmoxqtest::Step any = [&](QWidget* modal) { return get(modal) || checkIn(modal) || no(modal); };
+    messages = Driver({any})
+                   .Run([&] { (filled.dialog.*slot)(); });
+    return calls;
+}
+
+// Selects the rows of these names in the served dialog's tree.
+void SelectServed(TestDlg& dialog, const QStringList& names) {
+    QTreeView* tree = dialog.GetActiveView();
+    tree->expandAll();
+    tree->selectionModel()->clearSelection();
+    for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+        if (names.contains(index.data().toString()))
+            tree->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialog.slotUpdateButtonEnabling();
+}
+
+int32_t StatusOf(TestDlg& dialog, const QString& name) {
+    QTreeView* tree = dialog.GetActiveView();
+    tree->expandAll();
+    for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+        if (index.data().toString() == name) return dialog.GetActiveProxy()->GetItemForIndex(index)->GetStatus();
+    return -1;
+}
+
+// Records a file of Main/src in the folder's metadata at the version, then
+// gives it other contents (an edit since).
+void RecordEdited(const tmoxtest::TempDir& dir, const char* name, const char* version) {
+    tmoxqtest::Fixture::Record(dir.path() + "/work", name, "as got\n", version);
+    dir.write(std::string("work/") + name, "the user's edit\n");
+}
+
+}  // namespace
+
+class CMOXWorkingDirDiffActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachActionTakesItsRowsAndStops() {
+        const QString none;
+        const QString noCheckIn = "None of the selected files can be checked in.";
+        const struct {
+            Slot slot;
+            QStringList selection;
+            std::function<void(Filled&)> setUp;  // may be empty
+            QStringList calls;
+            QStringList messages;
+        } rows[] = {
+            // Get: the target is the files' repository (recursive), a lone
+            // leading repository is left out; files of two repositories go
+            // with their repositories and the compared repository as target.
+            {&CMOXWorkingDirDiffDlg::slotGet,
+             {"edited.txt"},
+             {},
+             {"get several=0 location=%root", "Main/src/edited.txt"},
+             {}},
+            {&CMOXWorkingDirDiffDlg::slotGet,
+             {"s.txt"},
+             {},
+             {"get several=0 location=%root/sub", "Main/src/sub/s.txt"},
+             {}},
+            {&CMOXWorkingDirDiffDlg::slotGet,
+             {"edited.txt", "newer.txt", "s.txt"},
+             {},
+             {"get several=1 location=<Working Directory>", "R:Main/src", "Main/src/edited.txt",
+              "Main/src/newer.txt", "R:Main/src/sub", "Main/src/sub/s.txt"},
+             {}},
+            {&CMOXWorkingDirDiffDlg::slotGet, {"sub"}, {}, {"get several=0 location=%root/sub", "R:Main/src/sub"}, {}},
+            {&CMOXWorkingDirDiffDlg::slotGet, {"sub", "edited.txt"}, {}, {}, {}},
+            // Check In: a file this user has checked out goes straight in; a
+            // repository only alone and only without check-outs needed.
+            {&CMOXWorkingDirDiffDlg::slotCheckIn,
+             {"edited.txt", "touched.txt"},
+             [](Filled& f) {
+                 for (const char* name : {"edited.txt", "touched.txt"})
+                     RowRecord(f, name)->m_flags |= CMOXFileListObj::kFlagCheckedOutByMe;
+             },
+             {"checkin", "Main/src/edited.txt", "Main/src/touched.txt"},
+             {}},
+            // Without a server no check-out succeeds.
+            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"edited.txt"}, {}, {}, {noCheckIn}},
+            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"sub"}, {}, {}, {noCheckIn}},
+            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"sub", "edited.txt"}, {}, {}, {}},
+            // Remove on the server: files, or one repository alone.
+            {&CMOXWorkingDirDiffDlg::slotRemove,
+             {"gone.txt", "o.txt"},
+             {},
+             {"remove kind=0 destroy=1 mainline=Main branch=Main", "Main/src/gone.txt", "Main/src/old/o.txt",
+              "destroy asked in Main/src"},
+             {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove,
+             {"o.txt"},
+             {},
+             {"remove kind=0 destroy=1 mainline=Main branch=Main", "Main/src/old/o.txt",
+              "destroy asked in Main/src/old"},
+             {}},
+            // One repository: the right to destroy in its parent.
+            {&CMOXWorkingDirDiffDlg::slotRemove,
+             {"old"},
+             {},
+             {"remove kind=1 destroy=1 mainline=Main branch=Main", "R:Main/src/old", "destroy asked in Main/src"},
+             {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove, {"old", "gone.txt"}, {}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove, {"gone.txt", "local.txt"}, {}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove, {"edited.txt", "same.txt"}, {}, {}, {}},
+            // Rows only here are deleted after a question (answered No).
+            {&CMOXWorkingDirDiffDlg::slotRemove,
+             {"local.txt", "outside"},
+             {},
+             {},
+             {"You are about to delete the 2 selected files from your computer.\nThere is no undo available.\nAre "
+              "you sure you want to delete these files?"}},
+            // Rename Server: a missing pair in one repository.
+            {&CMOXWorkingDirDiffDlg::slotRenameServer,
+             {"local.txt", "gone.txt"},
+             {},
+             {"rename Main/src/gone.txt repository=0 to local.txt branch=Main"},
+             {}},
+            {&CMOXWorkingDirDiffDlg::slotRenameServer,
+             {"x.txt", "gone.txt"},
+             {},
+             {},
+             {"You cannot rename missing files that exist in different repositories."}},
+            {&CMOXWorkingDirDiffDlg::slotRenameServer,
+             {"newdir", "old"},
+             {},
+             {},
+             {"You cannot rename missing repositories that exist in different repositories."}},
+            {&CMOXWorkingDirDiffDlg::slotRenameServer, {"edited.txt", "gone.txt"}, {}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRenameServer, {"local.txt", "sub"}, {}, {}, {}},
+        };
+        Openers openers;
+        for (const auto& row : rows) {
+            Filled filled;
+            AddMissingRepository(filled);
+            filled.dialog.m_rights = tmoxqtest::kAllRights;
+            filled.dialog.m_rights.insert(49);
+            filled.dialog.m_countRefreshesOnly = true;
+            filled.Select(row.selection);
+            if (row.setUp) row.setUp(filled);
+            const std::string before = tmoxtest::TempDir::read(filled.fixture.root + "/local.txt");
+            QStringList messages;
+            QStringList calls = RunAction(filled, row.slot, openers, messages);
+            for (const std::string& path : filled.dialog.m_destroyAsked)
+                calls << QString::fromStdString("destroy asked in " + path);
+            QStringList expected;
+            for (const QString& call : row.calls)
+                expected << QString(call).replace("%root", QString::fromStdString(filled.fixture.root));
+            const QString what = row.selection.join(',');
+            QVERIFY2(calls == expected, qPrintable(what + ": " + calls.join('|') + " / " + messages.join('|')));
+            QVERIFY2(messages == row.messages, qPrintable(what + ": " + messages.join('|')));
+            // Nothing was accepted: nothing refreshed, the local files kept.
+            QCOMPARE(filled.dialog.m_refreshes, 0);
+            QCOMPARE(tmoxtest::TempDir::read(filled.fixture.root + "/local.txt"), before);
+            QVERIFY(tmoxtest::Exists(filled.fixture.root + "/outside"));
+            QVERIFY(!filled.dialog.m_bNotLoggedIn);
+        }
+    }
+
+    void openersReceiveTheirArgumentsAndAcceptanceRefreshes() {
+        const struct {
+            Slot slot;
+            QString selection;
+            bool accepted;
+            bool clearFolder;  // the file's own local folder emptied first
+            QStringList calls;
+            int refreshes;
+        } rows[] = {
+            {&CMOXWorkingDirDiffDlg::slotDifferences,
+             "edited.txt",
+             true,
+             false,
+             {"diff Main/src/edited.txt version=1 folder=%root merge=0 type=0 branch=Main"},
+             0},
+            // An empty folder: Differences compares in the repository's
+            // folder, Merge passes it as it is.
+            {&CMOXWorkingDirDiffDlg::slotDifferences,
+             "s.txt",
+             true,
+             true,
+             {"diff Main/src/sub/s.txt version=1 folder=%root/sub merge=0 type=0 branch=Main"},
+             0},
+            {&CMOXWorkingDirDiffDlg::slotMerge,
+             "s.txt",
+             true,
+             true,
+             {"diff Main/src/sub/s.txt version=1 folder= merge=1 type=0 branch=Main"},
+             0},
+            {&CMOXWorkingDirDiffDlg::slotHistory,
+             "s.txt",
+             true,
+             false,
+             {"history Main/src/sub/s.txt in Main/src/sub snapshot=0 branch=Main"},
+             1},
+            {&CMOXWorkingDirDiffDlg::slotHistory,
+             "sub",
+             false,
+             false,
+             {"history Main/src/sub/sub in Main/src/sub snapshot=0 branch=Main"},
+             0},
+            {&CMOXWorkingDirDiffDlg::slotProperties,
+             "edited.txt",
+             true,
+             false,
+             {"properties repository=0 of Main/src branch=Main", "Main/src/edited.txt"},
+             0},
+            {&CMOXWorkingDirDiffDlg::slotProperties,
+             "sub",
+             true,
+             false,
+             {"properties repository=1 of Main/src/sub branch=Main", "R:Main/src/sub"},
+             1},
+            {&CMOXWorkingDirDiffDlg::slotProperties,
+             "sub",
+             false,
+             false,
+             {"properties repository=1 of Main/src/sub branch=Main", "R:Main/src/sub"},
+             0},
+            {&CMOXWorkingDirDiffDlg::slotRemove,
+             "gone.txt",
+             true,
+             false,
+             {"remove kind=0 destroy=0 mainline=Main branch=Main", "Main/src/gone.txt"},
+             1},
+        };
+        Openers openers;
+        for (const auto& row : rows) {
+            Filled filled;
+            filled.dialog.m_rights = tmoxqtest::kAllRights;
+            filled.dialog.m_countRefreshesOnly = true;
+            filled.Select({row.selection});
+            if (row.clearFolder) RowRecord(filled, row.selection)->ClearCheckoutWorkDir();
+            openers.accepted = row.accepted;
+            QStringList messages;
+            const QStringList calls = RunAction(filled, row.slot, openers, messages);
+            QStringList expected;
+            for (const QString& call : row.calls)
+                expected << QString(call).replace("%root", QString::fromStdString(filled.fixture.root));
+            QVERIFY2(calls == expected, qPrintable(row.selection + ": " + calls.join('|')));
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(filled.dialog.m_refreshes, row.refreshes);
+        }
+        // Rename accepted refreshes; without openers nothing is done.
+        {
+            Filled filled;
+            filled.dialog.m_countRefreshesOnly = true;
+            filled.Select({"local.txt", "gone.txt"});
+            openers.accepted = true;
+            QStringList messages;
+            RunAction(filled, &CMOXWorkingDirDiffDlg::slotRenameServer, openers, messages);
+            QCOMPARE(filled.dialog.m_refreshes, 1);
+        }
+        Filled filled;
+        filled.dialog.m_countRefreshesOnly = true;
+        filled.Select({"gone.txt"});
+        CMOXOperationDialogs::SetRemoveOnServerOpener({});
+        filled.dialog.m_buttonRemove->setEnabled(true);
+        const QStringList messages = Driver({}).Run([&] { filled.dialog.slotRemove(); });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(filled.dialog.m_refreshes, 0);
+    }
+
+    void getFetchesFilesOfOneAndOfSeveralRepositories() {
+        const struct {
+            QStringList selection;
+            bool accepted;
+            QStringList fetched;  // the files on disk afterwards
+        } rows[] = {
+            {{"a.txt"}, true, {"a.txt"}},
+            {{"a.txt", "s.txt"}, true, {"a.txt", "sub/s.txt"}},
+            {{"a.txt", "s.txt"}, false, {}},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string work = dir.path() + "/work";
+            dir.write("work/sub/keep.txt", "the user's own\n");
+            Served served;
+            QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a", "file Main/src/sub/s.txt text 1 0 s",
+                                         "workdir ann Main Main/src/sub " + work + "/sub"}),
+                     served.server.error().c_str());
+            TestDlg& dialog = *served.dialog;
+            SelectServed(dialog, row.selection);
+            QVERIFY(dialog.m_buttonGet->isEnabled());
+            const bool accept = row.accepted;
+            Driver({tmoxqtest::On<CMOXGetFilesDlg>([accept](CMOXGetFilesDlg& get) {
+                if (accept)
+                    get.accept();
+                else
+                    get.reject();
+            })}).Run([&] { dialog.slotGet(); });
+            QStringList fetched;
+            for (const char* name : {"a.txt", "sub/s.txt"})
+                if (tmoxtest::Exists(work + "/" + name)) fetched << name;
+            QCOMPARE(fetched, row.fetched);
+            QCOMPARE(tmoxtest::TempDir::read(work + "/sub/keep.txt"), std::string("the user's own\n"));
+            // Accepted: the comparison was fetched again.
+            QCOMPARE(dialog.m_refreshes, row.accepted ? 1 : 0);
+            dialog.m_checkShowIdentical->setChecked(true);
+            dialog.slotFilterOptionsChanged();
+            QCOMPARE(StatusOf(dialog, "a.txt"),
+                     int32_t(row.accepted ? kWorkingDirDiffIdentical : kWorkingDirDiffMissingLocal));
+        }
+    }
+
+    void checkInChecksOutFirstAtTheRecordedVersion() {
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) RecordEdited(dir, name, "1");
+        Served served;
+        QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a", "file Main/src/a.txt text 2 0 a2",
+                                     "file Main/src/b.txt text 1 0 b", "file Main/src/c.txt text 1 0 c",
+                                     "checkout ann Main Main/src/b.txt exclusive " + work,
+                                     "checkout bob Main Main/src/c.txt exclusive /elsewhere"}),
+                 served.server.error().c_str());
+        TestDlg& dialog = *served.dialog;
+        // a.txt is not checked out (its version is older than the server's);
+        // b.txt is ann's already.
+        SelectServed(dialog, {"a.txt", "b.txt"});
+        QVERIFY(dialog.m_buttonCheckIn->isEnabled());
+        QStringList listed;
+        QString version;
+        const QStringList texts =
+            Driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& checkIn) {
+                listed = ListTexts(checkIn.GetFileList());
+                const CMOXFileListObj* a = checkIn.GetFileList()->FindMOXFileListObj("Main/src", "a.txt", true);
+                if (a) version = Q(a->m_checkedOutVersion);
+                checkIn.reject();
+            })}).Run([&] { dialog.slotCheckIn(); });
+        QCOMPARE(texts, QStringList());
+        QCOMPARE(listed, (QStringList{"Main/src/a.txt", "Main/src/b.txt"}));
+        QCOMPARE(version, QString("1"));
+        // One check-out went out, for a.txt at the version its metadata line
+        // records; nothing was written locally.
+        QCOMPARE(served.record.Count(CMOXRequestCheckoutFile::kType), size_t(1));
+        CMOXRequestCheckoutFile sent;
+        QVERIFY(served.record.ReadLast(CMOXRequestCheckoutFile::kType, sent));
+        QCOMPARE(Q(sent.m_filePath), QString("Main/src/a.txt"));
+        QCOMPARE(Q(sent.m_version), QString("1"));
+        QCOMPARE(Q(sent.m_localVersion), QString("1"));
+        for (const char* name : {"a.txt", "b.txt"})
+            QCOMPARE(tmoxtest::TempDir::read(work + "/" + name), std::string("the user's edit\n"));
+        QCOMPARE(dialog.m_refreshes, 0);
+
+        // A file another user holds is not checked out, so nothing is left
+        // to check in.
+        SelectServed(dialog, {"c.txt"});
+        QVERIFY(dialog.m_buttonCheckIn->isEnabled());
+        const QStringList refused = Driver({Answer("&Skip")}).Run([&] { dialog.slotCheckIn(); });
+        QCOMPARE(refused, (QStringList{"Unable to check out the following file: \nMain/src/c.txt \nIt is locked by "
+                                       "another user.",
+                                       "None of the selected files can be checked in."}));
+        QCOMPARE(tmoxtest::TempDir::read(work + "/c.txt"), std::string("the user's edit\n"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXWorkingDirDiffActionsTest)
+#include "CMOXWorkingDirDiffActions_test.moc"
