@@ -15,11 +15,14 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXShelfTransfer.h"
+#include "comms/CMOXShelving.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "cli/CMOXCLIWorkdir.h"
 #include "comms/CMOXTransferEngine.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
@@ -35,6 +38,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -108,6 +112,21 @@ CMOXCLICommand::WordHandler PathItems(CMOXCLIMessageBuffer& message, CZQStringLi
     };
 }
 
+// The shelve bundles go through the command's own exchange: the server's
+// progress texts shown, a refusal's text as the command reports it, and no
+// reply handed on with a failure.
+class ShelfChannel : public CMOXCLITransferChannel {
+public:
+    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                  CZQString& errorText, bool /*bundle*/) override {
+        CMOXCLIExchangeError error;
+        reply = theCLIapp.Exchange(request, CMOXCLIExchangeMode::kShowProgress, error);
+        status = error.status;
+        errorText = error.text;
+        return !error.Failed();
+    }
+};
+
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 std::string DirOf(const std::string& path) {
@@ -165,6 +184,28 @@ int32_t ResolveFileType(int32_t type, const CZQString& localPath, const CZQStrin
     return detected;
 }
 
+// The folder the mappings of this machine give the shelved file's repository
+// on the branch named (else on the file's own branch).
+bool MappedFolder(CMOXRequestGetWorkingDirectoriesResp* mappings, const CZQString& machine, const CZQString& branch,
+                  const CMOXShelfFile& file, CZQString& folder) {
+    folder = CZQString();
+    if (!mappings || !mappings->m_mappings) return false;
+    CZQString mainline;
+    GetRootFromRepoPath(file.m_repositoryPath, mainline);
+    // A branch named but not listed has no mapping on this computer.
+    uint32_t branchId = branch.IsEmpty() ? file.m_branchID : 0xFFFFFFFFu;
+    for (uint32_t i = 1; !branch.IsEmpty() && mappings->m_branches && i <= mappings->m_branches->GetCount(); ++i) {
+        const CMOXBranch* candidate = mappings->m_branches->FetchMOXBranchAt(i);
+        if (candidate && candidate->m_name.Compare(branch, true) == 0 &&
+            candidate->GetMainlineName().Compare(mainline, true) == 0)
+            branchId = candidate->GetDBRecordID();
+    }
+    if (branchId == 0xFFFFFFFFu) return false;
+    bool below = false, recursive = false;
+    return mappings->m_mappings->GetWorkingDirectory(file.GetFullRepoPath(), false, branchId, machine, folder, below, recursive) &&
+           !folder.IsEmpty();
+}
+
 }  // namespace
 
 // ================================================================= shelf
@@ -176,10 +217,7 @@ const char* const CMOXCLIShelf::kUsage =
 
 CMOXCLIShelf::CMOXCLIShelf() { RetrieveClientOptions(); }
 
-CMOXCLIShelf::~CMOXCLIShelf() {
-    delete m_bundle;
-    delete m_returnedCache;
-}
+CMOXCLIShelf::~CMOXCLIShelf() = default;
 
 bool CMOXCLIShelf::Parse(const CZQStringList& list) {
     BeginParse("shelf");
@@ -285,7 +323,21 @@ bool CMOXCLIShelf::ProcessCommand() {
             m_serverWorkDir.Empty(0);
         m_message = before;
     }
-    // 5. The items.
+    // 5. The shelving run, then the items.
+    CMOXShelvingOptions run;
+    run.shelfId = m_shelfId;
+    run.shelfName = m_shelfName;
+    run.branch = m_usedBranch;
+    run.eolFormat = static_cast<int32_t>(m_eolFormat);
+    run.getOriginal = m_localHandling == kFileOverwriteOriginal;
+    run.getLatest = m_localHandling == kFileOverwriteLatest;
+    run.makeWritable = m_makeWritable;
+    run.replaceExisting = m_overwrite;
+    CMOXShelvingContext context;
+    context.notify = [this](const CMOXShelvingEvent& event) { Report(event); };
+    context.ask = [this](const CZQString& path) { return AskReplaceConflict(path); };
+    ShelfChannel channel;
+    m_shelving = std::make_unique<CMOXShelving>(channel, run, context);
     bool ok = true;
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
     // 6. The new files collected.
@@ -311,10 +363,12 @@ bool CMOXCLIShelf::ProcessCommand() {
         request->m_fileType =
             link ? kMOXFileTypeSymlink : ResolveFileType(kMOXFileTypeAutoDetect, path, Z(name), GetServerOptions());
         request->SetLocalFilename(path);
-        ok = QueueShelveRequest(request);
+        m_shelving->Queue(std::unique_ptr<CMOXRequestShelveFile>(request));
     }
     // 7. The last bundle and the end of the run.
-    if (m_bundle && m_bundle->GetRequestCount() > 0) ProcessBundledRequests(m_bundle);
+    m_shelving->Flush();
+    m_shelving->Finish();
+    m_shelving.reset();
     CMOXRequestDoneWithMultipleTransactions done;
     CZQString errorText;
     uint8_t status = 0;
@@ -419,38 +473,11 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
             if (cache->GetMOXFileInfo(entry->m_name, crc, nullptr, &version)) request->m_versionText = version;
         }
         request->SetLocalFilename(localPath);
-        if (!QueueShelveRequest(request)) return false;
+        m_shelving->Queue(std::unique_ptr<CMOXRequestShelveFile>(request));
     }
     // A single file name the server lists nothing for is a local file it
     // does not know.
     if (namesOneFile && !foundFile) return collectUnknown();
-    return true;
-}
-
-bool CMOXCLIShelf::QueueShelveRequest(CMOXRequestShelveFile* request) {
-    request->m_shelfId = m_shelfId;
-    request->m_shelfName = m_shelfName;
-    request->m_branch = m_usedBranch;
-    request->m_eolFormat = static_cast<int32_t>(m_eolFormat);
-    request->m_getOriginal = m_localHandling == kFileOverwriteOriginal ? 1 : 0;
-    request->m_getLatest = m_localHandling == kFileOverwriteLatest ? 1 : 0;
-    request->m_replace = m_overwrite ? 1 : 0;
-    request->SetFileName(request->m_shelfFileName);
-    if (request->m_fileType == kMOXFileTypeMacBinary) request->SetResourceForkFile(true);
-    request->SetSessionId(theCLIapp.GetSessionCookie());
-    request->SetRequestId(CZQRequest::GenerateRequestId());
-    request->ValidateRequest();
-    if (!m_bundle) {
-        m_bundle = new CMOXRequestBundledRequests();
-        m_bundle->SetBundleFlag(false);
-        m_bundleBytes = 0;
-    }
-    m_bundleBytes += request->GetFileSize();
-    m_bundle->AddRequest(request);
-    if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() >= kBundleMaxMembers) {
-        ProcessBundledRequests(m_bundle);
-        m_bundleBytes = 0;
-    }
     return true;
 }
 
@@ -536,8 +563,7 @@ bool CMOXCLIShelf::CanShelveLocalFile(const CZQString& directory, const CMOXFile
            result == kLocalOldAndModified;
 }
 
-bool CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
-    if (!m_askOnConflict) return m_overwrite;
+CMOXTransferAnswer CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
     for (;;) {
         FlushOutput();
         vrcout << "The following file is already in the shelf:\n";
@@ -548,84 +574,44 @@ bool CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
         std::string line;
         const bool more = ReadAnswerLine(line);
         const std::string answer = LowerTrimmed(line);
-        if (answer == "ya") {
-            m_askOnConflict = false;
-            m_overwrite = true;
-            return true;
-        }
-        if (answer == "y") return true;
-        if (answer == "na") {
-            m_askOnConflict = false;
-            return false;
-        }
-        if (answer == "n") return false;
-        if (answer == "c" || !more) {
-            // The end of the input cancels as "c" does.
-            m_askOnConflict = false;
-            m_overwrite = false;
-            return false;
-        }
+        if (answer == "ya") return CMOXTransferAnswer::kYesToAll;
+        if (answer == "y") return CMOXTransferAnswer::kYes;
+        if (answer == "na") return CMOXTransferAnswer::kNoToAll;
+        if (answer == "n") return CMOXTransferAnswer::kNo;
+        // Cancel, and the end of the input, leave this and every later file
+        // in the shelf as it is; the run goes on.
+        if (answer == "c" || !more) return CMOXTransferAnswer::kNoToAll;
         vrcerr << "*** incorrect input ***\n";
         vrcerr.flush();
     }
 }
 
-void CMOXCLIShelf::PlaceReturnedFile(CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply) {
-    if (CMOXComms::HandleShelveFileResp(request, reply, m_makeWritable, m_returnedCache) != 0) return;
-    // The cached copy of this folder's metadata no longer holds.
-    const CZQString directory = Z(DirOf(Std(request.GetLocalFilename())));
-    if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
-}
-
-bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef) {
-    std::unique_ptr<CMOXRequestBundledRequests> bundle(bundleRef);
-    bundleRef = nullptr;
-    if (!bundle || bundle->GetRequestCount() == 0) return true;
-    auto answer = Exchange<CMOXRequestBundledRequestsResp>(*bundle);
-    if (!answer) {
-        // Nothing of this bundle was shelved: say so.
-        FailExchange(answer.Error(), "shelf error: ");
-        m_message.Append("\n");
-        m_exchangeFailed = true;
-        return false;
-    }
-    CMOXRequestBundledRequests* replacements = nullptr;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
-        auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle->GetRequestAt(i));
-        CZQRequestResponse* member = answer->GetResponseAt(i);
-        if (!request || !member) continue;
-        const uint8_t memberStatus = member->GetCommandStatus();
-        if (memberStatus == kStatusAlreadyInShelf && !request->m_replace) {
-            CZQString path = request->m_repositoryPath;
-            if (!request->m_relativePath.IsEmpty()) {
-                path.Append("/");
-                path.Append(request->m_relativePath);
-            }
-            path.Append("/");
-            path.Append(request->m_shelfFileName);
-            if (!AskReplaceConflict(path)) {
-                m_helpOut.Append("  ");
-                m_helpOut.Append(path.GetSafeStringPtr());
-                m_helpOut.Append(" - [not replaced in the shelf]\n");
-                continue;
-            }
-            CMOXRequestShelveFile* again = request->CloneFields();
-            again->m_replace = 1;
-            again->SetSessionId(theCLIapp.GetSessionCookie());
-            again->SetRequestId(CZQRequest::GenerateRequestId());
-            again->ValidateRequest();
-            if (!replacements) {
-                replacements = new CMOXRequestBundledRequests();
-                replacements->SetBundleFlag(false);
-            }
-            replacements->AddRequest(again);
-            continue;
+void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
+    switch (event.kind) {
+        case CMOXShelvingEvent::kNotReplaced:
+            m_helpOut.Append("  ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(" - [not replaced in the shelf]\n");
+            break;
+        case CMOXShelvingEvent::kExchangeFailed:
+            // Nothing of this bundle was shelved: say so.
+            m_lastCommandStatus = event.status;
+            m_message.Append("shelf error: ");
+            m_message.Append(event.text);
+            m_message.Append("\n");
+            m_exchangeFailed = true;
+            break;
+        case CMOXShelvingEvent::kShelved: {
+            // A returned version changed the folder's metadata file.
+            const CMOXRequestShelveFile& request = *event.request;
+            if (!request.m_getOriginal && !request.m_getLatest) break;
+            const CZQString directory = Z(DirOf(Std(request.GetLocalFilename())));
+            if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
+            break;
         }
-        if (memberStatus != kCmdStatusOK || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) continue;
-        if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(member)) PlaceReturnedFile(*request, *shelved);
+        default:
+            break;  // the command names no refused file
     }
-    if (replacements) ProcessBundledRequests(replacements);
-    return true;
 }
 
 // ================================================================= unshelf
@@ -677,6 +663,25 @@ bool CMOXCLIUnshelf::ProcessCommand() {
             settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
     }
     RetrieveServerOptions();
+    // Into the working directories: only the folder this computer maps for
+    // the file's repository on the target branch (the branch given, else the
+    // file's own).
+    std::shared_ptr<CMOXRequestGetWorkingDirectoriesResp> mappings;
+    const CZQString machine = GetOperatingSystemComputerName();
+    if (m_directory.IsEmpty()) {
+        CMOXRequestGetWorkingDirectories ask;  // with the branches
+        ask.m_machine = machine;
+        auto answer = Exchange<CMOXRequestGetWorkingDirectoriesResp>(ask, CMOXCLIExchangeMode::kQuiet);
+        mappings = answer ? std::shared_ptr<CMOXRequestGetWorkingDirectoriesResp>(answer.Take()) : nullptr;
+        // The server lists this computer's mappings (those of every computer
+        // without a name).
+        for (uint32_t i = 1; mappings && mappings->m_mappings && i <= mappings->m_mappings->GetCount(); ++i)
+            mappings->m_mappings->FetchMOXWorkingDirListObjAt(i)->m_machineName = machine;
+        options.mappedFolder = [mappings, machine, branch = options.branch](const CMOXShelfFile& file,
+                                                                             CZQString& folder) {
+            return MappedFolder(mappings.get(), machine, branch, file, folder);
+        };
+    }
 
     CMOXTransferContext context;
     context.notify = [this](const CMOXTransferEvent& event) { Report(event); };

@@ -2,7 +2,8 @@
 // directory into a shelf, optionally replacing them afterwards by the latest
 // or the original version; "tmox unshelf" writes shelved contents back into
 // the working directory (or a given folder) and may remove them from the
-// shelf. Both send their file requests in bundles.
+// shelf. Both send their file requests in bundles, through the
+// communications layer's shelving and unshelving runs.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,14 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXCachedClientHiddenFile;
 class CMOXFileListObj;
-class CMOXRequestBundledRequests;
-class CMOXRequestShelveFile;
 class CMOXShelf;
+class CMOXShelving;
+enum class CMOXTransferAnswer;
 
 class CMOXCLIShelf : public CMOXCLICommand {
 public:
     static const char* const kUsage;
-    // A bundle is sent once it holds this many requests or more file bytes.
-    static constexpr uint32_t kBundleMaxMembers = 31;
-    static constexpr int64_t kBundleMaxBytes = 6000000;
-    // Status of a shelve reply for a file the shelf holds already.
-    static constexpr uint8_t kStatusAlreadyInShelf = 57;
 
     CMOXCLIShelf();
     ~CMOXCLIShelf() override;
@@ -41,18 +36,14 @@ public:
     // True when the tracked file's local copy in directory is modified;
     // localPath gets its path.
     bool CanShelveLocalFile(const CZQString& directory, const CMOXFileListObj* entry, CZQString& localPath);
-    // Sends the bundle and acts on each member's reply; the bundle is
-    // consumed. False when the exchange failed.
-    bool ProcessBundledRequests(CMOXRequestBundledRequests*& bundle);
 
 protected:
     bool ProcessItem(const CZQString& item);
-    // Validates and queues one shelve request; sends the bundle when full.
-    bool QueueShelveRequest(CMOXRequestShelveFile* request);
-    // Asks about a file the shelf holds already; true to replace it.
-    bool AskReplaceConflict(const CZQString& path);
-    // Moves a returned version over the local file and records it.
-    void PlaceReturnedFile(CMOXRequestShelveFile& request, class CMOXRequestShelveFileResp& reply);
+    // Asks about a file the shelf holds already.
+    CMOXTransferAnswer AskReplaceConflict(const CZQString& path);
+    // What the shelving run reports: the files left in the shelf and a
+    // failed exchange.
+    void Report(const struct CMOXShelvingEvent& event);
 
     CZQStringList m_items;
     CZQString m_shelfName;
@@ -63,7 +54,6 @@ protected:
     bool m_makeWritable = false;
     bool m_includeNew = false;
     FileOverwriteOperation m_localHandling = kFileOverwriteLeave;
-    bool m_askOnConflict = true;
 
     // ---- one run ----
     uint32_t m_shelfId = 0xFFFFFFFFu;
@@ -72,10 +62,8 @@ protected:
     CZQStringList m_newPaths;
     CZQStringList m_newBaseDirs;
     CZQStringList m_newRepositories;
-    CMOXRequestBundledRequests* m_bundle = nullptr;
-    int64_t m_bundleBytes = 0;
+    std::unique_ptr<CMOXShelving> m_shelving;  // requests are queued into it (the run of ProcessCommand)
     bool m_exchangeFailed = false;
-    CMOXCachedClientHiddenFile* m_returnedCache = nullptr;  // metadata of the last folder a version went into
 };
 
 class CMOXCLIUnshelf : public CMOXCLICommand {

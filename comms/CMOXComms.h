@@ -1567,6 +1567,7 @@ public:
                                  CZQRequestResponse*& reply);
 
 protected:
+    friend class CMOXCommsChannel;  // its exchanges show their file transfer
     // The date-time at a 1-based index of a server timestamp list; unset
     // when the list is null or lacks it.
     static void TimestampAt(const CVRDateTimeList* list, uint32_t index, CVRDateTime& when);

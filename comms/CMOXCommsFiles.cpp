@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
@@ -22,28 +23,6 @@ using MOXPathUtils::Std;
 using MOXPathUtils::Z;
 
 namespace {
-
-// The transfer engine's road through a communications object.
-class CommsChannel : public CMOXTransferChannel {
-public:
-    explicit CommsChannel(CMOXComms& comms) : m_comms(comms) {}
-    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                  CZQString& errorText, bool /*bundle*/) override {
-        CZQRequestResponse* raw = nullptr;
-        status = m_comms.ProcessRequestWithResponse(&request, raw, true);
-        reply.reset(raw);
-        errorText = m_comms.GetLastErrorMessage();
-        if (status != CMOXCommsStatus::kOK) m_lastFailure = status;
-        return status == CMOXCommsStatus::kOK;
-    }
-    uint32_t SessionId() const override { return m_comms.GetSessionId(); }
-    CZQSocket* Socket() override { return m_comms.GetSocket(); }
-    uint8_t LastFailure() const { return m_lastFailure; }
-
-private:
-    CMOXComms& m_comms;
-    uint8_t m_lastFailure = CMOXCommsStatus::kOK;
-};
 
 // The last component of a server path, made safe for a file name.
 CZQString SafeComponent(const CZQString& path) {
@@ -83,7 +62,7 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
                   const std::function<bool(CMOXTransferEngine&)>& operation) {
     uint8_t status = comms.ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
-    CommsChannel channel(comms);
+    CMOXCommsChannel channel(comms);
     CMOXTransferEngine engine(channel, context);
     const bool ok = operation(engine);
     comms.ServerDisconnect(false);
@@ -96,6 +75,25 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
 }
 
 }  // namespace
+
+bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                                CZQString& errorText, bool bundle) {
+    CZQRequestResponse* raw = nullptr;
+    if (m_progress) {
+        status = m_comms.ExchangeUsing(request, CMOXComms::FileTransferUse(m_progress, 1, !bundle), raw);
+        m_comms.ServerDisconnect(false);
+    } else {
+        status = m_comms.ProcessRequestWithResponse(&request, raw, true);
+    }
+    reply.reset(raw);
+    errorText = m_comms.GetLastErrorMessage();
+    if (status != CMOXCommsStatus::kOK) m_lastFailure = status;
+    return status == CMOXCommsStatus::kOK;
+}
+
+uint32_t CMOXCommsChannel::SessionId() const { return m_comms.GetSessionId(); }
+
+CZQSocket* CMOXCommsChannel::Socket() { return m_comms.GetSocket(); }
 
 void CMOXComms::SetProxyFields(CMOXRequestGetFile& request) const {
     const bool none = m_proxyUserOption == 2 || GetProxyErrorOccurred();

@@ -63,6 +63,7 @@ void CMOXShelfTransfer::Error(const char* text) const {
 bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     m_options = options;
     m_exchangeFailed = false;
+    m_placeRefused = false;
     if (m_options.mainline.IsEmpty()) {
         Error("You must specify a mainline or shelf file path.");
         return false;
@@ -131,7 +132,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     Stamp(done, m_channel.SessionId());
     std::unique_ptr<CZQRequestResponse> ignored;
     m_channel.Exchange(done, ignored, status, errorText, false);
-    return !m_exchangeFailed;
+    return !m_exchangeFailed && !m_placeRefused;
 }
 
 bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
@@ -234,6 +235,7 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
     if (m_options.mappedFolder && m_options.directory.IsEmpty() && directory.IsEmpty()) {
         if (!hasMapping) Error("You must have a working directory set for the file's repository.");
         else Error("Refused a working directory outside the working directory of the file's repository.");
+        m_placeRefused = true;
         return false;
     }
     CZQString target;

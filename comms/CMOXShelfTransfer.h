@@ -60,7 +60,8 @@ public:
     CMOXShelfTransfer(const CMOXShelfTransfer&) = delete;
     CMOXShelfTransfer& operator=(const CMOXShelfTransfer&) = delete;
 
-    // False when the run was refused or an exchange failed (reported).
+    // False when the run was refused, an exchange failed or a returned file
+    // was refused its folder (reported).
     bool Unshelve(const CMOXUnshelveOptions& options);
 
     // The folder a returned file is written into: the chosen one when set,
@@ -89,6 +90,7 @@ private:
     CMOXUnshelveOptions m_options;
     uint32_t m_shelfId = 0xFFFFFFFFu;
     bool m_exchangeFailed = false;
+    bool m_placeRefused = false;
     CMOXLocalFiles m_localFiles;
     CMOXCachedClientHiddenFile* m_returnedCache = nullptr;
 };

@@ -577,6 +577,46 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
     ::umask(saved);
 }
 
+// Into the working directories only the folder this computer maps for the
+// file's repository on the target branch is written: a reply naming another
+// computer's folder writes nothing, there or anywhere.
+class UnshelfMappingTest : public ShelfTest {
+protected:
+    std::vector<std::string> Extra() const override {
+        return {"--line", "branch Dev Main", "--line", "workdiron far-away ann Dev Main " + m_elsewhere.path()};
+    }
+    tmoxtest::TempDir m_elsewhere;
+};
+
+TEST_F(UnshelfMappingTest, ReplyFolderOutsideThisComputersMappingWritesNothing) {
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string a = m_work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "one\nshelved\n");
+    Touch(a, 1600000000);
+    r = Run("shelf", {"a.txt", "-nW", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    ::unlink(a.c_str());
+    const struct Row {
+        const char* branch;
+        int exitCode;
+        const char* error;
+        bool inWork;
+    } rows[] = {
+        {"-bDev", 1, "unshelf error: You must have a working directory set for the file's repository.\n", false},
+        {"-bMain", 0, "", true},
+    };
+    for (const Row& row : rows) {
+        r = Run("unshelf", {"-pMain", "-nW", row.branch});
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.branch << r.err;
+        EXPECT_TRUE(Has(r.err, row.error)) << row.branch << r.err;
+        EXPECT_EQ(row.inWork, ::access(a.c_str(), F_OK) == 0) << row.branch;
+        EXPECT_NE(0, ::access(m_elsewhere.file("a.txt").c_str(), F_OK)) << row.branch;
+    }
+    EXPECT_EQ("one\nshelved\n", tmoxtest::TempDir::read(a));
+}
+
 TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;

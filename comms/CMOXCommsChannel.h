@@ -1,0 +1,30 @@
+// CMOXCommsChannel: the transfer engines' road through a communications
+// object. The caller connects before the run and disconnects after it; each
+// exchange holds the connection once more. With a progress target every
+// exchange shows its file transfer (sending), cancellable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "comms/CMOXTransferEngine.h"
+
+class CMOXComms;
+class CMOXProgressTarget;
+
+class CMOXCommsChannel : public CMOXTransferChannel {
+public:
+    explicit CMOXCommsChannel(CMOXComms& comms, CMOXProgressTarget* progress = nullptr)
+        : m_comms(comms), m_progress(progress) {}
+    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                  CZQString& errorText, bool bundle) override;
+    uint32_t SessionId() const override;
+    CZQSocket* Socket() override;
+    // The status of the last exchange that failed (0: none did).
+    uint8_t LastFailure() const { return m_lastFailure; }
+
+private:
+    CMOXComms& m_comms;
+    CMOXProgressTarget* m_progress;
+    uint8_t m_lastFailure = 0;
+};

@@ -1,0 +1,188 @@
+#include "comms/CMOXShelving.h"
+
+#include <utility>
+
+#include "comms/CMOXComms.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+namespace {
+
+std::unique_ptr<CMOXRequestBundledRequests> NewBundle() {
+    auto bundle = std::make_unique<CMOXRequestBundledRequests>();
+    bundle->SetBundleFlag(false);
+    return bundle;
+}
+
+// A reply's status; a flagged failure without a status of its own is the
+// general error.
+uint8_t ReplyStatus(const CZQRequestResponse& reply) {
+    const uint8_t status = reply.GetCommandStatus();
+    return reply.HasRequestFlags(CZQReqBuffer::kFlagFailure) ? MOXFailureStatus(status) : status;
+}
+
+}  // namespace
+
+CMOXShelving::CMOXShelving(CMOXTransferChannel& channel, CMOXShelvingOptions options, CMOXShelvingContext context)
+    : m_channel(channel), m_options(std::move(options)), m_context(std::move(context)) {}
+
+CMOXShelving::~CMOXShelving() { delete m_cache; }
+
+uint32_t CMOXShelving::PendingCount() const { return m_bundle ? m_bundle->GetRequestCount() : 0; }
+
+CZQString CMOXShelving::ShelvedPath(const CMOXRequestShelveFile& request) {
+    CZQString path = request.m_repositoryPath;
+    if (!request.m_relativePath.IsEmpty()) {
+        path.Append("/");
+        path.Append(request.m_relativePath);
+    }
+    path.Append("/");
+    path.Append(request.m_shelfFileName);
+    return path;
+}
+
+void CMOXShelving::Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveFile* request, uint8_t status,
+                          const CZQString& text) const {
+    if (!m_context.notify) return;
+    CMOXShelvingEvent event;
+    event.kind = kind;
+    event.request = request;
+    if (request) event.path = ShelvedPath(*request);
+    event.status = status;
+    event.text = text;
+    m_context.notify(event);
+}
+
+void CMOXShelving::Prepare(CMOXRequestShelveFile& request) const {
+    request.m_shelfId = m_options.shelfId;
+    request.m_shelfName = m_options.shelfId == 0xFFFFFFFFu ? m_options.shelfName : CZQString();
+    request.m_branch = m_options.branch;
+    request.m_eolFormat = m_options.eolFormat;
+    request.m_getOriginal = m_options.getOriginal ? 1 : 0;
+    request.m_getLatest = m_options.getLatest ? 1 : 0;
+    if (m_options.replaceExisting) request.m_replace = 1;
+    request.SetFileName(request.m_shelfFileName);
+    if (request.m_fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
+    request.SetSessionId(m_channel.SessionId());
+    request.SetRequestId(CZQRequest::GenerateRequestId());
+    request.ValidateRequest();
+}
+
+uint8_t CMOXShelving::Queue(std::unique_ptr<CMOXRequestShelveFile> request) {
+    if (!request) return m_status;
+    Prepare(*request);
+    if (!m_bundle) {
+        m_bundle = m_replacements ? std::move(m_replacements) : NewBundle();
+        m_bytes = 0;
+    }
+    m_bytes += request->GetFileSize();
+    m_bundle->AddRequest(request.release());
+    if (m_bundle->GetRequestCount() >= kBundleMaxMembers || m_bytes > kBundleMaxBytes) return Flush();
+    return m_status;
+}
+
+uint8_t CMOXShelving::ShelveAlone(std::unique_ptr<CMOXRequestShelveFile> request) {
+    if (!request) return m_status;
+    Prepare(*request);
+    std::unique_ptr<CZQRequestResponse> reply;
+    uint8_t status = kCmdStatusOK;
+    CZQString errorText;
+    const bool sent = m_channel.Exchange(*request, reply, status, errorText, false);
+    if (!reply) {
+        m_status = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
+        if (m_status != kCmdStatusCancelled) Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText);
+        return m_status;
+    }
+    HandleReply(*request, reply.get());
+    return m_status;
+}
+
+uint8_t CMOXShelving::Flush() {
+    m_bytes = 0;
+    if (!m_bundle || m_bundle->GetRequestCount() == 0) {
+        m_bundle.reset();
+        return m_status;
+    }
+    return SendBundle(std::move(m_bundle));
+}
+
+uint8_t CMOXShelving::Finish() {
+    if (!m_replacements || m_replacements->GetRequestCount() == 0) return m_status;
+    return SendBundle(std::move(m_replacements));
+}
+
+uint8_t CMOXShelving::SendBundle(std::unique_ptr<CMOXRequestBundledRequests> bundle) {
+    std::unique_ptr<CZQRequestResponse> reply;
+    uint8_t status = kCmdStatusOK;
+    CZQString errorText;
+    const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+    if (!sent && status == kCmdStatusCancelled) {
+        m_status = kCmdStatusCancelled;
+        return m_status;
+    }
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!answer || !answer->GetResponseAt(1)) {
+        // Nothing came back for the members: none counts as shelved.
+        m_status = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : MOXFailureStatus(status);
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_status, errorText);
+        Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText);
+        return m_status;
+    }
+    for (uint32_t k = 1; CZQRequestResponse* member = answer->GetResponseAt(k); ++k) {
+        auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle->GetRequestAt(k));
+        if (!request) break;
+        if (!HandleReply(*request, member)) break;
+    }
+    return m_status;
+}
+
+bool CMOXShelving::HandleReply(CMOXRequestShelveFile& request, CZQRequestResponse* reply) {
+    uint8_t result = ReplyStatus(*reply);
+    if (result == kCmdStatusOK) {
+        // The original or latest version asked for replaces the local file.
+        if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(reply))
+            result = CMOXComms::HandleShelveFileResp(request, *shelved, m_options.makeWritable, m_cache);
+        if (result == kCmdStatusOK) {
+            m_shelfChanged = true;
+            Notify(CMOXShelvingEvent::kShelved, &request, result, CZQString());
+        } else {
+            Notify(CMOXShelvingEvent::kRefused, &request, result, CZQString());
+        }
+    } else if (Cancelled()) {
+        m_shelfChanged = true;
+    } else if (result == kCmdStatusFileAlreadyExists && !request.m_replace) {
+        result = AskToReplace(request);
+    } else if (result != kCmdStatusCancelled) {
+        Notify(CMOXShelvingEvent::kRefused, &request, result, reply->GetErrorTextRef());
+    }
+    m_status = result;
+    return result != kCmdStatusCancelled && !Cancelled();
+}
+
+uint8_t CMOXShelving::AskToReplace(const CMOXRequestShelveFile& request) {
+    CMOXTransferAnswer answer = CMOXTransferAnswer::kNo;
+    if (m_answerRemembered) {
+        answer = m_remembered;
+    } else if (m_context.ask) {
+        answer = m_context.ask(ShelvedPath(request));
+        if (answer == CMOXTransferAnswer::kYesToAll || answer == CMOXTransferAnswer::kNoToAll) {
+            m_remembered = answer;
+            m_answerRemembered = true;
+        }
+    }
+    if (answer == CMOXTransferAnswer::kCancel) return kCmdStatusCancelled;
+    if (answer == CMOXTransferAnswer::kNo || answer == CMOXTransferAnswer::kNoToAll) {
+        Notify(CMOXShelvingEvent::kNotReplaced, &request, kCmdStatusFileAlreadyExists, CZQString());
+        return kCmdStatusOK;
+    }
+    std::unique_ptr<CMOXRequestShelveFile> again(request.CloneFields());
+    again->m_replace = 1;
+    Prepare(*again);
+    if (!m_replacements) m_replacements = NewBundle();
+    m_replacements->AddRequest(again.release());
+    return kCmdStatusOK;
+}

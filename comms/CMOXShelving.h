@@ -1,0 +1,119 @@
+// CMOXShelving: the one shelving run, for every front end. Files in, bundles
+// out, per-file results back:
+//
+//   Queue(request) per file
+//     -> stamped and validated (a Mac binary travels with its resource fork),
+//        appended to the open bundle (a waiting replace bundle becomes the
+//        open one; else a new one)
+//     -> the bundle goes out once it holds more than kBundleMaxMembers - 1
+//        requests or its files exceed kBundleMaxBytes together
+//   ShelveAlone(request): a run of one file sends its request by itself
+//   per reply, in member order: 0 shelved (a returned original or latest
+//     version placed, see CMOXComms::HandleShelveFileResp); 57 without the
+//     replace flag asks to replace (a copy with the flag waits in the replace
+//     bundle); any other status is reported as refused
+//   Flush: the open bundle out; Finish: the replace bundle out.
+//
+// It never prints and never reads the console; it reports through the
+// notify callback, asks through ask (none: Skip) and reads cancelled between
+// replies and after each bundle. The run status is the last examined reply's
+// result, or the status of a send that brought no reply; the front end
+// decides whether to go on after a failure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXCachedClientHiddenFile;
+class CMOXRequestBundledRequests;
+class CMOXRequestBundledRequestsResp;
+class CMOXRequestShelveFile;
+
+struct CMOXShelvingOptions {
+    uint32_t shelfId = 0xFFFFFFFFu;
+    CZQString shelfName;  // sent only with shelf id 0xFFFFFFFF
+    CZQString branch;
+    int32_t eolFormat = 0;
+    bool getOriginal = false;
+    bool getLatest = false;
+    bool makeWritable = false;
+    bool replaceExisting = false;  // every request asks to replace a shelved copy
+};
+
+struct CMOXShelvingEvent {
+    enum Kind {
+        kShelved,         // a reply of status 0
+        kRefused,         // a reply of another status (status, text)
+        kNotReplaced,     // a file already in the shelf was left there
+        kExchangeFailed,  // a send that brought no reply (status, text)
+    };
+    Kind kind = kShelved;
+    CZQString path;  // the shelved path: repository, relative path, file name
+    const CMOXRequestShelveFile* request = nullptr;  // null for kExchangeFailed
+    uint8_t status = 0;
+    CZQString text;
+};
+
+struct CMOXShelvingContext {
+    std::function<void(const CMOXShelvingEvent&)> notify;
+    // The file (path) is in the shelf already: kYes replaces it, kYesToAll
+    // every such file, kNo and kNoToAll leave it, kCancel stops the run.
+    std::function<CMOXTransferAnswer(const CZQString& path)> ask;
+    std::function<bool()> cancelled;
+};
+
+class CMOXShelving {
+public:
+    static constexpr uint32_t kBundleMaxMembers = 31;
+    static constexpr int64_t kBundleMaxBytes = 6000000;
+
+    CMOXShelving(CMOXTransferChannel& channel, CMOXShelvingOptions options, CMOXShelvingContext context);
+    ~CMOXShelving();
+    CMOXShelving(const CMOXShelving&) = delete;
+    CMOXShelving& operator=(const CMOXShelving&) = delete;
+
+    // The request takes the run's fields (shelf, branch, choices); the
+    // caller fills the file's own (paths, version, type, local file).
+    // Returns the run status.
+    uint8_t Queue(std::unique_ptr<CMOXRequestShelveFile> request);
+    uint8_t ShelveAlone(std::unique_ptr<CMOXRequestShelveFile> request);
+    uint8_t Flush();
+    uint8_t Finish();
+
+    uint8_t Status() const { return m_status; }
+    // A file reached the shelf, or a cancel interrupted the replies.
+    bool ShelfChanged() const { return m_shelfChanged; }
+    // Requests in the open bundle, and their bytes.
+    uint32_t PendingCount() const;
+    int64_t PendingBytes() const { return m_bytes; }
+
+    // The shelved path of a request: repository, relative path when set and
+    // file name, joined with "/".
+    static CZQString ShelvedPath(const CMOXRequestShelveFile& request);
+
+private:
+    void Prepare(CMOXRequestShelveFile& request) const;
+    uint8_t SendBundle(std::unique_ptr<CMOXRequestBundledRequests> bundle);
+    // One reply; false when the examination stops.
+    bool HandleReply(CMOXRequestShelveFile& request, class CZQRequestResponse* reply);
+    uint8_t AskToReplace(const CMOXRequestShelveFile& request);
+    bool Cancelled() const { return m_context.cancelled && m_context.cancelled(); }
+    void Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveFile* request, uint8_t status,
+                const CZQString& text) const;
+
+    CMOXTransferChannel& m_channel;
+    CMOXShelvingOptions m_options;
+    CMOXShelvingContext m_context;
+    std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
+    std::unique_ptr<CMOXRequestBundledRequests> m_replacements;
+    int64_t m_bytes = 0;
+    CMOXTransferAnswer m_remembered = CMOXTransferAnswer::kYes;
+    bool m_answerRemembered = false;
+    uint8_t m_status = 0;
+    bool m_shelfChanged = false;
+    CMOXCachedClientHiddenFile* m_cache = nullptr;  // metadata of the last folder a version went into
+};

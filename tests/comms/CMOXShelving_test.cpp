@@ -1,0 +1,251 @@
+// The shelving run against the development server: how requests are
+// bundled (by count and by bytes), the replace question and its remembered
+// answers, refused files, and cancelling between bundles.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXShelving.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXShelf.h"
+#include "support/CommsConnect.h"
+#include "support/DevServer.h"
+#include "support/NoCommsCache.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+class ShelvingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n"};
+        const std::vector<std::string> record = m_record.ServerArgs();
+        args.insert(args.end(), record.begin(), record.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        ASSERT_EQ(0, tmoxtest::PointAtDevServer(m_comms, m_server, m_cache, "ann", "pw"));
+        CMOXShelf shelf;
+        shelf.SetDBRecordID(0xFFFFFFFFu);
+        shelf.m_name = "Work";
+        CZQString error;
+        ASSERT_EQ(0, m_comms.AddEditShelf("Main", &shelf, error)) << Text(error);
+        m_options.shelfName = "Work";
+        m_options.branch = "Main";
+        m_context.notify = [this](const CMOXShelvingEvent& event) { m_events.push_back(event); };
+        // The run's connection, held as a dialog holds it.
+        ASSERT_EQ(0, m_comms.ServerConnect(false));
+    }
+    void TearDown() override { m_comms.ServerDisconnect(false); }
+
+    // A request for the local file NAME of SIZE bytes (or with these bytes).
+    std::unique_ptr<CMOXRequestShelveFile> File(const std::string& name, size_t size, const std::string& bytes = "",
+                                                const char* repository = "Main") {
+        auto request = std::make_unique<CMOXRequestShelveFile>();
+        request->m_repositoryPath = repository;
+        request->m_shelfFileName = Z(name);
+        request->SetLocalFilename(Z(m_dir.write(name, bytes.empty() ? std::string(size, 'x') : bytes)));
+        return request;
+    }
+
+    // The member counts of the bundles the server received, in order (the
+    // record lists a bundle's members right after it).
+    std::vector<uint32_t> Bundles() const {
+        std::vector<uint32_t> counts;
+        bool inBundle = false;
+        std::istringstream record(tmoxtest::TempDir::read(m_record.Path()));
+        for (std::string line; std::getline(record, line);) {
+            const std::string type = line.substr(0, line.find(' '));
+            if (type == "1601") counts.push_back(0);
+            inBundle = type == "1601" || (inBundle && type == "1789");
+            if (inBundle && type == "1789") ++counts.back();
+        }
+        return counts;
+    }
+
+    // The shelved contents of NAME.
+    std::string Shelved(const char* name) {
+        CMOXShelfList* shelves = nullptr;
+        m_comms.GetShelfList("Main", CZQString(), false, false, shelves);
+        std::unique_ptr<CMOXShelfList> owned(shelves);
+        const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("Work") : nullptr;
+        for (uint32_t i = 1; shelf && i <= shelf->m_files.GetCount(); ++i) {
+            const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);
+            if (Text(file->m_fileName) != name) continue;
+            CMOXRequestUnshelveFile ask;
+            ask.m_mainline = "Main";
+            ask.m_shelfId = shelf->GetDBRecordID();
+            ask.m_shelfFile.Adopt(file->Clone());
+            CMOXRequestUnshelveFileResp* reply = nullptr;
+            m_comms.UnshelveSingleFileToTemp(ask, reply);
+            std::unique_ptr<CMOXRequestUnshelveFileResp> got(reply);
+            return got ? tmoxtest::TempDir::read(Text(got->GetLocalFilename())) : std::string();
+        }
+        return std::string();
+    }
+
+    size_t Count(CMOXShelvingEvent::Kind kind) const {
+        size_t n = 0;
+        for (const CMOXShelvingEvent& event : m_events) n += event.kind == kind;
+        return n;
+    }
+
+    static CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+    tmoxtest::RequestRecord m_record;
+    tmoxtest::DevServer m_server;
+    tmoxtest::NoCommsCache m_cache;
+    tmoxtest::TempDir m_dir;
+    CMOXComms m_comms;
+    CMOXShelvingOptions m_options;
+    CMOXShelvingContext m_context;
+    std::vector<CMOXShelvingEvent> m_events;
+};
+
+// A bundle goes out with its 31st request, or once its files exceed
+// 6,000,000 bytes together; what is left goes at the flush.
+TEST_F(ShelvingTest, BundlesCloseAtThirtyOneRequestsAndPastSixMillionBytes) {
+    const struct Row {
+        const char* name;
+        std::vector<size_t> sizes;
+        std::vector<uint32_t> bundles;
+    } rows[] = {
+        {"30 requests", std::vector<size_t>(30, 10), {30}},
+        {"31 requests", std::vector<size_t>(31, 10), {31}},
+        {"32 requests", std::vector<size_t>(32, 10), {31, 1}},
+        {"6,000,000 bytes", {3000000, 3000000, 1}, {3}},
+        {"6,000,001 bytes", {3000000, 3000001, 1}, {2, 1}},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++index;
+        ::unlink(m_record.Path().c_str());
+        CMOXCommsChannel channel(m_comms);
+        CMOXShelving run(channel, m_options, m_context);
+        for (size_t i = 0; i < row.sizes.size(); ++i) {
+            const std::string name = "r" + std::to_string(index) + "-" + std::to_string(i) + ".txt";
+            EXPECT_EQ(0, run.Queue(File(name, row.sizes[i])));
+        }
+        EXPECT_EQ(0, run.Flush());
+        EXPECT_EQ(0, run.Finish());
+        EXPECT_EQ(row.bundles, Bundles());
+        EXPECT_TRUE(run.ShelfChanged());
+    }
+    EXPECT_EQ(0u, Count(CMOXShelvingEvent::kRefused));
+}
+
+// Files already in the shelf: the answer decides, an "All" answer holds for
+// the rest of the run, and the replacements travel in a bundle of their own.
+TEST_F(ShelvingTest, ReplaceQuestionAndItsRememberedAnswers) {
+    {
+        CMOXCommsChannel channel(m_comms);
+        CMOXShelving first(channel, m_options, m_context);
+        first.Queue(File("a.txt", 0, "first a\n"));
+        first.Queue(File("b.txt", 0, "first b\n"));
+        ASSERT_EQ(0, first.Flush());
+    }
+    const struct Row {
+        const char* name;
+        std::vector<CMOXTransferAnswer> answers;
+        size_t asked;
+        uint8_t status;
+        bool aReplaced, bReplaced;
+        size_t notReplaced;
+    } rows[] = {
+        {"yes, no", {CMOXTransferAnswer::kYes, CMOXTransferAnswer::kNo}, 2, 0, true, false, 1},
+        {"yes to all", {CMOXTransferAnswer::kYesToAll}, 1, 0, true, true, 0},
+        {"no to all", {CMOXTransferAnswer::kNoToAll}, 1, 0, false, false, 2},
+        {"cancel", {CMOXTransferAnswer::kCancel}, 1, 76, false, false, 0},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++round;
+        m_events.clear();
+        size_t asked = 0;
+        CMOXShelvingContext context = m_context;
+        context.ask = [&](const CZQString& path) {
+            EXPECT_EQ(asked == 0 ? "Main/a.txt" : "Main/b.txt", Text(path));
+            return row.answers[asked++];
+        };
+        const std::string a = "a round " + std::to_string(round) + "\n";
+        const std::string b = "b round " + std::to_string(round) + "\n";
+        const std::string aBefore = Shelved("a.txt"), bBefore = Shelved("b.txt");
+        CMOXCommsChannel channel(m_comms);
+        CMOXShelving run(channel, m_options, context);
+        run.Queue(File("a.txt", 0, a));
+        run.Queue(File("b.txt", 0, b));
+        run.Flush();
+        EXPECT_EQ(row.status, run.Finish());
+        EXPECT_EQ(row.asked, asked);
+        EXPECT_EQ(row.aReplaced ? a : aBefore, Shelved("a.txt"));
+        EXPECT_EQ(row.bReplaced ? b : bBefore, Shelved("b.txt"));
+        EXPECT_EQ(row.notReplaced, Count(CMOXShelvingEvent::kNotReplaced));
+        EXPECT_EQ(0u, Count(CMOXShelvingEvent::kRefused));
+    }
+}
+
+// A refused file is reported with the server's text; the files around it
+// reach the shelf, and the run status is the last reply's.
+TEST_F(ShelvingTest, RefusedFileIsReportedAndTheOthersAreShelved) {
+    const struct Row {
+        const char* name;
+        bool refusedLast;
+        uint8_t status;
+    } rows[] = {
+        {"refused in the middle", false, 0},
+        {"refused last", true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_events.clear();
+        CMOXCommsChannel channel(m_comms);
+        CMOXShelving run(channel, m_options, m_context);
+        const std::string tag = row.refusedLast ? "l" : "m";
+        run.Queue(File(tag + "1.txt", 3));
+        if (!row.refusedLast) run.Queue(File(tag + "gone.txt", 3, "", "Gone"));
+        run.Queue(File(tag + "2.txt", 3));
+        if (row.refusedLast) run.Queue(File(tag + "gone.txt", 3, "", "Gone"));
+        EXPECT_EQ(row.status, run.Flush());
+        ASSERT_EQ(1u, Count(CMOXShelvingEvent::kRefused));
+        for (const CMOXShelvingEvent& event : m_events) {
+            if (event.kind != CMOXShelvingEvent::kRefused) continue;
+            EXPECT_EQ("Gone/" + tag + "gone.txt", Text(event.path));
+            EXPECT_EQ(1, event.status);
+            EXPECT_EQ("Repository not found: Gone", Text(event.text));
+        }
+        EXPECT_EQ(2u, Count(CMOXShelvingEvent::kShelved));
+        EXPECT_EQ("xxx", Shelved((tag + "2.txt").c_str()));
+    }
+}
+
+// Cancel is read between replies: the files of the bundle after the one
+// being examined stay out of the run's count, and the run says the shelf
+// changed.
+TEST_F(ShelvingTest, CancelStopsTheExaminationOfReplies) {
+    bool cancelled = false;
+    m_context.cancelled = [&]() { return cancelled; };
+    m_context.notify = [&](const CMOXShelvingEvent& event) {
+        m_events.push_back(event);
+        cancelled = true;  // the user clicks Cancel while the first reply is handled
+    };
+    CMOXCommsChannel channel(m_comms);
+    CMOXShelving run(channel, m_options, m_context);
+    for (int i = 0; i < 3; ++i) run.Queue(File("c" + std::to_string(i) + ".txt", 2));
+    run.Flush();
+    EXPECT_EQ(1u, m_events.size());
+    EXPECT_TRUE(run.ShelfChanged());
+}
+
+}  // namespace
