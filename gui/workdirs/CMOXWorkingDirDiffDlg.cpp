@@ -330,6 +330,7 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
         {m_buttonProperties, &CMOXWorkingDirDiffDlg::slotProperties},
     };
     for (const auto& pair : viewing) connect(pair.first, &QPushButton::clicked, this, pair.second);
+    connect(m_buttonView, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotViewButtonClicked);
     connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotSaveAs);
     connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotPrint);
     connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);

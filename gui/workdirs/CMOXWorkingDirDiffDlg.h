@@ -211,6 +211,11 @@ public slots:
     void slotCheckIn();
     void slotDifferences();
     void slotMerge();
+    // The local copy or the server's version of the one selected file, read
+    // only; the View button itself picks by the row's status.
+    void slotViewLocal();
+    void slotViewServer();
+    void slotViewButtonClicked();
     void slotHistory();
     void slotProperties();
 

@@ -1,12 +1,15 @@
 // The comparison dialog's viewing actions on one selected row: Differences
-// and Merge with the local copy, History, and Info. Each opens the dialog of
+// and Merge with the local copy, View of the local copy or of the server's
+// version, History, and Info. Each opens the dialog of
 // its own part of the client modally; History and a repository's Info fetch
 // the comparison again when that dialog changed something.
+#include <QAction>
 #include <QPushButton>
 #include <QTreeView>
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr int16_t kBranchTypeSnapshot = 2;
+constexpr uint32_t kNoId = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -91,4 +95,38 @@ void CMOXWorkingDirDiffDlg::slotProperties() {
     request.items = &items;
     // Only a repository's dialog can restore removed items.
     if (CMOXOperationDialogs::Properties(request) && request.repository) HandleF5Refresh();
+}
+
+void CMOXWorkingDirDiffDlg::slotViewLocal() {
+    const CMOXFileListObj* item = GetSingleSelectedFile();
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !m_actionViewLocal || !m_actionViewLocal->isEnabled() || !item || !item->IsFile()) return;
+    CZQString path = MOXLocalFolderOf(*item);
+    path += "/";
+    path += item->m_name;
+    // A file only here has no server record to pass.
+    doc->LaunchEditFile(CZQString(), item->m_recordID == kNoId ? nullptr : item, CZQString(), path, true, true, this,
+                        nullptr, nullptr);
+}
+
+void CMOXWorkingDirDiffDlg::slotViewServer() {
+    const CMOXFileListObj* item = GetSingleSelectedFile();
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !m_actionViewServer || !m_actionViewServer->isEnabled() || !m_pBranch || !item || !item->IsFile())
+        return;
+    doc->LaunchEditFile(m_pBranch->m_name, item, CZQString(), CZQString(), true, false, this, nullptr, nullptr);
+}
+
+void CMOXWorkingDirDiffDlg::slotViewButtonClicked() {
+    if (!m_buttonView->isEnabled() || m_buttonView->menu()) return;
+    auto* view = qobject_cast<CMOXTreeView*>(GetActiveView());
+    CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    const CMOXWorkingDirDiffModelItem* item =
+        view && proxy ? proxy->GetItemForIndex(view->GetFirstSelectedModelIndex()) : nullptr;
+    if (!item) return;
+    const int32_t status = item->GetStatus();
+    if (status == kWorkingDirDiffIdentical || status == kWorkingDirDiffMissingServer)
+        slotViewLocal();
+    else if (status == kWorkingDirDiffMissingLocal)
+        slotViewServer();
 }

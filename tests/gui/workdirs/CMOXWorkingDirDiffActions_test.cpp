@@ -399,6 +399,62 @@ private slots:
         QCOMPARE(filled.dialog.m_refreshes, 0);
     }
 
+    void viewOpensTheLocalCopyOrTheServersVersion() {
+        const struct {
+            QString selection;
+            Slot slot;
+            QStringList launched;  // %root: the working folder
+        } rows[] = {
+            {"edited.txt",
+             &CMOXWorkingDirDiffDlg::slotViewLocal,
+             {"branch= file=edited.txt version= path=%root/edited.txt view=1 local=1 outputs=0 application="}},
+            {"edited.txt",
+             &CMOXWorkingDirDiffDlg::slotViewServer,
+             {"branch=Main file=edited.txt version= path= view=1 local=0 outputs=0 application="}},
+            // Only here: no file record, only the path.
+            {"local.txt",
+             &CMOXWorkingDirDiffDlg::slotViewLocal,
+             {"branch= file=none version= path=%root/local.txt view=1 local=1 outputs=0 application="}},
+            // The button alone, by the row's status: identical and missing
+            // on the server show the local copy, missing locally the
+            // server's version, any other status nothing.
+            {"same.txt",
+             &CMOXWorkingDirDiffDlg::slotViewButtonClicked,
+             {"branch= file=same.txt version= path=%root/same.txt view=1 local=1 outputs=0 application="}},
+            {"local.txt",
+             &CMOXWorkingDirDiffDlg::slotViewButtonClicked,
+             {"branch= file=none version= path=%root/local.txt view=1 local=1 outputs=0 application="}},
+            {"gone.txt",
+             &CMOXWorkingDirDiffDlg::slotViewButtonClicked,
+             {"branch=Main file=gone.txt version= path= view=1 local=0 outputs=0 application="}},
+            {"sub", &CMOXWorkingDirDiffDlg::slotViewLocal, {}},
+        };
+        for (const auto& row : rows) {
+            Filled filled;
+            filled.dialog.m_rights = tmoxqtest::kAllRights;
+            filled.Select({row.selection});
+            if (row.slot == &CMOXWorkingDirDiffDlg::slotViewButtonClicked)
+                QVERIFY2(!filled.dialog.m_buttonView->menu(), qPrintable(row.selection));
+            if (row.selection == "sub") filled.dialog.m_actionViewLocal->setEnabled(true);
+            (filled.dialog.*row.slot)();
+            QStringList expected;
+            for (const QString& text : row.launched)
+                expected << QString(text).replace("%root", QString::fromStdString(filled.fixture.root));
+            QVERIFY2(filled.doc.launched == expected,
+                     qPrintable(row.selection + ": " + filled.doc.launched.join('|')));
+        }
+        // A status with both views offered carries the drop-down: the button
+        // itself does nothing; without it, different contents do nothing.
+        Filled filled;
+        filled.dialog.m_rights = tmoxqtest::kAllRights;
+        filled.Select({"edited.txt"});
+        QVERIFY(filled.dialog.m_buttonView->menu());
+        filled.dialog.slotViewButtonClicked();
+        filled.dialog.m_buttonView->setMenu(nullptr);
+        filled.dialog.slotViewButtonClicked();
+        QCOMPARE(filled.doc.launched, QStringList());
+    }
+
     void getFetchesFilesOfOneAndOfSeveralRepositories() {
         const struct {
             QStringList selection;

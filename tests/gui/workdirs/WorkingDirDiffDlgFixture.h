@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTreeView>
 #include <memory>
 #include <set>
@@ -64,12 +65,31 @@ inline CMOXBranch* MainBranch() {
     return branch;
 }
 
+// A document that records what it is asked to view instead of opening it.
+class ViewRecordingDoc : public CMOXClientDoc {
+public:
+    QStringList launched;
+
+    bool LaunchEditFile(const CZQString& branch, const CMOXFileListObj* file, const CZQString& version,
+                        const CZQString& localPath, bool view, bool local, QWidget*, bool* checkedOut, bool* fetched,
+                        const CZQString* title, const CZQString& application) override {
+        launched << QString::fromStdString("branch=" + tmoxtest::Text(branch) +
+                                           " file=" + (file ? tmoxtest::Text(file->m_name) : "none") +
+                                           " version=" + tmoxtest::Text(version) + " path=" +
+                                           tmoxtest::Text(localPath) + " view=" + std::to_string(view) +
+                                           " local=" + std::to_string(local) +
+                                           " outputs=" + std::to_string(!!checkedOut + !!fetched + !!title) +
+                                           " application=" + tmoxtest::Text(application));
+        return true;
+    }
+};
+
 // A dialog over the fixture's comparison, filled without a server.
 struct Filled {
     Fixture fixture;
     std::unique_ptr<CMOXBranch> branch{MainBranch()};
     std::unique_ptr<CMOXFileListObj> repository{Repo("Main/src", 1, 0, fixture.root)};
-    CMOXClientDoc doc;
+    ViewRecordingDoc doc;
     TestDlg dialog{nullptr, &doc, branch.get(), repository.get()};
 
     Filled() {
