@@ -53,7 +53,8 @@ void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
     CZQFile* old = reply.ReleaseLocalFile();
     if (owned) delete old;
     reply.SetLocalFilename(name);
-    reply.SetLocalFileIsTemporary(false);
+    // The renamed copy stays the reply's: deleting the reply removes it.
+    reply.SetLocalFileIsTemporary(true);
 }
 
 // Runs one engine operation over the connection: 0, the status of a server's

@@ -65,7 +65,9 @@ TEST_F(CommsFilesTest, ToATemporaryFileNamedForBranchVersionAndFile) {
     const std::string name = Text(reply->GetLocalFilename());
     EXPECT_NE(std::string::npos, name.find(".Branch_Main.Version_2.a.txt")) << name;
     EXPECT_EQ("two\n", tmoxtest::TempDir::read(name));
-    ::unlink(name.c_str());
+    // The copy is the reply's: it goes with it.
+    reply.reset();
+    EXPECT_FALSE(tmoxtest::Exists(name)) << name;
     // A file the server does not have: its refusal, no reply.
     EXPECT_NE(0, m_comms.GetFileToTemp("Main", "Main/none.txt", kEOLUnix, raw));
     EXPECT_EQ(nullptr, raw);

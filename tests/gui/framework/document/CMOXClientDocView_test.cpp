@@ -37,6 +37,7 @@
 
 namespace {
 
+using tmoxtest::Has;
 using tmoxtest::TempDir;
 
 CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
@@ -116,6 +117,41 @@ QWidget& Parent() {
     static QWidget parent;
     return parent;
 }
+
+
+// The session's file entry of Main, with the type.
+std::unique_ptr<CMOXFileListObj> Entry(const std::string& name, int16_t type = kMOXFileTypeText) {
+    return std::unique_ptr<CMOXFileListObj>(tmoxqtest::FileItem(name, type));
+}
+
+// Who has Main/NAME checked out, as the server lists it.
+std::string HolderOf(CMOXClientDoc& doc, const std::string& name) {
+    CMOXFileList* raw = nullptr;
+    doc.Comms()->GetFile(CZQString("Main"), CZQString("Main"), Z(name), raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(2) : nullptr;
+    return entry ? S(entry->m_checkedOutBy) : "?";
+}
+
+// A session whose document records the internal text view.
+struct ViewSession {
+    explicit ViewSession(const std::vector<std::string>& lines) {
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line",
+                                 "workdir ann Main Main " + work.path()});
+        for (std::string line : lines) {
+            const size_t at = line.find("%WORK%");
+            if (at != std::string::npos) line.replace(at, 6, work.path());
+            args.insert(args.end(), {"--line", line});
+        }
+        ok = server.Start(args) && tmoxqtest::LogInToDevServer(doc, server);
+    }
+    tmoxtest::TempDir work;
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    RecordingDoc doc;
+    bool ok = false;
+};
 
 }  // namespace
 
@@ -353,6 +389,223 @@ private slots:
             QCOMPARE(text, QString("some notes\n"));
             QCOMPARE(title, view ? QString("View File") : "Edit File: " + QString::fromStdString(path));
             QCOMPARE(readOnly, view);
+        }
+    }
+
+    // Viewing a server version: the internal view gets a temporary copy of
+    // that version, released when the call returns; the local file (edited,
+    // writable) stays as it was and nothing is fetched into it.
+    void viewingAServerVersion() {
+        ViewSession s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"});
+        QVERIFY(s.ok);
+        SetAllRows(s.doc, 1);
+        const std::string local = s.work.write("a.txt", "my own work\n");
+        const auto item = Entry("a.txt");
+        for (const char* version : {"1", ""}) {
+            s.doc.shown.clear();
+            bool checkedOut = false;
+            bool fetched = true;
+            const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+                QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(version), Z(local), true, false,
+                                             &Parent(), &checkedOut, &fetched));
+            });
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(int(s.doc.shown.size()), 1);
+            QCOMPARE(s.doc.shown[0].text, QString(*version ? "one\n" : "two\n"));
+            QVERIFY(s.doc.shown[0].view);
+            QVERIFY(s.doc.shown[0].path != local);
+            QVERIFY(!tmoxtest::Exists(s.doc.shown[0].path));
+            QVERIFY(s.doc.shown[0].withItem);
+            QVERIFY(!fetched);
+            QVERIFY(!checkedOut);
+        }
+        QCOMPARE(tmoxtest::TempDir::read(local), std::string("my own work\n"));
+        QVERIFY(Mode(local) & 0200);
+        QCOMPARE(s.record.Count(CMOXRequestCheckoutFile::kType), size_t(0));
+        QCOMPARE(HolderOf(s.doc, "a.txt"), std::string());
+
+        // A version the server lacks: its refusal, nothing shown.
+        s.doc.shown.clear();
+        bool checkedOut = false;
+        bool fetched = false;
+        bool got = true;
+        const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+            got = s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString("9"), Z(local), true, false, &Parent(),
+                                       &checkedOut, &fetched);
+        });
+        QVERIFY(!got);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Error getting file: "), qPrintable(messages[0]));
+        QVERIFY(s.doc.shown.empty());
+    }
+
+    // A server version viewed with the associated application: the copy is
+    // kept, read-only, while the application may read it, and removed when
+    // the last outside application has ended. With no default, nothing is
+    // shown, the copy is released and the call succeeds.
+    void aViewedCopyKeptForTheAssociatedApplication() {
+        ViewSession s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        const auto item = Entry("a.txt");
+        bool checkedOut = false;
+        bool fetched = false;
+        {
+            SetAllRows(s.doc, 3);
+            tmoxqtest::DesktopHandlerStandIn handler;
+            QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString("1"), CZQString(), true, false,
+                                         &Parent(), &checkedOut, &fetched));
+            const QStringList targets = handler.Targets(1);
+            QCOMPARE(targets.size(), 1);
+            const std::string copy = targets[0].toStdString();
+            QCOMPARE(tmoxtest::TempDir::read(copy), std::string("one\n"));
+            QVERIFY(tmoxtest::IsReadOnly(copy));
+            QCOMPARE(s.doc.GetKeptTransferCount(), size_t(1));
+            QCOMPARE(s.doc.GetExternalToolUseCount(), 1);
+            s.doc.KillExternalProcess();
+            QCOMPARE(s.doc.GetKeptTransferCount(), size_t(0));
+            QVERIFY(!tmoxtest::Exists(copy));
+        }
+        SetAllRows(s.doc, 4);
+        const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+            QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString("1"), CZQString(), true, false,
+                                         &Parent(), &checkedOut, &fetched));
+        });
+        QCOMPARE(messages, QStringList());
+        QVERIFY(s.doc.shown.empty());
+        QCOMPARE(s.doc.GetKeptTransferCount(), size_t(0));
+    }
+
+    // Editing a server file checks it out into the local path first: the
+    // local file's state as a column (the question for a writable one
+    // answered Skip, so the user's work survives), the file writable after,
+    // checked out to the user, and the editor given the item with its new
+    // check-out.
+    void editingChecksOutFirst_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("missing") << false << false << false << 0 << "one\n";
+        QTest::newRow("read-only, as the server has it") << true << false << false << 0 << "one\n";
+        QTest::newRow("writable, as the server has it") << true << false << true << 1 << "one\n";
+        QTest::newRow("writable, edited") << true << true << true << 1 << "my own work\n";
+    }
+    void editingChecksOutFirst() {
+        QFETCH(bool, present);
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, questions);
+        QFETCH(QString, after);
+        ViewSession s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        SetAllRows(s.doc, 1);
+        const std::string local = s.work.file("a.txt");
+        if (present) {
+            s.work.write("a.txt", edited ? "my own work\n" : "one\n");
+            ::chmod(local.c_str(), writable ? 0644 : 0444);
+        }
+        const auto item = Entry("a.txt");
+        tmoxqtest::PromptScript script({int(CVRMessageBox::MBSkip)});
+        bool checkedOut = false;
+        bool fetched = false;
+        const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+            QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(local), false, false,
+                                         &Parent(), &checkedOut, &fetched));
+        });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(int(script.asked.size()), questions);
+        QVERIFY(checkedOut);
+        QVERIFY(fetched);
+        QCOMPARE(tmoxtest::TempDir::read(local), after.toStdString());
+        QVERIFY(Mode(local) & 0200);
+        QCOMPARE(HolderOf(s.doc, "a.txt"), std::string("ann"));
+        CMOXRequestCheckoutFile sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestCheckoutFile::kType, sent));
+        QCOMPARE(S(sent.m_comment), std::string("MOX GUI File Edit"));
+        QCOMPARE(S(sent.m_version), std::string("1"));
+        QCOMPARE(int(s.doc.shown.size()), 1);
+        const Shown& shown = s.doc.shown[0];
+        QCOMPARE(shown.text, after);
+        QVERIFY(!shown.view);
+        QCOMPARE(shown.path, local);
+        QCOMPARE(shown.checkedOutBy, std::string("ann"));
+        QCOMPARE(shown.checkoutLocation, s.work.path());
+        QCOMPARE(shown.checkoutComputer, std::string("tests"));
+        QVERIFY(shown.checkedOutPointer);
+    }
+
+    // A file the user already holds (found through the file list) is not
+    // checked out again: a missing local file gets the version held, a
+    // present one is only made writable. A file the caller says is checked
+    // out is not checked out either.
+    void editingAFileTheUserHolds() {
+        for (int local = 0; local < 3; ++local) {  // held: 0 missing, 1 read-only; 2 the caller says so, missing
+            std::vector<std::string> lines{"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"};
+            if (local < 2) lines.push_back("checkout ann Main Main/a.txt shared %WORK%");
+            ViewSession s(lines);
+            QVERIFY(s.ok);
+            SetAllRows(s.doc, 1);
+            const std::string path = s.work.file("a.txt");
+            if (local == 1) {
+                s.work.write("a.txt", "one\n");
+                ::chmod(path.c_str(), 0444);
+            }
+            const auto item = Entry("a.txt");
+            bool checkedOut = local == 2;
+            bool fetched = false;
+            const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+                QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(path), false, false,
+                                             &Parent(), &checkedOut, &fetched));
+            });
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(s.record.Count(CMOXRequestCheckoutFile::kType), size_t(0));
+            QVERIFY(checkedOut);
+            QVERIFY(fetched);
+            QCOMPARE(tmoxtest::TempDir::read(path), std::string(local == 1 ? "one\n" : "two\n"));
+            QVERIFY(Mode(path) & 0200);
+            QCOMPARE(int(s.doc.shown.size()), 1);
+            QCOMPARE(s.doc.shown[0].checkedOutBy, std::string("ann"));
+        }
+    }
+
+    // A check-out the server refuses (bob holds the file exclusively; the
+    // engine's report answered Skip) shows its reason; one cancelled at the question for a writable local file
+    // returns false without a message. The local file stays as it was.
+    void aRefusedOrCancelledCheckOut() {
+        for (bool cancel : {false, true}) {
+            std::vector<std::string> lines{"file Main/a.txt text 1 1000 one\\n"};
+            if (!cancel) lines.push_back("checkout bob Main Main/a.txt exclusive /elsewhere");
+            ViewSession s(lines);
+            QVERIFY(s.ok);
+            SetAllRows(s.doc, 1);
+            const std::string local = s.work.write("a.txt", "my own work\n");
+            ::chmod(local.c_str(), 0644);
+            tmoxqtest::PromptScript script({int(cancel ? CVRMessageBox::MBCancel : CVRMessageBox::MBSkip)});
+            const auto item = Entry("a.txt");
+            bool checkedOut = false;
+            bool fetched = true;
+            bool got = true;
+            const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+                got = s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(local), false, false,
+                                           &Parent(), &checkedOut, &fetched);
+            });
+            QCOMPARE(int(script.asked.size()), 1);
+            QVERIFY(Has(script.asked[0], cancel ? "The following file is writable: " : "It is locked by another user."));
+            QVERIFY(!got);
+            QVERIFY(!fetched);
+            QVERIFY(!checkedOut);
+            if (cancel) {
+                QCOMPARE(messages, QStringList());
+            } else {
+                QCOMPARE(messages.size(), 1);
+                QVERIFY2(messages[0].startsWith("Error checking out file: "), qPrintable(messages[0]));
+            }
+            QCOMPARE(tmoxtest::TempDir::read(local), std::string("my own work\n"));
+            QVERIFY(s.doc.shown.empty());
+            // A cancel at the local file's question leaves the server's
+            // check-out standing, as the check-out dialog does.
+            QCOMPARE(HolderOf(s.doc, "a.txt"), std::string(cancel ? "ann" : "bob"));
         }
     }
 };
