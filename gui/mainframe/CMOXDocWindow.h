@@ -459,6 +459,9 @@ public:
 public slots:
     // "&New Source Tree": a new source view, connecting first.
     void slotactionViewSourceTree(bool checked = false);
+    // Differences: with the repository tree focused, the comparison of the
+    // selected repository's working directory.
+    void slotactionDifferences();
     void slotDoDragAndDropAddFiles();
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.
@@ -467,6 +470,9 @@ public slots:
 private:
     CMOXBranch* ActiveSourceViewBranch();
     bool ActiveTreeHasFocus();
+    // The comparison dialog for the view's selected branch and repository,
+    // and the refreshes after it.
+    void OpenWorkingDirDifferences(CMOXSourceView& view);
 
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;
