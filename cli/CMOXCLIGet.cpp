@@ -181,7 +181,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
             kOneSelector),
         OptOwnText('o',
                    [this](const CZQString& value, CZQString& error) {
-                       return PU::ParseBoolOption2(value, "get with historic name", m_historicName, error);
+                       return PU::ParseBoolOption2(value, "get with historic name", m_get.historicNames, error);
                    }),
         OptOwnText('p',
                    [this](const CZQString& value, CZQString& error) {

@@ -36,7 +36,6 @@ protected:
 
     CZQStringList m_items;
     bool m_writableGiven = false;
-    bool m_historicName = false;
     bool m_displayVersion = false;
     CMOXGetOptions m_get;
 };

@@ -393,11 +393,13 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         if (!haveTarget) continue;
         CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
         CZQString localPath;
+        const CZQString& localName =
+            o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
         // The one lstat of the file: every decision below reads it.
         struct stat st;
-        if (!ZQIsSafeRelativeName(row->m_name, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(target, row->m_name, localPath, true, &st, targetFd.fd)) {
-            Error("Refused unsafe file name from the server: " + Std(row->m_name));
+        if (!ZQIsSafeRelativeName(localName, false) ||
+            !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd)) {
+            Error("Refused unsafe file name from the server: " + Std(localName));
             failed = true;
             continue;
         }
@@ -447,7 +449,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             event.version = row->m_version;
             Notify(std::move(event));
         }
-        if (m_wholeRepository && cache) m_local.MarkSeen(row->m_name);
+        if (m_wholeRepository && cache) m_local.MarkSeen(localName);
 
         const CZQString wanted = o.selector == 1 ? o.version : row->m_version;
         int32_t localStatus = kLocalUnknown;

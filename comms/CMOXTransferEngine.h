@@ -160,6 +160,10 @@ struct CMOXGetOptions {
     uint64_t stateId = 0;
     int selector = 0;  // 0 none, 1 version, 2 label, 3 timestamp, 4 state
     bool quiet = false;  // no lines about renamed local files
+    // A file the listing marks as renamed since the label or timestamp is
+    // written under the name it had then (a server's name like any other:
+    // one component that stays inside the folder).
+    bool historicNames = false;
     int32_t comparisonMethod = 0;
     bool useProxy = true;
     CZQString proxyName;

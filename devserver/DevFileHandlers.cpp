@@ -165,6 +165,10 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
+            if (!latest && !file.historicName.empty()) {
+                f->m_flags |= CMOXFileListObj::kFlagHistoricName;
+                f->SetSharedBaseName(DevStr(file.historicName));
+            }
             if (!model.DescribeCheckouts(branch, repo->path + "/" + file.name, c.m_user, folder, checkoutFilter, *f)) {
                 delete f;
                 return;

@@ -248,16 +248,18 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (!words(5)) return error = "rawfile needs REPO NAME TYPE VERSION SECONDS TEXT", false;
         return AddVersion(w[0], Unescape(w[1]), w[2], w[3], w[4], Unescape(rest), error);
     }
-    if (cmd == "remove" || cmd == "label" || cmd == "legacylabel") {
-        const bool label = cmd != "remove";
-        if (!words(label ? 3 : 1)) return error = cmd + ": missing arguments", false;
+    if (cmd == "remove" || cmd == "label" || cmd == "legacylabel" || cmd == "historicname") {
+        const bool label = cmd == "label" || cmd == "legacylabel";
+        if (!words(label ? 3 : cmd == "historicname" ? 2 : 1)) return error = cmd + ": missing arguments", false;
         const std::string& path = label ? w[1] : w[0];
         const size_t slash = path.rfind('/');
         auto it = slash == std::string::npos ? m_repos.end() : m_repos.find(Fold(path.substr(0, slash)));
         if (it == m_repos.end()) return error = "no repository for " + path, false;
         for (DevFile& f : it->second->files) {
             if (Fold(f.name) != Fold(path.substr(slash + 1))) continue;
-            if (cmd == "legacylabel")
+            if (cmd == "historicname")
+                f.historicName = Unescape(w[1]);
+            else if (cmd == "legacylabel")
                 f.legacyLabels[w[0]] = w[2];
             else if (label)
                 f.labels[w[0]] = w[2];

@@ -156,6 +156,8 @@ struct DevFile {
     int32_t type = 2;
     uint32_t archiveId = 0;
     bool removed = false;
+    // The name label and timestamp listings give as the file's earlier one.
+    std::string historicName;
     // Put in place by a share: another file of its archive is the share's
     // base.
     bool shareCopy = false;

@@ -39,6 +39,9 @@ public:
     static constexpr uint32_t kFlagParentExcluded = 0x10000;
     static constexpr uint32_t kFlagUserCheckoutModified = 0x20000;
     static constexpr uint32_t kFlagUserCheckoutFlag40 = 0x40000;
+    // Set by the server in a label or timestamp listing: the file was renamed
+    // since, and the second optional string holds the name it had then.
+    static constexpr uint32_t kFlagHistoricName = 0x80000;
     // Set by the client, never sent: checked out by the connection's user.
     static constexpr uint32_t kFlagCheckedOutByMe = 0x20000000;
 
@@ -71,6 +74,10 @@ public:
     const CZQString* GetSharedBaseName() const { return m_sharedBasePath.get(); }
     const CZQString* GetCheckoutWorkDir() const { return m_checkoutWorkDir.get(); }
     void ClearSharedBaseName() { m_sharedBasePath.reset(); }
+    // The name the file had at the label or timestamp; null without one.
+    const CZQString* GetHistoricName() const {
+        return (m_flags & kFlagHistoricName) ? m_sharedBasePath.get() : nullptr;
+    }
     void ClearCheckoutWorkDir() { m_checkoutWorkDir.reset(); }
 
     CMOXCustomFieldValueList* GetCustomFieldValues() const { return m_customFieldValues.get(); }

@@ -154,6 +154,7 @@ void CMOXGetFilesDlg::accept() {
     m_labelName = CZQString();
     m_stateId = 0;
     m_includeRemoved = kind != 0 && m_checkIncludeRemoved->isChecked();
+    const bool historicNames = (kind == 1 || kind == 2) && m_checkGetWithHistoricName->isChecked();
     const CVRDateTime* timestamp = nullptr;
     if (kind == 1) {
         QDateTime local = m_dtTimestamp->dateTime();
@@ -197,7 +198,7 @@ void CMOXGetFilesDlg::accept() {
                                      m_repositoryItem->GetCheckoutWorkDir()->Compare(location, true) == 0;
             else inWorkingDirectory = m_defaultLocation.Compare(location, true) == 0;
             status = GetFiles(progress, policies, fileDate, inWorkingDirectory, errorText,
-                              m_checkRecursive->isChecked());
+                              m_checkRecursive->isChecked(), historicNames);
         } else if (status == kCmdStatusOK && !found && kind == 2) {
             VRMessageBox(CZQString(kMOXGetLabelNotFoundText), this, QMessageBox::NoIcon);
         }
@@ -220,15 +221,17 @@ void CMOXGetFilesDlg::accept() {
 }
 
 uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
-                                  bool locationIsWorkingDirectory, CZQString& errorText, bool recursive) {
+                                  bool locationIsWorkingDirectory, CZQString& errorText, bool recursive,
+                                  bool historicNames) {
     uint8_t status;
     const int kind = m_comboGetByType->currentIndex();
     if (m_historyMode) {
         status = GetHistoricalFile(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
     } else if (kind == 2 && !m_comboLabel->currentText().isEmpty()) {
-        status = GetFilesByLabel(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
+        status = GetFilesByLabel(progress, policies, fileDate, locationIsWorkingDirectory, errorText, historicNames);
     } else if (kind == 1) {
-        status = GetFilesByTimestamp(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
+        status =
+            GetFilesByTimestamp(progress, policies, fileDate, locationIsWorkingDirectory, errorText, historicNames);
     } else if (kind == 3) {
         status = GetFilesByState(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
     } else {
@@ -242,16 +245,24 @@ uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolici
 }
 
 uint8_t CMOXGetFilesDlg::GetFilesByLabel(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
-                                         FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText) {
-    return WalkSelection(Walk::kLabel, progress, policies, fileDate, locationIsWorkingDirectory,
-                         m_checkRecursive->isChecked() || m_flag, errorText);
+                                         FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText,
+                                         bool historicNames) {
+    m_historicNames = historicNames;
+    const uint8_t status = WalkSelection(Walk::kLabel, progress, policies, fileDate, locationIsWorkingDirectory,
+                                         m_checkRecursive->isChecked() || m_flag, errorText);
+    m_historicNames = false;
+    return status;
 }
 
 uint8_t CMOXGetFilesDlg::GetFilesByTimestamp(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
                                              FileDate fileDate, bool locationIsWorkingDirectory,
-                                             CZQString& errorText) {
-    return WalkSelection(Walk::kTimestamp, progress, policies, fileDate, locationIsWorkingDirectory,
-                         m_checkRecursive->isChecked() || m_flag, errorText);
+                                             CZQString& errorText, bool historicNames) {
+    m_historicNames = historicNames;
+    const uint8_t status = WalkSelection(Walk::kTimestamp, progress, policies, fileDate,
+                                         locationIsWorkingDirectory, m_checkRecursive->isChecked() || m_flag,
+                                         errorText);
+    m_historicNames = false;
+    return status;
 }
 
 uint8_t CMOXGetFilesDlg::GetFilesByState(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
@@ -351,6 +362,7 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     options.force = m_checkForce->isChecked();
     options.editable = m_checkMakeWritable->isChecked();
     options.includeRemoved = m_includeRemoved;
+    options.historicNames = m_historicNames && (walk == Walk::kLabel || walk == Walk::kTimestamp);
     switch (walk) {
         case Walk::kLabel:
             options.selector = 2;

@@ -64,12 +64,16 @@ public:
     void InitializeCtrls() override;
 
     // One get with the options of the controls; the caller shows progress.
+    // historicNames: a label or timestamp get writes files renamed since
+    // under the names they had then.
     virtual uint8_t GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
-                             bool locationIsWorkingDirectory, CZQString& errorText, bool recursive);
+                             bool locationIsWorkingDirectory, CZQString& errorText, bool recursive,
+                             bool historicNames = false);
     virtual uint8_t GetFilesByLabel(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
-                                    bool locationIsWorkingDirectory, CZQString& errorText);
+                                    bool locationIsWorkingDirectory, CZQString& errorText, bool historicNames);
     virtual uint8_t GetFilesByTimestamp(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
-                                        FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText);
+                                        FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText,
+                                        bool historicNames);
     virtual uint8_t GetFilesByState(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
                                     bool locationIsWorkingDirectory, CZQString& errorText);
     virtual uint8_t GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
@@ -106,4 +110,5 @@ private:
     CVRDateTime m_timestamp;
     uint32_t m_stateId = 0;
     bool m_includeRemoved = false;
+    bool m_historicNames = false;  // of the snapshot walk under way
 };

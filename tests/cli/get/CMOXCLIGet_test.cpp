@@ -270,6 +270,31 @@ TEST_F(GetTest, LabelTimestampEditableAndFileTimes) {
     }
 }
 
+// -o writes a file renamed since the label or timestamp under the name it
+// had then; without -o, or for the latest versions, under its own.
+TEST_F(GetTest, HistoricNamesOnlyWithTheOption) {
+    Start({"--line", "label REL Main/a.txt 1", "--line", "historicname Main/a.txt old.txt"});
+    struct Row {
+        std::vector<std::string> options;
+        const char* written;
+        const char* content;
+    } rows[] = {{{"-lREL"}, "a.txt", "one\n"},
+                {{"-lREL", "-o"}, "old.txt", "one\n"},
+                {{"-s1970010212:00:00", "-o"}, "old.txt", "one\n"},
+                {{"-s1970010212:00:00", "-o-"}, "a.txt", "one\n"},
+                {{"-o"}, "a.txt", "one\ntwo\n"}};
+    for (const Row& row : rows) {
+        tmoxtest::TempDir target;
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain", "-d" + target.path()};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Get(args);
+        ASSERT_EQ(0, r.exitCode) << r.err << row.options.back();
+        EXPECT_EQ(std::vector<std::string>{row.written}, Names(target.path())) << row.options.back();
+        EXPECT_EQ(row.content, tmoxtest::TempDir::read(target.file(row.written))) << row.options.back();
+        EXPECT_NE(std::string::npos, r.out.find(target.file(row.written))) << r.out;
+    }
+}
+
 TEST_F(GetTest, FilesThatLeftTheServerAreDeletedFromTheWorkingDirectory) {
     Start({"--line", "file Main/gone.txt text 1 1000 bye\n"});
     auto r = Get({"/", "-pMain", "-bMain"});

@@ -1,7 +1,8 @@
 // The get dialog: its refusals before it shows and at OK, its controls by
 // mode, and end to end through the devserver a repository got by local file
 // state and overwrite option, a file got by each basis (latest, label, time
-// stamp, historical version), files a label lacks asked about with Skip, Skip
+// stamp, historical version), historic names of label and time stamp gets,
+// files a label lacks asked about with Skip, Skip
 // All or Cancel, a file without a folder, and a picture.
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,6 +240,65 @@ private slots:
             QVERIFY2(script.asked.empty(), row.name);
             QVERIFY2(tmoxtest::TempDir::read(elsewhere.file("a.txt")) == row.content, row.name);
             QVERIFY2(!tmoxtest::Exists(elsewhere.file("b.txt")), row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // "Get with historical filename" for a label and a time stamp: on, a
+    // file renamed since is written under the name it had then; off, under
+    // its own. A historic name that is no plain name of the folder writes
+    // nothing and is reported.
+    void historicNames() {
+        struct Row {
+            const char* name;
+            int kind;  // 1 time stamp, 2 label
+            bool on;
+            std::string historic;  // "outside": a path in a folder of its own
+            const char* written;   // null: nothing
+        };
+        const Row rows[] = {
+            {"label, off", 2, false, "old.txt", "a.txt"},
+            {"label, on", 2, true, "old.txt", "old.txt"},
+            {"timestamp, off", 1, false, "old.txt", "a.txt"},
+            {"timestamp, on", 1, true, "old.txt", "old.txt"},
+            {"label, on, parent", 2, true, "..", nullptr},
+            {"timestamp, on, two components", 1, true, "sub/old.txt", nullptr},
+            {"label, on, absolute", 2, true, "outside", nullptr},
+            {"label, off, absolute", 2, false, "outside", "a.txt"},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir outside, parent;
+            const std::string historic = row.historic == "outside" ? outside.file("old.txt") : row.historic;
+            std::vector<std::string> seed = kTwoVersions;
+            seed.push_back("historicname Main/a.txt " + historic);
+            Session s(seed);
+            QVERIFY2(s.ok, row.name);
+            const std::string target = parent.path() + "/target";
+            ::mkdir(target.c_str(), 0755);
+            Selection sel(s.work.path(), s.doc, {"a.txt"});
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [&](CMOXGetFilesDlg& d) {
+                d.m_editLocation->setText(QString::fromStdString(target));
+                d.m_comboGetByType->setCurrentIndex(row.kind);
+                if (row.kind == 1) d.m_dtTimestamp->setDateTime(QDateTime::fromSecsSinceEpoch(1500));
+                if (row.kind == 2) d.m_comboLabel->setCurrentText("REL");
+                d.m_checkGetWithHistoricName->setChecked(row.on);
+            });
+            QVERIFY2(script.asked.empty(), row.name);
+            if (row.written) {
+                QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QVERIFY2(result == 1, row.name);
+                QVERIFY2(tmoxtest::Names(target) == std::vector<std::string>{row.written}, row.name);
+                QVERIFY2(tmoxtest::TempDir::read(target + "/" + row.written) == "one\n", row.name);
+            } else {
+                QVERIFY2(shown.size() == 1 && shown[0].contains("Refused unsafe file name from the server: " +
+                                                                 QString::fromStdString(historic)),
+                         qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QVERIFY2(tmoxtest::Names(target).empty(), row.name);
+            }
+            QVERIFY2(tmoxtest::Names(parent.path()) == std::vector<std::string>{"target"}, row.name);
+            QVERIFY2(tmoxtest::Names(outside.path()).empty(), row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
         }
     }
