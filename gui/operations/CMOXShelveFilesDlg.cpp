@@ -1,0 +1,728 @@
+#include "gui/operations/CMOXShelveFilesDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSpacerItem>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXShelving.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/MOXFileOptionForms.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXShelf.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr const char* kNewShelf = "<New shelf>";
+constexpr const char* kNoFiles = "There are no files to shelve.";
+constexpr const char* kErrorShelving = "Error shelving files: ";
+const char* const kLocalFileTexts[3] = {"Get original version", "Get latest version", "Leave local file"};
+const CMOXFileList kNoList;
+
+// A local file compared with its version: modified (2, 3, 4), 7, or old and
+// modified (8).
+bool IsShelvableDifference(int32_t result) {
+    return result == 2 || result == 3 || result == 4 || result == 7 || result == 8;
+}
+
+// The metadata reader pointed at folder: a reader of another folder is
+// replaced (not loaded in advance).
+void PointReader(CMOXCachedClientHiddenFile*& reader, const CZQString& folder) {
+    if (reader && reader->IsForWorkingDir(folder)) return;
+    delete reader;
+    reader = new CMOXCachedClientHiddenFile(folder, false, 0);
+}
+
+CZQString LocalFolderOf(const CMOXFileListObj& entry) {
+    return entry.GetCheckoutWorkDir() ? *entry.GetCheckoutWorkDir() : CZQString();
+}
+
+// The local path of an entry: its local folder joined with its name (a
+// leading "/" dropped); false when the name leaves the folder.
+bool LocalPathOf(const CMOXFileListObj& entry, CZQString& path) {
+    CZQString name = entry.m_name;
+    if (name.GetLength() > 0 && name.GetSafeStringPtr()[0] == '/') name = CZQString(name.GetSafeStringPtr() + 1);
+    return ZQJoinInsideFolder(LocalFolderOf(entry), name, path);
+}
+
+bool IsReadableFile(const CZQString& path) {
+    const QFileInfo info(ToQString(path));
+    return info.isFile() && info.isReadable();
+}
+
+// The shelve request of one entry (step 5 of a file); split is set when its
+// name held a path.
+std::unique_ptr<CMOXRequestShelveFile> BuildRequest(const CMOXFileListObj& entry, const CZQString& localPath,
+                                                    bool& split) {
+    auto request = std::make_unique<CMOXRequestShelveFile>();
+    request->m_repositoryPath = entry.m_repositoryPath;
+    request->m_repositoryPath.ReplaceChar('\\', '/');
+    split = entry.m_name.ReverseFind('/') >= 0 || entry.m_name.ReverseFind('\\') >= 0;
+    if (split) {
+        CZQString name = entry.m_name;
+        name.ReplaceChar('\\', '/');
+        GetPathFromFullRepoPath(name, request->m_relativePath, false);
+        GetFilenameFromFullRepoPath(name, request->m_shelfFileName);
+    } else {
+        request->m_shelfFileName = entry.m_name;
+    }
+    request->m_versionText = entry.m_version;
+    request->SetLocalFilename(localPath);
+    return request;
+}
+
+// The file-type rule: Auto Detect looks at the local file, and a Mac binary
+// takes the type the mainline gives its name.
+int32_t FileTypeFor(const CMOXFileListObj& entry, const CZQString& localPath, const CMOXMainlineOptions* options) {
+    int32_t type = entry.m_fileType;
+    if (type != kMOXFileTypeAutoDetect) return type;
+    type = CheckMacFileType(localPath);
+    if (type == kMOXFileTypeMacBinary && options) {
+        const int32_t mapped = options->GetFileTypeForFile(localPath);
+        if (mapped >= 2) type = mapped;
+    }
+    return type;
+}
+
+}  // namespace
+
+// ================================================================ details
+
+CMOXShelveFilesDetails::CMOXShelveFilesDetails(QWidget* parent) : QWidget(parent) {
+    setObjectName("m_paneShelfDetails");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_editName = WithAccessibleTexts(new QLineEdit(this), "shelf name line edit control", "shelf name");
+    m_editName->setObjectName("m_editName");
+    m_editDescription =
+        WithAccessibleTexts(new QLineEdit(this), "shelf description line edit control", "shelf description");
+    m_editDescription->setObjectName("m_editDescription");
+    m_treeFiles = new CMOXTreeWidget(this, true);
+    m_treeFiles->setObjectName("m_treeFiles");
+    m_treeFiles->setHeaderLabels({FormText("File"), FormText("Change")});
+    m_treeFiles->setRootIsDecorated(false);
+    grid->addWidget(FormLabel(this, "&Name:", m_editName, Qt::AlignRight | Qt::AlignVCenter), 0, 0);
+    grid->addWidget(m_editName, 0, 1);
+    grid->addWidget(FormLabel(this, "&Description:", m_editDescription, Qt::AlignRight | Qt::AlignVCenter), 1, 0);
+    grid->addWidget(m_editDescription, 1, 1);
+    grid->addWidget(m_treeFiles, 2, 0, 1, 2);
+}
+
+void CMOXShelveFilesDetails::Init(CMOXClientDoc* doc, ViewMode mode) {
+    m_doc = doc;
+    SetViewMode(mode);
+}
+
+void CMOXShelveFilesDetails::SetViewMode(ViewMode mode) {
+    const bool create = mode == ViewModeShelveToNewShelf;
+    m_editName->setReadOnly(!create);
+    m_editDescription->setReadOnly(!create);
+    if (!create) return;
+    // The default name: the user and the time.
+    CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
+    QString name = comms ? ToQString(comms->GetUserName()) : QString();
+    name += " - " + QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    m_editName->setText(name);
+    m_editName->selectAll();
+}
+
+void CMOXShelveFilesDetails::SetShelfToDialog(const CZQString& /*mainline*/, const CMOXShelf& shelf) {
+    m_editName->setText(ToQString(shelf.m_name));
+    m_editDescription->setText(ToQString(shelf.m_description));
+    m_treeFiles->clear();
+    for (uint32_t i = 1; i <= shelf.m_files.GetCount(); ++i) {
+        const CMOXShelfFile* file = shelf.m_files.FetchMOXShelfFileAt(i);
+        if (!file) continue;
+        new QTreeWidgetItem(m_treeFiles, {ToQString(file->GetFullFilePath()), FormText(file->GetChangeKindText())});
+    }
+}
+
+void CMOXShelveFilesDetails::ClearDetails() {
+    m_editName->clear();
+    m_editDescription->clear();
+    m_treeFiles->clear();
+}
+
+CMOXShelf* CMOXShelveFilesDetails::GetShelfFromDialog() const {
+    auto* shelf = new CMOXShelf();
+    shelf->SetDBRecordID(kNone);
+    shelf->m_name = CZQStringFromQString(m_editName->text().trimmed());
+    shelf->m_description = CZQStringFromQString(m_editDescription->text());
+    return shelf;
+}
+
+void CMOXShelveFilesDetails::setFocusOnNameControl() { m_editName->setFocus(Qt::OtherFocusReason); }
+
+// ================================================================ dialog
+
+CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                       const CMOXBranch* branch, bool preChecked, const CMOXFileList* files,
+                                       bool showViewOption, const CMOXShelf* presetShelf)
+    : CMOXShelveFilesDlg(parent, doc, mainline, branch, nullptr, files ? files : &kNoList, preChecked,
+                         showViewOption, presetShelf) {}
+
+CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                       const CMOXBranch* branch, const CMOXFileListObj* repository,
+                                       bool showViewOption, const CMOXShelf* presetShelf)
+    : CMOXShelveFilesDlg(parent, doc, mainline, branch, repository, nullptr, false, showViewOption, presetShelf) {}
+
+CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                       const CMOXBranch* branch, const CMOXFileListObj* repository,
+                                       const CMOXFileList* files, bool preChecked, bool showViewOption,
+                                       const CMOXShelf* presetShelf)
+    : CMOXDialog(doc, kMOXDialogType_ShelveFilesDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_mainline(mainline),
+      m_branch(branch),
+      m_repository(repository),
+      m_preChecked(preChecked) {
+    // The list form holds a copy of the caller's list.
+    if (files) m_files = std::make_unique<CMOXFileList>();
+    for (uint32_t i = 1; files && i <= files->GetCount(); ++i)
+        if (const CMOXFileListObj* entry = files->FetchMOXFileListObjAt(i))
+            m_files->AddMOXFileListObjToList(entry->Clone(), false, false);
+    BuildForm();
+    InitializeCtrls(showViewOption, presetShelf);
+}
+
+CMOXShelveFilesDlg::~CMOXShelveFilesDlg() = default;
+
+void CMOXShelveFilesDlg::BuildForm() {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_ShelveFilesDlg,
+        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ShelveFiles(dialog); });
+    setObjectName("ShelveFiles");
+    setWindowTitle(FormText("Shelve Files"));
+    resize(584, 459);
+    auto* grid = new QGridLayout(this);
+    m_editBranch = WithAccessibleTexts(new QLineEdit(this), "branch line edit control", "display branch");
+    m_editBranch->setObjectName("m_editBranch");
+    m_labelBranch = FormLabel(this, "Branch:", m_editBranch, Qt::AlignRight | Qt::AlignVCenter);
+    m_editFiles = WithAccessibleTexts(new QLineEdit(this), "files line edit control", "display files");
+    m_editFiles->setObjectName("m_editFiles");
+    m_labelFiles = FormLabel(this, "Files:", m_editFiles, Qt::AlignRight | Qt::AlignVCenter);
+    m_comboShelf = WithAccessibleTexts(new CMOXComboBox(this), "shelf combo box", "select shelf to add files");
+    m_comboShelf->setObjectName("m_comboShelf");
+    m_labelShelf = FormLabel(this, "Shelf:", m_comboShelf, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1, 1, 2);
+    grid->addWidget(m_labelFiles, 1, 0);
+    grid->addWidget(m_editFiles, 1, 1, 1, 2);
+    grid->addWidget(m_labelShelf, 2, 0);
+    grid->addWidget(m_comboShelf, 2, 1);
+    auto* spacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    grid->addItem(spacer, 2, 2);
+    m_comboReserve = spacer->sizeHint().width() + grid->horizontalSpacing();
+
+    m_groupShelf = new QGroupBox(FormText("Details"), this);
+    m_groupShelf->setObjectName("m_groupShelf");
+    m_groupShelf->setFocusPolicy(Qt::NoFocus);
+    auto* groupLayout = new QVBoxLayout(m_groupShelf);
+    m_paneShelfDetails = new CMOXShelveFilesDetails(m_groupShelf);
+    m_paneShelfDetails->setFocusPolicy(Qt::NoFocus);
+    groupLayout->addWidget(m_paneShelfDetails);
+    grid->addWidget(m_groupShelf, 3, 0, 1, 3);
+
+    m_frameHandleLocal = new CMOXProgressiveDisclosureControl(this, "m_frameHandleLocal", FormText("Local file options"));
+    m_frameHandleLocal->setFocusPolicy(Qt::TabFocus);
+    QWidget* section = m_frameHandleLocal;
+    QGridLayout* sectionGrid = SectionGrid(m_frameHandleLocal, "gridLayoutLocal");
+    m_comboHandleLocalFiles = WithAccessibleTexts(new QComboBox(section), "Handle local files combo box",
+                                                  "Select How to handle local files");
+    m_comboHandleLocalFiles->setObjectName("m_comboHandleLocalFiles");
+    m_labelHandleLocalFiles =
+        FormLabel(section, "&Handle local files:", m_comboHandleLocalFiles, Qt::AlignLeft | Qt::AlignVCenter);
+    m_checkMakeWritable = FormCheckBox(section, "Make files &writable", "make files writable check box",
+                                       "make files writable");
+    m_checkMakeWritable->setObjectName("m_checkMakeWritable");
+    sectionGrid->addWidget(m_labelHandleLocalFiles, 0, 0);
+    sectionGrid->addWidget(m_comboHandleLocalFiles, 0, 1);
+    sectionGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    sectionGrid->addWidget(m_checkMakeWritable, 1, 0, 1, 3);
+    grid->addWidget(m_frameHandleLocal, 5, 0, 1, 3);
+
+    m_checkViewShelvesAfter = new QCheckBox(FormText("View Shelves window after shelving files"), this);
+    m_checkViewShelvesAfter->setObjectName("m_checkViewShelvesAfter");
+    grid->addWidget(m_checkViewShelvesAfter, 6, 0, 1, 3);
+
+    auto* bottom = new QHBoxLayout();
+    m_checkRecursive = FormCheckBox(this, "Recursive", "recursive check box", "recurisive");
+    m_checkRecursive->setObjectName("m_checkRecursive");
+    bottom->addWidget(m_checkRecursive);
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK = WithAccessibleTexts(new QPushButton(FormText("OK"), this), "ok push button", "save and shelve files");
+    m_buttonOK->setObjectName("m_buttonOK");
+    m_buttonOK->setDefault(true);
+    m_buttonCancel =
+        WithAccessibleTexts(new QPushButton(FormText("Cancel"), this), "cancel push button", "cancel shelving files");
+    m_buttonCancel->setObjectName("m_buttonCancel");
+    bottom->addWidget(m_buttonOK);
+    bottom->addWidget(m_buttonCancel);
+    grid->addLayout(bottom, 7, 0, 1, 3);
+
+    const QList<QWidget*> order = {m_editBranch,           m_editFiles,          m_comboShelf,
+                                   m_groupShelf,           m_paneShelfDetails,   m_frameHandleLocal,
+                                   m_comboHandleLocalFiles, m_checkMakeWritable, m_checkViewShelvesAfter,
+                                   m_checkRecursive,       m_buttonOK,           m_buttonCancel};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* presetShelf) {
+    // 1. Icon and read-only fields.
+    if (g_ppixmapAddToShelf) setWindowIcon(*g_ppixmapAddToShelf);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, background, true);
+    SetQtWidgetReadOnly(m_editFiles, background, true);
+    // 2, 3. Branch and files.
+    if (m_branch) m_editBranch->setText(ToQString(m_branch->m_name));
+    if (m_files && m_files->GetCount() > 0) {
+        PopulateFileListToEditor(m_files.get(), m_editFiles);
+        m_checkRecursive->hide();
+    } else if (m_repository) {
+        m_editFiles->setText(ToQString(m_repository->m_repositoryPath));
+    }
+    // 4, 5. The details pane and "<New shelf>".
+    CMOXClientDoc* doc = GetClientDoc();
+    m_paneShelfDetails->Init(doc, CMOXShelveFilesDetails::ViewModeShelveToNewShelf);
+    m_comboShelf->clear();
+    m_comboShelf->addItem(FormText(kNewShelf));
+    m_comboShelf->setCurrentIndex(0);
+    m_comboShelf->setMinimumWidth(m_comboShelf->GetWidthHint());
+    // 6. The user's own shelves of the branch, by name.
+    int chosen = 0;
+    if (doc && doc->Comms() && m_branch) {
+        CMOXShelfList* shelves = nullptr;
+        const uint8_t status =
+            doc->Comms()->GetShelfList(m_branch->GetMainlineName(), m_branch->m_name, false, false, shelves);
+        m_shelves.reset(status == kCmdStatusOK ? shelves : nullptr);
+        if (status != kCmdStatusOK) delete shelves;
+    }
+    if (m_shelves) {
+        m_shelves->Sort();
+        for (uint32_t i = 1; i <= m_shelves->GetCount(); ++i) {
+            CMOXShelf* shelf = m_shelves->FetchMOXShelfAtNonConst(i);
+            if (!shelf) continue;
+            m_comboShelf->addItem(ToQString(shelf->m_name), QVariant::fromValue(static_cast<void*>(shelf)));
+            const int row = m_comboShelf->count() - 1;
+            m_comboShelf->setItemData(row, ToQString(shelf->m_description), Qt::ToolTipRole);
+            if (presetShelf && presetShelf->GetDBRecordID() == shelf->GetDBRecordID()) chosen = row;
+        }
+    }
+    // 7. Choosing a shelf shows it.
+    connect(m_comboShelf, SIGNAL(currentIndexChanged(int)), this, SLOT(slotShelfChanged()));
+    m_comboShelf->setCurrentIndex(chosen);
+    m_comboShelf->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_comboShelf->setMaximumWidth(400);
+    // 8. The view option.
+    if (!showViewOption) {
+        m_checkViewShelvesAfter->setChecked(false);
+        m_checkViewShelvesAfter->hide();
+    }
+    // 9, 10. Local file options.
+    m_frameHandleLocal->Init(FormText("Local file options"), this);
+    FillOptionCombo(m_comboHandleLocalFiles, kLocalFileTexts, 3);
+    connect(m_comboHandleLocalFiles, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(slotHandleLocalFilesOptionChanged(int)));
+    m_comboHandleLocalFiles->setCurrentIndex(2);
+    slotHandleLocalFilesOptionChanged(2);
+    // 11. The user's defaults.
+    if (doc) {
+        const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
+        m_checkRecursive->setChecked(defaults.GetFlag(CMOXDialogDefaults::kShelveRecursive));
+        m_checkViewShelvesAfter->setChecked(defaults.GetFlag(CMOXDialogDefaults::kShelveViewShelvesAfter));
+        const int32_t option = defaults.GetValue(CMOXDialogDefaults::kShelveLocalFileOpt);
+        m_comboHandleLocalFiles->setCurrentIndex(option == 0 || option == 1 ? option : 2);
+        m_checkMakeWritable->setChecked(defaults.GetFlag(CMOXDialogDefaults::kShelveMakeWritable));
+    }
+    // 12. Buttons.
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
+    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
+    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    // 13. Width from the size hint at the first show; focus on the name.
+    m_horizontalResizeMode = kResizeSizeHint;
+    m_paneShelfDetails->setFocusOnNameControl();
+}
+
+CMOXShelf* CMOXShelveFilesDlg::CurrentShelf() const {
+    return static_cast<CMOXShelf*>(m_comboShelf->currentData().value<void*>());
+}
+
+void CMOXShelveFilesDlg::slotShelfChanged() {
+    m_paneShelfDetails->ClearDetails();
+    if (const CMOXShelf* shelf = CurrentShelf()) {
+        m_paneShelfDetails->SetViewMode(CMOXShelveFilesDetails::ViewModeShelveToExistingShelf);
+        m_paneShelfDetails->SetShelfToDialog(m_mainline, *shelf);
+    } else {
+        m_paneShelfDetails->SetViewMode(CMOXShelveFilesDetails::ViewModeShelveToNewShelf);
+        m_paneShelfDetails->m_editName->deselect();
+    }
+    AdjustComboMaxSize();
+}
+
+void CMOXShelveFilesDlg::AdjustComboMaxSize() {
+    if (!m_comboShelf->isVisible()) return;
+    const int width = std::min(m_comboShelf->GetWidthHint(), m_editFiles->width() - m_comboReserve);
+    m_comboShelf->setMaximumWidth(std::max(width, m_comboShelf->minimumWidth()));
+}
+
+void CMOXShelveFilesDlg::resizeEvent(QResizeEvent* event) {
+    if (event->size().width() > m_lastWidth) AdjustComboMaxSize();
+    m_lastWidth = event->size().width();
+    CMOXDialog::resizeEvent(event);
+}
+
+void CMOXShelveFilesDlg::slotHandleLocalFilesOptionChanged(int index) { m_checkMakeWritable->setEnabled(index != 2); }
+
+bool CMOXShelveFilesDlg::ViewShelfOptionChecked(CZQString& name) const {
+    const CMOXShelf* shelf = CurrentShelf();
+    name = shelf ? shelf->m_name : CZQStringFromQString(m_paneShelfDetails->m_editName->text());
+    return m_checkViewShelvesAfter->isChecked();
+}
+
+int CMOXShelveFilesDlg::exec() {
+    bool any = false;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        any = DoesShelvableFileExist();
+    }
+    if (!any) {
+        VRMessageBox("None of the selected files are valid for shelving.", parentWidget(), QMessageBox::Information,
+                     g_ppixmapAddToShelf);
+        return Rejected;
+    }
+    return CMOXDialog::exec();
+}
+
+bool CMOXShelveFilesDlg::DoesShelvableFileExist() {
+    if (m_repository) return true;
+    if (!m_preChecked) ThinFileList();
+    return m_files && m_files->GetCount() > 0;
+}
+
+void CMOXShelveFilesDlg::ThinFileList() {
+    if (!m_files) return;
+    auto kept = std::make_unique<CMOXFileList>();
+    CMOXCachedClientHiddenFile* reader = nullptr;
+    for (uint32_t i = 1; i <= m_files->GetCount(); ++i) {
+        CMOXFileListObj* entry = m_files->FetchMOXFileListObjAt(i);
+        if (entry && CanShelveLocalFile(*entry, reader)) kept->AddMOXFileListObjToList(entry->Clone(), false, false);
+    }
+    delete reader;
+    m_files = std::move(kept);
+}
+
+bool CMOXShelveFilesDlg::CanShelveLocalFile(CMOXFileListObj& entry, CMOXCachedClientHiddenFile*& reader) const {
+    // A repository entry points the reader at its folder and never stays.
+    if (entry.IsRepository()) {
+        PointReader(reader, LocalFolderOf(entry));
+        return false;
+    }
+    if (entry.m_recordID == kNone) return true;  // not on the server
+    if (!reader) return false;
+    CZQString branch, repository;
+    if (!reader->GetMOXBranchAndRepository(branch, repository) || repository != entry.m_repositoryPath) return false;
+    CZQString local;
+    if (!ZQJoinInsideFolder(reader->GetWorkingDir(), entry.m_name, local)) return false;
+    const int32_t result =
+        CMOXClientDoc::GetFileDifferences(reader, local, entry.m_version, kCompareByTimestampAndCRC, false);
+    if (!IsShelvableDifference(result)) return false;
+    entry.SetCheckoutWorkDir(reader->GetWorkingDir());
+    return true;
+}
+
+bool CMOXShelveFilesDlg::BuildFinalFileList() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!m_repository) return m_files != nullptr;
+    if (!m_branch || !doc || !doc->Comms()) return m_files != nullptr;
+    m_files.reset();
+    if (m_repository->m_recordID == kNone) {
+        BuildFinalFileListForMissingOnServer(*m_repository);
+        return m_files != nullptr;
+    }
+    CMOXFileList* listed = nullptr;
+    const uint8_t status =
+        doc->Comms()->GetFileList(m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked(),
+                                  listed, nullptr, nullptr, false, CZQString(), true, false, false, CZQString(),
+                                  false, 0, false, 0, nullptr);
+    m_files.reset(listed);
+    if (status != kCmdStatusOK) {
+        m_files.reset();
+        return false;
+    }
+    ThinFileList();
+    return m_files != nullptr;
+}
+
+void CMOXShelveFilesDlg::BuildFinalFileListForMissingOnServer(const CMOXFileListObj& entry) {
+    CZQString folder;
+    if (!ZQJoinInsideFolder(LocalFolderOf(entry), entry.m_name, folder) && !entry.m_name.IsEmpty()) return;
+    if (entry.m_name.IsEmpty()) folder = LocalFolderOf(entry);
+    const QDir dir(ToQString(folder));
+    const QFileInfoList found =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo& info : found) {
+        const CZQString name = CZQStringFromQString(info.fileName());
+        if (name.Compare(CZQString(CMOXClientHiddenFile::kHiddenFileName), false) == 0) continue;
+        CZQString relative = entry.m_name;
+        if (!relative.IsEmpty()) relative.Append("/");
+        relative.Append(name);
+        if (info.isDir()) {
+            if (!m_checkRecursive->isChecked()) continue;
+            CMOXFileListObj below;
+            below.m_flags = CMOXFileListObj::kFlagRepository;
+            below.m_name = relative;
+            below.m_repositoryPath = entry.m_repositoryPath;
+            below.SetCheckoutWorkDir(LocalFolderOf(entry));
+            BuildFinalFileListForMissingOnServer(below);
+            continue;
+        }
+        auto* file = new CMOXFileListObj();
+        file->m_fileType = kMOXFileTypeAutoDetect;
+        file->m_name = relative;
+        file->m_repositoryPath = entry.m_repositoryPath;
+        file->SetCheckoutWorkDir(LocalFolderOf(entry));
+        if (!m_files) m_files = std::make_unique<CMOXFileList>();
+        if (!m_files->AddMOXFileListObjToList(file, true, true)) delete file;
+    }
+}
+
+void CMOXShelveFilesDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    // 1. The files.
+    if (!BuildFinalFileList() || !m_branch || !m_files || m_files->GetCount() == 0) {
+        VRMessageBox(kNoFiles, this, QMessageBox::NoIcon);
+        done(Rejected);
+        return;
+    }
+    // 2, 3. The target shelf; a new one is made first.
+    const CMOXShelf* target = CurrentShelf();
+    std::unique_ptr<CMOXShelf> made;
+    if (!target) {
+        made.reset(m_paneShelfDetails->GetShelfFromDialog());
+        CZQString errorText;
+        const uint8_t status = doc && doc->Comms() ? doc->Comms()->AddEditShelf(m_mainline, made.get(), errorText)
+                                                   : static_cast<uint8_t>(kCmdStatusGeneralError);
+        if (status != kCmdStatusOK) {
+            VRMessageIfErrorBox(status, "Error creating shelf: ", this, g_ppixmapCreateShelf, &errorText);
+            if (status == kCmdStatusNameInUse) m_paneShelfDetails->setFocusOnNameControl();
+            return;
+        }
+        m_bShelfChanged = true;
+        target = made.get();
+    }
+    // 4. What happens to the local files.
+    const QString choice = m_comboHandleLocalFiles->currentText();
+    const bool original = choice.compare(ToQString(g_zqstringGetOriginalFileOverwrite), Qt::CaseInsensitive) == 0;
+    const bool latest = choice.compare(ToQString(g_zqstringGetTipFileOverwrite), Qt::CaseInsensitive) == 0;
+    // 5, 6. The upload; closed when it worked or was cancelled.
+    const uint8_t status =
+        AddFilesToShelf(this, doc, target->GetDBRecordID(), target->m_name, m_branch->m_name, m_mainline,
+                        m_files.get(), original, latest, m_checkMakeWritable->isChecked(), m_bShelfChanged);
+    if (status == kCmdStatusOK || status == kCmdStatusCancelled) done(Accepted);
+}
+
+// ================================================================ shelving
+
+uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc, uint32_t shelfId,
+                                            const CZQString& shelfName, const CZQString& branch,
+                                            const CZQString& mainline, const CMOXFileList* files, bool getOriginal,
+                                            bool getLatest, bool makeWritable, bool& shelfChanged) {
+    // Start.
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms || (shelfId == kNone && shelfName.IsEmpty()) || branch.IsEmpty() || !files ||
+        files->GetCount() == 0)
+        return kCmdStatusGeneralError;
+    const uint32_t count = files->GetCount();
+    CMOXProgressDlg progress(parent, "Shelving files...", true, g_ppixmapAddToShelf);
+    progress.setRange(0, static_cast<int>(count));
+    progress.show();
+    progress.ProcessEvents();
+    uint8_t status = comms->ServerConnect(false);
+    if (status != kCmdStatusOK) return status;
+
+    CMOXShelvingOptions options;
+    options.shelfId = shelfId;
+    options.shelfName = shelfName;
+    options.branch = branch;
+    options.eolFormat = static_cast<int32_t>(doc->GetEOLFormat());
+    options.getOriginal = getOriginal;
+    options.getLatest = getLatest;
+    options.makeWritable = makeWritable;
+    CMOXShelvingContext context;
+    context.cancelled = [&progress]() { return progress.wasCanceled(); };
+    context.notify = [&](const CMOXShelvingEvent& event) {
+        if (event.kind == CMOXShelvingEvent::kRefused)
+            VRMessageIfErrorBox(event.status, kErrorShelving, &progress, g_ppixmapAddToShelf, &event.text);
+        if (event.kind != CMOXShelvingEvent::kExchangeFailed) progress.setValue(progress.value() + 1);
+    };
+    context.ask = [&](const CZQString& path) {
+        using B = CVRMessageBox;
+        CZQString text;
+        text.Format(1048,
+                    "The following file is already in the shelf:\n%s\nDo you want to replace it with the file from "
+                    "the local working directory?",
+                    path.GetSafeStringPtr());
+        std::unique_ptr<B> box(progress.maximum() == 1
+                                   ? new B(text, &progress, g_ppixmapAddToShelf, B::MBReplace, B::MBSkip, B::MBCancel)
+                                   : new B(text, &progress, g_ppixmapAddToShelf, B::MBReplace, B::MBReplaceAll,
+                                           B::MBSkip, B::MBSkipAll, B::MBCancel));
+        switch (box->exec()) {
+            case B::MBReplace: return CMOXTransferAnswer::kYes;
+            case B::MBReplaceAll: return CMOXTransferAnswer::kYesToAll;
+            case B::MBSkipAll: return CMOXTransferAnswer::kNoToAll;
+            case B::MBCancel: return CMOXTransferAnswer::kCancel;
+            default: return CMOXTransferAnswer::kNo;
+        }
+    };
+    CMOXCommsChannel channel(*comms, &progress);
+    CMOXShelving run(channel, options, context);
+    bool stopped = false;
+    // Per entry.
+    for (uint32_t i = 1; i <= count && !stopped && !progress.wasCanceled(); ++i) {
+        const bool last = i == count;
+        const std::shared_ptr<CMOXMainlineOptions> mainlineOptions =
+            doc->ClientCache() ? doc->ClientCache()->GetMainlineOptions(mainline, true, parent) : nullptr;
+        const CMOXFileListObj* entry = files->FetchMOXFileListObjAt(i);
+        if (!entry || entry->IsRepository()) continue;
+        CZQString local;
+        const bool inside = LocalPathOf(*entry, local);
+        local = CZQStringFromQString(QDir::toNativeSeparators(ToQString(local)));
+        if (progress.isVisible()) {
+            progress.setLabelText(ToQString(local));
+            progress.ProcessEvents();
+        }
+        if (!inside || !IsReadableFile(local)) {
+            CZQString text("File [");
+            text.Append(local);
+            text.Append("] not found or is locked by another application.");
+            using B = CVRMessageBox;
+            B box(text, &progress, g_ppixmapAddToShelf, B::MBSkip, last ? B::MBNone : B::MBCancel);
+            if (box.exec() == B::MBCancel) {
+                status = kCmdStatusCancelled;
+                stopped = true;
+            }
+            continue;
+        }
+        bool split = false;
+        std::unique_ptr<CMOXRequestShelveFile> request = BuildRequest(*entry, local, split);
+        // New files the mainline excludes are left out without a word.
+        if (entry->m_recordID == kNone && split && mainlineOptions &&
+            (mainlineOptions->ShouldFileBeExcludedOnAdd(request->m_shelfFileName) ||
+             mainlineOptions->ShouldDirectoryBeExcludedOnAdd(request->m_relativePath))) {
+            if (last) status = run.Flush();
+            continue;
+        }
+        request->m_fileType = FileTypeFor(*entry, local, mainlineOptions.get());
+        // The version the local copy is based on, as its metadata records it.
+        if (entry->m_recordID != kNone) {
+            CMOXCachedClientHiddenFile reader(LocalFolderOf(*entry), false, 0);
+            uint64_t crc = 0;
+            CZQString version;
+            if (reader.DoesHiddenFileExist() && reader.GetMOXFileInfo(entry->m_name, crc, nullptr, &version))
+                request->m_versionText = version;
+        }
+        if (run.PendingCount() == 0 && count < 2) {
+            status = run.ShelveAlone(std::move(request));
+        } else {
+            const uint32_t before = run.PendingCount();
+            status = run.Queue(std::move(request));
+            const bool sent = run.PendingCount() <= before;
+            if (!sent && last) status = run.Flush();
+            if (!sent && !last) continue;
+        }
+        stopped = status != kCmdStatusOK || progress.wasCanceled();
+    }
+    // End rule: what the loop left queued goes out.
+    if (!stopped && run.PendingCount() > 0) status = run.Flush();
+    // Finish.
+    const uint8_t finished = run.Finish();
+    if (finished != kCmdStatusOK || status == kCmdStatusOK) status = finished;
+    shelfChanged = shelfChanged || run.ShelfChanged();
+    comms->ServerDisconnect(false);
+    progress.setValue(progress.maximum());
+    progress.close();
+    if (progress.wasCanceled() && status == kCmdStatusOK) status = kCmdStatusCancelled;
+    return status;
+}
+
+// ================================================================ layout
+
+CZQString CMOXDialogConfiguration_ShelveFiles::BuildCurrentConfiguration() {
+    CZQString text;
+    auto* dialog = qobject_cast<CMOXShelveFilesDlg*>(GetDialog());
+    if (!dialog) return text;
+    text += "1|";
+    AppendDialogSize(text);
+    text += MOXSectionExpanded(dialog->m_frameHandleLocal) ? "1" : "0";
+    text += "|";
+    AppendCMOXTreeWidgetConfiguration(dialog->m_paneShelfDetails->m_treeFiles, text);
+    return text;
+}
+
+bool CMOXDialogConfiguration_ShelveFiles::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString segments;
+    if (!SplitVersion(text, version, segments)) return false;
+    if (version == 1) RestoreSavedSettings_Ver1(segments);
+    if (version == 0) RestoreSavedSettings_Ver0(segments);
+    return true;
+}
+
+void CMOXDialogConfiguration_ShelveFiles::RestoreSavedSettings_Ver0(const CZQString& segments) {
+    auto* dialog = qobject_cast<CMOXShelveFilesDlg*>(GetDialog());
+    CZQStringList list;
+    SegmentRegistryString(segments, list);
+    if (!dialog || list.GetCount() != 2) return;
+    dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
+    RestoreDialogSize(*list.GetStringAt(1));
+}
+
+void CMOXDialogConfiguration_ShelveFiles::RestoreSavedSettings_Ver1(const CZQString& segments) {
+    auto* dialog = qobject_cast<CMOXShelveFilesDlg*>(GetDialog());
+    CZQStringList list;
+    SegmentRegistryString(segments, list);
+    if (!dialog || list.GetCount() != 3) return;
+    dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
+    RestoreConfigurationToCMOXTreeWidget(*list.GetStringAt(3), dialog->m_paneShelfDetails->m_treeFiles);
+    RestoreDialogSize(*list.GetStringAt(1));
+}
