@@ -377,6 +377,7 @@ void CMOXWorkingDirDiffDlg::InitializeControls() {
     connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotAdd);
     connect(m_buttonGet, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotGet);
     connect(m_buttonCheckIn, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotCheckIn);
+    connect(m_buttonShelve, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotShelve);
     connect(m_actionRenameServer, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotRenameServer);
     connect(m_actionMoveLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);
     connect(m_actionRenameLocal, &QAction::triggered, this, &CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal);

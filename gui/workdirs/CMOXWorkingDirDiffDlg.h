@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/workdirs/CMOXFileListShared.h"
 
 class CMOXActions;
 class CMOXBranch;
@@ -103,6 +104,16 @@ public:
                                std::unique_ptr<CMOXRequestBundledRequests>& bundle,
                                const std::vector<CMOXFileListObj*>& files,
                                std::vector<CMOXFileListObj*>& received);
+
+    // What Shelve takes from the selection: one repository (single), or
+    // the files, among them copies made here (owned by copies) of files
+    // inside folders that exist only locally.
+    struct ShelveSelection {
+        CMOXFileListShared files;
+        CMOXFileList copies;
+        std::unique_ptr<CMOXFileListObj> single;
+    };
+    void GetShelveSelection(ShelveSelection& selection) const;
 
     // Writes the report to the path in the format (1 text, 4 comma-separated,
     // else HTML); false with the save message shown when it cannot.
@@ -203,6 +214,8 @@ public slots:
     // Renames the server's item of a missing pair in one repository to the
     // name of the one that exists only locally.
     void slotRenameServer();
+    // Shelves the changed files of the selection, or one repository.
+    void slotShelve();
     // Gets the selected rows: one repository alone, or files of one or of
     // several repositories.
     void slotGet();
@@ -227,6 +240,9 @@ protected:
     // The cached security's "Destroy File" on the path in the dialog's
     // branch; false without cached security.
     virtual bool MayDestroy(const CZQString& path) const;
+    // Whether this computer maps the repository recursively in the
+    // dialog's branch.
+    virtual bool IsMappedRecursively(const CZQString& repository) const;
 
 private:
     // Whether the path lies below the compared repository's local folder

@@ -1,5 +1,5 @@
-// The comparison dialog's actions on its rows: what Get, Check In, Remove
-// and Rename Server take from a selection and where they stop, the
+// The comparison dialog's actions on its rows: what Get, Check In, Remove,
+// Rename Server and Shelve take from a selection and where they stop, View, the
 // arguments the dialogs of other parts receive and the refresh after they
 // accept; through the devserver, Get of files of one and of several
 // repositories, and Check In with the check-outs it sends first. The user's
@@ -167,6 +167,12 @@ int32_t StatusOf(TestDlg& dialog, const QString& name) {
 void RecordEdited(const tmoxtest::TempDir& dir, const char* name, const char* version) {
     tmoxqtest::Fixture::Record(dir.path() + "/work", name, "as got\n", version);
     dir.write(std::string("work/") + name, "the user's edit\n");
+}
+
+// A row of Shelve's choice: "path : name @ folder".
+QString Placed(const CMOXFileListObj& row) {
+    const CZQString* folder = row.GetCheckoutWorkDir();
+    return Q(row.m_repositoryPath) + " : " + Q(row.m_name) + " @ " + (folder ? Q(*folder) : QString());
 }
 
 }  // namespace
@@ -453,6 +459,74 @@ private slots:
         filled.dialog.m_buttonView->setMenu(nullptr);
         filled.dialog.slotViewButtonClicked();
         QCOMPARE(filled.doc.launched, QStringList());
+    }
+
+    void shelveTakesChangedFilesOrOneRepository() {
+        const struct {
+            QStringList selection;
+            bool mapped;
+            QStringList shelved;  // "single ..." for the one-item form; %root the working folder
+        } rows[] = {
+            {{"edited.txt", "touched.txt", "same.txt", "gone.txt", "newer.txt"},
+             false,
+             {"Main/src : edited.txt @ %root", "Main/src : touched.txt @ %root"}},
+            {{"same.txt"}, false, {}},
+            {{"newer.txt", "gone.txt"}, false, {}},
+            {{"local.txt"}, false, {"Main/src : local.txt @ %root"}},
+            // Files inside folders only here: copies named below the nearest
+            // repository on the server.
+            {{"x.txt", "y.txt"},
+             false,
+             {"Main/src : /extra/deep/y.txt @ %root", "Main/src : /extra/x.txt @ %root"}},
+            {{"sub"}, false, {"single Main/src/sub : sub @ %root/sub"}},
+            {{"extra"}, true, {"single Main/src : /extra @ %root"}},
+            {{"deep"}, true, {"single Main/src : /extra/deep @ %root"}},
+            {{"extra"}, false, {}},
+            {{"sub", "edited.txt"}, false, {}},
+        };
+        for (const auto& row : rows) {
+            Filled filled;
+            filled.fixture.dir.write("work/extra/deep/y.txt", "y\n");
+            std::unique_ptr<CMOXFileList> list(filled.fixture.ServerList());
+            CMOXCloakedRepoList cloaked;
+            filled.dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true,
+                                                                                   false, nullptr);
+            filled.dialog.slotFilterOptionsChanged();
+            filled.dialog.m_mappedRecursively = row.mapped;
+            filled.Select(row.selection);
+            CMOXWorkingDirDiffDlg::ShelveSelection selection;
+            filled.dialog.GetShelveSelection(selection);
+            QStringList shelved;
+            if (selection.single) shelved << "single " + Placed(*selection.single);
+            for (uint32_t i = 1; i <= selection.files.GetCount(); ++i)
+                shelved << Placed(*selection.files.FetchMOXFileListObjAt(i));
+            QStringList expected;
+            for (const QString& text : row.shelved)
+                expected << QString(text).replace("%root", QString::fromStdString(filled.fixture.root));
+            QVERIFY2(shelved == expected, qPrintable(row.selection.join(',') + ": " + shelved.join('|')));
+
+            // The action: the message when nothing is left, else the dialog;
+            // a new shelf is noted for the opener, no refresh follows.
+            bool newShelf = false;
+            QStringList asked;
+            CMOXOperationDialogs::SetShelveOpener([&](const CMOXShelveRequest& request, bool& made) {
+                asked << Q(request.mainline) + (request.single ? " single" : " files") + " " +
+                             Q(request.branch->m_name);
+                made = true;
+                return newShelf = true;
+            });
+            filled.dialog.m_countRefreshesOnly = true;
+            const int refreshes = filled.dialog.m_refreshes;
+            const QStringList messages = Driver({}).Run([&] { filled.dialog.slotShelve(); });
+            CMOXOperationDialogs::SetShelveOpener({});
+            QCOMPARE(messages, row.shelved.isEmpty() ? QStringList{"None of the selected files can be shelved."}
+                                                     : QStringList());
+            QCOMPARE(asked, row.shelved.isEmpty() ? QStringList()
+                                                  : QStringList{QString("Main ") +
+                                                                (selection.single ? "single" : "files") + " Main"});
+            QCOMPARE(filled.dialog.m_bShelvesChanged, newShelf);
+            QCOMPARE(filled.dialog.m_refreshes, refreshes);
+        }
     }
 
     void getFetchesFilesOfOneAndOfSeveralRepositories() {

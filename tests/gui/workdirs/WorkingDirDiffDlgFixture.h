@@ -46,7 +46,11 @@ public:
         return m_countRefreshesOnly || CMOXWorkingDirDiffDlg::HandleF5Refresh();
     }
 
+    // Whether this computer maps repositories recursively.
+    bool m_mappedRecursively = false;
+
 protected:
+    bool IsMappedRecursively(const CZQString&) const override { return m_mappedRecursively; }
     bool MayDestroy(const CZQString& path) const override {
         m_destroyAsked.push_back(tmoxtest::Text(path));
         return m_rights.count(49) != 0;
