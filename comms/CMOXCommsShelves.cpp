@@ -1,6 +1,9 @@
 // The shelf operations of the communications object: shelves listed, made,
 // changed and deleted; files shelved (a returned version placed through the
 // transfer engine), shelved files fetched and deleted.
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -158,12 +161,16 @@ uint8_t CMOXComms::UnshelveSingleFileToTemp(CMOXRequestUnshelveFile& request, CM
         delete raw;
         return status;
     }
-    // The temporary file takes the shelved file's own name as an ending.
+    // The temporary file takes the shelved file's own name as an ending (a
+    // new name, never replacing a file); the reply owns it under either name.
     const CZQString temp = reply->GetLocalFilename();
     const std::string name = PlainLastComponent(reply->GetFileName());
     if (temp.IsEmpty() || name.empty()) return status;
     const std::string named = Std(temp) + "." + name;
-    if (std::rename(Std(temp).c_str(), named.c_str()) == 0) reply->SetLocalFilename(CZQString::fromUTF8(named.c_str()));
+    if (::renameat2(AT_FDCWD, Std(temp).c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0) {
+        reply->SetLocalFilename(CZQString::fromUTF8(named.c_str()));
+        reply->SetLocalFileIsTemporary(true);
+    }
     return status;
 }
 

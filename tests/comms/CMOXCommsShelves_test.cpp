@@ -124,7 +124,8 @@ TEST_F(CommsShelvesTest, ShelvedFilesComeBackThroughTheCommunicationsObject) {
     const std::string temp = Text(reply->GetLocalFilename());
     EXPECT_EQ(".a.txt", temp.substr(temp.size() - 6));
     EXPECT_EQ("edited a\n", ReadFile(temp));
-    std::remove(temp.c_str());
+    owned.reset();  // the reply owns its file
+    EXPECT_FALSE(tmoxtest::Exists(temp));
 
     CMOXRequestUnshelveFile second;
     Unshelve(second, Shelved(shelf, "b.txt"), shelf);
