@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@
 
 class CMOXAsyncCommsManager;
 class CMOXBranch;
+class CMOXDiffMergeSettings;
+class CMOXShelf;
+class CMOXShelfFile;
 class CMOXClientCacheManager;
 class CMOXClientHiddenFile;
 class CMOXComms;
@@ -45,6 +49,7 @@ class CVRProcess;
 class CZQRegistry;
 class CZQRequestFileTransferResponse;
 class QMainWindow;
+class QPixmap;
 class QRect;
 class QString;
 class CMOXFileListObj;
@@ -218,6 +223,105 @@ public:
                                          const CZQString& title2, const CZQString& title3, CVRProcess*& process,
                                          bool& started);
 
+    // ---- compare (CMOXClientDocCompare.cpp) ----
+    // "Show differences": the server sides fetched into temporary files
+    // (deleted when no tool keeps them), the user's diff row for the file
+    // chosen, and the tool started by PerformDiff. Fetch failures show the
+    // server's text after "Error getting file: ". True when a tool started or
+    // a result was shown as success. File types 0 and 1 take the type the
+    // server reports; the encoding is the mainline options' for the type.
+    // A server version (left) against a local file (right).
+    virtual bool LaunchDiff(QWidget* parent, const CZQString& branch, const CZQString& repoFilePath,
+                            const CZQString& version, const CZQString& localPath, int32_t fileType,
+                            const CZQString& encoding);
+    // Two server versions; toolKind 1 uses the row's tool, another kind and
+    // a non-empty command override it. A first version the branch lacks
+    // (56) is compared as an empty file.
+    virtual bool LaunchDiff(QWidget* parent, const CZQString& branch1, const CZQString& branch2,
+                            const CZQString& path1, const CZQString& path2, const CZQString& version1,
+                            const CZQString& version2, int32_t fileType, const CZQString& encoding, int32_t toolKind,
+                            const CZQString& command);
+    // A local file (left) against a shelved file (right).
+    virtual bool LaunchDiff(QWidget* parent, const CZQString& localPath, const CMOXShelf& shelf,
+                            const CMOXShelfFile& shelfFile);
+    // A server version (left) against a shelved file (right).
+    virtual bool LaunchDiff(QWidget* parent, const CZQString& branch, const CZQString& repoFilePath,
+                            const CZQString& version, const CMOXShelf& shelf, const CMOXShelfFile& shelfFile);
+    // The dispatch on two files: toolKind 1 means the row's two-way kind, a
+    // non-empty command replaces the row's application, force lets a row
+    // without a tool go on with a given kind. Identical files say so and
+    // start nothing (false); a missing file says so (true). The tool may take
+    // the responses (the pointers become null); the caller deletes the rest.
+    bool PerformDiff(QWidget* parent, const CZQString& file1, const CZQString& file2,
+                     const CMOXDiffMergeSettings* row, const CZQString& encoding, const CZQString& title1,
+                     const CZQString& title2, const CZQString& switches, CZQRequestFileTransferResponse*& response1,
+                     CZQRequestFileTransferResponse*& response2, int32_t toolKind, const CZQString& command,
+                     bool force);
+    bool PerformDiff(QWidget* parent, const CZQString& file1, const CZQString& file2,
+                     const CMOXDiffMergeSettings* row, const CZQString& encoding, const CZQString& title1,
+                     const CZQString& title2, const CZQString& switches, CZQRequestFileTransferResponse*& response1,
+                     int32_t toolKind, const CZQString& command, bool force);
+    // The user's diff (isDiff) or merge row for a file: by its name, the text
+    // flag of the type (a link counts as text for diffs) and whether the name
+    // is an image the program reads; null when none applies.
+    const CMOXDiffMergeSettings* GetDiffMergeSettingsForFile(const CZQString& fileName, int32_t fileType,
+                                                             bool isDiff) const;
+    // 0 not compared (a path empty or a file unreadable), 1 identical, 2
+    // different, 6 a file missing. A symbolic link is compared by its target
+    // text.
+    static int32_t GetBinaryFileDiff(const CZQString& path1, const CZQString& path2);
+    // Araxis Merge, waited for; its message when it is not installed.
+    static bool AraxisTwoWayCompare(const CZQString& path1, const CZQString& path2, QWidget* parent);
+    // Says Microsoft Word comparisons are not supported here; false.
+    static bool LaunchMSWordDiff(const CZQString& path1, const CZQString& path2, QWidget* parent);
+    // Hands the Guiffy settings to the loader and prepares it; 0 when it was
+    // already started.
+    int StartupGuiffyThreadIfEnabled();
+    void SetRunGuiffyAsSeparateProcess(bool separate) { m_runGuiffyAsSeparateProcess = separate; }
+
+    // The integrated image comparison, run modally (none: says it is not
+    // available).
+    using GraphicDiffOpener = std::function<void(CMOXClientDoc& doc, QWidget* parent, const CZQString& file1,
+                                                 const CZQString& file2, const CZQString& title1,
+                                                 const CZQString& title2)>;
+    void SetGraphicDiffOpener(GraphicDiffOpener opener) { m_graphicDiffOpener = std::move(opener); }
+    // Araxis Merge's comparison of two or three files, waited for; none (as
+    // here, where its scripting is not available) means it is not installed.
+    using AraxisRunner = std::function<bool(const CZQStringList& paths)>;
+    static void SetAraxisRunner(AraxisRunner runner);
+
+    // ---- merge (CMOXClientDocMerge.cpp) ----
+    // Merges into a local file with the user's merge tool, waiting for it;
+    // true when the tool ran and, for a selected application, saved the
+    // target (its modification time changed). The target is made writable
+    // first. Fetched versions live until no external tool uses them.
+    // A server version into the local file; mergedFrom, when given,
+    // receives the version the server sent.
+    virtual bool LaunchMerge(const CZQString& branch, const CZQString& version, const CZQString& repoFilePath,
+                             const CZQString& localPath, int32_t fileType, const CZQString& encoding,
+                             QWidget* parent, CZQString* mergedFrom);
+    // The same with the common ancestor; a row without a three-way tool
+    // runs the two-way merge. guiffyFlag goes to Guiffy's three-way merge.
+    virtual bool LaunchMerge(const CZQString& ancestorBranch, const CZQString& branch,
+                             const CZQString& ancestorVersion, const CZQString& version,
+                             const CZQString& ancestorRepoPath, const CZQString& repoPath,
+                             const CZQString& localPath, int32_t fileType, bool autoMerge,
+                             const CZQString& encoding, QWidget* parent, CZQString* mergedFrom, bool guiffyFlag);
+    // Files the caller has: file 1 into file 2 (the target); the encoding
+    // is the mainline options' for the type.
+    bool PerformMerge(QWidget* parent, const CZQString& file1, const CZQString& file2, const CZQString& title1,
+                      const CZQString& title2, int32_t fileType, const CZQString& mainline);
+    // With file 3 the common ancestor (empty: the two-way merge).
+    bool PerformMerge(QWidget* parent, const CZQString& file1, const CZQString& file2, const CZQString& title1,
+                      const CZQString& title2, const CZQString& file3, const CZQString& title3, bool autoMerge,
+                      int32_t fileType, const CZQString& mainline);
+    // The file's merge row has a two-way tool.
+    bool CanFileBeMerged(const CZQString& fileName, int32_t fileType) const;
+    // Araxis Merge three-way; a saved ancestor file replaces the target.
+    static bool AraxisThreeWayCompare(const CZQString& file1, const CZQString& ancestor, const CZQString& target,
+                                      QWidget* parent);
+    static bool LaunchMSWordMerge(const CZQString& path1, const CZQString& path2, QWidget* parent);
+
     // ---- moves (CMOXClientDocMove.cpp) ----
     // Moves the items into destination (a repository), or records the moves
     // in the pending changelist changelistId (0xFFFFFFFF: none), under a
@@ -330,6 +434,31 @@ private:
     // The cache manager's server options, read without a message when
     // missing.
     std::shared_ptr<CMOXOptions> CachedServerOptions();
+    // Waits under a progress dialog for Guiffy to load (starting it when it
+    // has not started), then runs launch; the loader's errors are shown (the
+    // Differences or Merge icon). The launch's result, false when Guiffy
+    // failed to load.
+    bool RunGuiffy(QWidget* parent, bool merge, const std::function<bool(CQtGuiffyLoaderThread&)>& launch);
+    // The encoding of a file type in the mainline options of the repository
+    // path's first component; encoding unchanged without them.
+    void EncodingForRepoPath(const CZQString& repoPath, int32_t fileType, CZQString& encoding);
+    // One merge after the common checks, with the fetched responses (either
+    // may be null; they are released here).
+    struct MergeJob;
+    bool RunMerge(QWidget* parent, MergeJob& job);
+    // "path, Branch branch" and ", Version version" when one is known.
+    static CZQString VersionTitle(const CZQString& path, const CZQString& branch, const CZQString& version);
+    // A tool's message box: the product's title, no icon kind.
+    static void ToolMessage(const char* text, QWidget* parent, QPixmap* windowIcon = nullptr);
+    // Araxis Merge on the paths, waited for; its message and false when it
+    // is not installed.
+    static bool RunAraxis(const CZQStringList& paths, QWidget* parent);
+    // "Error getting file: " and the connection's last error text over the
+    // parent; false.
+    static bool ShowFetchError(uint8_t status, CMOXComms& comms, QWidget* parent);
+    // Whether the Java runtime and Guiffy paths are set; the configuration
+    // message when not.
+    bool IsGuiffyConfigured(QWidget* parent) const;
 
     std::unique_ptr<CMOXClientCacheManager> m_cacheManager;
     CMOXDialogConfigurationManager m_dialogConfigurations;
@@ -348,6 +477,8 @@ private:
     bool m_exAuthAvailable = false;
     CZQString m_exAuthLabel;
     std::unique_ptr<CMOXExternalIssuePlugin> m_externalIssuePlugin;
+    bool m_runGuiffyAsSeparateProcess = true;
+    GraphicDiffOpener m_graphicDiffOpener;
     CMOXBrindelIntegrationManager m_brindelIntegration;
 
     // ---- cloaked repositories, credentials, server keys ----

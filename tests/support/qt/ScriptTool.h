@@ -2,7 +2,8 @@
 // in a folder whose path holds a blank. Each run records its argument vector
 // (one a line) and the bytes of every argument that names a file, then, as
 // set, writes a text into one of its arguments (a merge saving its result),
-// sleeps, and exits with a code.
+// sleeps, and exits with a code. UseTool gives a document a diff or merge
+// row.
 #pragma once
 
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXDiffMergeSettings.h"
 #include "support/TestSupport.h"
 #include "support/TextLines.h"
 
@@ -70,5 +73,19 @@ private:
     tmoxtest::TempDir m_dir;
     std::string m_program;
 };
+
+// The document's diff/merge rows become this one row for the file types
+// (with its applications), and the catch-all rows without a tool.
+inline void UseTool(CMOXClientDoc& doc, const char* fileTypes, bool isDiff, int32_t twoWay,
+                    const std::string& twoWayApp, int32_t threeWay = CMOXDiffMergeSettings::kNotSet,
+                    const std::string& threeWayApp = std::string()) {
+    CMOXDiffMergeSettingsList list;
+    auto* row = new CMOXDiffMergeSettings(CZQString(fileTypes), isDiff, twoWay, threeWay);
+    row->m_twoWayApp = CZQString::fromUTF8(twoWayApp.c_str());
+    row->m_threeWayApp = CZQString::fromUTF8(threeWayApp.c_str());
+    list.AddSettings(row);
+    list.PopulateDefaultValues();
+    doc.GetUserOptions().SetDiffMergeSettings(list);
+}
 
 }  // namespace tmoxqtest

@@ -1,0 +1,215 @@
+// Comparing files: the byte comparison, the dispatch by tool kind with its
+// messages, and the compares that fetch server versions (through the
+// devserver) with their titles and temporary files.
+#include <unistd.h>
+
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXDiffMergeSettings.h"
+#include "records/CMOXShelf.h"
+#include "support/DevServer.h"
+#include "support/TemporaryTransfer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
+
+namespace {
+
+using Kind = CMOXDiffMergeSettings::MOXDiffMergeType;
+using Strings = std::vector<std::string>;
+
+QByteArray Joined(const Strings& words) {
+    QByteArray text;
+    for (const std::string& word : words) text += "[" + QByteArray::fromStdString(word) + "]";
+    return text;
+}
+
+QStringList Texts(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts) list << QString::fromUtf8(text);
+    return list;
+}
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+const char* const kIdentical = "The selected files are identical.";
+const char* const kMissing = "The file does not exist in the local directory.";
+
+}  // namespace
+
+class CMOXClientDocCompareTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bytesCompared() {
+        tmoxtest::TempDir dir;
+        const std::string block(1024, 'x');
+        const std::string a = dir.write("a", "same text"), b = dir.write("b", "same text");
+        const std::string c = dir.write("c", "same texT"), d = dir.write("d", "same text!");
+        const std::string e = dir.write("e", block), f = dir.write("f", block + "y"), g = dir.write("g", block);
+        const std::string empty1 = dir.write("empty1", ""), empty2 = dir.write("empty2", "");
+        const std::string link1 = dir.file("link1"), link2 = dir.file("link2"), link3 = dir.file("link3");
+        QCOMPARE(::symlink("target/one", link1.c_str()), 0);
+        QCOMPARE(::symlink("target/one", link2.c_str()), 0);
+        QCOMPARE(::symlink("target/two", link3.c_str()), 0);
+        const std::string unreadable = dir.write("unreadable", "same text");
+        ::chmod(unreadable.c_str(), 0);
+        const struct {
+            std::string one, two;
+            int32_t expected;
+        } rows[] = {
+            {a, b, 1},          {a, c, 2},          {a, d, 2},           {e, g, 1},
+            {e, f, 2},          {empty1, empty2, 1}, {empty1, a, 2},     {a, dir.file("none"), 6},
+            {dir.file("none"), a, 6}, {"", a, 0},   {a, "", 0},          {link1, link2, 1},
+            {link1, link3, 2},  {link1, a, 2},
+        };
+        for (const auto& row : rows)
+            QCOMPARE(CMOXClientDoc::GetBinaryFileDiff(Z(row.one), Z(row.two)), row.expected);
+        if (::geteuid() != 0) QCOMPARE(CMOXClientDoc::GetBinaryFileDiff(Z(a), Z(unreadable)), 0);
+    }
+
+    void theDispatchByToolKind() {
+        tmoxtest::TempDir dir;
+        const std::string one = dir.write("one.txt", "left\n"), two = dir.write("two.txt", "right\n");
+        const std::string same = dir.write("same.txt", "left\n");
+        const struct {
+            const char* what;
+            int32_t kind;
+            std::string file2;
+            bool result;
+            QStringList messages;
+        } rows[] = {
+            {"identical, binary", Kind::kBinaryComparison, same, false, Texts({kIdentical})},
+            {"identical, application", Kind::kSelectedApplication, same, false, Texts({kIdentical})},
+            {"missing", Kind::kSelectedApplication, dir.file("gone.txt"), true, Texts({kMissing})},
+            {"binary different", Kind::kBinaryComparison, two, true,
+             Texts({"The selected binary files are different."})},
+            {"Word", Kind::kMicrosoftWord, two, false,
+             Texts({"Error: Microsoft Word Diff not supported on this platform."})},
+            {"Araxis", Kind::kAraxisMerge, two, false,
+             Texts({"Error launching Araxis Merge: Make sure that Araxis Merge is properly installed and "
+                    "configured, or select a different utility for the selected file type."})},
+            {"image compare", Kind::kIntegratedImageCompare, two, false,
+             Texts({"The integrated image comparison is not available."})},
+            {"Guiffy unconfigured, even for identical files", Kind::kGuiffy, same, false,
+             Texts({"Unable to use Guiffy because the configuration options are incorrect.\nPlease verify the "
+                    "settings in User Options."})},
+            {"no tool", Kind::kNotSet, two, false,
+             Texts({"The diff cannot be performed because a diff utility has not been selected."})},
+        };
+        for (const auto& row : rows) {
+            CMOXClientDoc doc;
+            tmoxqtest::UseTool(doc, "*.txt", true, row.kind, "/no/such/tool %1 %2");
+            const CMOXDiffMergeSettings* settings = doc.GetDiffMergeSettingsForFile(Z(one), kMOXFileTypeText, true);
+            QVERIFY(settings);
+            bool result = !row.result;
+            CZQRequestFileTransferResponse* none = nullptr;
+            const QStringList shown = tmoxqtest::MessagesDuring([&] {
+                result = doc.PerformDiff(nullptr, Z(one), Z(row.file2), settings, CZQString(), CZQString(),
+                                         CZQString(), CZQString(), none, Kind::kNotSet, CZQString(), false);
+            });
+            QVERIFY2(result == row.result, row.what);
+            QVERIFY2(shown == row.messages, row.what);
+        }
+        CMOXClientDoc doc;
+        CZQRequestFileTransferResponse* none = nullptr;
+        QCOMPARE(tmoxqtest::MessagesDuring([&] {
+                     QVERIFY(!doc.PerformDiff(nullptr, Z(one), Z(two), nullptr, CZQString(), CZQString(), CZQString(),
+                                              CZQString(), none, Kind::kBinaryComparison, CZQString(), true));
+                 }),
+                 Texts({"The diff cannot be performed because a diff utility has not been selected."}));
+    }
+
+    void aGivenKindOrCommandOverridesTheRow() {
+        tmoxtest::TempDir dir;
+        const std::string one = dir.write("one.txt", "left\n"), two = dir.write("two.txt", "right\n");
+        const tmoxqtest::ScriptTool tool;
+        CMOXClientDoc doc;
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kNotSet, "");
+        const CMOXDiffMergeSettings* row = doc.GetDiffMergeSettingsForFile(Z(one), kMOXFileTypeText, true);
+        CZQRequestFileTransferResponse* none = nullptr;
+        // Forced: a row without a tool goes on with the given kind.
+        QCOMPARE(tmoxqtest::MessagesDuring([&] {
+                     QVERIFY(doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), CZQString(), CZQString(),
+                                             CZQString(), none, Kind::kBinaryComparison, CZQString(), true));
+                 }),
+                 Texts({"The selected binary files are different."}));
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kSelectedApplication, "/no/such/tool %1 %2");
+        row = doc.GetDiffMergeSettingsForFile(Z(one), kMOXFileTypeText, true);
+        QVERIFY(doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), Z("left title"), CZQString(),
+                                CZQString(), none, Kind::kNotSet, Z(tool.Template(" %2 %1 %4")), false));
+        QVERIFY(tool.Ran());
+        QCOMPARE(Joined(tool.Arguments()), Joined({two, one, "left title"}));
+        QCOMPARE(tmoxqtest::MessagesDuring([&] {
+                     QVERIFY(!doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), CZQString(), CZQString(),
+                                              CZQString(), none, Kind::kNotSet, CZQString(), false));
+                 }),
+                 Texts({"An error occurred while attempting to launch the associated 2-way diff utility."}));
+    }
+
+    void theImageCompareAndAraxisRunWhenThere() {
+        tmoxtest::TempDir dir;
+        const std::string one = dir.write("one.png", "left"), two = dir.write("two.png", "right");
+        CMOXClientDoc doc;
+        QStringList opened;
+        doc.SetGraphicDiffOpener([&](CMOXClientDoc&, QWidget*, const CZQString& a, const CZQString& b,
+                                     const CZQString& t1, const CZQString& t2) {
+            opened << ToQString(a) << ToQString(b) << ToQString(t1) << ToQString(t2);
+        });
+        tmoxqtest::UseTool(doc, "*.png", true, Kind::kIntegratedImageCompare, "");
+        const CMOXDiffMergeSettings* row = doc.GetDiffMergeSettingsForFile(Z(one), kMOXFileTypeBinary, true);
+        CZQRequestFileTransferResponse* none = nullptr;
+        QVERIFY(doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), Z("L"), Z("R"), CZQString(), none,
+                                Kind::kNotSet, CZQString(), false));
+        QCOMPARE(opened, (QStringList{QString::fromStdString(one), QString::fromStdString(two), "L", "R"}));
+        QStringList compared;
+        CMOXClientDoc::SetAraxisRunner([&](const CZQStringList& paths) {
+            for (uint32_t i = 1; i <= paths.GetCount(); ++i) compared << ToQString(*paths.GetStringAt(i));
+            return true;
+        });
+        QVERIFY(CMOXClientDoc::AraxisTwoWayCompare(Z(one), Z(two), nullptr));
+        CMOXClientDoc::SetAraxisRunner(nullptr);
+        QCOMPARE(compared, (QStringList{QString::fromStdString(one), QString::fromStdString(two)}));
+    }
+
+    void serverVersionsComparedThroughTheTool() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src",
+                               "--line", "rawfile Main/src a\\x20b.txt text 1 0 one\\n", "--line",
+                               "rawfile Main/src a\\x20b.txt text 2 0 two\\n", "--line", "branch Dev Main"}),
+                 server.error().c_str());
+        tmoxtest::TempDir work;
+        const std::string local = work.write("a b.txt", "local edit\n");
+        const tmoxqtest::ScriptTool tool;
+        tool.SleepFor("0.3");
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kSelectedApplication, tool.Template(" %1 %2 %z"));
+
+        QVERIFY(doc.LaunchDiff(nullptr, Z("Main"), Z("Main/src/a b.txt"), Z("1"), Z(local), kMOXFileTypeAutoDetect,
+                               CZQString()));
+        QVERIFY(tool.Ran());
+        Strings got = tool.Arguments();
+        QCOMPARE(got.size(), size_t(4));
+        QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main.Version_1.a b.txt"), got[0].c_str());
+        QCOMPARE(Joined({got[1], got[2], got[3]}),
+                 Joined({local, "/TitleLeft", "Main/src/a b.txt, Branch Main, Version 1"}));
+        QCOMPARE(tool.FileAt(1), std::string("one\n"));
+        // The tool's temporary file goes once the tool has ended.
+        QTRY_VERIFY_WITH_TIMEOUT((doc.GetProcessManager().slotPerformCleanup(),
+                                  doc.GetProcessManager().GetProcessCount() == 0),
+                                 5000);
+        QVERIFY(!tmoxtest::Exists(got[0]));
+    }
+};
+TMOX_QTEST_CLASS(CMOXClientDocCompareTest)
+
+#include "CMOXClientDocCompare_test.moc"
