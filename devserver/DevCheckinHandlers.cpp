@@ -8,6 +8,7 @@
 
 #include "devserver/DevCodeReviews.h"
 #include "devserver/DevCommitQueue.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -121,8 +122,14 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         return DevErrorFor(request, kCmdStatusRecordNotFound, "Code review not found.");
     DevRepository::CheckinResult result;
     const uint32_t stateID = wantsState ? event.m_stateID : 0;
-    auto after = [branch, path, stateID](const DevRepository::CheckinResult& made) {
+    const std::string label = DevText(event.m_label), user = c.m_user;
+    const bool replaceLabel = event.m_updateLabelWithVersion;
+    auto after = [branch, path, stateID, repo, name, label, replaceLabel, user,
+                  comment = in.comment](const DevRepository::CheckinResult& made) {
         if (!made.version.empty()) DevNewFileVersion(branch, path);
+        // The new version takes the label the check-in names.
+        if (!made.version.empty() && !label.empty())
+            DevLabelCheckedInVersion(branch, repo, name, made.version, label, replaceLabel, user, comment);
         if (stateID) DevSetFileState(branch, path, stateID);
         DevTriggersAfter(DevEventCheckIn, branch, path);
     };

@@ -193,6 +193,8 @@ bool PassesFilter(const Review& r, const CMOXRuleList* rules, const std::string&
         if (const auto* users = dynamic_cast<const CMOXUserRule*>(rule)) {
             if (users->m_allUsers) continue;
             std::vector<uint32_t> wanted = Values(users->m_userIDs);
+            // The built-in filters name the user who asks.
+            if (users->m_currentUser) wanted.push_back(UserId(asking, asking));
             for (uint32_t k = 1; k <= users->m_userNames.GetCount(); ++k)
                 wanted.push_back(UserId(DevText(*users->m_userNames.GetStringAt(k)), asking));
             bool any = false;

@@ -418,6 +418,39 @@ bool PickByName(DevConnection& c, CZQRequest& request, const CMOXRequestLabelFil
     return true;
 }
 
+// A new global label of the mainline, its creation in its history (lock held).
+DevLabel* MadeLabel(LabelState& s, const std::string& mainline, const std::string& name, const std::string& user) {
+    DevLabel created;
+    created.id = s.nextId++;
+    created.mainline = mainline;
+    created.name = name;
+    created.owner = user;
+    created.created = CVRDateTime::GetCurrentTimeSeconds();
+    s.labels.push_back(created);
+    DevRecordLabelEvent(s, created.id, CMOXEnhancedLabelEvent::kEventCreate, user, std::string(), 0);
+    return &s.labels.back();
+}
+
+// Puts the label on the version (apply) or takes it off; removeAll first
+// takes it off every version of the file in the branch. The file history
+// events go to events (lock held).
+void LabelVersion(LabelState& s, const DevLabel& label, const DevLabelled& version, bool apply, bool removeAll,
+                  const std::string& user, const std::string& comment, std::vector<DevItemEvent>& events) {
+    auto& held = s.files[label.id];
+    const std::string full = version.repository + "/" + version.name;
+    const std::string prefix = Fold(version.branch) + "|" + Fold(full) + "|";
+    if (removeAll) {
+        for (auto it = held.lower_bound(prefix); it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+            if (!apply || it->second.version != version.version)
+                events.push_back(LabelEvent(label, it->second, kMOXEventUnLabeled, user, comment));
+            it = held.erase(it);
+        }
+    }
+    if (!apply) return;
+    held[FileKey(version.branch, full, version.version)] = version;
+    events.push_back(LabelEvent(label, version, kMOXEventLabeled, user, comment));
+}
+
 void HandleApply(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
     std::string repository = DevText(ask.m_repository);
@@ -442,39 +475,14 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
     DevLabel* label = byId ? FindById(s, ask.m_labelId) : FindForBranch(s, mainline, name, branch);
     if (label && Fold(label->mainline) != Fold(mainline)) label = nullptr;
     if (!label && (byId || !ask.m_apply)) return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
-    if (!label) {
-        DevLabel created;
-        created.id = s.nextId++;
-        created.mainline = mainline;
-        created.name = name;
-        created.owner = c.m_user;
-        created.created = CVRDateTime::GetCurrentTimeSeconds();
-        s.labels.push_back(created);
-        label = &s.labels.back();
-        DevRecordLabelEvent(s, label->id, CMOXEnhancedLabelEvent::kEventCreate, c.m_user, std::string(), 0);
-    }
-    auto& held = s.files[label->id];
+    if (!label) label = MadeLabel(s, mainline, name, c.m_user);
     const std::string branchUsed = branch.empty() ? mainline : branch;
     const std::string comment = DevText(ask.m_comment);
+    const bool removeAll = !ask.m_apply || ask.m_removeFromPreviousVersions;
     std::vector<DevItemEvent> events;
-    for (const PickedVersion& p : picked) {
-        const std::string full = p.target.repo->path + "/" + p.target.file->name;
-        const std::string prefix = Fold(branchUsed) + "|" + Fold(full) + "|";
-        const bool removeAll = !ask.m_apply || ask.m_removeFromPreviousVersions;
-        if (removeAll) {
-            for (auto it = held.lower_bound(prefix);
-                 it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
-                if (!ask.m_apply || it->second.version != p.version)
-                    events.push_back(LabelEvent(*label, it->second, kMOXEventUnLabeled, c.m_user, comment));
-                it = held.erase(it);
-            }
-        }
-        if (ask.m_apply) {
-            const DevLabelled made{branchUsed, p.target.repo->path, p.target.file->name, p.version};
-            held[FileKey(branchUsed, full, p.version)] = made;
-            events.push_back(LabelEvent(*label, made, kMOXEventLabeled, c.m_user, comment));
-        }
-    }
+    for (const PickedVersion& p : picked)
+        LabelVersion(s, *label, DevLabelled{branchUsed, p.target.repo->path, p.target.file->name, p.version},
+                     ask.m_apply != 0, removeAll, c.m_user, comment, events);
     DevRecordLabelEvent(s, label->id,
                         ask.m_apply ? CMOXEnhancedLabelEvent::kEventApplied : CMOXEnhancedLabelEvent::kEventRemoved,
                         c.m_user, comment, static_cast<uint32_t>(picked.size()));
@@ -655,6 +663,24 @@ std::vector<std::pair<std::string, std::string>> DevLabelsOnFile(const std::stri
         out.emplace_back(l.name, it->second.version);
     }
     return out;
+}
+
+void DevLabelCheckedInVersion(const std::string& branch, const std::string& repository, const std::string& name,
+                              const std::string& version, const std::string& label, bool replace,
+                              const std::string& user, const std::string& comment) {
+    const std::string mainline = DevRepository::Instance().MainlineOf(repository);
+    const std::string branchUsed = branch.empty() ? mainline : branch;
+    std::vector<DevItemEvent> events;
+    {
+        std::unique_lock<std::mutex> guard;
+        LabelState& s = Locked(guard);
+        DevLabel* found = FindForBranch(s, mainline, label, branchUsed);
+        if (!found) found = MadeLabel(s, mainline, label, user);
+        LabelVersion(s, *found, DevLabelled{branchUsed, repository, name, version}, true, replace, user, comment,
+                     events);
+        DevRecordLabelEvent(s, found->id, CMOXEnhancedLabelEvent::kEventApplied, user, comment);
+    }
+    RecordAll(events);
 }
 
 std::string DevLabelledVersion(const std::string& branch, const std::string& fullPath, const std::string& label) {

@@ -87,3 +87,9 @@ std::vector<std::pair<std::string, std::string>> DevLabelsOnFile(const std::stri
                                                                  const std::string& fullPath);
 // The version a label puts on a file in a branch; empty when none.
 std::string DevLabelledVersion(const std::string& branch, const std::string& fullPath, const std::string& label);
+// A version made by a check-in gets the label of its mainline that the branch
+// sees by that name (a global label made when there is none); replace takes
+// it off the file's other versions in the branch first.
+void DevLabelCheckedInVersion(const std::string& branch, const std::string& repository, const std::string& name,
+                              const std::string& version, const std::string& label, bool replace,
+                              const std::string& user, const std::string& comment);

@@ -194,6 +194,15 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
             return true;
         };
     }
+    if (options.otherFolder) {
+        // Cancel at the location question cancels the run.
+        auto ask = options.otherFolder;
+        options.otherFolder = [&run, ask](const CMOXOtherFolderQuestion& question) {
+            const CMOXTransferAnswer answer = ask(question);
+            if (answer == CMOXTransferAnswer::kCancel) run.Cancel();
+            return answer;
+        };
+    }
     CMOXTransferContext context;
     context.cancelled = [&run] { return run.Cancelled(); };
     context.notify = [&run](const CMOXTransferEvent& event) {

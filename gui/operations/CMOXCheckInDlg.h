@@ -18,10 +18,15 @@
 // the selected files (or of a repository's checked-out files) and runs the
 // engine with them:
 //
-//   exec: nothing to check in refused before it shows
-//     -> accept: comments checked by the mainline's rules, skipping the
-//        server's auto-merge confirmed, connect, the changelist settled, the
-//        engine run, disconnect
+//   SetFilesToCheckin: another user's files kept only where the mainline
+//     takes check-ins without check-outs
+//   exec: nothing to check in refused before it shows; the repository's
+//     attach and code review policies read
+//     -> accept: comments checked by the mainline's rules (the check-out
+//        kind's, the state's, the label's), skipping the server's
+//        auto-merge confirmed, connect, the code review, label and
+//        changelist settled (each may open its dialog), the engine run with
+//        them, a file checked out to another folder asked about, disconnect
 //     -> 0, 24, 76, 83 and 90 accept; 17 rejects (the session ended); any
 //        other status keeps the dialog open with the files still checked out.
 //
@@ -38,14 +43,21 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/operations/MOXFileOptionForms.h"
 
+class CMOXAttachActionList;
+class CMOXAttachOptionGroup;
 class CMOXChangelistOptionGroup;
 class CMOXClientDoc;
+class CMOXCodeReviewOptionGroup;
+class CMOXComboBox;
+class CMOXLabelOptionGroup;
+class CMOXStateOptionGroup;
 class CMOXFileList;
 class CMOXFileListObj;
 class CMOXProgressDlg;
 class CMOXProgressiveDisclosureControl;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +72,12 @@ extern const char* const kMOXAutoMergeFailedText;   // the automatic-merge quest
 
 extern const char* const kMOXCheckInNoFilesText;
 extern const char* const kMOXCheckInSkipAutoMergeQuestion;
+extern const char* const kMOXCheckInNoWorkingDirectoryText;
+extern const char* const kMOXCheckInSomeWithoutWorkingDirectoryQuestion;
+extern const char* const kMOXCheckInNothingToAttachText;
+// The location question of a file checked out to another folder: the server
+// path, the check-out folder, the folder it is checked in from.
+extern const char* const kMOXCheckInOtherLocationQuestion;
 // The items of the local-files combo box, in row order.
 extern const char* const kMOXCheckInHandleLocalTexts[4];
 
@@ -76,8 +94,18 @@ public:
                    const CMOXFileListObj* repositoryItem, bool multiRepository, const CZQString& mainline);
     ~CMOXCheckInDlg() override;
 
-    // The files to check in (the dialog keeps a copy).
+    // The files to check in (the dialog keeps a copy). A file another user
+    // holds stays when that user is a former name of this one, else only
+    // where the mainline takes check-ins without check-outs, checked out
+    // to its repository's working directory (dropped without one).
     void SetFilesToCheckin(const CMOXFileList* list);
+    // Presets of an operation recorded in a pending changelist, before exec.
+    void SetLabelControls(const CZQString& label, unsigned char replace);
+    void SetStateControls(uint32_t stateId);
+    void SetCodeReviewControls(uint32_t id);
+    // The changelist box locked on the changelist, whose attach actions
+    // replace the dialog's; the attach button hidden.
+    void SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions);
     int exec() override;
     void accept() override;
     virtual bool WasDoneRecursively() const;
@@ -105,17 +133,38 @@ public:
     CMOXProgressiveDisclosureControl* m_frameAdvanced = nullptr;
     QCheckBox* m_checkSkipServerAutoMerge = nullptr;
     QCheckBox* m_checkAllowNULLCheckIn = nullptr;
+    QWidget* m_widgetWorkflow = nullptr;
+    QCheckBox* m_checkChangeState = nullptr;
+    QComboBox* m_comboState = nullptr;
+    QCheckBox* m_checkLabel = nullptr;
+    QComboBox* m_comboLabel = nullptr;
+    QPushButton* m_buttonSelectLabel = nullptr;
+    QCheckBox* m_checkReplaceLabel = nullptr;
     QCheckBox* m_checkRecursive = nullptr;
-    // The code review section of the saved layout; the dialog has no such
-    // section yet.
     CMOXProgressiveDisclosureControl* m_frameCodeReview = nullptr;
+    QCheckBox* m_checkAddToCodeReview = nullptr;
+    CMOXComboBox* m_comboCodeReview = nullptr;
+    QPushButton* m_buttonSelectCodeReview = nullptr;
+    QPushButton* m_buttonDiff = nullptr;
+    QPushButton* m_buttonIntegrateWithZQ = nullptr;
     QPushButton* m_buttonOK = nullptr;
     QPushButton* m_buttonCancel = nullptr;
     std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
+    std::unique_ptr<CMOXLabelOptionGroup> m_label;
+    std::unique_ptr<CMOXStateOptionGroup> m_state;
+    std::unique_ptr<CMOXCodeReviewOptionGroup> m_codeReview;
+    std::unique_ptr<CMOXAttachOptionGroup> m_attach;
 
 public slots:
+    void slotIntegrateWithVUDur();
+    void slotRecursiveToggle();
     void slotHandleLocalFilesOptionChanged(int item);
+    void slotCheckInLabelToggled();
+    void slotSelectLabel();
     void slotCheckInChangelistToggled(uint32_t select);
+    void slotCheckInChangeStateToggled();
+    void slotAddToCodeReviewToggled();
+    void slotSelectCodeReview();
     void slotExternalProcessComplete();
 
 protected:
@@ -123,8 +172,19 @@ protected:
 
 private:
     void BuildForm();
+    void BuildAdvancedSection(QGridLayout* grid);
     void InitializeCtrls();
     void ShowFiles();
+    // The file items of the list.
+    uint32_t FileCount() const;
+    // The repository's properties: its attach and code review policies
+    // applied; false (reported) when they cannot be read.
+    bool ApplyRepositoryPolicies();
+    // Whether the attach button stays enabled: a single repository whose
+    // three attach policies are 2 allows it only for a recursive check-in.
+    void EnableAttach();
+    // The location question of the engine, with "All" answers.
+    CMOXTransferAnswer AskOtherLocation(const CMOXOtherFolderQuestion& question);
     // The mainline given, else the root of the item's or first file's path.
     CZQString Mainline() const;
     CZQString Repository() const;
@@ -139,6 +199,9 @@ private:
     const CMOXFileListObj* m_repositoryItem = nullptr;
     bool m_multiRepository = false;
     bool m_recursiveMode = false;
+    bool m_missingWorkingDirectory = false;
+    bool m_noFiles = false;
+    bool m_attachPoliciesAllDisabled = false;
     bool m_makeWritableForced = false;
     bool m_keptCheckedOut = false;
     bool m_filesRemoved = false;

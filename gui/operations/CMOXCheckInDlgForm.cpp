@@ -1,5 +1,6 @@
 // The check-in dialog's form, set-up and run; the engine is CMOXCheckInDlg.cpp.
 #include <QCheckBox>
+#include <QIcon>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTextEdit>
+
+#include <string>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -28,7 +31,15 @@
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
@@ -37,12 +48,24 @@ const char* const kMOXCheckInSkipAutoMergeQuestion =
     "If a file has been simultaneously checked out by multiple users, the server auto-merge attempts to merge "
     "your changes. \nSkipping the server auto-merge may result in other users' changes being discarded. \nAre you "
     "sure you want to do this?";
+const char* const kMOXCheckInNoWorkingDirectoryText =
+    "The selected files cannot be checked in because a working directory is not set.";
+const char* const kMOXCheckInSomeWithoutWorkingDirectoryQuestion =
+    "Some of the selected files will not be checked in because a working directory is not set. Do you want to "
+    "continue?";
+const char* const kMOXCheckInNothingToAttachText = "There are no files to attach to.";
+const char* const kMOXCheckInOtherLocationQuestion =
+    "The file was checked out from a different location.\n\nFile:                          %s\nChecked out from:   "
+    "%s\nChecking in from:     %s\n\nDo you want to continue?";
 const char* const kMOXCheckInHandleLocalTexts[4] = {"Get file after check in", "Keep checked out",
                                                     "Leave local copy as is", "Remove local copy"};
 
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("CheckIn", text); }
+
+// The security command of changing a file's workflow state.
+constexpr uint32_t kMOXChangeStateCommand = 72;
 
 CMOXProgressiveDisclosureControl* Section(QWidget* parent, const char* name, const char* title) {
     auto* section = new CMOXProgressiveDisclosureControl(parent, name, Tr(title));
@@ -69,6 +92,12 @@ CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
                                                      m_checkShowPendingChangelistsAfter, m_frameChangelist));
+    m_label.reset(new CMOXLabelOptionGroup(doc, m_checkLabel, m_comboLabel, m_buttonSelectLabel, m_checkReplaceLabel,
+                                           Mainline(), m_branch));
+    m_state.reset(new CMOXStateOptionGroup(m_widgetWorkflow, m_checkChangeState, m_comboState));
+    m_codeReview.reset(new CMOXCodeReviewOptionGroup(doc, m_checkAddToCodeReview, m_comboCodeReview,
+                                                     m_buttonSelectCodeReview, Mainline()));
+    m_attach.reset(new CMOXAttachOptionGroup(doc, m_buttonIntegrateWithZQ));
     InitializeCtrls();
 }
 
@@ -121,6 +150,20 @@ void CMOXCheckInDlg::BuildForm() {
     changelistGrid->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
     grid->addWidget(m_frameChangelist, 5, 0, 1, 2);
 
+    m_frameCodeReview = Section(this, "m_frameCodeReview", "Code review options");
+    QGridLayout* reviewGrid = SectionGrid(m_frameCodeReview, "gridLayoutCodeReview");
+    reviewGrid->setColumnStretch(1, 1);
+    m_checkAddToCodeReview = FormCheckBox(m_frameCodeReview, "Add new version to code review:",
+                                          "add new version to code review check box", "Add to code review");
+    m_comboCodeReview = WithAccessibleTexts(new CMOXComboBox(m_frameCodeReview), "code review combo box",
+                                            "Select code review");
+    m_buttonSelectCodeReview = WithAccessibleTexts(new QPushButton(Tr("Select..."), m_frameCodeReview),
+                                                   "select code review push button", "Select a code review");
+    reviewGrid->addWidget(m_checkAddToCodeReview, 0, 0);
+    reviewGrid->addWidget(m_comboCodeReview, 0, 1);
+    reviewGrid->addWidget(m_buttonSelectCodeReview, 0, 2);
+    grid->addWidget(m_frameCodeReview, 6, 0, 1, 2);
+
     m_frameHandleLocal = Section(this, "m_frameHandleLocal", "Local file options");
     QGridLayout* localGrid = SectionGrid(m_frameHandleLocal, "gridLayoutLocal");
     m_comboHandleLocalFiles = WithAccessibleTexts(new QComboBox(m_frameHandleLocal), "handle local files combo box",
@@ -137,23 +180,20 @@ void CMOXCheckInDlg::BuildForm() {
     localGrid->addWidget(m_comboHandleLocalFiles, 0, 1);
     localGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     localGrid->addWidget(m_stackMakeWritable, 1, 0, 1, 3);
-    grid->addWidget(m_frameHandleLocal, 6, 0, 1, 2);
+    grid->addWidget(m_frameHandleLocal, 7, 0, 1, 2);
 
-    m_frameAdvanced = Section(this, "m_frameAdvanced", "Advanced options");
-    QGridLayout* advancedGrid = SectionGrid(m_frameAdvanced, "gridLayoutAdvanced");
-    m_checkSkipServerAutoMerge = FormCheckBox(m_frameAdvanced, "Sk&ip server auto-merge",
-                                              "skip server auto-merge check box", "skip server auto-merge");
-    m_checkAllowNULLCheckIn =
-        FormCheckBox(m_frameAdvanced, "&Update version even if no change is made",
-                     "update version even if no change is made check box", "update version even if unchanged");
-    advancedGrid->addWidget(m_checkSkipServerAutoMerge, 0, 0);
-    advancedGrid->addWidget(m_checkAllowNULLCheckIn, 1, 0);
-    grid->addWidget(m_frameAdvanced, 7, 0, 1, 2);
+    BuildAdvancedSection(grid);
     grid->setRowStretch(3, 1);
 
     auto* bottom = new QHBoxLayout();
     m_checkRecursive = FormCheckBox(this, "&Recursive", "recursive check box", "recursive");
     bottom->addWidget(m_checkRecursive);
+    m_buttonDiff = WithAccessibleTexts(new QPushButton(Tr("&Differences"), this), "differences push button",
+                                       "Show the differences of the file");
+    m_buttonIntegrateWithZQ = WithAccessibleTexts(new QPushButton(Tr("Attach t&o %INTG_L%..."), this),
+                                                  "attach push button", "Attach the files to issues");
+    bottom->addWidget(m_buttonDiff);
+    bottom->addWidget(m_buttonIntegrateWithZQ);
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_buttonOK = WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Check in files");
     m_buttonOK->setDefault(true);
@@ -161,7 +201,42 @@ void CMOXCheckInDlg::BuildForm() {
         WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button", "Cancel the check in");
     bottom->addWidget(m_buttonOK);
     bottom->addWidget(m_buttonCancel);
-    grid->addLayout(bottom, 8, 0, 1, 2);
+    grid->addLayout(bottom, 9, 0, 1, 2);
+}
+
+void CMOXCheckInDlg::BuildAdvancedSection(QGridLayout* grid) {
+    m_frameAdvanced = Section(this, "m_frameAdvanced", "Advanced options");
+    QGridLayout* advancedGrid = SectionGrid(m_frameAdvanced, "gridLayoutAdvanced");
+    advancedGrid->setColumnStretch(1, 1);
+    m_widgetWorkflow = new QWidget(m_frameAdvanced);
+    m_widgetWorkflow->setObjectName(QStringLiteral("m_widgetWorkflow"));
+    auto* workflow = new QHBoxLayout(m_widgetWorkflow);
+    workflow->setContentsMargins(0, 0, 0, 0);
+    m_checkChangeState = FormCheckBox(m_widgetWorkflow, "Change s&tate when version updated:",
+                                      "change state check box", "change the state when the version is updated");
+    m_comboState = WithAccessibleTexts(new QComboBox(m_widgetWorkflow), "state combo box", "Select state");
+    workflow->addWidget(m_checkChangeState);
+    workflow->addWidget(m_comboState, 1);
+    m_checkLabel = FormCheckBox(m_frameAdvanced, "&Label:", "label check box", "label the new versions");
+    m_comboLabel = WithAccessibleTexts(new QComboBox(m_frameAdvanced), "label combo box", "Select label");
+    m_comboLabel->setEditable(false);
+    m_buttonSelectLabel = WithAccessibleTexts(new QPushButton(Tr("&Select..."), m_frameAdvanced),
+                                              "select label push button", "Select a label");
+    m_checkReplaceLabel = FormCheckBox(m_frameAdvanced, "Updat&e label with selected version",
+                                       "update label check box", "move the label to the new version");
+    m_checkSkipServerAutoMerge = FormCheckBox(m_frameAdvanced, "Sk&ip server auto-merge",
+                                              "skip server auto-merge check box", "skip server auto-merge");
+    m_checkAllowNULLCheckIn =
+        FormCheckBox(m_frameAdvanced, "&Update version even if no change is made",
+                     "update version even if no change is made check box", "update version even if unchanged");
+    advancedGrid->addWidget(m_widgetWorkflow, 0, 0, 1, 3);
+    advancedGrid->addWidget(m_checkLabel, 1, 0);
+    advancedGrid->addWidget(m_comboLabel, 1, 1);
+    advancedGrid->addWidget(m_buttonSelectLabel, 1, 2);
+    advancedGrid->addWidget(m_checkReplaceLabel, 2, 0, 1, 3);
+    advancedGrid->addWidget(m_checkSkipServerAutoMerge, 3, 0, 1, 3);
+    advancedGrid->addWidget(m_checkAllowNULLCheckIn, 4, 0, 1, 3);
+    grid->addWidget(m_frameAdvanced, 8, 0, 1, 2);
 }
 
 CZQString CMOXCheckInDlg::Mainline() const {
@@ -184,27 +259,53 @@ void CMOXCheckInDlg::InitializeCtrls() {
     connect(m_comboHandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXCheckInDlg::slotHandleLocalFilesOptionChanged);
     m_frameChangelist->Init(Tr("Changelist options"), this);
+    m_frameCodeReview->Init(Tr("Code review options"), this);
     m_frameHandleLocal->Init(Tr("Local file options"), this);
     m_frameAdvanced->Init(Tr("Advanced options"), this);
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXMainlineOptions> mainlineOptions =
+        doc ? doc->ClientCache()->GetMainlineOptions(Mainline(), true, this) : nullptr;
+    if (!mainlineOptions || !mainlineOptions->GetAllowStateChangeOnCheckin()) m_widgetWorkflow->hide();
+    QtReplaceIntegrationFieldCode(m_buttonIntegrateWithZQ, doc);
+    if (doc && (doc->IsVUDurIntegrationEnabled() || doc->IsExternalIssuePluginActive()))
+        connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CMOXCheckInDlg::slotIntegrateWithVUDur);
+    else
+        m_buttonIntegrateWithZQ->hide();
     m_checkRecursive->setEnabled(m_recursiveMode);
     m_checkApplyCommentsToAll->setChecked(true);
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, true);
     SetQtWidgetReadOnly(m_editFiles, background, true);
     m_editBranch->setText(ToQString(m_branch));
-    if (CMOXClientDoc* doc = GetClientDoc()) {
+    if (doc) {
         const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
         m_checkApplyCommentsToAll->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckInApplyToAll));
         m_checkMakeWritable->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckInMakeWritable));
         m_checkAllowNULLCheckIn->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckInAllowNull));
         m_checkSkipServerAutoMerge->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckInSkipAutoMerge));
+        m_checkAddToCodeReview->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckInCodeReview));
         const int local = m_comboHandleLocalFiles->findText(ToQString(defaults.GetCheckInHandleLocal()));
         m_comboHandleLocalFiles->setCurrentIndex(local < 0 ? 0 : local);
         m_changelist->SetUp(Mainline());
     }
+    m_codeReview->PopulateCodeReviewComboBox(m_codeReview->RemembersLast() && doc
+                                                 ? doc->GetSettings().rememberLastCodeReviewID
+                                                 : 0xFFFFFFFFu);
+    connect(m_checkAddToCodeReview, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotAddToCodeReviewToggled);
+    slotAddToCodeReviewToggled();
+    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
+    if (g_ppixmapDifferences) m_buttonDiff->setIcon(QIcon(*g_ppixmapDifferences));
+    m_buttonDiff->hide();
+    m_buttonDiff->setEnabled(false);
     connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
             [this](bool) { slotCheckInChangelistToggled(kMOXNoChangelist); });
     slotCheckInChangelistToggled(m_changelist->FirstSelection());
+    connect(m_checkChangeState, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotCheckInChangeStateToggled);
+    slotCheckInChangeStateToggled();
+    m_label->SetUp(this);
+    connect(m_checkLabel, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotCheckInLabelToggled);
+    connect(m_buttonSelectLabel, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectLabel);
+    connect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
     connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -237,24 +338,139 @@ void CMOXCheckInDlg::slotCheckInChangelistToggled(uint32_t select) {
     m_changelist->Toggled(false, CZQString(), this);
 }
 
+void CMOXCheckInDlg::slotCheckInLabelToggled() { m_label->Toggled(); }
+
+void CMOXCheckInDlg::slotSelectLabel() { m_label->SelectLabel(this); }
+
+void CMOXCheckInDlg::slotAddToCodeReviewToggled() { m_codeReview->Toggled(); }
+
+void CMOXCheckInDlg::slotSelectCodeReview() { m_codeReview->SelectCodeReview(this); }
+
+void CMOXCheckInDlg::slotCheckInChangeStateToggled() {
+    if (!m_checkChangeState->isChecked()) {
+        m_comboState->clear();
+        m_comboState->setEnabled(false);
+        return;
+    }
+    // The live states of the workflow, the first file's current one selected.
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXStateList> cached = doc ? doc->ClientCache()->GetStateList(this) : nullptr;
+    auto* states = new CMOXStateList();
+    const CMOXFileListObj* first = nullptr;
+    for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount() && !first; ++i)
+        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
+            if (item->IsFile()) first = item;
+    int current = 0;
+    for (uint32_t i = 1; cached && i <= cached->GetCount(); ++i) {
+        const CMOXState* state = cached->FetchStateAt(i);
+        if (!state || state->IsMarkedForDeletion()) continue;
+        if (first && state->GetDBRecordID() == first->m_stateID) current = static_cast<int>(states->GetCount());
+        states->AddState(state->Clone());
+    }
+    m_state->SetUp(states, current);
+    m_state->Toggled();
+}
+
+void CMOXCheckInDlg::slotRecursiveToggle() {
+    if (m_recursiveMode) ShowFiles();
+    slotCheckInChangeStateToggled();
+    EnableAttach();
+}
+
+void CMOXCheckInDlg::EnableAttach() {
+    m_buttonIntegrateWithZQ->setEnabled(!m_attachPoliciesAllDisabled || m_checkRecursive->isChecked());
+}
+
+void CMOXCheckInDlg::slotIntegrateWithVUDur() {
+    if (FileCount() == 0 && !m_recursiveMode) {
+        VRMessageBox(CZQString(kMOXCheckInNothingToAttachText), this, QMessageBox::NoIcon);
+        return;
+    }
+    if (!m_attach->Attach(this, m_branch, Repository(), m_fileList, m_editComments, CZQString("Cancel Check In")))
+        reject();
+}
+
+void CMOXCheckInDlg::SetLabelControls(const CZQString& label, unsigned char replace) { m_label->Preset(label, replace); }
+
+void CMOXCheckInDlg::SetStateControls(uint32_t stateId) {
+    // Checking the box fills the states before one is chosen.
+    m_checkChangeState->setChecked(stateId != 0 && stateId != 0xFFFFFFFFu);
+    m_state->Preset(stateId);
+}
+
+void CMOXCheckInDlg::SetCodeReviewControls(uint32_t id) {
+    m_codeReview->Preset(id);
+    m_codeReview->Toggled();
+}
+
+void CMOXCheckInDlg::SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions) {
+    m_changelist->LockTo(changelistId, m_branch, Mainline());
+    m_attach->AttachActions().CopyFrom(actions);
+    m_buttonIntegrateWithZQ->hide();
+}
+
 void CMOXCheckInDlg::slotExternalProcessComplete() {
     if (GetClientDoc()) GetClientDoc()->KillExternalProcess();
 }
 
 bool CMOXCheckInDlg::event(QEvent* event) {
-    if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) m_changelist->Remember();
+    if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) {
+        m_changelist->Remember();
+        m_codeReview->Remember();
+    }
     return CMOXDialog::event(event);
 }
 
 bool CMOXCheckInDlg::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
 
+uint32_t CMOXCheckInDlg::FileCount() const {
+    uint32_t files = 0;
+    for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
+        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i)) files += item->IsFile() ? 1 : 0;
+    return files;
+}
+
 void CMOXCheckInDlg::SetFilesToCheckin(const CMOXFileList* list) {
     if (m_fileList) m_fileList->EmptyListAndDeleteContents();
     delete m_fileList;
     m_fileList = list ? list->Clone() : nullptr;
-    uint32_t files = 0;
-    for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
-        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i)) files += item->IsFile() ? 1 : 0;
+    m_missingWorkingDirectory = false;
+    CMOXClientDoc* doc = GetClientDoc();
+    const uint32_t given = FileCount();
+    if (doc && m_fileList) {
+        // The mainline's options and the branch are read for the first file
+        // that another user holds.
+        bool asked = false, withoutCheckout = false;
+        uint32_t branchId = 0xFFFFFFFFu;
+        for (uint32_t i = m_fileList->GetCount(); i >= 1; --i) {
+            CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
+            if (!item || item->IsRepository() || doc->IsFileCheckedOutByMe(item)) continue;
+            if (!asked) {
+                asked = true;
+                const std::shared_ptr<CMOXMainlineOptions> options =
+                    doc->ClientCache()->GetMainlineOptions(Mainline(), true, this);
+                withoutCheckout = options && options->GetAllowCheckinWithoutCheckout();
+                CMOXBranchTreeModel* branches = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+                if (branches) branchId = branches->FindBranchIDByName(m_branch, Mainline());
+            }
+            CZQString folder;
+            const bool mapped = withoutCheckout &&
+                                doc->ClientCache()->GetLocalWorkingDirectory(item->m_repositoryPath, false, branchId,
+                                                                             folder) &&
+                                !folder.IsEmpty();
+            if (mapped) {
+                // Checked in as if checked out to the repository's working directory.
+                item->m_checkoutLocation = folder;
+                item->m_flags |= CMOXFileListObj::kFlagCheckedOut;
+                continue;
+            }
+            m_missingWorkingDirectory = m_missingWorkingDirectory || withoutCheckout;
+            delete item;
+            m_fileList->RemoveItemsAt(i, 1);
+        }
+    }
+    const uint32_t files = FileCount();
+    m_noFiles = given > 0 && files == 0;
     m_checkApplyCommentsToAll->setEnabled(files != 1);
     ShowFiles();
 }
@@ -276,29 +492,99 @@ void CMOXCheckInDlg::ShowFiles() {
 int CMOXCheckInDlg::exec() {
     const bool noFiles = !m_fileList || m_fileList->GetCount() == 0;
     if (noFiles && !m_repositoryItem) {
-        VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
+        const bool unmapped = m_missingWorkingDirectory && m_noFiles;
+        VRMessageBox(CZQString(unmapped ? kMOXCheckInNoWorkingDirectoryText : kMOXCheckInNoFilesText), this,
+                     QMessageBox::NoIcon);
         return 0;
     }
+    CMOXClientDoc* doc = GetClientDoc();
     if (noFiles) {
         m_recursiveMode = true;
         m_checkRecursive->setEnabled(true);
-        if (CMOXClientDoc* doc = GetClientDoc())
+        if (doc)
             m_checkRecursive->setChecked(
                 doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInRecursive));
     }
     ShowFiles();
+    if (!ApplyRepositoryPolicies()) return 0;
+    CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    if (branches && branches->FindBranchIDByName(m_branch, Mainline()) != 0xFFFFFFFFu &&
+        !doc->ClientCache()->CanUserDo(Repository(), m_branch, kMOXChangeStateCommand)) {
+        m_widgetWorkflow->setEnabled(false);
+        disconnect(m_checkChangeState, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotCheckInChangeStateToggled);
+    }
+    if (m_missingWorkingDirectory && m_noFiles) {
+        VRMessageBox(CZQString(kMOXCheckInNoWorkingDirectoryText), this, QMessageBox::NoIcon);
+        return 0;
+    }
+    if (m_missingWorkingDirectory &&
+        CMOXGetCheckoutCommonDlg::Ask(this, CZQString(kMOXCheckInSomeWithoutWorkingDirectoryQuestion),
+                                      {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) != CVRMessageBox::MBYes)
+        return 0;
+    if (m_noFiles) {
+        VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
+        return 0;
+    }
     return CMOXDialog::exec();
+}
+
+bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return true;
+    CMOXRequestProperty request;
+    request.m_location = Repository();
+    request.m_branch = m_branch;
+    request.m_itemName = "/";
+    CZQRequestResponse* raw = nullptr;
+    uint8_t status = doc->ServerConnect(false);
+    if (status == kCmdStatusOK) {
+        status = doc->Comms()->GetOrSetProperties(request, raw);
+        doc->Comms()->ServerDisconnect(false);
+    }
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (status != kCmdStatusOK) {
+        CZQString text = doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString(kMOXCheckInErrorPrefix), this, nullptr, &text);
+        return false;
+    }
+    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    const CRepositoryObjStub* repository = properties ? properties->GetRepository() : nullptr;
+    if (!repository || m_multiRepository) return true;
+    const CMOXZQProRepositoryIntegration& integration = repository->GetVUDurIntegrationSettings();
+    m_attachPoliciesAllDisabled = integration.m_defectMode == CMOXZQProRepositoryIntegration::kDisabled &&
+                                  integration.m_testCaseMode == CMOXZQProRepositoryIntegration::kDisabled &&
+                                  integration.m_requirementMode == CMOXZQProRepositoryIntegration::kDisabled;
+    EnableAttach();
+    const int32_t policy = repository->GetCodeReviewSettings().m_onCheckin;
+    if (policy == CMOXCodeReviewRepoSettings::kDisable || policy == CMOXCodeReviewRepoSettings::kRequire)
+        m_codeReview->SetUp(policy);
+    return true;
 }
 
 bool CMOXCheckInDlg::CommentsAccepted(const CZQString& comment) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return true;
-    uint32_t files = 0;
-    for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
-        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i)) files += item->IsFile() ? 1 : 0;
-    if (!m_checkApplyCommentsToAll->isChecked() && files != 1) return true;
-    return doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, Mainline(),
-                                                               kCommentForCheckin);
+    CMOXClientCacheManager* cache = doc->ClientCache();
+    const char* text = comment.GetSafeStringPtr();
+    const uint32_t files = FileCount();
+    if (m_checkApplyCommentsToAll->isChecked() || files == 1) {
+        VerifyCommentLengthOption operation = kCommentForCheckin;
+        const CMOXFileListObj* single = nullptr;
+        for (uint32_t i = 1; files == 1 && i <= m_fileList->GetCount() && !single; ++i)
+            if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
+                if (item->IsFile()) single = item;
+        // A single file's check-out of either marked kind takes the rules of
+        // codes 8 (0x20000) and 9 (0x40000).
+        if (single && (single->m_flags & CMOXFileListObj::kFlagUserCheckoutModified))
+            operation = kCommentForPromoteRebase;
+        else if (single && (single->m_flags & CMOXFileListObj::kFlagUserCheckoutFlag40))
+            operation = kCommentForDuplicateChanges;
+        if (!cache->VerifyAndReportRequiredComments(text, this, Mainline(), operation)) return false;
+    }
+    if (m_checkChangeState->isChecked() &&
+        !cache->VerifyAndReportRequiredComments(text, this, Mainline(), kCommentForStateChange))
+        return false;
+    return !m_checkLabel->isChecked() || cache->VerifyAndReportRequiredComments(text, this, Mainline(), kCommentForLabel);
 }
 
 void CMOXCheckInDlg::accept() {
@@ -319,13 +605,25 @@ void CMOXCheckInDlg::accept() {
     uint8_t status = doc->ServerConnect(false);
     std::vector<uint8_t> statuses;
     if (status == kCmdStatusOK) {
+        uint32_t codeReview = 0xFFFFFFFFu;
+        CZQString label;
+        bool replaceLabel = false;
         CMOXChangelistSettleRules rules;
         rules.mainline = Mainline();
         rules.branch = m_branch;
         rules.parent = this;
         rules.files = m_fileList;
+        rules.offerAttach = m_buttonIntegrateWithZQ->isVisibleTo(this) && m_buttonIntegrateWithZQ->isEnabled();
+        rules.attachRepository = Repository();
+        for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
+            if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
+                if (!rules.integrationRepositories.IsStringInList(item->m_repositoryPath, true))
+                    rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
+        if (rules.integrationRepositories.GetCount() == 0) rules.integrationRepositories.AddStringToList(Repository());
+        rules.checkEveryRecord = true;
         rules.conflictTitle = "Check In Files";
-        if (!m_changelist->Settle(rules)) {
+        if (!m_codeReview->Settle(this, comment, codeReview) || !m_label->Settle(this, label, replaceLabel) ||
+            !m_changelist->Settle(rules)) {
             doc->Comms()->ServerDisconnect(false);
             return;
         }
@@ -334,12 +632,25 @@ void CMOXCheckInDlg::accept() {
         options.branch = m_branch;
         options.repository = Repository();
         options.recursive = m_recursiveMode && m_checkRecursive->isChecked();
+        options.userName = doc->Comms()->GetUserName();
         options.comment = comment;
+        options.checkinLabel = label;
+        options.overwriteLabel = replaceLabel;
         options.keepCheckedOut = local == kKeepCheckedOut;
         options.getAfterCheckin = local == kGetAfterCheckIn || local == kKeepCheckedOut;
         options.removeLocalCopy = local == kRemoveLocalCopy;
         options.makeWritable = m_checkMakeWritable->isChecked();
         options.updateVersionIfUnchanged = m_checkAllowNULLCheckIn->isChecked();
+        options.skipServerAutoMerge = m_checkSkipServerAutoMerge->isChecked() && m_checkSkipServerAutoMerge->isEnabled();
+        options.stateId = m_checkChangeState->isChecked() ? m_state->StateId() : 0;
+        options.codeReviewId = codeReview;
+        const std::shared_ptr<CMOXMainlineOptions> mainlineOptions =
+            doc->ClientCache()->GetMainlineOptions(Mainline(), true, this);
+        options.withoutCheckout = mainlineOptions && mainlineOptions->GetAllowCheckinWithoutCheckout();
+        if (m_attach->AttachActions().GetCount() > 0) options.attachActions = &m_attach->AttachActions();
+        if (m_attach->ExternalAttachments().GetCount() > 0)
+            options.externalAttachments = &m_attach->ExternalAttachments();
+        options.otherFolder = [this](const CMOXOtherFolderQuestion& question) { return AskOtherLocation(question); };
         std::vector<CZQString> items;
         if (m_recursiveMode) items.push_back(CZQString("/"));
         for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount(); ++i)
@@ -380,6 +691,21 @@ void CMOXCheckInDlg::accept() {
     } else if (PruneCheckedIn(statuses)) {
         m_filesRemoved = true;
         ShowFiles();
+    }
+}
+
+CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestion& question) {
+    std::string text = kMOXCheckInOtherLocationQuestion;
+    for (const CZQString* value : {&question.serverPath, &question.checkoutDir, &question.workDir})
+        text.replace(text.find("%s"), 2, value->GetSafeStringPtr());
+    switch (CMOXGetCheckoutCommonDlg::Ask(this, CZQString::fromUTF8(text.c_str()),
+                                          {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
+                                           CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel})) {
+        case CVRMessageBox::MBYes: return CMOXTransferAnswer::kYes;
+        case CVRMessageBox::MBYesAll: return CMOXTransferAnswer::kYesToAll;
+        case CVRMessageBox::MBNo: return CMOXTransferAnswer::kNo;
+        case CVRMessageBox::MBNoAll: return CMOXTransferAnswer::kNoToAll;
+        default: return CMOXTransferAnswer::kCancel;
     }
 }
 

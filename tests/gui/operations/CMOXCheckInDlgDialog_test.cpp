@@ -1,9 +1,11 @@
 // The check-in dialog: refused without files, its controls from the user's
 // dialog defaults, the local-file choices and the make-writable box, the
-// comment rules, the skip-auto-merge confirmation, and end to end through the
-// devserver the check-in of changed, unchanged and missing files and the
-// statuses of a refused check-in (a failed auto-merge answered Skip or
-// Cancel, another refusal keeping the dialog open), and a picture.
+// comment rules and their codes, the skip-auto-merge confirmation and flag,
+// the presets, and end to end through the devserver the check-in of changed,
+// unchanged and missing files, the label, state and code review groups, the
+// files given (another user's, another folder's), the statuses of a refused
+// check-in (a failed auto-merge answered Skip or Cancel, another refusal
+// keeping the dialog open), and a picture.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,16 +16,26 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/TestSupport.h"
@@ -38,12 +50,20 @@ namespace {
 
 using Session = tmoxqtest::OperationSession;
 
-// The files of Main named, as a selection's list.
-std::unique_ptr<CMOXFileList> Files(const std::vector<std::string>& names) {
+// The files of Main named, checked out by holder, as a selection's list.
+std::unique_ptr<CMOXFileList> Files(const std::vector<std::string>& names, const char* holder = "ann") {
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
-    for (const std::string& name : names)
-        list->AddMOXFileListObjToList(tmoxqtest::FileItem(name, kMOXFileTypeText), false, false);
+    for (const std::string& name : names) {
+        CMOXFileListObj* item = tmoxqtest::FileItem(name, kMOXFileTypeText);
+        item->m_checkedOutBy = holder;
+        list->AddMOXFileListObjToList(item, false, false);
+    }
     return list;
+}
+
+// A document that speaks as ann without a server to reach.
+void AsAnn(CMOXClientDoc& doc) {
+    doc.Comms()->SetConnectionParameters("127.0.0.1", 1, CZQString(), "ann", "pw", "tests", false, false, false);
 }
 
 void DeleteList(std::unique_ptr<CMOXFileList>& list) {
@@ -70,16 +90,82 @@ QStringList RunWithOK(CMOXCheckInDlg& dialog, int& result, const std::function<v
     return driver.Run([&]() { result = dialog.exec(); });
 }
 
-// Main's own options with the minimum for check-in comments, over the
-// server's options read first.
-void CacheCheckinMinimum(CMOXClientDoc& doc, int16_t minimum) {
+// Main's own options as edit leaves them, over the server's options read
+// first.
+void CacheMainlineOptions(CMOXClientDoc& doc, const std::function<void(CMOXMainlineOptions&)>& edit) {
     doc.ClientCache()->GetServerOptions(nullptr);
     auto* list = new CMOXMainlineOptionsList();
     auto* main = new CMOXMainlineOptions();
     main->SetMainlineName(CZQString("Main"));
-    main->m_minCommentLengthForCheckin = minimum;
+    edit(*main);
     list->AddOptionsToList(main);
     doc.ClientCache()->GetClientCache().SetMainlineOptions(list, CVRDateTime());
+}
+
+// Main's own options with the minimum for check-in comments.
+void CacheCheckinMinimum(CMOXClientDoc& doc, int16_t minimum) {
+    CacheMainlineOptions(doc, [minimum](CMOXMainlineOptions& main) { main.m_minCommentLengthForCheckin = minimum; });
+}
+
+std::string Text(const CZQString& text) { return text.GetSafeStringPtr(); }
+
+// The versions the label holds, as "repository/name@version".
+std::vector<std::string> LabelFiles(CMOXClientDoc& doc, const char* name) {
+    CMOXEnhancedLabelList* labels = nullptr;
+    bool pending = false;
+    doc.Comms()->GetEnhancedLabelList(labels, pending, "Main", "Main", CZQString());
+    std::unique_ptr<CMOXEnhancedLabelList> ownedLabels(labels);
+    const CMOXEnhancedLabel* label = labels ? labels->FindMOXLabelByName(CZQString(name), false) : nullptr;
+    std::vector<std::string> out;
+    if (!label) return out;
+    CMOXEnhancedLabelFileList* files = nullptr;
+    uint32_t position = 0, total = 0;
+    doc.Comms()->GetLabelFileList(files, label->GetDBRecordID(), "Main", position, total);
+    std::unique_ptr<CMOXEnhancedLabelFileList> owned(files);
+    for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
+        const CMOXEnhancedLabelFile* f = files->FetchMOXLabelFileAt(i);
+        out.push_back(Text(f->m_repository) + "/" + Text(f->m_fileName) + "@" + std::to_string(f->m_version));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The record id of the workflow state named; 0 when there is none.
+uint32_t StateId(CMOXClientDoc& doc, const char* name) {
+    const std::shared_ptr<CMOXStateList> states = doc.ClientCache()->GetStateList(nullptr);
+    for (uint32_t i = 1; states && i <= states->GetCount(); ++i)
+        if (Text(states->FetchStateAt(i)->GetName()) == name) return states->FetchStateAt(i)->GetDBRecordID();
+    return 0;
+}
+
+// The state of Main's file as its properties give it; 0 without them.
+uint32_t FileState(CMOXClientDoc& doc, const char* name) {
+    CMOXRequestProperty request;
+    request.m_location = "Main";
+    request.m_branch = "Main";
+    request.m_itemName = name;
+    CZQRequestResponse* raw = nullptr;
+    doc.Comms()->GetOrSetProperties(request, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    return properties && properties->GetFile() ? properties->GetFile()->m_stateID : 0;
+}
+
+// The files a code review holds.
+uint32_t ReviewFiles(CMOXClientDoc& doc, uint32_t id) {
+    CMOXCodeReview* review = nullptr;
+    CMOXCodeReviewFileList* files = nullptr;
+    doc.Comms()->GetCodeReview("Main", id, review, files);
+    std::unique_ptr<CMOXCodeReview> ownedReview(review);
+    std::unique_ptr<CMOXCodeReviewFileList> owned(files);
+    return files ? files->GetCount() : 0;
+}
+
+// Selects the entry of the combo with that text; false when it has none.
+bool Choose(QComboBox* combo, const char* text) {
+    const int row = combo->findText(text);
+    combo->setCurrentIndex(row);
+    return row >= 0;
 }
 
 }  // namespace
@@ -124,6 +210,7 @@ private slots:
             defaults.SetValue(CMOXDialogDefaults::kCheckInAllowNull, row.allowNull);
             defaults.SetCheckInHandleLocal(CZQString(row.handleLocal));
             doc.GetUserOptions().SetDialogDefaults(defaults);
+            AsAnn(doc);
             CMOXCheckInDlg dialog(nullptr, &doc, "Main", nullptr, false, "Main");
             std::unique_ptr<CMOXFileList> list = Files(row.files == 1 ? std::vector<std::string>{"a.txt"}
                                                                       : std::vector<std::string>{"a.txt", "b.txt"});
@@ -216,6 +303,12 @@ private slots:
             QVERIFY2(script.asked.size() == (row.skipAutoMerge ? 1u : 0u), row.name);
             if (row.skipAutoMerge) QVERIFY2(script.asked[0] == kMOXCheckInSkipAutoMergeQuestion, row.name);
             QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == row.checkedIn, row.name);
+            // The confirmed choice goes with the check-in.
+            CMOXRequestCheckinFile sent;
+            if (row.checkedIn)
+                QVERIFY2(s.record.ReadLast(CMOXRequestCheckinFile::kType, sent) &&
+                             sent.m_event.m_skipServerAutoMerge == row.skipAutoMerge,
+                         row.name);
             QVERIFY2(result == (row.checkedIn ? 1 : 0), row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
         }
@@ -323,6 +416,273 @@ private slots:
         }
     }
 
+    // The label, workflow state and code review groups on a check-in of an
+    // edited file, logged in with every right: an existing label moves to
+    // the new version with the replace flag and is added beside the old one
+    // without it; a state chosen is the file's afterwards; a code review
+    // chosen holds the new version.
+    void optionGroupsOnCheckIn() {
+        struct Row {
+            const char* name;
+            std::function<bool(CMOXCheckInDlg&, uint32_t review)> choose;
+            std::vector<std::string> labelled;
+            const char* state;  // the file's state afterwards, "" as before
+            uint32_t reviewed;
+        };
+        const Row rows[] = {
+            {"label moved",
+             [](CMOXCheckInDlg& d, uint32_t) {
+                 d.m_checkLabel->setChecked(true);
+                 d.m_checkReplaceLabel->setChecked(true);
+                 return Choose(d.m_comboLabel, "REL");
+             },
+             {"Main/a.txt@2"}, "", 0},
+            {"label added beside",
+             [](CMOXCheckInDlg& d, uint32_t) {
+                 d.m_checkLabel->setChecked(true);
+                 d.m_checkReplaceLabel->setChecked(false);
+                 return Choose(d.m_comboLabel, "REL");
+             },
+             {"Main/a.txt@1", "Main/a.txt@2"}, "", 0},
+            {"state set",
+             [](CMOXCheckInDlg& d, uint32_t) {
+                 d.m_checkChangeState->setChecked(true);
+                 return d.m_comboState->isEnabled() && Choose(d.m_comboState, "Done");
+             },
+             {"Main/a.txt@1"}, "Done", 0},
+            {"code review joined",
+             [](CMOXCheckInDlg& d, uint32_t review) {
+                 d.m_checkAddToCodeReview->setChecked(true);
+                 d.m_comboCodeReview->setCurrentIndex(d.m_comboCodeReview->findData(QVariant(uint(review))));
+                 return d.m_comboCodeReview->currentIndex() > 0 && d.m_comboCodeReview->isEnabled();
+             },
+             {"Main/a.txt@1"}, "", 1},
+            {"nothing chosen", [](CMOXCheckInDlg&, uint32_t) { return true; }, {"Main/a.txt@1"}, "", 0},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            Edit(s.work, "a.txt", "edited\n");
+            CMOXCodeReview made;
+            made.m_name = "Parser";
+        made.m_authors.AddUInt32(2);  // ann: the review is one of hers
+            uint32_t review = 0;
+            QCOMPARE(int(s.doc.Comms()->CreateCodeReview("Main", made, review)), 0);
+            const uint32_t before = FileState(s.doc, "a.txt");
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            bool chosen = false;
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                chosen = row.choose(d, review);
+            });
+            QVERIFY2(chosen, row.name);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(LabelFiles(s.doc, "REL") == row.labelled, row.name);
+            const uint32_t state = *row.state ? StateId(s.doc, row.state) : before;
+            QVERIFY2(state != 0, row.name);
+            QVERIFY2(FileState(s.doc, "a.txt") == state, row.name);
+            QVERIFY2(ReviewFiles(s.doc, review) == row.reviewed, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
+        }
+    }
+
+    // The presets of the changelists pane before exec: the label box and
+    // entry by exact name with the replace flag; the state box and entry,
+    // cleared by 0 and 0xFFFFFFFF; the code review box and entry likewise;
+    // the changelist locked on its id with the attach button hidden.
+    void presets() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CMOXCodeReview made;
+        made.m_name = "Parser";
+        made.m_authors.AddUInt32(2);  // ann: the review is one of hers
+        uint32_t review = 0, changelist = 0;
+        QCOMPARE(int(s.doc.Comms()->CreateCodeReview("Main", made, review)), 0);
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "pending", changelist, "Main")), 0);
+        const uint32_t done = StateId(s.doc, "Done");
+        QVERIFY(done != 0);
+        struct Row {
+            const char* name;
+            std::function<void(CMOXCheckInDlg&)> preset;
+            std::function<bool(CMOXCheckInDlg&)> holds;
+        };
+        const Row rows[] = {
+            {"label, keep others", [](CMOXCheckInDlg& d) { d.SetLabelControls("REL", 0); },
+             [](CMOXCheckInDlg& d) {
+                 return d.m_checkLabel->isChecked() && d.m_comboLabel->currentText() == "REL" &&
+                        d.m_comboLabel->isEnabled() && !d.m_checkReplaceLabel->isChecked();
+             }},
+            {"label, replace", [](CMOXCheckInDlg& d) { d.SetLabelControls("REL", 1); },
+             [](CMOXCheckInDlg& d) { return d.m_comboLabel->currentText() == "REL" && d.m_checkReplaceLabel->isChecked(); }},
+            {"label of another case", [](CMOXCheckInDlg& d) { d.SetLabelControls("rel", 1); },
+             [](CMOXCheckInDlg& d) { return d.m_checkLabel->isChecked() && d.m_comboLabel->currentIndex() == -1; }},
+            {"state", [done](CMOXCheckInDlg& d) { d.SetStateControls(done); },
+             [](CMOXCheckInDlg& d) {
+                 return d.m_checkChangeState->isChecked() && d.m_comboState->isEnabled() &&
+                        d.m_comboState->currentText() == "Done";
+             }},
+            {"state none", [done](CMOXCheckInDlg& d) { d.SetStateControls(done); d.SetStateControls(0xFFFFFFFFu); },
+             [](CMOXCheckInDlg& d) { return !d.m_checkChangeState->isChecked() && !d.m_comboState->isEnabled(); }},
+            {"state zero", [](CMOXCheckInDlg& d) { d.SetStateControls(0); },
+             [](CMOXCheckInDlg& d) { return !d.m_checkChangeState->isChecked(); }},
+            {"code review", [review](CMOXCheckInDlg& d) { d.SetCodeReviewControls(review); },
+             [review](CMOXCheckInDlg& d) {
+                 return d.m_checkAddToCodeReview->isChecked() && d.m_comboCodeReview->isEnabled() &&
+                        d.m_comboCodeReview->currentData().toUInt() == review;
+             }},
+            {"code review none", [](CMOXCheckInDlg& d) { d.SetCodeReviewControls(0xFFFFFFFFu); },
+             [](CMOXCheckInDlg& d) { return !d.m_checkAddToCodeReview->isChecked() && !d.m_comboCodeReview->isEnabled(); }},
+            {"changelist event",
+             [changelist](CMOXCheckInDlg& d) {
+                 CMOXAttachActionList actions;
+                 actions.AddAttachActionToList(new CMOXAttachAction());
+                 d.SetEditChangelistEvent(changelist, actions);
+             },
+             [changelist](CMOXCheckInDlg& d) {
+                 return d.m_checkCheckInChangelist->isChecked() && !d.m_checkCheckInChangelist->isEnabled() &&
+                        !d.m_comboChangelistName->isEnabled() && !d.m_checkShowPendingChangelistsAfter->isChecked() &&
+                        d.m_comboChangelistName->currentData().toUInt() == changelist &&
+                        d.m_buttonIntegrateWithZQ->isHidden() && d.m_attach->AttachActions().GetCount() == 1;
+             }},
+        };
+        for (const Row& row : rows) {
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            row.preset(dialog);
+            QVERIFY2(row.holds(dialog), qPrintable(QString("%1: %2 %3 %4 %5").arg(row.name).arg(dialog.m_checkAddToCodeReview->isChecked()).arg(dialog.m_comboCodeReview->isEnabled()).arg(dialog.m_comboCodeReview->currentData().toUInt()).arg(dialog.m_comboCodeReview->count())));
+        }
+    }
+
+    // The comment rules that apply: a single file's check-out of the first
+    // marked kind (0x20000) takes those of code 8, of the second (0x40000)
+    // code 9, else code 1; the state box adds code 11, the label box code
+    // 10. Each rule has its own minimum, so the message names the rule.
+    void commentRuleCodes() {
+        struct Row {
+            const char* name;
+            uint32_t flags;
+            bool state, label;
+            const char* comment;
+            const char* shown;  // "" for none: checked in
+        };
+        const Row rows[] = {
+            {"check in", 0, false, false, "12", "Comments must be at least 3 characters long."},
+            {"first mark", CMOXFileListObj::kFlagUserCheckoutModified, false, false, "1234",
+             "Comments must be at least 5 characters long."},
+            {"second mark", CMOXFileListObj::kFlagUserCheckoutFlag40, false, false, "1234",
+             "Comments must be at least 7 characters long."},
+            {"second mark, long enough", CMOXFileListObj::kFlagUserCheckoutFlag40, false, false, "1234567", ""},
+            {"state", 0, true, false, "1234", "Comments must be at least 11 characters long."},
+            {"label", 0, false, true, "1234", "Comments must be at least 9 characters long."},
+            {"state, long enough", 0, true, false, "12345678901", ""},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            Edit(s.work, "a.txt", "edited\n");
+            CacheMainlineOptions(s.doc, [](CMOXMainlineOptions& main) {
+                main.m_minCommentLengthForCheckin = 3;
+                main.m_minCommentLengthForPromoteRebase = 5;
+                main.m_minCommentLengthForDuplicateChanges = 7;
+                main.m_minCommentLengthForLabel = 9;
+                main.m_minCommentLengthForStateChange = 11;
+            });
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            list->FetchMOXFileListObjAt(1)->m_flags |= row.flags;
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [&row](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText(row.comment);
+                d.m_checkChangeState->setChecked(row.state);
+                d.m_checkLabel->setChecked(row.label);
+            });
+            const QStringList expected = *row.shown ? QStringList{row.shown} : QStringList{};
+            QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == !*row.shown, row.name);
+        }
+    }
+
+    // The files given: one that another user holds stays only where the
+    // mainline takes check-ins without check-outs, checked out to its
+    // repository's working directory; a file checked out to another folder
+    // than the one it is checked in from asks first, and only Yes checks it
+    // in from there. The user's edit is kept in every row.
+    void filesToCheckin() {
+        struct Row {
+            const char* name;
+            const char* holder;
+            bool withoutCheckout;
+            bool elsewhere;  // checked out to another folder
+            std::deque<int> answers;
+            int result;
+            bool checkedIn;
+        };
+        const Row rows[] = {
+            {"own file", "ann", false, false, {}, 1, true},
+            {"another user's, not taken", "bob", false, false, {}, 0, false},
+            {"another user's, taken without a check-out", "bob", true, false, {}, 1, true},
+            {"another folder, yes", "ann", false, true, {int(CVRMessageBox::MBYes)}, 1, true},
+            {"another folder, no", "ann", false, true, {int(CVRMessageBox::MBNo)}, 1, false},
+            {"another folder, cancel", "ann", false, true, {int(CVRMessageBox::MBCancel)}, 1, false},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir elsewhere;
+            std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n"};
+            if (row.withoutCheckout) seed.push_back("allow checkin-without-checkout");
+            if (row.elsewhere || *row.holder == 'b')
+                seed.push_back(std::string("checkout ") + row.holder + " Main Main/a.txt shared " + elsewhere.path());
+            // The working directory is this computer's.
+            Session s(seed, true);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            if (!row.elsewhere && *row.holder == 'a') QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            const std::string folder = row.elsewhere || *row.holder == 'b' ? elsewhere.path() : s.work.path();
+            Edit(s.work, "a.txt", "edited\n");
+            CacheMainlineOptions(s.doc, [&row](CMOXMainlineOptions& main) {
+                main.m_allowCheckinWithoutCheckout = row.withoutCheckout;
+            });
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"}, row.holder);
+            CMOXFileListObj* item = list->FetchMOXFileListObjAt(1);
+            item->m_checkoutLocation = CZQString::fromUTF8(folder.c_str());
+            if (row.elsewhere) item->SetCheckoutWorkDir(CZQString::fromUTF8(s.work.path().c_str()));
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            const CMOXFileListObj* kept = dialog.GetFileList()->FetchMOXFileListObjAt(1);
+            if (row.withoutCheckout)
+                QVERIFY2(kept && Text(kept->m_checkoutLocation) == s.work.path() &&
+                             (kept->m_flags & CMOXFileListObj::kFlagCheckedOut),
+                         row.name);
+            tmoxqtest::PromptScript script(row.answers);
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [](CMOXCheckInDlg& d) { d.m_editComments->setPlainText("work"); });
+            const QStringList expected = row.result == 0 ? QStringList{kMOXCheckInNoFilesText} : QStringList{};
+            QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == row.result, row.name);
+            QVERIFY2(script.asked.size() == row.answers.size(), row.name);
+            if (row.elsewhere) {
+                std::string question = kMOXCheckInOtherLocationQuestion;
+                for (const std::string& value : {std::string("Main/a.txt"), elsewhere.path(), s.work.path()})
+                    question.replace(question.find("%s"), 2, value);
+                QVERIFY2(script.asked[0] == question, qPrintable(QString::fromStdString(script.asked[0])));
+                QVERIFY2(script.buttons[0].size() == 5, row.name);
+            }
+            QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == row.checkedIn, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
+        }
+    }
+
     // The saved layout: versions 1 and 0 with five segments (in version 0
     // the third opens the advanced section); four or six segments or another
     // version restore nothing, not even the size. Written as version 1.
@@ -330,16 +690,16 @@ private slots:
         struct Row {
             const char* value;
             bool applied;
-            bool changelist, local, advanced;
+            bool changelist, review, local, advanced;
         };
         const Row rows[] = {
-            {"1|700,600|1|0|0|1|", true, true, false, true},
-            {"1|700,600|0|1|1|0|", true, false, true, false},
-            {"0|700,600|0|1|0|0|", true, false, false, true},
-            {"0|700,600|1|0|1|1|", true, true, true, true},
-            {"1|700,600|1|0|1|", false, false, true, false},
-            {"1|700,600|1|0|0|1|1|", false, false, true, false},
-            {"2|700,600|1|0|0|1|", false, false, true, false},
+            {"1|700,600|1|0|0|1|", true, true, false, false, true},
+            {"1|700,600|0|1|1|0|", true, false, true, true, false},
+            {"0|700,600|0|1|0|0|", true, false, false, false, true},
+            {"0|700,600|1|0|1|1|", true, true, false, true, true},
+            {"1|700,600|1|0|1|", false, false, false, true, false},
+            {"1|700,600|1|0|0|1|1|", false, false, false, true, false},
+            {"2|700,600|1|0|0|1|", false, false, false, true, false},
         };
         for (const Row& row : rows) {
             CMOXClientDoc doc;
@@ -347,17 +707,19 @@ private slots:
             // As when shown: the sections are polished before a layout is restored.
             dialog.ensurePolished();
             dialog.m_frameChangelist->SetExpanded(false);
+            dialog.m_frameCodeReview->SetExpanded(false);
             dialog.m_frameHandleLocal->SetExpanded(true);
             dialog.m_frameAdvanced->SetExpanded(false);
             CMOXDialogConfiguration_CheckIn layout(&dialog);
             QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString(row.value)));
             QVERIFY2(MOXSectionExpanded(dialog.m_frameChangelist) == row.changelist, row.value);
+            QVERIFY2(MOXSectionExpanded(dialog.m_frameCodeReview) == row.review, row.value);
             QVERIFY2(MOXSectionExpanded(dialog.m_frameHandleLocal) == row.local, row.value);
             QVERIFY2(MOXSectionExpanded(dialog.m_frameAdvanced) == row.advanced, row.value);
             QVERIFY2((dialog.width() == 700) == row.applied, row.value);
             const QString built = QString::fromUtf8(layout.BuildCurrentConfiguration().GetSafeStringPtr());
-            const QString sections = QString("|%1|0|%2|%3|").arg(int(row.changelist)).arg(int(row.local))
-                                         .arg(int(row.advanced));
+            const QString sections = QString("|%1|%2|%3|%4|").arg(int(row.changelist)).arg(int(row.review))
+                                         .arg(int(row.local)).arg(int(row.advanced));
             QVERIFY2(built.startsWith("1|") && built.endsWith(sections), qPrintable(built));
         }
     }
