@@ -323,13 +323,6 @@ bool CMOXOperationDialogs::Properties(const CMOXPropertiesRequest& request) {
     return Opener<CMOXPropertiesOpener>() && Opener<CMOXPropertiesOpener>()(request);
 }
 
-void CMOXOperationDialogs::SetShelveOpener(CMOXShelveOpener opener) { Opener<CMOXShelveOpener>() = std::move(opener); }
-
-bool CMOXOperationDialogs::Shelve(const CMOXShelveRequest& request, bool& newShelf) {
-    newShelf = false;
-    return Opener<CMOXShelveOpener>() && Opener<CMOXShelveOpener>()(request, newShelf);
-}
-
 // ---------------------------------------------------------------- labels
 
 uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownData*& dropdown, QComboBox* combo,

@@ -27,7 +27,6 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CRepositoryObj.h"
 
-class CMOXBranch;
 class CMOXChangelist;
 class CMOXChangelistList;
 class CMOXClientDoc;
@@ -167,17 +166,6 @@ struct CMOXPropertiesRequest {
     bool repository = false;
     const CMOXFileList* items = nullptr;
 };
-// The shelve dialog on one item (single) or on a list of files.
-struct CMOXShelveRequest {
-    QWidget* parent = nullptr;
-    CMOXClientDoc* doc = nullptr;
-    CZQString mainline;
-    const CMOXBranch* branch = nullptr;
-    const CMOXFileListObj* single = nullptr;
-    const CMOXFileList* files = nullptr;
-};
-// Accepted, with whether a new shelf was made.
-using CMOXShelveOpener = std::function<bool(const CMOXShelveRequest&, bool& newShelf)>;
 // Accepted (the item removed, renamed); changes made in the history; a
 // repository's removed items restored.
 using CMOXRemoveOnServerOpener = std::function<bool(const CMOXRemoveOnServerRequest&)>;
@@ -217,8 +205,6 @@ public:
     static bool History(const CMOXHistoryRequest& request);
     static void SetPropertiesOpener(CMOXPropertiesOpener opener);
     static bool Properties(const CMOXPropertiesRequest& request);
-    static void SetShelveOpener(CMOXShelveOpener opener);
-    static bool Shelve(const CMOXShelveRequest& request, bool& newShelf);
 };
 
 // How a dialog settles its changelist choice at accept.

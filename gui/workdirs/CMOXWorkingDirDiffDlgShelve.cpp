@@ -9,13 +9,14 @@
 //     copy named below the nearest folder that exists on the server
 //   nothing left: "None of the selected files can be shelved."
 #include <QPushButton>
+#include <memory>
 #include <QTreeView>
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"
@@ -117,13 +118,11 @@ void CMOXWorkingDirDiffDlg::slotShelve() {
         VRMessageBox("None of the selected files can be shelved.", this, QMessageBox::NoIcon);
         return;
     }
-    CMOXShelveRequest request;
-    request.parent = this;
-    request.doc = doc;
-    GetRootFromRepoPath(m_pRepository->m_repositoryPath, request.mainline);
-    request.branch = m_pBranch;
-    request.single = selection.single.get();
-    request.files = selection.single ? nullptr : &selection.files;
-    bool newShelf = false;
-    if (CMOXOperationDialogs::Shelve(request, newShelf) && newShelf) m_bShelvesChanged = true;
+    CZQString mainline;
+    GetRootFromRepoPath(m_pRepository->m_repositoryPath, mainline);
+    std::unique_ptr<CMOXShelveFilesDlg> shelve(
+        selection.single
+            ? new CMOXShelveFilesDlg(this, doc, mainline, m_pBranch, selection.single.get(), false, nullptr)
+            : new CMOXShelveFilesDlg(this, doc, mainline, m_pBranch, true, &selection.files, false, nullptr));
+    if (shelve->exec() == QDialog::Accepted && shelve->m_bShelfChanged) m_bShelvesChanged = true;
 }

@@ -17,8 +17,10 @@
 #include "comms/CMOXComms.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/CMOXShelf.h"
 #include "records/MOXCloakedRepoList.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -505,27 +507,56 @@ private slots:
                 expected << QString(text).replace("%root", QString::fromStdString(filled.fixture.root));
             QVERIFY2(shelved == expected, qPrintable(row.selection.join(',') + ": " + shelved.join('|')));
 
-            // The action: the message when nothing is left, else the dialog;
-            // a new shelf is noted for the opener, no refresh follows.
-            bool newShelf = false;
-            QStringList asked;
-            CMOXOperationDialogs::SetShelveOpener([&](const CMOXShelveRequest& request, bool& made) {
-                asked << Q(request.mainline) + (request.single ? " single" : " files") + " " +
-                             Q(request.branch->m_name);
-                made = true;
-                return newShelf = true;
-            });
-            filled.dialog.m_countRefreshesOnly = true;
-            const int refreshes = filled.dialog.m_refreshes;
+            // Nothing left: the action says so.
+            if (!row.shelved.isEmpty()) continue;
             const QStringList messages = Driver({}).Run([&] { filled.dialog.slotShelve(); });
-            CMOXOperationDialogs::SetShelveOpener({});
-            QCOMPARE(messages, row.shelved.isEmpty() ? QStringList{"None of the selected files can be shelved."}
-                                                     : QStringList());
-            QCOMPARE(asked, row.shelved.isEmpty() ? QStringList()
-                                                  : QStringList{QString("Main ") +
-                                                                (selection.single ? "single" : "files") + " Main"});
-            QCOMPARE(filled.dialog.m_bShelvesChanged, newShelf);
-            QCOMPARE(filled.dialog.m_refreshes, refreshes);
+            QCOMPARE(messages, QStringList{"None of the selected files can be shelved."});
+            QVERIFY(!filled.dialog.m_bShelvesChanged);
+        }
+    }
+
+    void shelveRunsTheShelveDialogThroughTheDevServer() {
+        const struct {
+            bool accepted;
+            QString shelved;  // the files of the shelf "One"
+        } rows[] = {{false, ""}, {true, "a.txt,n.txt"}};
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string work = dir.path() + "/work";
+            RecordEdited(dir, "a.txt", "1");
+            dir.write("work/n.txt", "new one\n");
+            Served served;
+            QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a"}), served.server.error().c_str());
+            TestDlg& dialog = *served.dialog;
+            SelectServed(dialog, {"a.txt", "n.txt"});
+            QVERIFY(dialog.m_buttonShelve->isEnabled());
+            QStringList listed;
+            const bool accept = row.accepted;
+            const QStringList texts =
+                Driver({tmoxqtest::On<CMOXShelveFilesDlg>([&listed, accept](CMOXShelveFilesDlg& shelve) {
+                    listed = ListTexts(shelve.GetFileList());
+                    shelve.m_paneShelfDetails->m_editName->setText("One");
+                    if (accept)
+                        shelve.m_buttonOK->click();
+                    else
+                        shelve.reject();
+                })}).Run([&] { dialog.slotShelve(); });
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.join('|')));
+            QCOMPARE(listed, (QStringList{"Main/src/a.txt", "Main/src/n.txt"}));
+            QCOMPARE(dialog.m_bShelvesChanged, row.accepted);
+            CMOXShelfList* shelves = nullptr;
+            served.doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
+            std::unique_ptr<CMOXShelfList> owned(shelves);
+            const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("One") : nullptr;
+            QStringList names;
+            for (uint32_t i = 1; shelf && i <= shelf->m_files.GetCount(); ++i)
+                names << Q(shelf->m_files.FetchMOXShelfFileAt(i)->m_fileName);
+            names.sort();
+            QCOMPARE(names.join(','), row.shelved);
+            // Shelving leaves the local files as they are; no refresh.
+            QCOMPARE(tmoxtest::TempDir::read(work + "/a.txt"), std::string("the user's edit\n"));
+            QCOMPARE(tmoxtest::TempDir::read(work + "/n.txt"), std::string("new one\n"));
+            QCOMPARE(dialog.m_refreshes, 0);
         }
     }
 
