@@ -52,18 +52,21 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     if (!get) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed get file request.");
     DevFile file;
     DevFileVersion version;
-    if (!DevRepository::Instance().FindBranchVersion(DevText(get->m_branch), DevText(get->m_filePath),
-                                                     DevText(get->m_version), file, version))
-        return DevErrorFor(request, kCmdStatusRecordNotFound,
-                           "File or version not found: " + DevText(get->m_filePath));
+    DevRepository& model = DevRepository::Instance();
+    const std::string branch = DevText(get->m_branch), path = DevText(get->m_filePath);
+    if (!model.FindBranchVersion(branch, path, DevText(get->m_version), file, version)) {
+        // A file the branch has, asked for a version it lacks.
+        if (!get->m_version.IsEmpty() && model.FindBranchVersion(branch, path, std::string(), file, version))
+            return DevErrorFor(request, kCmdStatusInvalidFileVersion, "Version not found: " + path);
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "File or version not found: " + path);
+    }
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
     if (!DevRepository::AttachStored(*response, version.bytes, file.type, get->m_eolFormat))
         return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response->SetFileName(DevStr(file.name));
-    const std::string path = DevText(get->m_filePath);
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
-    response->m_workingDirectory = DevStr(DevRepository::Instance().WorkingDir(c.m_user, DevText(get->m_branch), repo));
+    response->m_workingDirectory = DevStr(model.WorkingDir(c.m_user, branch, repo));
     response->m_modified = DevTimeOf(version.checkin);
     response->m_checkedIn = DevTimeOf(version.checkin);
     response->m_fileType = file.type;

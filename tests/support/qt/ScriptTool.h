@@ -3,11 +3,13 @@
 // (one a line) and the bytes of every argument that names a file, then, as
 // set, writes a text into one of its arguments (a merge saving its result),
 // sleeps, and exits with a code. UseTool gives a document a diff or merge
-// row.
+// row; Bracketed shows an argument vector for comparisons.
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -59,6 +61,12 @@ public:
         while (!Exists(m_dir.file("my tools/args")) && waited.elapsed() < waitMs) QTest::qWait(20);
         return Exists(m_dir.file("my tools/args"));
     }
+    // Forgets the last run (its arguments and files), so that Ran waits for
+    // the next one.
+    void Forget() const {
+        for (int n = 1; n <= 9; ++n) ::unlink(m_dir.file("my tools/file." + std::to_string(n)).c_str());
+        ::unlink(m_dir.file("my tools/args").c_str());
+    }
     // The last run's arguments.
     std::vector<std::string> Arguments() const {
         return tmoxtest::EndedLines(tmoxtest::TempDir::read(m_dir.file("my tools/args")));
@@ -73,6 +81,13 @@ private:
     tmoxtest::TempDir m_dir;
     std::string m_program;
 };
+
+// Each argument in brackets, so that an empty one and the splitting show.
+inline QByteArray Bracketed(const std::vector<std::string>& arguments) {
+    QByteArray text;
+    for (const std::string& argument : arguments) text += "[" + QByteArray::fromStdString(argument) + "]";
+    return text;
+}
 
 // The document's diff/merge rows become this one row for the file types
 // (with its applications), and the catch-all rows without a tool.

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXShelf.h"
 #include "support/DevServer.h"
+#include "support/ShelvedFile.h"
 #include "support/TemporaryTransfer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
@@ -23,14 +25,10 @@
 
 namespace {
 
+using tmoxqtest::Bracketed;
+
 using Kind = CMOXDiffMergeSettings::MOXDiffMergeType;
 using Strings = std::vector<std::string>;
-
-QByteArray Joined(const Strings& words) {
-    QByteArray text;
-    for (const std::string& word : words) text += "[" + QByteArray::fromStdString(word) + "]";
-    return text;
-}
 
 QStringList Texts(std::initializer_list<const char*> texts) {
     QStringList list;
@@ -147,7 +145,7 @@ private slots:
         QVERIFY(doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), Z("left title"), CZQString(),
                                 CZQString(), none, Kind::kNotSet, Z(tool.Template(" %2 %1 %4")), false));
         QVERIFY(tool.Ran());
-        QCOMPARE(Joined(tool.Arguments()), Joined({two, one, "left title"}));
+        QCOMPARE(Bracketed(tool.Arguments()), Bracketed({two, one, "left title"}));
         QCOMPARE(tmoxqtest::MessagesDuring([&] {
                      QVERIFY(!doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), CZQString(), CZQString(),
                                               CZQString(), none, Kind::kNotSet, CZQString(), false));
@@ -200,14 +198,97 @@ private slots:
         Strings got = tool.Arguments();
         QCOMPARE(got.size(), size_t(4));
         QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main.Version_1.a b.txt"), got[0].c_str());
-        QCOMPARE(Joined({got[1], got[2], got[3]}),
-                 Joined({local, "/TitleLeft", "Main/src/a b.txt, Branch Main, Version 1"}));
+        QCOMPARE(Bracketed({got[1], got[2], got[3]}),
+                 Bracketed({local, "/TitleLeft", "Main/src/a b.txt, Branch Main, Version 1"}));
         QCOMPARE(tool.FileAt(1), std::string("one\n"));
         // The tool's temporary file goes once the tool has ended.
         QTRY_VERIFY_WITH_TIMEOUT((doc.GetProcessManager().slotPerformCleanup(),
                                   doc.GetProcessManager().GetProcessCount() == 0),
                                  5000);
         QVERIFY(!tmoxtest::Exists(got[0]));
+    }
+
+    // The arguments of one compare through the script tool; its temporary
+    // files gone once the tool has ended.
+    static Strings ToolRun(CMOXClientDoc& doc, const tmoxqtest::ScriptTool& tool,
+                           std::map<size_t, std::string>& contents) {
+        contents.clear();
+        if (!tool.Ran()) return Strings();
+        const Strings got = tool.Arguments();
+        for (size_t i = 0; i < got.size(); ++i) contents[i + 1] = tool.FileAt(static_cast<int>(i + 1));
+        tool.Forget();
+        for (int i = 0; i < 500 && doc.GetProcessManager().GetProcessCount(); ++i) {
+            QTest::qWait(20);
+            doc.GetProcessManager().slotPerformCleanup();
+        }
+        return got;
+    }
+
+    void twoVersionsAndShelvedFilesCompared() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                               "file Main/src/a.txt text 1 0 one\n", "--line", "file Main/src/a.txt text 2 0 two\n",
+                               "--line", "branch Dev Main", "--line", "branchfile Dev Main/src/a.txt dev\n"}),
+                 server.error().c_str());
+        tmoxtest::TempDir work;
+        const std::string local = work.write("a.txt", "local edit\n");
+        const tmoxqtest::ScriptTool tool;
+        std::map<size_t, std::string> read;  // the bytes the tool read, by argument
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kSelectedApplication, tool.Template(" %1 %2 %z"));
+
+        QVERIFY(doc.LaunchDiff(nullptr, Z("Main"), Z("Dev"), Z("Main/src/a.txt"), Z("Main/src/a.txt"), Z("1"),
+                               CZQString(), kMOXFileTypeText, CZQString(), Kind::kNotSet, CZQString()));
+        Strings got = ToolRun(doc, tool, read);
+        QCOMPARE(got.size(), size_t(6));
+        QCOMPARE(Bracketed({got[2], got[3], got[4]}),
+                 Bracketed({"/TitleLeft", "Main/src/a.txt, Branch Main, Version 1", "/TitleRight"}));
+        // The right side's version is the one the server reports.
+        QVERIFY2(tmoxtest::Has(got[5], "Main/src/a.txt, Branch Dev, Version "), got[5].c_str());
+        QCOMPARE(read[1] + read[2], std::string("one\ndev\n"));
+        QVERIFY(!tmoxtest::Exists(got[0]) && !tmoxtest::Exists(got[1]));
+
+        // A first version the branch lacks compares as an empty file.
+        QVERIFY(doc.LaunchDiff(nullptr, Z("Main"), Z("Main"), Z("Main/src/a.txt"), Z("Main/src/a.txt"), Z("7"),
+                               Z("2"), kMOXFileTypeText, CZQString(), Kind::kNotSet, CZQString()));
+        got = ToolRun(doc, tool, read);
+        QCOMPARE(got.size(), size_t(6));
+        QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main.Version_7.a.txt"), got[0].c_str());
+        QCOMPARE(read[1] + "|" + read[2], std::string("|two\n"));
+        QVERIFY(!tmoxtest::Exists(got[0]));
+
+        // A local file against a shelved one: only the right side has a title.
+        const std::string shelvedSource = work.write("shelved/a.txt", "shelved\n");
+        std::unique_ptr<CMOXShelf> shelf =
+            tmoxtest::ShelveOneFile(*doc.Comms(), "Main", "Work", "Main/src", "a.txt", shelvedSource);
+        QVERIFY(shelf && shelf->m_files.GetCount() == 1);
+        const CMOXShelfFile& file = *shelf->m_files.FetchMOXShelfFileAt(1);
+        QVERIFY(doc.LaunchDiff(nullptr, Z(local), *shelf, file));
+        got = ToolRun(doc, tool, read);
+        QCOMPARE(got.size(), size_t(4));
+        QCOMPARE(Bracketed({got[0], got[2], got[3]}),
+                 Bracketed({local, "/TitleRight", "Main/src/a.txt, Shelf Work"}));
+        QCOMPARE(read[2], std::string("shelved\n"));
+        QVERIFY(!tmoxtest::Exists(got[1]));
+        QCOMPARE(tmoxtest::TempDir::read(local), std::string("local edit\n"));
+
+        // A server version against the shelved one.
+        QVERIFY(doc.LaunchDiff(nullptr, Z("Main"), Z("Main/src/a.txt"), CZQString(), *shelf, file));
+        got = ToolRun(doc, tool, read);
+        QCOMPARE(got.size(), size_t(6));
+        QCOMPARE(Bracketed({got[2], got[3], got[4], got[5]}),
+                 Bracketed({"/TitleLeft", "Main/src/a.txt, Branch Main, Version 2", "/TitleRight",
+                            "Main/src/a.txt, Shelf Work"}));
+        QCOMPARE(read[1] + read[2], std::string("two\nshelved\n"));
+
+        // A file the server does not have: its text, no tool.
+        const QStringList shown = tmoxqtest::MessagesDuring([&] {
+            QVERIFY(!doc.LaunchDiff(nullptr, Z("Main"), Z("Main/src/none.txt"), CZQString(), Z(local),
+                                    kMOXFileTypeText, CZQString()));
+        });
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error getting file: "), qPrintable(shown[0]));
     }
 };
 TMOX_QTEST_CLASS(CMOXClientDocCompareTest)

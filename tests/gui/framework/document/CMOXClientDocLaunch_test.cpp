@@ -16,6 +16,8 @@
 
 namespace {
 
+using tmoxqtest::Bracketed;
+
 using Strings = std::vector<std::string>;
 
 Strings Expanded(const char* command, const char* file1, const char* file2, const char* file3,
@@ -29,12 +31,6 @@ Strings Expanded(const char* command, const char* file1, const char* file2, cons
     Strings out;
     for (uint32_t i = 1; i <= arguments.GetCount(); ++i) out.push_back(tmoxtest::Text(*arguments.GetStringAt(i)));
     return out;
-}
-
-QByteArray Joined(const Strings& words) {
-    QByteArray text;
-    for (const std::string& word : words) text += "[" + QByteArray::fromStdString(word) + "]";
-    return text;
 }
 
 }  // namespace
@@ -73,11 +69,11 @@ private slots:
             {"  /t   %1  ", "/a", "", "", "", "", "", {"/t", "/a"}},
         };
         for (const auto& row : rows)
-            QCOMPARE(Joined(Expanded(row.command, row.file1, row.file2, row.file3, row.switches, row.title1,
+            QCOMPARE(Bracketed(Expanded(row.command, row.file1, row.file2, row.file3, row.switches, row.title1,
                                      row.title2)),
-                     Joined(row.expected));
-        QCOMPARE(Joined(Expanded("", "/a", "/b", "")), QByteArray());
-        QCOMPARE(Joined(Expanded("   ", "/a", "/b", "")), QByteArray());
+                     Bracketed(row.expected));
+        QCOMPARE(Bracketed(Expanded("", "/a", "/b", "")), QByteArray());
+        QCOMPARE(Bracketed(Expanded("   ", "/a", "/b", "")), QByteArray());
     }
 
     void anEmptyTemplateStartsNothing() {
@@ -108,7 +104,7 @@ private slots:
         QVERIFY(doc.LaunchExternalApp(CZQString(tool.Template(" %1 %4").c_str()), CZQString(file.c_str()), none,
                                       none, none, CZQString("a title"), none, none));
         QVERIFY(tool.Ran());
-        QCOMPARE(Joined(tool.Arguments()), Joined({file, "a title"}));
+        QCOMPARE(Bracketed(tool.Arguments()), Bracketed({file, "a title"}));
         QCOMPARE(tool.FileAt(1), std::string("viewed\n"));
         QVERIFY(!doc.LaunchExternalApp(CZQString("/no/such/viewer %1"), CZQString(file.c_str()), none, none, none,
                                        none, none, none));
@@ -133,7 +129,7 @@ private slots:
         QVERIFY(!first && !second);
         QCOMPARE(doc.GetProcessManager().GetProcessCount(), size_t(1));
         QVERIFY(tool.Ran());
-        QCOMPARE(Joined(tool.Arguments()), Joined({left, right, "/TitleLeft", "x, Branch Main"}));
+        QCOMPARE(Bracketed(tool.Arguments()), Bracketed({left, right, "/TitleLeft", "x, Branch Main"}));
         QCOMPARE(tool.FileAt(1), std::string("version text"));
         QVERIFY(tmoxtest::Exists(left) && tmoxtest::Exists(right));
         QTRY_VERIFY_WITH_TIMEOUT((doc.GetProcessManager().slotPerformCleanup(),
@@ -165,7 +161,7 @@ private slots:
         QVERIFY(started && process);
         QVERIFY(process->WaitForProcessToComplete(10));
         QCOMPARE(process->GetProcessReturnValue(), 3);
-        QCOMPARE(Joined(tool.Arguments()), Joined({"/a", "/b", "/c", "/MergeRightOnly", "base title"}));
+        QCOMPARE(Bracketed(tool.Arguments()), Bracketed({"/a", "/b", "/c", "/MergeRightOnly", "base title"}));
 
         raw = nullptr;
         QVERIFY(!doc.LaunchExternalAppUsingVRProcess(CZQString("/no/such/tool"), CZQString("/a"), none, none, none,

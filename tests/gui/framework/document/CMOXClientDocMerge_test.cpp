@@ -21,14 +21,10 @@
 
 namespace {
 
+using tmoxqtest::Bracketed;
+
 using Kind = CMOXDiffMergeSettings::MOXDiffMergeType;
 using Strings = std::vector<std::string>;
-
-QByteArray Joined(const Strings& words) {
-    QByteArray text;
-    for (const std::string& word : words) text += "[" + QByteArray::fromStdString(word) + "]";
-    return text;
-}
 
 CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
 
@@ -79,7 +75,7 @@ private slots:
             QCOMPARE(tmoxtest::TempDir::read(target), row.tool == kSaves ? kMerged : kMine);
             QVERIFY(!tmoxtest::IsReadOnly(target));  // made writable before any tool
             if (row.tool != kMissing)
-                QCOMPARE(Joined(tool.Arguments()), Joined({theirs, target, "Their side", "Mine", ""}));
+                QCOMPARE(Bracketed(tool.Arguments()), Bracketed({theirs, target, "Their side", "Mine", ""}));
             QCOMPARE(tmoxtest::TempDir::read(theirs), std::string("their text\n"));
         }
     }
@@ -95,17 +91,17 @@ private slots:
                            Kind::kSelectedApplication, three.Template(" %1 %2 %3 %z %4 %5 %6"));
         QVERIFY(doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), Z(base), Z("Base"), false,
                                  kMOXFileTypeText, CZQString()));
-        QCOMPARE(Joined(three.Arguments()), Joined({theirs, target, base, "/MergeRightOnly", "T1", "T2", "Base"}));
+        QCOMPARE(Bracketed(three.Arguments()), Bracketed({theirs, target, base, "/MergeRightOnly", "T1", "T2", "Base"}));
         QCOMPARE(tmoxtest::TempDir::read(target), kMerged);
         // Without an ancestor, and for a row without a three-way tool, the
         // two-way tool runs.
         QVERIFY(!doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), CZQString(), Z("Base"), false,
                                   kMOXFileTypeText, CZQString()));
-        QCOMPARE(Joined(two.Arguments()), Joined({theirs, target}));
+        QCOMPARE(Bracketed(two.Arguments()), Bracketed({theirs, target}));
         tmoxqtest::UseTool(doc, "*.txt", false, Kind::kSelectedApplication, two.Template(" %2 %1"));
         QVERIFY(!doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), Z(base), Z("Base"), false,
                                   kMOXFileTypeText, CZQString()));
-        QCOMPARE(Joined(two.Arguments()), Joined({target, theirs}));
+        QCOMPARE(Bracketed(two.Arguments()), Bracketed({target, theirs}));
     }
 
     void toolsThatCannotMerge() {
@@ -190,8 +186,8 @@ private slots:
         QCOMPARE(got.size(), size_t(6));
         QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main.Version_2.a.txt"), got[0].c_str());
         const std::string title = "Main/src/a.txt, Branch Main, Version 2";
-        QCOMPARE(Joined({got[1], got[2], got[3], got[4], got[5]}),
-                 Joined({local, "/MergeRightOnly", "/TitleLeft", title, title}));
+        QCOMPARE(Bracketed({got[1], got[2], got[3], got[4], got[5]}),
+                 Bracketed({local, "/MergeRightOnly", "/TitleLeft", title, title}));
         QCOMPARE(tool.FileAt(1), std::string("two\n"));
         QCOMPARE(tmoxtest::TempDir::read(local), kMerged);
         // No other tool counted: the version's temporary file is gone.
@@ -206,8 +202,8 @@ private slots:
         got = tool.Arguments();
         QCOMPARE(got.size(), size_t(6));
         QVERIFY2(tmoxtest::Has(got[2], ".Branch_Main.Version_1.a.txt"), got[2].c_str());
-        QCOMPARE(Joined({got[1], got[3], got[4], got[5]}),
-                 Joined({local, "/MergeRightOnly", title, "Main/src/a.txt, Branch Main, Version 1"}));
+        QCOMPARE(Bracketed({got[1], got[3], got[4], got[5]}),
+                 Bracketed({local, "/MergeRightOnly", title, "Main/src/a.txt, Branch Main, Version 1"}));
         QCOMPARE(tool.FileAt(3), std::string("one\n"));
         QVERIFY(!tmoxtest::Exists(got[0]) && !tmoxtest::Exists(got[2]));
 
