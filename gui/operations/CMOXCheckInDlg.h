@@ -157,6 +157,9 @@ public:
 
 public slots:
     void slotIntegrateWithVUDur();
+    // The single file's server version against its local copy, through the
+    // user's compare tool.
+    void slotDoDiff();
     void slotRecursiveToggle();
     void slotHandleLocalFilesOptionChanged(int item);
     void slotCheckInLabelToggled();
@@ -177,6 +180,8 @@ private:
     void ShowFiles();
     // The file items of the list.
     uint32_t FileCount() const;
+    // The only file item; null unless exactly one is listed.
+    const CMOXFileListObj* SingleFile() const;
     // The repository's properties: its attach and code review policies
     // applied; false (reported) when they cannot be read.
     bool ApplyRepositoryPolicies();

@@ -297,6 +297,7 @@ void CMOXCheckInDlg::InitializeCtrls() {
     if (g_ppixmapDifferences) m_buttonDiff->setIcon(QIcon(*g_ppixmapDifferences));
     m_buttonDiff->hide();
     m_buttonDiff->setEnabled(false);
+    connect(m_buttonDiff, &QPushButton::clicked, this, &CMOXCheckInDlg::slotDoDiff);
     connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
             [this](bool) { slotCheckInChangelistToggled(kMOXNoChangelist); });
     slotCheckInChangelistToggled(m_changelist->FirstSelection());
@@ -472,7 +473,44 @@ void CMOXCheckInDlg::SetFilesToCheckin(const CMOXFileList* list) {
     const uint32_t files = FileCount();
     m_noFiles = given > 0 && files == 0;
     m_checkApplyCommentsToAll->setEnabled(files != 1);
+    m_buttonDiff->setVisible(files == 1);
+    m_buttonDiff->setEnabled(files == 1);
     ShowFiles();
+}
+
+const CMOXFileListObj* CMOXCheckInDlg::SingleFile() const {
+    const CMOXFileListObj* single = nullptr;
+    for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
+        const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
+        if (!item || !item->IsFile()) continue;
+        if (single) return nullptr;
+        single = item;
+    }
+    return single;
+}
+
+void CMOXCheckInDlg::slotDoDiff() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXFileListObj* file = SingleFile();
+    if (!doc || !file) return;
+    // The current location, else the check-out folder, else the repository's.
+    CZQString folder = file->GetCheckoutWorkDir() ? *file->GetCheckoutWorkDir() : file->m_checkoutLocation;
+    if (folder.IsEmpty() && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir())
+        folder = *m_repositoryItem->GetCheckoutWorkDir();
+    std::string local = folder.GetSafeStringPtr();
+    while (local.size() > 1 && local.back() == '/') local.pop_back();
+    local += "/";
+    local += file->m_name.GetSafeStringPtr();
+    CZQString serverPath = file->m_repositoryPath;
+    serverPath += "/";
+    serverPath += file->m_name;
+    CZQString encoding;
+    const std::shared_ptr<CMOXMainlineOptions> options =
+        doc->ClientCache()->GetMainlineOptions(MOXMainlineOf(file->m_repositoryPath), true, this);
+    if (options) options->GetEncodingForFileType(file->m_fileType, encoding);
+    doc->LaunchDiff(this, m_branch, serverPath, file->m_version, CZQString::fromUTF8(local.c_str()), file->m_fileType,
+                    encoding);
+    m_editComments->setFocus();
 }
 
 void CMOXCheckInDlg::ShowFiles() {
@@ -569,10 +607,7 @@ bool CMOXCheckInDlg::CommentsAccepted(const CZQString& comment) {
     const uint32_t files = FileCount();
     if (m_checkApplyCommentsToAll->isChecked() || files == 1) {
         VerifyCommentLengthOption operation = kCommentForCheckin;
-        const CMOXFileListObj* single = nullptr;
-        for (uint32_t i = 1; files == 1 && i <= m_fileList->GetCount() && !single; ++i)
-            if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-                if (item->IsFile()) single = item;
+        const CMOXFileListObj* single = SingleFile();
         // A single file's check-out of either marked kind takes the rules of
         // codes 8 (0x20000) and 9 (0x40000).
         if (single && (single->m_flags & CMOXFileListObj::kFlagUserCheckoutModified))

@@ -1,7 +1,8 @@
 // The check-in dialog: refused without files, its controls from the user's
 // dialog defaults, the local-file choices and the make-writable box, the
 // comment rules and their codes, the skip-auto-merge confirmation and flag,
-// the presets, and end to end through the devserver the check-in of changed,
+// the presets, Differences for a single file through the user's tool, and end
+// to end through the devserver the check-in of changed,
 // unchanged and missing files, the label, state and code review groups, the
 // files given (another user's, another folder's), the statuses of a refused
 // check-in (a failed auto-merge answered Skip or Cancel, another refusal
@@ -45,6 +46,7 @@
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -683,6 +685,47 @@ private slots:
         }
     }
 
+    // Differences is offered for a single file only, and compares the
+    // server's version of it with the local copy in its check-out folder
+    // through the user's tool; the local copy stays as it is.
+    void differencesOfTheSingleFile() {
+        for (bool single : {true, false}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            Edit(s.work, "a.txt", "edited\n");
+            const tmoxqtest::ScriptTool tool;
+            tmoxqtest::UseTool(s.doc, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                               tool.Template(" %1 %2"));
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files(single ? std::vector<std::string>{"a.txt"}
+                                                              : std::vector<std::string>{"a.txt", "b.txt"});
+            for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+                list->FetchMOXFileListObjAt(i)->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+                list->FetchMOXFileListObjAt(i)->m_version = "1";
+            }
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            bool offered = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                offered = d.m_buttonDiff->isVisible() && d.m_buttonDiff->isEnabled();
+                if (offered) d.m_buttonDiff->click();
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(offered, single);
+            if (single) {
+                QVERIFY(tool.Ran());
+                const std::vector<std::string> got = tool.Arguments();
+                QCOMPARE(got.size(), size_t(2));
+                QCOMPARE(got[1], s.work.file("a.txt"));
+                QCOMPARE(tool.FileAt(1), std::string("one\n"));
+            }
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
+        }
+    }
+
     // The saved layout: versions 1 and 0 with five segments (in version 0
     // the third opens the advanced section); four or six segments or another
     // version restore nothing, not even the size. Written as version 1.
@@ -727,19 +770,30 @@ private slots:
     // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.
     void screenshot() {
         if (qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) QSKIP("no screenshot folder");
-        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n",
+                   "label REL Main/a.txt 1"});
         QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CMOXCodeReview made;
+        made.m_name = "Parser review";
+        made.m_authors.AddUInt32(2);
+        uint32_t review = 0;
+        QCOMPARE(int(s.doc.Comms()->CreateCodeReview("Main", made, review)), 0);
         CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
         std::unique_ptr<CMOXFileList> list = Files({"a.txt", "b.txt"});
         dialog.SetFilesToCheckin(list.get());
         DeleteList(list);
+        dialog.SetLabelControls("REL", 1);
+        dialog.SetCodeReviewControls(review);
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([](CMOXCheckInDlg& d) {
             d.m_editComments->setPlainText("Fixing the parser");
-            d.m_frameChangelist->SetExpanded(true);
-            d.m_frameHandleLocal->SetExpanded(true);
-            d.m_frameAdvanced->SetExpanded(true);
+            for (CMOXProgressiveDisclosureControl* section :
+                 {d.m_frameChangelist, d.m_frameCodeReview, d.m_frameHandleLocal, d.m_frameAdvanced})
+                section->SetExpanded(true);
+            d.m_checkChangeState->setChecked(true);
             QVERIFY(d.m_comboHandleLocalFiles->isVisible() && d.m_comboHandleLocalFiles->height() > 0);
             QVERIFY(d.m_checkAllowNULLCheckIn->isVisible() && d.m_checkAllowNULLCheckIn->height() > 0);
+            QVERIFY(d.m_comboCodeReview->isVisible() && d.m_comboLabel->isVisible() && d.m_comboState->isVisible());
             d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/check-in-files.png");
             d.reject();
         })});
