@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -184,12 +183,10 @@ class CMOXWorkingDirDiffActionsTest : public QObject {
 
 private slots:
     void eachActionTakesItsRowsAndStops() {
-        const QString none;
         const QString noCheckIn = "None of the selected files can be checked in.";
         const struct {
             Slot slot;
             QStringList selection;
-            std::function<void(Filled&)> setUp;  // may be empty
             QStringList calls;
             QStringList messages;
         } rows[] = {
@@ -198,83 +195,65 @@ private slots:
             // with their repositories and the compared repository as target.
             {&CMOXWorkingDirDiffDlg::slotGet,
              {"edited.txt"},
-             {},
              {"get several=0 location=%root", "Main/src/edited.txt"},
              {}},
             {&CMOXWorkingDirDiffDlg::slotGet,
              {"s.txt"},
-             {},
              {"get several=0 location=%root/sub", "Main/src/sub/s.txt"},
              {}},
             {&CMOXWorkingDirDiffDlg::slotGet,
              {"edited.txt", "newer.txt", "s.txt"},
-             {},
              {"get several=1 location=<Working Directory>", "R:Main/src", "Main/src/edited.txt",
               "Main/src/newer.txt", "R:Main/src/sub", "Main/src/sub/s.txt"},
              {}},
-            {&CMOXWorkingDirDiffDlg::slotGet, {"sub"}, {}, {"get several=0 location=%root/sub", "R:Main/src/sub"}, {}},
-            {&CMOXWorkingDirDiffDlg::slotGet, {"sub", "edited.txt"}, {}, {}, {}},
-            // Check In: a file this user has checked out goes straight in; a
-            // repository only alone and only without check-outs needed.
-            {&CMOXWorkingDirDiffDlg::slotCheckIn,
-             {"edited.txt", "touched.txt"},
-             [](Filled& f) {
-                 for (const char* name : {"edited.txt", "touched.txt"})
-                     RowRecord(f, name)->m_flags |= CMOXFileListObj::kFlagCheckedOutByMe;
-             },
-             {"checkin", "Main/src/edited.txt", "Main/src/touched.txt"},
-             {}},
+            {&CMOXWorkingDirDiffDlg::slotGet, {"sub"}, {"get several=0 location=%root/sub", "R:Main/src/sub"}, {}},
+            {&CMOXWorkingDirDiffDlg::slotGet, {"sub", "edited.txt"}, {}, {}},
+            // Check In: a repository only alone and only without check-outs
+            // needed (files this user holds: through the devserver below).
             // Without a server no check-out succeeds.
-            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"edited.txt"}, {}, {}, {noCheckIn}},
-            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"sub"}, {}, {}, {noCheckIn}},
-            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"sub", "edited.txt"}, {}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"edited.txt"}, {}, {noCheckIn}},
+            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"sub"}, {}, {noCheckIn}},
+            {&CMOXWorkingDirDiffDlg::slotCheckIn, {"sub", "edited.txt"}, {}, {}},
             // Remove on the server: files, or one repository alone.
             {&CMOXWorkingDirDiffDlg::slotRemove,
              {"gone.txt", "o.txt"},
-             {},
              {"remove kind=0 destroy=1 mainline=Main branch=Main", "Main/src/gone.txt", "Main/src/old/o.txt",
               "destroy asked in Main/src"},
              {}},
             {&CMOXWorkingDirDiffDlg::slotRemove,
              {"o.txt"},
-             {},
              {"remove kind=0 destroy=1 mainline=Main branch=Main", "Main/src/old/o.txt",
               "destroy asked in Main/src/old"},
              {}},
             // One repository: the right to destroy in its parent.
             {&CMOXWorkingDirDiffDlg::slotRemove,
              {"old"},
-             {},
              {"remove kind=1 destroy=1 mainline=Main branch=Main", "R:Main/src/old", "destroy asked in Main/src"},
              {}},
-            {&CMOXWorkingDirDiffDlg::slotRemove, {"old", "gone.txt"}, {}, {}, {}},
-            {&CMOXWorkingDirDiffDlg::slotRemove, {"gone.txt", "local.txt"}, {}, {}, {}},
-            {&CMOXWorkingDirDiffDlg::slotRemove, {"edited.txt", "same.txt"}, {}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove, {"old", "gone.txt"}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove, {"gone.txt", "local.txt"}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRemove, {"edited.txt", "same.txt"}, {}, {}},
             // Rows only here are deleted after a question (answered No).
             {&CMOXWorkingDirDiffDlg::slotRemove,
              {"local.txt", "outside"},
-             {},
              {},
              {"You are about to delete the 2 selected files from your computer.\nThere is no undo available.\nAre "
               "you sure you want to delete these files?"}},
             // Rename Server: a missing pair in one repository.
             {&CMOXWorkingDirDiffDlg::slotRenameServer,
              {"local.txt", "gone.txt"},
-             {},
              {"rename Main/src/gone.txt repository=0 to local.txt branch=Main"},
              {}},
             {&CMOXWorkingDirDiffDlg::slotRenameServer,
              {"x.txt", "gone.txt"},
              {},
-             {},
              {"You cannot rename missing files that exist in different repositories."}},
             {&CMOXWorkingDirDiffDlg::slotRenameServer,
              {"newdir", "old"},
              {},
-             {},
              {"You cannot rename missing repositories that exist in different repositories."}},
-            {&CMOXWorkingDirDiffDlg::slotRenameServer, {"edited.txt", "gone.txt"}, {}, {}, {}},
-            {&CMOXWorkingDirDiffDlg::slotRenameServer, {"local.txt", "sub"}, {}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRenameServer, {"edited.txt", "gone.txt"}, {}, {}},
+            {&CMOXWorkingDirDiffDlg::slotRenameServer, {"local.txt", "sub"}, {}, {}},
         };
         Openers openers;
         for (const auto& row : rows) {
@@ -284,7 +263,6 @@ private slots:
             filled.dialog.m_rights.insert(49);
             filled.dialog.m_countRefreshesOnly = true;
             filled.Select(row.selection);
-            if (row.setUp) row.setUp(filled);
             const std::string before = tmoxtest::TempDir::read(filled.fixture.root + "/local.txt");
             QStringList messages;
             QStringList calls = RunAction(filled, row.slot, openers, messages);
