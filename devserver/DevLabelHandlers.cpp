@@ -657,8 +657,8 @@ std::vector<std::pair<std::string, std::string>> DevLabelsOnFile(const std::stri
         auto it = held->second.lower_bound(own);
         if (it == held->second.end() || it->first.compare(0, own.size(), own) != 0)
             it = held->second.lower_bound(base);
-        if (it == held->second.end() || it->first.compare(0, base.size(), base) != 0 &&
-                                            it->first.compare(0, own.size(), own) != 0)
+        if (it == held->second.end() ||
+            (it->first.compare(0, base.size(), base) != 0 && it->first.compare(0, own.size(), own) != 0))
             continue;
         out.emplace_back(l.name, it->second.version);
     }

@@ -40,7 +40,6 @@ using F = std::string (*)(const std::string&);
 const F Fold = DevRepository::Fold;
 
 std::string NextOf(const std::string& v) { return DevRepository::NextVersionAfter(v); }
-bool SameBytes(const DevFileVersion& a, const DevFileVersion& b) { return DevRepository::SameBytes(a, b); }
 
 // Whether key (a folded full path) lies in the folded path p: the file
 // itself, or below the repository p (only directly in it unless recursive).

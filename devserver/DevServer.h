@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "devserver/DevModel.h"
+#include "protocol/CZQRequest.h"
 #include "protocol/CZQSocket.h"
 #include "records/MOXCmdStatus.h"
 
