@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "support/DevServer.h"
+#include "support/TemporaryTransfer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/GuiffyStandIn.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
@@ -147,6 +150,55 @@ private slots:
         }
     }
 
+    // Compares and merges with Guiffy: the document hands the user's
+    // settings to the loader, waits for it, and starts the tool; a tool that
+    // does not start says why.
+    void guiffyThroughTheDocument() {
+        const tmoxqtest::GuiffyStandIn standIn;
+        tmoxtest::TempDir dir;
+        const std::string theirs = dir.write("theirs.txt", "theirs\n"), base = dir.write("base.txt", "base\n");
+        const std::string target = dir.write("mine.txt", kMine);
+        ::chmod(target.c_str(), 0444);
+        CMOXClientDoc doc;
+        doc.GetUserOptions().SetIntegratedJavaRuntimePath(Z(standIn.home));
+        doc.GetUserOptions().SetIntegratedGuiffyPath(Z(standIn.tool));
+        tmoxqtest::UseTool(doc, "*.txt", false, Kind::kGuiffy, "", Kind::kGuiffy, "");
+        QVERIFY(doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), Z(base), Z("Base"), false,
+                                 kMOXFileTypeUTF8Text, CZQString()));
+        QCOMPARE(doc.GetGuiffyLoader().GetGuiffyStatus(), int(CQtGuiffyLoaderThread::kReady));
+        QVERIFY(!tmoxtest::IsReadOnly(target));
+        const Strings args = standIn.Arguments();
+        QVERIFY(args.size() >= 8);
+        QCOMPARE(Bracketed(Strings(args.end() - 8, args.end())),
+                 Bracketed({"guimerge3", "DEFAULT_ENCODING", theirs, target, "T1", "T2", target, base}));
+        QCOMPARE(doc.StartupGuiffyThreadIfEnabled(), 0);  // already loaded
+
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kGuiffy, "");
+        const CMOXDiffMergeSettings* row = doc.GetDiffMergeSettingsForFile(Z(theirs), kMOXFileTypeText, true);
+        CZQRequestFileTransferResponse* none = nullptr;
+        ::unlink((standIn.home + "/bin/args.txt").c_str());
+        QVERIFY(doc.PerformDiff(nullptr, Z(theirs), Z(target), row, CZQString(), Z("Left"), CZQString(), CZQString(),
+                                none, Kind::kNotSet, CZQString(), false));
+        QTRY_VERIFY_WITH_TIMEOUT(doc.GetGuiffyLoader().HasLastProcessExited(), 10000);
+        const Strings diffArgs = standIn.Arguments();
+        QVERIFY(std::find(diffArgs.begin(), diffArgs.end(), theirs) != diffArgs.end());
+
+        CMOXClientDoc broken;
+        broken.GetUserOptions().SetIntegratedJavaRuntimePath(Z(standIn.home + "/missing"));
+        broken.GetUserOptions().SetIntegratedGuiffyPath(Z(standIn.tool));
+        tmoxqtest::UseTool(broken, "*.txt", false, Kind::kGuiffy, "");
+        bool result = true;
+        const QStringList shown = tmoxqtest::MessagesDuring([&] {
+            result = broken.PerformMerge(nullptr, Z(theirs), Z(target), CZQString(), CZQString(), kMOXFileTypeText,
+                                         CZQString());
+        });
+        QVERIFY(!result);
+        QCOMPARE(shown.size(), 1);
+        // The loader takes the runtime as given; starting it fails.
+        QCOMPARE(shown[0], QStringLiteral("There was an error launching Guiffy:\nError lauching CorvaneGuiffy process."));
+        QCOMPARE(tmoxtest::TempDir::read(target), kMine);
+    }
+
     void araxisThreeWaySavesThroughTheAncestor() {
         for (bool saves : {true, false}) {
             tmoxtest::TempDir dir;
@@ -206,6 +258,19 @@ private slots:
                  Bracketed({local, "/MergeRightOnly", title, "Main/src/a.txt, Branch Main, Version 1"}));
         QCOMPARE(tool.FileAt(3), std::string("one\n"));
         QVERIFY(!tmoxtest::Exists(got[0]) && !tmoxtest::Exists(got[2]));
+
+        // While another external tool is counted, the merge's files stay
+        // until that one ends too.
+        work.write("a.txt", kMine);
+        tmoxtest::TempDir other;
+        doc.KeepExternalToolTransfers(tmoxtest::TemporaryTransfer(other, "other.tmp", true), nullptr);
+        QVERIFY(doc.LaunchMerge(Z("Main"), Z("2"), Z("Main/src/a.txt"), Z(local), kMOXFileTypeText, CZQString(),
+                                nullptr, nullptr));
+        got = tool.Arguments();
+        QVERIFY(tmoxtest::Exists(got[0]) && tmoxtest::Exists(other.file("other.tmp")));
+        QCOMPARE(doc.GetExternalToolUseCount(), 1);
+        doc.KillExternalProcess();
+        QVERIFY(!tmoxtest::Exists(got[0]) && !tmoxtest::Exists(other.file("other.tmp")));
 
         // A failing fetch of the ancestor shows the server's text; the
         // version already fetched goes.

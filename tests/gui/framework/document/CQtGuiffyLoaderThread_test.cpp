@@ -18,41 +18,14 @@
 #include "support/TestSupport.h"
 #include "support/TextLines.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/GuiffyStandIn.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
 using tmoxtest::Text;
 
-// A folder with a stand-in runtime (jre/Contents/Home/bin/java writes its
-// arguments, one a line, to args.txt beside it and sleeps for the seconds
-// in the file "sleep", if any) and a tool folder Guiffy with the jar.
-struct StandIn {
-    tmoxtest::TempDir dir;
-    std::string home, tool;
-    StandIn() {
-        home = dir.path() + "/jre/Contents/Home";
-        tool = dir.path() + "/Guiffy";
-        const std::string java = dir.write("jre/Contents/Home/bin/java",
-                                           "#!/bin/sh\n"
-                                           "here=$(dirname \"$0\")\n"
-                                           "pause=$(cat \"$here/sleep\" 2>/dev/null || echo 0)\n"
-                                           "printf '%s\\n' \"$@\" > \"$here/args.txt\"\n"
-                                           "sleep \"$pause\"\n"
-                                           "exit 0\n");
-        ::chmod(java.c_str(), 0755);
-        dir.write("Guiffy/CorvaneGuiffy.jar", "");
-    }
-    std::vector<std::string> Arguments() const {
-        return tmoxtest::EndedLines(tmoxtest::TempDir::read(home + "/bin/args.txt"));
-    }
-    // Prepared with both folders.
-    void Prepare(CQtGuiffyLoaderThread& loader) const {
-        loader.SetJREPath(CZQString(home.c_str()));
-        loader.SetGuiffyPath(CZQString((tool + "//").c_str()));
-        loader.StartGUIGuiffyLoading();
-    }
-};
+using StandIn = tmoxqtest::GuiffyStandIn;
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
