@@ -435,6 +435,19 @@ void CMOXCheckInDlg::SetFilesToCheckin(const CMOXFileList* list) {
     if (m_fileList) m_fileList->EmptyListAndDeleteContents();
     delete m_fileList;
     m_fileList = list ? list->Clone() : nullptr;
+    if (m_mainline.IsEmpty() && !m_repositoryItem && !Mainline().IsEmpty()) {
+        // The label and code review groups were set up without a mainline:
+        // they take the first file's.
+        m_mainline = Mainline();
+        m_comboLabel->clear();
+        m_label.reset(new CMOXLabelOptionGroup(GetClientDoc(), m_checkLabel, m_comboLabel, m_buttonSelectLabel,
+                                               m_checkReplaceLabel, m_mainline, m_branch));
+        m_label->SetUp(this);
+        m_codeReview.reset(new CMOXCodeReviewOptionGroup(GetClientDoc(), m_checkAddToCodeReview, m_comboCodeReview,
+                                                         m_buttonSelectCodeReview, m_mainline));
+        m_codeReview->PopulateCodeReviewComboBox(m_comboCodeReview->currentData().toUInt());
+        m_codeReview->Toggled();
+    }
     m_missingWorkingDirectory = false;
     CMOXClientDoc* doc = GetClientDoc();
     const uint32_t given = FileCount();

@@ -558,7 +558,16 @@ private slots:
         for (const Row& row : rows) {
             CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
             row.preset(dialog);
-            QVERIFY2(row.holds(dialog), qPrintable(QString("%1: %2 %3 %4 %5").arg(row.name).arg(dialog.m_checkAddToCodeReview->isChecked()).arg(dialog.m_comboCodeReview->isEnabled()).arg(dialog.m_comboCodeReview->currentData().toUInt()).arg(dialog.m_comboCodeReview->count())));
+            QVERIFY2(row.holds(dialog), row.name);
+        }
+        // Without a mainline the groups take the first file's.
+        for (const Row& row : {rows[1], rows[6]}) {
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, CZQString());
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            row.preset(dialog);
+            QVERIFY2(row.holds(dialog), row.name);
         }
     }
 
