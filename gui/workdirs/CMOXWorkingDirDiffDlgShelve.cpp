@@ -32,11 +32,16 @@ const CMOXWorkingDirDiffModelItem* NearestOnServer(const CMOXWorkingDirDiffModel
     return up;
 }
 
-// The text from position start to the end, and the text cut to length.
-CZQString From(const CZQString& text, uint32_t start) {
-    const std::string all(text.GetSafeStringPtr(), text.GetLength());
+// The part of a path below the ancestor's path of that length, without the
+// "/" between them (the shelve dialog takes names relative to the folder).
+CZQString Below(const CZQString& path, uint32_t ancestorLength) {
+    const std::string all(path.GetSafeStringPtr(), path.GetLength());
+    size_t start = ancestorLength;
+    if (start < all.size() && all[start] == '/') ++start;
     return CZQString(start < all.size() ? all.substr(start).c_str() : "");
 }
+
+// The text cut to length.
 
 CZQString Cut(const CZQString& text, uint32_t length) {
     const std::string all(text.GetSafeStringPtr(), text.GetLength());
@@ -84,7 +89,7 @@ void CMOXWorkingDirDiffDlg::GetShelveSelection(ShelveSelection& selection) const
                 const CMOXWorkingDirDiffModelItem* up = NearestOnServer(*item);
                 if (const CMOXFileListObj* ancestor = up ? up->GetRecord() : nullptr)
                     selection.single.reset(PlacedIn(
-                        *record, *ancestor, From(record->m_repositoryPath, ancestor->m_repositoryPath.GetLength())));
+                        *record, *ancestor, Below(record->m_repositoryPath, ancestor->m_repositoryPath.GetLength())));
             }
         } else if (status == kWorkingDirDiffDifferent || status == kWorkingDirDiffTimestamp ||
                    status == kWorkingDirDiffContents || status == kWorkingDirDiffVersionsChanged) {
@@ -93,7 +98,7 @@ void CMOXWorkingDirDiffDlg::GetShelveSelection(ShelveSelection& selection) const
             const CMOXWorkingDirDiffModelItem* up = NearestOnServer(*item);
             const CMOXFileListObj* ancestor = up ? up->GetRecord() : nullptr;
             if (ancestor && ancestor->m_repositoryPath != record->m_repositoryPath) {
-                CZQString name = From(record->m_repositoryPath, ancestor->m_repositoryPath.GetLength());
+                CZQString name = Below(record->m_repositoryPath, ancestor->m_repositoryPath.GetLength());
                 name += "/";
                 name += record->m_name;
                 CMOXFileListObj* copy = PlacedIn(*record, *ancestor, name);

@@ -457,10 +457,10 @@ private slots:
             // repository on the server.
             {{"x.txt", "y.txt"},
              false,
-             {"Main/src : /extra/deep/y.txt @ %root", "Main/src : /extra/x.txt @ %root"}},
+             {"Main/src : extra/deep/y.txt @ %root", "Main/src : extra/x.txt @ %root"}},
             {{"sub"}, false, {"single Main/src/sub : sub @ %root/sub"}},
-            {{"extra"}, true, {"single Main/src : /extra @ %root"}},
-            {{"deep"}, true, {"single Main/src : /extra/deep @ %root"}},
+            {{"extra"}, true, {"single Main/src : extra @ %root"}},
+            {{"deep"}, true, {"single Main/src : extra/deep @ %root"}},
             {{"extra"}, false, {}},
             {{"sub", "edited.txt"}, false, {}},
         };
@@ -495,18 +495,29 @@ private slots:
 
     void shelveRunsTheShelveDialogThroughTheDevServer() {
         const struct {
+            QStringList selection;
             bool accepted;
+            QStringList listed;
             QString shelved;  // the files of the shelf "One"
-        } rows[] = {{false, ""}, {true, "a.txt,n.txt"}};
+        } rows[] = {
+            {{"a.txt", "n.txt"}, false, {"Main/src/a.txt", "Main/src/n.txt"}, ""},
+            {{"a.txt", "n.txt"}, true, {"Main/src/a.txt", "Main/src/n.txt"}, "a.txt,n.txt"},
+            // A folder only here, mapped recursively: its files at OK; a file
+            // inside it, named below the compared repository.
+            {{"extra"}, true, {}, "x.txt"},
+            {{"x.txt"}, true, {"Main/src/extra/x.txt"}, "x.txt"},
+        };
         for (const auto& row : rows) {
             tmoxtest::TempDir dir;
             const std::string work = dir.path() + "/work";
             RecordEdited(dir, "a.txt", "1");
             dir.write("work/n.txt", "new one\n");
+            dir.write("work/extra/x.txt", "x\n");
             Served served;
             QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a"}), served.server.error().c_str());
             TestDlg& dialog = *served.dialog;
-            SelectServed(dialog, {"a.txt", "n.txt"});
+            dialog.m_mappedRecursively = true;
+            SelectServed(dialog, row.selection);
             QVERIFY(dialog.m_buttonShelve->isEnabled());
             QStringList listed;
             const bool accept = row.accepted;
@@ -520,7 +531,7 @@ private slots:
                         shelve.reject();
                 })}).Run([&] { dialog.slotShelve(); });
             QVERIFY2(texts.isEmpty(), qPrintable(texts.join('|')));
-            QCOMPARE(listed, (QStringList{"Main/src/a.txt", "Main/src/n.txt"}));
+            QCOMPARE(listed, row.listed);
             QCOMPARE(dialog.m_bShelvesChanged, row.accepted);
             CMOXShelfList* shelves = nullptr;
             served.doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
