@@ -616,6 +616,8 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     };
     CMOXCommsChannel channel(*comms, &progress);
     CMOXShelving run(channel, options, context);
+    // One metadata reader for the run, re-made when the folder changes.
+    CMOXCachedClientHiddenFile* reader = nullptr;
     bool stopped = false;
     // Per entry.
     for (uint32_t i = 1; i <= count && !stopped && !progress.wasCanceled(); ++i) {
@@ -655,10 +657,10 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
         request->m_fileType = FileTypeFor(*entry, local, mainlineOptions.get());
         // The version the local copy is based on, as its metadata records it.
         if (entry->m_recordID != kNone) {
-            CMOXCachedClientHiddenFile reader(LocalFolderOf(*entry), false, 0);
+            PointReader(reader, LocalFolderOf(*entry));
             uint64_t crc = 0;
             CZQString version;
-            if (reader.DoesHiddenFileExist() && reader.GetMOXFileInfo(entry->m_name, crc, nullptr, &version))
+            if (reader->DoesHiddenFileExist() && reader->GetMOXFileInfo(entry->m_name, crc, nullptr, &version))
                 request->m_versionText = version;
         }
         if (run.PendingCount() == 0 && count < 2) {
@@ -678,10 +680,12 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     const uint8_t finished = run.Finish();
     if (finished != kCmdStatusOK || status == kCmdStatusOK) status = finished;
     shelfChanged = shelfChanged || run.ShelfChanged();
+    delete reader;
     comms->ServerDisconnect(false);
+    // Read before closing: closing the progress dialog counts as its Cancel.
+    if (progress.wasCanceled() && status == kCmdStatusOK) status = kCmdStatusCancelled;
     progress.setValue(progress.maximum());
     progress.close();
-    if (progress.wasCanceled() && status == kCmdStatusOK) status = kCmdStatusCancelled;
     return status;
 }
 

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/RecordedRequests.h"
+#include "support/ShelvedContents.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -58,41 +58,8 @@ protected:
         return request;
     }
 
-    // The member counts of the bundles the server received, in order (the
-    // record lists a bundle's members right after it).
-    std::vector<uint32_t> Bundles() const {
-        std::vector<uint32_t> counts;
-        bool inBundle = false;
-        std::istringstream record(tmoxtest::TempDir::read(m_record.Path()));
-        for (std::string line; std::getline(record, line);) {
-            const std::string type = line.substr(0, line.find(' '));
-            if (type == "1601") counts.push_back(0);
-            inBundle = type == "1601" || (inBundle && type == "1789");
-            if (inBundle && type == "1789") ++counts.back();
-        }
-        return counts;
-    }
-
     // The shelved contents of NAME.
-    std::string Shelved(const char* name) {
-        CMOXShelfList* shelves = nullptr;
-        m_comms.GetShelfList("Main", CZQString(), false, false, shelves);
-        std::unique_ptr<CMOXShelfList> owned(shelves);
-        const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("Work") : nullptr;
-        for (uint32_t i = 1; shelf && i <= shelf->m_files.GetCount(); ++i) {
-            const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);
-            if (Text(file->m_fileName) != name) continue;
-            CMOXRequestUnshelveFile ask;
-            ask.m_mainline = "Main";
-            ask.m_shelfId = shelf->GetDBRecordID();
-            ask.m_shelfFile.Adopt(file->Clone());
-            CMOXRequestUnshelveFileResp* reply = nullptr;
-            m_comms.UnshelveSingleFileToTemp(ask, reply);
-            std::unique_ptr<CMOXRequestUnshelveFileResp> got(reply);
-            return got ? tmoxtest::TempDir::read(Text(got->GetLocalFilename())) : std::string();
-        }
-        return std::string();
-    }
+    std::string Shelved(const std::string& name) { return tmoxtest::ShelvedContents(m_comms, "Main", "Work", name); }
 
     size_t Count(CMOXShelvingEvent::Kind kind) const {
         size_t n = 0;
@@ -139,7 +106,7 @@ TEST_F(ShelvingTest, BundlesCloseAtThirtyOneRequestsAndPastSixMillionBytes) {
         }
         EXPECT_EQ(0, run.Flush());
         EXPECT_EQ(0, run.Finish());
-        EXPECT_EQ(row.bundles, Bundles());
+        EXPECT_EQ(row.bundles, m_record.BundleSizes(CMOXRequestShelveFile::kType));
         EXPECT_TRUE(run.ShelfChanged());
     }
     EXPECT_EQ(0u, Count(CMOXShelvingEvent::kRefused));
@@ -226,7 +193,7 @@ TEST_F(ShelvingTest, RefusedFileIsReportedAndTheOthersAreShelved) {
             EXPECT_EQ("Repository not found: Gone", Text(event.text));
         }
         EXPECT_EQ(2u, Count(CMOXShelvingEvent::kShelved));
-        EXPECT_EQ("xxx", Shelved((tag + "2.txt").c_str()));
+        EXPECT_EQ("xxx", Shelved(tag + "2.txt"));
     }
 }
 

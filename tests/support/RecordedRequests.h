@@ -104,6 +104,33 @@ public:
         return count;
     }
 
+    // The member counts of the recorded bundles (type 1601) whose members
+    // are of that type, in order: the record lists a bundle's members right
+    // after it.
+    std::vector<uint32_t> BundleSizes(uint16_t memberType) const {
+        std::vector<uint32_t> sizes;
+        const std::string all = TempDir::read(m_path);
+        const std::string member = std::to_string(memberType);
+        bool inBundle = false, counted = false;
+        for (size_t start = 0; start < all.size();) {
+            size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            const std::string type = all.substr(start, all.find(' ', start) - start);
+            if (type == "1601") {
+                inBundle = true;
+                counted = false;
+            } else if (inBundle && type == member) {
+                if (!counted) sizes.push_back(0);
+                counted = true;
+                ++sizes.back();
+            } else {
+                inBundle = false;
+            }
+            start = end + 1;
+        }
+        return sizes;
+    }
+
 private:
     TempDir m_dir;
     std::string m_path = m_dir.file("requests.log");

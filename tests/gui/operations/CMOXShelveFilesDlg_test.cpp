@@ -27,6 +27,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXShelf.h"
+#include "support/ShelvedContents.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -198,6 +199,79 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestBundledRequests::kType), size_t(0));
         QCOMPARE(s.record.Count(CMOXRequestShelveFile::kType), size_t(1));
         QCOMPARE(tmoxtest::TempDir::read(n), std::string("new one\n"));
+    }
+
+    // Through the dialog the bundles close at their 31st request: 31 files
+    // travel in one bundle, 32 in two.
+    void bundlesOfThirtyOne() {
+        const struct Row {
+            int files;
+            std::vector<uint32_t> bundles;
+        } rows[] = {{31, {31}}, {32, {31, 1}}};
+        for (const Row& row : rows) {
+            Session s({});
+            QVERIFY(s.ok && MakeShelf(s, "Many"));
+            CMOXFileList list;
+            for (int i = 0; i < row.files; ++i) {
+                const std::string name = "f" + std::to_string(i) + ".txt";
+                Write(s.work.file(name), name);
+                list.AddMOXFileListObjToList(NewFile(s, name), true, false);
+            }
+            bool changed = false;
+            uint8_t status = 255;
+            tmoxqtest::Driver driver({});
+            const QStringList shown = driver.Run([&]() {
+                status = CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Many", "Main", "Main",
+                                                             &list, false, false, false, changed);
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(status, uint8_t(0));
+            QVERIFY(changed);
+            QVERIFY(s.record.BundleSizes(CMOXRequestShelveFile::kType) == row.bundles);
+        }
+    }
+
+    // A file already in the shelf: the question of a single file, and what
+    // each answer leaves in the shelf.
+    void replaceQuestion() {
+        const struct Row {
+            const char* answer;
+            const char* shelved;
+            int result;
+        } rows[] = {
+            {"R&eplace", "second\n", 1},
+            {"&Skip", "first\n", 1},
+            {"&Cancel", "first\n", 1},
+        };
+        for (const Row& row : rows) {
+            Session s({});
+            QVERIFY(s.ok && MakeShelf(s, "Old"));
+            const std::string n = s.work.file("n.txt");
+            Write(n, "first\n");
+            CMOXFileList list;
+            list.AddMOXFileListObjToList(NewFile(s, "n.txt"), true, false);
+            bool changed = false;
+            tmoxqtest::Driver first({});
+            first.Run([&]() {
+                CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Old", "Main", "Main", &list, false,
+                                                    false, false, changed);
+            });
+            QVERIFY(changed);
+            Write(n, "second\n");
+            const MainBranch branch;
+            CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
+            int result = -1;
+            const QStringList shown = RunDialog(dialog, [](CMOXShelveFilesDlg& d) {
+                ChooseShelf(d, "Old");
+                d.m_buttonOK->click();
+            }, result, {tmoxqtest::Answer(row.answer)});
+            // The box wraps the text itself.
+            QCOMPARE(shown.join("").remove('\n'),
+                     QString("The following file is already in the shelf:Main/n.txtDo you want to replace it with "
+                             "the file from the local working directory?"));
+            QVERIFY2(result == row.result, row.answer);
+            QCOMPARE(tmoxtest::ShelvedContents(*s.doc.Comms(), "Main", "Old", "n.txt"), std::string(row.shelved));
+        }
     }
 
     // The repository form lists the files at OK; with nothing modified it
