@@ -653,7 +653,7 @@ std::string DevRepository::WorkingDirComputer(const std::string& user, const std
 void DevRepository::SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
                                   const std::string& folder) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_workdirs[Fold(user + "|" + branch + "|" + repo)] = WorkDirEntry{user, WorkDir{branch, repo, folder}};
+    m_workdirs[Fold(user + "|" + branch + "|" + repo)] = WorkDirEntry{user, WorkDir{branch, repo, folder, std::string()}};
 }
 
 std::string DevRepository::InheritedWorkingDir(const std::string& user, const std::string& branch,

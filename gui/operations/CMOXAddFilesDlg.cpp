@@ -63,13 +63,6 @@ QString ParentRepository(const QString& destination) {
 
 void Append(CZQStringList& list, const QString& text) { list.AddStringToList(Z(text)); }
 
-bool Contains(const CZQStringList& list, const QString& text) {
-    const CZQString wanted = Z(text);
-    for (uint32_t i = 1; i <= list.GetCount(); ++i)
-        if (list.GetStringAt(i) && list.GetStringAt(i)->Compare(wanted) == 0) return true;
-    return false;
-}
-
 uint8_t ShowError(uint8_t status, QWidget* parent, CMOXClientDoc* doc, const CZQString* text = nullptr) {
     const CZQString last = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
     return VRMessageIfErrorBox(status, CZQString(kMOXAddErrorPrefix), parent, nullptr, text ? text : &last);
@@ -377,11 +370,11 @@ uint8_t CMOXAddFilesDlg::AddRepositoriesToServer(QWidget* parent, CMOXClientDoc*
         CMOXRequestBundledRequestsResp* raw = nullptr;
         const uint8_t status = comms.ProcessBundledRequestWithResponse(bundle.get(), raw);
         std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-        if (!reply || reply->GetResponseCount() == 0) return ShowError(status ? status : kCmdStatusClientFailure, parent, doc);
+        if (!reply || reply->GetResponseCount() == 0) return ShowError(status ? status : uint8_t(kCmdStatusClientFailure), parent, doc);
         uint32_t resume = 0;
         for (uint32_t k = 1; k <= reply->GetResponseCount() && result == kCmdStatusOK; ++k) {
             const CZQRequestResponse* member = reply->GetResponseAt(k);
-            const uint8_t memberStatus = member ? member->GetCommandStatus() : kCmdStatusClientFailure;
+            const uint8_t memberStatus = member ? member->GetCommandStatus() : uint8_t(kCmdStatusClientFailure);
             if (memberStatus == kCmdStatusOK) continue;
             const uint32_t index = first + k - 1;
             if (memberStatus == kCmdStatusRepositoryAlreadyExists) {
