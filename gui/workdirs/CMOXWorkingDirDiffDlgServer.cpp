@@ -65,10 +65,11 @@ bool CMOXWorkingDirDiffDlg::MayDestroy(const CZQString& path) const {
 
 void CMOXWorkingDirDiffDlg::slotGet() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !m_buttonGet->isEnabled() || !GetActiveView() || !m_pBranch) return;
+    CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
+    if (!doc || !m_buttonGet->isEnabled() || !proxy || !m_pBranch) return;
     QList<CMOXWorkingDirDiffModelItem*> items;
     GetSelectedFileList(items, nullptr);
-    const bool recursive = GetActiveProxy()->m_recursive;
+    const bool recursive = proxy->m_recursive;
     std::unique_ptr<CMOXFileListShared> list(new CMOXFileListShared());
     const CMOXFileListObj* target = nullptr;
     const CMOXFileListObj* previous = nullptr;

@@ -549,6 +549,28 @@ private slots:
         }
     }
 
+    // Opened without a repository the dialog has nothing to act on: every
+    // action ends at its guard, whatever its button says.
+    void withoutARepositoryEveryActionDoesNothing() {
+        CMOXClientDoc doc;
+        std::unique_ptr<CMOXBranch> branch(tmoxqtest::MainBranch());
+        TestDlg dialog(nullptr, &doc, branch.get(), nullptr);
+        dialog.m_countRefreshesOnly = true;
+        Openers openers;
+        const Slot actions[] = {&CMOXWorkingDirDiffDlg::slotGet,          &CMOXWorkingDirDiffDlg::slotCheckIn,
+                              &CMOXWorkingDirDiffDlg::slotShelve,       &CMOXWorkingDirDiffDlg::slotRemove,
+                              &CMOXWorkingDirDiffDlg::slotRenameServer, &CMOXWorkingDirDiffDlg::slotDifferences,
+                              &CMOXWorkingDirDiffDlg::slotMerge,        &CMOXWorkingDirDiffDlg::slotHistory,
+                              &CMOXWorkingDirDiffDlg::slotProperties,   &CMOXWorkingDirDiffDlg::slotViewLocal,
+                              &CMOXWorkingDirDiffDlg::slotViewServer,   &CMOXWorkingDirDiffDlg::slotViewButtonClicked};
+        for (const Slot slot : actions) {
+            const QStringList messages = Driver({}).Run([&] { (dialog.*slot)(); });
+            QCOMPARE(messages, QStringList());
+        }
+        QCOMPARE(openers.calls, QStringList());
+        QCOMPARE(dialog.m_refreshes, 0);
+    }
+
     void getFetchesFilesOfOneAndOfSeveralRepositories() {
         const struct {
             QStringList selection;
