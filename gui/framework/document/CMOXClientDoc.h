@@ -4,8 +4,9 @@
 // dialogs (read at construction, written at destruction when one changed), the
 // saved server connections, the activity log, and the temporary files handed
 // to external tools, kept until the last of those tools has ended. It opens
-// help and addresses, gives windows their screen area, and tells how a local
-// file compares with what its working folder's metadata file recorded.
+// help and addresses, gives windows their screen area, tells how a local
+// file compares with what its working folder's metadata file recorded, and
+// opens files for viewing and editing with the applications the user chose.
 #pragma once
 
 #include <QString>

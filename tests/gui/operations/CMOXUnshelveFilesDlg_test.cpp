@@ -31,6 +31,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ShelveOneFile.h"
 
 namespace {
 
@@ -49,28 +50,7 @@ const char* const kOtherBranch =
 // Shelves "shelved\n" as Main/a.txt, version 1, into the new shelf S, and
 // gives the shelf back.
 std::unique_ptr<CMOXShelf> ShelveA(Session& s, const tmoxtest::TempDir& scratch) {
-    const std::string source = scratch.write("a.txt", "shelved\n");
-    CMOXShelf fresh;
-    fresh.m_name = "S";
-    CZQString errorText;
-    if (s.doc.Comms()->AddEditShelf("Main", &fresh, errorText) != 0) return nullptr;
-    CMOXRequestShelveFile request;
-    request.m_shelfName = "S";
-    request.m_branch = "Main";
-    request.m_repositoryPath = "Main";
-    request.m_shelfFileName = "a.txt";
-    request.m_versionText = "1";
-    request.SetLocalFilename(Z(source));
-    CMOXRequestShelveFileResp* reply = nullptr;
-    CMOXCachedClientHiddenFile* cache = nullptr;
-    const uint8_t status = s.doc.Comms()->ShelveSingleFile(request, reply, false, cache, nullptr);
-    delete reply;
-    if (status != 0) return nullptr;
-    CMOXShelfList* shelves = nullptr;
-    s.doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
-    std::unique_ptr<CMOXShelfList> owned(shelves);
-    const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("S") : nullptr;
-    return std::unique_ptr<CMOXShelf>(shelf ? shelf->Clone() : nullptr);
+    return tmoxqtest::ShelveOneFile(s.doc, scratch, "a.txt", "shelved\n");
 }
 
 // A session of the seed lines, logged on, with a.txt on the new shelf S.

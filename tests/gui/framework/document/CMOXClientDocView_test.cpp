@@ -9,9 +9,15 @@
 // viewing a shelved file.
 #include <QtTest>
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +40,7 @@
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
+#include "support/qt/ShelveOneFile.h"
 
 namespace {
 
@@ -131,6 +138,46 @@ std::string HolderOf(CMOXClientDoc& doc, const std::string& name) {
     std::unique_ptr<CMOXFileList> list(raw);
     const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(2) : nullptr;
     return entry ? S(entry->m_checkedOutBy) : "?";
+}
+
+// Waits (up to five seconds) until no script tool started by this process
+// runs any more, then lets the event loop finish with them: a started tool's
+// process object deletes itself once it has seen the tool end.
+void LetToolsEnd() {
+    const auto toolRuns = []() {
+        for (const std::string& task : tmoxtest::Names("/proc/self/task")) {
+            std::istringstream children(tmoxtest::TempDir::read("/proc/self/task/" + task + "/children"));
+            for (std::string pid; children >> pid;)
+                if (Has(tmoxtest::TempDir::read("/proc/" + pid + "/cmdline"), "my tools/tool")) return true;
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (toolRuns() && waited.elapsed() < 5000) QTest::qWait(20);
+    for (int i = 0; i < 5; ++i) QTest::qWait(20);
+}
+
+// A seed line's text for bytes: every byte escaped.
+std::string Escaped(const QByteArray& bytes) {
+    std::string text;
+    char hex[5];
+    for (char c : bytes) {
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+        text += hex;
+    }
+    return text;
+}
+
+// A small PNG image.
+QByteArray PngBytes() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // A session whose document records the internal text view.
@@ -266,6 +313,7 @@ private slots:
                                                                    : QStringList());
             if (application == 1) {
                 QVERIFY(tool.Ran());
+                LetToolsEnd();
                 QCOMPARE(tool.Arguments(), std::vector<std::string>{path});
                 QCOMPARE(tool.FileAt(1), std::string("some notes\n"));
             }
@@ -314,6 +362,7 @@ private slots:
         QVERIFY(doc.LaunchEditFile(CZQString("Main"), nullptr, CZQString(), Z(path), false, true, &Parent(),
                                    &checkedOut, &fetched, nullptr, Z(tool.Template(" %1"))));
         QVERIFY(tool.Ran());
+        LetToolsEnd();
         QCOMPARE(tool.Arguments(), std::vector<std::string>{path});
         QVERIFY(doc.shown.empty());
     }
@@ -607,6 +656,137 @@ private slots:
             // check-out standing, as the check-out dialog does.
             QCOMPARE(HolderOf(s.doc, "a.txt"), std::string(cancel ? "ann" : "bob"));
         }
+    }
+
+    // By repository path and name: the file's entry comes from the server;
+    // a name it lacks fails without a message.
+    void byRepositoryPathAndName() {
+        ViewSession s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        SetAllRows(s.doc, 1);
+        bool checkedOut = false;
+        bool fetched = false;
+        const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+            QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), CZQString("Main"), CZQString("a.txt"), CZQString(),
+                                         CZQString(), true, false, &Parent(), &checkedOut, &fetched));
+            QVERIFY(!s.doc.LaunchEditFile(CZQString("Main"), CZQString("Main"), CZQString("none.txt"), CZQString(),
+                                          CZQString(), true, false, &Parent(), &checkedOut, &fetched));
+        });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(int(s.doc.shown.size()), 1);
+        QCOMPARE(s.doc.shown[0].text, QString("one\n"));
+    }
+
+    // A symbolic link entry opened for editing shows the link's target in
+    // the internal editor, whatever the row says.
+    void aLinkIsEditedAsItsTarget() {
+        TempDir dir;
+        const std::string link = dir.file("link");
+        QCOMPARE(::symlink("target file.txt", link.c_str()), 0);
+        RecordingDoc doc;
+        SetAllRows(doc, 4);
+        const auto item = Entry("link", kMOXFileTypeSymlink);
+        bool checkedOut = true;
+        bool fetched = false;
+        QVERIFY(doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(link), false, true, &Parent(),
+                                   &checkedOut, &fetched));
+        QCOMPARE(int(doc.shown.size()), 1);
+        QCOMPARE(doc.shown[0].text, QString("target file.txt"));
+        QVERIFY(!doc.shown[0].view);
+    }
+
+    // An image goes to the graphic viewer, titled by the repository path and
+    // the version viewed (or by the caller's title); an image name whose
+    // content is no image is neither graphic nor text and shows nothing.
+    void imagesInTheGraphicViewer() {
+        ViewSession s({"file Main/p.png binary 1 1000 " + Escaped(PngBytes()),
+                       "file Main/fake.png binary 1 1000 not an image"});
+        QVERIFY(s.ok);
+        SetAllRows(s.doc, 1);
+        for (bool titled : {false, true}) {
+            const auto item = Entry("p.png", kMOXFileTypeBinary);
+            QString title;
+            QSize image;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXViewGraphicDlg>([&](CMOXViewGraphicDlg& dialog) {
+                title = dialog.windowTitle();
+                image = dialog.GetPane()->GetImage().size();
+                dialog.reject();
+            })});
+            bool checkedOut = false;
+            bool fetched = false;
+            const CZQString given("My picture");
+            bool got = false;
+            QCOMPARE(driver.Run([&]() {
+                got = s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), CZQString(), true, false,
+                                           &Parent(), &checkedOut, &fetched, titled ? &given : nullptr);
+            }),
+                     QStringList());
+            QVERIFY(got);
+            QVERIFY(driver.Done());
+            QCOMPARE(title, titled ? QString("My picture") : QString("View File: Main/p.png (version 1)"));
+            QCOMPARE(image, QSize(4, 3));
+        }
+        const auto fake = Entry("fake.png", kMOXFileTypeBinary);
+        bool checkedOut = false;
+        bool fetched = false;
+        tmoxqtest::Driver driver({});
+        QCOMPARE(driver.Run([&]() {
+            QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), fake.get(), CZQString(), CZQString(), true, false,
+                                         &Parent(), &checkedOut, &fetched));
+        }),
+                 QStringList());
+        QVERIFY(s.doc.shown.empty());
+    }
+
+    // A shelved file is viewed through a temporary copy: the internal view
+    // gets its text titled by its repository path and the copy goes; a
+    // selected application keeps the copy after it started; a shelved image
+    // name whose content is no image is not graphic.
+    void viewingAShelvedFile() {
+        ViewSession s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        TempDir scratch;
+        const std::unique_ptr<CMOXShelf> shelf = tmoxqtest::ShelveOneFile(s.doc, scratch, "a.txt", "shelved\n");
+        QVERIFY(shelf);
+        const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(1);
+        QVERIFY(file);
+        SetAllRows(s.doc, 1);
+        s.doc.LaunchViewShelfFile(&Parent(), shelf->GetDBRecordID(), file);
+        QCOMPARE(int(s.doc.shown.size()), 1);
+        QCOMPARE(s.doc.shown[0].text, QString("shelved\n"));
+        QCOMPARE(s.doc.shown[0].title, "View File: " + S(file->GetFullFilePath()));
+        QVERIFY(s.doc.shown[0].view);
+        QVERIFY(!tmoxtest::Exists(s.doc.shown[0].path));
+
+        const tmoxqtest::ScriptTool tool;
+        SetAllRows(s.doc, 2, tool.Template(" %1"));
+        s.doc.LaunchViewShelfFile(&Parent(), shelf->GetDBRecordID(), file);
+        QVERIFY(tool.Ran());
+        LetToolsEnd();
+        QCOMPARE(tool.FileAt(1), std::string("shelved\n"));
+        QCOMPARE(s.doc.GetKeptTransferCount(), size_t(1));
+        QVERIFY(tmoxtest::Exists(tool.Arguments().at(0)));
+        s.doc.KillExternalProcess();
+        QVERIFY(!tmoxtest::Exists(tool.Arguments().at(0)));
+        // Nothing without a shelf file.
+        s.doc.LaunchViewShelfFile(&Parent(), shelf->GetDBRecordID(), nullptr);
+        QCOMPARE(s.doc.GetKeptTransferCount(), size_t(0));
+    }
+
+    void aShelvedImageNameIsNotEnough() {
+        ViewSession s({"file Main/fake.png binary 1 1000 x"});
+        QVERIFY(s.ok);
+        TempDir scratch;
+        const std::unique_ptr<CMOXShelf> shelf =
+            tmoxqtest::ShelveOneFile(s.doc, scratch, "fake.png", "not an image");
+        QVERIFY(shelf);
+        SetRows(s.doc, {{"All other graphic files", true, 3, ""}, {"All other binary files", true, 4, ""}});
+        tmoxqtest::DesktopHandlerStandIn handler;
+        const QStringList messages = tmoxqtest::MessagesDuring(
+            [&]() { s.doc.LaunchViewShelfFile(&Parent(), shelf->GetDBRecordID(), shelf->m_files.FetchMOXShelfFileAt(1)); });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(handler.Targets(), QStringList());
+        QCOMPARE(s.doc.GetKeptTransferCount(), size_t(0));
     }
 };
 
