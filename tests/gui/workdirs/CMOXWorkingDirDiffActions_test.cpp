@@ -10,10 +10,12 @@
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WorkingDirDiffDlgFixture.h"
 #include "WorkingDirDiffFixture.h"
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
@@ -616,10 +618,11 @@ private slots:
     void checkInChecksOutFirstAtTheRecordedVersion() {
         tmoxtest::TempDir dir;
         const std::string work = dir.path() + "/work";
-        for (const char* name : {"a.txt", "b.txt", "c.txt"}) RecordEdited(dir, name, "1");
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) RecordEdited(dir, name, "1");
         Served served;
         QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a", "file Main/src/a.txt text 2 0 a2",
                                      "file Main/src/b.txt text 1 0 b", "file Main/src/c.txt text 1 0 c",
+                                     "file Main/src/d.txt text 1 0 d",
                                      "checkout ann Main Main/src/b.txt exclusive " + work,
                                      "checkout bob Main Main/src/c.txt exclusive /elsewhere"}),
                  served.server.error().c_str());
@@ -661,6 +664,21 @@ private slots:
                                        "another user.",
                                        "None of the selected files can be checked in."}));
         QCOMPARE(tmoxtest::TempDir::read(work + "/c.txt"), std::string("the user's edit\n"));
+
+        // A file checked out to ann since the comparison was fetched: the
+        // server answers 52, passed over without a question, and the file
+        // is not checked in.
+        std::unique_ptr<CMOXFileListObj> d(File("Main/src", "d.txt", 0, 0, "1"));
+        std::vector<CMOXFileListObj*> files{d.get()}, received;
+        CZQStringList versions;
+        versions.AddStringToList("1");
+        dialog.ProcessCheckOuts(nullptr, versions, files, received);
+        QCOMPARE(received.size(), size_t(1));
+        SelectServed(dialog, {"d.txt"});
+        QVERIFY(dialog.m_buttonCheckIn->isEnabled());
+        QCOMPARE(Driver({}).Run([&] { dialog.slotCheckIn(); }),
+                 QStringList{"None of the selected files can be checked in."});
+        QCOMPARE(tmoxtest::TempDir::read(work + "/d.txt"), std::string("the user's edit\n"));
     }
 };
 
