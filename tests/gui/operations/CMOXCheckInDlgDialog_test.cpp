@@ -34,6 +34,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXState.h"
@@ -691,6 +692,64 @@ private slots:
             }
             QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == row.checkedIn, row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
+        }
+    }
+
+    // The repository's policies read at exec, with the issue-tracker
+    // integration on: a code review required checks and locks the box (its
+    // combo open), one unavailable clears and disables the group; attaching
+    // disabled for every kind disables the attach button, which stays
+    // offered.
+    void repositoryPolicies() {
+        struct Row {
+            const char* name;
+            int32_t review;      // the repository's check-in option, 0: as inherited
+            const char* attach;  // an integration directive, or ""
+            bool boxChecked, boxEnabled, comboEnabled, attachEnabled;
+        };
+        const Row rows[] = {
+            {"as inherited", 0, "", false, true, false, true},
+            {"review required", CMOXCodeReviewRepoSettings::kRequire, "", true, false, true, true},
+            {"review unavailable", CMOXCodeReviewRepoSettings::kDisable, "", false, false, false, true},
+            {"attaching disabled", 0, "integration Main fixed 2 2 2", false, true, false, false},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n"};
+            if (*row.attach) seed.push_back(row.attach);
+            Session s(seed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            if (row.review) {
+                CMOXRequestProperty set;
+                set.m_location = "Main";
+                set.m_branch = "Main";
+                set.m_itemName = "/";
+                set.m_setCodeReview = 1;
+                set.m_codeReviewUsesParent = 0;
+                set.m_codeReview.m_onCheckin = row.review;
+                CZQRequestResponse* raw = nullptr;
+                QCOMPARE(int(s.doc.Comms()->GetOrSetProperties(set, raw)), 0);
+                delete raw;
+            }
+            // The server's options, read with the mainlines', say the integration is on.
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            bool holds = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                holds = d.m_checkAddToCodeReview->isChecked() == row.boxChecked &&
+                        d.m_checkAddToCodeReview->isEnabled() == row.boxEnabled &&
+                        d.m_comboCodeReview->isEnabled() == row.comboEnabled &&
+                        d.m_buttonIntegrateWithZQ->isVisible() &&
+                        d.m_buttonIntegrateWithZQ->isEnabled() == row.attachEnabled;
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY2(holds, row.name);
         }
     }
 
