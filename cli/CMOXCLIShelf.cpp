@@ -202,7 +202,8 @@ bool MappedFolder(CMOXRequestGetWorkingDirectoriesResp* mappings, const CZQStrin
     }
     if (branchId == 0xFFFFFFFFu) return false;
     bool below = false, recursive = false;
-    return mappings->m_mappings->GetWorkingDirectory(file.GetFullRepoPath(), false, branchId, machine, folder, below, recursive) &&
+    return mappings->m_mappings->GetWorkingDirectory(file.GetFullRepoPath(), false, branchId, machine, folder, below,
+                                                     recursive) &&
            !folder.IsEmpty();
 }
 

@@ -27,7 +27,8 @@ uint8_t ReplyStatus(const CZQRequestResponse& reply) {
 
 }  // namespace
 
-CMOXShelving::CMOXShelving(CMOXTransferChannel& channel, CMOXShelvingOptions options, CMOXShelvingContext context)
+CMOXShelving::CMOXShelving(CMOXTransferChannel& channel, CMOXShelvingOptions options,
+                           CMOXShelvingContext context)
     : m_channel(channel), m_options(std::move(options)), m_context(std::move(context)) {}
 
 CMOXShelving::~CMOXShelving() { delete m_cache; }
@@ -94,7 +95,8 @@ uint8_t CMOXShelving::ShelveAlone(std::unique_ptr<CMOXRequestShelveFile> request
     const bool sent = m_channel.Exchange(*request, reply, status, errorText, false);
     if (!reply) {
         m_status = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
-        if (m_status != kCmdStatusCancelled) Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText);
+        if (m_status != kCmdStatusCancelled)
+            Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText);
         return m_status;
     }
     HandleReply(*request, reply.get());

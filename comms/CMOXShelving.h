@@ -52,7 +52,7 @@ struct CMOXShelvingEvent {
         kExchangeFailed,  // a send that brought no reply (status, text)
     };
     Kind kind = kShelved;
-    CZQString path;  // the shelved path: repository, relative path, file name
+    CZQString path;                                  // the shelved path: repository, relative path, file name
     const CMOXRequestShelveFile* request = nullptr;  // null for kExchangeFailed
     uint8_t status = 0;
     CZQString text;

@@ -80,7 +80,8 @@ CZQString LocalFolderOf(const CMOXFileListObj& entry) {
 // leading "/" dropped); false when the name leaves the folder.
 bool LocalPathOf(const CMOXFileListObj& entry, CZQString& path) {
     CZQString name = entry.m_name;
-    if (name.GetLength() > 0 && name.GetSafeStringPtr()[0] == '/') name = CZQString(name.GetSafeStringPtr() + 1);
+    if (name.GetLength() > 0 && name.GetSafeStringPtr()[0] == '/')
+        name = CZQString(name.GetSafeStringPtr() + 1);
     return ZQJoinInsideFolder(LocalFolderOf(entry), name, path);
 }
 
@@ -112,7 +113,8 @@ std::unique_ptr<CMOXRequestShelveFile> BuildRequest(const CMOXFileListObj& entry
 
 // The file-type rule: Auto Detect looks at the local file, and a Mac binary
 // takes the type the mainline gives its name.
-int32_t FileTypeFor(const CMOXFileListObj& entry, const CZQString& localPath, const CMOXMainlineOptions* options) {
+int32_t FileTypeFor(const CMOXFileListObj& entry, const CZQString& localPath,
+                    const CMOXMainlineOptions* options) {
     int32_t type = entry.m_fileType;
     if (type != kMOXFileTypeAutoDetect) return type;
     type = CheckMacFileType(localPath);
@@ -142,7 +144,8 @@ CMOXShelveFilesDetails::CMOXShelveFilesDetails(QWidget* parent) : QWidget(parent
     m_treeFiles->setRootIsDecorated(false);
     grid->addWidget(FormLabel(this, "&Name:", m_editName, Qt::AlignRight | Qt::AlignVCenter), 0, 0);
     grid->addWidget(m_editName, 0, 1);
-    grid->addWidget(FormLabel(this, "&Description:", m_editDescription, Qt::AlignRight | Qt::AlignVCenter), 1, 0);
+    grid->addWidget(FormLabel(this, "&Description:", m_editDescription, Qt::AlignRight | Qt::AlignVCenter), 1,
+                    0);
     grid->addWidget(m_editDescription, 1, 1);
     grid->addWidget(m_treeFiles, 2, 0, 1, 2);
 }
@@ -172,7 +175,8 @@ void CMOXShelveFilesDetails::SetShelfToDialog(const CZQString& /*mainline*/, con
     for (uint32_t i = 1; i <= shelf.m_files.GetCount(); ++i) {
         const CMOXShelfFile* file = shelf.m_files.FetchMOXShelfFileAt(i);
         if (!file) continue;
-        new QTreeWidgetItem(m_treeFiles, {ToQString(file->GetFullFilePath()), FormText(file->GetChangeKindText())});
+        new QTreeWidgetItem(m_treeFiles,
+                            {ToQString(file->GetFullFilePath()), FormText(file->GetChangeKindText())});
     }
 }
 
@@ -203,7 +207,8 @@ CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, cons
 CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                        const CMOXBranch* branch, const CMOXFileListObj* repository,
                                        bool showViewOption, const CMOXShelf* presetShelf)
-    : CMOXShelveFilesDlg(parent, doc, mainline, branch, repository, nullptr, false, showViewOption, presetShelf) {}
+    : CMOXShelveFilesDlg(parent, doc, mainline, branch, repository, nullptr, false, showViewOption,
+                         presetShelf) {}
 
 CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                        const CMOXBranch* branch, const CMOXFileListObj* repository,
@@ -228,8 +233,9 @@ CMOXShelveFilesDlg::~CMOXShelveFilesDlg() = default;
 
 void CMOXShelveFilesDlg::BuildForm() {
     CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_ShelveFilesDlg,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ShelveFiles(dialog); });
+        kMOXDialogType_ShelveFilesDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_ShelveFiles(dialog);
+        });
     setObjectName("ShelveFiles");
     setWindowTitle(FormText("Shelve Files"));
     resize(584, 459);
@@ -240,7 +246,8 @@ void CMOXShelveFilesDlg::BuildForm() {
     m_editFiles = WithAccessibleTexts(new QLineEdit(this), "files line edit control", "display files");
     m_editFiles->setObjectName("m_editFiles");
     m_labelFiles = FormLabel(this, "Files:", m_editFiles, Qt::AlignRight | Qt::AlignVCenter);
-    m_comboShelf = WithAccessibleTexts(new CMOXComboBox(this), "shelf combo box", "select shelf to add files");
+    m_comboShelf =
+        WithAccessibleTexts(new CMOXComboBox(this), "shelf combo box", "select shelf to add files");
     m_comboShelf->setObjectName("m_comboShelf");
     m_labelShelf = FormLabel(this, "Shelf:", m_comboShelf, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(m_labelBranch, 0, 0);
@@ -262,7 +269,8 @@ void CMOXShelveFilesDlg::BuildForm() {
     groupLayout->addWidget(m_paneShelfDetails);
     grid->addWidget(m_groupShelf, 3, 0, 1, 3);
 
-    m_frameHandleLocal = new CMOXProgressiveDisclosureControl(this, "m_frameHandleLocal", FormText("Local file options"));
+    m_frameHandleLocal =
+        new CMOXProgressiveDisclosureControl(this, "m_frameHandleLocal", FormText("Local file options"));
     m_frameHandleLocal->setFocusPolicy(Qt::TabFocus);
     QWidget* section = m_frameHandleLocal;
     QGridLayout* sectionGrid = SectionGrid(m_frameHandleLocal, "gridLayoutLocal");
@@ -271,8 +279,8 @@ void CMOXShelveFilesDlg::BuildForm() {
     m_comboHandleLocalFiles->setObjectName("m_comboHandleLocalFiles");
     m_labelHandleLocalFiles =
         FormLabel(section, "&Handle local files:", m_comboHandleLocalFiles, Qt::AlignLeft | Qt::AlignVCenter);
-    m_checkMakeWritable = FormCheckBox(section, "Make files &writable", "make files writable check box",
-                                       "make files writable");
+    m_checkMakeWritable =
+        FormCheckBox(section, "Make files &writable", "make files writable check box", "make files writable");
     m_checkMakeWritable->setObjectName("m_checkMakeWritable");
     sectionGrid->addWidget(m_labelHandleLocalFiles, 0, 0);
     sectionGrid->addWidget(m_comboHandleLocalFiles, 0, 1);
@@ -289,20 +297,29 @@ void CMOXShelveFilesDlg::BuildForm() {
     m_checkRecursive->setObjectName("m_checkRecursive");
     bottom->addWidget(m_checkRecursive);
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = WithAccessibleTexts(new QPushButton(FormText("OK"), this), "ok push button", "save and shelve files");
+    m_buttonOK =
+        WithAccessibleTexts(new QPushButton(FormText("OK"), this), "ok push button", "save and shelve files");
     m_buttonOK->setObjectName("m_buttonOK");
     m_buttonOK->setDefault(true);
-    m_buttonCancel =
-        WithAccessibleTexts(new QPushButton(FormText("Cancel"), this), "cancel push button", "cancel shelving files");
+    m_buttonCancel = WithAccessibleTexts(new QPushButton(FormText("Cancel"), this), "cancel push button",
+                                         "cancel shelving files");
     m_buttonCancel->setObjectName("m_buttonCancel");
     bottom->addWidget(m_buttonOK);
     bottom->addWidget(m_buttonCancel);
     grid->addLayout(bottom, 7, 0, 1, 3);
 
-    const QList<QWidget*> order = {m_editBranch,           m_editFiles,          m_comboShelf,
-                                   m_groupShelf,           m_paneShelfDetails,   m_frameHandleLocal,
-                                   m_comboHandleLocalFiles, m_checkMakeWritable, m_checkViewShelvesAfter,
-                                   m_checkRecursive,       m_buttonOK,           m_buttonCancel};
+    const QList<QWidget*> order = {m_editBranch,
+                                   m_editFiles,
+                                   m_comboShelf,
+                                   m_groupShelf,
+                                   m_paneShelfDetails,
+                                   m_frameHandleLocal,
+                                   m_comboHandleLocalFiles,
+                                   m_checkMakeWritable,
+                                   m_checkViewShelvesAfter,
+                                   m_checkRecursive,
+                                   m_buttonOK,
+                                   m_buttonCancel};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -411,7 +428,9 @@ void CMOXShelveFilesDlg::resizeEvent(QResizeEvent* event) {
     CMOXDialog::resizeEvent(event);
 }
 
-void CMOXShelveFilesDlg::slotHandleLocalFilesOptionChanged(int index) { m_checkMakeWritable->setEnabled(index != 2); }
+void CMOXShelveFilesDlg::slotHandleLocalFilesOptionChanged(int index) {
+    m_checkMakeWritable->setEnabled(index != 2);
+}
 
 bool CMOXShelveFilesDlg::ViewShelfOptionChecked(CZQString& name) const {
     const CMOXShelf* shelf = CurrentShelf();
@@ -426,8 +445,8 @@ int CMOXShelveFilesDlg::exec() {
         any = DoesShelvableFileExist();
     }
     if (!any) {
-        VRMessageBox("None of the selected files are valid for shelving.", parentWidget(), QMessageBox::Information,
-                     g_ppixmapAddToShelf);
+        VRMessageBox("None of the selected files are valid for shelving.", parentWidget(),
+                     QMessageBox::Information, g_ppixmapAddToShelf);
         return Rejected;
     }
     return CMOXDialog::exec();
@@ -445,13 +464,15 @@ void CMOXShelveFilesDlg::ThinFileList() {
     CMOXCachedClientHiddenFile* reader = nullptr;
     for (uint32_t i = 1; i <= m_files->GetCount(); ++i) {
         CMOXFileListObj* entry = m_files->FetchMOXFileListObjAt(i);
-        if (entry && CanShelveLocalFile(*entry, reader)) kept->AddMOXFileListObjToList(entry->Clone(), false, false);
+        if (entry && CanShelveLocalFile(*entry, reader))
+            kept->AddMOXFileListObjToList(entry->Clone(), false, false);
     }
     delete reader;
     m_files = std::move(kept);
 }
 
-bool CMOXShelveFilesDlg::CanShelveLocalFile(CMOXFileListObj& entry, CMOXCachedClientHiddenFile*& reader) const {
+bool CMOXShelveFilesDlg::CanShelveLocalFile(CMOXFileListObj& entry,
+                                            CMOXCachedClientHiddenFile*& reader) const {
     // A repository entry points the reader at its folder and never stays.
     if (entry.IsRepository()) {
         PointReader(reader, LocalFolderOf(entry));
@@ -460,7 +481,8 @@ bool CMOXShelveFilesDlg::CanShelveLocalFile(CMOXFileListObj& entry, CMOXCachedCl
     if (entry.m_recordID == kNone) return true;  // not on the server
     if (!reader) return false;
     CZQString branch, repository;
-    if (!reader->GetMOXBranchAndRepository(branch, repository) || repository != entry.m_repositoryPath) return false;
+    if (!reader->GetMOXBranchAndRepository(branch, repository) || repository != entry.m_repositoryPath)
+        return false;
     CZQString local;
     if (!ZQJoinInsideFolder(reader->GetWorkingDir(), entry.m_name, local)) return false;
     const int32_t result =
@@ -480,10 +502,9 @@ bool CMOXShelveFilesDlg::BuildFinalFileList() {
         return m_files != nullptr;
     }
     CMOXFileList* listed = nullptr;
-    const uint8_t status =
-        doc->Comms()->GetFileList(m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked(),
-                                  listed, nullptr, nullptr, false, CZQString(), true, false, false, CZQString(),
-                                  false, 0, false, 0, nullptr);
+    const uint8_t status = doc->Comms()->GetFileList(
+        m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked(), listed, nullptr,
+        nullptr, false, CZQString(), true, false, false, CZQString(), false, 0, false, 0, nullptr);
     m_files.reset(listed);
     if (status != kCmdStatusOK) {
         m_files.reset();
@@ -540,8 +561,9 @@ void CMOXShelveFilesDlg::accept() {
     if (!target) {
         made.reset(m_paneShelfDetails->GetShelfFromDialog());
         CZQString errorText;
-        const uint8_t status = doc && doc->Comms() ? doc->Comms()->AddEditShelf(m_mainline, made.get(), errorText)
-                                                   : static_cast<uint8_t>(kCmdStatusGeneralError);
+        const uint8_t status = doc && doc->Comms()
+                                   ? doc->Comms()->AddEditShelf(m_mainline, made.get(), errorText)
+                                   : static_cast<uint8_t>(kCmdStatusGeneralError);
         if (status != kCmdStatusOK) {
             VRMessageIfErrorBox(status, "Error creating shelf: ", this, g_ppixmapCreateShelf, &errorText);
             if (status == kCmdStatusNameInUse) m_paneShelfDetails->setFocusOnNameControl();
@@ -552,7 +574,8 @@ void CMOXShelveFilesDlg::accept() {
     }
     // 4. What happens to the local files.
     const QString choice = m_comboHandleLocalFiles->currentText();
-    const bool original = choice.compare(ToQString(g_zqstringGetOriginalFileOverwrite), Qt::CaseInsensitive) == 0;
+    const bool original =
+        choice.compare(ToQString(g_zqstringGetOriginalFileOverwrite), Qt::CaseInsensitive) == 0;
     const bool latest = choice.compare(ToQString(g_zqstringGetTipFileOverwrite), Qt::CaseInsensitive) == 0;
     // 5, 6. The upload; closed when it worked or was cancelled.
     const uint8_t status =
@@ -565,8 +588,9 @@ void CMOXShelveFilesDlg::accept() {
 
 uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc, uint32_t shelfId,
                                             const CZQString& shelfName, const CZQString& branch,
-                                            const CZQString& mainline, const CMOXFileList* files, bool getOriginal,
-                                            bool getLatest, bool makeWritable, bool& shelfChanged) {
+                                            const CZQString& mainline, const CMOXFileList* files,
+                                            bool getOriginal, bool getLatest, bool makeWritable,
+                                            bool& shelfChanged) {
     // Start.
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms || (shelfId == kNone && shelfName.IsEmpty()) || branch.IsEmpty() || !files ||
@@ -598,20 +622,27 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     context.ask = [&](const CZQString& path) {
         using B = CVRMessageBox;
         CZQString text;
-        text.Format(1048,
-                    "The following file is already in the shelf:\n%s\nDo you want to replace it with the file from "
-                    "the local working directory?",
-                    path.GetSafeStringPtr());
-        std::unique_ptr<B> box(progress.maximum() == 1
-                                   ? new B(text, &progress, g_ppixmapAddToShelf, B::MBReplace, B::MBSkip, B::MBCancel)
-                                   : new B(text, &progress, g_ppixmapAddToShelf, B::MBReplace, B::MBReplaceAll,
-                                           B::MBSkip, B::MBSkipAll, B::MBCancel));
+        text.Format(
+            1048,
+            "The following file is already in the shelf:\n%s\nDo you want to replace it with the file from "
+            "the local working directory?",
+            path.GetSafeStringPtr());
+        std::unique_ptr<B> box(
+            progress.maximum() == 1
+                ? new B(text, &progress, g_ppixmapAddToShelf, B::MBReplace, B::MBSkip, B::MBCancel)
+                : new B(text, &progress, g_ppixmapAddToShelf, B::MBReplace, B::MBReplaceAll, B::MBSkip,
+                        B::MBSkipAll, B::MBCancel));
         switch (box->exec()) {
-            case B::MBReplace: return CMOXTransferAnswer::kYes;
-            case B::MBReplaceAll: return CMOXTransferAnswer::kYesToAll;
-            case B::MBSkipAll: return CMOXTransferAnswer::kNoToAll;
-            case B::MBCancel: return CMOXTransferAnswer::kCancel;
-            default: return CMOXTransferAnswer::kNo;
+            case B::MBReplace:
+                return CMOXTransferAnswer::kYes;
+            case B::MBReplaceAll:
+                return CMOXTransferAnswer::kYesToAll;
+            case B::MBSkipAll:
+                return CMOXTransferAnswer::kNoToAll;
+            case B::MBCancel:
+                return CMOXTransferAnswer::kCancel;
+            default:
+                return CMOXTransferAnswer::kNo;
         }
     };
     CMOXCommsChannel channel(*comms, &progress);
@@ -660,7 +691,8 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
             PointReader(reader, LocalFolderOf(*entry));
             uint64_t crc = 0;
             CZQString version;
-            if (reader->DoesHiddenFileExist() && reader->GetMOXFileInfo(entry->m_name, crc, nullptr, &version))
+            if (reader->DoesHiddenFileExist() &&
+                reader->GetMOXFileInfo(entry->m_name, crc, nullptr, &version))
                 request->m_versionText = version;
         }
         if (run.PendingCount() == 0 && count < 2) {

@@ -15,10 +15,9 @@
 // whose Cancel is read between files and bundles.
 #pragma once
 
+#include <QWidget>
 #include <cstdint>
 #include <memory>
-
-#include <QWidget>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -73,11 +72,13 @@ class CMOXShelveFilesDlg : public CMOXDialog {
 public:
     // List form: the files are copied; the preset shelf only names the shelf
     // to select. Neither the branch nor the shelf is owned.
-    CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CMOXBranch* branch,
-                       bool preChecked, const CMOXFileList* files, bool showViewOption, const CMOXShelf* presetShelf);
+    CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                       const CMOXBranch* branch, bool preChecked, const CMOXFileList* files,
+                       bool showViewOption, const CMOXShelf* presetShelf);
     // Single-item form: one repository entry, kept alive by the caller.
-    CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CMOXBranch* branch,
-                       const CMOXFileListObj* repository, bool showViewOption, const CMOXShelf* presetShelf);
+    CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                       const CMOXBranch* branch, const CMOXFileListObj* repository, bool showViewOption,
+                       const CMOXShelf* presetShelf);
     ~CMOXShelveFilesDlg() override;
 
     // The chosen shelf's name (for "<New shelf>" the name field as shown);
@@ -92,9 +93,9 @@ public:
     // stays the caller's; shelfChanged is set when a file reached the shelf
     // or a cancel interrupted the replies.
     static uint8_t AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc, uint32_t shelfId,
-                                   const CZQString& shelfName, const CZQString& branch, const CZQString& mainline,
-                                   const CMOXFileList* files, bool getOriginal, bool getLatest, bool makeWritable,
-                                   bool& shelfChanged);
+                                   const CZQString& shelfName, const CZQString& branch,
+                                   const CZQString& mainline, const CMOXFileList* files, bool getOriginal,
+                                   bool getLatest, bool makeWritable, bool& shelfChanged);
 
     // Set when this dialog created a shelf or files reached a shelf.
     bool m_bShelfChanged = false;
@@ -127,9 +128,9 @@ protected:
 
 private:
     // Both forms: the repository entry or the list (copied).
-    CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CMOXBranch* branch,
-                       const CMOXFileListObj* repository, const CMOXFileList* files, bool preChecked,
-                       bool showViewOption, const CMOXShelf* presetShelf);
+    CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                       const CMOXBranch* branch, const CMOXFileListObj* repository, const CMOXFileList* files,
+                       bool preChecked, bool showViewOption, const CMOXShelf* presetShelf);
     void BuildForm();
     void InitializeCtrls(bool showViewOption, const CMOXShelf* presetShelf);
     void AdjustComboMaxSize();

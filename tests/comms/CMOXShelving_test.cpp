@@ -1,8 +1,9 @@
 // The shelving run against the development server: how requests are
 // bundled (by count and by bytes), the replace question and its remembered
 // answers, refused files, and cancelling between bundles.
-#include <gtest/gtest.h>
+#include "comms/CMOXShelving.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -11,7 +12,6 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
-#include "comms/CMOXShelving.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXShelf.h"
@@ -29,8 +29,8 @@ using tmoxtest::Text;
 class ShelvingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
-                                         "file Main/a.txt text 1 1000 one\\n"};
+        std::vector<std::string> args = {"--user",        "ann:pw", "--line",
+                                         "mainline Main", "--line", "file Main/a.txt text 1 1000 one\\n"};
         const std::vector<std::string> record = m_record.ServerArgs();
         args.insert(args.end(), record.begin(), record.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
@@ -49,7 +49,8 @@ protected:
     void TearDown() override { m_comms.ServerDisconnect(false); }
 
     // A request for the local file NAME of SIZE bytes (or with these bytes).
-    std::unique_ptr<CMOXRequestShelveFile> File(const std::string& name, size_t size, const std::string& bytes = "",
+    std::unique_ptr<CMOXRequestShelveFile> File(const std::string& name, size_t size,
+                                                const std::string& bytes = "",
                                                 const char* repository = "Main") {
         auto request = std::make_unique<CMOXRequestShelveFile>();
         request->m_repositoryPath = repository;
@@ -59,7 +60,9 @@ protected:
     }
 
     // The shelved contents of NAME.
-    std::string Shelved(const std::string& name) { return tmoxtest::ShelvedContents(m_comms, "Main", "Work", name); }
+    std::string Shelved(const std::string& name) {
+        return tmoxtest::ShelvedContents(m_comms, "Main", "Work", name);
+    }
 
     size_t Count(CMOXShelvingEvent::Kind kind) const {
         size_t n = 0;

@@ -38,10 +38,14 @@ namespace {
 
 using Session = tmoxqtest::OperationSession;
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 void Touch(const std::string& path, time_t when) {
-    struct utimbuf times {when, when};
+    struct utimbuf times {
+        when, when
+    };
     ::utime(path.c_str(), &times);
 }
 
@@ -69,11 +73,10 @@ bool GetAll(Session& s) {
 // working directory) before its files.
 std::unique_ptr<CMOXFileList> Listing(Session& s) {
     CMOXFileList* raw = nullptr;
-    s.doc.Comms()->GetFileList("Main", "Main", false, raw, nullptr, nullptr, false, CZQString(), true, false, false,
-                               CZQString(), false, 0, false, 0, nullptr);
+    s.doc.Comms()->GetFileList("Main", "Main", false, raw, nullptr, nullptr, false, CZQString(), true, false,
+                               false, CZQString(), false, 0, false, 0, nullptr);
     std::unique_ptr<CMOXFileList> list(raw ? raw : new CMOXFileList());
-    std::unique_ptr<CMOXFileListObj> repository =
-        tmoxqtest::RepositoryItem("Main", s.work.path());
+    std::unique_ptr<CMOXFileListObj> repository = tmoxqtest::RepositoryItem("Main", s.work.path());
     list->AddMOXFileListObjToList(repository.release(), true, false);
     return list;
 }
@@ -155,12 +158,17 @@ private slots:
             const size_t bundlesBefore = s.record.Count(CMOXRequestBundledRequests::kType);
             CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, false, list.get(), true, nullptr);
             int result = -1;
-            const QStringList shown = RunDialog(dialog, [&](CMOXShelveFilesDlg& d) {
-                if (row.shelf) ChooseShelf(d, row.shelf);
-                else d.m_paneShelfDetails->m_editName->setText("Fresh");
-                d.m_comboHandleLocalFiles->setCurrentIndex(2);
-                d.m_buttonOK->click();
-            }, result);
+            const QStringList shown = RunDialog(
+                dialog,
+                [&](CMOXShelveFilesDlg& d) {
+                    if (row.shelf)
+                        ChooseShelf(d, row.shelf);
+                    else
+                        d.m_paneShelfDetails->m_editName->setText("Fresh");
+                    d.m_comboHandleLocalFiles->setCurrentIndex(2);
+                    d.m_buttonOK->click();
+                },
+                result);
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == 1, row.name);
             QVERIFY2(dialog.m_bShelfChanged, row.name);
@@ -189,10 +197,13 @@ private slots:
         QVERIFY(dialog.m_checkRecursive->isHidden());
         QCOMPARE(dialog.m_editFiles->text(), QString("Main/n.txt"));
         int result = -1;
-        const QStringList shown = RunDialog(dialog, [](CMOXShelveFilesDlg& d) {
-            d.m_paneShelfDetails->m_editName->setText("One");
-            d.m_buttonOK->click();
-        }, result);
+        const QStringList shown = RunDialog(
+            dialog,
+            [](CMOXShelveFilesDlg& d) {
+                d.m_paneShelfDetails->m_editName->setText("One");
+                d.m_buttonOK->click();
+            },
+            result);
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(result, 1);
         QCOMPARE(ShelvedNames(s, "One"), QString("n.txt"));
@@ -221,13 +232,60 @@ private slots:
             uint8_t status = 255;
             tmoxqtest::Driver driver({});
             const QStringList shown = driver.Run([&]() {
-                status = CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Many", "Main", "Main",
-                                                             &list, false, false, false, changed);
+                status = CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Many", "Main",
+                                                             "Main", &list, false, false, false, changed);
             });
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QCOMPARE(status, uint8_t(0));
             QVERIFY(changed);
             QVERIFY(s.record.BundleSizes(CMOXRequestShelveFile::kType) == row.bundles);
+        }
+    }
+
+    // A missing file: the question offers Cancel unless it is the list's
+    // last; Skip goes on with the others, Cancel ends the run.
+    void missingFile() {
+        const struct Row {
+            const char* name;
+            bool missingLast;
+            const char* answer;
+            int buttons;
+            uint8_t status;
+            const char* shelved;
+        } rows[] = {
+            {"missing last, skip", true, "&Skip", 1, 0, "here.txt"},
+            {"missing first, skip", false, "&Skip", 2, 0, "here.txt"},
+            {"missing first, cancel", false, "&Cancel", 2, 76, ""},
+        };
+        for (const Row& row : rows) {
+            Session s({});
+            QVERIFY(s.ok && MakeShelf(s, "Old"));
+            Write(s.work.file("here.txt"), "here\n");
+            CMOXFileList list;  // kept in the order given
+            list.AddMOXFileListObjToList(NewFile(s, row.missingLast ? "here.txt" : "gone.txt"), false, false);
+            list.AddMOXFileListObjToList(NewFile(s, row.missingLast ? "gone.txt" : "here.txt"), false, false);
+            int buttons = 0;
+            const QString answer = row.answer;
+            tmoxqtest::Driver driver({[&buttons, answer](QWidget* modal) {
+                auto* box = qobject_cast<CVRMessageBox*>(modal);
+                if (!box) return false;
+                buttons = box->GetNumButtons();
+                return tmoxqtest::Answer(answer)(modal);
+            }});
+            bool changed = false;
+            uint8_t status = 255;
+            const QStringList shown = driver.Run([&]() {
+                status = CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Old", "Main",
+                                                             "Main", &list, false, false, false, changed);
+            });
+            const QString missing = QString::fromStdString(s.work.file("gone.txt"));
+            // The box wraps the text itself.
+            const QString expected = "File [" + missing + "] not found or is locked by another application.";
+            QVERIFY2(shown.join("|").remove('\n') == expected,
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(buttons == row.buttons, row.name);
+            QVERIFY2(status == row.status, row.name);
+            QCOMPARE(ShelvedNames(s, "Old"), QString(row.shelved));
         }
     }
 
@@ -253,24 +311,28 @@ private slots:
             bool changed = false;
             tmoxqtest::Driver first({});
             first.Run([&]() {
-                CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Old", "Main", "Main", &list, false,
-                                                    false, false, changed);
+                CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Old", "Main", "Main",
+                                                    &list, false, false, false, changed);
             });
             QVERIFY(changed);
             Write(n, "second\n");
             const MainBranch branch;
             CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
             int result = -1;
-            const QStringList shown = RunDialog(dialog, [](CMOXShelveFilesDlg& d) {
-                ChooseShelf(d, "Old");
-                d.m_buttonOK->click();
-            }, result, {tmoxqtest::Answer(row.answer)});
+            const QStringList shown = RunDialog(dialog,
+                                                [](CMOXShelveFilesDlg& d) {
+                                                    ChooseShelf(d, "Old");
+                                                    d.m_buttonOK->click();
+                                                },
+                                                result, {tmoxqtest::Answer(row.answer)});
             // The box wraps the text itself.
-            QCOMPARE(shown.join("").remove('\n'),
-                     QString("The following file is already in the shelf:Main/n.txtDo you want to replace it with "
-                             "the file from the local working directory?"));
+            QCOMPARE(
+                shown.join("").remove('\n'),
+                QString("The following file is already in the shelf:Main/n.txtDo you want to replace it with "
+                        "the file from the local working directory?"));
             QVERIFY2(result == row.result, row.answer);
-            QCOMPARE(tmoxtest::ShelvedContents(*s.doc.Comms(), "Main", "Old", "n.txt"), std::string(row.shelved));
+            QCOMPARE(tmoxtest::ShelvedContents(*s.doc.Comms(), "Main", "Old", "n.txt"),
+                     std::string(row.shelved));
         }
     }
 
@@ -303,10 +365,13 @@ private slots:
             QCOMPARE(dialog.m_editFiles->text(), QString("Main"));
             QVERIFY2(!dialog.m_checkRecursive->isHidden(), row.name);
             int result = -1;
-            const QStringList shown = RunDialog(dialog, [](CMOXShelveFilesDlg& d) {
-                d.m_paneShelfDetails->m_editName->setText("Repo");
-                d.m_buttonOK->click();
-            }, result);
+            const QStringList shown = RunDialog(
+                dialog,
+                [](CMOXShelveFilesDlg& d) {
+                    d.m_paneShelfDetails->m_editName->setText("Repo");
+                    d.m_buttonOK->click();
+                },
+                result);
             QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == row.result, row.name);
             QCOMPARE(ShelvedNames(s, "Repo"), QString(row.shelved));
@@ -341,17 +406,21 @@ private slots:
         CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
         QStringList seen;
         int result = -1;
-        const QStringList shown = RunDialog(dialog, [&](CMOXShelveFilesDlg& d) {
-            d.m_paneShelfDetails->m_editName->setText("Taken");
-            d.m_buttonOK->click();
-            seen << QString::number(d.isVisible());
-            d.m_paneShelfDetails->m_editName->setText("Other");
-            d.m_buttonOK->click();
-            seen << QString::number(d.isVisible());
-            d.reject();
-        }, result);
+        const QStringList shown = RunDialog(
+            dialog,
+            [&](CMOXShelveFilesDlg& d) {
+                d.m_paneShelfDetails->m_editName->setText("Taken");
+                d.m_buttonOK->click();
+                seen << QString::number(d.isVisible());
+                d.m_paneShelfDetails->m_editName->setText("Other");
+                d.m_buttonOK->click();
+                seen << QString::number(d.isVisible());
+                d.reject();
+            },
+            result);
         QCOMPARE(shown.size(), 2);
-        QVERIFY2(shown[0].startsWith("Error creating shelf: A shelf named Taken already exists."), qPrintable(shown[0]));
+        QVERIFY2(shown[0].startsWith("Error creating shelf: A shelf named Taken already exists."),
+                 qPrintable(shown[0]));
         QCOMPARE(shown[1], QString("Error shelving files: Repository not found: Gone"));
         QCOMPARE(seen, (QStringList{"1", "1"}));
         QCOMPARE(result, 0);
