@@ -3,6 +3,11 @@
 // differences, with the filters, the recursive switch, the enabling rules of
 // every action button, the view state kept across refreshes and view
 // switches, and the differences report (text, comma-separated, HTML, print).
+// Its actions hand the selected rows to the operation dialogs (get, add,
+// check in after check-outs, shelve, remove, move, rename; differences,
+// history, info) or act on the disk; an accepted one fetches the comparison
+// again with the view state kept. The dialogs of parts of the client not yet
+// here are reached through CMOXOperationDialogs' openers.
 // The push-to-repository dialog is this dialog under type 192.
 #pragma once
 
