@@ -22,14 +22,17 @@ public:
         QFile file(script);
         file.open(QIODevice::WriteOnly);
         // Each start writes its arguments, one a line, into a file of its own,
-        // renamed into place when complete. The file is named by the process
-        // id: detached starts are forked one after the other, so the ids keep
-        // their order even when the scripts finish out of it.
+        // renamed into place when complete. The file is named by the time the
+        // process was forked (clock ticks since boot), then by its id within
+        // one tick: detached starts are forked one after the other, so the
+        // names keep their order even when the scripts finish out of it (ids
+        // alone wrap around at the system's limit, often only 32768).
         file.write("#!/bin/sh\n"
                    "dir=$(dirname \"$0\")\n"
                    "tmp=$(mktemp \"$dir/run.XXXXXX\")\n"
                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$tmp\"\n"
-                   "mv \"$tmp\" \"$dir/start.$(printf %010d $$)\"\n");
+                   "forked=$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f20)\n"
+                   "mv \"$tmp\" \"$dir/start.$(printf %015d \"$forked\").$(printf %010d $$)\"\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QtSetDesktopHandlerProgram(script);
