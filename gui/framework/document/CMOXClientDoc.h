@@ -6,7 +6,9 @@
 // to external tools, kept until the last of those tools has ended. It opens
 // help and addresses, gives windows their screen area, tells how a local
 // file compares with what its working folder's metadata file recorded, and
-// opens files for viewing and editing with the applications the user chose.
+// opens files for viewing and editing with the applications the user chose,
+// and compares and merges with the user's tools (command templates always
+// filled as argument vectors, never run through a shell).
 #pragma once
 
 #include <QString>
