@@ -141,6 +141,20 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
     return m_context.ask && m_context.ask(question, path);
 }
 
+bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
+    const bool modified = question.kind == CMOXTransferAsk::kReplaceModified;
+    if (!m_context.askAbout) {
+        if (question.checkedOut && m_context.askCheckedOut)
+            return !m_cancelled && m_context.askCheckedOut(question.localPath, modified);
+        return Decide(question.kind, question.localPath);
+    }
+    if (m_cancelled) return false;
+    // A file checked out here is asked about whatever the policy.
+    if (!question.checkedOut && m_options.writable == kWritableFileSkip) return false;
+    if (!question.checkedOut && m_options.writable == kWritableFileReplace) return true;
+    return m_context.askAbout(question);
+}
+
 bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
     m_options = options;
     m_runStartNs = NowNs();
@@ -453,8 +467,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
         const CZQString wanted = o.selector == 1 ? o.version : row->m_version;
         int32_t localStatus = kLocalUnknown;
+        CZQString localVersion;
         if (inWorkDir) {
-            CZQString localVersion;
             const bool singleOther = o.selector == 1 && list->GetCount() <= 2 && !(o.version == row->m_version);
             localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
                                                      &row->m_archiveID, singleOther ? nullptr : &row->m_versionRecordID,
@@ -538,6 +552,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.checkedOutHere = checkedOutHere;
         pending.folder = target;
         pending.metadataDir = inWorkDir ? target : CZQString();
+        pending.recordedVersion = localVersion;
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
         m_bundleBytes += row->m_size;
@@ -635,11 +650,28 @@ bool CMOXTransferEngine::SendBundle() {
                     ok = false;
                     break;
                 }
-                const bool replace =
-                    p.checkedOutHere && m_context.askCheckedOut
-                        ? !m_cancelled && m_context.askCheckedOut(p.localPath, p.modified)
-                        : Decide(p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable,
-                                 p.localPath);
+                CMOXTransferQuestion question;
+                question.kind = p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
+                question.checkedOut = p.checkedOutHere;
+                question.localPath = p.localPath;
+                if (request) {
+                    question.branch = request->m_branch;
+                    question.serverPath = request->m_filePath;
+                }
+                question.version = p.version;
+                question.recordedVersion = p.recordedVersion;
+                question.metadata = !p.metadataDir.IsEmpty();
+                question.fileType = got->m_fileType;
+                question.firstId = got->m_firstFileId;
+                question.secondId = got->m_secondFileId;
+                const bool replace = DecideAbout(question);
+                // A merged copy stands on the version it was merged with.
+                if (!replace && question.recordMerged && question.metadata &&
+                    !QueueLine(p.localPath, 0, question.mergedTime, p.version, question.firstId,
+                               question.secondId)) {
+                    ok = false;
+                    break;
+                }
                 // A kept local copy is never shown as fetched.
                 if (p.reported)
                     FileLine(replace ? CMOXTransferEvent::kFetched : CMOXTransferEvent::kSkipped, p.localPath,

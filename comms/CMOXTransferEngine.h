@@ -123,6 +123,28 @@ enum class CMOXTransferAsk {
     kOverwriteSinceMerge,  // a check-in would overwrite versions checked in since the last merge (path: file name)
 };
 
+// A get's or check-out's question whether to replace one local copy, with
+// what the engine knows of the file, for a front end that offers more than
+// yes and no (its differences, a merge).
+struct CMOXTransferQuestion {
+    CMOXTransferAsk kind = CMOXTransferAsk::kReplaceWritable;  // or kReplaceModified
+    bool checkedOut = false;  // checked out to the user into its folder
+    CZQString localPath;
+    CZQString branch;
+    CZQString serverPath;       // repository and name
+    CZQString version;          // the version being got
+    CZQString recordedVersion;  // the version the folder's metadata line records; empty: no line
+    bool metadata = false;      // the run keeps the folder's metadata file
+    int32_t fileType = 1;
+    uint32_t firstId = 0xFFFFFFFFu;   // the reply's archive id
+    uint32_t secondId = 0xFFFFFFFFu;  // and version record id
+    // Set by the front end that keeps the local copy (a get only): the copy
+    // now stands on `version` and its metadata line says so, with CRC 0 and
+    // this time.
+    bool recordMerged = false;
+    CVRDateTime mergedTime;
+};
+
 struct CMOXTransferContext {
     std::function<void(const CMOXTransferEvent&)> notify;
     std::function<bool(CMOXTransferAsk, const CZQString& path)> ask;
@@ -131,6 +153,9 @@ struct CMOXTransferContext {
     // that is checked out to the user into its folder (modified: it differs
     // from the version last got).
     std::function<bool(const CZQString& path, bool modified)> askCheckedOut;
+    // Set: asked instead of ask and askCheckedOut whether to replace a local
+    // copy (never about a deletion); true replaces it.
+    std::function<bool(CMOXTransferQuestion&)> askAbout;
 };
 
 // A get or check-out bundle goes out once it holds more members than this
@@ -512,6 +537,7 @@ private:
         mode_t mode = 0;  // the mode the placed file gets
         CZQString folder;       // the folder it is placed in
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)
+        CZQString recordedVersion;  // the version its metadata line records
     };
 
     bool GetItem(const CZQString& item);
@@ -530,7 +556,9 @@ private:
     bool OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText);
     void QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath);
     bool SendCheckoutBundle();
-    bool PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply);
+    // serverPath (repository and name) and branch: of the request.
+    bool PlaceCheckout(const Pending& p, const CZQString& serverPath, const CZQString& branch,
+                       CMOXRequestCheckoutFileResp& reply);
     bool SendBundle();
     // Whether the bundle must go before the walk enters another folder: its
     // questions and the deletion of files that left the server come in the
@@ -580,6 +608,9 @@ private:
     bool MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo, CZQString& folder);
     bool Stopping();
     bool Decide(CMOXTransferAsk question, const CZQString& path);
+    // The replace question with the file's details (askAbout, else as
+    // Decide, or askCheckedOut for a file checked out here).
+    bool DecideAbout(CMOXTransferQuestion& question);
 
     // ---- check-in and undo check-out ----
     bool WalkCheckedOutItems(const std::vector<CZQString>& items);

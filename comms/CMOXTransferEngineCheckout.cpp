@@ -345,7 +345,7 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         if (!got) {
             Error("The server's reply is not a check out reply.");
             ok = false;
-        } else if (!PlaceCheckout(p, *got)) {
+        } else if (!PlaceCheckout(p, request->m_filePath, request->m_branch, *got)) {
             ok = false;
         }
     }
@@ -358,7 +358,8 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
     return ok;
 }
 
-bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply) {
+bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& serverPath, const CZQString& branch,
+                                       CMOXRequestCheckoutFileResp& reply) {
     const CZQString& localPath = p.localPath;
     const bool contents = reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty();
     bool replace = contents;
@@ -368,9 +369,21 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFile
             m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
         const bool modified = IsModified(state);
         const bool readOnly = zq_issymlink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
-        if (modified || !readOnly)
-            replace = Decide(modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable,
-                             localPath);
+        if (modified || !readOnly) {
+            // A kept copy is recorded below as the checked-out version.
+            CMOXTransferQuestion question;
+            question.kind = modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
+            question.localPath = localPath;
+            question.branch = branch;
+            question.serverPath = serverPath;
+            question.version = reply.m_fileText;
+            question.recordedVersion = localVersion;
+            question.metadata = !m_bundleMetadataDir.IsEmpty();
+            question.fileType = reply.m_fileType;
+            question.firstId = reply.m_firstFileId;
+            question.secondId = reply.m_secondFileId;
+            replace = DecideAbout(question);
+        }
     }
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
     auto record = [&](const CVRDateTime& modified) {

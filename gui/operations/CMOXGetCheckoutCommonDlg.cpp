@@ -8,10 +8,13 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/MOXFileOptionForms.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -65,6 +68,8 @@ struct Run {
     CMOXClientDoc* doc = nullptr;
     CMOXProgressDlg* progress = nullptr;
     bool cancelled = false;
+    bool autoMerge = false;
+    bool withTools = true;  // replace questions offer Differences and Merge
     CZQString errorText;
     CZQString lastFile;  // the local path of the last file reported
 
@@ -123,7 +128,8 @@ struct Run {
     }
 };
 
-// The question's policy and kind for one of the engine's questions.
+// The question's policy and kind for one of the engine's questions (a
+// deletion; replace questions come with the file, below).
 bool Decide(Run& run, CMOXLocalFilePolicies& policies, CMOXTransferAsk question, const CZQString& path) {
     WritableFileOperation* policy = &policies.writable;
     if (question == CMOXTransferAsk::kReplaceModified) policy = &policies.modified;
@@ -144,13 +150,21 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
     context.ask = [&run, &policies](CMOXTransferAsk question, const CZQString& path) {
         return Decide(run, policies, question, path);
     };
-    context.askCheckedOut = [&run, &policies](const CZQString& path, bool modified) {
-        if (policies.checkedOut == kWritableFileReplace) return true;
-        if (policies.checkedOut == kWritableFileSkip || run.Cancelled()) return false;
+    context.askAbout = [&run, &policies](CMOXTransferQuestion& file) {
+        const bool modified = file.kind == CMOXTransferAsk::kReplaceModified;
+        WritableFileOperation& policy =
+            file.checkedOut ? policies.checkedOut : modified ? policies.modified : policies.writable;
+        if (policy == kWritableFileReplace) return true;
+        if (policy == kWritableFileSkip || run.Cancelled()) return false;
         bool skip = false, replace = false;
-        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(run.parent, path, policies.checkedOut, skip, replace,
-                                                        run.progress, true, modified, false, !run.Multiple(),
-                                                        run.cancelled);
+        CMOXOverwriteTools tools;
+        tools.doc = run.doc;
+        tools.file = &file;
+        tools.autoMerge = run.autoMerge;
+        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(run.parent, file.localPath, policy, skip, replace,
+                                                        run.progress, file.checkedOut, modified, false,
+                                                        !run.Multiple(), run.cancelled,
+                                                        run.withTools ? &tools : nullptr);
         return replace && !skip;
     };
     context.cancelled = [&run] { return run.Cancelled(); };
@@ -228,10 +242,57 @@ int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const 
     return box.exec();
 }
 
+namespace {
+
+// The encoding of the file type in the options of the file's mainline; empty
+// without them.
+CZQString EncodingOf(CMOXClientDoc& doc, const CMOXTransferQuestion& file) {
+    CZQString encoding;
+    CMOXClientCacheManager* cache = doc.ClientCache();
+    const std::shared_ptr<CMOXMainlineOptions> options =
+        cache ? cache->GetMainlineOptions(MOXMainlineOf(file.serverPath), true, nullptr) : nullptr;
+    if (options) options->GetEncodingForFileType(static_cast<int16_t>(file.fileType), encoding);
+    return encoding;
+}
+
+// The local file's modification time to the nanosecond (0 when missing).
+int64_t ModifiedNs(const CZQString& path) {
+    struct stat st;
+    if (::lstat(path.GetSafeStringPtr(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The Merge answer: the local file merged with the version being got. Only
+// in a folder whose metadata file the run keeps; three-way on the version
+// its line records, else two-way, whose saved result is then recorded as
+// standing on the version (a get; a check-out records the file itself).
+void MergeLocalFile(QWidget* parent, CMOXOverwriteTools& tools, const CZQString& localPath) {
+    CMOXTransferQuestion& file = *tools.file;
+    if (!tools.doc || !file.metadata) return;
+    const CZQString encoding = EncodingOf(*tools.doc, file);
+    if (!file.recordedVersion.IsEmpty()) {
+        tools.doc->LaunchMerge(file.branch, file.branch, file.recordedVersion, file.version, file.serverPath,
+                               file.serverPath, localPath, file.fileType, tools.autoMerge, encoding, parent, nullptr,
+                               false);
+        return;
+    }
+    CVRDateTime noted;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, noted, static_cast<enumMOXFileType>(file.fileType));
+    const int64_t before = ModifiedNs(localPath);
+    tools.doc->LaunchMerge(file.branch, file.version, file.serverPath, localPath, file.fileType, encoding, parent,
+                           nullptr);
+    if (ModifiedNs(localPath) == before) return;
+    file.recordMerged = true;
+    file.mergedTime = noted;
+}
+
+}  // namespace
+
 void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQString& localPath,
                                                      WritableFileOperation& policy, bool& skip, bool& replace,
                                                      CMOXProgressDlg* progress, bool checkedOut, bool modified,
-                                                     bool removed, bool single, bool& cancelled) {
+                                                     bool removed, bool single, bool& cancelled,
+                                                     CMOXOverwriteTools* tools) {
     QWidget* boxParent = progress ? static_cast<QWidget*>(progress) : parent;
     auto cancel = [&] {
         cancelled = true;
@@ -249,12 +310,15 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
                          : removed  ? kMOXRemovedModifiedFilePrompt
                                     : kMOXWritableFilePrompt;
     std::vector<Button> buttons;
-    if (removed && !checkedOut && !modified) {
+    const bool deletion = removed && !checkedOut && !modified;
+    if (deletion) {
         buttons = {CVRMessageBox::MBDelete, CVRMessageBox::MBDeleteAll, CVRMessageBox::MBSkip,
                    CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
     } else {
         buttons = {CVRMessageBox::MBReplace, CVRMessageBox::MBReplaceAll, CVRMessageBox::MBSkip,
                    CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        if (tools && tools->file)
+            buttons.insert(buttons.end() - 1, {CVRMessageBox::MBDifferences, CVRMessageBox::MBMerge});
     }
     if (single) {
         std::vector<Button> own;
@@ -263,7 +327,15 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
                 own.push_back(b);
         buttons.swap(own);
     }
-    switch (Ask(boxParent, Filled(format, localPath), buttons)) {
+    int answer = Ask(boxParent, Filled(format, localPath), buttons);
+    // Differences shows the version against the local file and asks again.
+    while (answer == CVRMessageBox::MBDifferences && tools && tools->file && tools->doc) {
+        const CMOXTransferQuestion& file = *tools->file;
+        tools->doc->LaunchDiff(boxParent, file.branch, file.serverPath, file.version, localPath, file.fileType,
+                               EncodingOf(*tools->doc, file));
+        answer = Ask(boxParent, Filled(format, localPath), buttons);
+    }
+    switch (answer) {
         case CVRMessageBox::MBReplaceAll:
         case CVRMessageBox::MBDeleteAll:
             policy = kWritableFileReplace;
@@ -280,9 +352,17 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
             skip = true;
             replace = false;
             return;
+        case CVRMessageBox::MBMerge:
+            if (!tools || !tools->file) break;
+            skip = true;
+            replace = false;
+            tools->merged = true;
+            MergeLocalFile(boxParent, *tools, localPath);
+            return;
         default:
-            cancel();
+            break;
     }
+    cancel();
 }
 
 namespace {
@@ -378,7 +458,7 @@ uint8_t CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(QWidget* parent, CMOXCli
     if (!locationIsWorkingDirectory) options.localDirectory = folder;
     CMOXLocalFilePolicies policies;
     policies.writable = policies.checkedOut = policies.modified = policies.removedModified = policy;
-    const uint8_t status = GetFiles(parent, doc, progress, {name}, options, policies, errorText);
+    const uint8_t status = GetFiles(parent, doc, progress, {name}, options, policies, errorText, false, true);
     // The answer holds for this file only; the caller's policy stays.
     return status;
 }
@@ -405,10 +485,11 @@ WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFile
 
 uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                            const std::vector<CZQString>& items, CMOXGetOptions options,
-                                           CMOXLocalFilePolicies& policies, CZQString& errorText) {
+                                           CMOXLocalFilePolicies& policies, CZQString& errorText,
+                                           bool autoMerge, bool withoutTools) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, {}, {}};
+    Run run{parent, doc, progress, false, autoMerge, !withoutTools, {}, {}};
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
@@ -439,7 +520,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                                                 std::vector<CMOXTransferEvent>* checkedOut) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, {}, {}};
+    Run run{parent, doc, progress, false, false, true, {}, {}};
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&](const CMOXTransferEvent& event) {
         switch (event.kind) {

@@ -82,6 +82,15 @@ extern const char* const kMOXCheckoutCopyFailedText;
 extern const char* const kMOXCreateFolderQuestion;
 extern const char* const kMOXCreateFolderFailedText;
 
+// What the Differences and Merge answers of PromptOnFileOverwrite work on:
+// the engine's question about the file and the document's tools.
+struct CMOXOverwriteTools {
+    CMOXClientDoc* doc = nullptr;
+    CMOXTransferQuestion* file = nullptr;
+    bool autoMerge = false;  // a three-way merge tries the automatic merge first
+    bool merged = false;     // set by the Merge answer
+};
+
 // The answers of the create-directory question (CreateDir).
 namespace CMOXCreateDirAnswer {
 constexpr uint32_t kCreate = 0x4000;      // present or created
@@ -177,18 +186,27 @@ public:
     // replace and skip; an "All" answer sets policy; Cancel, closing the box
     // or a local path that is a folder cancels the progress dialog (or, with
     // none, sets cancelled) and skips.
+    // With tools, a replace question also offers Differences (the version
+    // against the local file, then the question again) and Merge (the local
+    // file kept and merged with the version, in a folder whose metadata file
+    // the run keeps: three-way on the version its line records, else
+    // two-way, a saved result then recorded as standing on the version).
     static void PromptOnFileOverwrite(QWidget* parent, const CZQString& localPath, WritableFileOperation& policy,
                                       bool& skip, bool& replace, CMOXProgressDlg* progress, bool checkedOut,
-                                      bool modified, bool removed, bool single, bool& cancelled);
+                                      bool modified, bool removed, bool single, bool& cancelled,
+                                      CMOXOverwriteTools* tools = nullptr);
 
     // Gets every item (named below the options' repository, "/" for all of
     // it) as the options say into the working folders, in bundles of 31,
     // leaving out the document's cloaked repositories and sending its
-    // end-of-line format and comparison method; questions by the policies. Returns 0, 76
-    // when cancelled, or the failure's status with its text in errorText.
+    // end-of-line format and comparison method; questions by the policies
+    // (with Differences and Merge unless withoutTools; a merge tries the
+    // automatic merge first with autoMerge). Returns 0, 76 when cancelled,
+    // or the failure's status with its text in errorText.
     static uint8_t GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                             const std::vector<CZQString>& items, CMOXGetOptions options,
-                            CMOXLocalFilePolicies& policies, CZQString& errorText);
+                            CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge = false,
+                            bool withoutTools = false);
     // Checks every item out the same way; each refused file is reported by
     // its status (93, 52, 54 or another) while the reports and the writable
     // policy allow, and statuses, when given, receives the status of every
@@ -205,7 +223,8 @@ public:
     // working directory of the repository when locationIsWorkingDirectory
     // (the file then recorded in its metadata file), else the folder it is
     // mapped into. The local copy is decided by policy alone, answered for
-    // this file only; the file is read-only unless makeWritable. 11 when the
+    // this file only (Replace, Skip or Cancel); the file is read-only unless
+    // makeWritable. 11 when the
     // local name is not the server's.
     static uint8_t HandleGetOnSingleFile(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                          const CZQString& branch, const CZQString& repositoryFilePath,

@@ -380,7 +380,7 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
             break;
     }
     return CMOXGetCheckoutCommonDlg::GetFiles(&progress, GetClientDoc(), &progress, names, options, policies,
-                                              errorText);
+                                              errorText, m_checkAutoMergeFirst->isChecked());
 }
 
 uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,

@@ -1,5 +1,7 @@
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -285,26 +288,73 @@ void CMOXUnshelveFilesDlg::accept() {
     CMOXDialog::accept();
 }
 
-uint8_t CMOXUnshelveFilesDlg::AskReplace(int question, const CZQString& path, CMOXProgressDlg& progress) {
-    if (m_answers[question] == kReplace) return kCmdStatusOK;
-    if (m_answers[question] == kSkip) return 1;
+CMOXUnshelveFilesDlg::Choice CMOXUnshelveFilesDlg::AskReplace(int question, const CZQString& path,
+                                                              CMOXProgressDlg& progress) {
+    if (m_answers[question] == kReplace) return kChoiceReplace;
+    if (m_answers[question] == kSkip) return kChoiceSkip;
     using B = CVRMessageBox;
     const bool single = m_files->GetCount() == 1;
     const CZQString text = Formatted(kQuestions[question], path);
     std::unique_ptr<B> box;
     if (single)
-        box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBSkip, B::MBCancel));
-    else
+        box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBSkip, B::MBMerge, B::MBCancel));
+    else if (question == kWritable)
         box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBReplaceAll, B::MBSkip, B::MBSkipAll,
                         B::MBCancel));
+    else
+        box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBReplaceAll, B::MBSkip, B::MBSkipAll,
+                        B::MBMerge, B::MBCancel));
     const int answer = box->exec();
     if (answer == B::MBReplaceAll) m_answers[question] = kReplace;
     if (answer == B::MBSkipAll) m_answers[question] = kSkip;
-    if (answer == B::MBCancel) {
-        progress.cancel();
-        return kCmdStatusCancelled;
+    switch (answer) {
+        case B::MBCancel:
+            progress.cancel();
+            return kChoiceCancel;
+        case B::MBSkip:
+        case B::MBSkipAll:
+            return kChoiceSkip;
+        case B::MBMerge:
+            return kChoiceMerge;
+        default:
+            return kChoiceReplace;
     }
-    return answer == B::MBSkip || answer == B::MBSkipAll ? 1 : kCmdStatusOK;
+}
+
+bool CMOXUnshelveFilesDlg::MergeShelvedFile(const CMOXRequestUnshelveFile& request,
+                                            const CMOXRequestUnshelveFileResp& response, const CZQString& local,
+                                            CMOXProgressDlg& progress) {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXShelfFile& file = *request.m_shelfFile.Get();
+    const CZQString path = file.GetFullFilePath();
+    const bool sourceKnown = !m_sourceBranch.IsEmpty() && !(m_sourceBranch == kRestricted);
+    CZQString title = path;
+    title.Append(", Branch ");
+    title.Append(m_sourceBranch.IsEmpty() ? request.m_mainline : m_sourceBranch);
+    zq_chmod_readwrite(local);
+    struct stat before;
+    if (::stat(local.GetSafeStringPtr(), &before) != 0) return false;
+    std::unique_ptr<CMOXRequestGetFileResp> base;
+    CZQString baseTitle;
+    if (sourceKnown && file.m_branchID != kNone && file.m_baseFileID != kNone && !file.m_version.IsEmpty()) {
+        CMOXRequestGetFileResp* fetched = nullptr;
+        if (doc->Comms()->GetFileToTemp(m_sourceBranch, path, doc->GetEOLFormat(), file.m_version, fetched) ==
+            kCmdStatusOK)
+            base.reset(fetched);
+        else
+            delete fetched;
+        baseTitle = title;
+        baseTitle.Append(", Version ");
+        baseTitle.Append(file.m_version);
+    }
+    const CZQString& received = response.GetLocalFilename();
+    bool merged = base && doc->PerformMerge(&progress, received, local, title, local, base->GetLocalFilename(),
+                                            baseTitle, false, file.m_fileType, m_mainline);
+    if (!base || !merged) merged = doc->PerformMerge(&progress, received, local, title, local, file.m_fileType,
+                                                     m_mainline);
+    struct stat after;
+    return merged && ::stat(local.GetSafeStringPtr(), &after) == 0 &&
+           (after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
 }
 
 uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(CMOXRequestUnshelveFile& request,
@@ -353,9 +403,13 @@ uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(CMOXRequestUnshelveFile&
             question = modified ? kModified : kWritable;
         }
         if (ask) {
-            const uint8_t answer = AskReplace(question, local, progress);
-            if (answer == kCmdStatusCancelled) return answer;
-            if (answer != kCmdStatusOK) return skipped = true, kCmdStatusOK;
+            const Choice choice = AskReplace(question, local, progress);
+            if (choice == kChoiceCancel) return kCmdStatusCancelled;
+            // A merged file is unshelved in place: nothing moved, the
+            // metadata file as it was.
+            if (choice == kChoiceMerge) return skipped = !MergeShelvedFile(request, response, local, progress),
+                                                kCmdStatusOK;
+            if (choice == kChoiceSkip) return skipped = true, kCmdStatusOK;
         }
     } else if (!zq_isdir(folder, 'r') && !zq_mkdir(folder, true)) {
         return kCmdStatusErrorCopyingFiles;

@@ -8,8 +8,10 @@
 // naming any other folder writes nothing. The name is one plain component
 // and the received copy is renamed into place (CMOXShelfTransfer's placement).
 // A local file that is modified, writable or shelved from another branch is
-// replaced only when the user says so; the metadata line is rewritten only
-// for the files' own branch. Unshelved files may then be removed from the
+// replaced only when the user says so, or merged with the shelved copy
+// (three-way on the version it was shelved from, else two-way; a merge that
+// saves nothing leaves the file skipped and on the shelf); the metadata line
+// is rewritten only for the files' own branch. Unshelved files may then be removed from the
 // shelf, the shelf too once empty (owner with the right only).
 //
 // Its layout is remembered under "UnshelveFiles" (version 1: the size and the
@@ -84,8 +86,12 @@ private:
     uint8_t HandleUnshelveToLocalFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp& response,
                                       CMOXCachedClientHiddenFile*& cache, CMOXProgressDlg& progress, bool& skipped,
                                       CZQString& version);
-    // 0 replace, 1 skip, 76 cancelled.
-    uint8_t AskReplace(int question, const CZQString& path, CMOXProgressDlg& progress);
+    enum Choice { kChoiceReplace, kChoiceSkip, kChoiceMerge, kChoiceCancel };
+    Choice AskReplace(int question, const CZQString& path, CMOXProgressDlg& progress);
+    // Merges the received copy into the local file; true when the merge
+    // saved it.
+    bool MergeShelvedFile(const CMOXRequestUnshelveFile& request, const CMOXRequestUnshelveFileResp& response,
+                          const CZQString& local, CMOXProgressDlg& progress);
 
     bool m_shelfChanged = false;
     CZQString m_mainline;

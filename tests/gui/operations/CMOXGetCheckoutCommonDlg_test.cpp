@@ -1,8 +1,8 @@
 // The desktop client's get, check-out and check-in engines: the question for
 // a local file by kind and answer, and runs through the devserver (bundle
 // sizes, replace decisions by local state, refused check-outs, hostile
-// names, check-in statuses and a changelist check-in), with the questions
-// answered by script.
+// names, check-in statuses and a changelist check-in, Differences and Merge
+// of the replace questions), with the questions answered by script.
 #include <QtTest>
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
+#include "records/CMOXClientHiddenFile.h"
 
 namespace {
 
@@ -46,6 +49,19 @@ int Mode(const std::string& path) {
 }
 
 using Session = tmoxqtest::OperationSession;
+using Kind = CMOXDiffMergeSettings::MOXDiffMergeType;
+
+// Makes the got file path the user's: writable or not, with the text and an
+// old time when edited.
+void MakeLocal(const std::string& path, bool edited, bool writable) {
+    ::chmod(path.c_str(), 0644);
+    if (edited) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "mine\n";
+        const struct timespec old[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), old, 0);
+    }
+    ::chmod(path.c_str(), writable ? 0644 : 0444);
+}
 
 }  // namespace
 
@@ -264,6 +280,93 @@ private slots:
         QCOMPARE(int(script.asked.size()), questions);
         QCOMPARE(tmoxtest::TempDir::read(path), replaced ? std::string("one\n") : before);
         if (!replaced) QCOMPARE(Mode(path), writable ? 0644 : 0444);
+    }
+
+    // Differences shows the server's version against the local file and
+    // asks again; Skip then keeps the user's edit.
+    void differencesThenSkip() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);
+        const std::string path = s.work.file("a.txt");
+        MakeLocal(path, true, true);
+        tmoxqtest::ScriptTool diff;
+        tmoxqtest::UseTool(s.doc, "*.txt", true, Kind::kSelectedApplication, diff.Template(" %1 %2"));
+        Script script({int(CVRMessageBox::MBDifferences), int(CVRMessageBox::MBSkip)});
+        QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);
+        QCOMPARE(script.asked.size(), size_t(2));
+        QCOMPARE(script.asked[1], script.asked[0]);
+        QCOMPARE(script.asked[0], "The following file is modified: \n" + path +
+                                      " \nDo you want to replace it with the file from the repository?");
+        QVERIFY((script.buttons[0] == std::vector<Button>{CVRMessageBox::MBReplace, CVRMessageBox::MBSkip,
+                                                          CVRMessageBox::MBDifferences, CVRMessageBox::MBMerge,
+                                                          CVRMessageBox::MBCancel}));
+        QVERIFY(diff.Ran());
+        QCOMPARE(diff.Arguments().size(), size_t(2));
+        QCOMPARE(diff.FileAt(1), std::string("one\n"));
+        QCOMPARE(diff.Arguments()[1], path);
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("mine\n"));
+    }
+
+    // Merge keeps the local file and merges the version being got into it:
+    // three-way on the version its metadata line records, else two-way,
+    // whose saved result is then recorded as standing on the version (CRC 0,
+    // the time before the merge). A tool that saves nothing leaves the
+    // user's file as it was. The local file's state is a column.
+    void mergeByLocalState() {
+        struct Row {
+            const char* name;
+            bool recorded;  // got before: the metadata line names version 1
+            bool writable;
+            bool saves;
+            const char* after;
+        };
+        const Row rows[] = {
+            {"recorded, edited, writable, tool saves", true, true, true, "merged by the tool\n"},
+            {"recorded, edited, writable, tool saves nothing", true, true, false, "mine\n"},
+            {"recorded, edited, read-only, tool saves nothing", true, false, false, "mine\n"},
+            {"no line, writable, tool saves", false, true, true, "merged by the tool\n"},
+            {"no line, writable, tool saves nothing", false, true, false, "mine\n"},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+            QVERIFY2(s.ok, row.name);
+            CMOXLocalFilePolicies policies;
+            const std::string path = s.work.file("a.txt");
+            if (row.recorded) QVERIFY2(s.Get(policies, 2, s.GetOptions()) == 0, row.name);
+            else s.work.write("a.txt", "");
+            MakeLocal(path, true, row.writable);
+            tmoxqtest::ScriptTool two, three;
+            if (row.saves) {
+                two.EditArgument(2);
+                three.EditArgument(2);
+            }
+            tmoxqtest::UseTool(s.doc, "*.txt", false, Kind::kSelectedApplication, two.Template(" %1 %2"),
+                               Kind::kSelectedApplication, three.Template(" %1 %2 %3"));
+            Script script({int(CVRMessageBox::MBMerge)});
+            QVERIFY2(s.Get(policies, 2, s.GetOptions()) == 0, row.name);
+            QVERIFY2(script.asked.size() == 1, row.name);
+            QVERIFY2(script.buttons[0].size() == 7 && script.buttons[0][5] == CVRMessageBox::MBMerge, row.name);
+            tmoxqtest::ScriptTool& ran = row.recorded ? three : two;
+            QVERIFY2(ran.Ran(), row.name);
+            QVERIFY2(!(row.recorded ? two : three).Ran(0), row.name);
+            QVERIFY2(ran.FileAt(1) == "one\n", row.name);
+            QVERIFY2(ran.Arguments()[1] == path, row.name);
+            if (row.recorded) QVERIFY2(ran.FileAt(3) == "one\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(path) == row.after, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "bee\n", row.name);
+            CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+            uint64_t crc = 1;
+            CVRDateTime time;
+            CZQString version;
+            const bool line = metadata.GetMOXFileInfo("a.txt", crc, &time, &version);
+            QVERIFY2(line == (row.recorded || row.saves), row.name);
+            if (!line) continue;
+            QVERIFY2(version == "1", row.name);
+            if (row.recorded) QVERIFY2(crc != 0, row.name);
+            else QVERIFY2(crc == 0 && time.GetSecondsSince1970GMT() == 1500000000, row.name);
+        }
     }
 
     // Replace All for the first of two writable files: the second is

@@ -31,6 +31,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 #include "support/qt/ShelveOneFile.h"
 
 namespace {
@@ -47,10 +48,15 @@ const char* const kOtherBranch =
     "The following file was shelved from a different branch: \n%1 \nDo you want to replace it with the file from "
     "the shelf?";
 
-// Shelves "shelved\n" as Main/a.txt, version 1, into the new shelf S, and
-// gives the shelf back.
+// Shelves "shelved\n" as Main/NAME, based on version (empty: a new file),
+// into the new shelf S, and gives the shelf back.
+std::unique_ptr<CMOXShelf> Shelve(Session& s, const tmoxtest::TempDir& scratch, const std::string& name,
+                                  const std::string& version) {
+    return tmoxqtest::ShelveOneFile(s.doc, scratch, name, "shelved\n", version);
+}
+
 std::unique_ptr<CMOXShelf> ShelveA(Session& s, const tmoxtest::TempDir& scratch) {
-    return tmoxqtest::ShelveOneFile(s.doc, scratch, "a.txt", "shelved\n");
+    return Shelve(s, scratch, "a.txt", "1");
 }
 
 // A session of the seed lines, logged on, with a.txt on the new shelf S.
@@ -61,6 +67,19 @@ struct Shelved {
     tmoxtest::TempDir scratch;
     Session s;
     std::unique_ptr<CMOXShelf> shelf;
+    bool ok = false;
+};
+
+// A session with Main/a.txt and the branch Dev, which this computer maps to a
+// folder of its own, logged on.
+struct TwoBranches {
+    TwoBranches()
+        : s({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main", "workdiron tests ann Dev Main " + dev.path()},
+            true) {
+        ok = s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server);
+    }
+    tmoxtest::TempDir dev, scratch;
+    Session s;
     bool ok = false;
 };
 
@@ -115,12 +134,10 @@ private slots:
             {"other branch, edited writable, replace", true, true, true, true, "R&eplace", kOtherBranch, true},
         };
         for (const Row& row : rows) {
-            tmoxtest::TempDir dev, scratch;
-            Session s({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main",
-                       "workdiron tests ann Dev Main " + dev.path()},
-                      true);
-            QVERIFY2(s.ok, row.name);
-            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            TwoBranches branches;
+            QVERIFY2(branches.ok, row.name);
+            Session& s = branches.s;
+            const tmoxtest::TempDir &dev = branches.dev, &scratch = branches.scratch;
             const std::string folder = row.otherBranch ? dev.path() : s.work.path();
             const std::string local = folder + "/a.txt";
             if (row.present) {
@@ -173,6 +190,83 @@ private slots:
                              std::string::npos,
                          row.name);
             }
+        }
+    }
+
+    // Merge instead of Replace: three-way on the version the file was
+    // shelved from (fetched from its branch, whichever branch it goes to),
+    // two-way for a shelved new file or after a three-way merge that saved
+    // nothing. The file counts as unshelved, and
+    // leaves the shelf, only when the tool saved it; otherwise the user's
+    // work stays as it was and the file stays on the shelf. Nothing is moved
+    // and the metadata file is untouched.
+    void mergeByLocalState() {
+        struct Row {
+            const char* name;
+            bool otherBranch;
+            bool newFile;
+            bool writable;
+            bool saves;
+            const char* question;
+        } rows[] = {
+            {"same branch, edited writable, tool saves", false, false, true, true, kModified},
+            {"same branch, edited read-only, tool saves nothing", false, false, false, false, kModified},
+            {"other branch, tool saves", true, false, true, true, kOtherBranch},
+            {"other branch, read-only, tool saves nothing", true, false, false, false, kOtherBranch},
+            {"new file, tool saves", false, true, true, true, kWritable},
+            {"new file, tool saves nothing", false, true, true, false, kWritable},
+        };
+        for (const Row& row : rows) {
+            TwoBranches branches;
+            QVERIFY2(branches.ok, row.name);
+            Session& s = branches.s;
+            const tmoxtest::TempDir &dev = branches.dev, &scratch = branches.scratch;
+            const std::string name = row.newFile ? "new.txt" : "a.txt";
+            const std::string folder = row.otherBranch ? dev.path() : s.work.path();
+            const std::string local = folder + "/" + name;
+            if (!row.otherBranch && !row.newFile) {
+                CMOXLocalFilePolicies policies;
+                QVERIFY2(s.Get(policies, 1, s.GetOptions()) == 0, row.name);
+                ::chmod(local.c_str(), 0644);
+            }
+            Write(local, "my work\n");
+            Touch(local, 1600000000);
+            ::chmod(local.c_str(), row.writable ? 0644 : 0444);
+            const std::string metadata = tmoxtest::TempDir::read(folder + "/.MyMOXServerInfo");
+            std::unique_ptr<CMOXShelf> shelf = Shelve(s, scratch, name, row.newFile ? "" : "1");
+            QVERIFY2(shelf && shelf->m_files.GetCount() == 1, row.name);
+            tmoxqtest::ScriptTool two, three;
+            if (row.saves) {
+                two.EditArgument(2);
+                three.EditArgument(2);
+            }
+            tmoxqtest::UseTool(s.doc, "*.txt", false, CMOXDiffMergeSettings::kSelectedApplication,
+                               two.Template(" %1 %2"), CMOXDiffMergeSettings::kSelectedApplication,
+                               three.Template(" %1 %2 %3"));
+            CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+            if (row.otherBranch) dialog.SetTargetBranch(DevBranchId(s.doc, dev.path()), "Dev");
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([](CMOXUnshelveFilesDlg& d) {
+                                          d.m_checkRemoveFromShelf->setChecked(true);
+                                          d.m_checkDeleteShelf->setChecked(false);
+                                          d.m_buttonOK->click();
+                                      }),
+                                      tmoxqtest::Answer("&Merge")});
+            int result = -1;
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(shown == QStringList{QString(row.question).arg(QString::fromStdString(local)).trimmed()},
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            tmoxqtest::ScriptTool& ran = row.newFile ? two : three;
+            QVERIFY2(ran.Ran(), row.name);
+            // A three-way merge that saved nothing is followed by the two-way one.
+            const bool fallBack = !row.newFile && !row.saves;
+            QVERIFY2((row.newFile ? three : two).Ran(fallBack ? 5000 : 0) == fallBack, row.name);
+            QVERIFY2(ran.FileAt(1) == "shelved\n", row.name);
+            QVERIFY2(ran.Arguments()[1] == local, row.name);
+            if (!row.newFile) QVERIFY2(ran.FileAt(3) == "one\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(local) == (row.saves ? "merged by the tool\n" : "my work\n"), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(folder + "/.MyMOXServerInfo") == metadata, row.name);
+            QVERIFY2(dialog.IsShelfChanged() == row.saves, row.name);
         }
     }
 

@@ -1,5 +1,6 @@
-// Shelves one file of Main for a test: the bytes, as version 1 of Main/NAME,
-// onto a new shelf named "S" of the document's logged-on user.
+// Shelves one file of Main for a test: the bytes, as version 1 (or the
+// version given; empty for a new file) of Main/NAME, onto a new shelf named
+// "S" of the document's logged-on user.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,8 @@ namespace tmoxqtest {
 // The shelf as the server lists it (with its file), or null when a step
 // failed; scratch holds the local copy that is shelved.
 inline std::unique_ptr<CMOXShelf> ShelveOneFile(CMOXClientDoc& doc, const tmoxtest::TempDir& scratch,
-                                                const std::string& name, const std::string& bytes) {
+                                                const std::string& name, const std::string& bytes,
+                                                const std::string& version = "1") {
     const std::string source = scratch.write(name, bytes);
     CMOXShelf fresh;
     fresh.m_name = "S";
@@ -27,7 +29,7 @@ inline std::unique_ptr<CMOXShelf> ShelveOneFile(CMOXClientDoc& doc, const tmoxte
     request.m_branch = "Main";
     request.m_repositoryPath = "Main";
     request.m_shelfFileName = CZQString::fromUTF8(name.c_str());
-    request.m_versionText = "1";
+    request.m_versionText = CZQString::fromUTF8(version.c_str());
     request.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
     CMOXRequestShelveFileResp* reply = nullptr;
     CMOXCachedClientHiddenFile* cache = nullptr;
