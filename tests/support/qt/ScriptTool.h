@@ -6,8 +6,11 @@
 // row; Bracketed shows an argument vector for comparisons.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -28,6 +31,7 @@ public:
     ScriptTool() {
         m_program = m_dir.write("my tools/tool", "#!/bin/sh\n"
                                                 "dir=$(dirname \"$0\")\n"
+                                                "echo $$ > \"$dir/pid\"\n"
                                                 "i=0\n"
                                                 ": > \"$dir/args.tmp\"\n"
                                                 "for a in \"$@\"; do\n"
@@ -61,6 +65,17 @@ public:
         while (!Exists(m_dir.file("my tools/args")) && waited.elapsed() < waitMs) QTest::qWait(20);
         return Exists(m_dir.file("my tools/args"));
     }
+    // Waits (up to ten seconds) until the last run's process is gone and
+    // collected, and its starter has had its events.
+    bool WaitForExit() const {
+        const std::string text = tmoxtest::TempDir::read(m_dir.file("my tools/pid"));
+        const pid_t pid = static_cast<pid_t>(std::atoi(text.c_str()));
+        QElapsedTimer waited;
+        waited.start();
+        while (pid > 0 && ::kill(pid, 0) == 0 && waited.elapsed() < 10000) QTest::qWait(20);
+        QTest::qWait(50);
+        return pid > 0 && ::kill(pid, 0) != 0;
+    }
     // Forgets the last run (its arguments and files), so that Ran waits for
     // the next one.
     void Forget() const {
@@ -87,6 +102,19 @@ inline QByteArray Bracketed(const std::vector<std::string>& arguments) {
     QByteArray text;
     for (const std::string& argument : arguments) text += "[" + QByteArray::fromStdString(argument) + "]";
     return text;
+}
+
+// Waits (up to ten seconds) until the document's process manager has no
+// tool left, each ended one cleaned up with its files.
+inline bool ToolsEnded(CMOXClientDoc& doc) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        doc.GetProcessManager().slotPerformCleanup();
+        if (doc.GetProcessManager().GetProcessCount() == 0) return true;
+        if (waited.elapsed() > 10000) return false;
+        QTest::qWait(20);
+    }
 }
 
 // The document's diff/merge rows become this one row for the file types

@@ -146,6 +146,7 @@ private slots:
                                 CZQString(), none, Kind::kNotSet, Z(tool.Template(" %2 %1 %4")), false));
         QVERIFY(tool.Ran());
         QCOMPARE(Bracketed(tool.Arguments()), Bracketed({two, one, "left title"}));
+        QVERIFY(tmoxqtest::ToolsEnded(doc));
         QCOMPARE(tmoxqtest::MessagesDuring([&] {
                      QVERIFY(!doc.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), CZQString(), CZQString(),
                                               CZQString(), none, Kind::kNotSet, CZQString(), false));
@@ -202,9 +203,7 @@ private slots:
                  Bracketed({local, "/TitleLeft", "Main/src/a b.txt, Branch Main, Version 1"}));
         QCOMPARE(tool.FileAt(1), std::string("one\n"));
         // The tool's temporary file goes once the tool has ended.
-        QTRY_VERIFY_WITH_TIMEOUT((doc.GetProcessManager().slotPerformCleanup(),
-                                  doc.GetProcessManager().GetProcessCount() == 0),
-                                 5000);
+        QVERIFY(tmoxqtest::ToolsEnded(doc));
         QVERIFY(!tmoxtest::Exists(got[0]));
     }
 
@@ -217,11 +216,7 @@ private slots:
         const Strings got = tool.Arguments();
         for (size_t i = 0; i < got.size(); ++i) contents[i + 1] = tool.FileAt(static_cast<int>(i + 1));
         tool.Forget();
-        for (int i = 0; i < 500 && doc.GetProcessManager().GetProcessCount(); ++i) {
-            QTest::qWait(20);
-            doc.GetProcessManager().slotPerformCleanup();
-        }
-        return got;
+        return tmoxqtest::ToolsEnded(doc) ? got : Strings();
     }
 
     void twoVersionsAndShelvedFilesCompared() {

@@ -106,6 +106,7 @@ private slots:
         QVERIFY(tool.Ran());
         QCOMPARE(Bracketed(tool.Arguments()), Bracketed({file, "a title"}));
         QCOMPARE(tool.FileAt(1), std::string("viewed\n"));
+        QVERIFY(tool.WaitForExit());
         QVERIFY(!doc.LaunchExternalApp(CZQString("/no/such/viewer %1"), CZQString(file.c_str()), none, none, none,
                                        none, none, none));
         // No application bundles to open here, quoted or not.
@@ -132,9 +133,7 @@ private slots:
         QCOMPARE(Bracketed(tool.Arguments()), Bracketed({left, right, "/TitleLeft", "x, Branch Main"}));
         QCOMPARE(tool.FileAt(1), std::string("version text"));
         QVERIFY(tmoxtest::Exists(left) && tmoxtest::Exists(right));
-        QTRY_VERIFY_WITH_TIMEOUT((doc.GetProcessManager().slotPerformCleanup(),
-                                  doc.GetProcessManager().GetProcessCount() == 0),
-                                 5000);
+        QVERIFY(tmoxqtest::ToolsEnded(doc));
         QVERIFY(!tmoxtest::Exists(left) && !tmoxtest::Exists(right));
 
         // A program that cannot start has its files deleted at once.
