@@ -1,0 +1,463 @@
+// The local folder browser: the "Look in" combo box's path entries, the
+// folder model's columns, listing and filtering over a small fixture folder
+// (name patterns, file types, show all files, symbolic links and hidden
+// files, a link to a folder outside), up one level at the root, opening
+// links, the view switch and saved segments, the working-directory marks,
+// and the selection turned into file-list entries.
+#include <QtTest>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
+#include "gui/framework/dialogs/CMOXDirectoryComboBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXExtensionFilter.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// The fixture: root/ with files, a hidden file, the metadata file and
+// "vssver", a folder sub/ (with deeper/ and a folder named vssver), a link
+// to a file and a link to a folder outside root; outside/ holds a link back
+// up to root's parent, which a walk must not follow.
+struct Fixture {
+    tmoxtest::TempDir dir;
+    QString root, outside;
+    Fixture() {
+        for (const char* name : {"root/a.txt", "root/B.txt", "root/c.cpp", "root/.hidden", "root/.MyMOXServerInfo",
+                                 "root/vssver", "root/sub/s1.txt", "root/sub/deeper/d1.txt", "root/sub/vssver/v.txt",
+                                 "outside/o.txt"})
+            dir.write(name, "x");
+        root = QString::fromStdString(dir.file("root"));
+        outside = QString::fromStdString(dir.file("outside"));
+        QFile::link(root + "/a.txt", root + "/tofile");
+        QFile::link(outside, root + "/tooutside");
+        QFile::link(QString::fromStdString(dir.path()), outside + "/up");
+    }
+};
+
+// A shown browser on a folder with its listing loaded.
+struct Shown {
+    CMOXDirectoryBrowser browser;
+    explicit Shown(const QString& folder, CMOXClientDoc* doc = nullptr) {
+        browser.resize(500, 300);
+        browser.show();
+        browser.Init(doc, CZQStringFromQString(folder).GetSafeStringPtr());
+        QTRY_VERIFY(!Names().isEmpty());
+    }
+    QModelIndex Root() const { return browser.m_treeviewDirContents->rootIndex(); }
+    // The shown rows' names in view order.
+    QStringList Names() {
+        QStringList names;
+        auto* proxy = browser.GetProxyModel();
+        proxy->sort(0);
+        for (int row = 0; row < proxy->rowCount(Root()); ++row) names << proxy->index(row, 0, Root()).data().toString();
+        return names;
+    }
+    QModelIndex RowOf(const QString& name) {
+        auto* proxy = browser.GetProxyModel();
+        for (int row = 0; row < proxy->rowCount(Root()); ++row)
+            if (proxy->index(row, 0, Root()).data().toString() == name) return proxy->index(row, 0, Root());
+        return QModelIndex();
+    }
+    void Select(const QStringList& names) {
+        QItemSelectionModel* selection = browser.m_treeviewDirContents->selectionModel();
+        selection->clearSelection();
+        for (const QString& name : names)
+            selection->select(RowOf(name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void SetToggles(bool links, bool hidden) {
+        browser.GetActions()->actionShowSymbolicLinks->setChecked(links);
+        browser.GetActions()->actionShowHiddenFiles->setChecked(hidden);
+        QMetaObject::invokeMethod(&browser, "slotResetFilterOptions");
+    }
+};
+
+// The entries as "name flags version" lines (flags 1 for folders).
+QStringList Entries(const CMOXFileList& list) {
+    QStringList lines;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXFileListObj* entry = list.FetchMOXFileListObjAt(i);
+        QString line = ToQString(entry->m_name);
+        if (entry->m_flags) line += QStringLiteral(" [dir]");
+        if (!entry->m_version.IsEmpty()) line += " v" + ToQString(entry->m_version);
+        lines << line;
+    }
+    return lines;
+}
+
+}  // namespace
+
+class DirectoryComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entriesFollowThePath() {
+        const struct {
+            const char* path;
+            const char* entries;  // text=data:level, ...
+            int current;
+        } rows[] = {
+            {"/", "/=/:0", 0},
+            {"/Users/ann/src", "/=/:0 Users=/Users:1 ann=/Users/ann:2 src=/Users/ann/src:3", 3},
+            {"/a//b", "/=/:0 a=/a:1", 1},
+            {"rel/x", "/=/:0", 0},
+            {"name", "/=/:0", 0},
+        };
+        CMOXDirectoryComboBox combo;
+        for (const auto& row : rows) {
+            QVERIFY(combo.SetPath(QString::fromUtf8(row.path)));
+            QStringList entries;
+            for (int i = 0; i < combo.count(); ++i)
+                entries << QStringLiteral("%1=%2:%3")
+                               .arg(combo.itemText(i), combo.itemData(i, CMOXDirectoryComboBox::kPathRole).toString(),
+                                    combo.itemData(i, CMOXDirectoryComboBox::kLevelRole).toString());
+            QCOMPARE(entries.join(' '), QString::fromUtf8(row.entries));
+            QCOMPARE(combo.currentIndex(), row.current);
+        }
+    }
+
+    void choosingAnEntryGivesItsPathAndLevelsIndent() {
+        CMOXDirectoryComboBox combo;
+        combo.SetPath(QStringLiteral("/Users/ann/src"));
+        combo.setCurrentIndex(2);
+        QCOMPARE(combo.GetPath(), QStringLiteral("/Users/ann"));
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(16, 16);
+        QCOMPARE(CMOXDirectoryComboBoxItemDelegate::IndentFor(option, combo.model()->index(3, 0)), 48);
+        QCOMPARE(CMOXDirectoryComboBoxItemDelegate::IndentFor(option, combo.model()->index(0, 0)), 0);
+    }
+};
+
+class DirectoryBrowserListingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modelColumns() {
+        const struct {
+            qint64 bytes;
+            const char* text;
+        } rows[] = {{0, "0K"}, {1, "1K"}, {1024, "1K"}, {1025, "2K"}};
+        for (const auto& row : rows) QCOMPARE(CMOXDirectoryModel::SizeText(row.bytes), QString::fromUtf8(row.text));
+        CMOXDirectoryModel model;
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("File Name"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Last Modified"));
+        QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+    }
+
+    // Folders first, then files ignoring case; the metadata file and
+    // "vssver" never show; links and hidden files follow their toggles.
+    void togglesDecideLinksAndHiddenFiles() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        const struct {
+            bool links, hidden;
+            const char* names;
+        } rows[] = {
+            {false, false, "sub a.txt B.txt c.cpp"},
+            {true, false, "sub tooutside a.txt B.txt c.cpp tofile"},
+            {false, true, "sub .hidden a.txt B.txt c.cpp"},
+            {true, true, "sub tooutside .hidden a.txt B.txt c.cpp tofile"},
+        };
+        for (const auto& row : rows) {
+            shown.SetToggles(row.links, row.hidden);
+            QTRY_COMPARE(shown.Names().join(' '), QString::fromUtf8(row.names));
+        }
+        shown.SetToggles(false, false);
+        QCOMPARE(shown.browser.GetDirectoryModel()->filter(),
+                 QDir::Dirs | QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    }
+
+    void namePatternsAndFileTypesFilterFilesOnly() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        CMOXExtensionFilterList filters;
+        filters.AddFilter(new CMOXExtensionFilter("C++ Files", "*.cpp"));
+        doc.GetUserOptions().SetExtensionFilters(filters);
+        Shown shown(fixture.root, &doc);
+        shown.SetToggles(false, false);
+        CMOXComboBox* types = shown.browser.m_comboFilesOfType;
+        QCOMPARE(types->count(), 1);
+        QCOMPARE(types->itemText(0), QStringLiteral("C++ Files (*.cpp)"));
+        QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub c.cpp"));
+        types->setCurrentIndex(-1);
+        shown.browser.m_editFileName->setText(QStringLiteral("a*"));
+        QMetaObject::invokeMethod(shown.browser.m_editFileName, "returnPressed");
+        QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub a.txt"));
+        types->setCurrentIndex(0);
+        QMetaObject::invokeMethod(&shown.browser, "slotResetNameFilterOptions");
+        QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub a.txt c.cpp"));
+    }
+
+    void theDocumentsDefaultsSetTheToggles() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        CMOXDialogDefaults defaults = doc.GetUserOptions().GetDialogDefaults();
+        defaults.SetValue(CMOXDialogDefaults::kAddShowAllFiles, 1);
+        defaults.SetValue(CMOXDialogDefaults::kAddShowSymLinks, 0);
+        defaults.SetValue(CMOXDialogDefaults::kAddShowHiddenFiles, 1);
+        doc.GetUserOptions().SetDialogDefaults(defaults);
+        Shown shown(fixture.root, &doc);
+        QVERIFY(shown.browser.GetActions()->actionShowAllFiles->isChecked());
+        QVERIFY(!shown.browser.GetActions()->actionShowSymbolicLinks->isChecked());
+        QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub .hidden a.txt B.txt c.cpp"));
+    }
+
+    void upOneLevelStopsAtTheRoot() {
+        Fixture fixture;
+        Shown shown(fixture.root + "/sub");
+        QVERIFY(shown.browser.m_buttonUpFolder->isEnabled());
+        shown.browser.m_buttonUpFolder->click();
+        QCOMPARE(ToQString(shown.browser.CurrentDirectory()), fixture.root);
+        QCOMPARE(shown.browser.m_comboFolderSelect->GetPath(), fixture.root);
+        shown.browser.SetDirectory(QStringLiteral("/"));
+        QVERIFY(!shown.browser.m_buttonUpFolder->isEnabled());
+    }
+
+    void doubleClickOpensFoldersAndLinkTargets() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        shown.SetToggles(true, false);
+        QTRY_VERIFY(shown.RowOf("tofile").isValid());
+        QList<QFileInfo> files;
+        connect(&shown.browser, &CMOXDirectoryBrowser::signalFileDoubleClicked,
+                [&files](const QFileInfo& info) { files << info; });
+        emit shown.browser.m_treeviewDirContents->doubleClicked(shown.RowOf("tofile"));
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].filePath(), fixture.root + "/tofile");
+        emit shown.browser.m_treeviewDirContents->doubleClicked(shown.RowOf("tooutside"));
+        QCOMPARE(ToQString(shown.browser.CurrentDirectory()), fixture.outside);
+        shown.browser.SetDirectory(fixture.root);
+        QTRY_VERIFY(shown.RowOf("sub").isValid());
+        emit shown.browser.m_listviewDirContents->doubleClicked(shown.RowOf("sub"));
+        QCOMPARE(ToQString(shown.browser.CurrentDirectory()), fixture.root + "/sub");
+    }
+
+    // Return opens the one selected folder; with a file or two rows it goes on.
+    void returnOpensOnlyOneSelectedFolder() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        const struct {
+            QStringList selected;
+            bool opens;
+        } rows[] = {{{"sub"}, true}, {{"a.txt"}, false}, {{"sub", "a.txt"}, false}};
+        for (const auto& row : rows) {
+            shown.browser.SetDirectory(fixture.root);
+            QTRY_VERIFY(shown.RowOf("sub").isValid());
+            shown.Select(row.selected);
+            shown.browser.m_treeviewDirContents->setFocus();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(&shown.browser, &key);
+            QCOMPARE(ToQString(shown.browser.CurrentDirectory()) == fixture.root + "/sub", row.opens);
+        }
+    }
+
+    void selectionSignals() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        shown.SetToggles(true, false);
+        QTRY_VERIFY(shown.RowOf("tooutside").isValid());
+        QSignalSpy valid(&shown.browser, &CMOXDirectoryBrowser::signalHasValidSelection);
+        QSignalSpy folder(&shown.browser, &CMOXDirectoryBrowser::signalHasDirectoryItemSelected);
+        const struct {
+            QStringList selected;
+            bool valid, folder;
+        } rows[] = {{{"sub"}, true, true}, {{"tooutside"}, true, false}, {{"a.txt"}, true, false}, {{}, false, false}};
+        for (const auto& row : rows) {
+            shown.Select(row.selected);
+            QMetaObject::invokeMethod(&shown.browser, "slotSelectionChanged");
+            QCOMPARE(valid.last().at(0).toBool(), row.valid);
+            QCOMPARE(folder.last().at(0).toBool(), row.folder);
+        }
+    }
+
+    void viewSwitchAndSavedSegments() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        CMOXActions* actions = shown.browser.GetActions();
+        QCOMPARE(shown.browser.GetViewMenu()->actions().size(), 6);
+        actions->actionViewDetails->trigger();
+        QCOMPARE(shown.browser.m_stackFileView->currentIndex(), 1);
+        QVERIFY(actions->actionViewDetails->isChecked() && !actions->actionViewList->isChecked());
+        actions->actionShowAllFiles->setChecked(false);
+        shown.SetToggles(true, true);
+        CZQString text;
+        shown.browser.AppendConfiguration(text);
+        QVERIFY2(ToQString(text).endsWith("|1|0|1|1|"), text.GetSafeStringPtr());
+        actions->actionViewList->trigger();
+        QCOMPARE(shown.browser.m_stackFileView->currentIndex(), 0);
+        QVERIFY(actions->actionViewList->isChecked() && !actions->actionViewDetails->isChecked());
+
+        Shown restored(fixture.root);
+        const QString saved = ToQString(text);
+        const QStringList parts = saved.split('|');
+        const int n = parts.size();  // the last part is empty
+        restored.browser.RestoreConfiguration(CZQStringFromQString(parts.mid(0, n - 5).join('|') + '|'),
+                                              CZQStringFromQString(parts[n - 5]), "0", "1", "1");
+        QCOMPARE(restored.browser.m_stackFileView->currentIndex(), 1);
+        QVERIFY(restored.browser.GetActions()->actionShowHiddenFiles->isChecked());
+        QTRY_VERIFY(restored.RowOf(".hidden").isValid());
+        restored.browser.RestoreConfiguration("", "2", "0", "1", "1");
+        QCOMPARE(restored.browser.m_stackFileView->currentIndex(), 1);
+    }
+};
+
+class DirectoryBrowserFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Folders give an entry of their own before their files, subfolders
+    // follow their parent's files, links are entries and never walked.
+    void selectedFilesAndFolders() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        Shown shown(fixture.root, &doc);
+        shown.SetToggles(true, false);
+        QTRY_VERIFY(shown.RowOf("tooutside").isValid());
+        const struct {
+            QStringList selected;
+            bool recursive, folderEntries;
+            const char* entries;
+        } rows[] = {
+            {{"a.txt", "tofile"}, true, true, "a.txt|tofile"},
+            {{"sub"}, false, true, "sub [dir]|sub/s1.txt"},
+            {{"sub"}, true, true,
+             "sub [dir]|sub/s1.txt|sub/deeper [dir]|sub/deeper/d1.txt|sub/vssver [dir]|sub/vssver/v.txt"},
+            {{"sub"}, true, false, "sub/s1.txt|sub/deeper/d1.txt|sub/vssver/v.txt"},
+            {{"tooutside"}, true, true, "tooutside"},
+        };
+        for (const auto& row : rows) {
+            shown.Select(row.selected);
+            CMOXFileList list;
+            shown.browser.GetSelectedFiles(row.recursive, true, row.folderEntries, nullptr, list);
+            QCOMPARE(Entries(list).join('|'), QString::fromUtf8(row.entries));
+            for (uint32_t i = 1; i <= list.GetCount(); ++i)
+                QCOMPARE(ToQString(*list.FetchMOXFileListObjAt(i)->GetCheckoutWorkDir()), fixture.root);
+        }
+    }
+
+    // A folder selected from above the walk: the link in outside/ back up the
+    // tree is listed as a file entry, not followed.
+    void aLinkBackUpIsNotFollowed() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        Shown shown(QString::fromStdString(fixture.dir.path()), &doc);
+        shown.SetToggles(true, false);
+        QTRY_VERIFY(shown.RowOf("outside").isValid());
+        shown.Select({"outside"});
+        CMOXFileList list;
+        shown.browser.GetSelectedFiles(true, true, true, nullptr, list);
+        QCOMPARE(Entries(list).join('|'), QStringLiteral("outside [dir]|outside/o.txt|outside/up"));
+    }
+
+    void withoutADocumentFoldersAddNothing() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        shown.Select({"sub", "a.txt"});
+        CMOXFileList list;
+        shown.browser.GetSelectedFiles(true, true, true, nullptr, list);
+        QCOMPARE(Entries(list).join('|'), QStringLiteral("a.txt"));
+    }
+
+    void metadataFileAndVssverNeverBecomeEntries() {
+        Fixture fixture;
+        CMOXDirectoryBrowser browser;
+        for (const char* name : {".MyMOXServerInfo", "vssver"})
+            QVERIFY(!browser.BuildMOXFileListObjFromQFileInfo(QFileInfo(fixture.root + "/" + name), "", "", nullptr,
+                                                              false));
+        std::unique_ptr<CMOXFileListObj> entry(browser.BuildMOXFileListObjFromQFileInfo(
+            QFileInfo(fixture.root + "/sub/deeper/d1.txt"), "Main/r", CZQStringFromQString(fixture.root), nullptr,
+            false));
+        QCOMPARE(ToQString(entry->m_name), QStringLiteral("sub/deeper/d1.txt"));
+        QCOMPARE(ToQString(entry->m_repositoryPath), QStringLiteral("Main/r"));
+    }
+};
+
+class DirectoryBrowserWorkingDirTest : public QObject {
+    Q_OBJECT
+
+private:
+    // root/ a working directory of Main on branch main for this computer,
+    // its metadata listing a.txt and B.txt (B.txt then changed on disk).
+    static void MakeWorkingDir(CMOXClientDoc& doc, const Fixture& fixture) {
+        doc.Comms()->SetClientDescription("host");
+        auto* folders = new CMOXWorkingDirList;
+        folders->AddMOXWorkingDirListObjToList(
+            new CMOXWorkingDirListObj("Main", 1, "host", CZQStringFromQString(fixture.root), true), false, false);
+        doc.ClientCache()->GetClientCache().SetWorkingDirectories(folders);
+        const CZQString root = CZQStringFromQString(fixture.root);
+        CMOXClientHiddenFile metadata(root);
+        QVERIFY(metadata.CreateHiddenFile("main", "Main", "", CMOXClientHiddenFile::kNoId));
+        for (const char* name : {"a.txt", "B.txt"}) {
+            const QString path = fixture.root + "/" + name;
+            CVRDateTime modified;
+            CMOXFileListObj::GetModifiedTimestampForLocalFile(CZQStringFromQString(path), modified, enumMOXFileType(0));
+            const CZQString version("3");
+            QVERIFY(metadata.UpdateServerFileInfo(name, 0x8CDC1683u /* crc of "x" */, modified, &version));
+        }
+        // B.txt changed since, its time older than the recorded one.
+        const std::string changed = fixture.dir.write("root/B.txt", "changed");
+        struct stat info {};
+        QVERIFY(::stat(changed.c_str(), &info) == 0);
+        const struct timeval times[2] = {{info.st_mtime - 100, 0}, {info.st_mtime - 100, 0}};
+        QVERIFY(::utimes(changed.c_str(), times) == 0);
+    }
+
+private slots:
+    void controlledFilesGrayedOrHidden() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        MakeWorkingDir(doc, fixture);
+        Shown shown(fixture.root, &doc);
+        QSignalSpy viewing(&shown.browser, &CMOXDirectoryBrowser::signalViewingWorkingDir);
+        shown.browser.GetActions()->actionShowAllFiles->setChecked(true);
+        shown.browser.SetShowAllOptions(DirectoryBrowserShowNormal, DirectoryBrowserShowNormal,
+                                        DirectoryBrowserShowGrayed, DirectoryBrowserHide, "", "", nullptr, nullptr);
+        QTRY_VERIFY(shown.RowOf("c.cpp").isValid());
+        QCOMPARE(shown.RowOf("a.txt").data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+        QVERIFY(shown.RowOf("c.cpp").data(Qt::ForegroundRole).value<QColor>() != QColor(Qt::gray));
+        QCOMPARE(viewing.size(), 1);
+        QCOMPARE(viewing[0].at(0).toString(), QStringLiteral("main"));
+        QCOMPARE(viewing[0].at(1).toString(), QStringLiteral("Main"));
+        shown.browser.GetActions()->actionShowAllFiles->trigger();
+        QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub tooutside .hidden c.cpp tofile"));
+    }
+
+    void shelvableFilesAreChangedOrNew() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        MakeWorkingDir(doc, fixture);
+        Shown shown(fixture.root, &doc);
+        shown.Select({"a.txt", "B.txt", "c.cpp"});
+        CZQString branch("other");
+        CMOXFileList list;
+        shown.browser.GetSelectedShelvableFiles(false, false, nullptr, branch, list);
+        QCOMPARE(ToQString(branch), QStringLiteral("main"));
+        QCOMPARE(Entries(list).join('|'), QStringLiteral("B.txt v3|c.cpp"));
+        QCOMPARE(ToQString(list.FetchMOXFileListObjAt(1)->m_repositoryPath), QStringLiteral("Main"));
+    }
+};
+
+TMOX_QTEST_CLASS(DirectoryComboBoxTest)
+TMOX_QTEST_CLASS(DirectoryBrowserListingTest)
+TMOX_QTEST_CLASS(DirectoryBrowserFilesTest)
+TMOX_QTEST_CLASS(DirectoryBrowserWorkingDirTest)
+#include "CMOXDirectoryBrowser_test.moc"
