@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCheckInDlg.h"
@@ -307,6 +308,9 @@ private slots:
         QCOMPARE(diff.FileAt(1), std::string("one\n"));
         QCOMPARE(diff.Arguments()[1], path);
         QCOMPARE(tmoxtest::TempDir::read(path), std::string("mine\n"));
+        // The ended tool's copy of the version is released.
+        CMOXProcessManager& tools = s.doc.GetProcessManager();
+        QTRY_VERIFY_WITH_TIMEOUT((tools.slotPerformCleanup(), tools.GetProcessCount() == 0), 10000);
     }
 
     // Merge keeps the local file and merges the version being got into it:
