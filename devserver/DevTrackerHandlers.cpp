@@ -26,6 +26,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXZQDefectColumns.h"
 #include "devserver/DevRepository.h"
@@ -522,6 +523,13 @@ void HandleAttach(DevConnection& c, CZQRequest& request) {
         AddLinks(store, made);
     }
     CMOXRequestAttachToBrindelWithEventsResp response;
+    // The links stand; a fix of a defect the tracker does not hold fails.
+    for (uint32_t i = 1; i <= ask->m_fixActions.GetCount(); ++i) {
+        const CMOXFixDefectAction* fix = ask->m_fixActions.RowAt(i);
+        if (fix && ItemByRecordID(kDefect, static_cast<uint32_t>(fix->m_itemRecordID))) continue;
+        response.m_fixFailed = kCmdStatusGeneralError;
+        response.m_fixError = "The defect to fix does not exist.";
+    }
     c.Reply(request, response);
 }
 

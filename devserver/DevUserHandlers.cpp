@@ -159,6 +159,8 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
     if (ask->m_lastNameSet) user->m_lastName = ask->m_lastName;
     if (ask->m_trackerUserSet) user->m_trackerUser = ask->m_trackerUser;
     if (ask->m_trackerPasswordSet) user->m_trackerPassword = ask->m_trackerPassword;
+    if (ask->m_externalUserSet) user->m_externalTrackerUser = ask->m_externalUser;
+    if (ask->m_externalPasswordSet) user->m_externalTrackerPassword = ask->m_externalPassword;
     if (ask->m_companySet) user->m_company = ask->m_company;
     if (ask->m_companyAddressSet) user->m_companyAddress = ask->m_companyAddress;
     if (ask->m_phonesSet) user->m_phones.CopyFrom(ask->m_phones);

@@ -47,6 +47,15 @@ class CMOXFieldDisplayNameList;
 class CMOXOptions;
 class CMOXShelfFile;
 class CMOXZQDatabaseConfiguration;
+class CMOXAttachActionList;
+class CMOXCodeReviewRepoSettings;
+class CMOXExternalIssueAttachmentList;
+class CMOXExternalIssueFailedAttachmentList;
+class CMOXFixDefectActionList;
+class CMOXStateList;
+class CMOXWorkflow;
+class CMOXZQProRepositoryIntegration;
+class CRepositoryObjStub;
 class CVRMDIWindow;
 class CVRProcess;
 class CZQRegistry;
@@ -62,6 +71,12 @@ class QWidget;
 // the port), and that text for address and port.
 extern const char* const g_cpszConnectFailed_Connect;
 CZQString MOXConnectFailedText(const CZQString& address, long port);
+
+// The message of failed external attachments: the one failure in full (at
+// most 255 bytes), or the first five as lines of at most 80 bytes and the
+// count of the others.
+CZQString MOXExternalAttachmentFailureText(const CZQString& provider,
+                                           const CMOXExternalIssueFailedAttachmentList& failed);
 
 // How a local file compares with its metadata line (and the server version).
 enum MOXLocalDifference : int32_t {
@@ -428,6 +443,68 @@ public:
     // The plug-in list is read from the server again while the remembered
     // record is missing or another plug-in's.
     CZQString GetExternalIssuePluginProvider();
+    // The repository's tracker link and code review settings (new objects,
+    // the caller's) for the outputs given; untouched when the branch or path
+    // is empty or the repository cannot be read.
+    void GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings(const CZQString& branch, const CZQString& repositoryPath,
+                                                             CMOXZQProRepositoryIntegration** integration,
+                                                             CMOXCodeReviewRepoSettings** codeReview);
+    // Attaches to Pelcor ALM after an operation; a failed attach, or a fix
+    // failing after it, is shown over parent. True when there was nothing to
+    // do or the attach succeeded; false without a connection.
+    bool ProcessPendingAttachments(QWidget* parent, const CMOXAttachActionList& attachActions,
+                                   const CMOXFixDefectActionList& fixActions, uint8_t flag);
+    // Attaches through the server's external issue plug-in with the user's
+    // external login; the attachments that failed are listed in one
+    // message. False only when the request failed (its text shown).
+    bool ProcessExternalIssueAttachments(const CMOXExternalIssueAttachmentList* attachments, const CZQString& target,
+                                         QWidget* parent, uint32_t value, uint8_t flag);
+    // The logged-in user's tracker (or external tracker) login stored on the
+    // server; the cached user details are dropped on success.
+    bool SetBrindelLoginSettings(const CZQString& userName, const CZQString& password);
+    bool SetExternalIssueLoginSettings(const CZQString& userName, const CZQString& password);
+    // The code review rule of adding to (checking in to) the repositories:
+    // option 1 (the user decides), 2 (disabled) or 3 (required); false, the
+    // first rule kept, when one repository requires and another disables.
+    // A failed request gives true and 1.
+    bool DetermineCodeReviewRequirementForAdd(const CZQString& branch, const CZQStringList& repositories,
+                                              int32_t& option);
+    bool DetermineCodeReviewRequirementForCheckIn(const CZQString& branch, const CZQStringList& repositories,
+                                                  int32_t& option);
+    // The server's diagram of the workflow in the graphic viewer; the image
+    // file is deleted afterwards. Failures are shown over parent.
+    void LaunchWorkflowDiagramViewer(QWidget* parent, const CMOXWorkflow* workflow);
+
+    // ---- workflow states (CMOXClientDocWorkflow.cpp) ----
+    // State ids a caller may give instead of a state: each file's own
+    // current state, or the initial state of the workflow of the repository
+    // row before the file.
+    static constexpr uint32_t kStateOfEachFile = 0xFFFFFFFFu;
+    static constexpr uint32_t kStateOfWorkflowInitial = 0xFFFFFFFCu;
+    // The states every file of the list may move to next (repository rows
+    // name the workflow of the files after them), in workflow order; the
+    // given state survives the removal of deleted and unreferenced states,
+    // keepCurrent keeps each file's own state. fileStateID gets the last
+    // file's state. Null when none applies, the cache has no states or
+    // workflows, or the list has fewer than two rows (one does with
+    // keepCurrent). The caller owns the list.
+    CMOXStateList* GetValidDestStates(const CMOXFileList* files, uint32_t stateID, uint32_t* fileStateID,
+                                      bool keepCurrent);
+    // The states the listed items may be forced into; a repository without
+    // a workflow ends the walk with only the given state (null for
+    // kStateOfEachFile or a state not offered). Null when none applies.
+    CMOXStateList* GetValidOverrideStates(const CMOXFileList* files, uint32_t stateID);
+    // The live states of the workflow of the repository (as the branch tree
+    // model holds it), in workflow order; initialIndex gets the 0-based
+    // position of the workflow's initial state when it is listed. Never
+    // null; empty without the repository or its workflow.
+    CMOXStateList* GetValidStatesForRepo(const CZQString& branch, const CZQString& repositoryPath,
+                                         int* initialIndex);
+    CMOXStateList* GetValidStatesForRepo(const CZQString& branch, const CZQString& repositoryPath);
+    // The repository's properties record read from the server (its files
+    // with includeFiles), or null.
+    CRepositoryObjStub* GetRepositoryObject(const CZQString& branch, const CZQString& repositoryPath,
+                                            bool includeFiles);
 
 protected:
     // The log text itself, for the main window's trimming.
@@ -437,6 +514,9 @@ private:
     // The cache manager's server options, read without a message when
     // missing.
     std::shared_ptr<CMOXOptions> CachedServerOptions();
+    bool SetTrackerLogin(bool external, const CZQString& userName, const CZQString& password);
+    bool DetermineCodeReviewRequirement(bool forAdd, const CZQString& branch, const CZQStringList& repositories,
+                                        int32_t& option);
     // Waits under a progress dialog for Guiffy to load (starting it when it
     // has not started), then runs launch; the loader's errors are shown (the
     // Differences or Merge icon). The launch's result, false when Guiffy
