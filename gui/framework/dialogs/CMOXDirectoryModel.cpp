@@ -193,7 +193,7 @@ QFileInfo CMOXDirectorySortFilterModel::SourceInfo(const QModelIndex& proxyIndex
 
 CMOXDirectorySortFilterModel::FileState CMOXDirectorySortFilterModel::Judge(const QFileInfo& info) const {
     FileState state;
-    if (!info.exists() && !info.isSymLink()) return state;
+    if (!info.exists()) return state;
     if (info.isDir() || info.path() != m_source->rootPath()) return state;
     state.judged = true;
     state.folder = CZQStringFromQString(QDir::toNativeSeparators(info.path()));
@@ -282,7 +282,7 @@ bool CMOXDirectorySortFilterModel::filterAcceptsRow(int sourceRow, const QModelI
     const QModelIndex source = m_source->index(sourceRow, 0, sourceParent);
     if (!source.isValid()) return true;
     const QFileInfo info = m_source->fileInfo(source);
-    if (!info.exists() && !info.isSymLink()) return true;
+    if (!info.exists()) return true;
     if (info.path() != m_source->rootPath()) return true;
     if (!info.isDir() && IsMetadataOrVssver(info.fileName())) return false;
     const bool hiding = m_controlledMode == DirectoryBrowserHide || m_outsideMode == DirectoryBrowserHide;

@@ -26,6 +26,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXExtensionFilter.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXWorkingDirList.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -66,7 +67,6 @@ struct Shown {
     QStringList Names() {
         QStringList names;
         auto* proxy = browser.GetProxyModel();
-        proxy->sort(0);
         for (int row = 0; row < proxy->rowCount(Root()); ++row) names << proxy->index(row, 0, Root()).data().toString();
         return names;
     }
@@ -441,6 +441,71 @@ private slots:
         QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub tooutside .hidden c.cpp tofile"));
     }
 
+    // The add-to-shelf modes: in a working directory of the shelf's branch
+    // only changed and new files are enabled; another branch (case counts)
+    // disables them all.
+    void shelfModesDisableByBranchAndCode() {
+        const struct {
+            const char* branch;
+            const char* enabled;
+        } rows[] = {{"main", "B.txt c.cpp"}, {"Main", ""}};
+        for (const auto& row : rows) {
+            Fixture fixture;
+            CMOXClientDoc doc(true);
+            MakeWorkingDir(doc, fixture);
+            Shown shown(fixture.root, &doc);
+            CAdvDynamicArray codes(4);
+            for (uint32_t code : {2u, 3u, 4u, 7u, 8u, 0u}) codes.InsertItemsAt(1, LArray::index_Last, &code);
+            shown.browser.GetActions()->actionShowAllFiles->setChecked(true);
+            shown.browser.SetShowAllOptions(DirectoryBrowserShowDisabled, DirectoryBrowserHide,
+                                            DirectoryBrowserShowDisabled, DirectoryBrowserHide, "Main", row.branch,
+                                            &codes, nullptr);
+            QStringList enabled;
+            for (const char* name : {"a.txt", "B.txt", "c.cpp"})
+                if (shown.RowOf(name).flags() & Qt::ItemIsEnabled) enabled << name;
+            QCOMPARE(enabled.join(' '), QString::fromUtf8(row.enabled));
+        }
+    }
+
+    // The folder cache reports each newly entered folder once.
+    void enteringAnotherFolderReportsAgain() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        MakeWorkingDir(doc, fixture);
+        Shown shown(fixture.root, &doc);
+        shown.browser.SetShowAllOptions(DirectoryBrowserShowGrayed, DirectoryBrowserShowGrayed,
+                                        DirectoryBrowserShowGrayed, DirectoryBrowserShowGrayed, "", "", nullptr,
+                                        nullptr);
+        QSignalSpy viewing(&shown.browser, &CMOXDirectoryBrowser::signalViewingWorkingDir);
+        const auto paint = [&shown](const char* name) { shown.RowOf(name).data(Qt::ForegroundRole); };
+        paint("a.txt");
+        paint("c.cpp");
+        QCOMPARE(viewing.size(), 1);
+        QCOMPARE(viewing[0].at(0).toString(), QStringLiteral("main"));
+        shown.browser.SetDirectory(fixture.root + "/sub");
+        QTRY_VERIFY(shown.RowOf("s1.txt").isValid());
+        paint("s1.txt");
+        QCOMPARE(viewing.size(), 2);
+        QCOMPARE(viewing[1].at(0).toString(), QString());
+        QCOMPARE(shown.RowOf("s1.txt").data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+        paint("s1.txt");
+        QCOMPARE(viewing.size(), 2);
+    }
+
+    void sameModesStillReplaceTheOptions() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        CMOXMainlineOptions options;
+        shown.browser.SetShowAllOptions(DirectoryBrowserShowNormal, DirectoryBrowserShowNormal,
+                                        DirectoryBrowserShowNormal, DirectoryBrowserShowNormal, "", "", nullptr,
+                                        &options);
+        QVERIFY(shown.browser.GetProxyModel()->GetExclusionOptions());
+        shown.browser.SetShowAllOptions(DirectoryBrowserShowNormal, DirectoryBrowserShowNormal,
+                                        DirectoryBrowserShowNormal, DirectoryBrowserShowNormal, "", "", nullptr,
+                                        nullptr);
+        QVERIFY(!shown.browser.GetProxyModel()->GetExclusionOptions());
+    }
+
     void shelvableFilesAreChangedOrNew() {
         Fixture fixture;
         CMOXClientDoc doc(true);
@@ -456,8 +521,56 @@ private slots:
     }
 };
 
+class DirectoryBrowserSortTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Folders first in ascending order; equal sizes in name order whatever
+    // the case; a secondary key in the other order only breaks name ties.
+    void sortKeys() {
+        tmoxtest::TempDir dir;
+        for (const char* name : {"B.txt", "a.txt", "zdir/f"}) dir.write(name, "x");
+        dir.write("big.txt", std::string(3000, 'y'));
+        Shown shown(QString::fromStdString(dir.path()));
+        CMOXTreeView* view = shown.browser.m_treeviewDirContents;
+        const struct {
+            int primary;
+            Qt::SortOrder order;
+            int secondary;
+            Qt::SortOrder secondaryOrder;
+            const char* names;
+        } rows[] = {
+            {0, Qt::AscendingOrder, -1, Qt::AscendingOrder, "zdir a.txt B.txt big.txt"},
+            {1, Qt::AscendingOrder, -1, Qt::AscendingOrder, "zdir a.txt B.txt big.txt"},
+            {1, Qt::DescendingOrder, -1, Qt::AscendingOrder, "big.txt B.txt a.txt zdir"},
+            {1, Qt::AscendingOrder, 0, Qt::DescendingOrder, "zdir B.txt a.txt big.txt"},
+        };
+        for (const auto& row : rows) {
+            view->Sort(row.primary, row.order, row.secondary, row.secondaryOrder);
+            QTRY_COMPARE(shown.Names().join(' '), QString::fromUtf8(row.names));
+        }
+    }
+};
+
+class DirectoryProxyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void repositoryFilterTakesWholeComponents() {
+        const struct {
+            const char* repository;
+            bool within;
+        } rows[] = {{"proj/a", true}, {"proj/a/b", true}, {"proj/ab", false}, {"proj", false}, {"Proj/a", false}};
+        for (const auto& row : rows) QCOMPARE(MOXRepositoryWithin(row.repository, "proj/a"), row.within);
+        QCOMPARE(ToQString(MOXRepositoryForSubfolder("/w/src/io", "/w", "Main")), QStringLiteral("Main/src/io"));
+        QCOMPARE(ToQString(MOXRepositoryForSubfolder("/w", "/w", "Main")), QStringLiteral("Main"));
+    }
+};
+
 TMOX_QTEST_CLASS(DirectoryComboBoxTest)
 TMOX_QTEST_CLASS(DirectoryBrowserListingTest)
 TMOX_QTEST_CLASS(DirectoryBrowserFilesTest)
 TMOX_QTEST_CLASS(DirectoryBrowserWorkingDirTest)
+TMOX_QTEST_CLASS(DirectoryBrowserSortTest)
+TMOX_QTEST_CLASS(DirectoryProxyTest)
 #include "CMOXDirectoryBrowser_test.moc"
