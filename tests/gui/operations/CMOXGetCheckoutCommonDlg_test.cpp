@@ -64,6 +64,18 @@ void MakeLocal(const std::string& path, bool edited, bool writable) {
     ::chmod(path.c_str(), writable ? 0644 : 0444);
 }
 
+// A session whose a.txt, version 1, was got and then edited (writable).
+struct EditedCopy {
+    EditedCopy() : s({"file Main/a.txt text 1 1000 one\\n"}), path(s.work.file("a.txt")) {
+        CMOXLocalFilePolicies policies;
+        ok = s.ok && s.Get(policies, 1, s.GetOptions()) == 0;
+        if (ok) MakeLocal(path, true, true);
+    }
+    Session s;
+    std::string path;
+    bool ok = false;
+};
+
 }  // namespace
 
 class CMOXGetCheckoutCommonDlgTest : public QObject {
@@ -286,12 +298,11 @@ private slots:
     // Differences shows the server's version against the local file and
     // asks again; Skip then keeps the user's edit.
     void differencesThenSkip() {
-        Session s({"file Main/a.txt text 1 1000 one\\n"});
-        QVERIFY(s.ok);
+        EditedCopy edited;
+        QVERIFY(edited.ok);
+        Session& s = edited.s;
+        const std::string& path = edited.path;
         CMOXLocalFilePolicies policies;
-        QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);
-        const std::string path = s.work.file("a.txt");
-        MakeLocal(path, true, true);
         tmoxqtest::ScriptTool diff;
         tmoxqtest::UseTool(s.doc, "*.txt", true, Kind::kSelectedApplication, diff.Template(" %1 %2"));
         Script script({int(CVRMessageBox::MBDifferences), int(CVRMessageBox::MBSkip)});
@@ -534,6 +545,40 @@ private slots:
                                                                      s.errorText) != 0);
         QVERIFY(!s.errorText.IsEmpty());
         QVERIFY(Mode(s.work.file("b.txt")) & 0200);
+    }
+
+    // A check-out whose reply would replace the user's edited copy offers
+    // Differences and Merge too; Merge checks the file out and merges the
+    // checked-out version into the copy, three-way on the version it was
+    // got at.
+    void aCheckOutMergesTheLocalCopy() {
+        EditedCopy edited;
+        QVERIFY(edited.ok);
+        Session& s = edited.s;
+        const std::string& path = edited.path;
+        CMOXLocalFilePolicies policies;
+        tmoxqtest::ScriptTool two, three;
+        three.EditArgument(2);
+        tmoxqtest::UseTool(s.doc, "*.txt", false, Kind::kSelectedApplication, two.Template(" %1 %2"),
+                           Kind::kSelectedApplication, three.Template(" %1 %2 %3"));
+        CMOXCheckoutOptions options;
+        options.branch = "Main";
+        CZQString version;
+        Script script({int(CVRMessageBox::MBMerge)});
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/a.txt",
+                                                                          options, policies, 0xFFFFFFFFu, &version,
+                                                                          s.errorText)),
+                 0);
+        QCOMPARE(S(version), std::string("1"));
+        QCOMPARE(script.asked.size(), size_t(1));
+        QVERIFY((script.buttons[0] == std::vector<Button>{CVRMessageBox::MBReplace, CVRMessageBox::MBSkip,
+                                                          CVRMessageBox::MBDifferences, CVRMessageBox::MBMerge,
+                                                          CVRMessageBox::MBCancel}));
+        QVERIFY(three.Ran());
+        QVERIFY(!two.Ran(0));
+        QCOMPARE(three.FileAt(3), std::string("one\n"));
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("merged by the tool\n"));
+        QVERIFY(Mode(path) & 0200);
     }
 
     // Files the user has checked out already (52), answered Skip All: one
