@@ -789,6 +789,8 @@ private slots:
                 QCOMPARE(got.size(), size_t(2));
                 QCOMPARE(got[1], s.work.file("a.txt"));
                 QCOMPARE(tool.FileAt(1), std::string("one\n"));
+                // The ended tool's copy of the version is released.
+                QVERIFY(tmoxqtest::ToolsEnded(s.doc));
             }
             QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
         }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCheckInDlg.h"
@@ -320,8 +319,7 @@ private slots:
         QCOMPARE(diff.Arguments()[1], path);
         QCOMPARE(tmoxtest::TempDir::read(path), std::string("mine\n"));
         // The ended tool's copy of the version is released.
-        CMOXProcessManager& tools = s.doc.GetProcessManager();
-        QTRY_VERIFY_WITH_TIMEOUT((tools.slotPerformCleanup(), tools.GetProcessCount() == 0), 10000);
+        QVERIFY(tmoxqtest::ToolsEnded(s.doc));
     }
 
     // Merge keeps the local file and merges the version being got into it:
