@@ -17,6 +17,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -124,7 +125,7 @@ void CMOXAddFilesDlg::InitializeCtrls() {
         }
     }
     m_texteditComments->setAcceptRichText(false);
-    connect(m_paneDirectoryBrowser, &CMOXAddFolderPane::signalFileDoubleClicked, this, [this] { accept(); });
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalFileDoubleClicked, this, [this] { accept(); });
 }
 
 void CMOXAddFilesDlg::ShowExplicitList() {
@@ -186,7 +187,18 @@ int CMOXAddFilesDlg::exec() {
                    QFileInfo(workingDirectory).isReadable()) {
             start = workingDirectory;
         }
-        m_paneDirectoryBrowser->Init(start);
+        m_paneDirectoryBrowser->Init(GetClientDoc(), Z(start));
+        // Files the server holds: grayed with Show All Files, hidden without.
+        const std::shared_ptr<CMOXMainlineOptions> options = Options(m_mainline);
+        CZQString extensions, names;
+        if (options) {
+            options->GetExcludedFileExtensions(extensions);
+            options->GetExcludedFileAndDirNames(names);
+        }
+        const bool excludes = !extensions.IsEmpty() || !names.IsEmpty();
+        m_paneDirectoryBrowser->SetShowAllOptions(DirectoryBrowserShowNormal, DirectoryBrowserShowNormal,
+                                                  DirectoryBrowserShowGrayed, DirectoryBrowserHide, CZQString(),
+                                                  CZQString(), nullptr, excludes ? options.get() : nullptr);
     }
     m_splitterVertical->setStretchFactor(0, 7);
     m_splitterVertical->setStretchFactor(1, 3);
@@ -263,8 +275,8 @@ void CMOXAddFilesDlg::BuildSelectedList(CZQStringList& files, CZQStringList& fil
     // The folder pane: a selected folder is walked as the folder walk does,
     // a selected file is taken as it is (the mainline's exclusions do not
     // apply to it).
-    for (const QString& path : m_paneDirectoryBrowser->SelectedPaths()) {
-        const QFileInfo info(path);
+    for (const QFileInfo& info : m_paneDirectoryBrowser->SelectedEntries()) {
+        const QString path = info.filePath();
         if (!info.exists() && !info.isSymLink()) continue;
         if (info.isDir() && !info.isSymLink()) {
             AddDirToSelectedList(Z(info.absoluteFilePath()), m_repository, files, fileRepositories, fileNames,
@@ -292,8 +304,9 @@ void CMOXAddFilesDlg::AddDirToSelectedList(const CZQString& folder, const CZQStr
     Append(repositories, repository);
     Append(folders, path);
     QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System;
-    if (m_paneDirectoryBrowser->m_showHiddenFiles) filters |= QDir::Hidden;
-    if (!m_paneDirectoryBrowser->m_showSymbolicLinks) filters |= QDir::NoSymLinks;
+    const CMOXActions* toggles = m_paneDirectoryBrowser->GetActions();
+    if (toggles->actionShowHiddenFiles && toggles->actionShowHiddenFiles->isChecked()) filters |= QDir::Hidden;
+    if (!toggles->actionShowSymbolicLinks || !toggles->actionShowSymbolicLinks->isChecked()) filters |= QDir::NoSymLinks;
     const QFileInfoList entries = QDir(path).entryInfoList(filters, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& entry : entries) {
         const CZQString name = Z(entry.fileName());
@@ -539,6 +552,6 @@ void CMOXAddFilesDlg::accept() {
         CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, GetChosenChangelistId());
     if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
         doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,
-                                                         m_paneDirectoryBrowser->CurrentFolder());
+                                                         Q(m_paneDirectoryBrowser->CurrentDirectory()));
     if (status == kCmdStatusOK || status == kCmdStatusCancelled) QDialog::accept();
 }

@@ -43,7 +43,7 @@ class CMOXProgressiveDisclosureControl;
 class CMOXTreeWidget;
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
+class CMOXDirectoryBrowser;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +51,6 @@ class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
-class QTreeView;
 class QWidget;
 
 extern const char* const kMOXAddUnreadableText;    // status 11 without the server's text
@@ -67,40 +66,6 @@ extern const char* const kMOXAddWrongConnectionText;  // %s: the connection the 
 extern const char* const kMOXAddAttachDisabledText;
 extern const char* const kMOXAddFileTypeTexts[10];    // the file type combo's entries, in order
 extern const int32_t kMOXAddFileTypeNumbers[10];      // their file type numbers
-
-// The folder pane of the add form: the local folders and files under a
-// start folder, several entries selectable. It reports whether a folder and
-// whether anything is selected, and a double-clicked file.
-class CMOXAddFolderPane : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit CMOXAddFolderPane(QWidget* parent);
-
-    void Init(const QString& startFolder);
-    // The selected entries' absolute paths, in view order.
-    QStringList SelectedPaths() const;
-    QString CurrentFolder() const { return m_folder; }
-    // Selects path (an entry below the start folder); false when unknown.
-    bool Select(const QString& path);
-
-    bool m_showHiddenFiles = false;
-    bool m_showSymbolicLinks = true;
-    bool m_showAllFiles = true;
-    int m_viewPage = 0;
-    QTreeView* m_view = nullptr;
-
-signals:
-    void signalHasDirectoryItemSelected(bool selected);
-    void signalHasValidSelection(bool valid);
-    void signalFileDoubleClicked(const QFileInfo& file);
-
-private:
-    void SelectionChanged();
-
-    QFileSystemModel* m_model = nullptr;
-    QString m_folder;
-};
 
 class CVRAddFilesDlg : public CMOXDialog {
     Q_OBJECT
@@ -131,7 +96,7 @@ public:
     QSplitter* m_splitterVertical = nullptr;
     QStackedWidget* m_stackFileSelectionGroup = nullptr;
     QWidget* m_pageFileSelection = nullptr;
-    CMOXAddFolderPane* m_paneDirectoryBrowser = nullptr;
+    CMOXDirectoryBrowser* m_paneDirectoryBrowser = nullptr;
     QWidget* m_pageSpecificFiles = nullptr;
     CMOXTreeWidget* m_listSpecificFilesToAdd = nullptr;
     QTabWidget* m_tabwidgetAddOptions = nullptr;

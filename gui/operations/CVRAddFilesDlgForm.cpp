@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -86,60 +86,6 @@ bool Expanded(const CMOXProgressiveDisclosureControl* section) {
 
 }  // namespace
 
-// ---- the folder pane ----
-
-CMOXAddFolderPane::CMOXAddFolderPane(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("m_paneDirectoryBrowser"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_view = Named(new QTreeView(this), "m_treeDirectory", "Local folders and files", "Select files to add");
-    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    column->addWidget(m_view);
-    connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (m_model && !m_model->isDir(index)) emit signalFileDoubleClicked(m_model->fileInfo(index));
-    });
-}
-
-void CMOXAddFolderPane::Init(const QString& startFolder) {
-    m_folder = startFolder;
-    if (!m_model) {
-        m_model = new QFileSystemModel(this);
-        m_view->setModel(m_model);
-        connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this] { SelectionChanged(); });
-    }
-    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot;
-    if (m_showHiddenFiles) filters |= QDir::Hidden;
-    if (!m_showSymbolicLinks) filters |= QDir::NoSymLinks;
-    m_model->setFilter(filters);
-    m_view->setRootIndex(m_model->setRootPath(startFolder));
-}
-
-QStringList CMOXAddFolderPane::SelectedPaths() const {
-    QStringList paths;
-    if (!m_model) return paths;
-    QModelIndexList rows = m_view->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
-    for (const QModelIndex& row : rows) paths << m_model->filePath(row);
-    return paths;
-}
-
-bool CMOXAddFolderPane::Select(const QString& path) {
-    if (!m_model) return false;
-    const QModelIndex index = m_model->index(path);
-    if (!index.isValid()) return false;
-    m_view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    return true;
-}
-
-void CMOXAddFolderPane::SelectionChanged() {
-    const QStringList paths = SelectedPaths();
-    bool folder = false;
-    for (const QString& path : paths) folder = folder || QFileInfo(path).isDir();
-    emit signalHasDirectoryItemSelected(folder);
-    emit signalHasValidSelection(!paths.isEmpty());
-}
-
 // ---- the form ----
 
 CVRAddFilesDlg::CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
@@ -196,7 +142,8 @@ void CVRAddFilesDlg::BuildForm() {
     auto* group = Named(new QGroupBox(m_pageFileSelection), "m_groupFileSelection", "File selection group",
                         "Select files to add");
     auto* groupColumn = new QVBoxLayout(group);
-    m_paneDirectoryBrowser = new CMOXAddFolderPane(group);
+    m_paneDirectoryBrowser = new CMOXDirectoryBrowser(group);
+    m_paneDirectoryBrowser->setObjectName(QStringLiteral("m_paneDirectoryBrowser"));
     groupColumn->addWidget(m_paneDirectoryBrowser);
     pageColumn->addWidget(group);
     m_stackFileSelectionGroup->addWidget(m_pageFileSelection);
@@ -363,9 +310,6 @@ void CVRAddFilesDlg::InitializeCtrls() {
         m_checkRecursive->setChecked(defaults.GetFlag(CMOXDialogDefaults::kAddRecursive));
         m_rememberLastCodeReview = defaults.GetFlag(CMOXDialogDefaults::kCodeReviewRememberLast);
         m_rememberLastChangelist = defaults.GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
-        m_paneDirectoryBrowser->m_showAllFiles = defaults.GetFlag(CMOXDialogDefaults::kAddShowAllFiles);
-        m_paneDirectoryBrowser->m_showSymbolicLinks = defaults.GetFlag(CMOXDialogDefaults::kAddShowSymLinks);
-        m_paneDirectoryBrowser->m_showHiddenFiles = defaults.GetFlag(CMOXDialogDefaults::kAddShowHiddenFiles);
         if (m_changelist->IsChecked()) m_changelist->Load(m_branch, m_mainline, m_changelist->FirstSelection());
     }
     m_checkState->setChecked(false);
@@ -381,9 +325,9 @@ void CVRAddFilesDlg::InitializeCtrls() {
                             static_cast<QWidget*>(m_buttonCancel)})
         SetQtMacSizeFix(button);
 
-    connect(m_paneDirectoryBrowser, &CMOXAddFolderPane::signalHasDirectoryItemSelected, m_checkRecursive,
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalHasDirectoryItemSelected, m_checkRecursive,
             &QWidget::setEnabled);
-    connect(m_paneDirectoryBrowser, &CMOXAddFolderPane::signalHasValidSelection, m_buttonOK, &QWidget::setEnabled);
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalHasValidSelection, m_buttonOK, &QWidget::setEnabled);
     connect(m_checkCheckOutFiles, &QCheckBox::toggled, this, [this] { slotCheckOutToggle(); });
     connect(m_checkGetFiles, &QCheckBox::toggled, this, [this] { slotGetAfterAddToggle(); });
     connect(m_checkState, &QCheckBox::toggled, this, [this] { slotCheckSetState(); });
@@ -556,12 +500,9 @@ CZQString CMOXDialogConfiguration_AddFiles::BuildCurrentConfiguration() {
     for (const CMOXProgressiveDisclosureControl* section : {dialog->m_frameChangelist, dialog->m_frameCodeReview,
                                                              dialog->m_frameHandleLocalFiles, dialog->m_frameAdvanced})
         text += Expanded(section) ? "1|" : "0|";
-    const CMOXAddFolderPane* pane = dialog->m_paneDirectoryBrowser;
-    AppendQTreeViewConfiguration(pane->m_view, text);
-    text += pane->m_viewPage;
-    text += g_pszSaveFormatSeperatorPipe;
-    for (bool on : {pane->m_showAllFiles, pane->m_showSymbolicLinks, pane->m_showHiddenFiles})
-        text += on ? "1|" : "0|";
+    CZQString browser;
+    dialog->m_paneDirectoryBrowser->AppendConfiguration(browser);
+    text += browser;
     return text;
 }
 
@@ -591,13 +532,12 @@ void CMOXDialogConfiguration_AddFiles::Restore(const CZQString& text, int versio
     if (layout.codeReview) Expand(dialog->m_frameCodeReview, Reads1(segments, layout.codeReview));
     Expand(dialog->m_frameHandleLocalFiles, Reads1(segments, layout.localFiles));
     Expand(dialog->m_frameAdvanced, Reads1(segments, layout.advanced) || Reads1(segments, layout.former));
-    CMOXAddFolderPane* pane = dialog->m_paneDirectoryBrowser;
-    RestoreConfigurationToQTreeView(At(segments, layout.paneList), pane->m_view);
     int page = std::atoi(At(segments, layout.page).GetSafeStringPtr());
     if (version == 0 && page > 1) page -= 2;
-    pane->m_viewPage = page;
-    pane->m_showAllFiles = Reads1(segments, layout.all);
-    pane->m_showSymbolicLinks = Reads1(segments, layout.links);
-    pane->m_showHiddenFiles = Reads1(segments, layout.hidden);
+    CZQString pageText;
+    pageText += page;
+    dialog->m_paneDirectoryBrowser->RestoreConfiguration(At(segments, layout.paneList), pageText,
+                                                         At(segments, layout.all), At(segments, layout.links),
+                                                         At(segments, layout.hidden));
     RestoreDialogSize(At(segments, 1));
 }

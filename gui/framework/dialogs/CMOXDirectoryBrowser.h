@@ -113,6 +113,8 @@ public:
     CMOXDirectorySortFilterModel* GetProxyModel() { return &m_proxy; }
     CMOXActions* GetActions() { return &m_actions; }
     CMOXPopupMenu* GetViewMenu() { return &m_viewMenu; }
+    // The selected rows' entries, in display order.
+    QList<QFileInfo> SelectedEntries() const;
     // The model's filter flags for the toggles.
     QDir::Filters FilterFlags() const;
 
@@ -143,8 +145,6 @@ private:
     void ApplyViewModes();
     void ShowPage(int page, bool focus);
     static bool IsChecked(const QAction* action) { return action && action->isChecked(); }
-    // The selected rows' source entries, in display order.
-    QList<QFileInfo> SelectedEntries() const;
     bool HasWorkingDirs() const;
     bool IsValidWorkingDirectory(const CZQString& folder) const;
 

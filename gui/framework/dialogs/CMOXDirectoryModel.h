@@ -21,6 +21,7 @@
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 
 class CMOXCachedClientHiddenFile;

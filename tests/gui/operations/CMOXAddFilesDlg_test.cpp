@@ -22,7 +22,9 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
@@ -330,9 +332,16 @@ private slots:
         s.work.write("t/a.txt", "a\n");
         s.work.write("t/vssver", "v\n");
         CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
-        dialog.m_paneDirectoryBrowser->Init(QString::fromStdString(s.work.path()));
-        QVERIFY(dialog.m_paneDirectoryBrowser->Select(QString::fromStdString(s.work.file("x.txt"))));
-        QVERIFY(dialog.m_paneDirectoryBrowser->Select(QString::fromStdString(s.work.file("t"))));
+        dialog.show();
+        CMOXDirectoryBrowser* browser = dialog.m_paneDirectoryBrowser;
+        browser->Init(&s.doc, s.work.path().c_str());
+        for (const char* name : {"x.txt", "t"}) {
+            const QModelIndex row = browser->GetProxyModel()->mapFromSource(
+                browser->GetDirectoryModel()->index(QString::fromStdString(s.work.file(name))));
+            QVERIFY(row.isValid());
+            browser->m_treeviewDirContents->selectionModel()->select(
+                row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
         QVERIFY(dialog.m_buttonOK->isEnabled());
         QVERIFY(dialog.m_checkRecursive->isEnabled());
         Lists lists;
@@ -480,7 +489,7 @@ private slots:
         work.write("readme.txt", "r\n");
         work.write("src/main.c", "int main(void) { return 0; }\n");
         CMOXAddFilesDlg dialog(nullptr, "Main/src", "Main", work.path().c_str(), nullptr);
-        dialog.m_paneDirectoryBrowser->Init(QString::fromStdString(work.path()));
+        dialog.m_paneDirectoryBrowser->Init(nullptr, work.path().c_str());
         dialog.m_texteditComments->setPlainText("First version of the sources");
         dialog.resize(647, 749);
         dialog.show();
