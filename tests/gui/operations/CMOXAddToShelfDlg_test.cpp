@@ -303,6 +303,52 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(c), std::string("my c\n"));
     }
 
+    // A dropped file already on the shelf: each answer to the replace
+    // question closes the dialog as accepted (Cancel is 76), and the
+    // shelved flag the caller reads tells whether a file reached the shelf.
+    void shelvedFlagByAnswer() {
+        const struct Row {
+            const char* answer;
+            bool shelved;
+            const char* contents;
+        } rows[] = {
+            {"R&eplace", true, "mine\n"},
+            {"&Skip", false, "shelved\n"},
+            {"&Cancel", false, "shelved\n"},
+        };
+        for (const Row& row : rows) {
+            Shelved f({});
+            QVERIFY2(f.ok, row.answer);
+            const std::string mine = f.s.work.file("s.txt");
+            Write(mine, "mine\n");
+            const std::unique_ptr<CZQStringList> paths = Paths({mine});
+            CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, CZQString(), *f.shelf, paths.get());
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CMOXAddToShelfDlg>([](CMOXAddToShelfDlg& d) { d.m_buttonOK->click(); }),
+                 tmoxqtest::Answer(row.answer)});
+            int result = -1;
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(shown.size() == 1 && shown[0].startsWith("The following file is already in the shelf:"),
+                     qPrintable(QString(row.answer) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.answer);
+            QVERIFY2(dialog.WasShelved() == row.shelved, row.answer);
+            QCOMPARE(tmoxtest::ShelvedContents(*f.s.doc.Comms(), "Main", "S", "s.txt"), std::string(row.contents));
+            QCOMPARE(tmoxtest::TempDir::read(mine), std::string("mine\n"));
+        }
+    }
+
+    // Without a document the form stays bare: nothing listed, OK disabled.
+    void withoutDocument() {
+        tmoxtest::TempDir work;
+        const std::string file = work.write("a.txt", "a\n");
+        const std::unique_ptr<CZQStringList> paths = Paths({file});
+        const CMOXShelf shelf;
+        CMOXAddToShelfDlg dialog(nullptr, nullptr, "Main", shelf, paths.get());
+        QCOMPARE(dialog.m_treewidgetSpecificFiles->topLevelItemCount(), 0);
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        QCOMPARE(ToQString(dialog.GetBranch()), QString());
+    }
+
     // "Leave local file" disables Make files writable; only version 0 with
     // seven segments restores the section.
     void optionsAndLayout() {
