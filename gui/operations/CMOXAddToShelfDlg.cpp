@@ -21,7 +21,9 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -29,12 +31,12 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "records/CMOXCachedClientHiddenFile.h"
-#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXShelf.h"
 #include "records/CMOXWorkingDirList.h"
@@ -81,39 +83,6 @@ CZQString SlashTrimmed(CZQString text) {
     while (trimmed.startsWith('/')) trimmed.remove(0, 1);
     while (trimmed.endsWith('/')) trimmed.chop(1);
     return CZQStringFromQString(trimmed);
-}
-
-// One entry for a local file or folder (null for the metadata file and
-// "vssver"): named relative to the base folder; a file that the metadata
-// records takes its version text and, with onlyChanged, stays only when
-// modified.
-CMOXFileListObj* BuildEntry(const QFileInfo& info, const CZQString& repository, const CZQString& baseFolder,
-                            CMOXCachedClientHiddenFile* metadata, bool onlyChanged) {
-    const QString fileName = info.fileName();
-    if (fileName == CMOXClientHiddenFile::kHiddenFileName || fileName == "vssver") return nullptr;
-    const CZQString folder = Native(info.path());
-    CZQString name = CZQStringFromQString(fileName);
-    if (baseFolder.GetLength() < folder.GetLength())
-        name = Joined(SlashTrimmed(CZQString(folder.GetSafeStringPtr() + baseFolder.GetLength())), name);
-    auto entry = std::make_unique<CMOXFileListObj>();
-    entry->m_repositoryPath = repository;
-    entry->m_name = name;
-    entry->SetCheckoutWorkDir(baseFolder);
-    if (info.isDir() && !info.isSymLink()) {
-        entry->m_flags = CMOXFileListObj::kFlagRepository;
-        return entry.release();
-    }
-    const CZQString own = CZQStringFromQString(fileName);
-    uint64_t crc = 0;
-    CZQString version;
-    if (metadata && info.isFile() && metadata->DoesHiddenFileExist() && metadata->DoesFileExist(own) &&
-        metadata->GetMOXFileInfo(own, crc, nullptr, &version)) {
-        if (onlyChanged && !IsChanged(CMOXClientDoc::GetLocalFileDifferences(
-                               metadata, Native(info.filePath()), kCompareByTimestampAndCRC, false)))
-            return nullptr;
-        entry->m_version = version;
-    }
-    return entry.release();
 }
 
 // A row of the specific-files list: the entry it shelves (none when the
@@ -183,7 +152,9 @@ void CMOXAddToShelfDlg::BuildForm() {
     browseGrid->addWidget(m_editBranch, 0, 1);
     browseGrid->addWidget(m_labelRepository, 0, 2);
     browseGrid->addWidget(m_editRepository, 0, 3);
-    browseGrid->setRowStretch(1, 1);
+    m_paneDirectoryBrowser = new CMOXDirectoryBrowser(browsePage);
+    m_paneDirectoryBrowser->setObjectName("m_paneDirectoryBrowser");
+    browseGrid->addWidget(m_paneDirectoryBrowser, 1, 0, 1, 4);
     m_stackFiles->addWidget(browsePage);
     auto* specificPage = new QWidget(m_stackFiles);
     auto* specificLayout = new QVBoxLayout(specificPage);
@@ -260,9 +231,7 @@ void CMOXAddToShelfDlg::InitializeCtrls() {
         PopulateSpecificFileList();
         connect(m_checkRecursive, SIGNAL(clicked()), this, SLOT(slotRecursiveChanged()));
     } else if (!m_noBranchWorkingDirectory && !m_noMainlineWorkingDirectory) {
-        m_editBranch->setText(kNotAvailable);
-        m_editRepository->setText(kNotAvailable);
-        m_checkRecursive->setEnabled(false);
+        InitializeBrowser();
     }
     // 5. Local file options.
     m_frameHandleLocal->Init(FormText("Local file options"), this);
@@ -323,6 +292,30 @@ void CMOXAddToShelfDlg::FindStartFolder(CMOXWorkingDirList& folders) {
         return;
     }
     if (!inBranch || found == start) m_workingDirectory = found;
+}
+
+void CMOXAddToShelfDlg::InitializeBrowser() {
+    m_paneDirectoryBrowser->Init(GetClientDoc(), m_workingDirectory);
+    m_paneDirectoryBrowser->FixTabOrder(m_editRepository, m_treewidgetSpecificFiles);
+    // Show All Files lists everything; without it only modified files and
+    // files the metadata does not record.
+    CAdvDynamicArray codes(4);
+    codes.CopyListFromCommaSepString("2,3,4,7,8,0");
+    m_paneDirectoryBrowser->SetShowAllOptions(DirectoryBrowserShowDisabled, DirectoryBrowserHide,
+                                              DirectoryBrowserShowDisabled, DirectoryBrowserHide, m_mainline,
+                                              m_branch, &codes, nullptr);
+    m_editBranch->setText(kNotAvailable);
+    m_editRepository->setText(kNotAvailable);
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalHasValidSelection, m_buttonOK,
+            &QPushButton::setEnabled);
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalHasDirectoryItemSelected, m_checkRecursive,
+            &QCheckBox::setEnabled);
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalViewingWorkingDir, this,
+            &CMOXAddToShelfDlg::slotViewingWorkingDir);
+    connect(m_paneDirectoryBrowser, &CMOXDirectoryBrowser::signalFileDoubleClicked, this,
+            &CMOXAddToShelfDlg::accept);
+    m_checkRecursive->setEnabled(false);
+    m_browsing = true;
 }
 
 bool CMOXAddToShelfDlg::IsSpecificMode() const { return m_specificPaths && m_specificPaths->GetCount() > 0; }
@@ -465,7 +458,8 @@ bool CMOXAddToShelfDlg::InMainline(const CZQString& repository) const {
 
 void CMOXAddToShelfDlg::AddRow(const QString& shown, const CZQString& serverLocation, const QFileInfo& info,
                                const Source& source, bool recursive) {
-    CMOXFileListObj* entry = BuildEntry(info, source.repository, source.baseFolder, source.metadata, true);
+    CMOXFileListObj* entry = m_paneDirectoryBrowser->BuildMOXFileListObjFromQFileInfo(
+        info, source.repository, source.baseFolder, source.metadata, true);
     new ShelfFileRow(m_treewidgetSpecificFiles, {shown, ToQString(serverLocation)}, entry, recursive);
     if (m_mainline.IsEmpty()) GetRootFromRepoPath(source.repository, m_mainline);
     if (m_branch.IsEmpty()) m_branch = source.branch;
@@ -520,7 +514,16 @@ int CMOXAddToShelfDlg::exec() {
 
 void CMOXAddToShelfDlg::BuildFinalFileList() {
     m_finalList.EmptyListAndDeleteContents();
-    if (!m_branch.IsEmpty() && m_treewidgetSpecificFiles->topLevelItemCount() > 0) BuildFinalFileListSpecific();
+    if (!m_branch.IsEmpty() && m_treewidgetSpecificFiles->topLevelItemCount() > 0) {
+        BuildFinalFileListSpecific();
+        return;
+    }
+    if (!m_browsing) return;
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXMainlineOptions> options =
+        doc && doc->ClientCache() ? doc->ClientCache()->GetMainlineOptions(m_mainline, true, this) : nullptr;
+    m_paneDirectoryBrowser->GetSelectedShelvableFiles(m_checkRecursive->isEnabled() && m_checkRecursive->isChecked(),
+                                                      false, options.get(), m_branch, m_finalList);
 }
 
 void CMOXAddToShelfDlg::BuildFinalFileListSpecific() {
@@ -562,6 +565,11 @@ void CMOXAddToShelfDlg::accept() {
     const uint8_t status = CMOXShelveFilesDlg::AddFilesToShelf(
         this, GetClientDoc(), m_shelf.GetDBRecordID(), CZQString(), m_branch, m_mainline, &m_finalList, original,
         latest, m_checkMakeWritable->isChecked(), m_shelved);
+    // 8. The folder browsed is remembered whatever the outcome.
+    if (m_browsing && GetClientDoc())
+        GetClientDoc()->GetBrowsePathMgr().SaveDirSelectionIfNeeded(
+            CMOXBrowsePathMgr::kAddToShelfDlg, ToQString(m_workingDirectory),
+            ToQString(m_paneDirectoryBrowser->CurrentDirectory()));
     // 9. Closed when it worked or was cancelled; the engine reported the rest.
     if (status == kCmdStatusOK || status == kCmdStatusCancelled) done(Accepted);
 }
@@ -576,6 +584,7 @@ CZQString CMOXDialogConfiguration_AddToShelf::BuildCurrentConfiguration() {
     AppendDialogSize(text);
     text += MOXSectionExpanded(dialog->m_frameHandleLocal) ? "1" : "0";
     text += "|";
+    dialog->m_paneDirectoryBrowser->AppendConfiguration(text);
     return text;
 }
 
@@ -588,6 +597,9 @@ bool CMOXDialogConfiguration_AddToShelf::RestoreConfigurationFromRegistryString(
     SegmentRegistryString(segments, list);
     if (list.GetCount() != 7) return false;
     dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
+    dialog->m_paneDirectoryBrowser->RestoreConfiguration(*list.GetStringAt(3), *list.GetStringAt(4),
+                                                         *list.GetStringAt(5), *list.GetStringAt(6),
+                                                         *list.GetStringAt(7));
     RestoreDialogSize(*list.GetStringAt(1));
     return true;
 }

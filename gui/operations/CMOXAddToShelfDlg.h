@@ -6,7 +6,8 @@
 // file is modified or new there, or, without metadata, when a working
 // directory of this computer maps its folder; a folder adds its own files,
 // and its sub-folders' once Recursive is checked. Browse mode (no paths)
-// only reports the missing working directory of the branch or mainline.
+// shows a folder browser started in a working directory of the branch (or
+// mainline) listing modified and new files; without one exec reports it.
 //
 // At OK every file must lie in the mainline and the branch must not have
 // changed; the list then goes to CMOXShelveFilesDlg::AddFilesToShelf. The
@@ -22,6 +23,7 @@
 #include "records/CMOXFileListObj.h"
 
 class CMOXCachedClientHiddenFile;
+class CMOXDirectoryBrowser;
 class CMOXProgressiveDisclosureControl;
 class CMOXShelf;
 class CMOXTreeWidget;
@@ -59,6 +61,7 @@ public:
     QLineEdit* m_editBranch = nullptr;
     QLabel* m_labelRepository = nullptr;
     QLineEdit* m_editRepository = nullptr;
+    CMOXDirectoryBrowser* m_paneDirectoryBrowser = nullptr;
     CMOXTreeWidget* m_treewidgetSpecificFiles = nullptr;
     CMOXProgressiveDisclosureControl* m_frameHandleLocal = nullptr;
     QLabel* m_labelHandleLocalFiles = nullptr;
@@ -82,6 +85,7 @@ private:
     void InitializeCtrls();
     void FindShelfPlace();
     void FindStartFolder(CMOXWorkingDirList& folders);
+    void InitializeBrowser();
     bool IsSpecificMode() const;
     void PopulateSpecificFileList();
     void PopulateSpecificFile(const QFileInfo& info, const CZQString& path,
@@ -112,6 +116,7 @@ private:
     CZQString m_workingDirectory;
     CMOXFileList m_finalList;
     uint32_t m_branchId = 0xFFFFFFFFu;
+    bool m_browsing = false;  // the browser was set up
 };
 
 // "0|W,H|S|" and the folder browser's five segments: the size, the local

@@ -14,7 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeWidgetItem>
 #include <QtTest>
 #include <fstream>
@@ -24,7 +26,9 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "records/CMOXShelf.h"
 #include "support/ShelvedContents.h"
@@ -257,6 +261,51 @@ private slots:
         }
     }
 
+    // Browse mode starts in the shelf's working directory, lists the edited
+    // a.txt and hides the unchanged b.txt; the selected a.txt goes onto the
+    // shelf and the local file keeps its bytes and mode.
+    void browseMode() {
+        for (const bool writable : {true, false}) {
+            Shelved f({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+            QVERIFY(f.ok);
+            const std::string a = f.s.work.file("a.txt");
+            Edit(a, "my work\n");
+            ::chmod(a.c_str(), writable ? 0644 : 0444);
+            CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, "Main", *f.shelf, nullptr);
+            QCOMPARE(dialog.m_stackFiles->currentIndex(), 0);
+            QStringList seen;
+            int result = -1;
+            const QStringList shown = Run(
+                dialog,
+                [&](CMOXAddToShelfDlg& d) {
+                    CMOXDirectoryBrowser* browser = d.m_paneDirectoryBrowser;
+                    QAbstractItemModel* proxy = browser->GetProxyModel();
+                    const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+                    QStringList names;
+                    for (int i = 0; i < 100 && names.isEmpty(); ++i) {
+                        QTest::qWait(20);
+                        for (int row = 0; row < proxy->rowCount(root); ++row)
+                            names << proxy->index(row, 0, root).data().toString();
+                    }
+                    seen << names.join(",") << ToQString(browser->CurrentDirectory()) << d.m_editBranch->text()
+                         << d.m_editRepository->text();
+                    browser->m_treeviewDirContents->selectionModel()->select(
+                        proxy->index(names.indexOf("a.txt"), 0, root),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    seen << QString::number(d.m_buttonOK->isEnabled());
+                    d.m_buttonOK->click();
+                },
+                result);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(seen, (QStringList{"a.txt", QString::fromStdString(f.s.work.path()), "Main", "Main", "1"}));
+            QCOMPARE(result, 1);
+            QVERIFY(dialog.WasShelved());
+            QCOMPARE(ShelvedNames(f.s), QString("Main/a.txt,Main/s.txt"));
+            QCOMPARE(tmoxtest::TempDir::read(a), std::string("my work\n"));
+            QCOMPARE(IsWritable(a), writable);
+        }
+    }
+
     // A dropped working directory: its own modified file at first; Recursive
     // adds the sub-folder's, unchecking greys them out and leaves them off
     // the shelf, checking again enables them without a second walk.
@@ -382,20 +431,27 @@ private slots:
         QVERIFY(ToQString(layout.BuildCurrentConfiguration()).startsWith("0|"));
     }
 
-    // A picture of the dialog for review.
+    // Pictures of the dialog for review: browsing the working directory,
+    // and two dropped files.
     void screenshot() {
-        Shelved f({"file Main/a.txt text 1 1000 one\\n"});
+        Shelved f({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
         QVERIFY(f.ok);
         Edit(f.s.work.file("a.txt"), "my work\n");
         Write(f.s.work.file("n.txt"), "fresh\n");
         const std::unique_ptr<CZQStringList> paths = Paths({f.s.work.file("a.txt"), f.s.work.file("n.txt")});
-        CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, "Main", *f.shelf, paths.get());
-        dialog.show();
-        dialog.m_frameHandleLocal->SetExpanded(true);
-        QTest::qWait(100);
-        const char* out = std::getenv("TMOX_SCREENSHOT_DIR");
-        if (out) QVERIFY(dialog.grab().save(QString(out) + "/AddToShelf.png"));
-        dialog.hide();
+        const struct Row {
+            const CZQStringList* paths;
+            const char* file;
+        } rows[] = {{nullptr, "AddToShelf.png"}, {paths.get(), "AddToShelfFiles.png"}};
+        for (const Row& row : rows) {
+            CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, "Main", *f.shelf, row.paths);
+            dialog.show();
+            dialog.m_frameHandleLocal->SetExpanded(true);
+            QTest::qWait(300);
+            const char* out = std::getenv("TMOX_SCREENSHOT_DIR");
+            if (out) QVERIFY(dialog.grab().save(QString(out) + "/" + row.file));
+            dialog.hide();
+        }
     }
 };
 
