@@ -64,6 +64,13 @@ QString ParentRepository(const QString& destination) {
 
 void Append(CZQStringList& list, const QString& text) { list.AddStringToList(Z(text)); }
 
+// A show toggle of the folder browser; before the browser is set up (an
+// explicit list) the user's add default, else the form's own default.
+bool Shows(const QAction* toggle, CMOXClientDoc* doc, CMOXDialogDefaults::Field field, bool fallback) {
+    if (toggle) return toggle->isChecked();
+    return doc ? doc->GetUserOptions().GetDialogDefaults().GetFlag(field) : fallback;
+}
+
 uint8_t ShowError(uint8_t status, QWidget* parent, CMOXClientDoc* doc, const CZQString* text = nullptr) {
     const CZQString last = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
     return VRMessageIfErrorBox(status, CZQString(kMOXAddErrorPrefix), parent, nullptr, text ? text : &last);
@@ -305,8 +312,10 @@ void CMOXAddFilesDlg::AddDirToSelectedList(const CZQString& folder, const CZQStr
     Append(folders, path);
     QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System;
     const CMOXActions* toggles = m_paneDirectoryBrowser->GetActions();
-    if (toggles->actionShowHiddenFiles && toggles->actionShowHiddenFiles->isChecked()) filters |= QDir::Hidden;
-    if (!toggles->actionShowSymbolicLinks || !toggles->actionShowSymbolicLinks->isChecked()) filters |= QDir::NoSymLinks;
+    if (Shows(toggles->actionShowHiddenFiles, GetClientDoc(), CMOXDialogDefaults::kAddShowHiddenFiles, false))
+        filters |= QDir::Hidden;
+    if (!Shows(toggles->actionShowSymbolicLinks, GetClientDoc(), CMOXDialogDefaults::kAddShowSymLinks, true))
+        filters |= QDir::NoSymLinks;
     const QFileInfoList entries = QDir(path).entryInfoList(filters, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& entry : entries) {
         const CZQString name = Z(entry.fileName());

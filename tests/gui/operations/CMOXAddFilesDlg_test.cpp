@@ -289,9 +289,9 @@ private slots:
         QTest::addColumn<bool>("recursive");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("created");
-        QTest::newRow("recursive") << true << QStringList{"Main/t/a.txt", "Main/t/sub/b.txt"}
+        QTest::newRow("recursive") << true << QStringList{"Main/t/a.txt", "Main/t/link", "Main/t/sub/b.txt"}
                                    << QStringList{"Main/t", "Main/t/empty", "Main/t/sub"};
-        QTest::newRow("not recursive") << false << QStringList{"Main/t/a.txt"} << QStringList{"Main/t"};
+        QTest::newRow("not recursive") << false << QStringList{"Main/t/a.txt", "Main/t/link"} << QStringList{"Main/t"};
     }
     void folderWalk() {
         QFETCH(bool, recursive);
@@ -306,6 +306,9 @@ private slots:
         s.work.write("t/sub/b.txt", "b\n");
         s.work.write("t/sub./c.txt", "c\n");
         QDir().mkpath(QString::fromStdString(s.work.file("t/empty")));
+        // Before the folder browser is set up the user's defaults decide:
+        // symbolic links are shown.
+        QVERIFY(::symlink("a.txt", s.work.file("t/link").c_str()) == 0);
         CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
         Lists lists;
         dialog.AddDirToSelectedList(s.work.file("t").c_str(), "Main", lists.files, lists.repositories, lists.names,
