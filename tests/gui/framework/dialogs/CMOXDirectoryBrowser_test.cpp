@@ -354,6 +354,20 @@ private slots:
         }
     }
 
+    // The mainline's exclusions skip a subfolder with its subtree, never the
+    // selected folder itself.
+    void exclusionsSkipSubfoldersOnly() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        Shown shown(fixture.root, &doc);
+        CMOXMainlineOptions options;
+        QVERIFY(options.GetFileExclusionManager().SetExcludedFileAndDirNames("sub;deeper"));
+        shown.Select({"sub"});
+        CMOXFileList list;
+        shown.browser.GetSelectedFiles(true, true, true, &options, list);
+        QCOMPARE(Entries(list).join('|'), QStringLiteral("sub [dir]|sub/s1.txt|sub/vssver [dir]|sub/vssver/v.txt"));
+    }
+
     // A folder selected from above the walk: the link in outside/ back up the
     // tree is listed as a file entry, not followed.
     void aLinkBackUpIsNotFollowed() {
