@@ -20,8 +20,8 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/framework/coreqt/CZQStringQt.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -53,12 +53,14 @@ constexpr const char* kInDifferentMainline =
 constexpr const char* kFromDifferentMainline =
     "Error shelving files: You cannot shelve the files because they are from a different mainline branch.";
 constexpr const char* kDifferentBranch =
-    "Error shelving files: You cannot shelve the files because existing files on the shelf are from a different "
+    "Error shelving files: You cannot shelve the files because existing files on the shelf are from a "
+    "different "
     "branch.";
 constexpr const char* kNoBranchFolder =
     "Error shelving files: You must have a working directory set in the branch \"%s\" to shelve files.";
 constexpr const char* kNoMainlineFolder =
-    "Error shelving files: You must have a working directory set for a branch in the mainline \"%s\" to shelve "
+    "Error shelving files: You must have a working directory set for a branch in the mainline \"%s\" to "
+    "shelve "
     "files.";
 const char* const kLocalFileTexts[3] = {"Get original version", "Get latest version", "Leave local file"};
 
@@ -141,13 +143,15 @@ void CMOXAddToShelfDlg::BuildForm() {
     groupLayout->addWidget(m_stackFiles);
     auto* browsePage = new QWidget(m_stackFiles);
     auto* browseGrid = new QGridLayout(browsePage);
-    m_editBranch = WithAccessibleTexts(new QLineEdit(browsePage), "branch line edit control", "display branch");
+    m_editBranch =
+        WithAccessibleTexts(new QLineEdit(browsePage), "branch line edit control", "display branch");
     m_editBranch->setObjectName("m_editBranch");
     m_labelBranch = FormLabel(browsePage, "Branch:", m_editBranch, Qt::AlignRight | Qt::AlignVCenter);
     m_editRepository =
         WithAccessibleTexts(new QLineEdit(browsePage), "repository line edit control", "display repository");
     m_editRepository->setObjectName("m_editRepository");
-    m_labelRepository = FormLabel(browsePage, "Repository:", m_editRepository, Qt::AlignRight | Qt::AlignVCenter);
+    m_labelRepository =
+        FormLabel(browsePage, "Repository:", m_editRepository, Qt::AlignRight | Qt::AlignVCenter);
     browseGrid->addWidget(m_labelBranch, 0, 0);
     browseGrid->addWidget(m_editBranch, 0, 1);
     browseGrid->addWidget(m_labelRepository, 0, 2);
@@ -159,8 +163,8 @@ void CMOXAddToShelfDlg::BuildForm() {
     auto* specificPage = new QWidget(m_stackFiles);
     auto* specificLayout = new QVBoxLayout(specificPage);
     specificLayout->setContentsMargins(0, 0, 0, 0);
-    m_treewidgetSpecificFiles = WithAccessibleTexts(new CMOXTreeWidget(specificPage, false),
-                                                    "specific files tree control", "files to add to the shelf");
+    m_treewidgetSpecificFiles = WithAccessibleTexts(
+        new CMOXTreeWidget(specificPage, false), "specific files tree control", "files to add to the shelf");
     m_treewidgetSpecificFiles->setObjectName("m_treewidgetSpecificFiles");
     m_treewidgetSpecificFiles->setSelectionMode(QAbstractItemView::NoSelection);
     m_treewidgetSpecificFiles->setRootIsDecorated(false);
@@ -205,9 +209,15 @@ void CMOXAddToShelfDlg::BuildForm() {
     bottom->addWidget(m_buttonCancel);
     grid->addLayout(bottom, 2, 0, 1, 3);
 
-    const QList<QWidget*> order = {m_editBranch,       m_editRepository,        m_treewidgetSpecificFiles,
-                                   m_frameHandleLocal, m_comboHandleLocalFiles, m_checkMakeWritable,
-                                   m_checkRecursive,   m_buttonOK,              m_buttonCancel};
+    const QList<QWidget*> order = {m_editBranch,
+                                   m_editRepository,
+                                   m_treewidgetSpecificFiles,
+                                   m_frameHandleLocal,
+                                   m_comboHandleLocalFiles,
+                                   m_checkMakeWritable,
+                                   m_checkRecursive,
+                                   m_buttonOK,
+                                   m_buttonCancel};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -268,8 +278,10 @@ void CMOXAddToShelfDlg::FindShelfPlace() {
             m_branch = BranchName(m_branchId, m_mainline);
         }
         if (m_workingDirectory.IsEmpty() && cache)
-            cache->GetLocalWorkingDirectory(file->m_repositoryPath, false, file->m_branchID, m_workingDirectory);
-        if (!m_workingDirectory.IsEmpty() && !zq_access(m_workingDirectory, 'r')) m_workingDirectory = CZQString();
+            cache->GetLocalWorkingDirectory(file->m_repositoryPath, false, file->m_branchID,
+                                            m_workingDirectory);
+        if (!m_workingDirectory.IsEmpty() && !zq_access(m_workingDirectory, 'r'))
+            m_workingDirectory = CZQString();
     }
     const std::shared_ptr<CMOXWorkingDirList> folders = LocalFolders();
     if (folders && !m_mainline.IsEmpty() && m_workingDirectory.IsEmpty()) FindStartFolder(*folders);
@@ -279,8 +291,8 @@ void CMOXAddToShelfDlg::FindStartFolder(CMOXWorkingDirList& folders) {
     const CZQString start = CZQStringFromQString(
         GetClientDoc()->GetBrowsePathMgr().GetStoredDefaultOpenDir(CMOXBrowsePathMgr::kAddToShelfDlg));
     const bool inBranch = !m_branch.IsEmpty() && m_branchId != kNoBranch;
-    if (inBranch &&
-        !folders.IsWorkingDirectorySetInBranchUsableForAddToShelf(start, m_mainline, m_branchId, m_workingDirectory)) {
+    if (inBranch && !folders.IsWorkingDirectorySetInBranchUsableForAddToShelf(start, m_mainline, m_branchId,
+                                                                              m_workingDirectory)) {
         m_noBranchWorkingDirectory = 1;
         return;
     }
@@ -323,12 +335,14 @@ bool CMOXAddToShelfDlg::IsSpecificMode() const { return m_specificPaths && m_spe
 std::shared_ptr<CMOXWorkingDirList> CMOXAddToShelfDlg::LocalFolders() const {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    return cache ? cache->GetWorkingDirectoriesForLocalMachine(const_cast<CMOXAddToShelfDlg*>(this)) : nullptr;
+    return cache ? cache->GetWorkingDirectoriesForLocalMachine(const_cast<CMOXAddToShelfDlg*>(this))
+                 : nullptr;
 }
 
 CZQString CMOXAddToShelfDlg::ThisComputer() const {
     CMOXClientDoc* doc = GetClientDoc();
-    return doc && doc->Comms() ? CMOXConnectionParameters::From(*doc->Comms()).clientDescription : CZQString();
+    return doc && doc->Comms() ? CMOXConnectionParameters::From(*doc->Comms()).clientDescription
+                               : CZQString();
 }
 
 CZQString CMOXAddToShelfDlg::BranchName(uint32_t branchId, const CZQString& mainline) const {
@@ -373,8 +387,8 @@ void CMOXAddToShelfDlg::PopulateSpecificFile(const QFileInfo& info, const CZQStr
         uint64_t crc = 0;
         if (metadata->DoesFileExist(name)) {
             if (!metadata->GetMOXFileInfo(name, crc)) return;
-            if (!IsChanged(CMOXClientDoc::GetLocalFileDifferences(metadata.get(), Native(info.absoluteFilePath()),
-                                                                  kCompareByTimestampAndCRC, false)))
+            if (!IsChanged(CMOXClientDoc::GetLocalFileDifferences(
+                    metadata.get(), Native(info.absoluteFilePath()), kCompareByTimestampAndCRC, false)))
                 return;
         }
         source.metadata = metadata.get();
@@ -385,7 +399,8 @@ void CMOXAddToShelfDlg::PopulateSpecificFile(const QFileInfo& info, const CZQStr
     if (!folders) return;
     CZQString normalised = folder;
     CMOXWorkingDirList::NormalizeWorkingDir(normalised);
-    const CMOXWorkingDirListObj* mapping = folders->FindMOXWorkingDirListObjByLocalPath(normalised, ThisComputer());
+    const CMOXWorkingDirListObj* mapping =
+        folders->FindMOXWorkingDirListObjByLocalPath(normalised, ThisComputer());
     if (!mapping) return;
     source.repository = mapping->m_repositoryPath;
     CZQString mappedMainline;
@@ -394,7 +409,8 @@ void CMOXAddToShelfDlg::PopulateSpecificFile(const QFileInfo& info, const CZQStr
     if (!Matches(source.branch, source.repository)) return;
     CZQString serverFolder = source.repository;
     if (normalised.GetLength() > mapping->m_localDirectory.GetLength()) {
-        const CZQString rest = SlashTrimmed(CZQString(normalised.GetSafeStringPtr() + mapping->m_localDirectory.GetLength()));
+        const CZQString rest =
+            SlashTrimmed(CZQString(normalised.GetSafeStringPtr() + mapping->m_localDirectory.GetLength()));
         if (!rest.IsEmpty()) serverFolder = Joined(serverFolder, rest);
     }
     source.baseFolder = mapping->m_localDirectory;
@@ -418,8 +434,8 @@ void CMOXAddToShelfDlg::PopulateSpecificFileListInDir(const QString& folder, boo
     }
     const bool mismatch = !Matches(source.branch, source.repository);
     if (!hasMetadata && recursing) return;
-    const QDir::Filters filters = (recursive ? QDir::Files | QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot |
-                                  QDir::NoSymLinks;
+    const QDir::Filters filters =
+        (recursive ? QDir::Files | QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot | QDir::NoSymLinks;
     const QFileInfoList entries = QDir(folder).entryInfoList(filters, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir() || mismatch) {
@@ -434,8 +450,8 @@ void CMOXAddToShelfDlg::PopulateSpecificFileListInDir(const QString& folder, boo
             !IsChanged(CMOXClientDoc::GetLocalFileDifferences(&metadata, Native(entry.absoluteFilePath()),
                                                               kCompareByTimestampAndCRC, false)))
             continue;
-        AddRow(QDir::toNativeSeparators(entry.absoluteFilePath()), Joined(source.repository, name), entry, source,
-               recursing);
+        AddRow(QDir::toNativeSeparators(entry.absoluteFilePath()), Joined(source.repository, name), entry,
+               source, recursing);
     }
 }
 
@@ -522,8 +538,9 @@ void CMOXAddToShelfDlg::BuildFinalFileList() {
     CMOXClientDoc* doc = GetClientDoc();
     const std::shared_ptr<CMOXMainlineOptions> options =
         doc && doc->ClientCache() ? doc->ClientCache()->GetMainlineOptions(m_mainline, true, this) : nullptr;
-    m_paneDirectoryBrowser->GetSelectedShelvableFiles(m_checkRecursive->isEnabled() && m_checkRecursive->isChecked(),
-                                                      false, options.get(), m_branch, m_finalList);
+    m_paneDirectoryBrowser->GetSelectedShelvableFiles(
+        m_checkRecursive->isEnabled() && m_checkRecursive->isChecked(), false, options.get(), m_branch,
+        m_finalList);
 }
 
 void CMOXAddToShelfDlg::BuildFinalFileListSpecific() {
@@ -563,8 +580,8 @@ void CMOXAddToShelfDlg::accept() {
         choice.compare(ToQString(g_zqstringGetOriginalFileOverwrite), Qt::CaseInsensitive) == 0;
     const bool latest = choice.compare(ToQString(g_zqstringGetTipFileOverwrite), Qt::CaseInsensitive) == 0;
     const uint8_t status = CMOXShelveFilesDlg::AddFilesToShelf(
-        this, GetClientDoc(), m_shelf.GetDBRecordID(), CZQString(), m_branch, m_mainline, &m_finalList, original,
-        latest, m_checkMakeWritable->isChecked(), m_shelved);
+        this, GetClientDoc(), m_shelf.GetDBRecordID(), CZQString(), m_branch, m_mainline, &m_finalList,
+        original, latest, m_checkMakeWritable->isChecked(), m_shelved);
     // 8. The folder browsed is remembered whatever the outcome.
     if (m_browsing && GetClientDoc())
         GetClientDoc()->GetBrowsePathMgr().SaveDirSelectionIfNeeded(

@@ -94,8 +94,8 @@ private:
     // False (and the flag set) when the place is not the dialog's.
     bool Matches(const CZQString& branch, const CZQString& repository);
     bool InMainline(const CZQString& repository) const;
-    void AddRow(const QString& shown, const CZQString& serverLocation, const QFileInfo& info, const Source& source,
-                bool recursive);
+    void AddRow(const QString& shown, const CZQString& serverLocation, const QFileInfo& info,
+                const Source& source, bool recursive);
     void BuildFinalFileList();
     void BuildFinalFileListSpecific();
     std::shared_ptr<CMOXWorkingDirList> LocalFolders() const;

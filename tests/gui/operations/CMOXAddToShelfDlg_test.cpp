@@ -73,7 +73,8 @@ std::string MetadataFolder(Session& s, const std::string& name, const std::strin
         const std::string bytes = tmoxtest::TempDir::read(folder + "/" + file);
         struct stat st;
         ::stat((folder + "/" + file).c_str(), &st);
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
         text += file + ";" + std::to_string(crc) + ";1;" + std::to_string(st.st_mtime) + ";|1|1\n";
     }
     Write(folder + "/.MyMOXServerInfo", text);
@@ -171,14 +172,16 @@ private slots:
             QVERIFY2(Rows(dialog) == expected, qPrintable(QString(row.name) + ": " + Rows(dialog).join(" ")));
             QVERIFY2(!dialog.m_checkRecursive->isEnabled(), row.name);
             int result = -1;
-            const QStringList shown = Run(dialog, [](CMOXAddToShelfDlg& d) { d.m_buttonOK->click(); }, result);
+            const QStringList shown = Run(
+                dialog, [](CMOXAddToShelfDlg& d) { d.m_buttonOK->click(); }, result);
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == 1, row.name);
             QVERIFY2(dialog.WasShelved(), row.name);
             QCOMPARE(ShelvedNames(f.s),
                      QString(row.edited ? "Main/a.txt,Main/n.txt,Main/new/deep.txt,Main/s.txt"
                                         : "Main/n.txt,Main/new/deep.txt,Main/s.txt"));
-            QCOMPARE(tmoxtest::ShelvedContents(*f.s.doc.Comms(), "Main", "S", "deep.txt"), std::string("deep\n"));
+            QCOMPARE(tmoxtest::ShelvedContents(*f.s.doc.Comms(), "Main", "S", "deep.txt"),
+                     std::string("deep\n"));
             QCOMPARE(tmoxtest::TempDir::read(a), before);
             QVERIFY2(IsWritable(a) == row.writable, row.name);
             QCOMPARE(tmoxtest::TempDir::read(n), std::string("fresh\n"));
@@ -195,12 +198,15 @@ private slots:
             const char* shown;
         } rows[] = {
             {"another branch", "Dev", "Main",
-             "Error shelving files: You cannot shelve the files because existing files on the shelf are from a "
+             "Error shelving files: You cannot shelve the files because existing files on the shelf are from "
+             "a "
              "different branch."},
             {"another mainline", "Main", "Other",
-             "Error shelving files: You cannot shelve the files because they are in a different mainline branch."},
+             "Error shelving files: You cannot shelve the files because they are in a different mainline "
+             "branch."},
             {"a mainline that only begins alike", "Main", "Mainly",
-             "Error shelving files: You cannot shelve the files because they are in a different mainline branch."},
+             "Error shelving files: You cannot shelve the files because they are in a different mainline "
+             "branch."},
             {"unchanged", nullptr, nullptr, nullptr},
         };
         for (const Row& row : rows) {
@@ -235,9 +241,11 @@ private slots:
             const char* shown;
         } rows[] = {
             {"branch folder gone", false, true,
-             "Error shelving files: You must have a working directory set in the branch \"Main\" to shelve files."},
+             "Error shelving files: You must have a working directory set in the branch \"Main\" to shelve "
+             "files."},
             {"mainline folder gone", true, true,
-             "Error shelving files: You must have a working directory set for a branch in the mainline \"Main\" "
+             "Error shelving files: You must have a working directory set for a branch in the mainline "
+             "\"Main\" "
              "to shelve files."},
             {"branch folder there", false, false, nullptr},
             {"mainline folder there", true, false, nullptr},
@@ -250,7 +258,8 @@ private slots:
             const CMOXShelf empty;
             CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, "Main", row.emptyShelf ? empty : *f.shelf, nullptr);
             int result = -1;
-            const QStringList shown = Run(dialog, [](CMOXAddToShelfDlg& d) { d.reject(); }, result);
+            const QStringList shown = Run(
+                dialog, [](CMOXAddToShelfDlg& d) { d.reject(); }, result);
             if (row.folderGone) ::rename(moved.c_str(), f.s.work.path().c_str());
             QVERIFY2(shown == (row.shown ? QStringList{row.shown} : QStringList{}),
                      qPrintable(QString(row.name) + ": " + shown.join("|")));
@@ -287,8 +296,8 @@ private slots:
                         for (int row = 0; row < proxy->rowCount(root); ++row)
                             names << proxy->index(row, 0, root).data().toString();
                     }
-                    seen << names.join(",") << ToQString(browser->CurrentDirectory()) << d.m_editBranch->text()
-                         << d.m_editRepository->text();
+                    seen << names.join(",") << ToQString(browser->CurrentDirectory())
+                         << d.m_editBranch->text() << d.m_editRepository->text();
                     browser->m_treeviewDirContents->selectionModel()->select(
                         proxy->index(names.indexOf("a.txt"), 0, root),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -297,13 +306,68 @@ private slots:
                 },
                 result);
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
-            QCOMPARE(seen, (QStringList{"a.txt", QString::fromStdString(f.s.work.path()), "Main", "Main", "1"}));
+            QCOMPARE(seen,
+                     (QStringList{"a.txt", QString::fromStdString(f.s.work.path()), "Main", "Main", "1"}));
             QCOMPARE(result, 1);
             QVERIFY(dialog.WasShelved());
             QCOMPARE(ShelvedNames(f.s), QString("Main/a.txt,Main/s.txt"));
             QCOMPARE(tmoxtest::TempDir::read(a), std::string("my work\n"));
             QCOMPARE(IsWritable(a), writable);
         }
+    }
+
+    // A selection in the working directory of Dev is refused at OK with the
+    // branch text and the dialog stays open; selecting in Main's then works.
+    void browseSelectionOfAnotherBranch() {
+        tmoxtest::TempDir dev;
+        Shelved f({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main",
+                   "workdiron tests ann Dev Main " + dev.path()});
+        QVERIFY(f.ok);
+        CMOXLocalFilePolicies policies;
+        CMOXGetOptions options = f.s.GetOptions();
+        options.branch = "Dev";
+        options.localDirectory = dev.path().c_str();
+        QCOMPARE(f.s.Get(policies, 1, options), uint8_t(0));
+        Edit(dev.file("a.txt"), "dev work\n");
+        Edit(f.s.work.file("a.txt"), "main work\n");
+        CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, "Main", *f.shelf, nullptr);
+        const auto select = [](CMOXAddToShelfDlg& d, const std::string& folder) {
+            CMOXDirectoryBrowser* browser = d.m_paneDirectoryBrowser;
+            browser->SetDirectory(QString::fromStdString(folder));
+            QAbstractItemModel* proxy = browser->GetProxyModel();
+            for (int i = 0; i < 100; ++i) {
+                QTest::qWait(20);
+                const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+                for (int row = 0; row < proxy->rowCount(root); ++row)
+                    if (proxy->index(row, 0, root).data().toString() == "a.txt") {
+                        browser->m_treeviewDirContents->selectionModel()->select(
+                            proxy->index(row, 0, root),
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                        return;
+                    }
+            }
+        };
+        QStringList seen;
+        int result = -1;
+        const QStringList shown = Run(
+            dialog,
+            [&](CMOXAddToShelfDlg& d) {
+                select(d, dev.path());
+                d.m_buttonOK->click();
+                seen << QString::number(d.isVisible()) << ToQString(d.GetBranch());
+                select(d, f.s.work.path());
+                d.m_buttonOK->click();
+            },
+            result);
+        QCOMPARE(shown,
+                 QStringList{"Error shelving files: You cannot shelve the files because existing files on "
+                             "the shelf are from a different branch."});
+        QCOMPARE(seen, (QStringList{"1", "Main"}));
+        QCOMPARE(result, 1);
+        QCOMPARE(ShelvedNames(f.s), QString("Main/a.txt,Main/s.txt"));
+        QCOMPARE(tmoxtest::ShelvedContents(*f.s.doc.Comms(), "Main", "S", "a.txt"),
+                 std::string("main work\n"));
+        QCOMPARE(tmoxtest::TempDir::read(dev.file("a.txt")), std::string("dev work\n"));
     }
 
     // A dropped working directory: its own modified file at first; Recursive
@@ -381,7 +445,8 @@ private slots:
                      qPrintable(QString(row.answer) + ": " + shown.join("|")));
             QVERIFY2(result == 1, row.answer);
             QVERIFY2(dialog.WasShelved() == row.shelved, row.answer);
-            QCOMPARE(tmoxtest::ShelvedContents(*f.s.doc.Comms(), "Main", "S", "s.txt"), std::string(row.contents));
+            QCOMPARE(tmoxtest::ShelvedContents(*f.s.doc.Comms(), "Main", "S", "s.txt"),
+                     std::string(row.contents));
             QCOMPARE(tmoxtest::TempDir::read(mine), std::string("mine\n"));
         }
     }
@@ -416,12 +481,9 @@ private slots:
             const char* text;
             bool expanded;
         } rows[] = {
-            {"0|600,480|1|0,200;|0|1|0|0|", true},
-            {"0|600,480|0|0,200;|0|1|0|0|", false},
-            {"1|600,480|1|0,200;|0|1|0|0|", false},
-            {"0|600,480|1|0,200;|0|1|0|", false},
-            {"0|600,480|1|0,200;|0|1|0|0|1|", false},
-            {"", false},
+            {"0|600,480|1|0,200;|0|1|0|0|", true},    {"0|600,480|0|0,200;|0|1|0|0|", false},
+            {"1|600,480|1|0,200;|0|1|0|0|", false},   {"0|600,480|1|0,200;|0|1|0|", false},
+            {"0|600,480|1|0,200;|0|1|0|0|1|", false}, {"", false},
         };
         for (const Row& row : rows) {
             dialog.m_frameHandleLocal->SetExpanded(false);
