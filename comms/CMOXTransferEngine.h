@@ -342,6 +342,13 @@ enum class CMOXAddSkip {
     kTooLarge,        // a file over the largest allowed size
 };
 
+// What an add run does after a refused member (CMOXAddOptions::refused).
+enum class CMOXAddAnswer {
+    kStop,       // the run ends after this batch
+    kGoOn,       // the file is passed over
+    kOverwrite,  // status 60 only: tried again as an overwrite of the removed file
+};
+
 // How an add run sends and places (CMOXTransferEngine::QueueAdd).
 struct CMOXAddOptions {
     // The server's copies go into the working folders the replies name and
@@ -389,9 +396,11 @@ struct CMOXAddOptions {
     std::vector<uint8_t> goOnStatuses = {57, 59};
     // Set: a member the server refused, or an added file that could not be
     // placed (29), is handed here instead of being reported (path: the local
-    // path; text: the server's or the placing step's text); true goes on with
-    // the run, false ends it after the bundle.
-    std::function<bool(uint8_t status, const CZQString& path, const CZQString& text)> refused;
+    // path; text: the server's or the placing step's text). kOverwrite, for
+    // a file refused with 60 (a removed file of that name), sends it again
+    // with the next batch as an overwrite of the removed file (restore if
+    // deleted set; no custom field values, code review or attach actions).
+    std::function<CMOXAddAnswer(uint8_t status, const CZQString& path, const CZQString& text)> refused;
     // Set: the folder a returned copy of the local file at path must stay
     // inside (CMOXAddLocalWork::workingFolder).
     std::function<CZQString(const CZQString& path)> confinedTo;
@@ -599,6 +608,17 @@ private:
     std::unique_ptr<CZQRequest> BuildAddFile(const CMOXAddEntry& entry, const CZQString& repository,
                                              const CZQString& name, bool link, bool& valid);
     bool SkipAdd(CMOXAddSkip why, const CZQString& path, const CZQString& name) const;
+    // A refused member handed to the options' refused callback; false ends
+    // the run. An overwrite answer to 60 queues the retry.
+    bool AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& text, CZQRequest* request);
+    // An empty add bundle becomes the current one.
+    void StartAddBundle();
+    // The retry of an add refused with 60, for the next batch.
+    void QueueOverwrite(const CMOXRequestAddFile& failed, const CZQString& path);
+    // Sends the current bundle, then every retry bundle it leaves behind
+    // while the run goes on; keep: a retry bundle that is not full stays
+    // for the next files.
+    bool FlushAddsAndRetries(bool keep);
     // Places an added file's returned copy and queues its metadata line.
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
     bool IsInsideTargetRoot(const CZQString& folder) const;
@@ -687,7 +707,13 @@ private:
     bool m_itemNotFound = false;
     CMOXAddOptions m_addOptions;
     bool m_singleAdd = false;  // the last flush of a run that sent nothing before it
+    bool m_addSent = false;    // an add exchange of this run went out
     std::vector<CZQString> m_addPaths;  // the local path of each queued add
+    // Retries (overwrites of removed files) of the batch being answered,
+    // with their local paths and sizes: the next bundle starts with them.
+    std::vector<std::unique_ptr<CZQRequest>> m_retries;
+    std::vector<CZQString> m_retryPaths;
+    int64_t m_retryBytes = 0;
     int64_t m_bytesPlaced = 0;
     uint64_t m_filesPlaced = 0;
 };

@@ -236,7 +236,7 @@ CZQString TrimmedRepository(const CZQString& in) {
 bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_attachedToIssues = false;
     m_singleAdd = false;
-    bool sentBefore = false;
+    m_addSent = false;
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         std::unique_ptr<CZQRequest> request;
@@ -244,10 +244,9 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
         if (!BuildAddRequest(entry, request, size)) return false;
         if (!request) continue;
         if (!QueueAdd(std::move(request), entry.path, size)) return false;
-        if (!m_bundle) sentBefore = true;
     }
-    m_singleAdd = m_addOptions.singleWithoutBundle && !sentBefore;
-    const bool ok = FlushAdds();
+    m_singleAdd = m_addOptions.singleWithoutBundle && !m_addSent;
+    const bool ok = FlushAddsAndRetries(false);
     m_singleAdd = false;
     return ok;
 }
@@ -407,20 +406,36 @@ std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry&
 }
 
 bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size) {
-    if (!m_bundle) {
-        m_bundle.reset(new CMOXRequestBundledRequests());
-        // "File already exists" and "Repository already exists" do not stop
-        // the bundle.
-        m_bundle->GetMemberBytes().assign(m_addOptions.goOnStatuses.begin(), m_addOptions.goOnStatuses.end());
-        m_addPaths.clear();
-        m_bundleBytes = 0;
-    }
+    if (!m_bundle) StartAddBundle();
     m_bundle->AddRequest(request.release());
     m_addPaths.push_back(localPath);
     m_bundleBytes += size;
     if (m_bundle->GetRequestCount() > m_addOptions.bundleMaxMembers || m_bundleBytes > kBundleMaxBytes)
-        return FlushAdds();
+        return FlushAddsAndRetries(true);
     return true;
+}
+
+void CMOXTransferEngine::StartAddBundle() {
+    m_bundle.reset(new CMOXRequestBundledRequests());
+    // The server goes on with the other members after these statuses.
+    m_bundle->GetMemberBytes().assign(m_addOptions.goOnStatuses.begin(), m_addOptions.goOnStatuses.end());
+    m_addPaths.clear();
+    m_bundleBytes = 0;
+}
+
+bool CMOXTransferEngine::FlushAddsAndRetries(bool keep) {
+    bool ok = FlushAdds();
+    while (ok && m_bundle) {
+        const bool full =
+            m_bundle->GetRequestCount() > m_addOptions.bundleMaxMembers || m_bundleBytes > kBundleMaxBytes;
+        if (keep && !full) break;
+        if (Stopping()) {
+            m_bundle.reset();
+            return false;
+        }
+        ok = FlushAdds();
+    }
+    return ok;
 }
 
 bool CMOXTransferEngine::FlushAdds() {
@@ -429,42 +444,100 @@ bool CMOXTransferEngine::FlushAdds() {
     paths.swap(m_addPaths);
     m_bundleBytes = 0;
     if (!bundle) return FlushMetadata();
+    const bool single = m_singleAdd;
+    m_singleAdd = false;
+    m_addSent = true;
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
-    if (m_singleAdd && bundle->GetRequestCount() == 1 && !paths.empty()) {
+    bool ok = true;
+    std::vector<CZQString> repositories;
+    if (single && bundle->GetRequestCount() == 1 && !paths.empty()) {
         CZQRequest* request = bundle->GetRequestAt(1);
         const bool sent = m_channel.Exchange(*request, reply, status, errorText, false);
         if (!sent && !reply && m_addOptions.refused && status != kCmdStatusCancelled &&
             status != kCmdStatusCommunicationError) {
-            const bool goOn = m_addOptions.refused(status, paths[0], errorText);
-            return FlushMetadata() && goOn;
+            ok = AnswerRefusal(status, paths[0], errorText, request);
+        } else if (!reply) {
+            ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
+                        CZQString());
+            return false;
+        } else {
+            ok = HandleAddMember(request, reply.get(), paths[0], repositories);
         }
-        if (!reply) {
+        ok = FlushMetadata() && ok;
+    } else {
+        const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+        auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+        if (!sent || !answer) {
+            // No bundle reply is a failure, never a success.
             ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
                         CZQString());
             return false;
         }
-        std::vector<CZQString> repositories;
-        const bool ok = HandleAddMember(request, reply.get(), paths[0], repositories);
-        return FlushMetadata() && ok;
+        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i)
+            ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories) &&
+                 ok;
+        ok = FlushMetadata() && ok;
+        if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
+            m_addOptions.repositoriesAdded(repositories);
     }
-    const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!sent || !answer) {
-        // No bundle reply is a failure, never a success.
-        ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
-                    CZQString());
-        return false;
-    }
-    bool ok = true;
-    std::vector<CZQString> repositories;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i)
-        ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories) && ok;
-    ok = FlushMetadata() && ok;
-    if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
-        m_addOptions.repositoriesAdded(repositories);
-    return ok;
+    // The retries of this batch start the next bundle; a run that ends
+    // sends none of them.
+    std::vector<std::unique_ptr<CZQRequest>> retries;
+    std::vector<CZQString> retryPaths;
+    retries.swap(m_retries);
+    retryPaths.swap(m_retryPaths);
+    const int64_t retryBytes = m_retryBytes;
+    m_retryBytes = 0;
+    if (!ok || retries.empty()) return ok;
+    StartAddBundle();
+    for (std::unique_ptr<CZQRequest>& retry : retries) m_bundle->AddRequest(retry.release());
+    m_addPaths = std::move(retryPaths);
+    m_bundleBytes = retryBytes;
+    return true;
+}
+
+bool CMOXTransferEngine::AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& text,
+                                       CZQRequest* request) {
+    const CMOXAddAnswer answer = m_addOptions.refused(status, path, text);
+    auto* file = dynamic_cast<CMOXRequestAddFile*>(request);
+    if (answer == CMOXAddAnswer::kOverwrite && status == kCmdStatusRemovedFileExists && file)
+        QueueOverwrite(*file, path);
+    return answer != CMOXAddAnswer::kStop;
+}
+
+void CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const CZQString& path) {
+    std::unique_ptr<CMOXRequestAddFile> retry(new CMOXRequestAddFile());
+    const CMOXChangelistAddEvent& was = failed.m_event;
+    CMOXChangelistAddEvent& event = retry->m_event;
+    event.m_repository = was.m_repository;
+    event.SetComment(was.GetComment());
+    event.m_checkOutAfterAdd = was.m_checkOutAfterAdd;
+    event.m_exclusiveCheckOut = was.m_exclusiveCheckOut;
+    event.m_branch = was.m_branch;
+    event.m_doNotGetAfterAdd = was.m_doNotGetAfterAdd;
+    event.m_eolFormat = was.m_eolFormat;
+    event.m_fileType = was.m_fileType;
+    retry->SetLocalFilename(failed.GetLocalFilename());
+    retry->SetResourceForkFile(failed.IsResourceForkFile());
+    event.m_localFilePath = was.m_localFilePath;
+    event.m_name = was.m_name;
+    event.m_dateTime = was.m_dateTime;
+    event.m_makeWritable = was.m_makeWritable;
+    event.m_label = was.m_label;
+    event.m_updateLabelWithVersion = was.m_updateLabelWithVersion;
+    event.m_stateID = was.m_stateID;
+    // The server names the working directory of this computer in its reply.
+    event.m_computer = was.m_computer;
+    event.m_overwriteIfFoundRemoved = true;
+    retry->AttachSignature(m_addOptions.signature);
+    retry->SetSessionId(m_channel.SessionId());
+    retry->SetRequestId(CZQRequest::GenerateRequestId());
+    if (!retry->ValidateRequest()) return;
+    m_retryBytes += retry->GetFileSize();
+    m_retryPaths.push_back(path);
+    m_retries.push_back(std::move(retry));
 }
 
 bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse* member,
@@ -483,7 +556,7 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
     }
     if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
         const uint8_t status = member->GetCommandStatus();
-        if (m_addOptions.refused) return m_addOptions.refused(status, localPath, member->GetErrorTextRef());
+        if (m_addOptions.refused) return AnswerRefusal(status, localPath, member->GetErrorTextRef(), request);
         CZQString text = member->GetErrorTextRef();
         if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
         text += ": ";
@@ -519,7 +592,7 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     CZQString errorText;
     if (PlaceAddedFile(request, reply, work, answer, &crc, errorText) != kCmdStatusOK) {
         if (m_addOptions.refused)
-            return m_addOptions.refused(kStatusNotPlaced, request.m_event.m_localFilePath, errorText);
+            return AnswerRefusal(kStatusNotPlaced, request.m_event.m_localFilePath, errorText, nullptr);
         Error(Std(errorText));
         return false;
     }

@@ -99,8 +99,10 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
         return DevErrorFor(request, kCmdStatusRecordNotFound, "Code review not found.");
     std::string version;
     const bool queued = add->m_changelistCommit != 0;
-    const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version, queued);
+    const uint8_t status =
+        model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version, queued, event.m_overwriteIfFoundRemoved);
     if (status == 2) return DevErrorFor(request, kCmdStatusFileAlreadyExists);
+    if (status == 7) return DevErrorFor(request, kCmdStatusRemovedFileExists);
     if (status == 6)
         return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repo);
     if (status != 0) return DevErrorFor(request, kCmdStatusGeneralError, "Invalid file name: " + name);
@@ -112,11 +114,13 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (queued) {
         const std::string user = c.m_user;
         const uint32_t review = event.m_codeReviewID;
+        const bool restore = event.m_overwriteIfFoundRemoved;
         auto upload = [=](bool checkOnly, std::string& text) -> uint8_t {
             std::string added;
             const uint8_t made = DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0,
-                                                                      &added, checkOnly);
-            if (made != 0) return text = "The file cannot be added: " + repo + "/" + name, made == 2 ? 57 : 16;
+                                                                      &added, checkOnly, restore);
+            if (made != 0)
+                return text = "The file cannot be added: " + repo + "/" + name, made == 2 ? 57 : made == 7 ? 60 : 16;
             if (checkOnly) return 0;
             after();
             if (withReview) DevCodeReviewAddVersion(mainline, review, repo, name, 0xFFFFFFFFu, added, user);

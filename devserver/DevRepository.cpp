@@ -391,13 +391,37 @@ uint8_t DevRepository::CreateRepo(const std::string& path) {
 
 uint8_t DevRepository::AddNewFile(const std::string& repoPath, const std::string& name, int32_t type,
                                   const std::string& bytes, const std::string& user,
-                                  const std::string& comment, int64_t when, std::string* version, bool checkOnly) {
+                                  const std::string& comment, int64_t when, std::string* version, bool checkOnly,
+                                  bool restoreRemoved) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (name.empty() || name.find('/') != std::string::npos) return 1;
     auto it = m_repos.find(Fold(repoPath));
     if (it == m_repos.end()) return 6;
     DevRepo* repo = it->second.get();
-    if (repo->Find(name)) return 2;
+    if (const DevFile* found = repo->Find(name)) {
+        if (!found->removed) return 2;
+        if (!restoreRemoved) return 7;
+        if (checkOnly) return 0;
+        // The removed file comes back with the contents as its next version.
+        std::unique_ptr<DevRepo> copy = CopyOfRepo(*repo, repo->path);
+        for (size_t i = 0; i < copy->files.size(); ++i) {
+            DevFile& file = copy->files[i];
+            if (Fold(file.name) != Fold(name)) continue;
+            DevFileVersion v;
+            v.version = file.versions.empty() ? "1" : NextVersionAfter(file.versions.back().version);
+            v.bytes = std::make_shared<const std::string>(bytes);
+            v.checkin = when ? when : static_cast<int64_t>(std::time(nullptr));
+            v.recordId = m_nextId++;
+            v.user = user;
+            v.comment = comment;
+            if (version) *version = v.version;
+            file.versions.push_back(std::move(v));
+            file.type = type;
+            file.removed = false;
+        }
+        PublishRepo(std::move(copy));
+        return 0;
+    }
     if (checkOnly) return 0;
     DevFile made;
     made.name = name;

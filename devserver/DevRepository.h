@@ -248,11 +248,13 @@ public:
     uint8_t CreateRepo(const std::string& path);
     // Adds a file with its first version "1" to an existing repository: 0, 6
     // when the repository is unknown, 2 when a file of that name (ignoring
-    // case) exists, 1 for an empty name or one holding "/". when 0 is now.
-    // checkOnly answers the same and adds nothing.
+    // case) exists, 7 when it exists removed (restoreRemoved: it comes back
+    // with the bytes as its next version), 1 for an empty name or one
+    // holding "/". when 0 is now. checkOnly answers the same and adds nothing.
     uint8_t AddNewFile(const std::string& repoPath, const std::string& name, int32_t type,
                        const std::string& bytes, const std::string& user, const std::string& comment,
-                       int64_t when, std::string* version = nullptr, bool checkOnly = false);
+                       int64_t when, std::string* version = nullptr, bool checkOnly = false,
+                       bool restoreRemoved = false);
 
     // What a check-in asks for.
     struct CheckinAsk {

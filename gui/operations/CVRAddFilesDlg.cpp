@@ -115,9 +115,9 @@ struct AddRun {
     int Ask(const std::string& text, std::vector<Button> buttons) const {
         return CMOXGetCheckoutCommonDlg::Ask(parent, Z(text), buttons);
     }
-    // The question for a refused file; true goes on with the run.
-    bool Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {
-        if (cancelled) return false;
+    // The question for a refused file and what the run does after it.
+    CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {
+        if (cancelled) return CMOXAddAnswer::kStop;
         Set(path, status);
         Step();
         const std::string shown = Slashed(path);
@@ -147,17 +147,29 @@ struct AddRun {
                 text = Filled(status == kCmdStatusFileAlreadyExists ? kMOXAddFileExistsText : kMOXAddRepoExistsText,
                               {shown});
                 break;
-            case kCmdStatusRemovedFileExists:
-                flag = &reportRemoved;
-                text = Filled(kMOXAddRemovedExistsText, {shown});
-                break;
+            case kCmdStatusRemovedFileExists: {
+                if (!reportRemoved) return CMOXAddAnswer::kGoOn;
+                std::vector<Button> buttons{CVRMessageBox::MBOverwrite};
+                if (Several())
+                    buttons.push_back(CVRMessageBox::MBSkipAll);
+                else if (allowCancel)
+                    buttons.push_back(CVRMessageBox::MBCancel);
+                if (allowCancel && Several()) buttons.push_back(CVRMessageBox::MBCancel);
+                const int answer = Ask(Filled(kMOXAddRemovedExistsText, {shown}), buttons);
+                if (answer == CVRMessageBox::MBOverwrite) return CMOXAddAnswer::kOverwrite;
+                if (answer == CVRMessageBox::MBSkipAll && Several()) {
+                    reportRemoved = false;
+                    return CMOXAddAnswer::kGoOn;
+                }
+                return Cancel();
+            }
             case kCmdStatusTriggerScriptFailed: {
                 text = Filled(kMOXAddTriggerFailedText, {shown, why});
                 std::vector<Button> buttons{CVRMessageBox::MBSkip};
                 if (allowCancel) buttons.push_back(CVRMessageBox::MBCancel);
                 if (Ask(text, buttons) != CVRMessageBox::MBSkip) return Cancel();
                 reportOther = false;
-                return true;
+                return CMOXAddAnswer::kGoOn;
             }
             case kCmdStatusDatabaseLocked:
                 Ask(Filled(kMOXAddDatabaseLockedText, {WithoutTrailingStops(why)}), {CVRMessageBox::MBOK});
@@ -167,18 +179,18 @@ struct AddRun {
                 break;
         }
         // A question switched off passes the file over silently.
-        if (flag && !*flag) return true;
+        if (flag && !*flag) return CMOXAddAnswer::kGoOn;
         const int answer = Ask(text, skipButtons);
-        if (answer == CVRMessageBox::MBSkip) return true;
+        if (answer == CVRMessageBox::MBSkip) return CMOXAddAnswer::kGoOn;
         if (answer == CVRMessageBox::MBSkipAll && flag) {
             *flag = false;
-            return true;
+            return CMOXAddAnswer::kGoOn;
         }
         return Cancel();
     }
-    bool Cancel() {
+    CMOXAddAnswer Cancel() {
         cancelled = true;
-        return false;
+        return CMOXAddAnswer::kStop;
     }
 };
 

@@ -13,7 +13,9 @@
 //   parallel lists of local files, repositories and names -> add entries
 //     -> bundles of 31 members (the server goes on after 57, 60 and 147)
 //     -> per refused file the question of its status, Skip All switching
-//        that kind of question off for the run (57 and 59 together)
+//        that kind of question off for the run (57 and 59 together);
+//        Overwrite of a removed file of the same name (60) sends the file
+//        again, with restore if deleted, at the head of the next bundle
 //     -> Cancel of the progress dialog, read between files and bundles
 //     -> per-file statuses, the activity log, a pending changelist's
 //        events sent in one call at the end.
@@ -166,7 +168,8 @@ public:
     // The report flags (null counts as true) switch the questions about
     // existing files or repositories, removed files of the same name and
     // other failures, and are written back. statuses, when given, receives
-    // one status per file handled, in file order. Returns 0, 76 when
+    // one status per file handled, in file order (a retried file's entry is
+    // its retry's status). Returns 0, 76 when
     // cancelled, or the failing step's status.
     static uint8_t AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
                                     const CZQString& mainline, const CZQStringList& repositories,

@@ -149,7 +149,7 @@ QString CVRMessageBox::ButtonTextById(int id) const {
     static const char* const kCaptions[] = {
         "&OK",      "&Cancel",     "&Yes",    "&No",         "&Abort",  "&Retry",    "&Ignore",
         "I&gnore All", "Ye&s All", "N&o All", "R&eplace",    "Re&place All", "D&elete", "&Delete All",
-        "&Skip",    "S&kip All",   "&Differences", "&Merge", "Merge All",
+        "&Skip",    "S&kip All",   "&Differences", "&Merge", "Merge All", "&Overwrite",
     };
     if (id < 0 || id >= int(sizeof(kCaptions) / sizeof(kCaptions[0]))) return QString();
     return QString::fromLatin1(kCaptions[id]);

@@ -50,6 +50,7 @@ public:
         MBDifferences = 16,
         MBMerge = 17,
         MBMergeAll = 18,
+        MBOverwrite = 19,
     };
     static constexpr int kSlots = 7;
 

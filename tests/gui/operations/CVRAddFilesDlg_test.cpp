@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -214,8 +217,10 @@ private slots:
             << skipAll << 1 << 0;
         QTest::newRow("60 skip all") << 60 << int(CVRMessageBox::MBSkipAll)
                                      << "Unable to add the following file to the repository: \n\t%1 \nA deleted "
-                                        "file by that name already exists."
-                                     << skipAll << 1 << 0;
+                                        "file by that name already exists. \nHow would you like to proceed?"
+                                     << QList<int>{CVRMessageBox::MBOverwrite, CVRMessageBox::MBSkipAll,
+                                                   CVRMessageBox::MBCancel}
+                                     << 1 << 0;
     }
     void refusalQuestions() {
         QFETCH(int, refusal);
@@ -237,6 +242,104 @@ private slots:
         for (int b : buttons) offered.push_back(static_cast<Button>(b));
         QCOMPARE(answers.buttons[0], offered);
         QCOMPARE(s.statuses[0], uint8_t(refusal));
+    }
+
+    // A removed file of the same name on the server (60). Overwrite sends
+    // it again, with restore if deleted, in a bundle of its own after the
+    // batch (a single file too); its status replaces the 60 at its place.
+    // Skip All and Cancel leave the local file as it was, writable or not.
+    void removedFileOfTheSameName_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<int>>("buttons");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<int>("bundles");
+        const QList<int> several{CVRMessageBox::MBOverwrite, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        const QList<int> single{CVRMessageBox::MBOverwrite, CVRMessageBox::MBCancel};
+        for (bool writable : {true, false}) {
+            const char* state = writable ? ", writable" : ", read-only";
+            QTest::newRow(qPrintable(QString("one file, overwrite") + state))
+                << 1 << int(CVRMessageBox::MBOverwrite) << writable << 0 << single << QList<int>{0} << 1;
+            QTest::newRow(qPrintable(QString("one file, cancel") + state))
+                << 1 << int(CVRMessageBox::MBCancel) << writable << 76 << single << QList<int>{60} << 0;
+            QTest::newRow(qPrintable(QString("three files, overwrite") + state))
+                << 3 << int(CVRMessageBox::MBOverwrite) << writable << 0 << several << QList<int>{0, 0, 0} << 2;
+            QTest::newRow(qPrintable(QString("three files, skip all") + state))
+                << 3 << int(CVRMessageBox::MBSkipAll) << writable << 0 << several << QList<int>{0, 60, 0} << 1;
+            QTest::newRow(qPrintable(QString("three files, cancel") + state))
+                << 3 << int(CVRMessageBox::MBCancel) << writable << 76 << several << QList<int>{0, 60, 0} << 1;
+        }
+    }
+    void removedFileOfTheSameName() {
+        QFETCH(int, files);
+        QFETCH(int, answer);
+        QFETCH(bool, writable);
+        QFETCH(int, status);
+        QFETCH(QList<int>, buttons);
+        QFETCH(QList<int>, statuses);
+        QFETCH(int, bundles);
+        const std::string removed = files == 1 ? "f1.txt" : "f2.txt";
+        Session s({"file Main/" + removed + " text 1 1000 old\\n", "remove Main/" + removed});
+        QVERIFY(s.ok);
+        s.work.write(removed, "mine\n");
+        ::chmod(s.work.file(removed).c_str(), writable ? 0644 : 0444);
+        Answers answers(std::deque<int>{answer});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        bool reportRemoved = true;
+        CZQStringList repositories, paths, names;
+        for (const std::string& name : Numbered(files)) {
+            if (name != removed) s.work.write(name, name + "\n");
+            repositories.AddStringToList("Main");
+            paths.AddStringToList(s.work.file(name).c_str());
+            names.AddStringToList(name.c_str());
+        }
+        progress.SetRange(0, files);
+        CMOXAddEventOptions options;
+        options.SetComment("new");
+        options.m_codeReviewID = 0xFFFFFFFFu;
+        auto* value = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1);
+        value->SetText("tag");
+        options.GetCustomFieldValues().AddCustomFieldValue(value);
+        QCOMPARE(int(CVRAddFilesDlg::AddFilesToServer(nullptr, &s.doc, "Main", "Main", repositories, paths, names,
+                                                      options, 0xFFFFFFFFu, progress, nullptr, nullptr,
+                                                      &reportRemoved, true, &s.statuses, nullptr)),
+                 status);
+        QCOMPARE(answers.asked.size(), size_t(1));
+        QCOMPARE(answers.asked[0], "Unable to add the following file to the repository: \n\t" + s.work.file(removed) +
+                                       " \nA deleted file by that name already exists. \nHow would you like to proceed?");
+        std::vector<Button> offered;
+        for (int b : buttons) offered.push_back(static_cast<Button>(b));
+        QCOMPARE(answers.buttons[0], offered);
+        std::vector<uint8_t> expected;
+        for (int v : statuses) expected.push_back(static_cast<uint8_t>(v));
+        QCOMPARE(s.statuses, expected);
+        QCOMPARE(reportRemoved, answer != int(CVRMessageBox::MBSkipAll));
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), bundles);
+        // The user's file keeps its contents; only an overwrite places the
+        // server's copy, read-only.
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file(removed)), std::string("mine\n"));
+        const bool overwritten = answer == int(CVRMessageBox::MBOverwrite);
+        QCOMPARE(Mode(s.work.file(removed)) & 0222, overwritten ? 0 : (writable ? 0200 : 0));
+        const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
+        QCOMPARE(meta.find("\n" + removed + ";") != std::string::npos, overwritten);
+        if (!overwritten) return;
+        // The retry: restore if deleted, the file's own fields, no custom
+        // field values; it goes in a bundle of one after the batch.
+        CMOXRequestAddFile retry;
+        QVERIFY(s.record.ReadLast(CMOXRequestAddFile::kType, retry));
+        QVERIFY(retry.m_event.m_overwriteIfFoundRemoved);
+        QCOMPARE(tmoxtest::Text(retry.m_event.m_name), removed);
+        QCOMPARE(tmoxtest::Text(retry.m_event.GetComment()), std::string("new"));
+        QCOMPARE(int(retry.m_event.GetCustomFieldValues().GetCount()), 0);
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), files + 1);
+        // The server holds the file again, with the user's contents.
+        CMOXRequestGetFileResp* raw = nullptr;
+        QCOMPARE(int(s.doc.Comms()->GetFileToTemp("Main", CZQString(("Main/" + removed).c_str()), kEOLUnix, raw)), 0);
+        std::unique_ptr<CMOXRequestGetFileResp> got(raw);
+        QCOMPARE(tmoxtest::TempDir::read(tmoxtest::Text(got->GetLocalFilename())), std::string("mine\n"));
+        QCOMPARE(tmoxtest::Text(got->m_fileText), std::string("2"));
     }
 
     // A reply naming a working directory outside the folder the files came

@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(box.ButtonTextById(B::MBNone), QString());
         QCOMPARE(box.ButtonTextById(B::MBOK), QStringLiteral("&OK"));
         QCOMPARE(box.ButtonTextById(B::MBMergeAll), QStringLiteral("Merge All"));
-        QCOMPARE(box.ButtonTextById(19), QString());
+        QCOMPARE(box.ButtonTextById(B::MBOverwrite), QStringLiteral("&Overwrite"));
+        QCOMPARE(box.ButtonTextById(20), QString());
         box.SetButtonText(B::MBDelete, CZQString("Remove"));
         QCOMPARE(box.ButtonAt(5)->text(), QStringLiteral("Remove"));  // the later argument, the lower slot
         QCOMPARE(box.ButtonAt(6)->text(), QStringLiteral("D&elete"));
