@@ -7,6 +7,7 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXComms.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
@@ -230,10 +231,10 @@ void CMOXCLIBulkFieldChange::BuildBulkValues(const CMOXCustomFieldList& definiti
 }
 
 bool CMOXCLIBulkFieldChange::ProcessCommand() {
-    CMOXRequestSetCustomFieldValues request;
-    request.m_branch = m_branch;
+    CZQStringList paths;
     const bool onlyRoot = m_items.GetCount() == 1 && *m_items.GetStringAt(1) == "/";
-    if (m_items.GetCount() > 0 && !onlyRoot) {
+    const bool wholeRepository = m_items.GetCount() == 0 || onlyRoot;
+    if (!wholeRepository) {
         for (uint32_t i = 1; i <= m_items.GetCount(); ++i) {
             const CZQString& item = *m_items.GetStringAt(i);
             CZQString path = m_repository;
@@ -241,15 +242,11 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
                                item.GetSafeStringPtr()[0] != '/';
             if (slash) path.Append("/");
             path.Append(item);
-            request.m_items.AddStringToList(path);
+            paths.AddStringToList(path);
         }
-        request.m_repositoryGiven = false;
-        request.m_recursive = false;
     } else {
         if (m_repository.IsEmpty()) return false;
-        request.m_items.AddStringToList(m_repository);
-        request.m_repositoryGiven = true;
-        request.m_recursive = m_recursive;
+        paths.AddStringToList(m_repository);
     }
 
     CMOXRequestGetCustomFieldDefinitions askDefinitions;
@@ -283,7 +280,9 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
         m_message.Append("Error setting custom field values: No valid custom field values were specified.");
         return false;
     }
-    request.SetBulkValues(&values);
+    CMOXRequestSetCustomFieldValues request;
+    CMOXComms::PrepareSetCustomFieldValuesBulk(request, m_branch, paths, wholeRepository,
+                                               wholeRepository && m_recursive, &values);
     auto done = Exchange<CZQRequestResponse>(request);
     return done || FailExchange(done.Error(), "Error setting custom field values: ");
 }

@@ -139,6 +139,7 @@ class CMOXRequestGetThumbnails;
 class CMOXRequestGetThumbnailsResp;
 class CMOXCustomField;
 class CMOXCustomFieldValueList;
+class CMOXBulkCustomFieldValueList;
 class CMOXRequestSetCustomFieldValues;
 class CMOXState;
 class CMOXWorkflow;
@@ -720,6 +721,12 @@ public:
                                  const CMOXCustomFieldValueList* values);
     // The caller's request, with progress as the cancellable generic target.
     uint8_t SetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request, CMOXProgressTarget* progress);
+    // Bulk changes for the items of a branch (full paths), or for one
+    // repository (repository set; recursive: everything below it too); the
+    // values are lent to the request.
+    static void PrepareSetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request, const CZQString& branch,
+                                                const CZQStringList& items, bool repository, bool recursive,
+                                                const CMOXBulkCustomFieldValueList* values);
     // The lists are freed by the request when owned is set, else borrowed.
     uint8_t AddDeleteResolvedCustomFieldStateWorkflows(const CZQString& mainline, CMOXCustomFieldList* fields,
                                                        CMOXStateList* states, CMOXWorkflowList* workflows,

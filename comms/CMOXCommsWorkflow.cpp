@@ -100,6 +100,18 @@ uint8_t CMOXComms::SetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& req
     return status;
 }
 
+void CMOXComms::PrepareSetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request, const CZQString& branch,
+                                                const CZQStringList& items, bool repository, bool recursive,
+                                                const CMOXBulkCustomFieldValueList* values) {
+    request.m_branch = branch;
+    request.m_items.EmptyListAndDeleteContents();
+    request.m_items.AddStringListToList(items);
+    request.m_repositoryGiven = repository;
+    request.m_recursive = recursive;
+    request.SetValues(nullptr);
+    request.SetBulkValues(values);
+}
+
 uint8_t CMOXComms::AddDeleteResolvedCustomFieldStateWorkflows(const CZQString& mainline, CMOXCustomFieldList* fields,
                                                               CMOXStateList* states, CMOXWorkflowList* workflows,
                                                               bool owned) {

@@ -22,16 +22,6 @@
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
-namespace {
-
-void Name(QWidget* widget, const char* name, const char* accessible) {
-    widget->setObjectName(name);
-    widget->setAccessibleName(accessible);
-    widget->setAccessibleDescription(accessible);
-}
-
-}  // namespace
-
 CMOXBreakShareDlg::CMOXBreakShareDlg(CMOXClientDoc* doc, const CZQString& branch, const CMOXFileListObj* repository,
                                      const CMOXFileList* files, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_BreakShareDlg, parent), m_branch(branch), m_files(files) {
@@ -52,13 +42,13 @@ void CMOXBreakShareDlg::BuildForm() {
     auto* grid = new QGridLayout();
     m_plabelBranch = new QLabel("Branch:", this);
     m_peditBranch = new QLineEdit(this);
-    Name(m_peditBranch, "m_peditBranch", "Branch");
+    SetQtAccessibleNames(m_peditBranch, "m_peditBranch", "Branch");
     m_plabelSourceRepo = new QLabel("Source Repository:", this);
     m_peditSourceRepo = new QLineEdit(this);
-    Name(m_peditSourceRepo, "m_peditSourceRepo", "Source repository");
+    SetQtAccessibleNames(m_peditSourceRepo, "m_peditSourceRepo", "Source repository");
     m_plabelFiles = new QLabel("Files", this);
     m_peditFiles = new QLineEdit(this);
-    Name(m_peditFiles, "m_peditFiles", "Files whose shares are broken");
+    SetQtAccessibleNames(m_peditFiles, "m_peditFiles", "Files whose shares are broken");
     m_plabelBranch->setBuddy(m_peditBranch);
     m_plabelSourceRepo->setBuddy(m_peditSourceRepo);
     m_plabelFiles->setBuddy(m_peditFiles);
@@ -72,18 +62,18 @@ void CMOXBreakShareDlg::BuildForm() {
     TextLabel1 = new QLabel("&Comments:", this);
     TextLabel1->setObjectName("TextLabel1");
     m_ptexteditComments = new QTextEdit(this);
-    Name(m_ptexteditComments, "m_ptexteditComments", "Comments");
+    SetQtAccessibleNames(m_ptexteditComments, "m_ptexteditComments", "Comments");
     TextLabel1->setBuddy(m_ptexteditComments);
     outer->addWidget(TextLabel1);
     outer->addWidget(m_ptexteditComments);
     auto* buttons = new QHBoxLayout();
     m_pcheckboxRecursive = new QCheckBox("Break shares &recursively", this);
-    Name(m_pcheckboxRecursive, "m_pcheckboxRecursive", "Break the shares of sub-repositories too");
+    SetQtAccessibleNames(m_pcheckboxRecursive, "m_pcheckboxRecursive", "Break the shares of sub-repositories too");
     m_pbuttonOK = new QPushButton("OK", this);
-    Name(m_pbuttonOK, "m_pbuttonOK", "Break the shares");
+    SetQtAccessibleNames(m_pbuttonOK, "m_pbuttonOK", "Break the shares");
     m_pbuttonOK->setDefault(true);
     m_pbuttonCancel = new QPushButton("Cancel", this);
-    Name(m_pbuttonCancel, "m_pbuttonCancel", "Close without breaking shares");
+    SetQtAccessibleNames(m_pbuttonCancel, "m_pbuttonCancel", "Close without breaking shares");
     buttons->addWidget(m_pcheckboxRecursive);
     buttons->addStretch();
     buttons->addWidget(m_pbuttonOK);

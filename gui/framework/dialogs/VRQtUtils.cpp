@@ -431,6 +431,12 @@ void SwapQtWidgetLocations(QWidget* a, QWidget* b) {
 
 void SwapQtOkCancelButtonsOnMac(QPushButton* ok, QPushButton* cancel) { SwapQtWidgetLocations(ok, cancel); }
 
+void SetQtAccessibleNames(QWidget* widget, const char* objectName, const char* text) {
+    widget->setObjectName(objectName);
+    widget->setAccessibleName(text);
+    widget->setAccessibleDescription(text);
+}
+
 void GetTopLevelButtonsAndTheirMaxWidthHintFromLayout(QLayout* layout, QList<QPushButton*>& buttons, int& maxWidth) {
     if (!layout) return;
     for (int i = 0; i < layout->count(); ++i) {

@@ -103,6 +103,8 @@ void FixButtonSizesForUnix(QWidget* widget);
 // Exchanges the places (and the tab order) of two widgets held by box layouts.
 void SwapQtWidgetLocations(QWidget* a, QWidget* b);
 void SwapQtOkCancelButtonsOnMac(QPushButton* ok, QPushButton* cancel);
+// The widget's object name, and one text as its accessible name and description.
+void SetQtAccessibleNames(QWidget* widget, const char* objectName, const char* text);
 void GetTopLevelButtonsAndTheirMaxWidthHintFromLayout(QLayout* layout, QList<QPushButton*>& buttons, int& maxWidth);
 void QtEnsureTopLevelButtonsInLayoutSameWidth(QLayout* layout, QLayout* second = nullptr);
 void QtEnsureAllSiblingsSameWidth(QPushButton* button, QPushButton* second = nullptr);
