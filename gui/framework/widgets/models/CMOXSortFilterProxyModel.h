@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 
+#include "gui/framework/widgets/CMOXTreeView.h"  // QPointer needs the complete type
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
 
-class CMOXTreeView;
 class CVRDateTime;
 class CZQString;
 
