@@ -344,7 +344,7 @@ enum class CMOXAddSkip {
 
 // What an add run does after a refused member (CMOXAddOptions::refused).
 enum class CMOXAddAnswer {
-    kStop,       // the run ends after this batch
+    kStop,       // the run ends after this batch; the batch's later answers are passed over
     kGoOn,       // the file is passed over
     kOverwrite,  // status 60 only: tried again as an overwrite of the removed file
 };
@@ -708,6 +708,7 @@ private:
     CMOXAddOptions m_addOptions;
     bool m_singleAdd = false;  // the last flush of a run that sent nothing before it
     bool m_addSent = false;    // an add exchange of this run went out
+    bool m_addStopped = false;  // a refusal was answered Cancel: the bundle's later answers are passed over
     std::vector<CZQString> m_addPaths;  // the local path of each queued add
     // Retries (overwrites of removed files) of the batch being answered,
     // with their local paths and sizes: the next bundle starts with them.

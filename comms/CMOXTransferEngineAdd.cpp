@@ -237,6 +237,7 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_attachedToIssues = false;
     m_singleAdd = false;
     m_addSent = false;
+    m_addStopped = false;
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         std::unique_ptr<CZQRequest> request;
@@ -475,7 +476,7 @@ bool CMOXTransferEngine::FlushAdds() {
                         CZQString());
             return false;
         }
-        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i)
+        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size() && !m_addStopped; ++i)
             ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories) &&
                  ok;
         ok = FlushMetadata() && ok;
@@ -504,6 +505,7 @@ bool CMOXTransferEngine::AnswerRefusal(uint8_t status, const CZQString& path, co
     auto* file = dynamic_cast<CMOXRequestAddFile*>(request);
     if (answer == CMOXAddAnswer::kOverwrite && status == kCmdStatusRemovedFileExists && file)
         QueueOverwrite(*file, path);
+    if (answer == CMOXAddAnswer::kStop) m_addStopped = true;
     return answer != CMOXAddAnswer::kStop;
 }
 

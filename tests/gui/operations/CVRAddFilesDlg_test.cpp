@@ -190,9 +190,14 @@ private slots:
         QCOMPARE(answers.asked[0], expected);
         QCOMPARE(answers.buttons[0],
                  (std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}));
-        // The members after the refused one were handled by the server.
-        QCOMPARE(s.statuses[0], uint8_t(0));
-        QCOMPARE(s.statuses[1], uint8_t(57));
+        // The members after the refused one were handled by the server; after
+        // Cancel their answers are passed over: no status, nothing placed.
+        const bool cancelled = answer == int(CVRMessageBox::MBCancel);
+        const std::vector<uint8_t> answered = cancelled ? std::vector<uint8_t>{0, 57} : std::vector<uint8_t>{0, 57, 0};
+        QCOMPARE(s.statuses, answered);
+        QCOMPARE(Mode(s.work.file("f3.txt")) & 0200, cancelled ? 0200 : 0);
+        const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
+        QCOMPARE(meta.find("\nf3.txt;") != std::string::npos, !cancelled);
         // The local file of the refused add is left as it was.
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("f2.txt")), std::string("f2.txt\n"));
     }
@@ -247,7 +252,8 @@ private slots:
     // A removed file of the same name on the server (60). Overwrite sends
     // it again, with restore if deleted, in a bundle of its own after the
     // batch (a single file too); its status replaces the 60 at its place.
-    // Skip All and Cancel leave the local file as it was, writable or not.
+    // Skip All and Cancel leave the local file as it was, writable or not;
+    // after Cancel the later answers of the bundle are passed over.
     void removedFileOfTheSameName_data() {
         QTest::addColumn<int>("files");
         QTest::addColumn<int>("answer");
@@ -269,7 +275,7 @@ private slots:
             QTest::newRow(qPrintable(QString("three files, skip all") + state))
                 << 3 << int(CVRMessageBox::MBSkipAll) << writable << 0 << several << QList<int>{0, 60, 0} << 1;
             QTest::newRow(qPrintable(QString("three files, cancel") + state))
-                << 3 << int(CVRMessageBox::MBCancel) << writable << 76 << several << QList<int>{0, 60, 0} << 1;
+                << 3 << int(CVRMessageBox::MBCancel) << writable << 76 << several << QList<int>{0, 60} << 1;
         }
     }
     void removedFileOfTheSameName() {
