@@ -175,22 +175,7 @@ void CMOXAddToShelfDlg::BuildForm() {
     grid->addWidget(m_groupFileSelection, 0, 0, 1, 3);
 
     m_frameHandleLocal =
-        new CMOXProgressiveDisclosureControl(this, "m_frameHandleLocal", FormText("Local file options"));
-    m_frameHandleLocal->setFocusPolicy(Qt::TabFocus);
-    QWidget* section = m_frameHandleLocal;
-    QGridLayout* sectionGrid = SectionGrid(m_frameHandleLocal, "gridLayoutLocal");
-    m_comboHandleLocalFiles = WithAccessibleTexts(new QComboBox(section), "Handle local files combo box",
-                                                  "Select How to handle local files");
-    m_comboHandleLocalFiles->setObjectName("m_comboHandleLocalFiles");
-    m_labelHandleLocalFiles =
-        FormLabel(section, "&Handle local files:", m_comboHandleLocalFiles, Qt::AlignLeft | Qt::AlignVCenter);
-    m_checkMakeWritable =
-        FormCheckBox(section, "Make files &writable", "make files writable check box", "make files writable");
-    m_checkMakeWritable->setObjectName("m_checkMakeWritable");
-    sectionGrid->addWidget(m_labelHandleLocalFiles, 0, 0);
-    sectionGrid->addWidget(m_comboHandleLocalFiles, 0, 1);
-    sectionGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    sectionGrid->addWidget(m_checkMakeWritable, 1, 0, 1, 3);
+        MOXShelfLocalFileSection(this, m_labelHandleLocalFiles, m_comboHandleLocalFiles, m_checkMakeWritable);
     grid->addWidget(m_frameHandleLocal, 1, 0, 1, 3);
 
     auto* bottom = new QHBoxLayout();

@@ -63,6 +63,24 @@ QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section, const char* 
     return grid;
 }
 
+CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLabel*& label, QComboBox*& handle,
+                                                           QCheckBox*& makeWritable) {
+    auto* frame = new CMOXProgressiveDisclosureControl(parent, "m_frameHandleLocal", FormText("Local file options"));
+    frame->setFocusPolicy(Qt::TabFocus);
+    QGridLayout* grid = SectionGrid(frame, "gridLayoutLocal");
+    handle = WithAccessibleTexts(new QComboBox(frame), "Handle local files combo box",
+                                 "Select How to handle local files");
+    handle->setObjectName("m_comboHandleLocalFiles");
+    label = FormLabel(frame, "&Handle local files:", handle, Qt::AlignLeft | Qt::AlignVCenter);
+    makeWritable = FormCheckBox(frame, "Make files &writable", "make files writable check box", "make files writable");
+    makeWritable->setObjectName("m_checkMakeWritable");
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(handle, 0, 1);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    grid->addWidget(makeWritable, 1, 0, 1, 3);
+    return frame;
+}
+
 void FillOptionCombo(QComboBox* combo, const char* const* texts, int count) {
     combo->clear();
     for (int i = 0; i < count; ++i) combo->addItem(FormText(texts[i]));

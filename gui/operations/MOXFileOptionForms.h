@@ -48,6 +48,11 @@ void AddFileOptionRows(QWidget* parent, QGridLayout* grid, int row, Qt::Alignmen
 // first polished, and the box takes its place in the section's layout.
 QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section, const char* objectName);
 
+// The shelving dialogs' "Local file options" section: "&Handle local files:"
+// with its combo box and "Make files &writable" below.
+CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLabel*& label, QComboBox*& handle,
+                                                           QCheckBox*& makeWritable);
+
 void FillOptionCombo(QComboBox* combo, const char* const* texts, int count);
 // Selects the row of texts[value]; a value outside 0..count-1 changes nothing.
 void PresetOptionCombo(QComboBox* combo, const char* const* texts, int count, int32_t value);
