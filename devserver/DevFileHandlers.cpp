@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -19,6 +20,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CVRCompressor.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkflow.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -112,6 +114,8 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     // A repository's row carries its working directory; false when the
     // branch leaves it out.
+    // Repositories follow the default workflow.
+    const uint32_t workflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
     auto addRepoRow = [&](const DevRepo& repo, std::string& folder) {
         if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
         auto* row = new CMOXFileListObj();
@@ -121,6 +125,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         const size_t slash = repo.path.rfind('/');
         row->m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
         row->m_recordID = repo.id;
+        row->m_stateID = workflowID;
         // Rows carry the id of the repository that holds them.
         if (slash != std::string::npos) {
             const std::string parentPath = repo.path.substr(0, slash);

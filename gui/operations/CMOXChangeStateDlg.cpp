@@ -27,6 +27,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -127,17 +128,23 @@ void CMOXChangeStateDlg::FillStates() {
         m_comboNewState->setEnabled(false);
         return;
     }
-    if (valid) {
-        // Every live state of the cache is offered: the start state chosen
-        // is the version's, else the workflow's default.
-        if (!m_versionText.IsEmpty() && m_versionStateId == kNoState) m_versionStateId = 0xFFFFFFFCu;
-        m_offeredStates = std::make_unique<CMOXStateList>();
-        for (uint32_t i = 1; i <= states->GetCount(); ++i) {
-            const CMOXState* state = states->FetchStateAt(i);
-            if (state && !state->IsMarkedForDeletion()) m_offeredStates->AddState(state->Clone());
-        }
-        valid = m_offeredStates->GetCount() > 0;
+    // A repository goes on when it inherits the workflow or names a known one.
+    if (valid && first->IsRepository() && first->m_stateID != CMOXWorkflowList::kDefaultWorkflowID) {
+        const std::shared_ptr<CMOXWorkflowList> workflows = doc->ClientCache()->GetWorkflowList(this);
+        valid = workflows && workflows->FindWorkflowWithID(first->m_stateID);
     }
+    if (valid && !m_repositoryMode) {
+        // The start state is the version's, else the workflow's default.
+        if (!m_versionText.IsEmpty() && m_versionStateId == kNoState)
+            m_versionStateId = CMOXClientDoc::kStateOfWorkflowInitial;
+        uint32_t current = m_versionStateId;
+        m_offeredStates.reset(doc->GetValidDestStates(m_files, m_versionStateId, &current, true));
+        m_versionStateId = current;
+    } else if (valid) {
+        m_offeredStates.reset(doc->GetValidOverrideStates(m_files, CMOXClientDoc::kStateOfEachFile));
+    }
+    // No state applies (the services give none as null): nothing to choose.
+    valid = valid && m_offeredStates && m_offeredStates->GetCount() > 0;
     if (!valid) {
         m_comboNewState->addItem(Tr("<No valid states>"));
         m_comboNewState->setEnabled(false);

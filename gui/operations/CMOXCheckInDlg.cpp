@@ -13,11 +13,13 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 const char* const kMOXCheckInTitle = "Check In Files";
 const char* const kMOXCheckInErrorPrefix = "Error checking in files: ";
+const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching changelist to %DFLS_L%: ";
 const char* const kMOXCannotCheckInText = "The following file cannot be checked in: \n%s\n%s";
 const char* const kMOXAutoMergeFailedText =
     "The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest server version?";
@@ -230,6 +232,15 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     uint8_t status = doc->Comms()->CheckinFiles(items, options, context);
     if (events && events->GetCount() && !run.cancelled)
         status = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
+    // The external issue attachments, completed by the engine with the
+    // versions checked in, go to the plug-in once the check-in stands.
+    if (status == kCmdStatusOK && !run.cancelled && options.externalAttachments &&
+        options.externalAttachments->GetCount() > 0) {
+        CZQString mainline;
+        GetMainlineBranchFromFullRepoPath(options.repository, mainline);
+        if (!doc->ProcessExternalIssueAttachments(options.externalAttachments, mainline, parent, changelistId, 0))
+            status = kCmdStatusGeneralError;
+    }
     doc->AddActivityLogBlankLine();
     errorText = run.errorText;
     if (run.cancelled) return kCmdStatusCancelled;

@@ -67,6 +67,7 @@ class QWidget;
 
 extern const char* const kMOXCheckInTitle;          // "Check In Files"
 extern const char* const kMOXCheckInErrorPrefix;    // "Error checking in files: "
+extern const char* const kMOXCheckInAttachChangelistErrorPrefix;  // "Error attaching changelist to %DFLS_L%: "
 extern const char* const kMOXCannotCheckInText;     // "The following file cannot be checked in: \n%s\n%s"
 extern const char* const kMOXAutoMergeFailedText;   // the automatic-merge question, %1 the server path
 
@@ -185,6 +186,15 @@ private:
     // The repository's properties: its attach and code review policies
     // applied; false (reported) when they cannot be read.
     bool ApplyRepositoryPolicies();
+    // The repositories of the listed items, each once (the dialog's own when
+    // none is listed).
+    void ListedRepositories(CZQStringList& repositories) const;
+    // The code review rule of checking in to those repositories: 2 or a
+    // conflict clears and disables the box, 3 checks and locks it.
+    void ApplyCodeReviewRequirement();
+    // After a check-in into a changelist made at accept: its tracker
+    // attachments and fix actions; the status of saving the fixes.
+    uint8_t SendNewChangelistActions();
     // Whether the attach button stays enabled: a single repository whose
     // three attach policies are 2 allows it only for a recursive check-in.
     void EnableAttach();

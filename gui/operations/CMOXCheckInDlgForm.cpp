@@ -36,6 +36,8 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXMainlineOptions.h"
@@ -353,22 +355,29 @@ void CMOXCheckInDlg::slotCheckInChangeStateToggled() {
         m_comboState->setEnabled(false);
         return;
     }
-    // The live states of the workflow, the first file's current one selected.
     CMOXClientDoc* doc = GetClientDoc();
-    const std::shared_ptr<CMOXStateList> cached = doc ? doc->ClientCache()->GetStateList(this) : nullptr;
-    auto* states = new CMOXStateList();
-    const CMOXFileListObj* first = nullptr;
-    for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount() && !first; ++i)
-        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-            if (item->IsFile()) first = item;
-    int current = 0;
-    for (uint32_t i = 1; cached && i <= cached->GetCount(); ++i) {
-        const CMOXState* state = cached->FetchStateAt(i);
-        if (!state || state->IsMarkedForDeletion()) continue;
-        if (first && state->GetDBRecordID() == first->m_stateID) current = static_cast<int>(states->GetCount());
-        states->AddState(state->Clone());
+    uint32_t current = 0;
+    CMOXStateList* states = nullptr;
+    if (doc && m_recursiveMode) {
+        states = doc->GetValidOverrideStates(m_fileList, CMOXClientDoc::kStateOfEachFile);
+    } else if (doc && m_fileList) {
+        // The repository's row in front of the files names their workflow.
+        std::unique_ptr<CMOXFileList> fetched;
+        const CMOXFileListObj* repository = m_repositoryItem;
+        if (!repository) {
+            CMOXFileList* raw = nullptr;
+            if (doc->Comms()->GetRepository(Repository(), m_branch, raw) == kCmdStatusOK) fetched.reset(raw);
+            else delete raw;
+            repository = fetched ? fetched->FetchMOXFileListObjAt(1) : nullptr;
+        }
+        if (repository) m_fileList->InsertItemsAt(1, 1, &repository);
+        states = doc->GetValidDestStates(m_fileList, CMOXClientDoc::kStateOfEachFile, &current, true);
+        if (repository) m_fileList->RemoveItemsAt(1, 1);
+        if (fetched) fetched->EmptyListAndDeleteContents();
     }
-    m_state->SetUp(states, current);
+    uint32_t position = 0;
+    if (states) states->FindStateWithStateID(current, &position);
+    m_state->SetUp(states, position > 0 ? static_cast<int>(position) - 1 : 0);
     m_state->Toggled();
 }
 
@@ -576,7 +585,45 @@ int CMOXCheckInDlg::exec() {
         VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
         return 0;
     }
+    ApplyCodeReviewRequirement();
     return CMOXDialog::exec();
+}
+
+void CMOXCheckInDlg::ListedRepositories(CZQStringList& repositories) const {
+    for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
+        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
+            if (!repositories.IsStringInList(item->m_repositoryPath, true))
+                repositories.AddStringToList(item->m_repositoryPath);
+    if (repositories.GetCount() == 0) repositories.AddStringToList(Repository());
+}
+
+void CMOXCheckInDlg::ApplyCodeReviewRequirement() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    CZQStringList repositories;
+    ListedRepositories(repositories);
+    int32_t requirement = CMOXCodeReviewRepoSettings::kEnable;
+    if (!doc->DetermineCodeReviewRequirementForCheckIn(m_branch, repositories, requirement))
+        requirement = CMOXCodeReviewRepoSettings::kDisable;
+    if (requirement == CMOXCodeReviewRepoSettings::kDisable || requirement == CMOXCodeReviewRepoSettings::kRequire)
+        m_codeReview->SetUp(requirement);
+}
+
+uint8_t CMOXCheckInDlg::SendNewChangelistActions() {
+    CMOXAttachActionList* attach = m_changelist->GetNewAttachActions();
+    CMOXFixDefectActionList* fix = m_changelist->GetNewFixActions();
+    if (m_changelist->m_chosenId == kMOXNoChangelist || !attach || !fix) return kCmdStatusOK;
+    for (uint32_t i = 1; i <= attach->GetCount(); ++i)
+        if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = m_changelist->m_chosenId;
+    CMOXClientDoc* doc = GetClientDoc();
+    doc->ProcessPendingAttachments(this, *attach, CMOXFixDefectActionList(), 0);
+    if (fix->GetCount() == 0) return kCmdStatusOK;
+    const uint8_t status =
+        doc->Comms()->SaveBrindelEventActionsToChangelist(fix, Mainline(), m_changelist->m_chosenId);
+    CZQString prefix(kMOXCheckInAttachChangelistErrorPrefix);
+    CZQString why = doc->Comms()->GetLastErrorMessage();
+    VRMessageIfErrorBox(status, doc->ReplaceRenamableFieldCodesInCZQString(prefix), this, nullptr, &why);
+    return status;
 }
 
 bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
@@ -663,11 +710,7 @@ void CMOXCheckInDlg::accept() {
         rules.files = m_fileList;
         rules.offerAttach = m_buttonIntegrateWithZQ->isVisibleTo(this) && m_buttonIntegrateWithZQ->isEnabled();
         rules.attachRepository = Repository();
-        for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
-            if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-                if (!rules.integrationRepositories.IsStringInList(item->m_repositoryPath, true))
-                    rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
-        if (rules.integrationRepositories.GetCount() == 0) rules.integrationRepositories.AddStringToList(Repository());
+        ListedRepositories(rules.integrationRepositories);
         rules.checkEveryRecord = true;
         rules.conflictTitle = "Check In Files";
         if (!m_codeReview->Settle(this, comment, codeReview) || !m_label->Settle(this, label, replaceLabel) ||
@@ -712,6 +755,7 @@ void CMOXCheckInDlg::accept() {
         status = CheckinFiles(this, doc, &progress, items, options, m_changelist->m_chosenId, statuses, versions,
                               errorText);
         progress.close();
+        if (status == kCmdStatusOK) status = SendNewChangelistActions();
         doc->Comms()->ServerDisconnect(false);
     }
     switch (status) {

@@ -21,6 +21,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
+#include "records/CMOXWorkflow.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/SignatureSteps.h"
@@ -33,6 +34,8 @@ CMOXFileListObj* Item(const char* repository, const char* name, bool isRepositor
     auto* item = new CMOXFileListObj();
     item->m_repositoryPath = CZQString(repository);
     item->m_name = CZQString(name);
+    // A repository row names the default workflow, a file is in the default state.
+    item->m_stateID = 1;
     if (isRepository) item->m_flags |= CMOXFileListObj::kFlagRepository;
     return item;
 }
@@ -85,7 +88,7 @@ private slots:
             Session s(kSeed);
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-            const std::unique_ptr<CMOXFileList> files = List({Item("Main", "a.txt")});
+            const std::unique_ptr<CMOXFileList> files = List({Item("Main", "", true), Item("Main", "a.txt")});
             CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
             dialog.InitializeCtrls();
             ChooseState(dialog, "Approved");
@@ -142,6 +145,48 @@ private slots:
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QCOMPARE(dialog.result(), 1);
             QVERIFY2(StateRequests(s) == row.sent, row.name);
+        }
+    }
+
+    // The states offered are those the files may move to in the workflow of
+    // the repository row before them, or that a repository may be forced
+    // into; none applies without a known workflow.
+    void offeredStates() {
+        const struct Row {
+            const char* name;
+            uint32_t workflow;  // the repository row's; 0xFFFFFFFF: no row
+            bool repositoryOnly;
+            const char* offered;
+        } rows[] = {
+            {"files after their repository", 1, false, "New|In Review|Done"},
+            {"files without a workflow keep their own state", 0xFFFFFFFFu, false, "New"},
+            {"repository without a workflow", 0, false, ""},
+            {"unknown workflow", 7, false, ""},
+            {"inherited workflow", CMOXWorkflowList::kDefaultWorkflowID, true, "New|In Review|Done"},
+            {"one repository", 1, true, "New|In Review|Done"},
+            {"one repository without a workflow", 0, true, ""},
+        };
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            std::unique_ptr<CMOXFileList> files(new CMOXFileList());
+            if (row.workflow != 0xFFFFFFFFu) {
+                CMOXFileListObj* repository = Item("Main", "", true);
+                repository->m_stateID = row.workflow;
+                files->AddMOXFileListObjToList(repository, false, false);
+            }
+            if (!row.repositoryOnly) {
+                files->AddMOXFileListObjToList(Item("Main", "a.txt"), false, false);
+                files->AddMOXFileListObjToList(Item("Main/sub", "b.txt"), false, false);
+            }
+            CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
+            dialog.InitializeCtrls();
+            QStringList names;
+            for (int i = 0; i < dialog.m_comboNewState->count(); ++i) names << dialog.m_comboNewState->itemText(i);
+            const QString expected = *row.offered ? row.offered : "<No valid states>";
+            QVERIFY2(names.join("|") == expected, qPrintable(QString(row.name) + ": " + names.join("|")));
+            QVERIFY2(dialog.m_buttonOk->isEnabled() == (*row.offered != 0), row.name);
         }
     }
 

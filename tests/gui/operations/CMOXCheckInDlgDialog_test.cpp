@@ -556,8 +556,12 @@ private slots:
                         d.m_buttonIntegrateWithZQ->isHidden() && d.m_attach->AttachActions().GetCount() == 1;
              }},
         };
+        // The states offered are those the listed file may move to.
         for (const Row& row : rows) {
             CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
             row.preset(dialog);
             QVERIFY2(row.holds(dialog), row.name);
         }
@@ -695,6 +699,45 @@ private slots:
         }
     }
 
+    // The code review rule of every listed repository, asked at exec: a
+    // requirement checks and locks the box, a refusal or a conflict between
+    // the repositories clears and disables it.
+    void codeReviewRuleOfTheListedRepositories() {
+        struct Row {
+            const char* name;
+            int32_t first, second;
+            bool boxChecked, boxEnabled;
+        };
+        const Row rows[] = {
+            {"1 and 3", 1, 3, true, false},
+            {"3 and 2", 3, 2, false, false},
+            {"1 and 2", 1, 2, false, false},
+            {"1 and 1", 1, 1, false, true},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/A/a.txt text 1 1000 one\\n", "file Main/B/b.txt text 1 1000 two\\n"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QVERIFY(tmoxqtest::SetCodeReviewOptions(s.doc, "Main/A", row.first, 0));
+            QVERIFY(tmoxqtest::SetCodeReviewOptions(s.doc, "Main/B", row.second, 0));
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt", "b.txt"});
+            list->FetchMOXFileListObjAt(1)->m_repositoryPath = "Main/A";
+            list->FetchMOXFileListObjAt(2)->m_repositoryPath = "Main/B";
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            bool holds = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                holds = d.m_checkAddToCodeReview->isChecked() == row.boxChecked &&
+                        d.m_checkAddToCodeReview->isEnabled() == row.boxEnabled;
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY2(holds, row.name);
+        }
+    }
+
     // The repository's policies read at exec, with the issue-tracker
     // integration on: a code review required checks and locks the box (its
     // combo open), one unavailable clears and disables the group; attaching
@@ -719,18 +762,7 @@ private slots:
             Session s(seed);
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-            if (row.review) {
-                CMOXRequestProperty set;
-                set.m_location = "Main";
-                set.m_branch = "Main";
-                set.m_itemName = "/";
-                set.m_setCodeReview = 1;
-                set.m_codeReviewUsesParent = 0;
-                set.m_codeReview.m_onCheckin = row.review;
-                CZQRequestResponse* raw = nullptr;
-                QCOMPARE(int(s.doc.Comms()->GetOrSetProperties(set, raw)), 0);
-                delete raw;
-            }
+            if (row.review) QVERIFY(tmoxqtest::SetCodeReviewOptions(s.doc, "Main", row.review, 0));
             // The server's options, read with the mainlines', say the integration is on.
             s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
             s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;

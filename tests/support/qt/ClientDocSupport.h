@@ -17,6 +17,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXOptions.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -64,6 +65,25 @@ inline bool LogInToDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& serv
     if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
     doc.Comms()->ServerDisconnect(false);
     return true;
+}
+
+// A repository of Main given its own code review options (0 leaves one as
+// it is); true when the server took them.
+inline bool SetCodeReviewOptions(CMOXClientDoc& doc, const char* repository, int32_t onCheckin, int32_t onAdd) {
+    CMOXRequestProperty set;
+    set.m_location = repository;
+    set.m_branch = "Main";
+    set.m_itemName = "/";
+    set.m_setCodeReview = 1;
+    set.m_codeReviewUsesParent = 0;
+    set.m_onCheckinGiven = onCheckin != 0;
+    set.m_onAddGiven = onAdd != 0;
+    set.m_codeReview.m_onCheckin = onCheckin ? onCheckin : 1;
+    set.m_codeReview.m_onAddFiles = onAdd ? onAdd : 1;
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = doc.Comms()->GetOrSetProperties(set, raw);
+    delete raw;
+    return status == 0;
 }
 
 // Another client's write that moves the custom field stamp on the server:

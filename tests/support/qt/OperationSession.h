@@ -28,12 +28,13 @@ inline std::unique_ptr<CMOXFileListObj> RepositoryItem(const std::string& path, 
     return item;
 }
 
-// A file entry of Main, for the caller's list to own.
+// A file entry of Main in the default state, for the caller's list to own.
 inline CMOXFileListObj* FileItem(const std::string& name, int16_t type) {
     auto* item = new CMOXFileListObj();
     item->m_repositoryPath = "Main";
     item->m_name = CZQString::fromUTF8(name.c_str());
     item->m_fileType = type;
+    item->m_stateID = 1;  // the server's default state
     return item;
 }
 

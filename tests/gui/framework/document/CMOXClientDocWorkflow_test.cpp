@@ -11,7 +11,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -89,24 +88,6 @@ std::unique_ptr<CZQStringList> Paths(const std::vector<const char*>& paths) {
     std::unique_ptr<CZQStringList> list(new CZQStringList());
     for (const char* path : paths) list->AddStringToList(CZQString(path));
     return list;
-}
-
-// Sets a repository's own code review options (0 leaves one as it is).
-bool SetReview(CMOXClientDoc& doc, const char* repository, int32_t onCheckin, int32_t onAdd) {
-    CMOXRequestProperty set;
-    set.m_location = repository;
-    set.m_branch = "Main";
-    set.m_itemName = "/";
-    set.m_setCodeReview = 1;
-    set.m_codeReviewUsesParent = 0;
-    set.m_onCheckinGiven = onCheckin != 0;
-    set.m_onAddGiven = onAdd != 0;
-    set.m_codeReview.m_onCheckin = onCheckin ? onCheckin : 1;
-    set.m_codeReview.m_onAddFiles = onAdd ? onAdd : 1;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = doc.Comms()->GetOrSetProperties(set, raw);
-    delete raw;
-    return status == 0;
 }
 
 CMOXExternalIssueFailedAttachmentList* Failures(uint32_t count, const std::string& error) {
@@ -237,7 +218,7 @@ private slots:
             std::vector<const char*> paths;
             for (size_t i = 0; i < row.options.size(); ++i) {
                 paths.push_back(repositories[i]);
-                QVERIFY(SetReview(s.doc, repositories[i], row.forAdd ? 0 : row.options[i],
+                QVERIFY(tmoxqtest::SetCodeReviewOptions(s.doc, repositories[i], row.forAdd ? 0 : row.options[i],
                                   row.forAdd ? row.options[i] : 0));
             }
             int32_t option = 0;
@@ -257,7 +238,7 @@ private slots:
     void repositorySettings() {
         Session s({"file Main/A/a.txt text 1 1000 a\\n"});
         QVERIFY(s.ok);
-        QVERIFY(SetReview(s.doc, "Main/A", 3, 2));
+        QVERIFY(tmoxqtest::SetCodeReviewOptions(s.doc, "Main/A", 3, 2));
         CMOXZQProRepositoryIntegration* integration = nullptr;
         CMOXCodeReviewRepoSettings* review = nullptr;
         s.doc.GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings("Main", "Main/A", &integration, &review);
