@@ -25,6 +25,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -519,6 +520,8 @@ uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment
                                       nullptr, nullptr);
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
+    if (status == kCmdStatusOK && m_changelist)
+        status = CMOXCheckInDlg::SendChangelistTrackerActions(this, doc, m_mainline, *m_changelist);
     if (status == kCmdStatusOK && m_checkGetFiles->isChecked() && repositories.GetCount())
         status = CreateMetadataFiles(repositories);
     return status;

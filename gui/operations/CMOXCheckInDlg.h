@@ -192,8 +192,6 @@ private:
     // The code review rule of checking in to those repositories: 2 or a
     // conflict clears and disables the box, 3 checks and locks it.
     void ApplyCodeReviewRequirement();
-    // After a check-in into a changelist made at accept: its tracker
-    // attachments and fix actions; the status of saving the fixes.
     uint8_t SendNewChangelistActions();
     // Whether the attach button stays enabled: a single repository whose
     // three attach policies are 2 allows it only for a recursive check-in.
@@ -231,6 +229,11 @@ public:
     // check-in becomes an event of that pending changelist, all sent in one
     // call at the end. Returns 0, 76 when cancelled, 18 when a refused file
     // was reported, or the run's failure with its text in errorText.
+    // After an operation into a changelist made in its dialog: the
+    // changelist's new tracker attachments (tied to it) and fix actions are
+    // sent; the status of saving the fixes (its failure shown over parent).
+    static uint8_t SendChangelistTrackerActions(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                                const CMOXChangelistOptionGroup& changelist);
     static uint8_t CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                 const std::vector<CZQString>& items, CMOXCheckinOptions options,
                                 uint32_t changelistId, std::vector<uint8_t>& statuses,

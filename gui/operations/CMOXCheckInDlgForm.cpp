@@ -610,19 +610,22 @@ void CMOXCheckInDlg::ApplyCodeReviewRequirement() {
 }
 
 uint8_t CMOXCheckInDlg::SendNewChangelistActions() {
-    CMOXAttachActionList* attach = m_changelist->GetNewAttachActions();
-    CMOXFixDefectActionList* fix = m_changelist->GetNewFixActions();
-    if (m_changelist->m_chosenId == kMOXNoChangelist || !attach || !fix) return kCmdStatusOK;
+    return SendChangelistTrackerActions(this, GetClientDoc(), Mainline(), *m_changelist);
+}
+
+uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                                     const CMOXChangelistOptionGroup& changelist) {
+    CMOXAttachActionList* attach = changelist.GetNewAttachActions();
+    CMOXFixDefectActionList* fix = changelist.GetNewFixActions();
+    if (!doc || changelist.m_chosenId == kMOXNoChangelist || !attach || !fix) return kCmdStatusOK;
     for (uint32_t i = 1; i <= attach->GetCount(); ++i)
-        if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = m_changelist->m_chosenId;
-    CMOXClientDoc* doc = GetClientDoc();
-    doc->ProcessPendingAttachments(this, *attach, CMOXFixDefectActionList(), 0);
+        if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
+    doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
     if (fix->GetCount() == 0) return kCmdStatusOK;
-    const uint8_t status =
-        doc->Comms()->SaveBrindelEventActionsToChangelist(fix, Mainline(), m_changelist->m_chosenId);
+    const uint8_t status = doc->Comms()->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId);
     CZQString prefix(kMOXCheckInAttachChangelistErrorPrefix);
     CZQString why = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, doc->ReplaceRenamableFieldCodesInCZQString(prefix), this, nullptr, &why);
+    VRMessageIfErrorBox(status, doc->ReplaceRenamableFieldCodesInCZQString(prefix), parent, nullptr, &why);
     return status;
 }
 

@@ -28,6 +28,12 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "support/qt/ModalSteps.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXChangelist.h"
@@ -484,6 +490,52 @@ private slots:
         QCOMPARE(s.Get(policies, 2, options), uint8_t(0));
         QCOMPARE(tmoxtest::TempDir::read(fresh.file("a.txt")), std::string("a\n"));
         QCOMPARE(tmoxtest::TempDir::read(fresh.file("sub/b.txt")), std::string("b\n"));
+    }
+
+    // A changelist made for the add takes its tracker attachments once the
+    // files are added, and its fix actions are saved to it.
+    void newChangelistAttachments() {
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.work.write("n.txt", "n\n");
+        // The changelist the new-changelist dialog makes.
+        uint32_t id = kMOXNoChangelist;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "adds", id, "Main")), 0);
+        CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest&) {
+            CMOXNewChangelistResult made;
+            made.accepted = true;
+            made.id = id;
+            made.attachActions.reset(new CMOXAttachActionList());
+            auto* action = new CMOXAttachAction();
+            action->m_itemRecordID = 101;
+            action->m_changelistAttach = true;
+            action->m_mainline = "Main";
+            made.attachActions->AddAttachActionToList(action);
+            made.fixActions.reset(new CMOXFixDefectActionList());
+            auto* fix = new CMOXFixDefectAction();
+            fix->m_itemRecordID = 101;
+            made.fixActions->AddFixDefectActionToList(fix);
+            return made;
+        });
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+        dialog.m_checkCheckInChangelist->setChecked(true);
+        dialog.m_comboChangelistName->setCurrentIndex(0);
+        dialog.m_texteditComments->setPlainText("new");
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.accept(); });
+        CMOXOperationDialogs::SetNewChangelistOpener({});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const std::vector<std::string> attached = s.record.All(CMOXRequestAttachToBrindelWithEvents::kType);
+        QCOMPARE(attached.size(), size_t(1));
+        CMOXRequestAttachToBrindelWithEvents request;
+        tmoxtest::RequestRecord::ReadHex(attached[0], request);
+        QCOMPARE(request.m_attachActions.GetCount(), 1u);
+        QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
+        QCOMPARE(request.m_fixActions.GetCount(), 0u);
+        QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
     }
 
     // A picture of the dialog over a folder with a few entries.
