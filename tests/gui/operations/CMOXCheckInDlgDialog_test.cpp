@@ -37,6 +37,7 @@
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -697,6 +698,44 @@ private slots:
             QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == row.checkedIn, row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
         }
+    }
+
+    // External issue attachments go to the plug-in once the check-in
+    // stands, with the version checked in; the one the plug-in refuses is
+    // reported and the check-in stays done.
+    void externalAttachmentsAfterTheCheckIn() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        Edit(s.work, "a.txt", "edited\n");
+        CMOXExternalIssueAttachmentList attachments;
+        auto* attachment = new CMOXExternalIssueAttachment();
+        attachment->m_connectionName = "Nowhere";
+        attachment->m_issueID = "N-1";
+        attachments.AddIssueAttachmentToList(attachment);
+        CMOXCheckinOptions options;
+        options.branch = "Main";
+        options.repository = "Main";
+        options.userName = "ann";
+        options.comment = "fixed";
+        options.externalAttachments = &attachments;
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        CZQString errorText;
+        uint8_t status = 0xFF;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options,
+                                                  0xFFFFFFFFu, statuses, versions, errorText);
+        });
+        QCOMPARE(int(status), 0);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0], QString("Jira reported the following error when trying to attach to N-1 on Nowhere:\n\n"
+                                   "Not allowed to attach to external issue ID."));
+        QCOMPARE(attachment->m_files.GetCount(), 1u);
+        QCOMPARE(attachment->m_files.FetchIssueFileAttachmentAt(1)->m_version, 2u);
     }
 
     // The code review rule of every listed repository, asked at exec: a
