@@ -355,6 +355,22 @@ private slots:
         }
     }
 
+    // The server's drawing of a workflow that is no image the viewer reads:
+    // the viewer's failure is reported; no workflow shows nothing.
+    void workflowDiagram() {
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const std::shared_ptr<CMOXWorkflowList> workflows = s.doc.ClientCache()->GetWorkflowList(nullptr);
+        QVERIFY(workflows && workflows->GetCount() > 0);
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            s.doc.LaunchWorkflowDiagramViewer(nullptr, workflows->FetchWorkflowAt(1));
+            s.doc.LaunchWorkflowDiagramViewer(nullptr, nullptr);
+        });
+        QCOMPARE(shown, QStringList{"Error diagramming workflow: Could not launch internal viewer."});
+    }
+
     // The user's tracker logins stored on the server, read back with the
     // user's details.
     void trackerLogins() {
