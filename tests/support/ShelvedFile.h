@@ -1,6 +1,7 @@
 // A shelf holding one shelved file, made through a communications object
 // that is pointed at the devserver: the shelf named NAME on the mainline
-// gets the bytes of a local file as REPOSITORY/FILE (shelved over version 1).
+// gets the bytes of a local file as REPOSITORY/FILE (shelved over version 1,
+// or the version given; empty for a new file).
 #pragma once
 
 #include <memory>
@@ -16,7 +17,7 @@ namespace tmoxtest {
 // A copy of the shelf with its file list; null when a step failed.
 inline std::unique_ptr<CMOXShelf> ShelveOneFile(CMOXComms& comms, const char* mainline, const char* shelfName,
                                                 const char* repository, const char* fileName,
-                                                const std::string& localPath) {
+                                                const std::string& localPath, const std::string& version = "1") {
     CMOXShelf fresh;
     fresh.m_name = shelfName;
     CZQString errorText;
@@ -26,7 +27,7 @@ inline std::unique_ptr<CMOXShelf> ShelveOneFile(CMOXComms& comms, const char* ma
     request.m_branch = mainline;
     request.m_repositoryPath = repository;
     request.m_shelfFileName = fileName;
-    request.m_versionText = "1";
+    request.m_versionText = CZQString::fromUTF8(version.c_str());
     request.SetLocalFilename(CZQString::fromUTF8(localPath.c_str()));
     CMOXRequestShelveFileResp* reply = nullptr;
     CMOXCachedClientHiddenFile* cache = nullptr;

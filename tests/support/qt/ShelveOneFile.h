@@ -6,10 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestShelf.h"
-#include "records/CMOXShelf.h"
+#include "support/ShelvedFile.h"
 #include "support/TestSupport.h"
 
 namespace tmoxqtest {
@@ -20,27 +18,7 @@ inline std::unique_ptr<CMOXShelf> ShelveOneFile(CMOXClientDoc& doc, const tmoxte
                                                 const std::string& name, const std::string& bytes,
                                                 const std::string& version = "1") {
     const std::string source = scratch.write(name, bytes);
-    CMOXShelf fresh;
-    fresh.m_name = "S";
-    CZQString errorText;
-    if (doc.Comms()->AddEditShelf("Main", &fresh, errorText) != 0) return nullptr;
-    CMOXRequestShelveFile request;
-    request.m_shelfName = "S";
-    request.m_branch = "Main";
-    request.m_repositoryPath = "Main";
-    request.m_shelfFileName = CZQString::fromUTF8(name.c_str());
-    request.m_versionText = CZQString::fromUTF8(version.c_str());
-    request.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
-    CMOXRequestShelveFileResp* reply = nullptr;
-    CMOXCachedClientHiddenFile* cache = nullptr;
-    const uint8_t status = doc.Comms()->ShelveSingleFile(request, reply, false, cache, nullptr);
-    delete reply;
-    if (status != 0) return nullptr;
-    CMOXShelfList* shelves = nullptr;
-    doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
-    std::unique_ptr<CMOXShelfList> owned(shelves);
-    const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName("S") : nullptr;
-    return std::unique_ptr<CMOXShelf>(shelf ? shelf->Clone() : nullptr);
+    return tmoxtest::ShelveOneFile(*doc.Comms(), "Main", "S", "Main", name.c_str(), source, version);
 }
 
 }  // namespace tmoxqtest
