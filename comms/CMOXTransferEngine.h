@@ -223,8 +223,24 @@ struct CMOXReturnedFile {
 enum class CMOXTransferAnswer { kYes, kNo, kYesToAll, kNoToAll, kCancel };
 struct CMOXOtherFolderQuestion {
     CZQString serverPath;
-    CZQString checkoutDir;  // where the file is checked out
+    CZQString checkoutDir;  // where the file is checked out (the run's folder when only the computer differs)
     CZQString workDir;      // where the run is
+    bool otherFolder = true;  // the question is about the folder
+    // Set when the question is about the computer: the one the user checked
+    // the file out on, and this one.
+    CZQString checkoutComputer;
+    CZQString thisComputer;
+};
+
+// The answers to the folder and computer questions; an All answer switches
+// its question off. A run keeps them across its items when the caller hands
+// them in (CMOXCheckinOptions::placeAnswers); otherwise each item starts
+// afresh, asking only about other folders.
+struct CMOXCheckoutPlaceAnswers {
+    bool askFolder = true;
+    bool fromThisFolder = false;  // a file checked out to another folder goes from the run's
+    bool askComputer = false;
+    bool fromThisComputer = true;  // a file the user checked out on another computer goes from this one
 };
 
 // What a check-in sends and how: the get settings it shares (branch,
@@ -249,8 +265,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // Set: each check-in goes into a pending changelist through it instead of
     // to the server (false stops the run).
     std::function<bool(CMOXChangelistCheckInEvent&)> addToChangelist;
-    // A file checked out to another folder; no callback answers no.
+    // A file checked out to another folder, or by this user on another
+    // computer than `computer` (asked only when placeAnswers asks it); no
+    // callback answers no.
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
+    CMOXCheckoutPlaceAnswers* placeAnswers = nullptr;  // in and out
 
     // ---- issue-tracker attachments ----
     // Asked at every repository entry before its files (its tracker
@@ -639,11 +658,13 @@ private:
     // false (reported) when it has none or it does not exist.
     bool OpenReturnFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText,
                           bool mustExist);
-    // The other-folder question, remembered for the rest of the item once
-    // answered for all.
-    CMOXTransferAnswer AskOtherFolder(const CZQString& serverPath, const CZQString& checkoutDir,
-                                      const CZQString& workDir,
-                                      const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask);
+    // Whether a listed file goes ahead from the run's folder on this
+    // computer: the folder and computer questions as their answers stand
+    // (kYesToAll: it goes and the folder's answer stands for the rest).
+    CMOXTransferAnswer DecideCheckoutPlace(const CMOXFileListObj& row, const CZQString& serverPath,
+                                           const CZQString* checkoutDir, const CZQString& workDir,
+                                           CMOXCheckoutPlaceAnswers& answers,
+                                           const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask);
     bool IsCheckinNeeded(const CZQString& workDir, const CZQString& fileName, const CZQString& serverVersion,
                          bool& merged, bool& unchanged, CZQString& storedVersion, CZQString& mergeText);
     bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath, bool merged,
@@ -664,9 +685,6 @@ private:
     // A bundle member's refusal: a kServerError with outcome kSkipped.
     void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch);
     uint8_t m_lastRefusal = 0;
-    // The other-folder answer given for all of the item's files, once given.
-    CMOXTransferAnswer m_otherFolderAnswer = CMOXTransferAnswer::kYes;
-    bool m_otherFolderRemembered = false;
     CMOXCheckinOptions m_checkin;
     CMOXUncheckoutOptions m_uncheckout;
     std::vector<CZQString> m_memberDirs;      // per bundle member: its working directory

@@ -176,21 +176,42 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
     return ok && !m_cancelled;
 }
 
-CMOXTransferAnswer CMOXTransferEngine::AskOtherFolder(
-    const CZQString& serverPath, const CZQString& checkoutDir, const CZQString& workDir,
-    const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask) {
-    if (m_otherFolderRemembered) return m_otherFolderAnswer;
-    CMOXOtherFolderQuestion question;
-    question.serverPath = serverPath;
-    question.checkoutDir = checkoutDir;
-    question.workDir = workDir;
-    const CMOXTransferAnswer answer = ask ? ask(question) : CMOXTransferAnswer::kNoToAll;
-    if (answer == CMOXTransferAnswer::kYesToAll || answer == CMOXTransferAnswer::kNoToAll ||
-        answer == CMOXTransferAnswer::kCancel) {
-        m_otherFolderRemembered = true;
-        m_otherFolderAnswer = answer;
+CMOXTransferAnswer CMOXTransferEngine::DecideCheckoutPlace(
+    const CMOXFileListObj& row, const CZQString& serverPath, const CZQString* checkoutDir, const CZQString& workDir,
+    CMOXCheckoutPlaceAnswers& answers, const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask) {
+    const bool otherFolder = checkoutDir != nullptr;
+    // Only the user's own check-out has a computer that counts.
+    const bool otherComputer = !m_undoRun && row.m_checkedOutBy.Compare(m_options.userName, true) == 0 &&
+                               !row.m_checkoutComputer.IsEmpty() &&
+                               row.m_checkoutComputer.Compare(m_checkin.computer, true) != 0;
+    const bool askComputer = answers.askComputer && otherComputer;
+    const bool askFolder = answers.askFolder && otherFolder;
+    if (askComputer || askFolder) {
+        CMOXOtherFolderQuestion question;
+        question.serverPath = serverPath;
+        question.checkoutDir = otherFolder ? *checkoutDir : workDir;
+        question.workDir = workDir;
+        question.otherFolder = askFolder;
+        if (askComputer) {
+            question.checkoutComputer = row.m_checkoutComputer;
+            question.thisComputer = m_checkin.computer;
+        }
+        const CMOXTransferAnswer answer = ask ? ask(question) : CMOXTransferAnswer::kNoToAll;
+        if (answer == CMOXTransferAnswer::kCancel) return answer;
+        const bool yes = answer == CMOXTransferAnswer::kYes || answer == CMOXTransferAnswer::kYesToAll;
+        const bool all = answer == CMOXTransferAnswer::kYesToAll || answer == CMOXTransferAnswer::kNoToAll;
+        if (askFolder) {
+            answers.fromThisFolder = yes;
+            if (all) answers.askFolder = false;
+        }
+        if (askComputer) {
+            answers.fromThisComputer = yes;
+            if (all) answers.askComputer = false;
+        }
     }
-    return answer;
+    if ((otherFolder && !answers.fromThisFolder) || (otherComputer && !answers.fromThisComputer))
+        return CMOXTransferAnswer::kNo;
+    return otherFolder && !answers.askFolder ? CMOXTransferAnswer::kYesToAll : CMOXTransferAnswer::kYes;
 }
 
 bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFileListObj& row,
@@ -265,8 +286,12 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             return true;
         }
     }
-    m_otherFolderRemembered = m_undoRun && m_uncheckout.skipPrompts;
-    m_otherFolderAnswer = CMOXTransferAnswer::kYesToAll;
+    CMOXCheckoutPlaceAnswers itemAnswers;
+    if (m_undoRun && m_uncheckout.skipPrompts) {
+        itemAnswers.askFolder = false;
+        itemAnswers.fromThisFolder = true;
+    }
+    CMOXCheckoutPlaceAnswers& answers = !m_undoRun && m_checkin.placeAnswers ? *m_checkin.placeAnswers : itemAnswers;
     const auto& otherFolder = m_undoRun ? m_uncheckout.otherFolder : m_checkin.otherFolder;
 
     bool ok = true, seenRepository = false, usingRepository = false;
@@ -306,13 +331,13 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             continue;
         }
         const CZQString* checkoutDir = row->GetCheckoutWorkDir();
+        const CMOXTransferAnswer choice = DecideCheckoutPlace(*row, serverPath, checkoutDir, workDir, answers, otherFolder);
+        if (choice == CMOXTransferAnswer::kCancel) {
+            ok = false;
+            break;
+        }
+        if (choice == CMOXTransferAnswer::kNo) continue;
         if (checkoutDir) {
-            const CMOXTransferAnswer choice = AskOtherFolder(serverPath, *checkoutDir, workDir, otherFolder);
-            if (choice == CMOXTransferAnswer::kCancel) {
-                ok = false;
-                break;
-            }
-            if (choice == CMOXTransferAnswer::kNo || choice == CMOXTransferAnswer::kNoToAll) continue;
             const bool all = choice == CMOXTransferAnswer::kYesToAll;
             if ((row->m_flags & CMOXFileListObj::kFlagShared) && (m_undoRun || all))
                 list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);

@@ -326,6 +326,13 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         std::string key;
         if (!CheckoutKey(w[1], w[2], key)) return error = "no file " + w[2], false;
         DevCheckout c;
+        static const std::string kComputer = "computer=";
+        if (rest.compare(0, kComputer.size(), kComputer) == 0) {
+            std::string word;
+            NextWord(rest, word);
+            c.computer = word.substr(kComputer.size());
+            if (c.computer.empty() || rest.empty()) return error = "checkout needs computer=NAME FOLDER", false;
+        }
         c.user = w[0];
         c.folder = rest;
         while (!c.folder.empty() && (c.folder.back() == ' ' || c.folder.back() == '\t')) c.folder.pop_back();

@@ -13,6 +13,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
@@ -173,6 +174,17 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     versions.assign(items.size(), CZQString());
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    if (options.userName.IsEmpty()) options.userName = doc->Comms()->GetUserName();
+    if (options.computer.IsEmpty()) options.computer = doc->Comms()->GetClientDescription();
+    // The location and computer answers hold for the whole run; the user's
+    // default says whether another computer is asked about or let through.
+    CMOXCheckoutPlaceAnswers placeAnswers;
+    if (!options.placeAnswers) {
+        placeAnswers.askComputer =
+            doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
+        placeAnswers.fromThisComputer = !placeAnswers.askComputer;
+        options.placeAnswers = &placeAnswers;
+    }
     std::unique_ptr<CElectronicSignature> signature;
     if (changelistId == 0xFFFFFFFFu) {
         CZQString mainline;

@@ -79,6 +79,8 @@ extern const char* const kMOXCheckInNothingToAttachText;
 // The location question of a file checked out to another folder: the server
 // path, the check-out folder, the folder it is checked in from.
 extern const char* const kMOXCheckInOtherLocationQuestion;
+extern const char* const kMOXCheckInOtherComputerQuestion;
+extern const char* const kMOXCheckInOtherLocationAndComputerQuestion;
 // The items of the local-files combo box, in row order.
 extern const char* const kMOXCheckInHandleLocalTexts[4];
 

@@ -59,6 +59,12 @@ const char* const kMOXCheckInNothingToAttachText = "There are no files to attach
 const char* const kMOXCheckInOtherLocationQuestion =
     "The file was checked out from a different location.\n\nFile:                          %s\nChecked out from:   "
     "%s\nChecking in from:     %s\n\nDo you want to continue?";
+const char* const kMOXCheckInOtherComputerQuestion =
+    "The file was checked out from a different computer.\n\nFile:                          %s\nChecked out from:   "
+    "%s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
+const char* const kMOXCheckInOtherLocationAndComputerQuestion =
+    "The file was checked out from a different location on a different computer.\n\nFile:                          "
+    "%s\nChecked out from:   %s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
 const char* const kMOXCheckInHandleLocalTexts[4] = {"Get file after check in", "Keep checked out",
                                                     "Leave local copy as is", "Remove local copy"};
 
@@ -790,9 +796,24 @@ void CMOXCheckInDlg::accept() {
 }
 
 CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestion& question) {
-    std::string text = kMOXCheckInOtherLocationQuestion;
-    for (const CZQString* value : {&question.serverPath, &question.checkoutDir, &question.workDir})
-        text.replace(text.find("%s"), 2, value->GetSafeStringPtr());
+    const bool computer = !question.checkoutComputer.IsEmpty();
+    std::string text = !computer                ? kMOXCheckInOtherLocationQuestion
+                       : question.otherFolder ? kMOXCheckInOtherLocationAndComputerQuestion
+                                              : kMOXCheckInOtherComputerQuestion;
+    std::vector<const CZQString*> values = {&question.serverPath, &question.checkoutDir};
+    if (computer)
+        values.insert(values.end(), {&question.checkoutComputer, question.otherFolder ? &question.workDir
+                                                                                       : &question.checkoutDir,
+                                     &question.thisComputer});
+    else
+        values.push_back(&question.workDir);
+    size_t at = 0;
+    for (const CZQString* value : values) {
+        at = text.find("%s", at);
+        const std::string filled = value->GetSafeStringPtr();
+        text.replace(at, 2, filled);
+        at += filled.size();
+    }
     switch (CMOXGetCheckoutCommonDlg::Ask(this, CZQString::fromUTF8(text.c_str()),
                                           {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
                                            CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel})) {

@@ -700,6 +700,97 @@ private slots:
         }
     }
 
+    // Two files ann checked out on another computer (and to another folder
+    // or not): the computer question by the user's default, each answer
+    // deciding for its file or, with All, for the rest of the run (the files
+    // are items of their own); this computer's name in other letters asks
+    // nothing. Every check-in names this computer; the edits are kept.
+    void filesCheckedOutOnAnotherComputer() {
+        enum Kind { kNone, kComputer, kBoth, kFolder };
+        struct Row {
+            const char* name;
+            const char* computer;  // the check-outs' computer, "" for none
+            bool elsewhere;        // checked out to another folder
+            bool warn;             // CheckInFileDefault_WarnForDiffCheckout
+            std::deque<int> answers;
+            Kind kind;
+            size_t checkedIn;
+        };
+        const int yes = CVRMessageBox::MBYes, yesAll = CVRMessageBox::MBYesAll, no = CVRMessageBox::MBNo,
+                  noAll = CVRMessageBox::MBNoAll, cancel = CVRMessageBox::MBCancel;
+        const Row rows[] = {
+            {"computer: Yes, then No", "desk", false, true, {yes, no}, kComputer, 1},
+            {"computer: No, then Yes", "desk", false, true, {no, yes}, kComputer, 1},
+            {"computer: Yes All", "desk", false, true, {yesAll}, kComputer, 2},
+            {"computer: No All", "desk", false, true, {noAll}, kComputer, 0},
+            {"computer: Cancel", "desk", false, true, {cancel}, kComputer, 0},
+            {"computer: warning off", "desk", false, false, {}, kNone, 2},
+            {"this computer in capitals", "TESTS", false, true, {}, kNone, 2},
+            {"no computer recorded", "", false, true, {}, kNone, 2},
+            {"folder and computer: Yes All", "desk", true, true, {yesAll}, kBoth, 2},
+            {"folder and computer: No All", "desk", true, true, {noAll}, kBoth, 0},
+            {"folder, computer warning off: Yes All", "desk", true, false, {yesAll}, kFolder, 2},
+            {"folder, this computer: Yes, then Yes", "tests", true, true, {yes, yes}, kFolder, 2},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir elsewhere;
+            std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"};
+            const std::string on = *row.computer ? std::string("computer=") + row.computer + " " : std::string();
+            for (const char* name : {"a.txt", "b.txt"})
+                seed.push_back(std::string("checkout ann Main Main/") + name + " shared " + on +
+                               (row.elsewhere ? elsewhere.path() : std::string("{work}")));
+            Session s(seed, true);
+            QVERIFY(s.ok);
+            const std::string out = row.elsewhere ? elsewhere.path() : s.work.path();
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            Edit(s.work, "a.txt", "edited a\n");
+            Edit(s.work, "b.txt", "edited b\n");
+            CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+            defaults.SetValue(CMOXDialogDefaults::kCheckInWarnForDiffCheckout, row.warn);
+            s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt", "b.txt"});
+            for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+                CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+                item->m_checkoutLocation = CZQString::fromUTF8(out.c_str());
+                item->m_checkoutComputer = row.computer;
+                if (row.elsewhere) item->SetCheckoutWorkDir(CZQString::fromUTF8(s.work.path().c_str()));
+            }
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            tmoxqtest::PromptScript script(row.answers);
+            int result = -1;
+            RunWithOK(dialog, result, [](CMOXCheckInDlg& d) { d.m_editComments->setPlainText("work"); });
+            QVERIFY2(script.asked.size() == row.answers.size(),
+                     qPrintable(QString(row.name) + ": " + QString::number(script.asked.size())));
+            if (row.kind != kNone) {
+                std::string question = row.kind == kFolder  ? kMOXCheckInOtherLocationQuestion
+                                       : row.kind == kBoth ? kMOXCheckInOtherLocationAndComputerQuestion
+                                                           : kMOXCheckInOtherComputerQuestion;
+                std::vector<std::string> values = {"Main/a.txt", out};
+                if (row.kind == kFolder) values.push_back(s.work.path());
+                else values.insert(values.end(), {row.computer, row.kind == kBoth ? s.work.path() : out, "tests"});
+                for (const std::string& value : values) question.replace(question.find("%s"), 2, value);
+                QVERIFY2(script.asked[0] == question, qPrintable(QString::fromStdString(script.asked[0])));
+                QVERIFY2(script.buttons[0].size() == 5, row.name);
+            }
+            const std::vector<std::string> sent = s.record.All(CMOXRequestCheckinFile::kType);
+            QVERIFY2(sent.size() == row.checkedIn, qPrintable(QString(row.name) + ": " + QString::number(sent.size())));
+            for (const std::string& hex : sent) {
+                CMOXRequestCheckinFile request;
+                QVERIFY(tmoxtest::RequestRecord::ReadHex(hex, request));
+                QVERIFY2(Text(request.m_event.m_computer) == "tests", row.name);
+            }
+            if (row.answers == std::deque<int>{yes, no} || row.answers == std::deque<int>{no, yes}) {
+                CMOXRequestCheckinFile request;
+                QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[0], request));
+                QVERIFY2(Text(request.m_event.m_name) == (row.answers[0] == yes ? "a.txt" : "b.txt"), row.name);
+            }
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited a\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", row.name);
+        }
+    }
+
     // External issue attachments go to the plug-in once the check-in
     // stands, with the version checked in; the one the plug-in refuses is
     // reported and the check-in stays done.

@@ -41,13 +41,16 @@ inline CMOXFileListObj* FileItem(const std::string& name, int16_t type) {
 struct OperationSession {
     // The document speaks as the computer "tests"; onThisComputer: ann's
     // mapping of Main is that computer's (listed with its name), else one on
-    // every computer.
+    // every computer. "{work}" in a line stands for the working folder.
     explicit OperationSession(const std::vector<std::string>& lines, bool onThisComputer = false) {
         std::vector<std::string> args = record.ServerArgs();
         args.insert(args.end(), {"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line",
                                  (onThisComputer ? "workdiron tests ann Main Main " : "workdir ann Main Main ") +
                                      work.path()});
-        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        for (std::string line : lines) {
+            for (size_t at; (at = line.find("{work}")) != std::string::npos;) line.replace(at, 6, work.path());
+            args.insert(args.end(), {"--line", line});
+        }
         ok = server.Start(args);
         if (ok) ok = PointAtDevServer(doc, server) == 0;
     }
