@@ -708,8 +708,8 @@ void CMOXCheckInDlg::accept() {
     CZQString errorText;
     uint8_t status = doc->ServerConnect(false);
     std::vector<uint8_t> statuses;
+    uint32_t codeReview = 0xFFFFFFFFu;
     if (status == kCmdStatusOK) {
-        uint32_t codeReview = 0xFFFFFFFFu;
         CZQString label;
         bool replaceLabel = false;
         CMOXChangelistSettleRules rules;
@@ -785,6 +785,9 @@ void CMOXCheckInDlg::accept() {
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         CMOXOperationDialogs::ShowChangelists(doc, this, Mainline(), m_changelist->m_chosenId);
     if (status == kCmdStatusOK || status == 24 || status == kCmdStatusCancelled || status == 83 || status == 90) {
+        if (codeReview != 0xFFFFFFFFu && doc->ClientCache())
+            doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(Mainline(), codeReview,
+                                                                                      nullptr);
         QDialog::accept();
     } else if (status == 17) {
         m_sessionEnded = true;

@@ -4,7 +4,11 @@
 // code review lists.
 #pragma once
 
+#include <cstdint>
+
 class CMOXClientCacheManager;
+class CZQString;
+class QWidget;
 
 class CMOXCodeReviewListController {
 public:
@@ -17,6 +21,12 @@ public:
     // Empties the cached code review list (none is held before a list view
     // registers).
     void ClearModel() {}
+    // Reads one review of the mainline again into the cached list after an
+    // operation changed it (view: the one asking, or null); without a list
+    // there is nothing to refresh.
+    void RefreshDataForCodeReview(const CZQString& mainline, uint32_t reviewId, QWidget* view) {
+        (void)mainline, (void)reviewId, (void)view;
+    }
 
 private:
     CMOXClientCacheManager* m_cacheManager;
