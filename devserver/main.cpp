@@ -1,18 +1,25 @@
 // tmox-devserver: the stand-in version-control server for tests.
 //
-//   tmox-devserver [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] [--fault NAME]...
-//                 [--seed FILE]... [--line DIRECTIVE]...
+//   tmox-devserver [--parent-fd N] [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE]
+//                 [--fault NAME]... [--seed FILE]... [--line DIRECTIVE]...
 //
 // --seed reads a seed file of repository content (format: DevRepository.h,
-// devserver/README.md); --line applies one directive.
+// devserver/README.md); --line applies one directive. --parent-fd names the
+// read end of a pipe whose write end only the starting process holds: the
+// server ends as soon as that end closes, however its starter ends.
 //
 // Listens on the loopback address only. With --port 0 (the default) a free
 // port is chosen and "port N" is printed on standard output.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -23,9 +30,22 @@ namespace {
 int Usage(const char* message) {
     std::fprintf(stderr, "tmox-devserver: %s\n", message);
     std::fprintf(stderr,
-                 "usage: tmox-devserver [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] "
+                 "usage: tmox-devserver [--parent-fd N] [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] "
                  "[--fault NAME]... [--seed FILE]... [--line DIRECTIVE]...\n");
     return 2;
+}
+
+// Ends the process when `descriptor` reaches end of file (or fails): the
+// starter holds the pipe's only write end, so this happens when it ends, by a
+// crash as well. A starter already gone gives end of file at once.
+void EndWithParentPipe(int descriptor) {
+    std::thread([descriptor]() {
+        char byte;
+        for (;;) {
+            const ssize_t n = ::read(descriptor, &byte, 1);
+            if (n == 0 || (n < 0 && errno != EINTR)) ::_exit(0);
+        }
+    }).detach();
 }
 
 }  // namespace
@@ -36,7 +56,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue) {
+        if (arg == "--parent-fd" && hasValue) {
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            const long fd = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || fd < 0 || fd > 65535 || ::fcntl(static_cast<int>(fd), F_GETFD) < 0)
+                return Usage("--parent-fd needs an open descriptor");
+            EndWithParentPipe(static_cast<int>(fd));
+        } else if (arg == "--port" && hasValue) {
             const std::string v = argv[++i];
             char* end = nullptr;
             unsigned long port = std::strtoul(v.c_str(), &end, 10);

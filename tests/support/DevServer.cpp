@@ -38,7 +38,18 @@ bool DevServer::Start(const std::vector<std::string>& args) {
         m_error = "pipe failed";
         return false;
     }
-    std::vector<std::string> all{program, "--port", "0"};
+    // The server inherits the read end; the write end stays in this process
+    // only (close-on-exec), so it closes when the process ends.
+    int life[2];
+    const bool made = ::pipe2(life, O_CLOEXEC) == 0;
+    if (!made || ::fcntl(life[0], F_SETFD, 0) != 0) {
+        for (int fd : {out[0], out[1]}) ::close(fd);
+        if (made)
+            for (int fd : life) ::close(fd);
+        m_error = "pipe failed";
+        return false;
+    }
+    std::vector<std::string> all{program, "--parent-fd", std::to_string(life[0]), "--port", "0"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(&a[0]);
@@ -51,12 +62,15 @@ bool DevServer::Start(const std::vector<std::string>& args) {
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
+    ::close(life[0]);
     if (rc != 0) {
         ::close(out[0]);
+        ::close(life[1]);
         m_error = std::string("spawn failed: ") + std::strerror(rc);
         return false;
     }
     m_pid = pid;
+    m_lifeline = life[1];
 
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -80,6 +94,8 @@ bool DevServer::Start(const std::vector<std::string>& args) {
 }
 
 void DevServer::Stop() {
+    if (m_lifeline >= 0) ::close(m_lifeline);
+    m_lifeline = -1;
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGTERM);
     int status = 0;

@@ -1,5 +1,7 @@
 // Starts the built tmox-devserver on a free loopback port for a test and
-// stops it again.
+// stops it again. The server also ends by itself when the process that
+// started it ends, however it ends (it watches a pipe only this process
+// writes to), so a crashed test leaves no server holding its output.
 #pragma once
 
 #include <sys/types.h>
@@ -19,7 +21,8 @@ public:
 
     // Spawns the server with the extra arguments (e.g. "--user", "ann:pw")
     // and --port 0, and waits up to 30 seconds for its port line. False with
-    // a message in error().
+    // a message in error(). Any thread may start it: the server lives as
+    // long as this process, not the starting thread.
     bool Start(const std::vector<std::string>& args);
     // Ends the server (SIGTERM, then SIGKILL) and reaps it.
     void Stop();
@@ -27,12 +30,14 @@ public:
     uint16_t port() const { return m_port; }
     const std::string& error() const { return m_error; }
     bool running() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
 
     // $TMOX_DEVSERVER when set, else TMOX_BUILD_DIR/devserver/tmox-devserver
     static std::string ProgramPath();
 
 private:
     pid_t m_pid = -1;
+    int m_lifeline = -1;  // the write end of the pipe the server watches
     uint16_t m_port = 0;
     std::string m_error;
 };
