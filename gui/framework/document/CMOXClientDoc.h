@@ -39,6 +39,7 @@ class CMOXDiffMergeSettings;
 class CMOXShelf;
 class CMOXShelfFile;
 class CMOXClientCacheManager;
+class CMOXCachedClientHiddenFile;
 class CMOXClientHiddenFile;
 class CMOXComms;
 class CMOXEventContainerList;
@@ -388,6 +389,16 @@ public:
     // Whether the file's check-out user is the connection's user or one of
     // that user's former names, ignoring case; false for null.
     bool IsFileCheckedOutByMe(const CMOXFileListObj* file);
+    // The folder's metadata file belongs to another branch or repository:
+    // while ask is set, asks whether to reset it (Yes, No; with several
+    // files also Yes All, which clears ask for the rest of the run), then
+    // switches its header to the branch, repository and ids. 76 when the
+    // user says No, 255 when the switch fails (or there is no metadata
+    // file), else 0.
+    uint8_t HandleBranchRepoMismatchInHiddenFile(bool& ask, const CZQString& branch, const CZQString& repository,
+                                                 const CZQString& directory, QWidget* parent, QPixmap* icon,
+                                                 CMOXCachedClientHiddenFile*& metadata, const CZQString& mainlineId,
+                                                 uint32_t branchRepoId, bool severalFiles);
 
     // Help at the topic of the alias and the tab alias joined (the alias alone
     // when the tab alias is empty); see OnF1HelpByAlias below.

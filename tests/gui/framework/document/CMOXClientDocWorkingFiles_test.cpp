@@ -1,5 +1,8 @@
 // Files checked out by the connection's user: by the user's name or one of
-// the user's former names, ignoring case.
+// the user's former names, ignoring case. A working folder whose metadata
+// file belongs to another branch or repository: the question by answer and
+// number of files, and the header switched only when the user goes on.
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -7,8 +10,30 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+
+namespace {
+
+// Clicks the button with this text of the client's own box and keeps the
+// texts of all its buttons, in the order they were given (the box fills its
+// slots from the last).
+tmoxqtest::Step AnswerNoting(const QString& button, QStringList& offered) {
+    return [button, &offered](QWidget* modal) {
+        auto* box = qobject_cast<CVRMessageBox*>(modal);
+        if (!box) return false;
+        for (int slot = CVRMessageBox::kSlots; slot >= 1; --slot)
+            if (box->ButtonAt(slot)) offered << box->ButtonAt(slot)->text();
+        return tmoxqtest::Answer(button)(modal);
+    };
+}
+
+CZQString Z(const std::string& text) { return CZQString(text.c_str()); }
+
+}  // namespace
 
 class CMOXClientDocWorkingFilesTest : public QObject {
     Q_OBJECT
@@ -41,6 +66,82 @@ private slots:
         file.m_checkedOutBy = CZQString(checkedOutBy.toUtf8().constData());
         QCOMPARE(doc.IsFileCheckedOutByMe(&file), mine);
         QVERIFY(!doc.IsFileCheckedOutByMe(nullptr));
+    }
+    void branchRepoMismatch_data() {
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<QString>("answer");  // empty: the box is closed
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("askAfter");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList one{"&Yes", "&No"}, several{"&Yes", "Ye&s All", "&No"};
+        QTest::newRow("one file, Yes") << false << true << "&Yes" << 0 << true << one;
+        QTest::newRow("one file, No") << false << true << "&No" << 76 << true << one;
+        QTest::newRow("one file, closed") << false << true << "" << 76 << true << one;
+        QTest::newRow("several, Yes") << true << true << "&Yes" << 0 << true << several;
+        QTest::newRow("several, Yes All") << true << true << "Ye&s All" << 0 << false << several;
+        QTest::newRow("several, No") << true << true << "&No" << 76 << true << several;
+        QTest::newRow("not asked again") << true << false << "" << 0 << false << QStringList();
+    }
+    void branchRepoMismatch() {
+        QFETCH(bool, several);
+        QFETCH(bool, ask);
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(bool, askAfter);
+        QFETCH(QStringList, buttons);
+        tmoxtest::TempDir dir;
+        const CZQString folder = Z(dir.path());
+        QVERIFY(CMOXClientHiddenFile(folder).CreateHiddenFile("Main", "Main/old", "uuid-1", 7));
+        auto* metadata = new CMOXCachedClientHiddenFile(folder, false, 0);
+        std::unique_ptr<CMOXCachedClientHiddenFile> owner(metadata);
+        QVERIFY(!metadata->IsForBranchAndRepo(CZQString("Dev"), CZQString("Main/new")));
+        CMOXClientDoc doc;
+        QStringList offered;
+        std::deque<tmoxqtest::Step> steps;
+        if (!answer.isEmpty()) steps.push_back(AnswerNoting(answer, offered));
+        tmoxqtest::Driver driver(steps);
+        uint8_t result = 0;
+        QStringList shown = driver.Run([&] {
+            result = doc.HandleBranchRepoMismatchInHiddenFile(ask, "Dev", "Main/new", folder, nullptr, nullptr,
+                                                              metadata, "uuid-2", 9, several);
+        });
+        QCOMPARE(int(result), status);
+        QCOMPARE(ask, askAfter);
+        if (!answer.isEmpty()) QCOMPARE(offered, buttons);
+        const QString question = QString("A different branch or repository is already associated with the "
+                                         "directory:\n\t%1\nGetting files to this location will reset the branch "
+                                         "and repository associated with this directory.\nDo you want to "
+                                         "continue?")
+                                     .arg(QString::fromStdString(dir.path()));
+        // The box wraps long lines after a blank.
+        shown.replaceInStrings(" \n", " ");
+        QCOMPARE(shown, buttons.isEmpty() ? QStringList() : QStringList{question});
+        // The header on disk: switched with its ids, or left as it was.
+        CZQString branch, repository, mainlineId;
+        uint32_t id = 0;
+        QVERIFY(CMOXClientHiddenFile(folder).GetMOXBranchAndRepositoryAndIDs(branch, repository, mainlineId, id));
+        const bool switched = status == 0;
+        QCOMPARE(QString(branch.GetSafeStringPtr()), QString(switched ? "Dev" : "Main"));
+        QCOMPARE(QString(repository.GetSafeStringPtr()), QString(switched ? "Main/new" : "Main/old"));
+        QCOMPARE(QString(mainlineId.GetSafeStringPtr()), QString(switched ? "uuid-2" : "uuid-1"));
+        QCOMPARE(id, switched ? 9u : 7u);
+    }
+    // A switch that cannot be made is a failure, not a success.
+    void branchRepoMismatchSwitchFails() {
+        CMOXClientDoc doc;
+        bool ask = false;
+        CMOXCachedClientHiddenFile* none = nullptr;
+        QCOMPARE(int(doc.HandleBranchRepoMismatchInHiddenFile(ask, "Dev", "Main", "/nowhere", nullptr, nullptr, none,
+                                                              "uuid", 1, true)),
+                 255);
+        tmoxtest::TempDir dir;
+        const std::string gone = dir.file("gone");
+        CMOXCachedClientHiddenFile missing(Z(gone), false, 0);
+        CMOXCachedClientHiddenFile* metadata = &missing;
+        QCOMPARE(int(doc.HandleBranchRepoMismatchInHiddenFile(ask, "Dev", "Main", Z(gone), nullptr, nullptr,
+                                                              metadata, "uuid", 1, true)),
+                 255);
     }
 };
 
