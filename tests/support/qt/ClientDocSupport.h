@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "support/DevServer.h"
@@ -51,6 +53,16 @@ inline CMOXOptions* CacheServerOptions(CMOXClientDoc& doc) {
     auto* options = new CMOXOptions();
     doc.ClientCache()->GetClientCache().SetServerOptions(options, 1, CVRDateTime());
     return options;
+}
+
+// Mainline Main's own options, as edit leaves them, put into the cache.
+inline void CacheMainMainlineOptions(CMOXClientDoc& doc, const std::function<void(CMOXMainlineOptions&)>& edit) {
+    auto* list = new CMOXMainlineOptionsList();
+    auto* main = new CMOXMainlineOptions();
+    main->SetMainlineName(CZQString("Main"));
+    edit(*main);
+    list->AddOptionsToList(main);
+    doc.ClientCache()->GetClientCache().SetMainlineOptions(list, CVRDateTime());
 }
 
 inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
