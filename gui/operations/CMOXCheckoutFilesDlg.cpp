@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ const char* const kMOXCheckoutCommentTooLongText = "Comments must be less than %
 const char* const kMOXCheckoutErrorPrefix = "An error occurred during check out: ";
 const char* const kMOXCheckoutAttachFixFailedText =
     "Attaching the files to %DFLP_L% was successful, but there was an error attempting to fix %DFLP_L%:\n";
+const char* const kMOXCheckoutCopyDeniedText =
+    "An error occurred while copying the files \n\t%s \nto the working directory due to a lack of security access. "
+    "\nThe file was still checked out from the repository, but you may encounter problems when trying to work with "
+    "it.";
 
 namespace {
 
@@ -55,6 +61,12 @@ CZQString TrimmedRight(CZQString text) {
 
 void Warn(const char* text, QWidget* parent) {
     VRMessageBox(CZQString(text), parent, QMessageBox::Warning, g_ppixmapCheckOut);
+}
+
+CZQString WithPath(const char* text, const CZQString& path) {
+    CZQString out;
+    out.SafeFormat(text, path.GetSafeStringPtr());
+    return out;
 }
 
 }  // namespace
@@ -299,6 +311,7 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
         status = HandleCheckoutOnSingleFile(&progress, doc, &progress, m_repositoryFilePath, run, policies,
                                             m_changelist->m_chosenId, nullptr, errorText);
         if (status == kCmdStatusCancelled) return status;
+        if (status != kCmdStatusOK) status = ReportHistoricalFailure(status, progress, errorText);
     } else if (m_fileList) {
         if (m_fileList->GetCount() == 0) return kCmdStatusOK;
         CZQStringList branches;
@@ -311,6 +324,27 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
     }
     progress.SetValue(progress.Maximum());
     return status;
+}
+
+uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress,
+                                                      const CZQString& errorText) {
+    CZQString text;
+    if (status == kCmdStatusErrorCopyingFiles) {
+        const int slash = m_repositoryFilePath.ReverseFind('/');
+        CZQString localPath = m_workingFolder;
+        if (localPath.Right(1) != "/") localPath += "/";
+        localPath += m_repositoryFilePath.Mid(slash + 1, static_cast<int>(m_repositoryFilePath.GetLength()) - slash - 1);
+        const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
+        text = WithPath(writable ? kMOXCheckoutCopyFailedText : kMOXCheckoutCopyDeniedText, m_repositoryFilePath);
+    } else {
+        CZQString why = GetClientDoc() && GetClientDoc()->Comms() ? GetClientDoc()->Comms()->GetLastErrorMessage()
+                                                                 : CZQString();
+        if (why.IsEmpty()) why = errorText;
+        text = CheckoutRefusalText(status, m_repositoryFilePath, why);
+    }
+    std::vector<CVRMessageBox::ButtonId> buttons = {CVRMessageBox::MBOK};
+    if (progress.Maximum() > 1) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+    return Ask(&progress, text, buttons) == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
 }
 
 void CMOXCheckoutFilesDlg::resizeEvent(QResizeEvent* event) {

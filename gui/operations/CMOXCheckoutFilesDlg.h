@@ -64,6 +64,10 @@ private:
     // The head entry FilterFileListByDirectories put before the files.
     void TakeOffRepositoryEntry();
     void SendNewChangelistActions();
+    // The question for the historical file's failed check-out (its status's
+    // text; for 29 by whether the local file is writable): 76 on Cancel,
+    // else 0.
+    uint8_t ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, const CZQString& errorText);
 
     bool m_checkoutCancelled = false;
 };

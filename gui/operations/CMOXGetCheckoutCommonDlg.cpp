@@ -72,6 +72,7 @@ struct Run {
     bool withTools = true;  // replace questions offer Differences and Merge
     CZQString errorText;
     CZQString lastFile;  // the local path of the last file reported
+    bool reportFailures = true;  // failed files asked about (a single file's caller reports its own)
 
     // More than one file: questions carry their answers for all files.
     bool Multiple() const { return progress && progress->Maximum() > 1; }
@@ -115,7 +116,7 @@ struct Run {
     // g_fReportCopyErrors is set, with Skip, Skip All and Cancel.
     void CopyFailed(const char* format, const CZQString& path, const CZQString& why) {
         AddError(why);
-        if (!g_fReportCopyErrors) return;
+        if (!reportFailures || !g_fReportCopyErrors) return;
         CZQString text = Filled(format, path);
         if (!why.IsEmpty()) {
             text += "\n";
@@ -231,6 +232,11 @@ CZQString TrimLineEnd(CZQString text) {
 }  // namespace
 
 void CMOXGetCheckoutCommonDlg::SetPromptHook(CMOXPromptHook hook) { PromptHook() = std::move(hook); }
+
+CZQString CMOXGetCheckoutCommonDlg::CheckoutRefusalText(uint8_t status, const CZQString& path,
+                                                        const CZQString& errorText) {
+    return CheckoutRefusal(status, path, path, errorText, CMOXCheckoutReports());
+}
 
 int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
                                   const CZQString& title) {
@@ -408,8 +414,13 @@ uint8_t CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(QWidget* parent, CM
         repositoryFilePath.Mid(slash + 1, static_cast<int>(repositoryFilePath.GetLength()) - slash - 1);
     CMOXCheckoutReports reports;
     std::vector<CMOXTransferEvent> checkedOut;
-    const uint8_t status =
-        CheckoutFiles(parent, doc, progress, {name}, options, policies, reports, nullptr, errorText, &checkedOut);
+    std::vector<uint8_t> replies;
+    uint8_t status =
+        CheckoutFiles(parent, doc, progress, {name}, options, policies, reports, &replies, errorText, &checkedOut, true);
+    // The server's refusal of the one file is the result.
+    if (status != kCmdStatusOK && status != kCmdStatusCancelled)
+        for (uint8_t reply : replies)
+            if (reply != kCmdStatusOK) status = reply;
     if (checkedOut.empty()) return status;
     if (version) *version = checkedOut.front().version;
     if (status != kCmdStatusOK) return status;
@@ -486,10 +497,10 @@ WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFile
 uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                            const std::vector<CZQString>& items, CMOXGetOptions options,
                                            CMOXLocalFilePolicies& policies, CZQString& errorText,
-                                           bool autoMerge, bool withoutTools) {
+                                           bool autoMerge, bool singleFile) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, autoMerge, !withoutTools, {}, {}};
+    Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile};
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
@@ -517,10 +528,10 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                                                 const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                                 CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
                                                 std::vector<uint8_t>* statuses, CZQString& errorText,
-                                                std::vector<CMOXTransferEvent>* checkedOut) {
+                                                std::vector<CMOXTransferEvent>* checkedOut, bool singleFile) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, false, true, {}, {}};
+    Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile};
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&](const CMOXTransferEvent& event) {
         switch (event.kind) {
@@ -550,7 +561,9 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                     serverPath += run.lastFile.Mid(slash + 1, static_cast<int>(run.lastFile.GetLength()) - slash - 1);
                 }
                 const CZQString text = CheckoutRefusal(event.status, run.lastFile, serverPath, why, reports);
-                if (text.IsEmpty() || policies.writable == kWritableFileSkip || run.cancelled) break;
+                if (text.IsEmpty() || !run.reportFailures || policies.writable == kWritableFileSkip ||
+                    run.cancelled)
+                    break;
                 std::vector<Button> buttons = {CVRMessageBox::MBOK};
                 if (run.Multiple() && event.status != kCmdStatusAlreadyInPendingChangelist)
                     buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};

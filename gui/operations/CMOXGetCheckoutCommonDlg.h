@@ -200,23 +200,30 @@ public:
     // it) as the options say into the working folders, in bundles of 31,
     // leaving out the document's cloaked repositories and sending its
     // end-of-line format and comparison method; questions by the policies
-    // (with Differences and Merge unless withoutTools; a merge tries the
-    // automatic merge first with autoMerge). Returns 0, 76 when cancelled,
-    // or the failure's status with its text in errorText.
+    // (with Differences and Merge; a merge tries the automatic merge first
+    // with autoMerge). Returns 0, 76 when cancelled, or the failure's status
+    // with its text in errorText. singleFile: the get of one file whose
+    // caller reports its failure (HandleGetOnSingleFile): no Differences or
+    // Merge, and a file that cannot be placed is not asked about (29).
     static uint8_t GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                             const std::vector<CZQString>& items, CMOXGetOptions options,
                             CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge = false,
-                            bool withoutTools = false);
+                            bool singleFile = false);
     // Checks every item out the same way; each refused file is reported by
     // its status (93, 52, 54 or another) while the reports and the writable
     // policy allow, and statuses, when given, receives the status of every
     // check-out reply in order (0 for a file checked out); checkedOut, when
-    // given, the engine's report of every file checked out.
+    // given, the engine's report of every file checked out. singleFile: the
+    // caller reports the failure of its one file; nothing is asked.
     static uint8_t CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                  const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                  CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
                                  std::vector<uint8_t>* statuses, CZQString& errorText,
-                                 std::vector<CMOXTransferEvent>* checkedOut = nullptr);
+                                 std::vector<CMOXTransferEvent>* checkedOut = nullptr, bool singleFile = false);
+    // The report of a refused check-out of the file at path by its status
+    // (93, 52, 54, or another with errorText, else the status's own text);
+    // empty for 76.
+    static CZQString CheckoutRefusalText(uint8_t status, const CZQString& path, const CZQString& errorText);
 
     // Gets one version (empty: the latest) of one file (repositoryFilePath:
     // repository and name) to localPath, whose folder is made first; the
@@ -224,8 +231,8 @@ public:
     // (the file then recorded in its metadata file), else the folder it is
     // mapped into. The local copy is decided by policy alone, answered for
     // this file only (Replace, Skip or Cancel); the file is read-only unless
-    // makeWritable. 11 when the
-    // local name is not the server's.
+    // makeWritable. 11 when the local name is not the server's; a file that
+    // cannot be placed gives 29 without a question (the caller reports it).
     static uint8_t HandleGetOnSingleFile(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                          const CZQString& branch, const CZQString& repositoryFilePath,
                                          const CZQString& version, const CZQString& localPath,
@@ -233,7 +240,9 @@ public:
                                          bool force, bool locationIsWorkingDirectory, CZQString& errorText);
 
     // Checks one file out (repositoryFilePath: repository and name) as
-    // CheckoutFiles; version, when given, receives the checked-out version.
+    // CheckoutFiles, leaving the report of a refusal or of a file that
+    // cannot be placed (29) to the caller; version, when given, receives
+    // the checked-out version.
     // With a changelist id other than 0xFFFFFFFF the file then joins that
     // pending changelist as one check-in event made from the check-in dialog
     // defaults, and a failure to add it is the result (the file stays

@@ -176,10 +176,13 @@ void CMOXGetFilesDlg::accept() {
     uint8_t status = doc ? doc->ServerConnect(false) : static_cast<uint8_t>(kCmdStatusClientFailure);
     if (doc && status == kCmdStatusOK) {
         g_fReportCopyErrors = true;
-        bool found = false;
-        status = BuildFinalFileList(doc, found, m_labelName.IsEmpty() ? nullptr : m_labelName.GetSafeStringPtr(),
-                                    timestamp, m_stateId, m_checkRecursive->isChecked() || m_flag, m_includeRemoved,
-                                    &location, true, kGetFileCommand);
+        bool found = true;
+        // A historical file has no folder under "<Working Directory>": none
+        // is made (the get then says so).
+        if (!m_historyMode || !(location == kWorkingDirectoryLocation))
+            status = BuildFinalFileList(doc, found, m_labelName.IsEmpty() ? nullptr : m_labelName.GetSafeStringPtr(),
+                                        timestamp, m_stateId, m_checkRecursive->isChecked() || m_flag,
+                                        m_includeRemoved, &location, true, kGetFileCommand);
         if (status == kCmdStatusOK && found && (m_fileList || m_historyMode)) {
             CMOXLocalFilePolicies policies;
             policies.writable = policies.checkedOut = policies.modified = policies.removedModified =

@@ -23,6 +23,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXFileListObj.h"
+#include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
@@ -425,6 +426,56 @@ private slots:
         QCOMPARE(dialog.m_editFiles->text(), QString("Main/a.txt (version 1)"));
         QCOMPARE(tmoxtest::TempDir::read(elsewhere.file("a.txt")), std::string("one\n"));
         QVERIFY(Mode(elsewhere.file("a.txt")) & 0200);
+    }
+
+    // A historical check-out that fails is asked about once, by its status,
+    // with the file's repository path and OK alone, and the dialog closes
+    // as accepted: another user's check-out refuses an exclusive one (93);
+    // a local copy that cannot be replaced (immutable) gives the
+    // security-access text, the file checked out all the same and the
+    // local copy kept.
+    void historicalVersionFails() {
+        struct Row {
+            const char* name;
+            bool heldByBob;
+            const char* asked;
+        };
+        const Row rows[] = {
+            {"held by another user", true,
+             "Unable to exclusively check out the following file: \nMain/a.txt \nIt is already checked out by another "
+             "user."},
+            {"local copy cannot be replaced", false,
+             "An error occurred while copying the files \n\tMain/a.txt \nto the working directory due to a lack of "
+             "security access. \nThe file was still checked out from the repository, but you may encounter problems "
+             "when trying to work with it."},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir bobs, elsewhere;
+            std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"};
+            if (row.heldByBob) seed.push_back("checkout bob Main Main/a.txt shared " + bobs.path());
+            Session s(seed);
+            QVERIFY(s.ok);
+            ::chmod(elsewhere.write("a.txt", "old\n").c_str(), 0444);
+            std::unique_ptr<tmoxtest::ImmutableFile> locked;
+            if (!row.heldByBob) {
+                locked.reset(new tmoxtest::ImmutableFile(elsewhere.file("a.txt")));
+                if (!locked->ok()) QSKIP("no immutable files here");
+            }
+            CMOXCheckoutFilesDlg dialog(&s.doc, "Main", "Main", "Main/a.txt", "1", Z(elsewhere.path()), nullptr);
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [](CMOXCheckoutFilesDlg& d) {
+                d.m_checkExclusiveCheckout->setChecked(true);
+                d.m_comboWritableFiles->setCurrentText("Replace");
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1 && !dialog.GetCheckoutCancelled(), row.name);
+            QVERIFY2(script.asked.size() == 1, row.name);
+            QCOMPARE(QString::fromStdString(script.asked[0]), QString(row.asked));
+            QVERIFY2(script.buttons[0] == std::vector<Button>{CVRMessageBox::MBOK}, row.name);
+            locked.reset();
+            QVERIFY2(tmoxtest::TempDir::read(elsewhere.file("a.txt")) == "old\n", row.name);
+        }
     }
 
     // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.

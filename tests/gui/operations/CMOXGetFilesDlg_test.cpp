@@ -19,6 +19,7 @@
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXFileListObj.h"
+#include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
@@ -241,6 +242,58 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(elsewhere.file("a.txt")) == row.content, row.name);
             QVERIFY2(!tmoxtest::Exists(elsewhere.file("b.txt")), row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // One historical version that cannot be placed: with the location
+    // "<Working Directory>" the missing-directory message and nothing got;
+    // onto a local copy that cannot be replaced (immutable), one question,
+    // the security-access text with the file name and OK alone, the run
+    // accepted and the local copy kept.
+    void historicalFileNotPlaced() {
+        struct Row {
+            const char* name;
+            bool workingDirectoryLocation;
+            const char* shown;  // the message box, if any
+            const char* asked;  // the question, if any
+        };
+        const Row rows[] = {
+            {"working directory location", true,
+             "You did not specify a directory and there is no working directory for the following file: \n"
+             "Main/a.txt \nTo Get files, you must either select a local directory or set a working directory.",
+             nullptr},
+            {"local copy cannot be replaced", false, nullptr,
+             "An error occurred while copying the files \n\ta.txt \nto the local directory due to a lack of security "
+             "access."},
+        };
+        for (const Row& row : rows) {
+            Session s(kTwoVersions);
+            QVERIFY(s.ok);
+            tmoxtest::TempDir elsewhere;
+            ::chmod(elsewhere.write("a.txt", "old\n").c_str(), 0444);
+            std::unique_ptr<tmoxtest::ImmutableFile> locked;
+            if (!row.workingDirectoryLocation) {
+                locked.reset(new tmoxtest::ImmutableFile(elsewhere.file("a.txt")));
+                if (!locked->ok()) QSKIP("no immutable files here");
+            }
+            CMOXGetFilesDlg dialog(&s.doc, "Main", "Main/a.txt", "1", Z(elsewhere.path()), nullptr);
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [&row](CMOXGetFilesDlg& d) {
+                if (row.workingDirectoryLocation) d.m_editLocation->setText("<Working Directory>");
+            });
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(shown == (row.shown ? QStringList{row.shown} : QStringList()),
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.size() == (row.asked ? 1u : 0u), row.name);
+            if (row.asked) {
+                QCOMPARE(QString::fromStdString(script.asked[0]), QString(row.asked));
+                QVERIFY2(script.buttons[0] == std::vector<Button>{CVRMessageBox::MBOK}, row.name);
+            }
+            QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == (row.workingDirectoryLocation ? 0u : 1u), row.name);
+            locked.reset();
+            QVERIFY2(tmoxtest::TempDir::read(elsewhere.file("a.txt")) == "old\n", row.name);
+            QVERIFY2(tmoxtest::Names(elsewhere.path()) == std::vector<std::string>{"a.txt"}, row.name);
         }
     }
 

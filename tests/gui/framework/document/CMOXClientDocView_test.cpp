@@ -618,8 +618,8 @@ private slots:
         }
     }
 
-    // A check-out the server refuses (bob holds the file exclusively; the
-    // engine's report answered Skip) shows its reason; one cancelled at the question for a writable local file
+    // A check-out the server refuses (bob holds the file exclusively) shows
+    // its reason once, in the error box; one cancelled at the question for a writable local file
     // returns false without a message. The local file stays as it was.
     void aRefusedOrCancelledCheckOut() {
         for (bool cancel : {false, true}) {
@@ -639,8 +639,8 @@ private slots:
                 got = s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(local), false, false,
                                            &Parent(), &checkedOut, &fetched);
             });
-            QCOMPARE(int(script.asked.size()), 1);
-            QVERIFY(Has(script.asked[0], cancel ? "The following file is writable: " : "It is locked by another user."));
+            QCOMPARE(int(script.asked.size()), cancel ? 1 : 0);
+            if (cancel) QVERIFY(Has(script.asked[0], "The following file is writable: "));
             QVERIFY(!got);
             QVERIFY(!fetched);
             QVERIFY(!checkedOut);
@@ -648,7 +648,8 @@ private slots:
                 QCOMPARE(messages, QStringList());
             } else {
                 QCOMPARE(messages.size(), 1);
-                QVERIFY2(messages[0].startsWith("Error checking out file: "), qPrintable(messages[0]));
+                QVERIFY2(messages[0].startsWith("Error checking out file: ") && messages[0].contains("locked"),
+                         qPrintable(messages[0]));
             }
             QCOMPARE(tmoxtest::TempDir::read(local), std::string("my own work\n"));
             QVERIFY(s.doc.shown.empty());
