@@ -289,17 +289,19 @@ private slots:
                 [&](CMOXAddToShelfDlg& d) {
                     CMOXDirectoryBrowser* browser = d.m_paneDirectoryBrowser;
                     QAbstractItemModel* proxy = browser->GetProxyModel();
-                    const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+                    // Read after every wait: a plain proxy index dies with the proxy's
+                    // mapping when the folder model sorts the listing it gathered.
+                    const auto root = [browser]() { return browser->m_treeviewDirContents->rootIndex(); };
                     QStringList names;
                     for (int i = 0; i < 100 && names.isEmpty(); ++i) {
                         QTest::qWait(20);
-                        for (int row = 0; row < proxy->rowCount(root); ++row)
-                            names << proxy->index(row, 0, root).data().toString();
+                        for (int row = 0; row < proxy->rowCount(root()); ++row)
+                            names << proxy->index(row, 0, root()).data().toString();
                     }
                     seen << names.join(",") << ToQString(browser->CurrentDirectory())
                          << d.m_editBranch->text() << d.m_editRepository->text();
                     browser->m_treeviewDirContents->selectionModel()->select(
-                        proxy->index(names.indexOf("a.txt"), 0, root),
+                        proxy->index(names.indexOf("a.txt"), 0, root()),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
                     seen << QString::number(d.m_buttonOK->isEnabled());
                     d.m_buttonOK->click();
