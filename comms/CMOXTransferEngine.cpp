@@ -219,7 +219,11 @@ bool CMOXTransferEngine::FlushMetadata() {
 }
 
 bool CMOXTransferEngine::MetadataNotWritten() {
-    Error("Cannot update the metadata file of the working directory.");
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kError;
+    event.status = kCmdStatusCannotEditHiddenFile;
+    event.text = "Cannot update the metadata file of the working directory.";
+    Notify(std::move(event));
     m_cannotWrite = true;
     return false;
 }

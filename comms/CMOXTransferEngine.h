@@ -85,7 +85,8 @@ struct CMOXTransferEvent {
         kFile,         // a file's outcome (path, version, outcome)
         kText,         // ready-made lines about local files (text)
         kError,        // a local failure (text, without a line end; path: the local file a
-                       // received file could not be placed at, else empty)
+                       // received file could not be placed at, else empty; status 83 when a
+                       // metadata file cannot be written, else 0)
         kServerError,  // a server's refusal (status, text, path: the folder, branch; outcome
                        // kSkipped when it refused one member of a bundle)
         kNotFound,     // an item that matches no file (path: folder, text: file name)
@@ -96,7 +97,8 @@ struct CMOXTransferEvent {
         kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
         // check-in and undo check-out
         kCheckedIn,    // a check-in's result (path: local file, version: the new one, empty when none;
-                       // outcome kSkipped when the server refused it: its kServerError follows)
+                       // outcome kFetched when the server sent the version back, else kCurrent;
+                       // kSkipped when the server refused it: its kServerError follows)
         kUncheckedOut,  // an undone check-out (path: local file; outcome kSkipped when refused)
         kNothingCheckedOut,  // an item whose files are not checked out
         kFolderMissing,  // a working directory that does not exist (path)

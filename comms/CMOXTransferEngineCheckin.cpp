@@ -557,6 +557,7 @@ bool CMOXTransferEngine::SendCheckinBundle() {
                 continue;
             }
             event.version = got->m_fileText;
+            if (!got->m_fileReturned) event.outcome = CMOXTransferEvent::kCurrent;
             event.status = member->GetCommandStatus();
             event.text = member->GetErrorTextRef();
             Notify(event);

@@ -24,6 +24,8 @@ const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching chan
 const char* const kMOXCannotCheckInText = "The following file cannot be checked in: \n%s\n%s";
 const char* const kMOXAutoMergeFailedText =
     "The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest server version?";
+const char* const kMOXCheckInMissingFileText =
+    "The following file cannot be checked in: \n%s \nIt cannot be found in the working directory.";
 
 namespace {
 
@@ -52,6 +54,10 @@ struct CheckinRun {
     bool refusedMember = false;  // the next refusal is a bundle member's
     bool cancelled = false;
     bool reportedFailure = false;
+    bool askMissing = true;         // a file missing locally is asked about
+    bool metadataFailed = false;    // a metadata file could not be written
+    bool otherLocalFailure = false;
+    bool nothingCheckedOut = false;
     CZQString errorText;
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
@@ -78,9 +84,9 @@ struct CheckinRun {
         cancelled = true;
         if (progress) progress->cancel();
     }
-    void Log(const CZQString& localPath, const CZQString& version) const {
+    void Log(const CZQString& localPath, const CZQString& version, bool retrieved = false) const {
         if (!doc) return;
-        CZQString line("Checked in file ");
+        CZQString line(retrieved ? "Checked in and retrieved file " : "Checked in file ");
         line += localPath;
         if (version.IsEmpty()) {
             line += " (version not updated)";
@@ -103,7 +109,7 @@ struct CheckinRun {
         }
         Set(at, event.status);
         if (at < versions.size()) versions[at] = event.version;
-        Log(event.path, event.version);
+        Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
         if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() && !cancelled)
             CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
     }
@@ -118,6 +124,32 @@ struct CheckinRun {
         }
         Set(Position(event.path), kCmdStatusOK);
         Log(event.path, CZQString());
+    }
+    // A checked-out file without a local copy: skipped, asked about unless
+    // asking is off (with more than one file to go: Skip, Skip All or
+    // Cancel, which ends the run with 76; else OK).
+    void Missing(const CMOXTransferEvent& event) {
+        const auto it = positions.find(Std(event.text));
+        const size_t at = it == positions.end() ? SIZE_MAX : it->second;
+        Step(event.text);
+        Set(at, kCmdStatusOK);
+        if (!askMissing || cancelled) return;
+        std::string text = kMOXCheckInMissingFileText;
+        text.replace(text.find("%s"), 2, Std(event.text));
+        const bool several = progress && progress->Maximum() >= 2;
+        const std::vector<CVRMessageBox::ButtonId> buttons =
+            several ? std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll,
+                                                           CVRMessageBox::MBCancel}
+                    : std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBOK};
+        const std::vector<const char*> captions =
+            several ? std::vector<const char*>{"&Skip", "Skip &All", "Cancel"} : std::vector<const char*>{"OK"};
+        const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Z(text), buttons, captions,
+                                                         CZQString(kMOXProductName));
+        if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
+        if (several && answer == CVRMessageBox::MBCancel) {
+            Set(at, kCmdStatusCancelled);
+            Cancel();
+        }
     }
     // A refused member: reported by its status unless the run was cancelled.
     void Refused(const CMOXTransferEvent& event) {
@@ -146,9 +178,9 @@ struct CheckinRun {
                 question.replace(question.find("%1"), 2, Std(event.path) + "/" + NameOf(Std(refusedPath)));
                 text += question;
             }
-            const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Z(text),
-                                                             {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
-                                                             kMOXCheckInTitle);
+            const int answer = CMOXGetCheckoutCommonDlg::Ask(
+                BoxParent(), Z(text), {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
+                {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
             if (answer != CVRMessageBox::MBSkip) Cancel();
             return;
         }
@@ -169,7 +201,8 @@ struct CheckinRun {
 uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                      const std::vector<CZQString>& items, CMOXCheckinOptions options,
                                      uint32_t changelistId, std::vector<uint8_t>& statuses,
-                                     std::vector<CZQString>& versions, CZQString& errorText) {
+                                     std::vector<CZQString>& versions, CZQString& errorText,
+                                     CMOXCheckinRunExtras* extras) {
     statuses.assign(items.size(), kCmdStatusFileSkipped);
     versions.assign(items.size(), CZQString());
     errorText = CZQString();
@@ -193,7 +226,7 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         if (signed_ != kCmdStatusOK) return signed_;
         options.signature = signature.get();
     }
-    CheckinRun run{parent, doc, progress, statuses, versions, {}, {}, SIZE_MAX, {}, false, false, false, false, {}};
+    CheckinRun run{parent, doc, progress, statuses, versions};
     std::string repository = Std(options.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
     for (size_t i = 0; i < items.size(); ++i) run.positions.emplace(repository + "/" + Std(items[i]), i);
@@ -234,8 +267,16 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
                 run.Refused(event);
                 break;
             case CMOXTransferEvent::kError:
+                if (event.status == kCmdStatusCannotEditHiddenFile) run.metadataFailed = true;
+                else run.otherLocalFailure = true;
                 if (!run.errorText.IsEmpty()) run.errorText += "\n";
                 run.errorText += event.text;
+                break;
+            case CMOXTransferEvent::kFileMissing:
+                run.Missing(event);
+                break;
+            case CMOXTransferEvent::kNothingCheckedOut:
+                run.nothingCheckedOut = true;
                 break;
             default:
                 break;
@@ -255,13 +296,14 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     }
     doc->AddActivityLogBlankLine();
     errorText = run.errorText;
+    if (extras) extras->nothingCheckedOut = run.nothingCheckedOut;
     if (run.cancelled) return kCmdStatusCancelled;
     if (run.reportedFailure) return kCmdStatusSelectionPartlyFailed;
-    // Files the server refused and the user skipped keep their status; the
-    // metadata file that could not be edited counts as success.
-    if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed ||
-        status == kCmdStatusCannotEditHiddenFile)
-        return kCmdStatusOK;
+    // Files the server refused and the user skipped keep their status.
+    if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed) return kCmdStatusOK;
+    // The files went in; only a metadata file could not be written.
+    if (status == kCmdStatusErrorCopyingFiles && run.metadataFailed && !run.otherLocalFailure)
+        return kCmdStatusCannotEditHiddenFile;
     if (status != kCmdStatusOK && errorText.IsEmpty()) errorText = doc->Comms()->GetLastErrorMessage();
     return status;
 }

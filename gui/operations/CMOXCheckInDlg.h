@@ -84,6 +84,11 @@ extern const char* const kMOXCheckInOtherLocationAndComputerQuestion;
 // The items of the local-files combo box, in row order.
 extern const char* const kMOXCheckInHandleLocalTexts[4];
 
+// What a check-in run is told beyond its options, and tells back.
+struct CMOXCheckinRunExtras {
+    bool nothingCheckedOut = false;  // out: an item had no file checked out
+};
+
 class CMOXCheckInDlg : public CMOXDialog {
     Q_OBJECT
 
@@ -239,7 +244,8 @@ public:
     static uint8_t CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                 const std::vector<CZQString>& items, CMOXCheckinOptions options,
                                 uint32_t changelistId, std::vector<uint8_t>& statuses,
-                                std::vector<CZQString>& versions, CZQString& errorText);
+                                std::vector<CZQString>& versions, CZQString& errorText,
+                                CMOXCheckinRunExtras* extras = nullptr);
 };
 
 // The layout of "CheckIn": "1|W,H|" then "1|" or "0|" for the changelist,

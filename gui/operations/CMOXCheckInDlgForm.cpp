@@ -761,9 +761,17 @@ void CMOXCheckInDlg::accept() {
         progress.SetLabelText(CZQString("Checking In Files..."));
         progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
         progress.show();
+        CMOXCheckinRunExtras extras;
         status = CheckinFiles(this, doc, &progress, items, options, m_changelist->m_chosenId, statuses, versions,
-                              errorText);
+                              errorText, &extras);
         progress.close();
+        if (status == kCmdStatusOK && m_recursiveMode && extras.nothingCheckedOut) {
+            // The repository holds no file of the user's to check in.
+            doc->Comms()->ServerDisconnect(false);
+            VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
+            reject();
+            return;
+        }
         if (status == kCmdStatusOK) status = SendNewChangelistActions();
         doc->Comms()->ServerDisconnect(false);
     }

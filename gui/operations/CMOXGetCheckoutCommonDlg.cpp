@@ -240,11 +240,18 @@ CZQString CMOXGetCheckoutCommonDlg::CheckoutRefusalText(uint8_t status, const CZ
 
 int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
                                   const CZQString& title) {
+    return Ask(parent, text, buttons, {}, title);
+}
+
+int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
+                                  const std::vector<const char*>& captions, const CZQString& title) {
     if (PromptHook()) return PromptHook()(text, buttons, title);
     Button b[CVRMessageBox::kSlots];
     for (int i = 0; i < CVRMessageBox::kSlots; ++i)
         b[i] = i < static_cast<int>(buttons.size()) ? buttons[static_cast<size_t>(i)] : CVRMessageBox::MBNone;
     CVRMessageBox box(text, parent, nullptr, b[0], b[1], b[2], b[3], b[4], b[5], b[6], 1, title);
+    for (size_t i = 0; i < buttons.size() && i < captions.size(); ++i)
+        if (captions[i]) box.SetButtonText(buttons[i], CZQString(captions[i]));
     return box.exec();
 }
 

@@ -179,6 +179,9 @@ public:
     // One question: the hook's answer, else a CVRMessageBox over parent.
     static int Ask(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                    const CZQString& title = CZQString(kMOXProductName));
+    // As Ask, each button showing its caption (the hook still sees the ids).
+    static int Ask(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
+                   const std::vector<const char*>& captions, const CZQString& title);
 
     // The question for one local file a get would replace or delete: the
     // text by kind (checked out, else modified, else removed, else

@@ -75,14 +75,6 @@ void DeleteList(std::unique_ptr<CMOXFileList>& list) {
     list.reset();
 }
 
-// Gives the file name of folder contents and a time the metadata file does not record, so the
-// copy counts as changed.
-void Edit(const tmoxtest::TempDir& folder, const std::string& name, const char* contents) {
-    const std::string path = folder.write(name, contents);
-    const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
-}
-
 // Runs the dialog: act sets its controls, then OK is pressed once; the texts
 // of the boxes it shows. A dialog still open afterwards is rejected.
 QStringList RunWithOK(CMOXCheckInDlg& dialog, int& result, const std::function<void(CMOXCheckInDlg&)>& act = {}) {
@@ -188,6 +180,45 @@ private slots:
         QCOMPARE(shown, QStringList{kMOXCheckInNoFilesText});
     }
 
+    // A repository given without files: the files field names it, Recursive
+    // is offered, and OK checks in the user's checked-out files there, or,
+    // with none checked out, says "There are no files to check in." and
+    // closes the dialog unaccepted.
+    void repositoryWithoutFiles() {
+        struct Row {
+            const char* name;
+            bool checkedOut;
+            int result;
+            QStringList shown;
+        };
+        const Row rows[] = {
+            {"a file checked out", true, 1, {}},
+            {"nothing checked out", false, 0, {kMOXCheckInNoFilesText}},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            if (row.checkedOut) QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            if (row.checkedOut) tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            bool recursiveOffered = false;
+            const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
+                recursiveOffered = d.m_checkRecursive->isEnabled();
+                QCOMPARE(d.m_editFiles->text(), QString("Main Repository"));
+                d.m_editComments->setPlainText("work");
+            });
+            QVERIFY2(recursiveOffered, row.name);
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == row.result, row.name);
+            QVERIFY2(script.asked.empty(), row.name);
+            if (row.checkedOut) QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
+            if (row.checkedOut) QVERIFY(tmoxtest::IsReadOnly(s.work.file("a.txt")));
+        }
+    }
+
     // The controls from the user's dialog defaults; the local-files choice
     // by its text, the first item for a text it does not hold; Apply
     // comments to all disabled for a single file.
@@ -290,7 +321,7 @@ private slots:
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-            Edit(s.work, "a.txt", "edited\n");
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
             CacheCheckinMinimum(s.doc, 10);
             CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
             std::unique_ptr<CMOXFileList> list = Files(row.files);
@@ -339,19 +370,26 @@ private slots:
                        "file Main/gone.txt text 1 1000 one\\n"});
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-            Edit(s.work, "changed.txt", "edited\n");
+            tmoxqtest::EditFile(s.work, "changed.txt", "edited\n");
             ::unlink(s.work.file("gone.txt").c_str());
             CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
             std::unique_ptr<CMOXFileList> list = Files({"changed.txt", "same.txt", "gone.txt"});
             dialog.SetFilesToCheckin(list.get());
             DeleteList(list);
-            tmoxqtest::PromptScript script;
+            // The missing file is asked about and skipped.
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBSkip)});
             int result = -1;
             const QStringList shown = RunWithOK(dialog, result, [&row](CMOXCheckInDlg& d) {
                 d.m_editComments->setPlainText("work");
                 d.m_comboHandleLocalFiles->setCurrentIndex(row.localItem);
             });
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QCOMPARE(script.asked, std::vector<std::string>{"The following file cannot be checked in: \nMain/gone.txt "
+                                                            "\nIt cannot be found in the working directory."});
+            QVERIFY2(script.buttons[0] == (std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip,
+                                                                                 CVRMessageBox::MBSkipAll,
+                                                                                 CVRMessageBox::MBCancel}),
+                     row.name);
             QVERIFY2(result == 1, row.name);
             QVERIFY2(dialog.GetKeptCheckedOut() == (row.localItem == 1), row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("changed.txt")) == "edited\n", row.name);
@@ -393,7 +431,7 @@ private slots:
                                     "error-status=" + std::to_string(row.refusal)}));
             CMOXClientDoc doc;
             QCOMPARE(int(tmoxqtest::PointAtDevServer(doc, refusing)), 0);
-            Edit(work, "a.txt", "edited\n");
+            tmoxqtest::EditFile(work, "a.txt", "edited\n");
             ::chmod(work.file("a.txt").c_str(), 0644);
             CMOXCheckInDlg dialog(nullptr, &doc, "Main", nullptr, false, "Main");
             std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
@@ -468,7 +506,7 @@ private slots:
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-            Edit(s.work, "a.txt", "edited\n");
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
             CMOXCodeReview made;
             made.m_name = "Parser";
         made.m_authors.AddUInt32(2);  // ann: the review is one of hers
@@ -605,7 +643,7 @@ private slots:
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-            Edit(s.work, "a.txt", "edited\n");
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
             CacheMainlineOptions(s.doc, [](CMOXMainlineOptions& main) {
                 main.m_minCommentLengthForCheckin = 3;
                 main.m_minCommentLengthForPromoteRebase = 5;
@@ -665,7 +703,7 @@ private slots:
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
             if (!row.elsewhere && *row.holder == 'a') QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
             const std::string folder = row.elsewhere || *row.holder == 'b' ? elsewhere.path() : s.work.path();
-            Edit(s.work, "a.txt", "edited\n");
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
             CacheMainlineOptions(s.doc, [&row](CMOXMainlineOptions& main) {
                 main.m_allowCheckinWithoutCheckout = row.withoutCheckout;
             });
@@ -743,8 +781,8 @@ private slots:
             QVERIFY(s.ok);
             const std::string out = row.elsewhere ? elsewhere.path() : s.work.path();
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-            Edit(s.work, "a.txt", "edited a\n");
-            Edit(s.work, "b.txt", "edited b\n");
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
             CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
             defaults.SetValue(CMOXDialogDefaults::kCheckInWarnForDiffCheckout, row.warn);
             s.doc.GetUserOptions().SetDialogDefaults(defaults);
@@ -800,7 +838,7 @@ private slots:
         QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
         s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
         QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
-        Edit(s.work, "a.txt", "edited\n");
+        tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
         CMOXExternalIssueAttachmentList attachments;
         auto* attachment = new CMOXExternalIssueAttachment();
         attachment->m_connectionName = "Nowhere";
@@ -923,7 +961,7 @@ private slots:
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-            Edit(s.work, "a.txt", "edited\n");
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
             const tmoxqtest::ScriptTool tool;
             tmoxqtest::UseTool(s.doc, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
                                tool.Template(" %1 %2"));

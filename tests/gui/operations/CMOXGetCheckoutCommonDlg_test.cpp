@@ -624,21 +624,14 @@ private slots:
 class CMOXCheckInDlgTest : public QObject {
     Q_OBJECT
 
-    static CMOXCheckinOptions Options() {
-        CMOXCheckinOptions options;
-        options.repository = "Main";
-        options.branch = "Main";
-        options.userName = "ann";
-        options.comment = "work";
-        return options;
-    }
+    static CMOXCheckinOptions Options() { return Session::CheckinOptions(); }
     // Checks out every file of Main into the working directory.
     static void CheckOutAll(Session& s) { QCOMPARE(int(s.CheckOut({CZQString("/")})), 0); }
 
 private slots:
     // Changed, unchanged and missing checked-out files: the changed one gets
     // its new version, the unchanged one has its check-out undone (0), the
-    // missing one keeps 231; the user's contents stay.
+    // missing one is asked about and skipped (0); the user's contents stay.
     void statusesOfChangedUnchangedAndMissingFiles() {
         Session s({"file Main/changed.txt text 1 1000 one\\n", "file Main/same.txt text 1 1000 one\\n",
                    "file Main/gone.txt text 1 1000 one\\n"});
@@ -652,21 +645,21 @@ private slots:
         std::vector<CZQString> versions;
         CMOXProgressDlg progress(nullptr, "Check In", true);
         progress.SetRange(0, 3);
-        Script script;
+        Script script({int(CVRMessageBox::MBSkip)});
         CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, &progress,
                                      {CZQString("changed.txt"), CZQString("same.txt"), CZQString("gone.txt")},
                                      Options(), 0xFFFFFFFFu, statuses, versions, s.errorText);
         std::string seen;
         for (uint8_t st : statuses) seen += std::to_string(st) + " ";
         for (const std::string& a : script.asked) seen += "| " + a;
-        QVERIFY2(statuses == (std::vector<uint8_t>{0, 0, 231}), (seen + S(s.errorText)).c_str());
+        QVERIFY2(statuses == (std::vector<uint8_t>{0, 0, 0}), (seen + S(s.errorText)).c_str());
         QCOMPARE(S(versions[0]), std::string("2"));
         QVERIFY(versions[1].IsEmpty() && versions[2].IsEmpty());
         QCOMPARE(tmoxtest::TempDir::read(changed), std::string("edited\n"));
         QCOMPARE(Mode(changed), 0444);
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("same.txt")), std::string("one\n"));
         const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
-        QVERIFY(log.find("Checked in file " + changed + " (version 2)") != std::string::npos);
+        QVERIFY(log.find("Checked in and retrieved file " + changed + " (version 2)") != std::string::npos);
         QVERIFY(log.find("Checked in file " + s.work.file("same.txt") + " (version not updated)") !=
                 std::string::npos);
     }

@@ -3,6 +3,9 @@
 // pointed at it as ann, and a record of the requests it received.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,14 @@ inline CMOXFileListObj* FileItem(const std::string& name, int16_t type) {
     return item;
 }
 
+// Writes contents into the folder's file with a time the metadata file does
+// not record, so that the copy counts as changed.
+inline void EditFile(const tmoxtest::TempDir& folder, const std::string& name, const std::string& contents) {
+    const std::string path = folder.write(name, contents);
+    const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
+}
+
 struct OperationSession {
     // The document speaks as the computer "tests"; onThisComputer: ann's
     // mapping of Main is that computer's (listed with its name), else one on
@@ -59,6 +70,15 @@ struct OperationSession {
         options.repository = "Main";
         options.branch = "Main";
         options.userName = "ann";
+        return options;
+    }
+    // A check-in of Main by ann with the comment "work".
+    static CMOXCheckinOptions CheckinOptions() {
+        CMOXCheckinOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        options.comment = "work";
         return options;
     }
     uint8_t Get(CMOXLocalFilePolicies& policies, int files, CMOXGetOptions options) {
