@@ -400,7 +400,9 @@ TEST_F(InterfaceStatesAndFields, EachTypeOfValueIsSetOnTheFile) {
         SCOPED_TRACE(c.what);
         const int code = c.set(&m_context);
         EXPECT_EQ(c.code, code) << LastError(code);
-        if (c.code != 0) EXPECT_NE(std::string::npos, LastError(code).find(c.detail)) << LastError(code);
+        if (c.code != 0) {
+            EXPECT_NE(std::string::npos, LastError(code).find(c.detail)) << LastError(code);
+        }
     }
     // The file's values, in the definitions' order; refused values left
     // the earlier ones.

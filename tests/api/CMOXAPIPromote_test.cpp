@@ -382,7 +382,9 @@ TEST(InterfacePromoteRows, ProblemFlagAndLines) {
         EXPECT_EQ(c.problem ? 0 : 1, flag);
         const std::string first = std::string("Main/lib: ") + (c.rebase ? "Rebased" : "Promoted") + "   New repository\n";
         ASSERT_EQ(first, out.substr(0, first.size()));
-        if (c.line) EXPECT_EQ("Main/a.txt: " + std::string(c.line) + "\n", out.substr(first.size()));
+        if (c.line) {
+            EXPECT_EQ("Main/a.txt: " + std::string(c.line) + "\n", out.substr(first.size()));
+        }
     }
 }
 

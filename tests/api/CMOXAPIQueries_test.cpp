@@ -258,7 +258,9 @@ TEST_F(InterfaceQueries, ListingsAndSearches) {
     };
     for (const SubCase& c : subcases) {
         SCOPED_TRACE(c.repository);
-        if (c.removeFirst) ASSERT_EQ(0, tmox_delete_repo(&m_context, c.removeFirst, "", 0, 1, 0)) << LastError(1);
+        if (c.removeFirst) {
+            ASSERT_EQ(0, tmox_delete_repo(&m_context, c.removeFirst, "", 0, 1, 0)) << LastError(1);
+        }
         TMOXRepo** repos = nullptr;
         int count = -1;
         ASSERT_EQ(0, tmox_list_subrepos(&m_context, c.repository, &repos, &count)) << LastError(1);

@@ -101,7 +101,9 @@ TEST(InterfaceRecords, FilePropertiesByForm) {
         EXPECT_EQ(static_cast<int>(row.size & 0xFFFFFFFF), file->fileSize32);
         EXPECT_EQ(1, file->bIsShared);
         EXPECT_EQ(row.expectedType, file->fileType);
-        if (row.recordSize >= 96) EXPECT_EQ(row.size, file->fileSize);
+        if (row.recordSize >= 96) {
+            EXPECT_EQ(row.size, file->fileSize);
+        }
         if (row.recordSize == 112) {
             EXPECT_EQ("Review", Member(file->state));
             // The deleted field and the one without a value are left out.

@@ -68,8 +68,9 @@ TEST(InterfaceRequestFactory, DiffersFromTheCommandLineOnlyInRequest1754) {
     for (uint32_t t = 0; t <= 0xFFFF; ++t) {
         const uint16_t type = static_cast<uint16_t>(t);
         EXPECT_EQ(MOXCLIIsRemovedReplyType(true, type), MOXAPIIsRemovedRequestType(true, type)) << type;
-        if (type != 1754)
+        if (type != 1754) {
             EXPECT_EQ(MOXCLIIsRemovedReplyType(false, type), MOXAPIIsRemovedRequestType(false, type)) << type;
+        }
     }
     EXPECT_TRUE(MOXCLIIsRemovedReplyType(false, 1754));
     EXPECT_FALSE(MOXAPIIsRemovedRequestType(false, 1754));

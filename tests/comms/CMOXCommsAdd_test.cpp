@@ -398,8 +398,9 @@ TEST_F(CommsAddTest, BundledGetSetsTheFirstMemberText) {
         std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
         ASSERT_TRUE(reply);
         EXPECT_EQ(r.errorText, !m_comms.GetLastErrorMessage().IsEmpty()) << Text(m_comms.GetLastErrorMessage());
-        if (r.errorText)
+        if (r.errorText) {
             EXPECT_EQ(Text(reply->GetResponseAt(3)->GetErrorTextRef()), Text(m_comms.GetLastErrorMessage()));
+        }
         EXPECT_EQ(r.byteCounts, progress.m_showByteCounts);
         EXPECT_EQ(2, progress.m_transferDirection);
         EXPECT_EQ(nullptr, m_comms.Progress().fileAddOrGet);

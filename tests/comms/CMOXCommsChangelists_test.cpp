@@ -295,7 +295,9 @@ TEST_F(CommsChangelistsTest, FilesQueuedForAttachmentAsTheServerSays) {
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.status, m_comms.QueueAttachFileList(row.event));
-        if (row.status) EXPECT_EQ(row.error, Text(m_comms.GetLastErrorMessage()));
+        if (row.status) {
+            EXPECT_EQ(row.error, Text(m_comms.GetLastErrorMessage()));
+        }
     }
     EXPECT_EQ(0, m_comms.CommitAttachDefectAction());
     EXPECT_EQ(0, m_comms.GetUseCount());

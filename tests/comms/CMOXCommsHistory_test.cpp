@@ -148,9 +148,10 @@ TEST_F(CommsHistoryTest, RepositoryHistoryLongerThanOnePageIsAssembledInOrder) {
     std::set<uint32_t> ids;
     for (uint32_t i = 1; i <= all->GetCount(); ++i) {
         ids.insert(all->FetchEventContainerAt(i)->GetEvent()->GetDBRecordID());
-        if (i > 1)
+        if (i > 1) {
             EXPECT_NE(kCompareGreater,
                       all->Compare(all->FetchEventContainerAtNonConst(i - 1), all->FetchEventContainerAtNonConst(i)));
+        }
     }
     EXPECT_EQ(5100u, ids.size());
     ASSERT_FALSE(progress.labels.empty());
@@ -176,7 +177,9 @@ TEST_F(CommsHistoryTest, PagingStopsOnAServerThatDoesNotMoveOrFails) {
         std::unique_ptr<CMOXEventContainerList> owned(all);
         EXPECT_EQ(r.status, status);
         EXPECT_EQ(r.status == 0, all != nullptr);
-        if (all && std::string(r.directives) == "pagesize 2\n") EXPECT_EQ(3u, all->GetCount());
+        if (all && std::string(r.directives) == "pagesize 2\n") {
+            EXPECT_EQ(3u, all->GetCount());
+        }
     }
 }
 

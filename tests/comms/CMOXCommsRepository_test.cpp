@@ -171,7 +171,9 @@ TEST_F(CommsRepositoryTest, TreesStopAtTheNumberSaveForExpandedRepositories) {
         EXPECT_TRUE(deep->GetData()->m_flags & CMOXFileListObj::kFlagHasSubRepositories);
         EXPECT_FALSE(tree->FetchChildAt(2)->GetData()->m_flags & CMOXFileListObj::kFlagHasSubRepositories);
         ASSERT_EQ(row.deepChildren, deep->GetChildCount());
-        if (row.deepChildren) EXPECT_EQ(row.d1Loaded, deep->FetchChildAt(1)->GetChildCount() == 1);
+        if (row.deepChildren) {
+            EXPECT_EQ(row.d1Loaded, deep->FetchChildAt(1)->GetChildCount() == 1);
+        }
     }
 }
 

@@ -187,7 +187,9 @@ TEST_F(CommsServerAdminTest, CombinedReadFillsWhatIsWanted) {
         EXPECT_EQ(r.filters, filters != nullptr);
         EXPECT_EQ(r.fields, fields != nullptr);
         EXPECT_EQ(r.summaries, summaries != nullptr);
-        if (summaries) EXPECT_FALSE(summaries->empty());
+        if (summaries) {
+            EXPECT_FALSE(summaries->empty());
+        }
     }
 }
 

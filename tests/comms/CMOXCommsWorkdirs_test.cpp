@@ -143,7 +143,9 @@ TEST_F(CommsWorkdirsTest, MissingFolderIsMadeAsTheUserAnswers) {
                                                         false, false, true, 0, r.withoutAsking))
             << r.name;
         ASSERT_EQ(r.questions, m_asked.size()) << r.name;
-        if (r.questions) EXPECT_EQ(Question(folder), m_asked[0]) << r.name;
+        if (r.questions) {
+            EXPECT_EQ(Question(folder), m_asked[0]) << r.name;
+        }
         const bool done = r.status == 0;
         EXPECT_EQ(done, Exists(folder)) << r.name;
         EXPECT_EQ(done, LastRecordedOfType(m_log, CMOXRequestSetWorkDirectory::kType) ==
@@ -152,7 +154,9 @@ TEST_F(CommsWorkdirsTest, MissingFolderIsMadeAsTheUserAnswers) {
         const std::string meta = Meta(folder);
         EXPECT_EQ(done, Has(meta, "MOXBranch=Main\n") && Has(meta, "MOXRepository=Main\n") && Has(meta, "MID-7"))
             << r.name << ": " << meta;
-        if (!done) EXPECT_EQ("Operation cancelled.", Text(m_comms.GetLastErrorMessage())) << r.name;
+        if (!done) {
+            EXPECT_EQ("Operation cancelled.", Text(m_comms.GetLastErrorMessage())) << r.name;
+        }
     }
     EXPECT_TRUE(m_told.empty());
 }

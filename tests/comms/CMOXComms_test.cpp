@@ -168,7 +168,9 @@ TEST_F(CommsTest, LogonFailuresKeepTheServersStatusAndText) {
         EXPECT_EQ(r.status, comms.ServerConnect(false)) << r.user << " " << r.port;
         EXPECT_FALSE(comms.IsLoggedOn());
         EXPECT_EQ(0, comms.GetUseCount());
-        if (r.status == 4) EXPECT_EQ("Invalid password", Text(comms.GetLastErrorMessage()));
+        if (r.status == 4) {
+            EXPECT_EQ("Invalid password", Text(comms.GetLastErrorMessage()));
+        }
     }
 }
 

@@ -100,7 +100,9 @@ TEST(CMOXRequestGetFileList, TruncatedResponseReadsWithoutCrashing) {
         // them once the cut lies past the list.
         const uint32_t files = in.GetFileList() ? in.GetFileList()->GetCount() : 0;
         EXPECT_LE(files, 3u) << "cut at " << cut;
-        if (cut >= listEnd) EXPECT_EQ(3u, files) << "cut at " << cut;
+        if (cut >= listEnd) {
+            EXPECT_EQ(3u, files) << "cut at " << cut;
+        }
     }
 }
 

@@ -203,9 +203,13 @@ TEST(UserMessages, RoundTripThroughTheFactoryAndCutMessagesAreIncomplete) {
         ASSERT_TRUE(back);
         EXPECT_EQ(typeid(*original).name(), typeid(*back).name());
         EXPECT_EQ(written->GetCursor(), written->GetLength());
-        if (row.complete) EXPECT_TRUE(row.complete(*back));
+        if (row.complete) {
+            EXPECT_TRUE(row.complete(*back));
+        }
         auto again = ToBuffer(*back);
-        if (!row.scrambled) EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
+        if (!row.scrambled) {
+            EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
+        }
         EXPECT_EQ(std::string::npos, tmoxtest::Details(*written).find("secret"));
         if (!row.complete) continue;
         for (uint32_t cut = CZQReqBuffer::kHeaderSize; cut < written->GetLength(); ++cut) {
@@ -213,7 +217,9 @@ TEST(UserMessages, RoundTripThroughTheFactoryAndCutMessagesAreIncomplete) {
                               written->GetHeaderRequestFlags());
             part.AddDetail(written->GetData() + CZQReqBuffer::kHeaderSize, cut - CZQReqBuffer::kHeaderSize);
             std::unique_ptr<CZQRequest> partial(CZQRequest::ConstructRequestFromBuffer(part));
-            if (partial) EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+            if (partial) {
+                EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+            }
         }
     }
 }

@@ -279,7 +279,9 @@ TEST_F(SocketPairTest, BodyLengthCapHoldsAtItsLimit) {
         auto received = Receive(false, 2);
         EXPECT_EQ(cap == length, received != nullptr);
         EXPECT_EQ(cap == length ? 0 : 7, m_b.GetErrorCode());
-        if (cap != length) EXPECT_EQ("Frame too long. Unrecognized Buffer Format.", Text(m_b.GetErrorText()));
+        if (cap != length) {
+            EXPECT_EQ("Frame too long. Unrecognized Buffer Format.", Text(m_b.GetErrorText()));
+        }
     }
 }
 

@@ -192,7 +192,9 @@ TEST(BaseUserOptions, OmitNoDefaultDropsUnchosenToolRows) {
         EXPECT_TRUE(back.ReadMembersFromReqBuffer(b));
         EXPECT_EQ(back.GetViewEditSettings().GetCount(), omit ? 1u : 3u);
         EXPECT_EQ(back.GetDiffMergeSettings().GetCount(), omit ? 1u : 2u);
-        if (omit) EXPECT_EQ(Text(back.GetDiffMergeSettings().FetchSettingsAt(1)->m_fileExtensions), "y");
+        if (omit) {
+            EXPECT_EQ(Text(back.GetDiffMergeSettings().FetchSettingsAt(1)->m_fileExtensions), "y");
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST(CMOXBranchTemplate, CommonBaseAndValidity) {
         auto t = Make(r.included, r.excluded, r.caseSensitive);
         CZQString base;
         EXPECT_EQ(t->GetCommonBasePathForIncludedPaths(base), r.baseOk) << r.included[0];
-        if (r.baseOk) EXPECT_STREQ(base.GetSafeStringPtr(), r.base) << r.included[0];
+        if (r.baseOk) {
+            EXPECT_STREQ(base.GetSafeStringPtr(), r.base) << r.included[0];
+        }
         EXPECT_EQ(t->IsValid(), r.valid) << r.included[0] << " / " << r.included.size() << " " << r.excluded.size();
     }
     auto one = Make({"Main/x/y"}, {});

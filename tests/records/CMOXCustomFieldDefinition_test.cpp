@@ -252,8 +252,9 @@ TEST(CustomFieldDefinition, DefaultsProduceValues) {
         const CMOXCustomFieldValue* v = values->FindCustomFieldValueWithFieldID(e.id);
         ASSERT_NE(v, nullptr) << e.id;
         if (v->GetType() == kMOXCustomFieldTypeText || v->GetType() == kMOXCustomFieldTypeList ||
-            v->GetType() == kMOXCustomFieldTypeMOXUser)
+            v->GetType() == kMOXCustomFieldTypeMOXUser) {
             EXPECT_EQ(Text(v->GetText()), e.text);
+        }
     }
     EXPECT_EQ(values->FindCustomFieldValueWithFieldID(1001)->GetInteger(), -3);
     EXPECT_EQ(values->FindCustomFieldValueWithFieldID(1002)->GetDouble(), 0.25);

@@ -83,11 +83,15 @@ TEST_F(RecorderTest, AFullDiskLeavesNoPartOfALine) {
         const std::string after = Meta();
         EXPECT_EQ(before.size(), after.size());
         EXPECT_EQ("none", Lookup("a.c")) << "a crash-safe state: no line rather than a wrong one";
-        if (!row.lastLineEnded) EXPECT_EQ("2/1", Lookup("b.c"));
+        if (!row.lastLineEnded) {
+            EXPECT_EQ("2/1", Lookup("b.c"));
+        }
         // With room again the line goes in whole.
         ASSERT_TRUE(Record(r, "a.c", 11, "2"));
         EXPECT_EQ("11/2", Lookup("a.c"));
-        if (!row.lastLineEnded) EXPECT_EQ("2/1", Lookup("b.c"));
+        if (!row.lastLineEnded) {
+            EXPECT_EQ("2/1", Lookup("b.c"));
+        }
     }
 }
 

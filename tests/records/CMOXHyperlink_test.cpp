@@ -254,11 +254,15 @@ TEST(CMOXHyperlink, QueryGuardsAtTheirLimits) {
         bool detail = false;
         EXPECT_EQ(CMOXHyperlink::Parse_CodeReviewPortion(CZQString(row.query), mainline, id, file, detail),
                   row.review);
-        if (row.review) EXPECT_EQ(id, row.recordID);
+        if (row.review) {
+            EXPECT_EQ(id, row.recordID);
+        }
         mainline = "";
         id = kNone;
         EXPECT_EQ(CMOXHyperlink::Parse_ShelfPortion(CZQString(row.query), mainline, id), row.shelf);
-        if (row.shelf) EXPECT_EQ(id, row.recordID);
+        if (row.shelf) {
+            EXPECT_EQ(id, row.recordID);
+        }
     }
     // The fourth piece decides detail alone, trimmed of blanks.
     CZQString mainline;

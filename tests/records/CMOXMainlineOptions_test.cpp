@@ -252,8 +252,9 @@ TEST(CMOXMainlineOptions, WireFormAndGlobalRecord) {
         EXPECT_TRUE(target.IsEqualTo(source));
         EXPECT_EQ(target.OwnsGlobalServerOptions(), r.globalFollows);
         EXPECT_EQ(target.GetGlobalServerOptions() != nullptr, r.globalFollows);
-        if (r.globalFollows)
+        if (r.globalFollows) {
             EXPECT_EQ(DecodeWritten(*target.GetGlobalServerOptions()).fields, DecodeWritten(shared).fields);
+        }
 
         CMOXMainlineOptions cloned;
         source.Clone(cloned, r.withGlobal);

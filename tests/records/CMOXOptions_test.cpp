@@ -47,7 +47,9 @@ TEST(CMOXOptions, DefaultsTravelInFieldOrder) {
     Decoded d = DecodeWritten(options);
     ASSERT_TRUE(d.ok);
     for (int f = 1; f <= moxopts::kFieldCount; ++f)
-        if (expected[f] != nullptr) EXPECT_EQ(d.fields[f], expected[f]) << "field " << f;
+        if (expected[f] != nullptr) {
+            EXPECT_EQ(d.fields[f], expected[f]) << "field " << f;
+        }
     EXPECT_EQ(options.GetSuperuserPasswd().GetLength(), 5u);
 
     // Built without the flag's defaults: no account name, reserved 35 or names.
@@ -69,7 +71,9 @@ TEST(CMOXOptions, EveryFieldRoundTrips) {
     ASSERT_TRUE(full.ok);
     // Each field sits at its own place: filling moved every one of them.
     for (int f = 1; f <= moxopts::kFieldCount; ++f)
-        if (f != 51 && f != 52) EXPECT_NE(full.fields[f], base.fields[f]) << "field " << f;
+        if (f != 51 && f != 52) {
+            EXPECT_NE(full.fields[f], base.fields[f]) << "field " << f;
+        }
 
     struct Copy {
         const char* how;

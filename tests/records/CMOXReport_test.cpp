@@ -219,7 +219,9 @@ TEST(CMOXReportList, CountsBoundedAndUnknownTypesStopTheRead) {
         b.ResetCursor();
         EXPECT_EQ(row.ok, list.ReadFromReqBuffer(b));
         EXPECT_EQ(row.count, list.GetCount());
-        if (row.remaining || row.ok) EXPECT_EQ(row.remaining, b.GetRemaining());
+        if (row.remaining || row.ok) {
+            EXPECT_EQ(row.remaining, b.GetRemaining());
+        }
     }
 }
 

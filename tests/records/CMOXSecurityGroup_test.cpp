@@ -393,7 +393,9 @@ TEST(SecurityGroupMessages, EveryMessageRoundTripsThroughTheFactoryAndTruncation
         std::unique_ptr<CZQRequest> back(CZQRequest::ConstructRequestFromBuffer(*written));
         ASSERT_TRUE(back);
         EXPECT_EQ(typeid(*original).name(), typeid(*back).name());
-        if (row.complete) EXPECT_TRUE(row.complete(*back));
+        if (row.complete) {
+            EXPECT_TRUE(row.complete(*back));
+        }
         auto again = ToBuffer(*back);
         EXPECT_EQ(Details(*written), Details(*again));
         for (uint32_t cut = CZQReqBuffer::kHeaderSize; cut < written->GetLength(); ++cut) {
@@ -402,7 +404,9 @@ TEST(SecurityGroupMessages, EveryMessageRoundTripsThroughTheFactoryAndTruncation
             part.AddDetail(written->GetData() + CZQReqBuffer::kHeaderSize, cut - CZQReqBuffer::kHeaderSize);
             std::unique_ptr<CZQRequest> partial(CZQRequest::ConstructRequestFromBuffer(part));
             ASSERT_TRUE(partial);
-            if (row.complete) EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+            if (row.complete) {
+                EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+            }
         }
     }
     for (uint16_t type : {1542, 1543, 1795})

@@ -56,7 +56,9 @@ TEST(WorkingDirPathMapping, RepositoryToLocalStaysInside) {
     for (const Row& r : rows) {
         CZQString out("unchanged");
         EXPECT_EQ(MapFullRepositoryIntoClientFullDirectory(Z(r.full), Z(r.mapped), Z(r.dir), out), r.ok) << r.full;
-        if (r.ok) EXPECT_EQ(S(out), r.out) << r.full;
+        if (r.ok) {
+            EXPECT_EQ(S(out), r.out) << r.full;
+        }
     }
 }
 
@@ -77,7 +79,9 @@ TEST(WorkingDirPathMapping, LocalToRepository) {
     for (const Row& r : rows) {
         CZQString out;
         EXPECT_EQ(MapClientFullDirectoryIntoServerFullPath(Z(r.full), Z(r.mapped), Z(r.repo), out), r.ok) << r.full;
-        if (r.ok) EXPECT_EQ(S(out), r.out) << r.full;
+        if (r.ok) {
+            EXPECT_EQ(S(out), r.out) << r.full;
+        }
     }
     CZQString mainline("x");
     GetMainlineBranchFromFullRepoPath(Z("\\Main\\dir"), mainline);

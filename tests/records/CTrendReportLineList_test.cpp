@@ -118,7 +118,9 @@ TEST(TrendReportLineList, UnknownTypesAndCutBodiesMakeNoList) {
         SCOPED_TRACE(row.name);
         uint32_t left = 0;
         EXPECT_EQ(row.made, Made(row.bytes, &left) != nullptr);
-        if (row.left) EXPECT_EQ(row.left, left);
+        if (row.left) {
+            EXPECT_EQ(row.left, left);
+        }
     }
 }
 

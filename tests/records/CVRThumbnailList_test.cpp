@@ -49,7 +49,9 @@ TEST(ThumbnailLists, CountsBoundedByTheBytesThatRemain) {
         CVRThumbnailList list;
         EXPECT_EQ(row.read, list.ReadFromReqBuffer(b));
         EXPECT_EQ(row.read ? static_cast<uint32_t>(row.count) : 0u, list.GetCount());
-        if (!row.read) EXPECT_EQ(bytes.size() - 4, b.GetRemaining());
+        if (!row.read) {
+            EXPECT_EQ(bytes.size() - 4, b.GetRemaining());
+        }
     }
 }
 

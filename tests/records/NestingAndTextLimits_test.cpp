@@ -63,7 +63,9 @@ TEST(NestingLimits, LabelReportTreeReadsTwoHundredFiftySevenLevelsAndRefusesOneM
         b.ResetCursor();
         CLabelReportRepoItem back;
         EXPECT_EQ(row.second, back.ReadFromReqBuffer(b));
-        if (row.second) EXPECT_EQ(0u, b.GetRemaining());
+        if (row.second) {
+            EXPECT_EQ(0u, b.GetRemaining());
+        }
     }
 }
 

@@ -171,7 +171,9 @@ TEST_F(SecurityGroupReportFormatterTest, AnEmptyListAndTheInheritedNote) {
         const std::string text = format(lines, 0);
         const size_t note = text.find("* indicates that the permission is inherited");
         EXPECT_EQ(inherited != 1, note != std::string::npos) << int(inherited);
-        if (note != std::string::npos) EXPECT_EQ(note, text.rfind("* indicates"));
+        if (note != std::string::npos) {
+            EXPECT_EQ(note, text.rfind("* indicates"));
+        }
     }
 }
 

@@ -86,7 +86,9 @@ inline bool ExpectCountGuardAtItsLimit(const std::function<bool(CZQReqBuffer&)>&
         const bool ok = read(b);
         if (count == limit) {
             atLimit = ok;
-            if (limit > 0) EXPECT_LT(b.GetRemaining(), after.size()) << "the largest count " << limit << " was refused";
+            if (limit > 0) {
+                EXPECT_LT(b.GetRemaining(), after.size()) << "the largest count " << limit << " was refused";
+            }
         } else {
             EXPECT_FALSE(ok) << "count " << count << " past " << after.size() << " bytes";
             EXPECT_EQ(after.size(), b.GetRemaining()) << "count " << count << " read past the guard";

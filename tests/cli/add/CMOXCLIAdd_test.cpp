@@ -382,7 +382,9 @@ TEST_F(AddRun, GetAndWritableSwitchesDecideWhatHappensLocally) {
         auto r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.option});
         ASSERT_EQ(0, r.exitCode) << row.name << r.err;
         EXPECT_EQ(row.placed, Exists(m_work.file(row.name))) << row.name;
-        if (row.placed) EXPECT_EQ(!row.writable, IsReadOnly(m_work.file(row.name))) << row.name;
+        if (row.placed) {
+            EXPECT_EQ(!row.writable, IsReadOnly(m_work.file(row.name))) << row.name;
+        }
         // The source file is left as it was.
         EXPECT_FALSE(IsReadOnly(m_src.file(row.name))) << row.name;
     }
@@ -510,7 +512,9 @@ TEST_F(AddRun, IssueTrackerItemsGetTheAddedFilesOrSayWhyNot) {
             Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.items, "-sMain Tracker", "-iann:pw"});
         EXPECT_EQ(0, r.exitCode) << row.name << r.err;
         for (const std::string& m : row.messages) EXPECT_TRUE(Has(r.err, m)) << r.err;
-        if (row.messages.empty()) EXPECT_EQ("", r.err);
+        if (row.messages.empty()) {
+            EXPECT_EQ("", r.err);
+        }
         EXPECT_TRUE(Exists(m_work.file(row.name))) << row.name;
     }
     // Only the usable item took its file.

@@ -232,7 +232,9 @@ TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {
         const std::string message = Text(command->GetMessage());
         EXPECT_EQ(0u, message.find(full + " error: ")) << message;
         EXPECT_TRUE(Has(Unwrapped(message), row.text)) << message;
-        if (row.syntax) EXPECT_TRUE(Has(message, "\nSyntax:\ntmox " + full + " ")) << message;
+        if (row.syntax) {
+            EXPECT_TRUE(Has(message, "\nSyntax:\ntmox " + full + " ")) << message;
+        }
         EXPECT_EQ("", Text(command->GetHelpOutMessage()));
         EXPECT_FALSE(Has(message, "USEROPTION"));
     }
@@ -738,7 +740,9 @@ TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
             if (c != '\r') flat += c;
         EXPECT_TRUE(Has(Unwrapped(flat), row.question)) << r.out;
         EXPECT_TRUE(Has(flat, "Are you sure you want to continue? [Y/N]")) << r.out;
-        if (row.shown) EXPECT_TRUE(Has(r.out, row.shown)) << r.out;
+        if (row.shown) {
+            EXPECT_TRUE(Has(r.out, row.shown)) << r.out;
+        }
     }
     EXPECT_EQ("\n\tRepository Path:\tDemo\n\tBranch:\t\t\tDemo\n" +
                   ShadowBlock("/srv/shadow/web", "Unix (LF)", "Modified", true),
@@ -828,7 +832,9 @@ TEST_F(AdminEndToEnd, ServerLogPagesFiltersSortsAndIsDeleted) {
             ASSERT_NE(std::string::npos, at) << out;
             EXPECT_EQ(at + 9, out.find(row.firstRow)) << out;
         }
-        if (row.pageLine) EXPECT_TRUE(Has(out, row.pageLine)) << out;
+        if (row.pageLine) {
+            EXPECT_TRUE(Has(out, row.pageLine)) << out;
+        }
     }
 
     ProgramResult bad = Run("lsserverlog", {"-f9"});

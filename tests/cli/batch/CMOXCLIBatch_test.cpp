@@ -282,8 +282,12 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
         } else {
             EXPECT_TRUE(r.message.empty()) << r.message;  // flushed
         }
-        if (!row.inErr.empty()) EXPECT_EQ(0u, r.err.find(row.inErr)) << r.err;
-        if (row.inErr.empty()) EXPECT_EQ("", r.err);
+        if (!row.inErr.empty()) {
+            EXPECT_EQ(0u, r.err.find(row.inErr)) << r.err;
+        }
+        if (row.inErr.empty()) {
+            EXPECT_EQ("", r.err);
+        }
         // No password typed on a line is ever echoed.
         EXPECT_FALSE(Has(r.err, "eve:x"));
     }
@@ -489,8 +493,12 @@ TEST_F(BatchRun, RefusedFilesRunNothingAndMakeNoConnection) {
         SCOPED_TRACE(row.content);
         auto r = Batch(row.content, row.extra, row.withServer);
         EXPECT_EQ(row.code, r.exitCode);
-        if (!row.inOut.empty()) EXPECT_EQ(0u, r.out.find(row.inOut)) << r.out;
-        if (!row.inErr.empty()) EXPECT_TRUE(Has(r.err, row.inErr)) << r.err;
+        if (!row.inOut.empty()) {
+            EXPECT_EQ(0u, r.out.find(row.inOut)) << r.out;
+        }
+        if (!row.inErr.empty()) {
+            EXPECT_TRUE(Has(r.err, row.inErr)) << r.err;
+        }
         EXPECT_EQ("", Target("a.txt"));
     }
     EXPECT_EQ(0, m_relay->connections());

@@ -529,7 +529,9 @@ TEST_F(BranchCmdServerTest, RunsAndTheirOutcomes) {
         EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
         EXPECT_EQ(row.out.empty() ? "" : row.out + "\n", r.out);
         EXPECT_EQ(0u, r.err.find(row.err)) << r.err;
-        if (row.err.empty()) EXPECT_EQ("", r.err);
+        if (row.err.empty()) {
+            EXPECT_EQ("", r.err);
+        }
     }
 }
 
@@ -602,7 +604,9 @@ TEST_F(BranchCmdServerTest, FreezeStateIsKeptBetweenRuns) {
         auto r = Tmox(step.args);
         EXPECT_EQ(step.exitCode, r.exitCode) << r.err;
         EXPECT_EQ(0u, r.err.find(step.err)) << r.err;
-        if (step.args[0] != "changebranchattrib") EXPECT_EQ("", r.out);
+        if (step.args[0] != "changebranchattrib") {
+            EXPECT_EQ("", r.out);
+        }
     }
 }
 
@@ -642,7 +646,9 @@ TEST_F(BranchCmdServerTest, WorkingDirectorySuppliesTheMainline) {
         auto r = Tmox(row.args);
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ(0u, r.err.find(row.err)) << r.err;
-        if (row.args.size() > 1 && row.args[0] == "lsbranch") EXPECT_EQ(row.err + "\n", r.err);
+        if (row.args.size() > 1 && row.args[0] == "lsbranch") {
+            EXPECT_EQ(row.err + "\n", r.err);
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST(BulkFieldChangeParse, ArgumentLists) {
         auto command = Parsed(row.args, &ok);
         ASSERT_TRUE(command);
         EXPECT_EQ(*row.message == '\0', ok) << Text(command->GetMessage());
-        if (*row.message) EXPECT_EQ(0u, Text(command->GetMessage()).find(row.message)) << Text(command->GetMessage());
+        if (*row.message) {
+            EXPECT_EQ(0u, Text(command->GetMessage()).find(row.message)) << Text(command->GetMessage());
+        }
     }
     auto command = Parsed({"1000: Red ", "1001:5", "a.c", "src\\b.c", "-pMain/src", "-bDev", "-r"});
     ASSERT_EQ(2u, command->GetFieldIds().size());

@@ -363,7 +363,9 @@ TEST_F(ChangelistRun, CheckInOptionsOfTheActionsApplyToTheLocalFilesAfterTheComm
         ASSERT_EQ(0, r.exitCode) << r.err;
         const std::string path = m_work.file(row.file);
         EXPECT_EQ(row.exists, ::access(path.c_str(), F_OK) == 0);
-        if (row.exists) EXPECT_EQ(row.writable, !IsReadOnly(path));
+        if (row.exists) {
+            EXPECT_EQ(row.writable, !IsReadOnly(path));
+        }
         r = Run("lcl", {std::to_string(id), "-x", "-v", "-pMain"});
         EXPECT_TRUE(Has(r.out, std::string("Main/") + row.file + "      Check In        " + row.version)) << r.out;
         r = Run("co", {row.file, "-pMain", "-bMain", "-e", "-q"}, "bob");

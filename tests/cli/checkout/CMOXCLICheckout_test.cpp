@@ -496,7 +496,9 @@ TEST_F(CheckoutLocalStateTest, LocalCopyStateDecidesWhetherTheServerVersionRepla
             // A placed copy is writable; a kept one is left as it was.
             EXPECT_EQ(kept && !state.writable, IsReadOnly(a));
             const bool asked = state.edited && answer.options.size() == 1 && answer.options[0] == "-c-";
-            if (answer.terminal) EXPECT_EQ(asked, r.out.find(question) != std::string::npos) << r.out;
+            if (answer.terminal) {
+                EXPECT_EQ(asked, r.out.find(question) != std::string::npos) << r.out;
+            }
         }
     }
 }
@@ -546,7 +548,9 @@ TEST_F(UndoTest, PutsBackTheChosenVersion) {
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << what;
         EXPECT_EQ(row.readOnly, IsReadOnly(Work("a.txt"))) << what;
         EXPECT_EQ(row.sameFile, before == Inode(Work("a.txt"))) << what;
-        if (row.message) EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+        if (row.message) {
+            EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+        }
         // The check-out is gone: another user may take the file exclusively.
         r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
         EXPECT_EQ(0, r.exitCode) << what << r.err;
@@ -638,7 +642,9 @@ TEST_F(UndoTest, AsksAboutAFileCheckedOutToAnotherFolder) {
                              "undoing the checkout from " +
                              m_work.path() + ". \n\nContinue with Undo Checkout?"))
             << r.out;
-        if (row.extra) EXPECT_NE(std::string::npos, r.err.find(row.extra)) << r.err;
+        if (row.extra) {
+            EXPECT_NE(std::string::npos, r.err.find(row.extra)) << r.err;
+        }
         r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
         EXPECT_EQ(row.undone ? 0 : 1, r.exitCode) << row.input << r.err;
     }
@@ -705,12 +711,13 @@ TEST_F(ChangelistTest, KeepsItsFilesUntilTheUndoTakesThemOut) {
         if (row.force) args.push_back("-d");
         r = Run("uco", row.user, args);
         EXPECT_EQ(row.exitCode, r.exitCode) << row.item << r.err;
-        if (row.exitCode)
+        if (row.exitCode) {
             EXPECT_NE(std::string::npos,
                       r.err.find(std::string("The Main/") + row.item +
                                  " file is already in a pending changelist. Use the -d option to "
                                  "force removal from a pending changelist."))
                 << r.err;
+        }
     }
 }
 
@@ -782,7 +789,9 @@ TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
         auto r = Run(row.command, row.user, row.args);
         const bool expectFailure = *row.message != '\0';
         EXPECT_EQ(expectFailure ? 1 : 0, r.exitCode) << row.message << r.err;
-        if (expectFailure) EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+        if (expectFailure) {
+            EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+        }
     }
     // Nothing was written for the hostile names; what was queued before the
     // refused name was still checked out.

@@ -140,7 +140,11 @@ TEST(CustomFieldMessages, SetValuesRoundTripsEachSendersForm) {
             ASSERT_TRUE(read->GetValues()->FindCustomFieldValueWithFieldID(2));
             EXPECT_EQ(-5, read->GetValues()->FindCustomFieldValueWithFieldID(2)->GetInteger());
         }
-        if (row.withBulk) EXPECT_EQ(std::string("old"), read->GetBulkValues()->FetchBulkCustomFieldValueAt(1)->GetFindText().GetSafeStringPtr());
+        if (row.withBulk) {
+            EXPECT_EQ(
+                std::string("old"),
+                read->GetBulkValues()->FetchBulkCustomFieldValueAt(1)->GetFindText().GetSafeStringPtr());
+        }
         EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*ToBuffer(*back)));
     }
 }

@@ -129,7 +129,9 @@ TEST(MergeCommandParse, TemplatesAreFilledAfterTheyAreSplit) {
             << r.utility;
         std::vector<std::string> got;
         for (uint32_t i = 1; i <= args.GetCount(); ++i) got.push_back(Text(*args.GetStringAt(i)));
-        if (r.built) EXPECT_EQ(r.args, got) << r.utility;
+        if (r.built) {
+            EXPECT_EQ(r.args, got) << r.utility;
+        }
     }
 }
 
@@ -166,8 +168,9 @@ TEST_F(MergeCommandTest, TheWorkingFileChangesOnlyWhenTheToolFinished) {
         } else {
             EXPECT_EQ(kLocal, now);
         }
-        if (std::string(r.name) == "conflict")
+        if (std::string(r.name) == "conflict") {
             EXPECT_NE(std::string::npos, now.find("<<<<<<< Merge file version: a.txt 2")) << now;
+        }
         // No output file is left behind, and no shell ever ran the names.
         EXPECT_EQ(std::vector<std::string>{"a.txt"}, tmoxtest::VisibleNames(m_work));
         EXPECT_NE(0, ::access((m_root.path() + "/INJECTED").c_str(), F_OK));

@@ -102,8 +102,9 @@ TEST_F(FileOpsLocalWork, CopiesAndFilesOfTheNewNameSurviveEveryAnswer) {
     ASSERT_TRUE(m_server.Start(seed)) << m_server.error();
     for (size_t c = 0; c < nc; ++c)
         for (size_t s = 0; s < ns; ++s)
-            if (cases[c].question)
+            if (cases[c].question) {
                 ASSERT_EQ(0, Run("share", {"Main/src", Name(c, s), "-pMain", "-bMain", "-c-"}).exitCode);
+            }
     auto got = Run("get", {"/", "-pMain", "-bMain"});
     ASSERT_EQ(0, got.exitCode) << got.err;
 
@@ -146,7 +147,9 @@ TEST_F(FileOpsLocalWork, CopiesAndFilesOfTheNewNameSurviveEveryAnswer) {
 
             EXPECT_EQ(bytes, TempDir::read(path));
             EXPECT_EQ(!st.writable, IsReadOnly(path));
-            if (!other.empty()) EXPECT_EQ(otherBytes, TempDir::read(other));
+            if (!other.empty()) {
+                EXPECT_EQ(otherBytes, TempDir::read(other));
+            }
             EXPECT_EQ(metadata, TempDir::read(m_work.file(".MyMOXServerInfo")));
             EXPECT_FALSE(tmoxtest::Exists(m_work.file(file + ".new")));
         }

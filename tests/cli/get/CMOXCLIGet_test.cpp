@@ -396,10 +396,14 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
                 const bool kept = state.edited && !answer.agrees;
                 EXPECT_EQ(kept ? "mine\n" : "", tmoxtest::TempDir::read(gone));
                 EXPECT_EQ(kept, Exists(gone));
-                if (kept) EXPECT_EQ(!state.writable, IsReadOnly(gone));
+                if (kept) {
+                    EXPECT_EQ(!state.writable, IsReadOnly(gone));
+                }
                 // Only an edit is asked about, and only when -w does not answer.
                 const bool asked = state.edited && answer.options.empty();
-                if (answer.terminal) EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+                if (answer.terminal) {
+                    EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+                }
                 EXPECT_TRUE(Has(r.out, kept ? "gone.txt not deleted locally" : "gone.txt deleted locally")) << r.out;
             }
         }
@@ -433,9 +437,15 @@ TEST_F(GetLocalStateTest, ANewerVersionKeepsTheUsersCopyUnlessTheAnswerAgrees) {
             const bool questioned = state.edited || state.writable;
             const bool kept = questioned && !answer.agrees;
             EXPECT_EQ(kept ? before : "one\ntwo\n", tmoxtest::TempDir::read(local));
-            if (kept) EXPECT_EQ(!state.writable, IsReadOnly(local));
-            if (answer.terminal) EXPECT_EQ(questioned, Has(r.out, question)) << r.out;
-            if (kept) EXPECT_TRUE(Has(r.out, local + " - [skipped]")) << r.out;
+            if (kept) {
+                EXPECT_EQ(!state.writable, IsReadOnly(local));
+            }
+            if (answer.terminal) {
+                EXPECT_EQ(questioned, Has(r.out, question)) << r.out;
+            }
+            if (kept) {
+                EXPECT_TRUE(Has(r.out, local + " - [skipped]")) << r.out;
+            }
         }
     }
 }
@@ -520,7 +530,9 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         if (row.recordOutside) extra = {"--line", "workdir ann Main Main/sub " + outside.path() + "/.ssh"};
         Start(extra);
         const std::string base = row.toLocalDirectory ? m_target.path() : m_work.path();
-        if (row.plantLink) ASSERT_EQ(0, ::symlink(outside.path().c_str(), (base + "/sub").c_str()));
+        if (row.plantLink) {
+            ASSERT_EQ(0, ::symlink(outside.path().c_str(), (base + "/sub").c_str()));
+        }
         std::vector<std::string> args = {"/", "-pMain", "-bMain", "-r"};
         if (row.toLocalDirectory) args.push_back("-d" + m_target.path());
         auto r = Get(args);

@@ -286,8 +286,9 @@ TEST_F(HistoryTest, FileHistoryLinesAndColumns) {
     // Every event line ends in the date at column 78.
     for (const std::string& line : lines)
         if (line.size() > 60 && line.find("Comments") == std::string::npos &&
-            line.find("averyvery") == std::string::npos)
+            line.find("averyvery") == std::string::npos) {
             EXPECT_EQ(79u, line.size()) << line;
+        }
     EXPECT_TRUE(r.err.empty()) << r.err;
 }
 

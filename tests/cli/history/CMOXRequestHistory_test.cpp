@@ -291,8 +291,12 @@ TEST(HistoryMessages, RepliesCutShortKeepNoPartialList) {
             auto back = FromBuffer(*cut, row.type, true);
             ASSERT_NE(nullptr, back);
             if (auto* h = dynamic_cast<CMOXRequestHistoryResp*>(back.get())) {
-                if (h->GetEventList()) EXPECT_EQ(2u, h->GetEventList()->GetCount());
-                if (h->m_thumbnails.Get()) EXPECT_EQ(2u, h->m_thumbnails.Get()->GetCount());
+                if (h->GetEventList()) {
+                    EXPECT_EQ(2u, h->GetEventList()->GetCount());
+                }
+                if (h->m_thumbnails.Get()) {
+                    EXPECT_EQ(2u, h->m_thumbnails.Get()->GetCount());
+                }
             } else {
                 auto* p = dynamic_cast<CMOXRequestRepositoryHistoryResp*>(back.get());
                 ASSERT_NE(nullptr, p);

@@ -130,7 +130,9 @@ TEST(LabelParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
         EXPECT_EQ(1, r.exitCode) << row.args[0];
         EXPECT_TRUE(Has(r.err, row.message) || Has(Flat(r.err), Flat(row.message)))
             << row.args[0] << ": " << r.err;
-        if (row.syntax) EXPECT_TRUE(Has(r.err, std::string("Syntax:\n") + row.syntax)) << r.err;
+        if (row.syntax) {
+            EXPECT_TRUE(Has(r.err, std::string("Syntax:\n") + row.syntax)) << r.err;
+        }
         EXPECT_EQ("", r.out) << row.args[0];
     }
 }
@@ -152,7 +154,9 @@ TEST(LabelParse, AcceptedCommandLinesFillTheCommand) {
         ASSERT_TRUE(ls && ok) << row.option;
         EXPECT_EQ(row.kind, ls->m_versionFilter) << row.option;
         EXPECT_EQ(row.first, ls->m_version1);
-        if (row.kind == CMOXCLILslabel::kVersionBetween) EXPECT_EQ(row.second, ls->m_version2);
+        if (row.kind == CMOXCLILslabel::kVersionBetween) {
+            EXPECT_EQ(row.second, ls->m_version2);
+        }
         EXPECT_EQ("Rel*", Text(ls->m_pattern));
         EXPECT_EQ(CMOXCLILslabel::kBranchRepoRecursive, ls->m_branchRepoFilter);
         EXPECT_EQ(CMOXCLILslabel::kBranchScopedOnly, ls->m_globalFilter);

@@ -82,10 +82,13 @@ TEST(ListingsParse, OptionListsOfTheStateAndFilterListings) {
         auto command = Parsed(row.command, row.args, ok);
         ASSERT_NE(nullptr, command);
         EXPECT_EQ(row.ok, ok);
-        if (!row.ok) EXPECT_EQ(row.message, Text(command->MessageBuffer()));
+        if (!row.ok) {
+            EXPECT_EQ(row.message, Text(command->MessageBuffer()));
+        }
         EXPECT_TRUE(Text(command->HelpOutBuffer()).empty());
-        if (auto* state = dynamic_cast<CMOXCLILsState*>(command.get()))
+        if (auto* state = dynamic_cast<CMOXCLILsState*>(command.get())) {
             EXPECT_EQ(row.showDeleted, state->GetShowDeleted());
+        }
     }
 }
 
@@ -173,7 +176,9 @@ TEST(ListingsParse, OptionListsOfTheBuildServerHistory) {
         auto* cc = dynamic_cast<CMOXCLICruiseControl*>(command.get());
         ASSERT_NE(nullptr, cc);
         EXPECT_EQ(row.ok, ok);
-        if (!row.ok) EXPECT_EQ(row.message, Text(cc->MessageBuffer()));
+        if (!row.ok) {
+            EXPECT_EQ(row.message, Text(cc->MessageBuffer()));
+        }
         if (row.check) row.check(*cc);
     }
 }

@@ -196,15 +196,23 @@ TEST(ListingMessages, EveryCutOfAReplyReadsWithoutHarmAndHandsOutNoPartialList) 
             auto read = FromBuffer(*cut, row.type, true);
             ASSERT_NE(nullptr, read);
             if (auto* c = dynamic_cast<CMOXRequestGetFileListByEventTimeStampRangeResp*>(read.get())) {
-                if (c->m_files) EXPECT_EQ(2u, c->m_files->GetCount()) << "cut at " << n;
+                if (c->m_files) {
+                    EXPECT_EQ(2u, c->m_files->GetCount()) << "cut at " << n;
+                }
                 if (c->m_users) {
                     ASSERT_EQ(1u, c->m_users->m_users.size()) << "cut at " << n;
                     EXPECT_EQ(2u, c->m_users->m_users[0].m_emails.size()) << "cut at " << n;
                 }
-                if (c->m_events) EXPECT_LE(c->m_events->GetCount(), 2u) << "cut at " << n;
-                if (n + 64 < size) EXPECT_FALSE(c->m_events && c->m_events->GetCount() == 2) << "cut at " << n;
+                if (c->m_events) {
+                    EXPECT_LE(c->m_events->GetCount(), 2u) << "cut at " << n;
+                }
+                if (n + 64 < size) {
+                    EXPECT_FALSE(c->m_events && c->m_events->GetCount() == 2) << "cut at " << n;
+                }
             } else if (auto* c2 = dynamic_cast<CMOXRequestGetNamedFilterListResp*>(read.get())) {
-                if (c2->m_filters) EXPECT_EQ(1u, c2->m_filters->GetCount()) << "cut at " << n;
+                if (c2->m_filters) {
+                    EXPECT_EQ(1u, c2->m_filters->GetCount()) << "cut at " << n;
+                }
             } else {
                 ADD_FAILURE() << row.type;
             }

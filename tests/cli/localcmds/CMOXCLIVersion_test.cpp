@@ -114,9 +114,10 @@ TEST(VersionParse, OptionsAndRefusals) {
         EXPECT_TRUE(command->IsVersion());
         EXPECT_TRUE(command->IsCommandServerRelated());
         EXPECT_EQ(row.ok, command->Parse(*Args("version", row.args)));
-        if (!row.ok)
+        if (!row.ok) {
             EXPECT_TRUE(Has(command->GetMessage().GetSafeStringPtr(), row.message))
                 << command->GetMessage().GetSafeStringPtr();
+        }
     }
     auto r = Tmox({"version", "-h"});
     EXPECT_TRUE(Has(r.out, "Display the Tavrin MOX server and command line interface version numbers."))
@@ -229,7 +230,9 @@ TEST_F(AppleConvTest, EncodeAndDecodeRoundTrip) {
         EXPECT_EQ(row.fork, Entry(bytes, entries, tmoxmac::kEntryResourceFork));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_finder), 32),
                   Entry(bytes, entries, tmoxmac::kEntryFinderInfo));
-        if (!row.data.empty()) EXPECT_EQ(row.data, Entry(bytes, entries, tmoxmac::kEntryDataFork));
+        if (!row.data.empty()) {
+            EXPECT_EQ(row.data, Entry(bytes, entries, tmoxmac::kEntryDataFork));
+        }
 
         // Decoding names the file after the output path, not the stored name.
         tmoxtest::TempDir out;

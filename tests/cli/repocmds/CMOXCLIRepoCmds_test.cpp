@@ -111,8 +111,9 @@ TEST(MkrepositoryParse, RefusedCommandLinesSayWhy) {
         EXPECT_FALSE(cmd->Parse(*ArgList("mkrepository", row.args))) << row.message;
         const std::string message = Text(cmd->GetMessage());
         EXPECT_TRUE(Has(message, row.message)) << message;
-        if (!row.args.empty() && row.args[0] != "-bMain")
+        if (!row.args.empty() && row.args[0] != "-bMain") {
             EXPECT_TRUE(Has(message, "\nSyntax:\ntmox mkrepository SubRepository")) << message;
+        }
     }
 }
 
@@ -201,9 +202,13 @@ TEST(PropertyParse, OptionListsSetTheRequestParts) {
         EXPECT_EQ("Main", Text(r.m_location));
         EXPECT_EQ("a.txt", Text(r.m_itemName));
         EXPECT_EQ(row.setType, r.m_setFileType);
-        if (row.setType) EXPECT_EQ(3, r.m_fileType);
+        if (row.setType) {
+            EXPECT_EQ(3, r.m_fileType);
+        }
         EXPECT_EQ(row.setKeyword, r.m_setKeywordExpansion);
-        if (row.setKeyword) EXPECT_EQ(2, r.m_keywordExpansion);
+        if (row.setKeyword) {
+            EXPECT_EQ(2, r.m_keywordExpansion);
+        }
         EXPECT_EQ(row.setIntegration, r.m_setIntegration);
         EXPECT_EQ(row.usesParent, r.m_integrationUsesParent);
         if (row.setIntegration) {
@@ -212,19 +217,33 @@ TEST(PropertyParse, OptionListsSetTheRequestParts) {
             EXPECT_EQ(row.reqGiven, r.m_requirementModeGiven);
             EXPECT_EQ(row.overrideGiven, r.m_canOverrideGiven);
             EXPECT_EQ(row.nameGiven, r.m_connectionNameGiven);
-            if (row.issueGiven) EXPECT_EQ(row.issueMode, r.m_integration.m_defectMode);
-            if (row.testGiven) EXPECT_EQ(row.testMode, r.m_integration.m_testCaseMode);
-            if (row.reqGiven) EXPECT_EQ(row.reqMode, r.m_integration.m_requirementMode);
-            if (row.overrideGiven) EXPECT_EQ(row.canOverride, r.m_integration.m_canOverrideDefaultConnection);
-            if (row.nameGiven) EXPECT_EQ("Conn", Text(r.m_integration.m_defaultConnectionName));
+            if (row.issueGiven) {
+                EXPECT_EQ(row.issueMode, r.m_integration.m_defectMode);
+            }
+            if (row.testGiven) {
+                EXPECT_EQ(row.testMode, r.m_integration.m_testCaseMode);
+            }
+            if (row.reqGiven) {
+                EXPECT_EQ(row.reqMode, r.m_integration.m_requirementMode);
+            }
+            if (row.overrideGiven) {
+                EXPECT_EQ(row.canOverride, r.m_integration.m_canOverrideDefaultConnection);
+            }
+            if (row.nameGiven) {
+                EXPECT_EQ("Conn", Text(r.m_integration.m_defaultConnectionName));
+            }
         }
         EXPECT_EQ(row.setReview, r.m_setCodeReview);
         if (row.setReview) {
             EXPECT_EQ(row.reviewParent, r.m_codeReviewUsesParent);
             EXPECT_EQ(row.checkinGiven, r.m_onCheckinGiven);
             EXPECT_EQ(row.addGiven, r.m_onAddGiven);
-            if (row.checkinGiven) EXPECT_EQ(row.onCheckin, r.m_codeReview.m_onCheckin);
-            if (row.addGiven) EXPECT_EQ(row.onAdd, r.m_codeReview.m_onAddFiles);
+            if (row.checkinGiven) {
+                EXPECT_EQ(row.onCheckin, r.m_codeReview.m_onCheckin);
+            }
+            if (row.addGiven) {
+                EXPECT_EQ(row.onAdd, r.m_codeReview.m_onAddFiles);
+            }
         }
     }
 }

@@ -75,7 +75,9 @@ TEST(CommandCloaks, BelongToTheCommandsUserAndSurviveASave) {
     for (const auto& row : rows) {
         bool itself = !row.itself;
         EXPECT_EQ(row.cloaked, again.IsRepoCloaked(row.branch, row.repository, &itself)) << row.repository;
-        if (row.cloaked) EXPECT_EQ(row.itself, itself) << row.repository;
+        if (row.cloaked) {
+            EXPECT_EQ(row.itself, itself) << row.repository;
+        }
     }
     EXPECT_TRUE(again.IsAnyRepoCloaked("Main"));
     CZQStringList below;
@@ -321,7 +323,9 @@ TEST_F(MetadataTest, RenamedOrRemovedOnTheServer) {
             m_dir.write(oldName, "edited");
             Touch(oldName, 1000);
         }
-        if (row.readOnly) ASSERT_EQ(0, ::chmod(m_dir.file(oldName).c_str(), 0444));
+        if (row.readOnly) {
+            ASSERT_EQ(0, ::chmod(m_dir.file(oldName).c_str(), 0444));
+        }
         LocalCommand command("ann");
         command.LocalFiles().SwitchCache(Z(m_dir.path()));
         bool deleteMode = row.deleteMode, wasWritable = true;

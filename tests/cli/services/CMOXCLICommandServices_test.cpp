@@ -85,13 +85,17 @@ TEST_F(ServicesTest, ServerAndMainlineOptionsAreFetchedOnceAndFollowTheMainline)
         EXPECT_EQ(first, c.GetServerOptions());  // cached
         CMOXMainlineOptions* main = c.GetMainlineOptions("Main");
         EXPECT_NE(nullptr, main);
-        if (main) EXPECT_EQ("Main", Text(main->GetMainlineName()));
+        if (main) {
+            EXPECT_EQ("Main", Text(main->GetMainlineName()));
+        }
         EXPECT_EQ(main, c.GetMainlineOptions("Main"));
         // Another mainline (and another spelling, compared byte for byte)
         // fetches again and replaces the cached options.
         CMOXMainlineOptions* other = c.GetMainlineOptions("Other");
         EXPECT_NE(nullptr, other);
-        if (other) EXPECT_EQ("Other", Text(other->GetMainlineName()));
+        if (other) {
+            EXPECT_EQ("Other", Text(other->GetMainlineName()));
+        }
         EXPECT_EQ(nullptr, c.GetMainlineOptions("Nowhere"));
         // A failed fetch leaves the cache as it was.
         EXPECT_EQ(other, c.GetMainlineOptions("Other"));

@@ -270,13 +270,16 @@ TEST(LookupMessages, RoundTripThroughTheFactoryAndCutRepliesHandNothingOver) {
         ASSERT_TRUE(back);
         EXPECT_EQ(typeid(*original).name(), typeid(*back).name());
         EXPECT_EQ(written->GetCursor(), written->GetLength());
-        if (row.complete) EXPECT_TRUE(row.complete(*back));
+        if (row.complete) {
+            EXPECT_TRUE(row.complete(*back));
+        }
         auto again = ToBuffer(*back);
         // Scrambled passwords differ from write to write; everything else
         // is written back as it was read.
         if (!dynamic_cast<CMOXRequestGetUserSummaryListResp*>(back.get()) &&
-            !dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttach*>(back.get()))
+            !dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttach*>(back.get())) {
             EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
+        }
         EXPECT_EQ(std::string::npos, tmoxtest::Details(*written).find("secret"));
         if (!row.complete) continue;
         for (uint32_t cut = CZQReqBuffer::kHeaderSize; cut < written->GetLength(); ++cut) {
@@ -284,7 +287,9 @@ TEST(LookupMessages, RoundTripThroughTheFactoryAndCutRepliesHandNothingOver) {
                               written->GetHeaderRequestFlags());
             part.AddDetail(written->GetData() + CZQReqBuffer::kHeaderSize, cut - CZQReqBuffer::kHeaderSize);
             std::unique_ptr<CZQRequest> partial(CZQRequest::ConstructRequestFromBuffer(part));
-            if (partial) EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+            if (partial) {
+                EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+            }
         }
     }
 }
@@ -386,7 +391,9 @@ TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
         b->AddDetail(row.details.data(), static_cast<unsigned int>(row.details.size()));
         std::unique_ptr<CZQRequest> read(CZQRequest::ConstructRequestFromBuffer(*b));
         ASSERT_TRUE(read) << row.type;
-        if (auto* wf = dynamic_cast<CMOXRequestGetWorkflowResp*>(read.get())) EXPECT_EQ(nullptr, wf->m_states);
+        if (auto* wf = dynamic_cast<CMOXRequestGetWorkflowResp*>(read.get())) {
+            EXPECT_EQ(nullptr, wf->m_states);
+        }
         if (auto* it = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp*>(read.get())) {
             EXPECT_FALSE(it->IsComplete());
             EXPECT_EQ(nullptr, it->m_items);

@@ -461,7 +461,9 @@ TEST_F(UnshelfLocalStateTest, TheUsersEditSurvivesUnlessTheAnswerIsYes) {
             const bool kept = asked && !answer.agrees;
             const std::string before = state.edited ? "mine\n" : "one\n";
             EXPECT_EQ(kept ? before : "one\nlocal\n", tmoxtest::TempDir::read(a));
-            if (answer.terminal) EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+            if (answer.terminal) {
+                EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+            }
         }
     }
 }

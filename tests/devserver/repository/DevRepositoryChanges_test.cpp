@@ -40,7 +40,9 @@ TEST_F(RepositoryChanges, CreateRepoAndAddNewFileReportWhatWentWrong) {
         std::string version;
         EXPECT_EQ(row.status, m_repo.AddNewFile(row.repo, row.name, 2, "x\n", "ann", "first", 0, &version))
             << row.repo << "/" << row.name;
-        if (row.status == 0) EXPECT_EQ("1", version);
+        if (row.status == 0) {
+            EXPECT_EQ("1", version);
+        }
     }
     DevFile file;
     DevFileVersion version;

@@ -42,8 +42,9 @@ void WriteArchive(const std::string& path, const std::vector<Entry>& entries, in
         ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                         Z_DEFAULT_COMPRESSION, 0),
                   ZIP_OK);
-        if (!e.bytes.empty())
+        if (!e.bytes.empty()) {
             ASSERT_EQ(zipWriteInFileInZip(zf, e.bytes.data(), static_cast<unsigned>(e.bytes.size())), ZIP_OK);
+        }
         ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
     }
     ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
@@ -321,7 +322,9 @@ TEST_F(ZipTest, LimitsAtTheirValueAndOnePast) {
         EXPECT_NE(std::string::npos, error.find(r.error)) << error;
         const std::string f = Str(folder);
         ASSERT_FALSE(f.empty());
-        if (extracted) EXPECT_EQ(big, tmoxtest::TempDir::read(f + r.name));
+        if (extracted) {
+            EXPECT_EQ(big, tmoxtest::TempDir::read(f + r.name));
+        }
         // Extraction stops at the entry the limit refuses.
         EXPECT_EQ(extracted ? "after" : "", tmoxtest::TempDir::read(f + "after.txt"));
         tmoxtest::RemoveTree(f);

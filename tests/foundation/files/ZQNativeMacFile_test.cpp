@@ -189,7 +189,9 @@ TEST(NativeMacPacking, HostilePackedFormsLeaveTheTarget) {
         std::string pf = dir.write("packed.bin", r.bytes);
         CZQFile in(S(pf)), out(S(dir.file("extracted")));
         EXPECT_EQ(ExtractBinaryDataFromMacBinary(in, out), r.dataReadable) << r.what;
-        if (r.dataReadable) EXPECT_EQ(TempDir::read(dir.file("extracted")), std::string(20, 'd'));
+        if (r.dataReadable) {
+            EXPECT_EQ(TempDir::read(dir.file("extracted")), std::string(20, 'd'));
+        }
     }
 }
 

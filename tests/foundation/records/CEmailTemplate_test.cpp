@@ -37,7 +37,9 @@ TEST(CEmailTemplate, ValidationRules) {
         if (c.group != 0) t.AddUserGroup(c.group);
         CZQString error;
         EXPECT_EQ(t.Validate(&error), c.error == nullptr);
-        if (c.error != nullptr) EXPECT_EQ(error, c.error);
+        if (c.error != nullptr) {
+            EXPECT_EQ(error, c.error);
+        }
         EXPECT_EQ(t.Validate(nullptr), c.error == nullptr);
     }
 }

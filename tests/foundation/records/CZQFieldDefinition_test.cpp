@@ -248,8 +248,9 @@ TEST(CZQFieldDefinition, NameLabelAndCodeLengthsAtTheirLimits) {
         CZQString errors;
         const bool ok = d.Validate(errors, r.prefix, 0, false);
         EXPECT_EQ(r.expectLine.empty(), ok) << S(errors);
-        if (!r.expectLine.empty())
+        if (!r.expectLine.empty()) {
             EXPECT_EQ("The following problems were found with the field definition:\r\n * " + r.expectLine, S(errors));
+        }
     }
     CZQFieldDefinition shortName;
     shortName.m_fieldName = std::string(32, 'n').c_str();

@@ -205,7 +205,9 @@ TEST(CZQFormattedString, HostileRunsFormIsBoundedAndMadeConsistent) {
             sum += g;
         }
         EXPECT_LE(sum, static_cast<int64_t>(f.GetPlainText().GetLength()));
-        if (r.plain) EXPECT_EQ(S(f.GetPlainText()), r.plain);
+        if (r.plain) {
+            EXPECT_EQ(S(f.GetPlainText()), r.plain);
+        }
         EXPECT_LE(f.GetRuns().GetUsedSize(), strlen(r.pool));
         Html(f);  // must not read outside anything
     }

@@ -143,7 +143,9 @@ TEST(CZQHtmlTagIterator, RewritesTagsAndAttributes) {
         CZQHtmlTagIterator it;
         it.SetHtmlSource(text);
         ASSERT_TRUE(it.NextTag());
-        if (r.attribute) ASSERT_TRUE(it.NextAttribute(CZQString(r.attribute)));
+        if (r.attribute) {
+            ASSERT_TRUE(it.NextAttribute(CZQString(r.attribute)));
+        }
         switch (r.op) {
             case 0: EXPECT_TRUE(it.SetCurAttributeValue(CZQString(r.value))); break;
             case 1: EXPECT_TRUE(it.InsertAttributeInCurTag(CZQString("w"), CZQString(r.value))); break;
