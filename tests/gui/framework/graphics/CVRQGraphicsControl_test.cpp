@@ -91,7 +91,7 @@ struct ShownControl {
         control.DoLayout();
         control.resize(900, 700);
         control.show();
-        QTest::qWaitForWindowExposed(&control);
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
     }
     ~ShownControl() { control.ClearModel(); }
     // Shows the diagram in a scene rectangle twice as wide as the viewport

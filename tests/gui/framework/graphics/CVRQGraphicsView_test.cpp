@@ -41,7 +41,7 @@ struct Diagram {
         model.DoLayout();
         view.resize(600, 300);
         view.show();
-        QTest::qWaitForWindowExposed(&view);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
     QPoint At(int index) const { return view.mapFromScene(nodes[index]->sceneBoundingRect().center()); }
     QSet<int> Selected() const {

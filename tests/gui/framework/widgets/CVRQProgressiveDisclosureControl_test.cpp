@@ -50,7 +50,7 @@ struct Section {
         inner->setSpacing(5);
         control->setFocusPolicy(Qt::StrongFocus);
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
 };
 

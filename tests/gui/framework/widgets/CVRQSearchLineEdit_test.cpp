@@ -24,7 +24,7 @@ struct Field {
         field->SetQuietTimeMs(30);
         window.resize(300, 120);
         window.show();
-        QTest::qWaitForWindowActive(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         entered.clear();
     }
     // Types, waits out the quiet time and leaves the field, so the text

@@ -192,7 +192,7 @@ private slots:
         QLabel label;
         QPixmap high(32, 32);
         VRQt_SetPixmapOnLabel(&label, first, high);
-        QCOMPARE(label.pixmap()->size(), first.size());
+        QCOMPARE(label.pixmap(Qt::ReturnByValue).size(), first.size());
         VRQt_SetPixmapOnLabel(nullptr, first, high);
     }
 
