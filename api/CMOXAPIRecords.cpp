@@ -18,17 +18,18 @@
 #include "records/MOX_Constants.h"
 
 // The C enumerations pass the core's numbers through unchanged.
-static_assert(TMOX_FILETYPE_AUTODETECT == kMOXFileTypeAutoDetect &&
-                  TMOX_FILETYPE_SYMLINK == kMOXFileTypeSymlink &&
-                  TMOX_FILETYPE_UTF8_TEXT_LF == kMOXFileTypeUTF8TextLF,
+static_assert(static_cast<int>(TMOX_FILETYPE_AUTODETECT) == static_cast<int>(kMOXFileTypeAutoDetect) &&
+                  static_cast<int>(TMOX_FILETYPE_SYMLINK) == static_cast<int>(kMOXFileTypeSymlink) &&
+                  static_cast<int>(TMOX_FILETYPE_UTF8_TEXT_LF) == static_cast<int>(kMOXFileTypeUTF8TextLF),
               "file types");
-static_assert(TMOX_CUSTOMFIELD_USER == kMOXCustomFieldTypeMOXUser &&
-                  TMOX_CUSTOMFIELD_CHECKBOX == kMOXCustomFieldTypeCheckBox,
+static_assert(static_cast<int>(TMOX_CUSTOMFIELD_USER) == static_cast<int>(kMOXCustomFieldTypeMOXUser) &&
+                  static_cast<int>(TMOX_CUSTOMFIELD_CHECKBOX) ==
+                      static_cast<int>(kMOXCustomFieldTypeCheckBox),
               "custom field types");
-static_assert(TMOX_ACTION_ADD_TO_BRANCH == kMOXEventAddedToBranch &&
-                  TMOX_ACTION_ROLLBACK_FILE == kMOXEventRollbackFile &&
-                  TMOX_ACTION_STATE_CHANGED == kMOXEventStateChanged &&
-                  TMOX_ACTION_SHARE_REMOVED == kMOXEventRemoveSharedFile,
+static_assert(static_cast<int>(TMOX_ACTION_ADD_TO_BRANCH) == static_cast<int>(kMOXEventAddedToBranch) &&
+                  static_cast<int>(TMOX_ACTION_ROLLBACK_FILE) == static_cast<int>(kMOXEventRollbackFile) &&
+                  static_cast<int>(TMOX_ACTION_STATE_CHANGED) == static_cast<int>(kMOXEventStateChanged) &&
+                  static_cast<int>(TMOX_ACTION_SHARE_REMOVED) == static_cast<int>(kMOXEventRemoveSharedFile),
               "history event types");
 
 using MOXAPIRecords::CopyText;

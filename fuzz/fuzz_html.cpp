@@ -19,10 +19,6 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-std::string Bytes(const CZQString& s) {
-    return std::string(s.GetSafeStringPtr(), s.GetLength());
-}
-
 void CheckConsistent(const CZQFormattedString& f) {
     Check(static_cast<size_t>(f.GetRunCount()) == f.GetGaps().size());
     int64_t sum = 0;

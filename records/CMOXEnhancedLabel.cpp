@@ -8,8 +8,6 @@
 
 namespace {
 
-CompareResult Sign(int r) { return r < 0 ? kCompareLess : (r > 0 ? kCompareGreater : kCompareEqual); }
-
 const char kGlobalPrefix[] = "Global for mainline";
 
 // Reads a count for a list form with -1 meaning no list; false for any

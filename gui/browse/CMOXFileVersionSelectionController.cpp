@@ -334,7 +334,7 @@ void CMOXFileVersionSelectionController::SetDisabledVersionsByCodeReview(QAbstra
     CMOXCodeReview* rawReview = nullptr;
     CMOXCodeReviewFileList* rawFiles = nullptr;
     const uint8_t status = comms ? comms->GetCodeReview(m_mainlineName, codeReviewID, rawReview, rawFiles)
-                                 : kCmdStatusGeneralError;
+                                 : static_cast<uint8_t>(kCmdStatusGeneralError);
     std::unique_ptr<CMOXCodeReview> review(rawReview);
     std::unique_ptr<CMOXCodeReviewFileList> files(rawFiles);
     if (status != CMOXCommsStatus::kOK || !files) return;

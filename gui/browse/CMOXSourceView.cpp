@@ -105,7 +105,7 @@ void Ui_SourceView::setupUi(QMainWindow* window) {
     m_comboBranches = new CMOXBranchComboBox(m_widgetMain);
     m_comboBranches->setObjectName(QStringLiteral("m_comboBranches"));
     m_comboBranches->setMinimumSize(kComboMinimumWidth, 22);
-    m_comboBranches->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLength);
+    m_comboBranches->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_comboBranches->setAccessibleName(Tr("Branch combo box"));
     m_comboBranches->setAccessibleDescription(Tr("Select the branch"));
     m_labelBranch->setBuddy(m_comboBranches);
@@ -115,7 +115,7 @@ void Ui_SourceView::setupUi(QMainWindow* window) {
     m_comboFilters = new CMOXComboBox(m_widgetMain);
     m_comboFilters->setObjectName(QStringLiteral("m_comboFilters"));
     m_comboFilters->setMinimumSize(kComboMinimumWidth, 22);
-    m_comboFilters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLength);
+    m_comboFilters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_comboFilters->setAccessibleName(Tr("Filter combo box"));
     m_comboFilters->setAccessibleDescription(Tr("Select the filter"));
     m_labelFilter->setBuddy(m_comboFilters);

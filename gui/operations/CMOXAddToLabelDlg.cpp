@@ -365,7 +365,7 @@ uint8_t CMOXAddToLabelDlg::SendBatch(CMOXProgressTarget& progress, const CZQStri
     const uint8_t status = GetClientDoc()->Comms()->LabelFile(&progress, m_branch, repository, names, m_version,
                                                               labelName, labelId, comment,
                                                               m_checkRecursive->isChecked(), m_updateLabel, sent);
-    return status == kStatusPreexistingLabel ? kCmdStatusOK : status;
+    return status == kStatusPreexistingLabel ? static_cast<uint8_t>(kCmdStatusOK) : status;
 }
 
 bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* files) {

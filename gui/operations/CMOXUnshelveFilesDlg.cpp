@@ -474,7 +474,7 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
             for (uint32_t i = 1; reply && i <= bundle.GetRequestCount(); ++i)
                 replies.push_back(dynamic_cast<CMOXRequestUnshelveFileResp*>(reply->GetResponseAt(i)));
         }
-        if (!keep) return sent == kCmdStatusOK ? kCmdStatusGeneralError : sent;
+        if (!keep) return sent == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : sent;
         if (sent == kCmdStatusCancelled) return sent;
         std::vector<std::unique_ptr<CMOXRequestDeleteShelvedFile>> removals;
         uint8_t status = kCmdStatusOK;

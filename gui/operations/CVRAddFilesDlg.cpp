@@ -87,8 +87,8 @@ struct AddRun {
     bool reportRemoved = true;
     bool reportOther = true;
     bool cancelled = false;
-    std::map<std::string, size_t> positions;  // local path -> file index
-    std::vector<int> statuses;                // per file index, -1 while unanswered
+    std::map<std::string, size_t> positions{};  // local path -> file index
+    std::vector<int> statuses{};                // per file index, -1 while unanswered
 
     bool Several() const { return progress.Maximum() > 1; }
     void Step() {

@@ -312,8 +312,7 @@ void CVRQGraphicsControl::slotPrintPreviewRequested(QPrinter* printer) {
     };
     {
         QPainter painter(printer);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                               QPainter::HighQualityAntialiasing);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         painter.setClipping(true);
         painter.drawLine(QPointF(0, 0), QPointF(pw, 0));
         painter.drawLine(QPointF(0, ph), QPointF(pw, ph));

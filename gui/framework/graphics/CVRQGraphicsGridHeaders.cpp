@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QGraphicsTextItem>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -99,9 +100,9 @@ void CVRQGraphicsGridColumnView::DoLayout() {
                     const QDate d = info.first.toDate();
                     QGraphicsTextItem* item = scene->addText(QString());
                     item->setHtml(QStringLiteral("<font face='Arial' color='#525252' size='3'>") +
-                                  QDate::shortMonthName(d.month()) + QStringLiteral(" ") +
-                                  QString::number(d.day()) + QStringLiteral(", ") + QString::number(d.year()) +
-                                  QStringLiteral("</font>"));
+                                  QLocale::system().monthName(d.month(), QLocale::ShortFormat) +
+                                  QStringLiteral(" ") + QString::number(d.day()) + QStringLiteral(", ") +
+                                  QString::number(d.year()) + QStringLiteral("</font>"));
                     item->setPos(x, 0);
                     x += info.second * (m_model->GetColumnSpacing() + m_model->GetColumnWidth());
                 }

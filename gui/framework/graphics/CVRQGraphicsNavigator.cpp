@@ -94,8 +94,7 @@ void CVRQGraphicsNavigatorView::TakePicture(QGraphicsScene* own) {
         QImage image(target.size(), QImage::Format_ARGB32_Premultiplied);
         {
             QPainter painter(&image);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                   QPainter::HighQualityAntialiasing | QPainter::NonCosmeticDefaultPen);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
             // The image's own coordinates: the target's origin is its top-left corner.
             const QRect drawn(QPoint(0, 0), target.size());
             painter.fillRect(drawn, kPictureBackground);

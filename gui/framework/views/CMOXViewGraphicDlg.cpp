@@ -156,10 +156,11 @@ void CMOXViewGraphicDlg::slotPrint() {
     QPrintDialog dialog(m_printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     QPainter painter(m_printer);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                           QPainter::HighQualityAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setClipping(true);
-    painter.drawImage(PrintRectangle(image.size(), m_printer->pageRect()), image);
+    painter.drawImage(
+        PrintRectangle(image.size(), m_printer->pageLayout().paintRectPixels(m_printer->resolution())),
+        image);
     painter.end();
 }
 
