@@ -178,6 +178,8 @@ CMOXRequestSearchLabel::CMOXRequestSearchLabel() : CZQRequest(kType) {
     CMOXRequestSearchLabel::ClearRequestDetails();
 }
 
+CMOXRequestSearchLabel::~CMOXRequestSearchLabel() = default;
+
 bool CMOXRequestSearchLabel::ClearRequestDetails() {
     // A list read from the wire is freed; a sender's list stays the sender's.
     m_rules.Reset();

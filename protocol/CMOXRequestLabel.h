@@ -113,6 +113,7 @@ public:
     static constexpr uint16_t kType = 1750;
 
     CMOXRequestSearchLabel();
+    ~CMOXRequestSearchLabel() override;
     bool ClearRequestDetails() override;
     bool ValidateRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;

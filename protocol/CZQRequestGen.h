@@ -69,6 +69,10 @@ public:
         return p;
     }
     void Reset() {
+        // An incomplete record would be freed without its destructor, and
+        // without emptying a list: the record's class must be complete
+        // wherever a message holding one is destroyed.
+        static_assert(sizeof(T) > 0, "the record's class is incomplete here");
         if (m_owned && m_ptr) {
             if constexpr (ZQGenDetail::HasEmpty<T>::value) m_ptr->EmptyListAndDeleteContents();
             delete m_ptr;

@@ -126,6 +126,14 @@ TEST(LabelMessageBytes, DefinitionsSearchAndLists) {
     CMOXRequestSearchLabel search;
     search.m_mainline = "Main";
     EXPECT_EQ(U8(0) + Str("Main"), Written(search));
+    // Rules read from the wire belong to the message and go with it (the
+    // leak check sees a rule left behind); this file sees no rule class.
+    const std::string rules =
+        U32(1) + U32(8) + RecordBase(0) + U32(0) + U32(0) + U8(0) + U32(12) + Str("Main/sub") + U8(1);
+    CMOXRequestSearchLabel withRules;
+    EXPECT_TRUE(ReadAll(U8(1) + rules + Str("Main"), withRules));
+    EXPECT_TRUE(withRules.m_rules.IsOwned());
+    EXPECT_EQ(U8(1) + rules + Str("Main"), Written(withRules));
     CMOXRequestSearchLabelResp found;
     EXPECT_TRUE(ReadAll(ReplyHead() + U8(0), found));
     EXPECT_EQ(nullptr, found.m_labels.Get());
