@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/ZQRegex.h"
 #include "protocol/CMOXRequestFindInFiles.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
 #include "protocol/CMOXRequestGetFileVersionDiff.h"

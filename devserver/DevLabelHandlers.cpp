@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "foundation/text/ZQRegex.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
 #include "records/CLabelReportItem.h"

@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
+#include "foundation/text/ZQRegex.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/MOXCmdStatus.h"
 

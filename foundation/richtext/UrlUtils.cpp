@@ -1,10 +1,10 @@
 #include "foundation/richtext/UrlUtils.h"
 
-#include <regex>
 #include <string>
 
 #include "foundation/richtext/RichTextScan.h"
 #include "foundation/text/CZQString.h"
+#include "foundation/text/ZQRegex.h"
 
 namespace UrlUtils {
 

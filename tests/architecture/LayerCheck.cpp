@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
+
+#include "foundation/text/ZQRegex.h"
 
 namespace fs = std::filesystem;
 

@@ -4,5 +4,5 @@
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp")
 add_executable(tmox-check-layers "${CMAKE_CURRENT_LIST_DIR}/check_layers.cpp"
                                  "${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp")
-target_include_directories(tmox-check-layers PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+target_include_directories(tmox-check-layers PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}")
 add_test(NAME layers:source-tree COMMAND tmox-check-layers "${CMAKE_SOURCE_DIR}")
