@@ -49,6 +49,22 @@ bool SameBytes(const std::string& a, const std::string& b) {
     }
 }
 
+// Whether a local text file holds the received text, line ends aside: the
+// text CRC-32s agree, or, with an end-of-line format that adds a final line
+// end, the local one is the received one with one line end more.
+bool SameText(const CZQString& received, const CZQString& local, int32_t type, eEOLFormat eol) {
+    if (!MOXIsTextFileType(type) || type == kMOXFileTypeUTF16Text) return false;
+    CZQFile receivedFile(received), localFile(local);
+    unsigned int theirs = receivedFile.GetTextCRC32(nullptr);
+    const unsigned int mine = localFile.GetTextCRC32(nullptr);
+    if (mine == 0 || mine == 0xFFFFFFFFu || theirs == 0xFFFFFFFFu) return false;
+    if (theirs == mine) return true;
+    if (eol != kEOLWindowsExtra && eol != kEOLUnixExtra && eol != kEOLMacExtra) return false;
+    CZQFile::textcrcContext context = CZQFile::tcNormal;
+    CZQFile::baseTextCRC32("\n", 1, context, theirs);
+    return theirs == mine;
+}
+
 // Errors of a rename that can clear by themselves (the target held open).
 bool MayClear(int error) { return error == EBUSY || error == ETXTBSY || error == EAGAIN || error == EINTR; }
 
@@ -517,8 +533,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 continue;
             }
             pending.verify = !replace;
+            pending.byText = o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
         }
-        if (pending.verify) {
+        if (pending.verify || pending.byText) {
             pending.reported = hasLine;
             hasLine = false;
         }
@@ -648,12 +665,15 @@ bool CMOXTransferEngine::SendBundle() {
             if (Stopping()) break;
             Pending& p = m_pending[i - 1];
             m_bundleMetadataDir = p.metadataDir;
-            if (p.verify) {
+            if (p.verify || p.byText) {
                 if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
                 if (m_cannotWrite) {
                     ok = false;
                     break;
                 }
+            }
+            if (!p.verify && p.reported) FileLine(CMOXTransferEvent::kFetched, p.localPath, p.shownVersion);
+            if (p.verify) {
                 CMOXTransferQuestion question;
                 question.kind = p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
                 question.checkedOut = p.checkedOutHere;
@@ -741,13 +761,24 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
 
 bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply) {
     const Pending& p = m_pending[index];
-    if (reply.m_fileType == kMOXFileTypeSymlink || zq_issymlink(p.localPath) ||
-        !SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath)))
+    if (reply.m_fileType == kMOXFileTypeSymlink || zq_issymlink(p.localPath)) return false;
+    const bool sameBytes = SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath));
+    if (!sameBytes &&
+        !(p.byText && SameText(reply.GetLocalFilename(), p.localPath, reply.m_fileType, m_options.eolFormat)))
         return false;
     struct stat st;
     if (::lstat(Std(p.localPath).c_str(), &st) != 0) return false;
     SetWritable(p.localPath, st, m_options.editable || p.checkedOutHere);
-    if (!Record(p, reply, static_cast<int64_t>(st.st_mtime))) return false;
+    if (sameBytes && !Record(p, reply, static_cast<int64_t>(st.st_mtime))) return false;
+    if (!sameBytes) {
+        // Its line names the local bytes, which differ from the received ones.
+        CZQFile local(p.localPath);
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+        if (!QueueLine(p.localPath, local.GetCRC32(false, nullptr, nullptr), when, p.version, reply.m_firstFileId,
+                       reply.m_secondFileId))
+            return false;
+    }
     if (p.reported) FileLine(CMOXTransferEvent::kCurrent, p.localPath, p.shownVersion);
     return true;
 }

@@ -93,7 +93,7 @@ struct CMOXTransferEvent {
         kVersion,      // the version of an item that yielded one file
         kProgress,     // bytes and files placed so far (bytes, files)
         kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch,
-                       // version: the reply's)
+                       // version: the reply's; outcome kFetched when it sent the contents, else kCurrent)
         kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
         // check-in and undo check-out
         kCheckedIn,    // a check-in's result (path: local file, version: the new one, empty when none;
@@ -203,6 +203,11 @@ struct CMOXGetOptions {
     bool metadataFiles = true;
     // A get or check-out bundle is sent once it holds more members.
     uint32_t bundleMaxMembers = kMOXBundleMaxMembers;
+    // Set (the desktop client): a get counts a local text file that no
+    // metadata line describes as current when its text, line ends aside,
+    // is the version's (with an end-of-line format that adds a final line
+    // end, also with one line end more); it is kept and recorded.
+    bool sameTextIsCurrent = false;
 };
 
 // A version the server sent back for one working file, and how it is kept.
@@ -562,6 +567,8 @@ private:
         bool checkedOutHere = false;
         // Compared with the received bytes before the question is asked.
         bool verify = false;
+        // No metadata line describes it: compared by its text too (sameTextIsCurrent).
+        bool byText = false;
         bool modified = false;
         bool reported = false;  // its report waits for the comparison
         mode_t mode = 0;  // the mode the placed file gets

@@ -341,6 +341,9 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         event.text = request->m_filePath;
         event.branch = request->m_branch;
         if (got) event.version = got->m_fileText;
+        // Whether the reply carries the file's contents.
+        event.outcome = got && got->m_fileReturned && !got->GetLocalFilename().IsEmpty() ? CMOXTransferEvent::kFetched
+                                                                                          : CMOXTransferEvent::kCurrent;
         Notify(event);
         if (!got) {
             Error("The server's reply is not a check out reply.");

@@ -49,6 +49,8 @@ CMOXPromptHook& PromptHook() {
     return hook;
 }
 
+bool PromptHookSet() { return static_cast<bool>(PromptHook()); }
+
 // The text with its one "%s" replaced by value.
 CZQString Filled(const char* format, const CZQString& value) {
     std::string text(format);
@@ -60,6 +62,11 @@ CZQString Filled(const char* format, const CZQString& value) {
 bool IsFolder(const CZQString& path) {
     struct stat st;
     return ::stat(path.GetSafeStringPtr(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsWritableFile(const CZQString& path) {
+    struct stat st;
+    return ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0200);
 }
 
 // What one run shares between the engine's callbacks.
@@ -108,6 +115,29 @@ struct Run {
         if (answer == CVRMessageBox::MBCancel || !offered) Cancel();
         return answer;
     }
+    // The warning box of a failure during the run (VRAskBox with the
+    // captions "OK", "&Skip", "Skip &All" and "Cancel"); Cancel, or a box
+    // closed, cancels the run.
+    int ReportOrCancel(const CZQString& text, const std::vector<Button>& buttons) {
+        if (PromptHookSet()) return AskOrCancel(text, buttons);
+        const char* captions[3] = {nullptr, nullptr, nullptr};
+        for (size_t i = 0; i < buttons.size() && i < 3; ++i) captions[i] = Caption(buttons[i]);
+        const int index = VRAskBox(text, BoxParent(), QMessageBox::Warning, captions[0], captions[1], captions[2],
+                                   CZQString(kMOXProductName), 0, -1);
+        const Button answer = index >= 0 && static_cast<size_t>(index) < buttons.size()
+                                  ? buttons[static_cast<size_t>(index)]
+                                  : CVRMessageBox::MBCancel;
+        if (answer == CVRMessageBox::MBCancel) Cancel();
+        return answer;
+    }
+    static const char* Caption(Button button) {
+        switch (button) {
+            case CVRMessageBox::MBSkip: return "&Skip";
+            case CVRMessageBox::MBSkipAll: return "Skip &All";
+            case CVRMessageBox::MBCancel: return "Cancel";
+            default: return "OK";
+        }
+    }
     void AddError(const CZQString& text) {
         if (!errorText.IsEmpty()) errorText += "\n";
         errorText += text;
@@ -124,7 +154,7 @@ struct Run {
         }
         std::vector<Button> buttons = {CVRMessageBox::MBOK};
         if (Multiple()) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
-        const int answer = AskOrCancel(text, buttons);
+        const int answer = ReportOrCancel(text, buttons);
         if (answer == CVRMessageBox::MBSkipAll) g_fReportCopyErrors = false;
     }
 };
@@ -182,6 +212,7 @@ CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolici
     options.eolFormat = run.doc->GetEOLFormat();
     options.comparisonMethod = run.doc->GetUserOptions().GetFileComparison();
     options.bundleMaxMembers = CMOXGetCheckoutCommonDlg::kBundleMaxMembers;
+    options.sameTextIsCurrent = true;
     options.writable = CMOXGetCheckoutCommonDlg::EnginePolicy(policies);
     return Context(run, policies);
 }
@@ -540,24 +571,45 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile};
     CMOXTransferContext context = Start(run, options, policies);
+    // The activity line of the file checked out last, written unless its
+    // local copy is kept: "Retrieved and checked out file " when the reply
+    // brought the contents, else "Checked out file ".
+    const char* line = nullptr;
+    CZQString linePath;
+    auto writeLine = [&] {
+        if (line) run.Log(line, linePath);
+        line = nullptr;
+    };
     context.notify = [&](const CMOXTransferEvent& event) {
         switch (event.kind) {
             case CMOXTransferEvent::kFile:
+                if (event.outcome == CMOXTransferEvent::kKept && event.path == linePath) line = nullptr;
+                writeLine();
                 if (event.outcome == CMOXTransferEvent::kFetched) {
                     run.Step(event.path);
                     run.lastFile = event.path;
                 }
                 break;
-            case CMOXTransferEvent::kCheckedOut:
+            case CMOXTransferEvent::kCheckedOut: {
+                writeLine();
                 if (statuses) statuses->push_back(kCmdStatusOK);
                 if (checkedOut) checkedOut->push_back(event);
-                run.Log("Checked out file ", event.path);
+                const bool contents = event.outcome == CMOXTransferEvent::kFetched;
+                // Without contents a writable local copy is kept as it is.
+                if (contents || !IsWritableFile(event.path)) {
+                    line = contents ? "Retrieved and checked out file " : "Checked out file ";
+                    linePath = event.path;
+                }
                 break;
+            }
             case CMOXTransferEvent::kError:
+                if (event.path == linePath) line = nullptr;
+                writeLine();
                 if (!event.path.IsEmpty()) run.CopyFailed(kMOXCheckoutCopyFailedText, event.path, event.text);
                 else run.AddError(event.text);
                 break;
             case CMOXTransferEvent::kServerError: {
+                writeLine();
                 if (statuses) statuses->push_back(event.status);
                 const CZQString why = TrimLineEnd(event.text);
                 run.AddError(why);
@@ -575,7 +627,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 if (run.Multiple() && event.status != kCmdStatusAlreadyInPendingChangelist)
                     buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
                 if (run.Multiple()) buttons.push_back(CVRMessageBox::MBCancel);
-                const int answer = run.AskOrCancel(text, buttons);
+                const int answer = run.ReportOrCancel(text, buttons);
                 if (answer == CVRMessageBox::MBSkipAll) {
                     policies.writable = kWritableFileSkip;
                     if (event.status == kCmdStatusAlreadyCheckedOut) reports.alreadyCheckedOut = false;
@@ -587,5 +639,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 break;
         }
     };
-    return Finish(run, doc->Comms()->CheckoutFiles(items, options, context), errorText);
+    const uint8_t status = doc->Comms()->CheckoutFiles(items, options, context);
+    writeLine();
+    return Finish(run, status, errorText);
 }

@@ -3,6 +3,10 @@
 // sizes, replace decisions by local state, refused check-outs, hostile
 // names, check-in statuses and a changelist check-in, Differences and Merge
 // of the replace questions), with the questions answered by script.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -15,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -292,6 +298,70 @@ private slots:
         QCOMPARE(int(script.asked.size()), questions);
         QCOMPARE(tmoxtest::TempDir::read(path), replaced ? std::string("one\n") : before);
         if (!replaced) QCOMPARE(Mode(path), writable ? 0644 : 0444);
+    }
+
+    // A local copy that no metadata line describes, compared by its text
+    // with line ends aside: the same text (Windows line ends against the
+    // server's Unix ones; with an end-of-line format that adds a final line
+    // end, one line end more) is current, kept as it is, made read-only and
+    // recorded with its own CRC-32; other text, a binary file or force
+    // follow the policy as before.
+    void aCopyWithOtherLineEndsIsCurrent_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("stored");  // the seed's text
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("eol");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("questions");  // answered Skip
+        QTest::addColumn<bool>("kept");
+        const QString crlf = "one\r\ntwo\r\n";
+        QTest::newRow("CRLF copy, writable") << "text" << "one\\ntwo\\n" << crlf << true << 1 << false << 0 << true;
+        QTest::newRow("CRLF copy, read-only") << "text" << "one\\ntwo\\n" << crlf << false << 1 << false << 0 << true;
+        QTest::newRow("CRLF copy changed, writable")
+            << "text" << "one\\ntwo\\n" << "one\r\nTWO\r\n" << true << 1 << false << 1 << true;
+        QTest::newRow("CRLF copy changed, read-only")
+            << "text" << "one\\ntwo\\n" << "one\r\nTWO\r\n" << false << 1 << false << 0 << false;
+        QTest::newRow("binary with CRLF, read-only")
+            << "binary" << "one\\ntwo\\n" << crlf << false << 1 << false << 0 << false;
+        QTest::newRow("one line end more, appending format")
+            << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << int(kEOLUnixExtra) << false << 0 << true;
+        QTest::newRow("one line end more, plain format")
+            << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << 1 << false << 0 << false;
+        QTest::newRow("CRLF copy, force") << "text" << "one\\ntwo\\n" << crlf << false << 1 << true << 0 << false;
+    }
+    void aCopyWithOtherLineEndsIsCurrent() {
+        QFETCH(QString, type);
+        QFETCH(QString, stored);
+        QFETCH(QString, local);
+        QFETCH(bool, writable);
+        QFETCH(int, eol);
+        QFETCH(bool, force);
+        QFETCH(int, questions);
+        QFETCH(bool, kept);
+        Session s({"file Main/a.txt " + type.toStdString() + " 1 1000 " + stored.toStdString()});
+        QVERIFY(s.ok);
+        const std::string bytes = local.toStdString();
+        const std::string path = s.work.write("a.txt", bytes);
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+        s.doc.GetUserOptions().SetEOLFormat(static_cast<eEOLFormat>(eol));
+        CMOXLocalFilePolicies policies;
+        CMOXGetOptions options = s.GetOptions();
+        options.force = force;
+        Script script({int(CVRMessageBox::MBSkip)});
+        QCOMPARE(int(s.Get(policies, 1, options)), 0);
+        QCOMPARE(int(script.asked.size()), questions);
+        const bool same = kept && !questions;
+        QCOMPARE(tmoxtest::TempDir::read(path) == bytes, kept);
+        QCOMPARE(tmoxtest::Text(s.doc.GetActivityLog()).find("Retrieved file ") == std::string::npos, kept);
+        if (!same) return;
+        QCOMPARE(Mode(path) & 0222, 0);
+        CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+        uint64_t crc = 0;
+        CZQString version;
+        QVERIFY(metadata.GetMOXFileInfo("a.txt", crc, nullptr, &version));
+        QCOMPARE(S(version), std::string("1"));
+        QCOMPARE(crc, uint64_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
     }
 
     // Differences shows the server's version against the local file and
@@ -577,6 +647,78 @@ private slots:
         QCOMPARE(three.FileAt(3), std::string("one\n"));
         QCOMPARE(tmoxtest::TempDir::read(path), std::string("merged by the tool\n"));
         QVERIFY(Mode(path) & 0200);
+    }
+
+    // The activity log of a check-out in bundles: a file whose contents
+    // came is "Retrieved and checked out", a current read-only copy is
+    // "Checked out", and a writable copy the user keeps gets no line.
+    void checkOutActivityLines() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                   "file Main/c.txt text 1 1000 sea\\n"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 3, s.GetOptions())), 0);
+        QVERIFY(::unlink(s.work.file("b.txt").c_str()) == 0);
+        MakeLocal(s.work.file("c.txt"), true, true);
+        CMOXCheckoutOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        CMOXCheckoutReports reports;
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, 3);
+        Script script({int(CVRMessageBox::MBSkip)});
+        const std::string before = tmoxtest::Text(s.doc.GetActivityLog());
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options,
+                                                             policies, reports, nullptr, s.errorText)),
+                 0);
+        QCOMPARE(int(script.asked.size()), 1);
+        const std::string log = tmoxtest::Text(s.doc.GetActivityLog()).substr(before.size());
+        QVERIFY2(log.find("Checked out file " + s.work.file("a.txt")) != std::string::npos, log.c_str());
+        QVERIFY2(log.find("Retrieved and checked out file " + s.work.file("b.txt")) != std::string::npos,
+                 log.c_str());
+        QVERIFY2(log.find("c.txt") == std::string::npos, log.c_str());
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("mine\n"));
+    }
+
+    // The report of a refused check-out is a warning box with the buttons
+    // "&Skip", "Skip &All" and "Cancel"; Skip All silences the rest.
+    void refusalBoxButtons() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        CMOXCheckoutOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        CMOXLocalFilePolicies policies;
+        CMOXCheckoutReports reports;
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, 2);
+        // The box is found among the windows (the progress dialog may be
+        // shown above it) and answered by its caption.
+        QStringList boxes;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                QStringList captions;
+                for (QAbstractButton* b : box->buttons()) captions << b->text();
+                captions.sort();
+                boxes << captions.join("|");
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == "Skip &All") b->click();
+            }
+        });
+        answer.start();
+        CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
+                                                reports, nullptr, s.errorText);
+        answer.stop();
+        QCOMPARE(boxes, QStringList{"&Skip|Cancel|Skip &All"});
+        QCOMPARE(int(policies.writable), int(kWritableFileSkip));
+        QVERIFY(!reports.alreadyCheckedOut);
     }
 
     // Files the user has checked out already (52), answered Skip All: one
