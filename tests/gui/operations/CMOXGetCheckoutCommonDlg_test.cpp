@@ -565,10 +565,7 @@ private slots:
         Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n",
                    "checkout bob Main Main/a.txt shared " + bobs.path()});
         QVERIFY(s.ok);
-        CMOXCheckoutOptions options;
-        options.repository = "Main";
-        options.branch = "Main";
-        options.userName = "ann";
+        CMOXCheckoutOptions options = Session::CheckoutOptions();
         options.exclusive = true;
         CMOXLocalFilePolicies policies;
         CMOXCheckoutReports reports;
@@ -660,10 +657,7 @@ private slots:
         QCOMPARE(int(s.Get(policies, 3, s.GetOptions())), 0);
         QVERIFY(::unlink(s.work.file("b.txt").c_str()) == 0);
         MakeLocal(s.work.file("c.txt"), true, true);
-        CMOXCheckoutOptions options;
-        options.repository = "Main";
-        options.branch = "Main";
-        options.userName = "ann";
+        CMOXCheckoutOptions options = Session::CheckoutOptions();
         CMOXCheckoutReports reports;
         CMOXProgressDlg progress(nullptr, "Check Out", true);
         progress.SetRange(0, 3);
@@ -687,10 +681,7 @@ private slots:
         Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
         QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-        CMOXCheckoutOptions options;
-        options.repository = "Main";
-        options.branch = "Main";
-        options.userName = "ann";
+        CMOXCheckoutOptions options = Session::CheckoutOptions();
         CMOXLocalFilePolicies policies;
         CMOXCheckoutReports reports;
         CMOXProgressDlg progress(nullptr, "Check Out", true);
@@ -733,10 +724,7 @@ private slots:
             const char* bytes;
         } locals[] = {{"a.txt", "mine a\n"}, {"b.txt", "one\n"}};
         for (const Local& l : locals) ::chmod(s.work.write(l.name, l.bytes).c_str(), 0644);
-        CMOXCheckoutOptions options;
-        options.repository = "Main";
-        options.branch = "Main";
-        options.userName = "ann";
+        CMOXCheckoutOptions options = Session::CheckoutOptions();
         CMOXLocalFilePolicies policies;
         policies.writable = policies.modified = kWritableFileSkip;
         CMOXCheckoutReports reports;

@@ -87,12 +87,17 @@ struct OperationSession {
         return CMOXGetCheckoutCommonDlg::GetFiles(nullptr, &doc, &progress, {CZQString("/")}, options, policies,
                                                   errorText);
     }
-    // Checks the items of Main out to ann, as the check-out run does.
-    uint8_t CheckOut(const std::vector<CZQString>& items) {
+    // A check-out of Main's files to ann.
+    static CMOXCheckoutOptions CheckoutOptions() {
         CMOXCheckoutOptions checkout;
         checkout.repository = "Main";
         checkout.branch = "Main";
         checkout.userName = "ann";
+        return checkout;
+    }
+    // Checks the items of Main out to ann, as the check-out run does.
+    uint8_t CheckOut(const std::vector<CZQString>& items) {
+        const CMOXCheckoutOptions checkout = CheckoutOptions();
         CMOXLocalFilePolicies policies;
         CMOXCheckoutReports reports;
         return CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &doc, nullptr, items, checkout, policies, reports,
