@@ -134,8 +134,12 @@ void CMOXComms::DropSocket() {
 }
 
 uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool /*noBusyCursor*/) {
-    std::unique_lock<std::mutex> lock(m_requestLock, std::try_to_lock);
-    if (!lock.owns_lock()) return CMOXCommsStatus::kBusy;
+    bool idle = false;
+    if (!m_requestInFlight.compare_exchange_strong(idle, true)) return CMOXCommsStatus::kBusy;
+    struct InFlightFlag {
+        std::atomic<bool>& flag;
+        ~InFlightFlag() { flag = false; }
+    } clearOnReturn{m_requestInFlight};
     reply = nullptr;
     m_lastError = CZQString();
     if (!request || !m_socket || !m_socket->IsConnected() || !request->ValidateRequest()) {

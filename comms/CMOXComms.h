@@ -22,12 +22,12 @@
 // to process-wide globals.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -1660,7 +1660,9 @@ private:
     bool m_proxyErrorLatched = false;
     bool m_loggedOn = false;
     bool m_noBusyCursor = false;
-    std::mutex m_requestLock;
+    // Set while a request is out: a second one, from another thread or from
+    // inside the first one's progress callback, is refused as busy.
+    std::atomic<bool> m_requestInFlight{false};
 
     uint32_t m_replyWaitSeconds = kDefaultReplyWaitSeconds;
     std::chrono::milliseconds m_disconnectDelay = kDefaultDisconnectDelay;
