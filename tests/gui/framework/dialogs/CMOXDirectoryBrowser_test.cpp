@@ -506,6 +506,28 @@ private slots:
         QCOMPARE(viewing.size(), 2);
     }
 
+    // A folder judged while this computer's mappings cannot be read is
+    // judged again once they can (reported once meanwhile); it does not
+    // stay an outside folder.
+    void aFolderJudgedWithoutTheMappingsIsJudgedAgain() {
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        Shown shown(fixture.root, &doc);
+        shown.browser.SetShowAllOptions(DirectoryBrowserShowGrayed, DirectoryBrowserShowGrayed,
+                                        DirectoryBrowserShowGrayed, DirectoryBrowserShowGrayed, "", "", nullptr,
+                                        nullptr);
+        QSignalSpy viewing(&shown.browser, &CMOXDirectoryBrowser::signalViewingWorkingDir);
+        const auto paint = [&shown](const char* name) { return shown.RowOf(name).data(Qt::ForegroundRole); };
+        paint("a.txt");
+        paint("c.cpp");
+        QCOMPARE(viewing.size(), 1);
+        QCOMPARE(viewing[0].at(0).toString(), QString());
+        MakeWorkingDir(doc, fixture);
+        QCOMPARE(paint("a.txt").value<QColor>(), QColor(Qt::gray));
+        QCOMPARE(viewing.size(), 2);
+        QCOMPARE(viewing[1].at(0).toString(), QStringLiteral("main"));
+    }
+
     void sameModesStillReplaceTheOptions() {
         Fixture fixture;
         Shown shown(fixture.root);
