@@ -277,13 +277,22 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // callback answers no.
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
     CMOXCheckoutPlaceAnswers* placeAnswers = nullptr;  // in and out
+    // Set: asked for each file's comment before its check-in is queued
+    // (serverPath: repository and name; comment: the run's, replaced by the
+    // answer; false cancels the run). sendAlone set: the check-in goes to
+    // the server at once, on its own.
+    std::function<bool(const CZQString& serverPath, CZQString& comment, bool& sendAlone)> fileComment;
 
     // ---- issue-tracker attachments ----
     // Asked at every repository entry before its files (its tracker
     // settings against the options); false fails the item.
     std::function<bool(const CZQString& repository, const CZQString& branch)> repositoryCheck;
-    // Copied into every check-in event, each keyed by branch::repository/name.
+    // Copied into the check-in events: an action naming a file
+    // (branch::repository/name) into that file's, one naming none into
+    // every file's, keyed by it.
     const CMOXAttachActionList* attachActions = nullptr;
+    // Out, when given: set when a check-in sent carried attach actions.
+    bool* attachedToIssues = nullptr;
     // Every file the server checked in joins each of these with its new
     // version (0 when the version stayed).
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
@@ -496,8 +505,9 @@ public:
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
     // Whether a check-in request sent in a bundle carried attach actions.
     bool AttachedToIssues() const { return m_attachedToIssues; }
-    // Appends copies of the template actions keyed by branch::repository/name;
-    // false when there are none.
+    // Appends copies of the actions for branch::repository/name: those that
+    // name that file, and the templates that name none, keyed by it; false
+    // when none applies.
     static bool CopyAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
                                   const CZQString& repository, const CZQString& name, CMOXAttachActionList& out);
     // The status of the last bundle member the server refused in a check-in

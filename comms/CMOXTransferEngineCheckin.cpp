@@ -159,7 +159,9 @@ bool CMOXTransferEngine::Checkin(const std::vector<CZQString>& items, const CMOX
     m_options = options;
     m_undoRun = false;
     m_attachedToIssues = false;
-    return WalkCheckedOutItems(items);
+    const bool ok = WalkCheckedOutItems(items);
+    if (options.attachedToIssues) *options.attachedToIssues = m_attachedToIssues;
+    return ok;
 }
 
 bool CMOXTransferEngine::Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options) {
@@ -447,7 +449,15 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     event.m_name = row.m_name;
     event.m_computer = m_checkin.computer;
     event.m_localFilePath = localPath;
-    event.SetComment(m_checkin.comment);
+    CZQString comment = m_checkin.comment;
+    bool alone = false;
+    if (m_checkin.fileComment) {
+        CZQString serverPath = row.m_repositoryPath;
+        serverPath += "/";
+        serverPath += row.m_name;
+        if (!m_checkin.fileComment(serverPath, comment, alone)) return false;
+    }
+    event.SetComment(comment);
     event.m_label = m_checkin.checkinLabel;
     event.m_keepCheckedOut = m_checkin.keepCheckedOut;
     event.m_doNotGet = m_checkin.removeLocalCopy || !m_checkin.getAfterCheckin;
@@ -491,7 +501,8 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     m_memberSent.push_back(sent);
     struct stat st;
     if (::lstat(Std(localPath).c_str(), &st) == 0) m_bundleBytes += st.st_size;
-    if (m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes) return true;
+    if (!alone && m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes)
+        return true;
     return SendCheckinBundle();
 }
 
@@ -595,15 +606,19 @@ bool CMOXTransferEngine::SendCheckinBundle() {
 bool CMOXTransferEngine::CopyAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
                                            const CZQString& repository, const CZQString& name,
                                            CMOXAttachActionList& out) {
-    if (templates.GetCount() == 0) return false;
     CZQString qualified;
     ConstructTavrinToVIZor5QualifiedFilename(branch, repository, name, qualified);
+    bool any = false;
     for (uint32_t a = 1; a <= templates.GetCount(); ++a) {
-        CMOXAttachAction* copy = templates.GetAttachAction(a)->Clone();
+        const CMOXAttachAction* action = templates.GetAttachAction(a);
+        if (!action || (!action->m_qualifiedFileName.IsEmpty() && !(action->m_qualifiedFileName == qualified)))
+            continue;
+        CMOXAttachAction* copy = action->Clone();
         copy->m_qualifiedFileName = qualified;
         out.AddAttachActionToList(copy);
+        any = true;
     }
-    return true;
+    return any;
 }
 
 void CMOXTransferEngine::JoinExternalAttachments(const CMOXRequestCheckinFile& request, const CZQString& version) {

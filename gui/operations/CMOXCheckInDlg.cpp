@@ -3,6 +3,8 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXWorkingDirList.h"
 
+#include <QLineEdit>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +13,10 @@
 #include "comms/MOXPathUtils.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -24,6 +29,9 @@ const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching chan
 const char* const kMOXCannotCheckInText = "The following file cannot be checked in: \n%s\n%s";
 const char* const kMOXAutoMergeFailedText =
     "The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest server version?";
+const char* const kMOXCheckInLinkErrorPrefix = "Error linking with %DFLS_L%: ";
+const char* const kMOXCheckInCommentsTitle = "Check In Comments";
+const char* const kMOXCheckInApplyToRemainingText = "&Apply comments to remaining files";
 const char* const kMOXCheckInMissingFileText =
     "The following file cannot be checked in: \n%s \nIt cannot be found in the working directory.";
 
@@ -151,6 +159,31 @@ struct CheckinRun {
             Cancel();
         }
     }
+    // The comments of one file, asked over the progress dialog: OK takes
+    // them (stripped) for this file and the next question; its box applies
+    // them to the remaining files; Cancel ends the run.
+    bool AskComments(const CZQString& mainline, const CZQString& branch, const CZQString& serverPath,
+                     CZQString& comment, bool& applyToAll) {
+        if (!doc) return true;
+        CGenericFilesCommentsDlg dialog(mainline, doc, CGenericFilesCommentsDlg::kDlgTypeCheckIn, BoxParent());
+        dialog.setWindowTitle(QString::fromUtf8(kMOXCheckInCommentsTitle));
+        if (g_ppixmapCheckIn) dialog.setWindowIcon(*g_ppixmapCheckIn);
+        dialog.m_peditBranch->setText(QString::fromUtf8(branch.GetSafeStringPtr()));
+        dialog.m_peditFiles->setText(QString::fromUtf8(serverPath.GetSafeStringPtr()));
+        dialog.m_peditBranch->setReadOnly(true);
+        dialog.m_peditFiles->setReadOnly(true);
+        dialog.SetCommentsText(comment);
+        dialog.SetOptionalCheckbox(CZQString(kMOXCheckInApplyToRemainingText), true, false);
+        if (dialog.exec() != QDialog::Accepted) {
+            Cancel();
+            return false;
+        }
+        dialog.GetCommentsText(comment);
+        comment.TrimLeft();
+        comment.TrimRight();
+        applyToAll = dialog.GetOptionalCheckboxIsChecked();
+        return true;
+    }
     // A refused member: reported by its status unless the run was cancelled.
     void Refused(const CMOXTransferEvent& event) {
         const bool member = refusedMember;
@@ -218,10 +251,10 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         placeAnswers.fromThisComputer = !placeAnswers.askComputer;
         options.placeAnswers = &placeAnswers;
     }
+    CZQString mainline;
+    GetMainlineBranchFromFullRepoPath(options.repository, mainline);
     std::unique_ptr<CElectronicSignature> signature;
     if (changelistId == 0xFFFFFFFFu) {
-        CZQString mainline;
-        GetMainlineBranchFromFullRepoPath(options.repository, mainline);
         const uint8_t signed_ = MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
         if (signed_ != kCmdStatusOK) return signed_;
         options.signature = signature.get();
@@ -231,6 +264,26 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
     for (size_t i = 0; i < items.size(); ++i) run.positions.emplace(repository + "/" + Std(items[i]), i);
 
+    // One file alone is never asked about its comments.
+    const bool oneFile = items.size() == 1 && !items[0].IsEmpty() && items[0].Right(1) != "/";
+    bool applyToAll = !extras || extras->applyCommentsToAll || oneFile;
+    CZQString comment = options.comment;
+    comment.TrimLeft();
+    comment.TrimRight();
+    options.comment = comment;
+    if (!applyToAll) {
+        const CZQString branch = options.branch;
+        options.fileComment = [&run, &applyToAll, &comment, mainline, branch](const CZQString& serverPath,
+                                                                             CZQString& fileComment, bool& alone) {
+            // The last comments answered go with the remaining files.
+            if (!applyToAll && !run.AskComments(mainline, branch, serverPath, comment, applyToAll)) return false;
+            fileComment = comment;
+            alone = !applyToAll;
+            return true;
+        };
+    }
+    bool linked = false;
+    options.attachedToIssues = &linked;
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());
@@ -283,27 +336,43 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         }
     };
     uint8_t status = doc->Comms()->CheckinFiles(items, options, context);
-    if (events && events->GetCount() && !run.cancelled)
+    if (run.cancelled) status = kCmdStatusCancelled;
+    else if (run.reportedFailure) status = kCmdStatusSelectionPartlyFailed;
+    // Files the server refused and the user skipped keep their status.
+    else if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed)
+        status = kCmdStatusOK;
+    // The files went in; only a metadata file could not be written.
+    else if (status == kCmdStatusErrorCopyingFiles && run.metadataFailed && !run.otherLocalFailure)
+        status = kCmdStatusCannotEditHiddenFile;
+    const CMOXFixDefectActionList* fixes = extras ? extras->fixActions : nullptr;
+    if (fixes && fixes->GetCount() == 0) fixes = nullptr;
+    const bool linkable = status == kCmdStatusOK || status == kCmdStatusUnresolvedMergeConflicts ||
+                          status == kCmdStatusFileSkipped || status == kCmdStatusCannotEditHiddenFile;
+    if (linkable && !events && linked) {
+        // The attachments the check-ins carried take effect, then the fixes;
+        // a failure is shown and leaves the check-in as it is.
+        uint8_t linking = doc->Comms()->CommitAttachDefectAction();
+        if (linking == kCmdStatusOK && fixes) linking = doc->Comms()->SaveBrindelEventActions(fixes);
+        CZQString prefix(kMOXCheckInLinkErrorPrefix);
+        CZQString why = doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(linking, doc->ReplaceRenamableFieldCodesInCZQString(prefix), run.BoxParent(), nullptr,
+                            &why);
+    }
+    if (linkable && events && fixes)
+        status = doc->Comms()->SaveBrindelEventActionsToChangelist(fixes, mainline, changelistId);
+    if (events && events->GetCount() && status == kCmdStatusOK)
         status = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
     // The external issue attachments, completed by the engine with the
     // versions checked in, go to the plug-in once the check-in stands.
-    if (status == kCmdStatusOK && !run.cancelled && options.externalAttachments &&
-        options.externalAttachments->GetCount() > 0) {
-        CZQString mainline;
-        GetMainlineBranchFromFullRepoPath(options.repository, mainline);
-        if (!doc->ProcessExternalIssueAttachments(options.externalAttachments, mainline, parent, changelistId, 0))
-            status = kCmdStatusGeneralError;
-    }
+    if (status == kCmdStatusOK && options.externalAttachments && options.externalAttachments->GetCount() > 0 &&
+        !doc->ProcessExternalIssueAttachments(options.externalAttachments, mainline, parent, changelistId, 0))
+        status = kCmdStatusGeneralError;
+    // The run of check-ins is over.
+    if (!events) doc->Comms()->DoneWithMultipleTransactions();
     doc->AddActivityLogBlankLine();
     errorText = run.errorText;
     if (extras) extras->nothingCheckedOut = run.nothingCheckedOut;
-    if (run.cancelled) return kCmdStatusCancelled;
-    if (run.reportedFailure) return kCmdStatusSelectionPartlyFailed;
-    // Files the server refused and the user skipped keep their status.
-    if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed) return kCmdStatusOK;
-    // The files went in; only a metadata file could not be written.
-    if (status == kCmdStatusErrorCopyingFiles && run.metadataFailed && !run.otherLocalFailure)
-        return kCmdStatusCannotEditHiddenFile;
-    if (status != kCmdStatusOK && errorText.IsEmpty()) errorText = doc->Comms()->GetLastErrorMessage();
+    if (status != kCmdStatusOK && status != kCmdStatusCancelled && errorText.IsEmpty())
+        errorText = doc->Comms()->GetLastErrorMessage();
     return status;
 }

@@ -84,8 +84,17 @@ extern const char* const kMOXCheckInOtherLocationAndComputerQuestion;
 // The items of the local-files combo box, in row order.
 extern const char* const kMOXCheckInHandleLocalTexts[4];
 
+class CMOXFixDefectActionList;
+
 // What a check-in run is told beyond its options, and tells back.
 struct CMOXCheckinRunExtras {
+    // False: with more than one item (or a folder), each file's comments are
+    // asked ("Check In Comments") and each file is sent on its own, until
+    // the user applies the comments to the remaining files.
+    bool applyCommentsToAll = true;
+    // The tracker items' fix actions: saved once the attachments are
+    // committed (a direct check-in), or to the changelist.
+    const CMOXFixDefectActionList* fixActions = nullptr;
     bool nothingCheckedOut = false;  // out: an item had no file checked out
 };
 

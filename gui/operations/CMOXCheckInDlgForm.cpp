@@ -762,6 +762,8 @@ void CMOXCheckInDlg::accept() {
         progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
         progress.show();
         CMOXCheckinRunExtras extras;
+        extras.applyCommentsToAll = m_checkApplyCommentsToAll->isChecked() || FileCount() == 1;
+        extras.fixActions = &m_attach->FixActions();
         status = CheckinFiles(this, doc, &progress, items, options, m_changelist->m_chosenId, statuses, versions,
                               errorText, &extras);
         progress.close();

@@ -29,6 +29,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
@@ -295,8 +296,8 @@ private slots:
 
     // The mainline asks for 10 characters: checked when the comment applies
     // to all files or only one is listed; refused with the dialog open and
-    // nothing sent. The skip-auto-merge confirmation answered No keeps it
-    // open too.
+    // nothing sent; otherwise each file's comments are asked as it goes. The
+    // skip-auto-merge confirmation answered No keeps it open too.
     void commentRulesAndConfirmation() {
         struct Row {
             const char* name;
@@ -329,12 +330,26 @@ private slots:
             DeleteList(list);
             tmoxqtest::PromptScript script(row.skipAutoMerge ? std::deque<int>{row.answer} : std::deque<int>{});
             int result = -1;
-            const QStringList shown = RunWithOK(dialog, result, [&row](CMOXCheckInDlg& d) {
-                d.m_checkApplyCommentsToAll->setChecked(row.applyToAll);
-                d.m_editComments->setPlainText(row.comment);
-                d.m_checkSkipServerAutoMerge->setChecked(row.skipAutoMerge);
-            });
+            // Comments per file: the first file's are asked (the rule is that
+            // question's), and applied to the other.
+            int perFile = 0;
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CMOXCheckInDlg>([&row](CMOXCheckInDlg& d) {
+                     d.m_checkApplyCommentsToAll->setChecked(row.applyToAll);
+                     d.m_editComments->setPlainText(row.comment);
+                     d.m_checkSkipServerAutoMerge->setChecked(row.skipAutoMerge);
+                     d.m_buttonOK->click();
+                     if (d.isVisible()) d.reject();
+                 }),
+                 tmoxqtest::On<CGenericFilesCommentsDlg>([&perFile](CGenericFilesCommentsDlg& d) {
+                     ++perFile;
+                     d.m_peditComments->setPlainText("1234567890");
+                     d.m_pcheckboxOption->setChecked(true);
+                     d.accept();
+                 })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
             QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(perFile == (row.checkedIn && !row.applyToAll && row.files.size() > 1 ? 1 : 0), row.name);
             QVERIFY2(script.asked.size() == (row.skipAutoMerge ? 1u : 0u), row.name);
             if (row.skipAutoMerge) QVERIFY2(script.asked[0] == kMOXCheckInSkipAutoMergeQuestion, row.name);
             QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == row.checkedIn, row.name);

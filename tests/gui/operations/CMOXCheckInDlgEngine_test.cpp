@@ -1,18 +1,31 @@
 // The desktop check-in engine end to end through the devserver: the
 // missing-file question by progress size and answer, the bundles of 30
 // requests and of 6,000,000 bytes, the activity log lines by local-file
-// choice, and a metadata file that cannot be written (83).
+// choice, a metadata file that cannot be written (83), the per-file comments
+// question, and the tracker linking after the check-in.
 #include <unistd.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QtTest>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/text/StringUtils.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -26,6 +39,40 @@ std::vector<CZQString> Items(const std::vector<const char*>& names) {
     std::vector<CZQString> items;
     for (const char* name : names) items.push_back(CZQString(name));
     return items;
+}
+
+// What each check-in the devserver received carried, in order, as text.
+std::vector<std::string> SentCheckins(
+    const tmoxtest::RequestRecord& record,
+    const std::function<std::string(const CMOXChangelistCheckInEvent&)>& what) {
+    std::vector<std::string> sent;
+    for (const std::string& hex : record.All(CMOXRequestCheckinFile::kType)) {
+        CMOXRequestCheckinFile request;
+        tmoxtest::RequestRecord::ReadHex(hex, request);
+        sent.push_back(what(request.m_event));
+    }
+    return sent;
+}
+
+std::vector<std::string> SentComments(const tmoxtest::RequestRecord& record) {
+    return SentCheckins(record,
+                        [](const CMOXChangelistCheckInEvent& e) { return tmoxtest::Text(e.GetComment()); });
+}
+
+// The number of attach actions each check-in carried, after its file name.
+std::vector<std::string> SentAttachments(const tmoxtest::RequestRecord& record) {
+    return SentCheckins(record, [](const CMOXChangelistCheckInEvent& e) {
+        return tmoxtest::Text(e.m_name) + ":" + std::to_string(e.m_attachActions.GetCount());
+    });
+}
+
+// One tracker item's attachment of Main's file name.
+CMOXAttachAction* AttachTo(const char* name) {
+    auto* action = new CMOXAttachAction();
+    action->m_itemRecordID = 101;
+    ConstructTavrinToVIZor5QualifiedFilename(CZQString("Main"), CZQString("Main"), CZQString(name),
+                                             action->m_qualifiedFileName);
+    return action;
 }
 
 }  // namespace
@@ -184,6 +231,210 @@ private slots:
         QCOMPARE(tmoxtest::Text(versions[0]), std::string("2"));
         QVERIFY(tmoxtest::Text(s.errorText).find("metadata file") != std::string::npos);
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
+    }
+
+    // Comments not applied to all: each file's are asked ("Check In
+    // Comments", branch and server path shown, the last answer offered), and
+    // each file goes to the server on its own, until the box applies them to
+    // the remaining files; Cancel ends the run with 76 and sends nothing more.
+    void perFileComments() {
+        using Dialog = CGenericFilesCommentsDlg;
+        struct Answer {
+            const char* comment;  // null: Cancel
+            bool applyToRemaining;
+        };
+        struct Row {
+            const char* name;
+            std::vector<CZQString> items;
+            std::vector<Answer> answers;
+            std::vector<std::string> sent;
+            std::vector<uint32_t> bundles;
+            int result;
+        };
+        const Row rows[] = {
+            {"applied to the remaining at the second",
+             Items({"a.txt", "b.txt", "c.txt"}),
+             {{"first", false}, {"second", true}},
+             {"first", "second", "second"},
+             {1, 1, 1},
+             0},
+            {"a folder: alone, then bundled",
+             {CZQString("/")},
+             {{"first", false}, {"second", true}},
+             {"first", "second", "second"},
+             {1, 2},
+             0},
+            {"cancelled at the second",
+             Items({"a.txt", "b.txt", "c.txt"}),
+             {{"first", false}, {nullptr, false}},
+             {"first"},
+             {1},
+             76},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n",
+                       "file Main/c.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            for (const char* name : {"a.txt", "b.txt", "c.txt"})
+                tmoxqtest::EditFile(s.work, name, "edited\n");
+            std::vector<std::string> seen;
+            std::deque<tmoxqtest::Step> steps;
+            for (const Answer& answer : row.answers)
+                steps.push_back(tmoxqtest::On<Dialog>([&seen, answer](Dialog& d) {
+                    CZQString offered;
+                    d.GetCommentsText(offered);
+                    seen.push_back(d.windowTitle().toStdString() + "|" +
+                                   d.m_peditBranch->text().toStdString() + "|" +
+                                   d.m_peditFiles->text().toStdString() + "|" + tmoxtest::Text(offered) +
+                                   "|" + d.m_pcheckboxOption->text().toStdString());
+                    if (!answer.comment) return d.reject();
+                    d.m_peditComments->setPlainText(QString(" ") + answer.comment + "\n");
+                    d.m_pcheckboxOption->setChecked(answer.applyToRemaining);
+                    d.accept();
+                }));
+            tmoxqtest::Driver driver(steps);
+            CMOXCheckinRunExtras extras;
+            extras.applyCommentsToAll = false;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            uint8_t status = 0;
+            const QStringList shown = driver.Run([&] {
+                status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, row.items, s.CheckinOptions(),
+                                                      0xFFFFFFFFu, statuses, versions, s.errorText, &extras);
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY2(int(status) == row.result, row.name);
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(seen.size() == row.answers.size(), row.name);
+            QCOMPARE(
+                seen[0],
+                std::string("Check In Comments|Main|Main/a.txt|work|&Apply comments to remaining files"));
+            QCOMPARE(
+                seen[1],
+                std::string("Check In Comments|Main|Main/b.txt|first|&Apply comments to remaining files"));
+            QVERIFY2(SentComments(s.record) == row.sent, row.name);
+            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == row.bundles, row.name);
+        }
+    }
+
+    // A single file is never asked about its comments.
+    void oneFileTakesTheComments() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+        CMOXCheckinRunExtras extras;
+        extras.applyCommentsToAll = false;
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            QCOMPARE(int(CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}),
+                                                      s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                                      s.errorText, &extras)),
+                     0);
+        });
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(SentComments(s.record), std::vector<std::string>{"work"});
+    }
+
+    // The tracker linking after a direct check-in: each file's request
+    // carries the attach actions that name it; when any did, the
+    // attachments are committed and then the fix actions saved. A refused
+    // commit is shown with "Error linking with " and saves no fixes; the
+    // check-in stands. Without actions nothing is linked.
+    void trackerLinking() {
+        struct Row {
+            const char* name;
+            bool attach;
+            bool commitRefused;
+            std::vector<std::string> sent;
+            size_t commits;
+            size_t fixSaves;
+            bool reported;
+        };
+        const Row rows[] = {
+            {"actions of a.txt", true, false, {"a.txt:1", "b.txt:0"}, 1, 1, false},
+            {"commit refused", true, true, {"a.txt:1", "b.txt:0"}, 1, 0, true},
+            {"no actions", false, false, {"a.txt:0", "b.txt:0"}, 0, 0, false},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n",
+                                             "file Main/b.txt text 1 1000 one\\n"};
+            Session s(seed);
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            if (row.commitRefused) {
+                // The same folder and check-outs, on a server that refuses the commit.
+                s.server.Stop();
+                std::vector<std::string> args = s.record.ServerArgs();
+                args.insert(args.end(),
+                            {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                             "workdir ann Main Main " + s.work.path(), "--fault",
+                             "error-type=" + std::to_string(CMOXRequestAttachMOXFileToDefect::kType)});
+                for (const char* name : {"a.txt", "b.txt"})
+                    args.insert(args.end(),
+                                {"--line", std::string("file Main/") + name + " text 1 1000 one\\n", "--line",
+                                 std::string("checkout ann Main Main/") + name + " shared " + s.work.path()});
+                QVERIFY(s.server.Start(args));
+                QCOMPARE(int(tmoxqtest::PointAtDevServer(s.doc, s.server)), 0);
+            }
+            for (const char* name : {"a.txt", "b.txt"}) tmoxqtest::EditFile(s.work, name, "edited\n");
+            CMOXAttachActionList actions;
+            actions.AddAttachActionToList(AttachTo("a.txt"));
+            CMOXFixDefectActionList fixes;
+            auto* fix = new CMOXFixDefectAction();
+            fix->m_itemRecordID = 101;
+            fixes.AddFixDefectActionToList(fix);
+            CMOXCheckinOptions options = s.CheckinOptions();
+            if (row.attach) options.attachActions = &actions;
+            CMOXCheckinRunExtras extras;
+            extras.fixActions = &fixes;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            uint8_t status = 255;
+            tmoxqtest::Driver driver({});
+            const QStringList shown = driver.Run([&] {
+                status =
+                    CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), options,
+                                                 0xFFFFFFFFu, statuses, versions, s.errorText, &extras);
+            });
+            QVERIFY2(status == 0, (std::string(row.name) + ": " + tmoxtest::Text(s.errorText)).c_str());
+            QVERIFY2(statuses == (std::vector<uint8_t>{0, 0}), row.name);
+            QVERIFY2(SentAttachments(s.record) == row.sent, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestAttachMOXFileToDefect::kType) == row.commits, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestSaveBrindelEventActions::kType) == row.fixSaves, row.name);
+            QVERIFY2(shown.size() == (row.reported ? 1 : 0),
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            if (row.reported) QVERIFY2(shown[0].startsWith("Error linking with "), qPrintable(shown[0]));
+        }
+    }
+
+    // A changelist check-in with fix actions saves them to the changelist,
+    // then adds its events in one call.
+    void changelistFixActions() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+        uint32_t changelist = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", changelist, "Main")), 0);
+        CMOXFixDefectActionList fixes;
+        auto* fix = new CMOXFixDefectAction();
+        fix->m_itemRecordID = 101;
+        fixes.AddFixDefectActionToList(fix);
+        CMOXCheckinRunExtras extras;
+        extras.fixActions = &fixes;
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        QCOMPARE(
+            int(CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
+                                             changelist, statuses, versions, s.errorText, &extras)),
+            0);
+        QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+        QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), size_t(1));
+        QCOMPARE(s.record.Count(CMOXRequestCheckinFile::kType), size_t(0));
     }
 };
 
