@@ -239,6 +239,19 @@ struct CMOXOtherFolderQuestion {
     CZQString thisComputer;
 };
 
+// A file its metadata line says was merged locally against a version
+// (CMOXCheckinOptions::localMerge).
+struct CMOXLocalMergeQuestion {
+    CZQString serverPath;  // repository and name
+    CZQString localPath;
+    CZQString workDir;
+    CZQString branch;
+    CZQString baseVersion;    // the version the line records
+    CZQString mergedAgainst;  // the version the merge was made against
+    CZQString serverVersion;  // the server's current version
+    int32_t fileType = 1;
+};
+
 // The answers to the folder and computer questions; an All answer switches
 // its question off. A run keeps them across its items when the caller hands
 // them in (CMOXCheckinOptions::placeAnswers); otherwise each item starts
@@ -277,6 +290,10 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // callback answers no.
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
     CMOXCheckoutPlaceAnswers* placeAnswers = nullptr;  // in and out
+    // Set: asked instead of the context's question about a file merged
+    // locally: kYes checks it in as merged (the server does not merge it),
+    // kNo leaves it out, kCancel ends the run.
+    std::function<CMOXTransferAnswer(const CMOXLocalMergeQuestion&)> localMerge;
     // Set: asked for each file's comment before its check-in is queued
     // (serverPath: repository and name; comment: the run's, replaced by the
     // answer; false cancels the run). sendAlone set: the check-in goes to
@@ -684,8 +701,8 @@ private:
                                            const CZQString* checkoutDir, const CZQString& workDir,
                                            CMOXCheckoutPlaceAnswers& answers,
                                            const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask);
-    bool IsCheckinNeeded(const CZQString& workDir, const CZQString& fileName, const CZQString& serverVersion,
-                         bool& merged, bool& unchanged, CZQString& storedVersion, CZQString& mergeText);
+    bool IsCheckinNeeded(const CZQString& workDir, const CMOXFileListObj& row, bool& merged, bool& unchanged,
+                         CZQString& storedVersion, CZQString& mergeText);
     bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath, bool merged,
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);

@@ -358,7 +358,7 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
         }
         bool merged = false, unchanged = false;
         CZQString storedVersion, mergeText;
-        if (!IsCheckinNeeded(workDir, row->m_name, row->m_version, merged, unchanged, storedVersion, mergeText))
+        if (!IsCheckinNeeded(workDir, *row, merged, unchanged, storedVersion, mergeText))
             continue;
         if (unchanged && !m_checkin.addToChangelist && !m_checkin.updateVersionIfUnchanged) {
             if (m_checkin.keepCheckedOut) continue;
@@ -381,9 +381,10 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     return ok && !Stopping();
 }
 
-bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CZQString& fileName,
-                                         const CZQString& serverVersion, bool& merged, bool& unchanged,
-                                         CZQString& storedVersion, CZQString& mergeText) {
+bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CMOXFileListObj& row, bool& merged,
+                                         bool& unchanged, CZQString& storedVersion, CZQString& mergeText) {
+    const CZQString& fileName = row.m_name;
+    const CZQString& serverVersion = row.m_version;
     merged = m_options.force;
     unchanged = false;
     storedVersion.Empty(0);
@@ -397,9 +398,25 @@ bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CZQStri
     CVRDateTime storedTime;
     if (!meta->GetMOXFileInfo(fileName, storedCrc, &storedTime, &storedVersion, &mergeText)) return true;
     if (!mergeText.IsEmpty() && !m_options.force) {
-        if (!(mergeText == serverVersion) &&
-            !(m_context.ask && m_context.ask(CMOXTransferAsk::kOverwriteSinceMerge, fileName)))
+        if (m_checkin.localMerge) {
+            CMOXLocalMergeQuestion question;
+            question.serverPath = row.m_repositoryPath;
+            question.serverPath += "/";
+            question.serverPath += fileName;
+            question.workDir = workDir;
+            question.localPath = workDir;
+            question.localPath += "/";
+            question.localPath += fileName;
+            question.branch = m_workingBranch;
+            question.baseVersion = storedVersion;
+            question.mergedAgainst = mergeText;
+            question.serverVersion = serverVersion;
+            question.fileType = row.m_fileType;
+            if (m_checkin.localMerge(question) != CMOXTransferAnswer::kYes) return false;
+        } else if (!(mergeText == serverVersion) &&
+                   !(m_context.ask && m_context.ask(CMOXTransferAsk::kOverwriteSinceMerge, fileName))) {
             return false;
+        }
         merged = true;
     }
     if (!m_checkin.updateVersionIfUnchanged) {

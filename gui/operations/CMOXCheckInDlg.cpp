@@ -1,25 +1,29 @@
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
-#include "foundation/records/CEmailTemplate.h"
-#include "records/CMOXWorkingDirList.h"
+
+#include <sys/stat.h>
 
 #include <QLineEdit>
-
 #include <map>
 #include <memory>
 #include <string>
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
-#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
-#include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXWorkingDirList.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -29,6 +33,11 @@ const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching chan
 const char* const kMOXCannotCheckInText = "The following file cannot be checked in: \n%s\n%s";
 const char* const kMOXAutoMergeFailedText =
     "The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest server version?";
+const char* const kMOXCheckInMergeAgainQuestion =
+    "The server version of \"%1\" has been updated since your last local merge.  Would you like to locally "
+    "merge again?";
+const char* const kMOXCheckInConflictsResolvedQuestion =
+    "Have all merge conflicts with \"%1\" been resolved?";
 const char* const kMOXCheckInLinkErrorPrefix = "Error linking with %DFLS_L%: ";
 const char* const kMOXCheckInCommentsTitle = "Check In Comments";
 const char* const kMOXCheckInApplyToRemainingText = "&Apply comments to remaining files";
@@ -40,6 +49,20 @@ namespace {
 using MOXPathUtils::Std;
 
 CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+// The text with "%1" replaced by value.
+CZQString Filled(const char* text, const CZQString& value) {
+    std::string filled = text;
+    filled.replace(filled.find("%1"), 2, Std(value));
+    return Z(filled);
+}
+
+// The local file's modification time to the nanosecond (0 when missing).
+int64_t ModifiedNs(const CZQString& path) {
+    struct stat st;
+    if (::lstat(path.GetSafeStringPtr(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
 
 std::string NameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -62,8 +85,8 @@ struct CheckinRun {
     bool refusedMember = false;  // the next refusal is a bundle member's
     bool cancelled = false;
     bool reportedFailure = false;
-    bool askMissing = true;         // a file missing locally is asked about
-    bool metadataFailed = false;    // a metadata file could not be written
+    bool askMissing = true;       // a file missing locally is asked about
+    bool metadataFailed = false;  // a metadata file could not be written
     bool otherLocalFailure = false;
     bool nothingCheckedOut = false;
     CZQString errorText;
@@ -118,7 +141,8 @@ struct CheckinRun {
         Set(at, event.status);
         if (at < versions.size()) versions[at] = event.version;
         Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
-        if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() && !cancelled)
+        if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() &&
+            !cancelled)
             CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
     }
     void UncheckedOut(const CMOXTransferEvent& event) {
@@ -150,7 +174,8 @@ struct CheckinRun {
                                                            CVRMessageBox::MBCancel}
                     : std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBOK};
         const std::vector<const char*> captions =
-            several ? std::vector<const char*>{"&Skip", "Skip &All", "Cancel"} : std::vector<const char*>{"OK"};
+            several ? std::vector<const char*>{"&Skip", "Skip &All", "Cancel"}
+                    : std::vector<const char*>{"OK"};
         const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Z(text), buttons, captions,
                                                          CZQString(kMOXProductName));
         if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
@@ -165,7 +190,8 @@ struct CheckinRun {
     bool AskComments(const CZQString& mainline, const CZQString& branch, const CZQString& serverPath,
                      CZQString& comment, bool& applyToAll) {
         if (!doc) return true;
-        CGenericFilesCommentsDlg dialog(mainline, doc, CGenericFilesCommentsDlg::kDlgTypeCheckIn, BoxParent());
+        CGenericFilesCommentsDlg dialog(mainline, doc, CGenericFilesCommentsDlg::kDlgTypeCheckIn,
+                                        BoxParent());
         dialog.setWindowTitle(QString::fromUtf8(kMOXCheckInCommentsTitle));
         if (g_ppixmapCheckIn) dialog.setWindowIcon(*g_ppixmapCheckIn);
         dialog.m_peditBranch->setText(QString::fromUtf8(branch.GetSafeStringPtr()));
@@ -184,6 +210,62 @@ struct CheckinRun {
         applyToAll = dialog.GetOptionalCheckboxIsChecked();
         return true;
     }
+    // A file merged locally: against the server's current version, whether
+    // its conflicts are resolved (Yes checks it in as merged, No leaves it
+    // with 231); against an older one, whether to merge again (the merge
+    // saved is recorded in the metadata line, and the file, like a skipped
+    // one, gets 0 and waits for the next check-in). Cancel ends the run.
+    CMOXTransferAnswer LocalMerge(const CMOXLocalMergeQuestion& question) {
+        const auto it = positions.find(Std(question.serverPath));
+        const size_t at = it == positions.end() ? SIZE_MAX : it->second;
+        using B = CVRMessageBox;
+        if (question.mergedAgainst == question.serverVersion) {
+            const int answer = CMOXGetCheckoutCommonDlg::Ask(
+                BoxParent(), Filled(kMOXCheckInConflictsResolvedQuestion, question.serverPath),
+                {B::MBYes, B::MBNo, B::MBCancel},
+                {"Yes, continue check in", "No, skip this file", "Cancel remaining files"},
+                CZQString(kMOXCheckInTitle));
+            if (answer == B::MBYes) return CMOXTransferAnswer::kYes;
+            if (answer == B::MBNo) return CMOXTransferAnswer::kNo;
+            Cancel();
+            return CMOXTransferAnswer::kCancel;
+        }
+        const int answer = CMOXGetCheckoutCommonDlg::Ask(
+            BoxParent(), Filled(kMOXCheckInMergeAgainQuestion, question.serverPath),
+            {B::MBMerge, B::MBSkip, B::MBCancel},
+            {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
+        if (answer != B::MBMerge && answer != B::MBSkip) {
+            Cancel();
+            return CMOXTransferAnswer::kCancel;
+        }
+        Set(at, kCmdStatusOK);
+        if (answer == B::MBMerge) MergeLocally(question);
+        return CMOXTransferAnswer::kNo;
+    }
+    // The three-way merge of the local file with the latest version on the
+    // line's version; a saved merge is recorded as made against the version
+    // merged with (the line's CRC, time, version and ids kept).
+    void MergeLocally(const CMOXLocalMergeQuestion& question) const {
+        if (!doc) return;
+        CZQString encoding;
+        const std::shared_ptr<CMOXMainlineOptions> options =
+            doc->ClientCache()->GetMainlineOptions(MOXMainlineOf(question.serverPath), true, nullptr);
+        if (options) options->GetEncodingForFileType(static_cast<int16_t>(question.fileType), encoding);
+        const int64_t before = ModifiedNs(question.localPath);
+        CZQString mergedWith;
+        doc->LaunchMerge(question.branch, question.branch, question.baseVersion, CZQString(),
+                         question.serverPath, question.serverPath, question.localPath, question.fileType,
+                         false, encoding, BoxParent(), &mergedWith, false);
+        if (ModifiedNs(question.localPath) == before || mergedWith.IsEmpty()) return;
+        CMOXClientHiddenFile metadata(question.workDir);
+        const CZQString name = Z(NameOf(Std(question.localPath)));
+        uint64_t crc = 0;
+        CVRDateTime time;
+        CZQString version, against;
+        uint32_t firstId = 0xFFFFFFFFu, secondId = 0xFFFFFFFFu;
+        if (metadata.GetMOXFileInfo(name, crc, &time, &version, &against, &firstId, &secondId))
+            metadata.UpdateServerFileInfo(name, crc, time, &version, &mergedWith, &firstId, &secondId);
+    }
     // A refused member: reported by its status unless the run was cancelled.
     void Refused(const CMOXTransferEvent& event) {
         const bool member = refusedMember;
@@ -199,7 +281,8 @@ struct CheckinRun {
             return;
         }
         if (cancelled) return;
-        if (event.status == kCmdStatusTriggerScriptFailed || event.status == kCmdStatusUnresolvedMergeConflicts) {
+        if (event.status == kCmdStatusTriggerScriptFailed ||
+            event.status == kCmdStatusUnresolvedMergeConflicts) {
             std::string text;
             if (event.status == kCmdStatusTriggerScriptFailed) {
                 text = kMOXCannotCheckInText;
@@ -246,8 +329,8 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;
     if (!options.placeAnswers) {
-        placeAnswers.askComputer =
-            doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
+        placeAnswers.askComputer = doc->GetUserOptions().GetDialogDefaults().GetFlag(
+            CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
         placeAnswers.fromThisComputer = !placeAnswers.askComputer;
         options.placeAnswers = &placeAnswers;
     }
@@ -255,7 +338,8 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     GetMainlineBranchFromFullRepoPath(options.repository, mainline);
     std::unique_ptr<CElectronicSignature> signature;
     if (changelistId == 0xFFFFFFFFu) {
-        const uint8_t signed_ = MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
+        const uint8_t signed_ =
+            MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
         if (signed_ != kCmdStatusOK) return signed_;
         options.signature = signature.get();
     }
@@ -273,10 +357,11 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     options.comment = comment;
     if (!applyToAll) {
         const CZQString branch = options.branch;
-        options.fileComment = [&run, &applyToAll, &comment, mainline, branch](const CZQString& serverPath,
-                                                                             CZQString& fileComment, bool& alone) {
+        options.fileComment = [&run, &applyToAll, &comment, mainline, branch](
+                                  const CZQString& serverPath, CZQString& fileComment, bool& alone) {
             // The last comments answered go with the remaining files.
-            if (!applyToAll && !run.AskComments(mainline, branch, serverPath, comment, applyToAll)) return false;
+            if (!applyToAll && !run.AskComments(mainline, branch, serverPath, comment, applyToAll))
+                return false;
             fileComment = comment;
             alone = !applyToAll;
             return true;
@@ -284,6 +369,7 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     }
     bool linked = false;
     options.attachedToIssues = &linked;
+    options.localMerge = [&run](const CMOXLocalMergeQuestion& question) { return run.LocalMerge(question); };
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());
@@ -320,8 +406,10 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
                 run.Refused(event);
                 break;
             case CMOXTransferEvent::kError:
-                if (event.status == kCmdStatusCannotEditHiddenFile) run.metadataFailed = true;
-                else run.otherLocalFailure = true;
+                if (event.status == kCmdStatusCannotEditHiddenFile)
+                    run.metadataFailed = true;
+                else
+                    run.otherLocalFailure = true;
                 if (!run.errorText.IsEmpty()) run.errorText += "\n";
                 run.errorText += event.text;
                 break;
@@ -336,8 +424,10 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         }
     };
     uint8_t status = doc->Comms()->CheckinFiles(items, options, context);
-    if (run.cancelled) status = kCmdStatusCancelled;
-    else if (run.reportedFailure) status = kCmdStatusSelectionPartlyFailed;
+    if (run.cancelled)
+        status = kCmdStatusCancelled;
+    else if (run.reportedFailure)
+        status = kCmdStatusSelectionPartlyFailed;
     // Files the server refused and the user skipped keep their status.
     else if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed)
         status = kCmdStatusOK;
@@ -355,8 +445,8 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         if (linking == kCmdStatusOK && fixes) linking = doc->Comms()->SaveBrindelEventActions(fixes);
         CZQString prefix(kMOXCheckInLinkErrorPrefix);
         CZQString why = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(linking, doc->ReplaceRenamableFieldCodesInCZQString(prefix), run.BoxParent(), nullptr,
-                            &why);
+        VRMessageIfErrorBox(linking, doc->ReplaceRenamableFieldCodesInCZQString(prefix), run.BoxParent(),
+                            nullptr, &why);
     }
     if (linkable && events && fixes)
         status = doc->Comms()->SaveBrindelEventActionsToChangelist(fixes, mainline, changelistId);
@@ -364,7 +454,8 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         status = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
     // The external issue attachments, completed by the engine with the
     // versions checked in, go to the plug-in once the check-in stands.
-    if (status == kCmdStatusOK && options.externalAttachments && options.externalAttachments->GetCount() > 0 &&
+    if (status == kCmdStatusOK && options.externalAttachments &&
+        options.externalAttachments->GetCount() > 0 &&
         !doc->ProcessExternalIssueAttachments(options.externalAttachments, mainline, parent, changelistId, 0))
         status = kCmdStatusGeneralError;
     // The run of check-ins is over.

@@ -2,7 +2,8 @@
 // missing-file question by progress size and answer, the bundles of 30
 // requests and of 6,000,000 bytes, the activity log lines by local-file
 // choice, a metadata file that cannot be written (83), the per-file comments
-// question, and the tracker linking after the check-in.
+// question, the tracker linking after the check-in, and the questions about
+// a file merged locally.
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -23,12 +24,15 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -435,6 +439,89 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
         QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), size_t(1));
         QCOMPARE(s.record.Count(CMOXRequestCheckinFile::kType), size_t(0));
+    }
+
+    // A file whose metadata line says it was merged locally: against the
+    // server's version, whether the conflicts are resolved (Yes checks it in
+    // without the server's merge, naming the version; No leaves it with
+    // 231); against an older version, whether to merge again (Skip: 0,
+    // nothing sent; Merge locally: the three-way merge on the line's version,
+    // a saved result recorded as merged against the latest, nothing sent);
+    // Cancel ends the run with 76. The user's edit survives every answer but
+    // a merge the tool saved.
+    void locallyMergedFile() {
+        using B = CVRMessageBox;
+        const std::vector<B::ButtonId> resolved = {B::MBYes, B::MBNo, B::MBCancel};
+        const std::vector<B::ButtonId> again = {B::MBMerge, B::MBSkip, B::MBCancel};
+        struct Row {
+            const char* name;
+            const char* mergedAgainst;
+            int answer;
+            int result;
+            uint8_t status;
+            bool sent;
+            const char* after;         // the local file
+            const char* againstAfter;  // the line's merged-against text
+        };
+        const Row rows[] = {
+            {"resolved, yes", "1", B::MBYes, 0, 0, true, "edited\n", ""},
+            {"resolved, no", "1", B::MBNo, 0, 231, false, "edited\n", "1"},
+            {"resolved, cancel", "1", B::MBCancel, 76, 231, false, "edited\n", "1"},
+            {"older, skip", "0", B::MBSkip, 0, 0, false, "edited\n", "0"},
+            {"older, cancel", "0", B::MBCancel, 76, 231, false, "edited\n", "0"},
+            {"older, merged again", "0", B::MBMerge, 0, 0, false, "merged by the tool\n", "1"},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+            uint64_t crc = 0;
+            CVRDateTime time;
+            CZQString version, against;
+            uint32_t firstId = 0, secondId = 0;
+            QVERIFY(metadata.GetMOXFileInfo("a.txt", crc, &time, &version, &against, &firstId, &secondId));
+            const CZQString merged(row.mergedAgainst);
+            QVERIFY(
+                metadata.UpdateServerFileInfo("a.txt", crc, time, &version, &merged, &firstId, &secondId));
+            tmoxqtest::ScriptTool two, three;
+            three.EditArgument(2);
+            tmoxqtest::UseTool(s.doc, "*.txt", false, CMOXDiffMergeSettings::kSelectedApplication,
+                               two.Template(" %1 %2"), CMOXDiffMergeSettings::kSelectedApplication,
+                               three.Template(" %1 %2 %3"));
+            tmoxqtest::PromptScript script({row.answer});
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            const uint8_t status =
+                CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
+                                             0xFFFFFFFFu, statuses, versions, s.errorText);
+            QVERIFY2(int(status) == row.result,
+                     (std::string(row.name) + " " + std::to_string(status)).c_str());
+            QVERIFY2(statuses == std::vector<uint8_t>{row.status}, row.name);
+            QVERIFY2(script.asked.size() == 1, row.name);
+            const bool current = std::string(row.mergedAgainst) == "1";
+            QCOMPARE(script.asked[0],
+                     std::string(current ? "Have all merge conflicts with \"Main/a.txt\" been resolved?"
+                                         : "The server version of \"Main/a.txt\" has been updated "
+                                           "since your last local merge.  Would you like to locally "
+                                           "merge again?"));
+            QVERIFY2(script.buttons[0] == (current ? resolved : again), row.name);
+            QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) == 1) == row.sent, row.name);
+            CMOXRequestCheckinFile sent;
+            if (row.sent) {
+                QVERIFY(s.record.ReadLast(CMOXRequestCheckinFile::kType, sent));
+                QVERIFY2(sent.m_event.m_skipServerAutoMerge, row.name);
+                QCOMPARE(tmoxtest::Text(sent.m_event.m_unnamedText1), std::string("1"));
+            }
+            QVERIFY2(three.Ran(0) == (row.answer == B::MBMerge), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.after, row.name);
+            CZQString now;
+            QVERIFY(metadata.GetMOXFileInfo("a.txt", crc, nullptr, nullptr, &now));
+            QVERIFY2(tmoxtest::Text(now) == row.againstAfter,
+                     (std::string(row.name) + ": " + tmoxtest::Text(now)).c_str());
+            QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
     }
 };
 
