@@ -92,16 +92,21 @@ struct CheckinRun {
     CZQString errorText;
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
+    // The server path of a local file of the repository the results are of.
+    std::string ServerPath(const CZQString& localPath) const {
+        return repository + "/" + NameOf(Std(localPath));
+    }
     size_t Position(const CZQString& localPath) const {
-        const auto it = positions.find(repository + "/" + NameOf(Std(localPath)));
+        const auto it = positions.find(ServerPath(localPath));
         return it == positions.end() ? SIZE_MAX : it->second;
     }
     void Set(size_t at, uint8_t status) {
         if (at < statuses.size()) statuses[at] = status;
     }
-    void Step(const CZQString& path) const {
+    // The progress label shows the file's server path.
+    void Step(const CZQString& serverPath) const {
         if (!progress) return;
-        progress->SetLabelText(path);
+        progress->SetLabelText(serverPath);
         if (progress->Value() < progress->Maximum()) progress->SetValue(progress->Value() + 1);
     }
     bool Cancelled() {
@@ -129,7 +134,7 @@ struct CheckinRun {
         doc->AddActivityLogLine(line);
     }
     void CheckedIn(const CMOXTransferEvent& event) {
-        Step(event.path);
+        Step(Z(ServerPath(event.path)));
         const size_t at = Position(event.path);
         if (event.outcome == CMOXTransferEvent::kSkipped) {
             refusedAt = at;
@@ -146,7 +151,7 @@ struct CheckinRun {
             CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
     }
     void UncheckedOut(const CMOXTransferEvent& event) {
-        Step(event.path);
+        Step(Z(ServerPath(event.path)));
         if (event.outcome == CMOXTransferEvent::kSkipped) {
             refusedAt = Position(event.path);
             refusedPath = event.path;
@@ -342,6 +347,10 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
             MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
         if (signed_ != kCmdStatusOK) return signed_;
         options.signature = signature.get();
+    }
+    if (progress) {
+        progress->SetLabelText(CZQString(g_cpszWorking));
+        progress->show();
     }
     CheckinRun run{parent, doc, progress, statuses, versions};
     std::string repository = Std(options.repository);
