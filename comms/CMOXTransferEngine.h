@@ -136,6 +136,7 @@ struct CMOXTransferQuestion {
     CZQString serverPath;       // repository and name
     CZQString version;          // the version being got
     CZQString recordedVersion;  // the version the folder's metadata line records; empty: no line
+    CZQString received;         // a check-out: the received contents (a temporary file)
     bool metadata = false;      // the run keeps the folder's metadata file
     int32_t fileType = 1;
     uint32_t firstId = 0xFFFFFFFFu;   // the reply's archive id

@@ -381,6 +381,7 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
             question.serverPath = serverPath;
             question.version = reply.m_fileText;
             question.recordedVersion = localVersion;
+            question.received = reply.GetLocalFilename();
             question.metadata = !m_bundleMetadataDir.IsEmpty();
             question.fileType = reply.m_fileType;
             question.firstId = reply.m_firstFileId;

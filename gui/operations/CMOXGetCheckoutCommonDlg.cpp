@@ -80,7 +80,10 @@ struct Run {
     CZQString errorText;
     CZQString lastFile;  // the local path of the last file reported
     bool reportFailures = true;  // failed files asked about (a single file's caller reports its own)
+    bool force = false;  // the run replaces current local copies too
 
+    // One file's own procedure (HandleGetOnSingleFile, HandleCheckoutOnSingleFile).
+    bool SingleFile() const { return !reportFailures; }
     // More than one file: questions carry their answers for all files.
     bool Multiple() const { return progress && progress->Maximum() > 1; }
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
@@ -182,6 +185,11 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
         return Decide(run, policies, question, path);
     };
     context.askAbout = [&run, &policies](CMOXTransferQuestion& file) {
+        // A bundled check-out's local copy that holds the received bytes
+        // stays, unasked.
+        if (!run.force && !run.SingleFile() && !file.received.IsEmpty() &&
+            CMOXClientDoc::GetBinaryFileDiff(file.received, file.localPath) == 1)
+            return false;
         const bool modified = file.kind == CMOXTransferAsk::kReplaceModified;
         WritableFileOperation& policy =
             file.checkedOut ? policies.checkedOut : modified ? policies.modified : policies.writable;
@@ -192,10 +200,14 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
         tools.doc = run.doc;
         tools.file = &file;
         tools.autoMerge = run.autoMerge;
+        // A single file's own question knows no checked-out text, and offers
+        // Cancel only over a progress dialog.
+        const bool singleFile = run.SingleFile();
         CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(run.parent, file.localPath, policy, skip, replace,
-                                                        run.progress, file.checkedOut, modified, false,
-                                                        !run.Multiple(), run.cancelled,
-                                                        run.withTools ? &tools : nullptr);
+                                                        run.progress, file.checkedOut && !singleFile, modified,
+                                                        false, !run.Multiple(), run.cancelled,
+                                                        run.withTools ? &tools : nullptr,
+                                                        !singleFile || run.progress);
         return replace && !skip;
     };
     context.cancelled = [&run] { return run.Cancelled(); };
@@ -207,6 +219,7 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
 // comparison method, and the questions and Cancel of the run.
 CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies) {
     g_fReportCopyErrors = true;
+    run.force = options.force;
     if (options.userName.IsEmpty()) options.userName = run.doc->Comms()->GetUserName();
     if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();
     options.eolFormat = run.doc->GetEOLFormat();
@@ -336,7 +349,7 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
                                                      WritableFileOperation& policy, bool& skip, bool& replace,
                                                      CMOXProgressDlg* progress, bool checkedOut, bool modified,
                                                      bool removed, bool single, bool& cancelled,
-                                                     CMOXOverwriteTools* tools) {
+                                                     CMOXOverwriteTools* tools, bool withCancel) {
     QWidget* boxParent = progress ? static_cast<QWidget*>(progress) : parent;
     auto cancel = [&] {
         cancelled = true;
@@ -371,6 +384,7 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
                 own.push_back(b);
         buttons.swap(own);
     }
+    if (!withCancel) buttons.pop_back();
     int answer = Ask(boxParent, Filled(format, localPath), buttons);
     // Differences shows the version against the local file and asks again.
     while (answer == CVRMessageBox::MBDifferences && tools && tools->file && tools->doc) {
@@ -538,7 +552,7 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                                            bool autoMerge, bool singleFile) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile};
+    Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false};
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
@@ -569,7 +583,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                                                 std::vector<CMOXTransferEvent>* checkedOut, bool singleFile) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile};
+    Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile, false};
     CMOXTransferContext context = Start(run, options, policies);
     // The activity line of the file checked out last, written unless its
     // local copy is kept: "Retrieved and checked out file " when the reply

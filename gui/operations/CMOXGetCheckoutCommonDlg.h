@@ -194,10 +194,12 @@ public:
     // file kept and merged with the version, in a folder whose metadata file
     // the run keeps: three-way on the version its line records, else
     // two-way, a saved result then recorded as standing on the version).
+    // Without withCancel (a single file's own question with no progress
+    // dialog) Cancel is not offered.
     static void PromptOnFileOverwrite(QWidget* parent, const CZQString& localPath, WritableFileOperation& policy,
                                       bool& skip, bool& replace, CMOXProgressDlg* progress, bool checkedOut,
                                       bool modified, bool removed, bool single, bool& cancelled,
-                                      CMOXOverwriteTools* tools = nullptr);
+                                      CMOXOverwriteTools* tools = nullptr, bool withCancel = true);
 
     // Gets every item (named below the options' repository, "/" for all of
     // it) as the options say into the working folders, in bundles of 31,

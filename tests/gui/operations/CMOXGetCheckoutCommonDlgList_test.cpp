@@ -349,16 +349,38 @@ private slots:
             struct stat st;
             QVERIFY2(::stat(local.c_str(), &st) == 0 && ((st.st_mode & 0200) != 0) == row.writableAfter, row.name);
             QVERIFY2(int(script.asked.size()) == row.questions, row.name);
-            // One file: no answers for all files.
+            // One file without a progress dialog: no answers for all files
+            // and no Cancel; a copy no metadata line describes is asked about
+            // as writable.
             for (const auto& offered : script.buttons)
                 QVERIFY2((offered == std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBReplace,
-                                                                          CVRMessageBox::MBSkip,
-                                                                          CVRMessageBox::MBCancel}),
+                                                                          CVRMessageBox::MBSkip}),
                          row.name);
+            for (const std::string& text : script.asked)
+                QVERIFY2(text.rfind("The following file is writable: \n" + local + " \n", 0) == 0, row.name);
             QVERIFY2(int(policy) == int(row.policy), row.name);
             if (row.workingDirectory && row.after == std::string("two\n"))
                 QVERIFY2(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).find("a.txt;") != std::string::npos,
                          row.name);
+        }
+        {
+            // Over a progress dialog the question offers Cancel, which cancels.
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            ::chmod(s.work.write("a.txt", "mine\n").c_str(), 0644);
+            CMOXProgressDlg progress(nullptr, "Get", true);
+            progress.SetRange(0, 1);
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBCancel)});
+            WritableFileOperation policy = kWritableFilePrompt;
+            CZQString errorText;
+            QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+                         nullptr, &s.doc, &progress, "Main", "Main/a.txt", "",
+                         CZQString::fromUTF8(s.work.file("a.txt").c_str()), policy, kFileDateCurrent, false, false,
+                         true, errorText)),
+                     76);
+            QCOMPARE(script.buttons, (std::vector<std::vector<CVRMessageBox::ButtonId>>{
+                                         {CVRMessageBox::MBReplace, CVRMessageBox::MBSkip, CVRMessageBox::MBCancel}}));
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
         }
         // A local name that is not the server's.
         Session s({"file Main/a.txt text 1 1000 one\\n"});

@@ -540,22 +540,32 @@ private slots:
     }
     void hostileNamesWriteNothingOutside() {
         QFETCH(QString, seed);
-        tmoxtest::TempDir parent;
-        const std::string work = parent.file("work");
-        ::mkdir(work.c_str(), 0755);
-        Session s({seed.replace("%1", QString::fromStdString(parent.path())).toStdString(),
-                   "file Main/good.txt text 1 0 ok\\n",
-                   "workdir ann Main Main " + work});
-        QVERIFY(s.ok);
-        CMOXLocalFilePolicies policies;
-        policies.writable = policies.modified = kWritableFileReplace;
-        Script script({int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)});
-        QVERIFY(s.Get(policies, 2, s.GetOptions()) != 0);
-        QVERIFY(!s.errorText.IsEmpty());
-        QCOMPARE(tmoxtest::Names(parent.path()), std::vector<std::string>{"work"});
-        QCOMPARE(tmoxtest::TempDir::read(work + "/good.txt"), std::string("ok\n"));
-        const std::string meta = tmoxtest::TempDir::read(work + "/.MyMOXServerInfo");
-        QVERIFY(meta.find("MOXBranch=Main") != std::string::npos);
+        for (const bool checkout : {false, true}) {
+            tmoxtest::TempDir parent;
+            const std::string work = parent.file("work");
+            ::mkdir(work.c_str(), 0755);
+            Session s({QString(seed).replace("%1", QString::fromStdString(parent.path())).toStdString(),
+                       "file Main/good.txt text 1 0 ok\\n",
+                       "workdir ann Main Main " + work});
+            QVERIFY(s.ok);
+            CMOXLocalFilePolicies policies;
+            policies.writable = policies.modified = kWritableFileReplace;
+            Script script({int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)});
+            // A check-out stops at the refused name; a get goes on with the rest.
+            if (checkout) {
+                CMOXCheckoutReports reports;
+                QVERIFY(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("/")},
+                                                                Session::CheckoutOptions(), policies, reports, nullptr,
+                                                                s.errorText) != 0);
+            } else {
+                QVERIFY(s.Get(policies, 2, s.GetOptions()) != 0);
+                QCOMPARE(tmoxtest::TempDir::read(work + "/good.txt"), std::string("ok\n"));
+            }
+            QVERIFY(!s.errorText.IsEmpty());
+            QCOMPARE(tmoxtest::Names(parent.path()), std::vector<std::string>{"work"});
+            const std::string meta = tmoxtest::TempDir::read(work + "/.MyMOXServerInfo");
+            QVERIFY(meta.find("MOXBranch=Main") != std::string::npos);
+        }
     }
 
     // An exclusive check-out of a file another user has checked out is
@@ -636,9 +646,9 @@ private slots:
                  0);
         QCOMPARE(S(version), std::string("1"));
         QCOMPARE(script.asked.size(), size_t(1));
+        // One file without a progress dialog: no Cancel.
         QVERIFY((script.buttons[0] == std::vector<Button>{CVRMessageBox::MBReplace, CVRMessageBox::MBSkip,
-                                                          CVRMessageBox::MBDifferences, CVRMessageBox::MBMerge,
-                                                          CVRMessageBox::MBCancel}));
+                                                          CVRMessageBox::MBDifferences, CVRMessageBox::MBMerge}));
         QVERIFY(three.Ran());
         QVERIFY(!two.Ran(0));
         QCOMPARE(three.FileAt(3), std::string("one\n"));
@@ -710,6 +720,29 @@ private slots:
         QCOMPARE(boxes, QStringList{"&Skip|Cancel|Skip &All"});
         QCOMPARE(int(policies.writable), int(kWritableFileSkip));
         QVERIFY(!reports.alreadyCheckedOut);
+    }
+
+    // A check-out whose reply brings the bytes the writable local copy
+    // already holds (no metadata line says so) asks nothing and keeps it;
+    // with force it is asked about as before.
+    void aCheckOutOntoTheSameBytesAsksNothing() {
+        for (const bool force : {false, true}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            const std::string path = s.work.write("a.txt", "one\n");
+            ::chmod(path.c_str(), 0644);
+            CMOXCheckoutOptions options = Session::CheckoutOptions();
+            options.force = force;
+            CMOXLocalFilePolicies policies;
+            CMOXCheckoutReports reports;
+            Script script({int(CVRMessageBox::MBSkip)});
+            QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
+                                                                 options, policies, reports, nullptr, s.errorText)),
+                     0);
+            QCOMPARE(int(script.asked.size()), force ? 1 : 0);
+            QCOMPARE(tmoxtest::TempDir::read(path), std::string("one\n"));
+            QVERIFY(Mode(path) & 0200);
+        }
     }
 
     // Files the user has checked out already (52), answered Skip All: one
