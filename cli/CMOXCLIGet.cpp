@@ -336,7 +336,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kNothingCheckedOut:
         case CMOXTransferEvent::kFolderMissing:
         case CMOXTransferEvent::kFileMissing:
-        case CMOXTransferEvent::kNoOriginalVersion: return;
+        case CMOXTransferEvent::kNoOriginalVersion:
+        case CMOXTransferEvent::kLocalRename: return;
     }
     FlushOutput();
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
@@ -54,6 +55,11 @@ CMOXLocalFiles::~CMOXLocalFiles() = default;
 
 CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder) {
     m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0));
+    IndexCache(nullptr);
+    return m_cache.get();
+}
+
+void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     m_index.clear();
     m_byArchive.clear();
     const uint32_t count = m_cache->GetRecordCount();
@@ -66,7 +72,20 @@ CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder)
     }
     m_seen.assign(count + 1, false);
     m_unseen = m_index.size();
-    return m_cache.get();
+    if (!seen) return;
+    for (const auto& entry : m_index) {
+        if (!seen->count(entry.first)) continue;
+        m_seen[entry.second] = true;
+        --m_unseen;
+    }
+}
+
+void CMOXLocalFiles::ReloadCache() {
+    std::unordered_set<std::string> seen;
+    for (const auto& entry : m_index)
+        if (m_seen[entry.second]) seen.insert(entry.first);
+    m_cache->RefreshCache(0);
+    IndexCache(&seen);
 }
 
 void CMOXLocalFiles::DropCache() {
@@ -212,7 +231,12 @@ void CMOXLocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& l
 }
 
 bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
-                                                    uint32_t archiveId, int32_t method, bool quiet, std::string& out) {
+                                                    uint32_t archiveId, int32_t method, bool quiet, std::string& out,
+                                                    CMOXLocalRename* done,
+                                                    const std::function<bool(const CMOXLocalRename&)>& failed) {
+    CMOXLocalRename own;
+    CMOXLocalRename& outcome = done ? *done : own;
+    outcome = CMOXLocalRename();
     wasWritable = false;
     if (!m_cache || archiveId == 0xFFFFFFFFu) return false;
     CZQString dir, newName;
@@ -233,29 +257,36 @@ bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
     struct stat st;
     const bool exists = ::lstat(Std(oldPath).c_str(), &st) == 0;
     const bool isLink = exists && S_ISLNK(st.st_mode);
+    outcome.oldPath = oldPath;
     CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
     if (deleteMode) {
         if (exists) {
             if (!quiet) out += "  " + Std(oldPath) + "\n";
             CZQString local;
             const bool current = GetFileDifferences(method, oldPath, CZQString(), local) == kLocalCurrent;
-            std::string ending;
+            std::string ending = " not deleted locally\n";
+            outcome.result = CMOXLocalRename::kNotDeleted;
             if (current) {
+                const bool writable = isLink || !CZQFile::IsFileReadOnlyStat(oldPath);
                 if (!isLink) CZQFile::SetFileReadWrite(oldPath);
-                ending = ::unlink(Std(oldPath).c_str()) == 0 ? " deleted locally\n" : " - unable to delete\n";
-            } else {
-                ending = " not deleted locally\n";
+                if (::unlink(Std(oldPath).c_str()) == 0) {
+                    ending = " deleted locally\n";
+                    outcome.result = CMOXLocalRename::kDeleted;
+                } else {
+                    outcome.errorText = Z(std::strerror(errno));
+                    if (!writable) CZQFile::SetFileReadOnly(oldPath);
+                    ending = " - unable to delete\n";
+                    outcome.result = CMOXLocalRename::kUnableToDelete;
+                }
             }
             if (!quiet) {
                 if (!out.empty() && out.back() == '\n') out.pop_back();
                 out += ending;
             }
         }
+    } else if (!exists) {
+        deleteMode = false;
     } else {
-        if (!exists) {
-            deleteMode = false;
-            return true;
-        }
         if (!quiet) out += "  " + Std(oldPath);
         wasWritable = isLink || !CZQFile::IsFileReadOnlyStat(oldPath);
         if (!isLink) CZQFile::SetFileReadWrite(oldPath);
@@ -265,15 +296,21 @@ bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
             writer.UpdateServerFileInfo(newName, rec->m_checksum, rec->m_modified, &version, &merge, &id1, &id2);
             if (!quiet) out += " renamed locally\n";
             if (!wasWritable && !isLink) CZQFile::SetFileReadOnly(newPath);
+            outcome.result = CMOXLocalRename::kRenamed;
         } else {
+            outcome.errorText = Z(std::strerror(errno));
             if (!wasWritable && !isLink) CZQFile::SetFileReadOnly(oldPath);
             deleteMode = false;
             wasWritable = false;
             if (!quiet) out += " - unable to rename locally\n";
-            return true;
+            outcome.result = CMOXLocalRename::kNotRenamed;
         }
     }
-    writer.RemoveFile(oldName);
+    const bool askedToStop = (outcome.result == CMOXLocalRename::kNotRenamed ||
+                              outcome.result == CMOXLocalRename::kUnableToDelete) &&
+                             failed && !failed(outcome);
+    if (!askedToStop) writer.RemoveFile(oldName);
+    ReloadCache();
     return true;
 }
 

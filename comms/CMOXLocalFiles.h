@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "records/CMOXCachedClientHiddenFile.h"
@@ -57,6 +59,22 @@ bool MOXIsModifiedCode(int32_t code);
 // comparison's code: kLocalOldAndModified, kLocalOld, or the code.
 int32_t MOXCombineOldAndModified(bool old, int32_t code);
 
+// What following a rename or removal on the server did to the local copy
+// that the metadata file records under the file's older name.
+struct CMOXLocalRename {
+    enum Result {
+        kNothing,        // no older copy to follow (or its name does not stay inside)
+        kRenamed,        // moved to the new name, its line with it
+        kNotRenamed,     // the move failed: the copy stays under its old name
+        kDeleted,        // unchanged, and the new name already exists: deleted
+        kUnableToDelete, // the deletion failed: the copy stays
+        kNotDeleted,     // changed since it was got: left alone
+    };
+    Result result = kNothing;
+    CZQString oldPath;
+    CZQString errorText;  // why the move or deletion failed
+};
+
 class CMOXLocalFiles {
 public:
     CMOXLocalFiles() = default;
@@ -95,11 +113,17 @@ public:
     // A file renamed or removed on the server: the local copy that the
     // metadata file records under another name with the same archive id is
     // deleted (deleteMode in: the new name exists; only when current) or
-    // renamed to newPath; its line moves to the new name. Lines for out
-    // unless quiet. deleteMode out: false when there was nothing to rename.
+    // renamed to newPath; its line moves to the new name, and the old name's
+    // line goes. A copy that keeps its place keeps its read-only state. Lines
+    // for out unless quiet. deleteMode out: false when there was nothing to
+    // rename. done, when given, receives what happened. A failed move or
+    // deletion is handed to failed, when given, before the old line goes:
+    // false (the user cancelled) keeps the line. The cached view follows
+    // what was written, so the new name compares with its carried line.
     // False when the metadata file names no such copy (nothing was touched).
     bool HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable, uint32_t archiveId,
-                                     int32_t method, bool quiet, std::string& out);
+                                     int32_t method, bool quiet, std::string& out, CMOXLocalRename* done = nullptr,
+                                     const std::function<bool(const CMOXLocalRename&)>& failed = {});
 
     // Whether the file's line ends have the given form.
     static bool DoesEOLFormatMatch(const CZQString& path, eEOLFormat format);
@@ -138,6 +162,11 @@ public:
     static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);
 
 private:
+    // Indexes the cache's lines; the names in seen start marked.
+    void IndexCache(const std::unordered_set<std::string>* seen);
+    // Reads the cache's metadata file again, keeping the marks by name.
+    void ReloadCache();
+
     std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
     std::unordered_map<std::string, uint32_t> m_index;  // name -> 1-based record
     std::unordered_multimap<uint32_t, uint32_t> m_byArchive;  // archive id -> record

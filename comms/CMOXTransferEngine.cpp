@@ -212,6 +212,67 @@ bool CMOXTransferEngine::Stopping() {
     return m_cancelled || m_cannotWrite || m_exchangeFailed;
 }
 
+bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
+                                            const CZQString& serverPath) {
+    auto failed = [&](const CMOXLocalRename& what) {
+        if (!m_context.askLocal) return true;
+        CMOXLocalQuestion question;
+        question.kind = what.result == CMOXLocalRename::kNotRenamed ? CMOXLocalQuestion::kRenameFailed
+                                                                    : CMOXLocalQuestion::kCleanupFailed;
+        question.path = what.oldPath;
+        question.newPath = localPath;
+        question.serverPath = serverPath;
+        question.errorText = what.errorText;
+        if (m_context.askLocal(question) != kCmdStatusCancelled) return true;
+        m_cancelled = true;
+        return false;
+    };
+    bool deleteMode = exists, wasWritable = false;
+    std::string lines;
+    CMOXLocalRename done;
+    const bool found = m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, archiveId,
+                                                           m_options.comparisonMethod, m_options.quiet, lines, &done,
+                                                           failed);
+    if (!lines.empty()) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kText;
+        event.text = Z(lines);
+        Notify(std::move(event));
+    }
+    static const CMOXTransferEvent::Outcome kOutcomes[] = {
+        CMOXTransferEvent::kSkipped,  CMOXTransferEvent::kRenamed,        CMOXTransferEvent::kNotRenamed,
+        CMOXTransferEvent::kDeleted,  CMOXTransferEvent::kUnableToDelete, CMOXTransferEvent::kNotDeleted};
+    if (done.result != CMOXLocalRename::kNothing) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kLocalRename;
+        event.outcome = kOutcomes[done.result];
+        event.path = localPath;
+        event.text = done.oldPath;
+        Notify(std::move(event));
+    }
+    return found;
+}
+
+uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder,
+                                         const CZQString& repository, const CZQString& mainlineId,
+                                         uint32_t branchRepoId) {
+    if (!m_context.askLocal)
+        return cache.SetWorkingDirectorySwitch(m_workingBranch, repository, mainlineId, branchRepoId)
+                   ? static_cast<uint8_t>(kCmdStatusOK)
+                   : static_cast<uint8_t>(kCmdStatusClientFailure);
+    CMOXLocalQuestion question;
+    question.kind = CMOXLocalQuestion::kSwitchFolder;
+    question.path = folder;
+    question.metadata = &cache;
+    question.branch = m_workingBranch;
+    question.repository = repository;
+    question.mainlineId = mainlineId;
+    question.branchRepoId = branchRepoId;
+    const uint8_t status = m_context.askLocal(question);
+    if (status == kCmdStatusCancelled) m_cancelled = true;
+    return status;
+}
+
 CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
@@ -413,10 +474,12 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                         DeleteLocalFiles();
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
                         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target);
+                        // Only a No stops the get; a switch that fails leaves the header as it was.
                         if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
-                                                                     answer->m_resultText, row->m_recordID))
-                            cache->SetWorkingDirectorySwitch(m_workingBranch, row->m_repositoryPath,
-                                                             answer->m_resultText, row->m_recordID);
+                                                                     answer->m_resultText, row->m_recordID) &&
+                            SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
+                                         row->m_recordID) == kCmdStatusCancelled)
+                            return false;
                     }
                 }
             }
@@ -448,20 +511,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 Notify(std::move(event));
                 m_lastAnnounced = row->m_repositoryPath;
             }
-            if (cache) {
-                bool deleteMode = exists, wasWritable = false;
-                std::string renamed;
-                // A local rename may have brought the file.
-                if (m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row->m_archiveID,
-                                                        o.comparisonMethod, o.quiet, renamed) &&
-                    ::lstat(Std(localPath).c_str(), &st) != 0)
-                    std::memset(&st, 0, sizeof st);
-                if (!renamed.empty()) {
-                    CMOXTransferEvent event;
-                    event.kind = CMOXTransferEvent::kText;
-                    event.text = Z(renamed);
-                    Notify(std::move(event));
-                }
+            // A local rename may have brought the file.
+            CZQString serverPath = row->m_repositoryPath;
+            serverPath += "/";
+            serverPath += row->m_name;
+            if (cache && FollowServerRename(localPath, exists, row->m_archiveID, serverPath) &&
+                ::lstat(Std(localPath).c_str(), &st) != 0)
+                std::memset(&st, 0, sizeof st);
+            if (m_cancelled) {
+                failed = true;
+                break;
             }
             hasLine = true;
         }

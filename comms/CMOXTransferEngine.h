@@ -104,8 +104,12 @@ struct CMOXTransferEvent {
         kFolderMissing,  // a working directory that does not exist (path)
         kFileMissing,    // a checked-out file without a local copy (text: its server path)
         kNoOriginalVersion,  // an undo that cannot name the version checked out (text: file name)
+        kLocalRename,  // the local copy of a file renamed or removed on the server, recorded under its
+                       // older name, was followed (path: the file's local path; text: the older copy's;
+                       // outcome kRenamed, kNotRenamed, kDeleted, kUnableToDelete or kNotDeleted: it was
+                       // changed, so left alone); the ready-made lines come as kText
     };
-    enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete, kKept };
+    enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete, kKept, kRenamed, kNotRenamed };
     Kind kind = kText;
     Outcome outcome = kFetched;
     CZQString path;
@@ -123,6 +127,28 @@ enum class CMOXTransferAsk {
     kReplaceModified,
     kDeleteModified,
     kOverwriteSinceMerge,  // a check-in would overwrite versions checked in since the last merge (path: file name)
+};
+
+// A question about a working folder or a local copy that the front end
+// answers (CMOXTransferContext::askLocal).
+struct CMOXLocalQuestion {
+    enum Kind {
+        kSwitchFolder,   // a working folder's metadata file belongs to another branch or repository
+        kRenameFailed,   // the local copy of a file renamed on the server cannot be renamed
+        kCleanupFailed,  // the unchanged older copy of such a file cannot be deleted
+    };
+    Kind kind = kSwitchFolder;
+    CZQString path;        // the folder (kSwitchFolder), else the older local copy
+    CZQString newPath;     // where the copy was to go (kRenameFailed)
+    CZQString serverPath;  // the file's repository and name
+    CZQString errorText;   // why the rename or deletion failed, when known
+    // kSwitchFolder: the folder's metadata file (the engine's; the answer
+    // switches it) and what it is to be switched to.
+    CMOXCachedClientHiddenFile* metadata = nullptr;
+    CZQString branch;
+    CZQString repository;
+    CZQString mainlineId;
+    uint32_t branchRepoId = 0xFFFFFFFFu;
 };
 
 // A get's or check-out's question whether to replace one local copy, with
@@ -159,6 +185,12 @@ struct CMOXTransferContext {
     // Set: asked instead of ask and askCheckedOut whether to replace a local
     // copy (never about a deletion); true replaces it.
     std::function<bool(CMOXTransferQuestion&)> askAbout;
+    // Set (a get or check-out): asked before a working folder is switched to
+    // another branch or repository (the answer switches it: 0, 76 for no,
+    // else the switch failed), and after a server rename cannot be followed
+    // locally (0 goes on). 76 stops the run. Unset: folders are switched
+    // without a question and failures are only reported.
+    std::function<uint8_t(CMOXLocalQuestion&)> askLocal;
 };
 
 // A get or check-out bundle goes out once it holds more members than this
@@ -619,6 +651,7 @@ private:
     bool CheckoutListing(CMOXFileList& list, const CZQString& serverRepo, const CZQString& resultText);
     // Opens the working folder of a listed repository for a check-out.
     bool OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText);
+    // Nothing is queued when the question after a server rename was cancelled.
     void QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath);
     bool SendCheckoutBundle();
     // serverPath (repository and name) and branch: of the request.
@@ -683,6 +716,19 @@ private:
     // the repository does not lie below the item's.
     bool MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo, CZQString& folder);
     bool Stopping();
+    // Follows a rename or removal on the server of the file at localPath
+    // (exists: whether something is there) through the metadata file's line
+    // of its older name (CMOXLocalFiles::HandleRenameDeleteLocalFile), and
+    // reports it; a failure is asked about (askLocal), where Cancel stops
+    // the run. Whether the metadata file named an older copy.
+    bool FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
+                            const CZQString& serverPath);
+    // Switches a working folder's metadata file that belongs to another
+    // branch or repository to the run's, asking first (askLocal) when the
+    // front end asks: 0, 76 when the user says no (the run stops), else
+    // the switch failed.
+    uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& repository,
+                         const CZQString& mainlineId, uint32_t branchRepoId);
     bool Decide(CMOXTransferAsk question, const CZQString& path);
     // The replace question with the file's details (askAbout, else as
     // Decide, or askCheckedOut for a file checked out here).

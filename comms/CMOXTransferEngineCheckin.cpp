@@ -822,16 +822,7 @@ bool CMOXTransferEngine::SendUndoBundle() {
             continue;
         }
         if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(dir)) m_local.SwitchCache(dir);
-        bool deleteMode = Exists(localPath), wasWritable = false;
-        std::string renamed;
-        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, file->m_firstFileId,
-                                            m_options.comparisonMethod, m_options.quiet, renamed);
-        if (!renamed.empty()) {
-            CMOXTransferEvent event;
-            event.kind = CMOXTransferEvent::kText;
-            event.text = Z(renamed);
-            Notify(event);
-        }
+        FollowServerRename(localPath, Exists(localPath), file->m_firstFileId, request->m_filePath);
         const bool link = file->m_fileType == kMOXFileTypeSymlink;
         if (!zq_access(dir, 'r')) zq_mkdir(dir, true);
         // Placed by rename: writable when asked, else read-only.

@@ -184,6 +184,7 @@ bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString&
             continue;
         }
         QueueCheckout(*row, localPath);
+        if (m_cancelled) break;
         // A shared file listed again later is checked out once.
         list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
         if ((m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > m_options.bundleMaxMembers) &&
@@ -213,8 +214,11 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
     if (meta.DoesHiddenFileExist()) {
         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
         if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row.m_repositoryPath, resultText,
-                                                     row.m_recordID))
-            made = cache->SetWorkingDirectorySwitch(m_workingBranch, row.m_repositoryPath, resultText, row.m_recordID);
+                                                     row.m_recordID)) {
+            const uint8_t switched = SwitchFolder(*cache, workDir, row.m_repositoryPath, resultText, row.m_recordID);
+            if (switched == kCmdStatusCancelled) return false;
+            made = switched == kCmdStatusOK;
+        }
     } else {
         made = meta.CreateHiddenFile(m_workingBranch, row.m_repositoryPath, resultText, row.m_recordID);
         if (made) m_local.SwitchCache(workDir);
@@ -229,16 +233,11 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
 
 void CMOXTransferEngine::QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath) {
     if (m_local.Cache()) {
-        bool deleteMode = Exists(localPath), wasWritable = false;
-        std::string renamed;
-        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row.m_archiveID,
-                                            m_options.comparisonMethod, m_options.quiet, renamed);
-        if (!renamed.empty()) {
-            CMOXTransferEvent event;
-            event.kind = CMOXTransferEvent::kText;
-            event.text = Z(renamed);
-            Notify(event);
-        }
+        CZQString serverPath = row.m_repositoryPath;
+        serverPath += "/";
+        serverPath += row.m_name;
+        FollowServerRename(localPath, Exists(localPath), row.m_archiveID, serverPath);
+        if (m_cancelled) return;
     }
     const CZQString version = m_options.version.IsEmpty() ? row.m_version : m_options.version;
     bool current = false;

@@ -8,6 +8,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/MOXFileOptionForms.h"
@@ -19,6 +20,8 @@
 #include "records/MOX_Constants.h"
 
 bool g_fReportCopyErrors = true;
+bool g_fReportRenameErrors = true;
+bool g_fReportCleanupErrors = true;
 
 const char* const kMOXWritableFilePrompt =
     "The following file is writable: \n%s \nDo you want to replace it with the file from the repository?";
@@ -34,6 +37,10 @@ const char* const kMOXGetCopyFailedText = "Unable to copy the following file to 
 const char* const kMOXCheckoutCopyFailedText =
     "Unable to copy the following file to the working directory: \n\t%s \nThe file was still Checked Out, but you "
     "may encounter problems when trying to work with it.";
+
+const char* const kMOXRenameFailedText = "The file was renamed in Tavrin MOX but cannot be renamed locally:\n%s ";
+const char* const kMOXCleanupFailedText =
+    "The local file is no longer under source control and cannot be deleted locally:\n%s ";
 
 const char* const kMOXCreateFolderQuestion =
     "The following local directory does not exist: \n%s \nDo you want to create it?";
@@ -81,6 +88,8 @@ struct Run {
     CZQString lastFile;  // the local path of the last file reported
     bool reportFailures = true;  // failed files asked about (a single file's caller reports its own)
     bool force = false;  // the run replaces current local copies too
+    QPixmap* icon = nullptr;     // of the folder question: the get's or the check-out's
+    bool askSwitch = true;       // the folder question is asked (Yes All clears it for the run)
 
     // One file's own procedure (HandleGetOnSingleFile, HandleCheckoutOnSingleFile).
     bool SingleFile() const { return !reportFailures; }
@@ -144,6 +153,43 @@ struct Run {
     void AddError(const CZQString& text) {
         if (!errorText.IsEmpty()) errorText += "\n";
         errorText += text;
+    }
+    // A local copy that followed its file's rename or removal on the server.
+    void LogLocalRename(const CMOXTransferEvent& event) const {
+        if (event.outcome == CMOXTransferEvent::kDeleted) Log("Deleted file from local directory: ", event.text);
+        if (event.outcome != CMOXTransferEvent::kRenamed) return;
+        CZQString to(" to ");
+        to += event.path;
+        CZQString from(event.text);
+        from += to;
+        Log("Renamed the local file ", from);
+    }
+    // The engine's questions about a working folder and a local copy: the
+    // folder question through the document; a failed rename or clean-up
+    // while its switch is on, with Skip, Skip All and Cancel (OK alone for
+    // one file). 76 cancels the run.
+    uint8_t AnswerLocal(CMOXLocalQuestion& question) {
+        if (question.kind == CMOXLocalQuestion::kSwitchFolder) {
+            const uint8_t status = doc->HandleBranchRepoMismatchInHiddenFile(
+                askSwitch, question.branch, question.repository, question.path, BoxParent(), icon,
+                question.metadata, question.mainlineId, question.branchRepoId, progress && progress->Maximum() != 0);
+            if (status == kCmdStatusCancelled) Cancel();
+            return status;
+        }
+        const bool rename = question.kind == CMOXLocalQuestion::kRenameFailed;
+        bool& report = rename ? g_fReportRenameErrors : g_fReportCleanupErrors;
+        if (!report) return kCmdStatusOK;
+        CZQString text = Filled(rename ? kMOXRenameFailedText : kMOXCleanupFailedText,
+                                rename ? question.serverPath : question.path);
+        if (!question.errorText.IsEmpty()) {
+            text += "\n";
+            text += question.errorText;
+        }
+        std::vector<Button> buttons = {CVRMessageBox::MBOK};
+        if (Multiple()) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        const int answer = AskOrCancel(text, buttons);
+        if (answer == CVRMessageBox::MBSkipAll) report = false;
+        return cancelled ? static_cast<uint8_t>(kCmdStatusCancelled) : static_cast<uint8_t>(kCmdStatusOK);
     }
     // A received file that could not be placed: reported while
     // g_fReportCopyErrors is set, with Skip, Skip All and Cancel.
@@ -211,6 +257,7 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
         return replace && !skip;
     };
     context.cancelled = [&run] { return run.Cancelled(); };
+    context.askLocal = [&run](CMOXLocalQuestion& question) { return run.AnswerLocal(question); };
     return context;
 }
 
@@ -552,7 +599,7 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                                            bool autoMerge, bool singleFile) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false};
+    Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false, g_ppixmapGet};
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
@@ -561,6 +608,9 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                 if (event.outcome == CMOXTransferEvent::kFetched) run.Log("Retrieved file ", event.path);
                 if (event.outcome == CMOXTransferEvent::kDeleted)
                     run.Log("Deleted file from local directory: ", event.path);
+                break;
+            case CMOXTransferEvent::kLocalRename:
+                run.LogLocalRename(event);
                 break;
             case CMOXTransferEvent::kError:
                 if (!event.path.IsEmpty()) run.CopyFailed(kMOXGetCopyFailedText, event.path, event.text);
@@ -583,7 +633,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                                                 std::vector<CMOXTransferEvent>* checkedOut, bool singleFile) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile, false};
+    Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile, false, g_ppixmapCheckOut};
     CMOXTransferContext context = Start(run, options, policies);
     // The activity line of the file checked out last, written unless its
     // local copy is kept: "Retrieved and checked out file " when the reply
@@ -616,6 +666,10 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 }
                 break;
             }
+            case CMOXTransferEvent::kLocalRename:
+                writeLine();
+                run.LogLocalRename(event);
+                break;
             case CMOXTransferEvent::kError:
                 if (event.path == linePath) line = nullptr;
                 writeLine();

@@ -48,6 +48,11 @@ class QWidget;
 // the current run; a get or check-out run sets it at its start and a
 // "Skip &All" answer clears it.
 extern bool g_fReportCopyErrors;
+// True until a "Skip &All" answer turns its question off for the rest of the
+// process: a local copy that cannot follow its file's rename on the server,
+// and an unchanged older copy of such a file that cannot be deleted.
+extern bool g_fReportRenameErrors;
+extern bool g_fReportCleanupErrors;
 
 // Answers a question instead of a message box: the text, the buttons (first
 // the default) and the title; returns the id of the button pressed, or
@@ -79,6 +84,8 @@ extern const char* const kMOXRemovedModifiedFilePrompt;
 extern const char* const kMOXDirectoryExistsText;
 extern const char* const kMOXGetCopyFailedText;
 extern const char* const kMOXCheckoutCopyFailedText;
+extern const char* const kMOXRenameFailedText;
+extern const char* const kMOXCleanupFailedText;
 extern const char* const kMOXCreateFolderQuestion;
 extern const char* const kMOXCreateFolderFailedText;
 
