@@ -262,6 +262,9 @@ bool CMOXCLIGet::ProcessCommand() {
     VRDeferredStdout deferred;  // a line per file
     ReadTransferSettings();
     m_get.eolFormat = m_eolFormat;
+    // A local copy without a metadata line that holds the version's text,
+    // line ends aside, is current.
+    m_get.sameTextIsCurrent = true;
     m_get.userName = LoggedOnUserName();
     m_get.cloaks = &m_cloakedRepos;
 
