@@ -108,6 +108,42 @@ TEST_F(GetTest, RepositoryRecursivelyIntoTheRecordedWorkingDirectories) {
     EXPECT_NE(std::string::npos, r.out.find("a.txt - [current]")) << r.out;
 }
 
+// A local copy that no metadata line describes: the version's text with
+// other line ends (or its very bytes) is current and kept as it is; other text
+// is replaced when read-only and kept when writable and the answer says skip.
+TEST_F(GetTest, ALocalCopyWithoutAMetadataLineHoldingTheVersionsTextIsCurrent) {
+    struct Row {
+        const char* what;
+        const char* local;
+        bool writable;
+        bool current;
+        const char* after;
+    } rows[] = {
+        {"CRLF text, read-only", "one\r\ntwo\r\n", false, true, "one\r\ntwo\r\n"},
+        {"CRLF text, writable", "one\r\ntwo\r\n", true, true, "one\r\ntwo\r\n"},
+        {"the same bytes, writable", "one\ntwo\n", true, true, "one\ntwo\n"},
+        {"other text, read-only", "one\ntwo!\n", false, false, "one\ntwo\n"},
+        {"other text, writable", "one\ntwo!\n", true, false, "one\ntwo!\n"},
+    };
+    Start();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = m_work.file("a.txt");
+        ::chmod(path.c_str(), 0644);
+        ::unlink(path.c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        m_work.write("a.txt", row.local);
+        ::chmod(path.c_str(), row.writable ? 0644 : 0444);
+        auto r = Get({"a.txt", "-pMain", "-bMain", "-wskip"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.current, r.out.find("a.txt - [current]") != std::string::npos) << r.out;
+        EXPECT_EQ(row.after, tmoxtest::TempDir::read(path));
+        const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+        EXPECT_EQ(std::string(row.after) == "one\ntwo\n" || row.current, meta.find("a.txt;") != std::string::npos)
+            << meta;
+    }
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
