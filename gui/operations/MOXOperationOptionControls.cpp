@@ -588,8 +588,9 @@ QString CMOXAttachOptionGroup::FixActionParagraphs(const CMOXFixDefectActionList
         if (!action || !action->m_event) continue;
         html += QStringLiteral("<p>") + ToQString(term).toHtmlEscaped() + QString::number(action->m_itemNumber) +
                 QStringLiteral("</p>");
+        // The fix text reads as it was typed, rich-looking or plain.
         const QString text = ToQString(action->m_event->m_eventText);
-        html += QStringLiteral("<p>") + (Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text) +
+        html += QStringLiteral("<p>") + text.toHtmlEscaped().replace('\n', QStringLiteral("<br />")) +
                 QStringLiteral("</p>");
         if (!text.isEmpty() && i < count) html += QStringLiteral("<p><br /></p>");
     }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
@@ -240,28 +241,48 @@ private slots:
     }
 
     // An accepted attach with an empty comment writes, per fix action, its
-    // item line and its text, with a blank line between; a typed comment
-    // stays; the cancel-operation answer ends the dialog.
+    // item line and its text as typed (markup, entities and line breaks
+    // kept), with a blank line between; a typed comment stays; the
+    // cancel-operation answer ends the dialog.
     void attachWritesTheComment() {
-        CMOXFixDefectActionList actions;
-        for (int number : {12, 34}) {
-            auto* action = new CMOXFixDefectAction();
-            action->m_itemNumber = number;
-            action->m_event.reset(new CZQEvent());
-            action->m_event->m_eventText = number == 12 ? "first fix" : "second <b>fix</b>";
-            actions.AddFixDefectActionToList(action);
-        }
+        struct Row {
+            const char* name;
+            const char* first;
+            const char* second;
+        };
+        const Row rows[] = {
+            {"plain and rich-looking", "first fix", "second <b>fix</b>"},
+            {"entities and comparisons", "size < 0 &amp; count > 3", "a & b"},
+            {"two lines", "line one\nline two", "x"},
+        };
         CMOXClientDoc doc;
-        QTextEdit edit;
-        edit.setHtml(CMOXAttachOptionGroup::FixActionParagraphs(actions, &doc));
-        const QStringList paragraphs = edit.toPlainText().split('\n');
-        QCOMPARE(edit.document()->blockCount(), 5);
-        QCOMPARE(paragraphs.size(), 6);  // the blank paragraph holds a line break
-        QVERIFY(paragraphs[0].endsWith("#: 12"));
-        QCOMPARE(paragraphs[1], QString("first fix"));
-        QVERIFY(paragraphs[2].trimmed().isEmpty());
-        QVERIFY(paragraphs[4].endsWith("#: 34"));
-        QCOMPARE(paragraphs[5], QString("second <b>fix</b>"));
+        for (const Row& row : rows) {
+            CMOXFixDefectActionList actions;
+            for (int number : {12, 34}) {
+                auto* action = new CMOXFixDefectAction();
+                action->m_itemNumber = number;
+                action->m_event.reset(new CZQEvent());
+                action->m_event->m_eventText = number == 12 ? row.first : row.second;
+                actions.AddFixDefectActionToList(action);
+            }
+            QTextEdit edit;
+            edit.setHtml(CMOXAttachOptionGroup::FixActionParagraphs(actions, &doc));
+            // A line break inside a paragraph is the line separator.
+            const QString first = QString(row.first).replace('\n', QChar(QChar::LineSeparator));
+            const QTextDocument* shown = edit.document();
+            QVERIFY2(shown->blockCount() == 5, row.name);
+            QVERIFY2(shown->findBlockByNumber(0).text().endsWith("#: 12"), row.name);
+            QVERIFY2(shown->findBlockByNumber(1).text() == first, row.name);
+            QVERIFY2(shown->findBlockByNumber(2).text() == QString(QChar(QChar::LineSeparator)), row.name);
+            QVERIFY2(shown->findBlockByNumber(3).text().endsWith("#: 34"), row.name);
+            QVERIFY2(shown->findBlockByNumber(4).text() == QString(row.second), row.name);
+        }
+        CMOXFixDefectActionList actions;
+        auto* one = new CMOXFixDefectAction();
+        one->m_itemNumber = 12;
+        one->m_event.reset(new CZQEvent());
+        one->m_event->m_eventText = "first fix";
+        actions.AddFixDefectActionToList(one);
 
         Controls c;
         CMOXAttachOptionGroup group(&doc, c.button);
