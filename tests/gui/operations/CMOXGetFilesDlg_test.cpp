@@ -201,6 +201,71 @@ private slots:
         }
     }
 
+    // Files that left the repository: a latest-version get of the
+    // repository into its working directory deletes the unchanged local
+    // copies its metadata file lists and keeps an edited one, dropping both
+    // lines; a get into another folder, or by label, deletes nothing.
+    void filesThatLeftTheRepository() {
+        struct Row {
+            const char* name;
+            int kind;        // 0 latest, 2 label
+            bool elsewhere;  // into another folder
+            bool deletes;
+        };
+        const Row rows[] = {
+            {"latest into the working directory", 0, false, true},
+            {"latest into another folder", 0, true, false},
+            {"label into the working directory", 2, false, false},
+        };
+        const std::vector<std::string> kept = {"file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"};
+        for (const Row& row : rows) {
+            // The first server still has the two files; its get fills the
+            // working folder and its metadata file.
+            tmoxtest::TempDir work;
+            {
+                std::vector<std::string> before = kept;
+                before.insert(before.end(), {"file Main/gone.txt text 1 1000 bye\\n",
+                                             "file Main/edited.txt text 1 1000 old\\n"});
+                Session first(before);
+                QVERIFY(first.ok);
+                CMOXLocalFilePolicies policies;
+                CMOXGetOptions options = first.GetOptions();
+                QCOMPARE(int(first.Get(policies, 3, options)), 0);
+                for (const char* name : {"a.txt", "gone.txt", "edited.txt", ".MyMOXServerInfo"}) {
+                    const std::string from = first.work.file(name);
+                    QVERIFY2(::system(("cp -p '" + from + "' '" + work.path() + "/'").c_str()) == 0, name);
+                }
+            }
+            ::chmod(work.file("edited.txt").c_str(), 0644);
+            work.write("edited.txt", "mine\n");
+            tmoxtest::SetFileTime(work.file("edited.txt"), 5000);  // not the second it was got in
+            std::vector<std::string> after = kept;
+            after.push_back("workdir ann Main Main " + work.path());
+            Session s(after);
+            QVERIFY(s.ok);
+            Selection sel(work.path(), s.doc, {});
+            tmoxtest::TempDir elsewhere;
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [&](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText("Skip");
+                if (row.elsewhere) d.m_editLocation->setText(QString::fromStdString(elsewhere.path()));
+                d.m_comboGetByType->setCurrentIndex(row.kind);
+                if (row.kind == 2) d.m_comboLabel->setCurrentText("REL");
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(tmoxtest::Exists(work.file("gone.txt")) == !row.deletes, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(work.file("edited.txt")) == "mine\n", row.name);
+            const std::string meta = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
+            QVERIFY2((meta.find("\ngone.txt;") == std::string::npos) == row.deletes, row.name);
+            QVERIFY2((meta.find("\nedited.txt;") == std::string::npos) == row.deletes, row.name);
+            QVERIFY2(meta.find("\na.txt;") != std::string::npos, row.name);
+            if (row.elsewhere) QVERIFY2(tmoxtest::Names(elsewhere.path()) == std::vector<std::string>{"a.txt"}, row.name);
+        }
+    }
+
     // One selected file by each basis, into another folder: the latest
     // version, the version in a label, the version current at a time stamp,
     // and one historical version through the history mode.
