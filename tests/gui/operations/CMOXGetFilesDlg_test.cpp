@@ -421,44 +421,82 @@ private slots:
         }
     }
 
-    // Files the label lacks: one question each with Skip, Skip All or
-    // Cancel; Skip asks again for the next one, Skip All passes over the
-    // rest; Cancel ends the run as cancelled. The labelled file is got
-    // unless the run was cancelled before it.
-    void filesTheLabelLacks() {
+    // Files the label or the time stamp lacks: one question each with Skip,
+    // Skip All or Cancel; Skip asks again for the next one, Skip All passes
+    // over the rest; Cancel ends the run as cancelled. The file the snapshot
+    // holds is got unless the run was cancelled before it.
+    void filesTheSnapshotLacks() {
         struct Row {
             const char* name;
+            int kind;  // 1 time stamp, 2 label
             std::vector<int> answers;
             size_t asked;
-            bool labelledGot;
+            bool heldGot;
+            const char* question;
         };
+        const char* const notInLabel = "The selected label does not exist for the file Main/b.txt.";
+        const char* const notAtTime = "The file Main/b.txt does not exist at the selected timestamp.";
         const Row rows[] = {
-            {"skip", {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, true},
-            {"skip all", {int(CVRMessageBox::MBSkipAll)}, 1, true},
-            {"cancel", {int(CVRMessageBox::MBCancel)}, 1, false},
+            {"label, skip", 2, {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, true, notInLabel},
+            {"label, skip all", 2, {int(CVRMessageBox::MBSkipAll)}, 1, true, notInLabel},
+            {"label, cancel", 2, {int(CVRMessageBox::MBCancel)}, 1, false, notInLabel},
+            {"timestamp, skip", 1, {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, true, notAtTime},
+            {"timestamp, skip all", 1, {int(CVRMessageBox::MBSkipAll)}, 1, true, notAtTime},
         };
         for (const Row& row : rows) {
-            Session s({"file Main/b.txt text 1 1000 bee\\n", "file Main/c.txt text 1 1000 sea\\n",
+            Session s({"file Main/b.txt text 1 3000 bee\\n", "file Main/c.txt text 1 3000 sea\\n",
                        "file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"});
             QVERIFY(s.ok);
             Selection sel(s.work.path(), s.doc, {"b.txt", "c.txt", "a.txt"});
             tmoxqtest::PromptScript script(std::deque<int>(row.answers.begin(), row.answers.end()));
             int result = -1;
-            const QStringList shown = RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) {
-                d.m_comboGetByType->setCurrentIndex(2);
-                d.m_comboLabel->setCurrentText("REL");
+            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
+                d.m_comboGetByType->setCurrentIndex(row.kind);
+                if (row.kind == 1) d.m_dtTimestamp->setDateTime(QDateTime::fromSecsSinceEpoch(1500));
+                if (row.kind == 2) d.m_comboLabel->setCurrentText("REL");
             });
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == 1, row.name);
             QVERIFY2(script.asked.size() == row.asked, row.name);
-            QCOMPARE(QString::fromStdString(script.asked[0]),
-                     QString("The selected label does not exist for the file Main/b.txt."));
+            QCOMPARE(QString::fromStdString(script.asked[0]), QString(row.question));
             QVERIFY2((script.buttons[0] ==
                       std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}),
                      row.name);
-            QVERIFY2(tmoxtest::Exists(s.work.file("a.txt")) == row.labelledGot, row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("a.txt")) == row.heldGot, row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("b.txt")) && !tmoxtest::Exists(s.work.file("c.txt")), row.name);
         }
+    }
+
+    // A selection over two repositories: "<Working Directory>" shown, each
+    // file got into the working directory of the repository entry before
+    // it, without a question.
+    void severalRepositories() {
+        tmoxtest::TempDir subWork;
+        Session s({"repo Main/sub", "file Main/a.txt text 1 1000 one\\n", "file Main/sub/b.txt text 1 1000 bee\\n",
+                   "workdir ann Main Main/sub " + subWork.path()});
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileListObj> item(tmoxqtest::RepositoryItem("Main", s.work.path()));
+        CMOXGetFilesDlg dialog(&s.doc, item.get(), "Main", true, nullptr);
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(item->Clone(), false, false);
+        list->AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", kMOXFileTypeText), false, false);
+        list->AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main/sub", subWork.path()).release(), false, false);
+        CMOXFileListObj* b = tmoxqtest::FileItem("b.txt", kMOXFileTypeText);
+        b->m_repositoryPath = "Main/sub";
+        list->AddMOXFileListObjToList(b, false, false);
+        dialog.SetFilesToRetrieve(list, true);
+        tmoxqtest::PromptScript script;
+        int result = -1;
+        QString location;
+        const QStringList shown =
+            RunWithOK(dialog, result, [&location](CMOXGetFilesDlg& d) { location = d.m_editLocation->text(); });
+        QCOMPARE(location, QString("<Working Directory>"));
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(result, 1);
+        QVERIFY(script.asked.empty());
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("one\n"));
+        QCOMPARE(tmoxtest::TempDir::read(subWork.file("b.txt")), std::string("bee\n"));
+        QVERIFY(!tmoxtest::Exists(s.work.file("b.txt")) && !tmoxtest::Exists(s.work.file("sub/b.txt")));
     }
 
     // Files of a repository without a working directory, into the working

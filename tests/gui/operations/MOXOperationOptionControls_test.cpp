@@ -240,6 +240,46 @@ private slots:
         QCOMPARE(std::string(notes.GetSafeStringPtr()), std::string("the comment"));
     }
 
+    // The code review list dialog opens preset to the current entry; a
+    // review chosen there for another mainline (or in another case) leaves
+    // the combo as it was; one of the dialog's mainline refills it.
+    void codeReviewChosenInItsDialog() {
+        struct Row {
+            const char* name;
+            bool accepted;
+            const char* mainline;
+            bool refilled;
+        };
+        const Row rows[] = {
+            {"same mainline", true, "Main", true},
+            {"another mainline", true, "Other", false},
+            {"another case", true, "main", false},
+            {"not accepted", false, "Main", false},
+        };
+        for (const Row& row : rows) {
+            CMOXClientDoc doc;
+            Controls c;
+            CMOXCodeReviewOptionGroup group(&doc, c.box, c.combo, c.button, "Main");
+            group.SetUp(CMOXCodeReviewRepoSettings::kEnable);
+            c.combo->addItem("Earlier review", QVariant(uint(7)));
+            c.combo->setCurrentIndex(1);
+            uint32_t preset = 0;
+            CMOXOperationDialogs::SetCodeReviewSelector([&](CMOXClientDoc*, QWidget*, const CZQString&,
+                                                            uint32_t selected, CZQString& chosen, uint32_t& id) {
+                preset = selected;
+                chosen = row.mainline;
+                id = 7;
+                return row.accepted;
+            });
+            group.SelectCodeReview(&c.host);
+            CMOXOperationDialogs::SetCodeReviewSelector({});
+            QVERIFY2(preset == 7, row.name);
+            QVERIFY2(ComboTexts(c.combo) == (row.refilled ? QStringList{"<New code review>"}
+                                                           : QStringList{"<New code review>", "Earlier review"}),
+                     row.name);
+        }
+    }
+
     // An accepted attach with an empty comment writes, per fix action, its
     // item line and its text as typed (markup, entities and line breaks
     // kept), with a blank line between; a typed comment stays; the
