@@ -90,6 +90,10 @@ struct CheckinRun {
     bool otherLocalFailure = false;
     bool nothingCheckedOut = false;
     CZQString errorText;
+    // The server paths of files merged locally after a failed automatic
+    // merge and confirmed as resolved: checked in again once the run is over.
+    std::vector<CZQString> retries;
+    bool retrying = false;  // a refusal of a retry is reported and ends the run
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
     // The server path of a local file of the repository the results are of.
@@ -247,29 +251,67 @@ struct CheckinRun {
         if (answer == B::MBMerge) MergeLocally(question);
         return CMOXTransferAnswer::kNo;
     }
-    // The three-way merge of the local file with the latest version on the
-    // line's version; a saved merge is recorded as made against the version
-    // merged with (the line's CRC, time, version and ids kept).
-    void MergeLocally(const CMOXLocalMergeQuestion& question) const {
-        if (!doc) return;
+    // The local file merged with the latest version: three-way on the
+    // line's version when the folder's metadata file has a line for it,
+    // else two-way. A merge saved (the file's time changed) is recorded as
+    // made against the version merged with (the line's CRC, time, version
+    // and ids kept), which it returns; otherwise an empty text.
+    CZQString MergeLocally(const CMOXLocalMergeQuestion& question) const {
+        if (!doc) return CZQString();
         CZQString encoding;
         const std::shared_ptr<CMOXMainlineOptions> options =
             doc->ClientCache()->GetMainlineOptions(MOXMainlineOf(question.serverPath), true, nullptr);
         if (options) options->GetEncodingForFileType(static_cast<int16_t>(question.fileType), encoding);
-        const int64_t before = ModifiedNs(question.localPath);
-        CZQString mergedWith;
-        doc->LaunchMerge(question.branch, question.branch, question.baseVersion, CZQString(),
-                         question.serverPath, question.serverPath, question.localPath, question.fileType,
-                         false, encoding, BoxParent(), &mergedWith, false);
-        if (ModifiedNs(question.localPath) == before || mergedWith.IsEmpty()) return;
         CMOXClientHiddenFile metadata(question.workDir);
         const CZQString name = Z(NameOf(Std(question.localPath)));
         uint64_t crc = 0;
         CVRDateTime time;
         CZQString version, against;
         uint32_t firstId = 0xFFFFFFFFu, secondId = 0xFFFFFFFFu;
-        if (metadata.GetMOXFileInfo(name, crc, &time, &version, &against, &firstId, &secondId))
-            metadata.UpdateServerFileInfo(name, crc, time, &version, &mergedWith, &firstId, &secondId);
+        const bool line = metadata.GetMOXFileInfo(name, crc, &time, &version, &against, &firstId, &secondId);
+        const int64_t before = ModifiedNs(question.localPath);
+        CZQString mergedWith;
+        if (line)
+            doc->LaunchMerge(question.branch, question.branch, version, CZQString(), question.serverPath,
+                             question.serverPath, question.localPath, question.fileType, false, encoding,
+                             BoxParent(), &mergedWith, false);
+        else
+            doc->LaunchMerge(question.branch, CZQString(), question.serverPath, question.localPath,
+                             question.fileType, encoding, BoxParent(), &mergedWith);
+        if (ModifiedNs(question.localPath) == before || mergedWith.IsEmpty()) return CZQString();
+        if (line) metadata.UpdateServerFileInfo(name, crc, time, &version, &mergedWith, &firstId, &secondId);
+        return mergedWith;
+    }
+    // A failed automatic merge: the file merged locally, then, with the
+    // merge saved, whether its conflicts are resolved (Yes checks it in
+    // again after the run, without the server's merge). Only a folder with
+    // a metadata file is merged. Skip leaves it with 24; Cancel ends the run.
+    void AutoMergeFailed(const CZQString& repository, const CZQString& localPath, const CZQString& branch,
+                         const std::string& text) {
+        using B = CVRMessageBox;
+        const int answer = CMOXGetCheckoutCommonDlg::Ask(
+            BoxParent(), Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
+            {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
+        if (answer == B::MBSkip) return;
+        if (answer != B::MBMerge) return Cancel();
+        CMOXLocalMergeQuestion question;
+        question.serverPath = Z(Std(repository) + "/" + NameOf(Std(localPath)));
+        question.localPath = localPath;
+        const size_t slash = Std(localPath).rfind('/');
+        question.workDir = Z(slash == std::string::npos ? std::string(".") : Std(localPath).substr(0, slash));
+        question.branch = branch;
+        if (!CMOXClientHiddenFile(question.workDir).DoesHiddenFileExist()) return;
+        const CZQString mergedWith = MergeLocally(question);
+        if (mergedWith.IsEmpty()) return;
+        const int resolved = CMOXGetCheckoutCommonDlg::Ask(
+            BoxParent(), Filled(kMOXCheckInConflictsResolvedQuestion, question.serverPath),
+            {B::MBYes, B::MBNo, B::MBCancel},
+            {"Yes, continue check in", "No, skip this file", "Cancel remaining files"},
+            CZQString(kMOXCheckInTitle));
+        if (resolved == B::MBYes)
+            retries.push_back(question.serverPath);
+        else if (resolved != B::MBNo)
+            Cancel();
     }
     // A refused member: reported by its status unless the run was cancelled.
     void Refused(const CMOXTransferEvent& event) {
@@ -286,19 +328,19 @@ struct CheckinRun {
             return;
         }
         if (cancelled) return;
-        if (event.status == kCmdStatusTriggerScriptFailed ||
-            event.status == kCmdStatusUnresolvedMergeConflicts) {
+        // A retry's refusal is reported like any other and ends the run.
+        if (event.status == kCmdStatusUnresolvedMergeConflicts && !retrying) {
             std::string text;
-            if (event.status == kCmdStatusTriggerScriptFailed) {
-                text = kMOXCannotCheckInText;
-                text.replace(text.find("%s"), 2, Std(refusedPath));
-                text.replace(text.find("%s"), 2, Std(why));
-            } else {
-                if (!why.IsEmpty()) text = Std(why) + "\n";
-                std::string question = kMOXAutoMergeFailedText;
-                question.replace(question.find("%1"), 2, Std(event.path) + "/" + NameOf(Std(refusedPath)));
-                text += question;
-            }
+            if (!why.IsEmpty()) text = Std(why) + "\n";
+            std::string question = kMOXAutoMergeFailedText;
+            question.replace(question.find("%1"), 2, Std(event.path) + "/" + NameOf(Std(refusedPath)));
+            text += question;
+            return AutoMergeFailed(event.path, refusedPath, event.branch, text);
+        }
+        if (event.status == kCmdStatusTriggerScriptFailed && !retrying) {
+            std::string text = kMOXCannotCheckInText;
+            text.replace(text.find("%s"), 2, Std(refusedPath));
+            text.replace(text.find("%s"), 2, Std(why));
             const int answer = CMOXGetCheckoutCommonDlg::Ask(
                 BoxParent(), Z(text), {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
                 {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
@@ -433,6 +475,24 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         }
     };
     uint8_t status = doc->Comms()->CheckinFiles(items, options, context);
+    // Each file merged locally goes again on its own, without the server's
+    // merge (its metadata line, when it has one, names the version merged
+    // with); its result replaces the refusal.
+    for (const CZQString& retry : run.retries) {
+        if (run.cancelled || run.reportedFailure) break;
+        const std::string serverPath = Std(retry);
+        if (serverPath.compare(0, repository.size() + 1, repository + "/") != 0) continue;
+        CMOXCheckinOptions again = options;
+        again.skipServerAutoMerge = true;
+        again.fileComment = nullptr;
+        again.comment = comment;
+        again.localMerge = [](const CMOXLocalMergeQuestion&) { return CMOXTransferAnswer::kYes; };
+        run.retrying = true;
+        const uint8_t retried =
+            doc->Comms()->CheckinFiles({Z(serverPath.substr(repository.size() + 1))}, again, context);
+        if (retried != kCmdStatusOK) run.reportedFailure = true;
+    }
+    if (run.retrying && run.reportedFailure) run.cancelled = true;
     if (run.cancelled)
         status = kCmdStatusCancelled;
     else if (run.reportedFailure)

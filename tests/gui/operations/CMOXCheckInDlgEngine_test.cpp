@@ -523,6 +523,127 @@ private slots:
             QVERIFY(tmoxqtest::ToolsEnded(s.doc));
         }
     }
+
+    // A check-in the server's automatic merge refused (24), answered Merge
+    // locally: in a folder with a metadata file the local file is merged
+    // (three-way on the line's version, two-way without a line); a merge
+    // saved is recorded as made against the version merged with and asks
+    // whether the conflicts are resolved. Yes checks the file in once more,
+    // without the server's merge and naming that version (this server
+    // refuses it again: reported, the run ends with 76); No leaves it with
+    // 24; Cancel ends the run with 76. A merge that saves nothing, or a
+    // folder without a metadata file, sends nothing more. The merged file
+    // survives every row.
+    void autoMergeFailedMergeLocally() {
+        using B = CVRMessageBox;
+        struct Row {
+            const char* name;
+            bool metadata;  // the folder keeps its metadata file
+            bool line;      // with a line for the file
+            bool saves;     // the merge tool saves its result
+            std::deque<int> answers;
+            size_t asked;
+            int result;
+            uint8_t status;
+            size_t checkins;
+            const char* after;         // the local file
+            const char* againstAfter;  // the line's merged-against text
+        };
+        const char* merged = "merged by the tool\n";
+        const Row rows[] = {
+            {"three-way, resolved, yes", true, true, true, {B::MBMerge, B::MBYes}, 3, 76, 24, 2, merged, "1"},
+            {"three-way, resolved, no", true, true, true, {B::MBMerge, B::MBNo}, 2, 0, 24, 1, merged, "1"},
+            {"three-way, cancel", true, true, true, {B::MBMerge, B::MBCancel}, 2, 76, 24, 1, merged, "1"},
+            {"two-way, resolved, yes", true, false, true, {B::MBMerge, B::MBYes}, 3, 76, 24, 2, merged, ""},
+            {"nothing saved", true, true, false, {B::MBMerge}, 1, 0, 24, 1, "edited\n", ""},
+            {"no metadata file", false, false, true, {B::MBMerge}, 1, 0, 24, 1, "edited\n", ""},
+            {"skip", true, true, true, {B::MBSkip}, 1, 0, 24, 1, "edited\n", ""},
+            {"cancel", true, true, true, {B::MBCancel}, 1, 76, 24, 1, "edited\n", ""},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            // The same folder and check-out, on a server whose merge fails.
+            s.server.Stop();
+            std::vector<std::string> args = s.record.ServerArgs();
+            args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                     "workdir ann Main Main " + s.work.path(), "--line",
+                                     "file Main/a.txt text 1 1000 one\\n", "--line",
+                                     "checkout ann Main Main/a.txt shared " + s.work.path(), "--fault",
+                                     "member-error-type=1577", "--fault", "error-status=24"});
+            QVERIFY(s.server.Start(args));
+            QCOMPARE(int(tmoxqtest::PointAtDevServer(s.doc, s.server)), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+            if (!row.metadata) QVERIFY(metadata.Remove());
+            if (row.metadata && !row.line) QVERIFY(metadata.RemoveFile("a.txt"));
+            if (row.line) {
+                // Checked out long before the merge.
+                uint64_t crc = 0;
+                CVRDateTime time;
+                CZQString version, against;
+                uint32_t firstId = 0, secondId = 0;
+                QVERIFY(
+                    metadata.GetMOXFileInfo("a.txt", crc, &time, &version, &against, &firstId, &secondId));
+                const CVRDateTime earlier(2010, 1, 1, 0, 0, 0);
+                QVERIFY(metadata.UpdateServerFileInfo("a.txt", crc, earlier, &version, &against, &firstId,
+                                                      &secondId));
+            }
+            tmoxqtest::ScriptTool two, three;
+            tmoxqtest::UseMergeTools(s.doc, two, three, row.saves);
+            tmoxqtest::PromptScript script(row.answers);
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            tmoxqtest::Driver driver({});
+            uint8_t status = 255;
+            const QStringList shown = driver.Run([&] {
+                status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}),
+                                                      s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                                      s.errorText);
+            });
+            QVERIFY2(int(status) == row.result,
+                     (std::string(row.name) + " " + std::to_string(status)).c_str());
+            QVERIFY2(statuses == std::vector<uint8_t>{row.status}, row.name);
+            QVERIFY2(script.asked.size() == row.asked,
+                     (std::string(row.name) + " " + std::to_string(script.asked.size())).c_str());
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QCOMPARE(script.asked[0], std::string("Fault switch: error reply for member type 1577.\n"
+                                                  "The automatic merge has failed.  Do you want to locally "
+                                                  "merge \"Main/a.txt\" with the latest server version?"));
+            QVERIFY2(script.buttons[0] == (std::vector<B::ButtonId>{B::MBMerge, B::MBSkip, B::MBCancel}),
+                     row.name);
+            if (row.asked >= 2) {
+                QCOMPARE(script.asked[1],
+                         std::string("Have all merge conflicts with \"Main/a.txt\" been resolved?"));
+                QVERIFY2(script.buttons[1] == (std::vector<B::ButtonId>{B::MBYes, B::MBNo, B::MBCancel}),
+                         row.name);
+            }
+            if (row.asked >= 3)
+                QVERIFY2(script.asked[2].find("Error checking in files: ") == 0, script.asked[2].c_str());
+            const std::vector<std::string> sent =
+                SentCheckins(s.record, [](const CMOXChangelistCheckInEvent& e) {
+                    return std::string(e.m_skipServerAutoMerge ? "skip " : "merge ") +
+                           tmoxtest::Text(e.m_unnamedText1);
+                });
+            QVERIFY2(sent.size() == row.checkins, row.name);
+            QVERIFY2(sent[0] == "merge ", sent[0].c_str());
+            if (row.checkins == 2)
+                QVERIFY2(sent[1] == std::string("skip ") + row.againstAfter, sent[1].c_str());
+            const bool ran = row.metadata && !(row.answers.front() != B::MBMerge);
+            QVERIFY2(three.Ran(0) == (ran && row.line), row.name);
+            QVERIFY2(two.Ran(0) == (ran && !row.line), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.after, row.name);
+            if (row.line) {
+                uint64_t crc = 0;
+                CZQString now;
+                QVERIFY(metadata.GetMOXFileInfo("a.txt", crc, nullptr, nullptr, &now));
+                QVERIFY2(tmoxtest::Text(now) == row.againstAfter,
+                         (std::string(row.name) + ": " + tmoxtest::Text(now)).c_str());
+            }
+            QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXCheckInDlgEngineTest)

@@ -131,4 +131,15 @@ inline void UseTool(CMOXClientDoc& doc, const char* fileTypes, bool isDiff, int3
     doc.GetUserOptions().SetDiffMergeSettings(list);
 }
 
+// Gives a document two-way and three-way merge tools for "*.txt" that write
+// into their second argument when saves is set.
+inline void UseMergeTools(CMOXClientDoc& doc, const ScriptTool& two, const ScriptTool& three, bool saves) {
+    if (saves) {
+        two.EditArgument(2);
+        three.EditArgument(2);
+    }
+    UseTool(doc, "*.txt", false, CMOXDiffMergeSettings::kSelectedApplication, two.Template(" %1 %2"),
+            CMOXDiffMergeSettings::kSelectedApplication, three.Template(" %1 %2 %3"));
+}
+
 }  // namespace tmoxqtest
