@@ -141,12 +141,14 @@ void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, cons
 }
 
 void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path,
-                                  const CZQString& version) const {
+                                  const CZQString& version, const CZQString& text, bool unlisted) const {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kFile;
     event.outcome = outcome;
     event.path = path;
     event.version = version;
+    event.text = text;
+    event.unlisted = unlisted;
     Notify(std::move(event));
 }
 
@@ -526,8 +528,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         }
         exists = st.st_mode != 0;
         const bool link = S_ISLNK(st.st_mode);
-        auto endLine = [&](CMOXTransferEvent::Outcome outcome) {
-            if (hasLine) FileLine(outcome, localPath, row->m_version);
+        auto endLine = [&](CMOXTransferEvent::Outcome outcome, const CZQString& why = CZQString()) {
+            if (hasLine) FileLine(outcome, localPath, row->m_version, why);
             hasLine = false;
         };
         if (S_ISDIR(st.st_mode)) {
@@ -571,8 +573,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (inWorkDir && exists) {
                 if (!IsModified(localStatus) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
                     if (!link) CZQFile::SetFileReadWrite(localPath);
-                    endLine(::unlink(Std(localPath).c_str()) == 0 ? CMOXTransferEvent::kDeleted
-                                                                  : CMOXTransferEvent::kUnableToDelete);
+                    if (::unlink(Std(localPath).c_str()) == 0) endLine(CMOXTransferEvent::kDeleted);
+                    else endLine(CMOXTransferEvent::kUnableToDelete, Z(std::strerror(errno)));
                 } else {
                     endLine(CMOXTransferEvent::kNotDeleted);
                 }
@@ -968,14 +970,15 @@ bool CMOXTransferEngine::DeleteLocalFiles() {
             const int32_t st = m_local.GetFileDifferences(m_options.comparisonMethod, path, CZQString(), localVersion);
             bool remove = st == kLocalCurrent;
             if (st == kLocalModifiedByTime || st == kLocalModifiedByCRC) {
-                remove = Decide(CMOXTransferAsk::kDeleteModified, path);
-                if (!remove) FileLine(CMOXTransferEvent::kNotDeleted, path, CZQString());
+                remove = !m_options.keepChangedUnlisted && Decide(CMOXTransferAsk::kDeleteModified, path);
+                if (!remove) FileLine(CMOXTransferEvent::kNotDeleted, path, CZQString(), CZQString(), true);
             }
             if (remove) {
                 if (!zq_issymlink(path)) CZQFile::SetFileReadWrite(path);
-                FileLine(::unlink(Std(path).c_str()) == 0 ? CMOXTransferEvent::kDeleted
-                                                          : CMOXTransferEvent::kUnableToDelete,
-                         path, CZQString());
+                if (::unlink(Std(path).c_str()) == 0)
+                    FileLine(CMOXTransferEvent::kDeleted, path, CZQString(), CZQString(), true);
+                else
+                    FileLine(CMOXTransferEvent::kUnableToDelete, path, CZQString(), Z(std::strerror(errno)), true);
             }
         }
         writer->Drop(name);

@@ -82,7 +82,9 @@ public:
 struct CMOXTransferEvent {
     enum Kind {
         kRepository,   // files of a new server folder follow (path: the folder)
-        kFile,         // a file's outcome (path, version, outcome)
+        kFile,         // a file's outcome (path, version, outcome; kUnableToDelete: text the file
+                       // system's reason, unlisted for a file the metadata file listed that the
+                       // repository no longer holds, else a file removed on the server)
         kText,         // ready-made lines about local files (text)
         kError,        // a local failure (text, without a line end; path: the local file a
                        // received file could not be placed at, else empty; status 83 when a
@@ -116,6 +118,7 @@ struct CMOXTransferEvent {
     CZQString version;
     CZQString text;
     CZQString branch;
+    bool unlisted = false;
     uint8_t status = 0;
     int64_t bytes = 0;
     uint64_t files = 0;
@@ -241,6 +244,10 @@ struct CMOXGetOptions {
     // is the version's (with an end-of-line format that adds a final line
     // end, also with one line end more); it is kept and recorded.
     bool sameTextIsCurrent = false;
+    // A changed local copy of a file that the metadata file lists but the
+    // repository no longer holds is kept, without a question (the desktop
+    // client); false: deleted after the removed-and-modified question.
+    bool keepChangedUnlisted = false;
 };
 
 // A version the server sent back for one working file, and how it is kept.
@@ -780,7 +787,8 @@ private:
     // A local failure; path, when given, names the local file it concerns.
     void Error(const std::string& text, const CZQString& path = CZQString()) const;
     void ServerError(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch) const;
-    void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version) const;
+    void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version,
+                  const CZQString& text = CZQString(), bool unlisted = false) const;
 
     CMOXTransferChannel& m_channel;
     CMOXTransferContext m_context;

@@ -22,6 +22,7 @@
 bool g_fReportCopyErrors = true;
 bool g_fReportRenameErrors = true;
 bool g_fReportCleanupErrors = true;
+bool g_fReportRemoveErrors = true;
 
 const char* const kMOXWritableFilePrompt =
     "The following file is writable: \n%s \nDo you want to replace it with the file from the repository?";
@@ -34,6 +35,8 @@ const char* const kMOXRemovedModifiedFilePrompt =
     "to delete it from your local directory?";
 const char* const kMOXDirectoryExistsText = "A directory by the name of \"%s\" already exists.";
 const char* const kMOXGetCopyFailedText = "Unable to copy the following file to the specified directory: \n\t%s";
+const char* const kMOXGetRemovedNotDeletedText =
+    "The following file was removed from Tavrin MOX but could not be deleted locally:\n%s ";
 const char* const kMOXCheckoutCopyFailedText =
     "Unable to copy the following file to the working directory: \n\t%s \nThe file was still Checked Out, but you "
     "may encounter problems when trying to work with it.";
@@ -90,6 +93,7 @@ struct Run {
     bool force = false;  // the run replaces current local copies too
     QPixmap* icon = nullptr;     // of the folder question: the get's or the check-out's
     bool askSwitch = true;       // the folder question is asked (Yes All clears it for the run)
+    CZQString serverFolder = CZQString();  // of the files being reported
 
     // One file's own procedure (HandleGetOnSingleFile, HandleCheckoutOnSingleFile).
     bool SingleFile() const { return !reportFailures; }
@@ -206,6 +210,30 @@ struct Run {
         const int answer = ReportOrCancel(text, buttons);
         if (answer == CVRMessageBox::MBSkipAll) g_fReportCopyErrors = false;
     }
+    // A local copy that could not be deleted: a file removed on the server
+    // (named by its server path), or one that left the repository (with the
+    // file system's reason); each kind reported while its switch is set.
+    void DeleteFailed(const CMOXTransferEvent& event) {
+        bool& report = event.unlisted ? g_fReportCleanupErrors : g_fReportRemoveErrors;
+        if (!reportFailures || !report) return;
+        CZQString text;
+        if (event.unlisted) {
+            text = Filled(kMOXCleanupFailedText, event.path);
+            if (!event.text.IsEmpty()) {
+                text += "\n";
+                text += event.text;
+            }
+        } else {
+            const int slash = event.path.ReverseFind('/');
+            CZQString serverPath = serverFolder;
+            serverPath += "/";
+            serverPath += event.path.Mid(slash + 1, static_cast<int>(event.path.GetLength()) - slash - 1);
+            text = Filled(kMOXGetRemovedNotDeletedText, serverPath);
+        }
+        std::vector<Button> buttons = {CVRMessageBox::MBOK};
+        if (Multiple()) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        if (ReportOrCancel(text, buttons) == CVRMessageBox::MBSkipAll) report = false;
+    }
 };
 
 // The question's policy and kind for one of the engine's questions (a
@@ -265,7 +293,7 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
 // bundle size, the document's cloaked repositories, end-of-line format and
 // comparison method, and the questions and Cancel of the run.
 CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies) {
-    g_fReportCopyErrors = true;
+    g_fReportCopyErrors = g_fReportRemoveErrors = true;
     run.force = options.force;
     if (options.userName.IsEmpty()) options.userName = run.doc->Comms()->GetUserName();
     if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();
@@ -273,6 +301,9 @@ CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolici
     options.comparisonMethod = run.doc->GetUserOptions().GetFileComparison();
     options.bundleMaxMembers = CMOXGetCheckoutCommonDlg::kBundleMaxMembers;
     options.sameTextIsCurrent = true;
+    // A changed copy of a file that left the repository is kept; only its
+    // metadata line goes.
+    options.keepChangedUnlisted = true;
     options.writable = CMOXGetCheckoutCommonDlg::EnginePolicy(policies);
     return Context(run, policies);
 }
@@ -603,11 +634,15 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
+            case CMOXTransferEvent::kRepository:
+                run.serverFolder = event.path;
+                break;
             case CMOXTransferEvent::kFile:
                 run.Step(event.path);
                 if (event.outcome == CMOXTransferEvent::kFetched) run.Log("Retrieved file ", event.path);
                 if (event.outcome == CMOXTransferEvent::kDeleted)
                     run.Log("Deleted file from local directory: ", event.path);
+                if (event.outcome == CMOXTransferEvent::kUnableToDelete) run.DeleteFailed(event);
                 break;
             case CMOXTransferEvent::kLocalRename:
                 run.LogLocalRename(event);

@@ -53,6 +53,9 @@ extern bool g_fReportCopyErrors;
 // and an unchanged older copy of such a file that cannot be deleted.
 extern bool g_fReportRenameErrors;
 extern bool g_fReportCleanupErrors;
+// Likewise for local copies of files removed on the server that could not be
+// deleted (set again at the start of every run).
+extern bool g_fReportRemoveErrors;
 
 // Answers a question instead of a message box: the text, the buttons (first
 // the default) and the title; returns the id of the button pressed, or
@@ -83,6 +86,7 @@ extern const char* const kMOXModifiedFilePrompt;
 extern const char* const kMOXRemovedModifiedFilePrompt;
 extern const char* const kMOXDirectoryExistsText;
 extern const char* const kMOXGetCopyFailedText;
+extern const char* const kMOXGetRemovedNotDeletedText;
 extern const char* const kMOXCheckoutCopyFailedText;
 extern const char* const kMOXRenameFailedText;
 extern const char* const kMOXCleanupFailedText;

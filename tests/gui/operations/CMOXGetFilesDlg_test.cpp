@@ -63,6 +63,18 @@ const std::vector<std::string> kTwoVersions = {"file Main/a.txt text 1 1000 one\
                                                "file Main/a.txt text 2 2000 two\\n", "label REL Main/a.txt 1",
                                                "file Main/b.txt text 1 3000 bee\\n"};
 
+// Fills work as a get from a server with the lines before would: its files
+// and its metadata file, their times kept.
+bool GotBefore(const tmoxtest::TempDir& work, const std::vector<std::string>& before) {
+    Session first(before);
+    if (!first.ok) return false;
+    CMOXLocalFilePolicies policies;
+    if (first.Get(policies, 3, first.GetOptions()) != 0) return false;
+    for (const std::string& name : tmoxtest::Names(first.work.path()))
+        if (::system(("cp -p '" + first.work.file(name) + "' '" + work.path() + "/'").c_str()) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 class CMOXGetFilesDlgTest : public QObject {
@@ -203,39 +215,31 @@ private slots:
 
     // Files that left the repository: a latest-version get of the
     // repository into its working directory deletes the unchanged local
-    // copies its metadata file lists and keeps an edited one, dropping both
-    // lines; a get into another folder, or by label, deletes nothing.
+    // copies its metadata file lists and keeps an edited one (whatever the
+    // overwrite option), dropping both lines; a get into another folder, or
+    // by label, deletes nothing.
     void filesThatLeftTheRepository() {
         struct Row {
             const char* name;
             int kind;        // 0 latest, 2 label
             bool elsewhere;  // into another folder
+            const char* overwrite;
             bool deletes;
         };
         const Row rows[] = {
-            {"latest into the working directory", 0, false, true},
-            {"latest into another folder", 0, true, false},
-            {"label into the working directory", 2, false, false},
+            {"latest into the working directory", 0, false, "Skip", true},
+            {"latest into the working directory, replace", 0, false, "Replace", true},
+            {"latest into another folder", 0, true, "Skip", false},
+            {"label into the working directory", 2, false, "Skip", false},
         };
         const std::vector<std::string> kept = {"file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"};
         for (const Row& row : rows) {
-            // The first server still has the two files; its get fills the
-            // working folder and its metadata file.
+            // The first server still has the two files.
             tmoxtest::TempDir work;
-            {
-                std::vector<std::string> before = kept;
-                before.insert(before.end(), {"file Main/gone.txt text 1 1000 bye\\n",
-                                             "file Main/edited.txt text 1 1000 old\\n"});
-                Session first(before);
-                QVERIFY(first.ok);
-                CMOXLocalFilePolicies policies;
-                CMOXGetOptions options = first.GetOptions();
-                QCOMPARE(int(first.Get(policies, 3, options)), 0);
-                for (const char* name : {"a.txt", "gone.txt", "edited.txt", ".MyMOXServerInfo"}) {
-                    const std::string from = first.work.file(name);
-                    QVERIFY2(::system(("cp -p '" + from + "' '" + work.path() + "/'").c_str()) == 0, name);
-                }
-            }
+            std::vector<std::string> before = kept;
+            before.insert(before.end(),
+                          {"file Main/gone.txt text 1 1000 bye\\n", "file Main/edited.txt text 1 1000 old\\n"});
+            QVERIFY2(GotBefore(work, before), row.name);
             ::chmod(work.file("edited.txt").c_str(), 0644);
             work.write("edited.txt", "mine\n");
             tmoxtest::SetFileTime(work.file("edited.txt"), 5000);  // not the second it was got in
@@ -248,7 +252,7 @@ private slots:
             tmoxqtest::PromptScript script;
             int result = -1;
             const QStringList shown = RunWithOK(sel.dialog, result, [&](CMOXGetFilesDlg& d) {
-                d.m_comboWritableFiles->setCurrentText("Skip");
+                d.m_comboWritableFiles->setCurrentText(row.overwrite);
                 if (row.elsewhere) d.m_editLocation->setText(QString::fromStdString(elsewhere.path()));
                 d.m_comboGetByType->setCurrentIndex(row.kind);
                 if (row.kind == 2) d.m_comboLabel->setCurrentText("REL");
@@ -263,6 +267,54 @@ private slots:
             QVERIFY2((meta.find("\nedited.txt;") == std::string::npos) == row.deletes, row.name);
             QVERIFY2(meta.find("\na.txt;") != std::string::npos, row.name);
             if (row.elsewhere) QVERIFY2(tmoxtest::Names(elsewhere.path()) == std::vector<std::string>{"a.txt"}, row.name);
+        }
+    }
+
+    // Local copies a get cannot delete (immutable): of a file that left the
+    // repository, asked about with the file system's reason; of a file
+    // removed on the server, with its server path; Skip and Skip All go on,
+    // Cancel ends the run as cancelled. The copies stay.
+    void localCopiesThatCannotBeDeleted() {
+        struct Row {
+            const char* name;
+            bool removedOnServer;
+            int answer;
+            const char* asked;
+        };
+        const Row rows[] = {
+            {"left the repository, skip", false, int(CVRMessageBox::MBSkip),
+             "The local file is no longer under source control and cannot be deleted locally:\n{work}/gone.txt \n"
+             "Operation not permitted"},
+            {"left the repository, cancel", false, int(CVRMessageBox::MBCancel),
+             "The local file is no longer under source control and cannot be deleted locally:\n{work}/gone.txt \n"
+             "Operation not permitted"},
+            {"removed on the server, skip all", true, int(CVRMessageBox::MBSkipAll),
+             "The following file was removed from Tavrin MOX but could not be deleted locally:\nMain/gone.txt "},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir work;
+            QVERIFY2(GotBefore(work, {"file Main/a.txt text 1 1000 one\\n", "file Main/gone.txt text 1 1000 bye\\n"}),
+                     row.name);
+            std::vector<std::string> after = {"file Main/a.txt text 1 1000 one\\n", "workdir ann Main Main " + work.path()};
+            if (row.removedOnServer) after.insert(after.end(), {"file Main/gone.txt text 1 1000 bye\\n", "remove Main/gone.txt"});
+            Session s(after);
+            QVERIFY(s.ok);
+            tmoxtest::ImmutableFile locked(work.file("gone.txt"));
+            if (!locked.ok()) QSKIP("no immutable files here");
+            Selection sel(work.path(), s.doc, {});
+            tmoxqtest::PromptScript script({row.answer});
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.size() == 1, row.name);
+            std::string asked = row.asked;
+            if (asked.find("{work}") != std::string::npos) asked.replace(asked.find("{work}"), 6, work.path());
+            QCOMPARE(QString::fromStdString(script.asked[0]), QString::fromStdString(asked));
+            QVERIFY2((script.buttons[0] ==
+                      std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}),
+                     row.name);
+            QVERIFY2(tmoxtest::TempDir::read(work.file("gone.txt")) == "bye\n", row.name);
         }
     }
 
