@@ -962,6 +962,8 @@ bool CMOXTransferEngine::DeleteLocalFiles() {
     CMOXHiddenFileBatch* writer = Metadata(dir);
     const std::vector<CZQString> names = m_local.UnseenNames();
     for (const CZQString& name : names) {
+        // A cancel (at a question about one of them) leaves the rest listed.
+        if (Stopping()) break;
         CZQString path;
         if (!CMOXLocalFiles::JoinInsideWithoutLinks(dir, name, path, true) || !ZQIsSafeRelativeName(name, false))
             continue;

@@ -215,7 +215,7 @@ struct Run {
     // file system's reason); each kind reported while its switch is set.
     void DeleteFailed(const CMOXTransferEvent& event) {
         bool& report = event.unlisted ? g_fReportCleanupErrors : g_fReportRemoveErrors;
-        if (!reportFailures || !report) return;
+        if (!reportFailures || !report || cancelled) return;
         CZQString text;
         if (event.unlisted) {
             text = Filled(kMOXCleanupFailedText, event.path);

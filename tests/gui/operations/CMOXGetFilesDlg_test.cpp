@@ -273,7 +273,8 @@ private slots:
     // Local copies a get cannot delete (immutable): of a file that left the
     // repository, asked about with the file system's reason; of a file
     // removed on the server, with its server path; Skip and Skip All go on,
-    // Cancel ends the run as cancelled. The copies stay.
+    // Cancel ends the run as cancelled, asking nothing more and leaving the
+    // rest listed. The copies stay.
     void localCopiesThatCannotBeDeleted() {
         struct Row {
             const char* name;
@@ -293,21 +294,26 @@ private slots:
         };
         for (const Row& row : rows) {
             tmoxtest::TempDir work;
-            QVERIFY2(GotBefore(work, {"file Main/a.txt text 1 1000 one\\n", "file Main/gone.txt text 1 1000 bye\\n"}),
-                     row.name);
+            std::vector<std::string> before = {"file Main/a.txt text 1 1000 one\\n",
+                                               "file Main/gone.txt text 1 1000 bye\\n"};
+            if (!row.removedOnServer) before.push_back("file Main/later.txt text 1 1000 bye\\n");
+            QVERIFY2(GotBefore(work, before), row.name);
             std::vector<std::string> after = {"file Main/a.txt text 1 1000 one\\n", "workdir ann Main Main " + work.path()};
             if (row.removedOnServer) after.insert(after.end(), {"file Main/gone.txt text 1 1000 bye\\n", "remove Main/gone.txt"});
             Session s(after);
             QVERIFY(s.ok);
             tmoxtest::ImmutableFile locked(work.file("gone.txt"));
             if (!locked.ok()) QSKIP("no immutable files here");
+            std::unique_ptr<tmoxtest::ImmutableFile> lockedToo;
+            if (!row.removedOnServer) lockedToo.reset(new tmoxtest::ImmutableFile(work.file("later.txt")));
             Selection sel(work.path(), s.doc, {});
             tmoxqtest::PromptScript script({row.answer});
             int result = -1;
             const QStringList shown = RunWithOK(sel.dialog, result);
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == 1, row.name);
-            QVERIFY2(script.asked.size() == 1, row.name);
+            const bool cancel = row.answer == int(CVRMessageBox::MBCancel);
+            QVERIFY2(script.asked.size() == (row.removedOnServer || cancel ? 1u : 2u), row.name);
             std::string asked = row.asked;
             if (asked.find("{work}") != std::string::npos) asked.replace(asked.find("{work}"), 6, work.path());
             QCOMPARE(QString::fromStdString(script.asked[0]), QString::fromStdString(asked));
@@ -315,6 +321,9 @@ private slots:
                       std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}),
                      row.name);
             QVERIFY2(tmoxtest::TempDir::read(work.file("gone.txt")) == "bye\n", row.name);
+            const std::string meta = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
+            if (!row.removedOnServer)
+                QVERIFY2((meta.find("\nlater.txt;") != std::string::npos) == cancel, row.name);
         }
     }
 
