@@ -77,10 +77,10 @@ struct CheckinRun {
     CMOXProgressDlg* progress = nullptr;
     std::vector<uint8_t>& statuses;
     std::vector<CZQString>& versions;
-    std::map<std::string, size_t> positions;  // server path -> position
-    std::string repository;                   // of the results that follow
+    std::map<std::string, size_t> positions{};  // server path -> position
+    std::string repository{};                   // of the results that follow
     size_t refusedAt = SIZE_MAX;              // the file whose refusal follows
-    CZQString refusedPath;
+    CZQString refusedPath{};
     bool refusedUndo = false;
     bool refusedMember = false;  // the next refusal is a bundle member's
     bool cancelled = false;
@@ -89,10 +89,10 @@ struct CheckinRun {
     bool metadataFailed = false;  // a metadata file could not be written
     bool otherLocalFailure = false;
     bool nothingCheckedOut = false;
-    CZQString errorText;
+    CZQString errorText{};
     // The server paths of files merged locally after a failed automatic
     // merge and confirmed as resolved: checked in again once the run is over.
-    std::vector<CZQString> retries;
+    std::vector<CZQString> retries{};
     bool retrying = false;  // a refusal of a retry is reported and ends the run
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
