@@ -91,12 +91,7 @@ QStringList RunWithOK(CMOXCheckInDlg& dialog, int& result, const std::function<v
 // first.
 void CacheMainlineOptions(CMOXClientDoc& doc, const std::function<void(CMOXMainlineOptions&)>& edit) {
     doc.ClientCache()->GetServerOptions(nullptr);
-    auto* list = new CMOXMainlineOptionsList();
-    auto* main = new CMOXMainlineOptions();
-    main->SetMainlineName(CZQString("Main"));
-    edit(*main);
-    list->AddOptionsToList(main);
-    doc.ClientCache()->GetClientCache().SetMainlineOptions(list, CVRDateTime());
+    tmoxqtest::CacheMainMainlineOptions(doc, edit);
 }
 
 // Main's own options with the minimum for check-in comments.
