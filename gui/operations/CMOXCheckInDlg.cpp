@@ -10,6 +10,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/records/CEmailTemplate.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -338,9 +339,7 @@ struct CheckinRun {
             return AutoMergeFailed(event.path, refusedPath, event.branch, text);
         }
         if (event.status == kCmdStatusTriggerScriptFailed && !retrying) {
-            std::string text = kMOXCannotCheckInText;
-            text.replace(text.find("%s"), 2, Std(refusedPath));
-            text.replace(text.find("%s"), 2, Std(why));
+            const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(refusedPath), Std(why)});
             const int answer = CMOXGetCheckoutCommonDlg::Ask(
                 BoxParent(), Z(text), {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
                 {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));

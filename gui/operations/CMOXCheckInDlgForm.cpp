@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -813,20 +814,15 @@ CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestio
     std::string text = !computer                ? kMOXCheckInOtherLocationQuestion
                        : question.otherFolder ? kMOXCheckInOtherLocationAndComputerQuestion
                                               : kMOXCheckInOtherComputerQuestion;
-    std::vector<const CZQString*> values = {&question.serverPath, &question.checkoutDir};
+    const std::string serverPath = question.serverPath.GetSafeStringPtr();
+    const std::string checkoutDir = question.checkoutDir.GetSafeStringPtr();
+    const std::string workDir = question.workDir.GetSafeStringPtr();
     if (computer)
-        values.insert(values.end(), {&question.checkoutComputer, question.otherFolder ? &question.workDir
-                                                                                       : &question.checkoutDir,
-                                     &question.thisComputer});
+        text = ZQFillPlaceholders(text, {serverPath, checkoutDir, question.checkoutComputer.GetSafeStringPtr(),
+                                         question.otherFolder ? workDir : checkoutDir,
+                                         question.thisComputer.GetSafeStringPtr()});
     else
-        values.push_back(&question.workDir);
-    size_t at = 0;
-    for (const CZQString* value : values) {
-        at = text.find("%s", at);
-        const std::string filled = value->GetSafeStringPtr();
-        text.replace(at, 2, filled);
-        at += filled.size();
-    }
+        text = ZQFillPlaceholders(text, {serverPath, checkoutDir, workDir});
     switch (CMOXGetCheckoutCommonDlg::Ask(this, CZQString::fromUTF8(text.c_str()),
                                           {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
                                            CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel})) {

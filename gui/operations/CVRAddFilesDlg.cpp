@@ -7,6 +7,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -56,19 +57,6 @@ std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// text with each "%s" replaced by the next of values.
-std::string Filled(const char* text, std::initializer_list<std::string> values) {
-    std::string out = text;
-    size_t from = 0;
-    for (const std::string& value : values) {
-        const size_t at = out.find("%s", from);
-        if (at == std::string::npos) break;
-        out.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return out;
 }
 
 std::string WithoutTrailingStops(std::string text) {
@@ -135,16 +123,16 @@ struct AddRun {
         switch (status) {
             case kCmdStatusInvalidParameter:
                 flag = nullptr;
-                text = why.empty() ? Filled(kMOXAddUnreadableText, {shown}) : Filled(why.c_str(), {shown});
+                text = why.empty() ? ZQFillPlaceholders(kMOXAddUnreadableText, {shown}) : ZQFillPlaceholders(why.c_str(), {shown});
                 break;
             case kCmdStatusErrorCopyingFiles:
                 flag = &g_fReportCopyErrors;
-                text = Filled(zq_isfile(path, 'w') ? kMOXAddCopyFailedText : kMOXAddCopyDeniedText, {shown});
+                text = ZQFillPlaceholders(zq_isfile(path, 'w') ? kMOXAddCopyFailedText : kMOXAddCopyDeniedText, {shown});
                 break;
             case kCmdStatusFileAlreadyExists:
             case kCmdStatusRepositoryAlreadyExists:
                 flag = &reportExisting;
-                text = Filled(status == kCmdStatusFileAlreadyExists ? kMOXAddFileExistsText : kMOXAddRepoExistsText,
+                text = ZQFillPlaceholders(status == kCmdStatusFileAlreadyExists ? kMOXAddFileExistsText : kMOXAddRepoExistsText,
                               {shown});
                 break;
             case kCmdStatusRemovedFileExists: {
@@ -155,7 +143,7 @@ struct AddRun {
                 else if (allowCancel)
                     buttons.push_back(CVRMessageBox::MBCancel);
                 if (allowCancel && Several()) buttons.push_back(CVRMessageBox::MBCancel);
-                const int answer = Ask(Filled(kMOXAddRemovedExistsText, {shown}), buttons);
+                const int answer = Ask(ZQFillPlaceholders(kMOXAddRemovedExistsText, {shown}), buttons);
                 if (answer == CVRMessageBox::MBOverwrite) return CMOXAddAnswer::kOverwrite;
                 if (answer == CVRMessageBox::MBSkipAll && Several()) {
                     reportRemoved = false;
@@ -164,7 +152,7 @@ struct AddRun {
                 return Cancel();
             }
             case kCmdStatusTriggerScriptFailed: {
-                text = Filled(kMOXAddTriggerFailedText, {shown, why});
+                text = ZQFillPlaceholders(kMOXAddTriggerFailedText, {shown, why});
                 std::vector<Button> buttons{CVRMessageBox::MBSkip};
                 if (allowCancel) buttons.push_back(CVRMessageBox::MBCancel);
                 if (Ask(text, buttons) != CVRMessageBox::MBSkip) return Cancel();
@@ -172,10 +160,10 @@ struct AddRun {
                 return CMOXAddAnswer::kGoOn;
             }
             case kCmdStatusDatabaseLocked:
-                Ask(Filled(kMOXAddDatabaseLockedText, {WithoutTrailingStops(why)}), {CVRMessageBox::MBOK});
+                Ask(ZQFillPlaceholders(kMOXAddDatabaseLockedText, {WithoutTrailingStops(why)}), {CVRMessageBox::MBOK});
                 return Cancel();
             default:
-                text = Filled(kMOXAddOtherFailureText, {shown, WithoutTrailingStops(why)});
+                text = ZQFillPlaceholders(kMOXAddOtherFailureText, {shown, WithoutTrailingStops(why)});
                 break;
         }
         // A question switched off passes the file over silently.
