@@ -84,6 +84,11 @@ int main(int argc, char** argv) {
         for (const auto& entry : Classes()) std::printf("%s\n", entry.first.c_str());
         return 0;
     }
+    // QtTest's watchdog thread reads the environment while tests run; with
+    // TZ already set, a test's ScopedTZ only replaces its value instead of
+    // adding or removing the variable under that thread. This value is the
+    // C library's and Qt's own default zone.
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 1);
     if (!MakeTempHome()) {
         std::fprintf(stderr, "cannot make a temporary HOME\n");
         return 2;
