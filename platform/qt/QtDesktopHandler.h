@@ -1,5 +1,5 @@
 // The desktop's handler for web addresses and files: "xdg-open" with the
-// target as its one argument, started detached through an argument vector
+// target as its one argument, started on its own through an argument vector
 // (never a shell), so the target cannot add a command or an option. Tests
 // set a stand-in program in its place.
 #pragma once
