@@ -100,7 +100,8 @@ struct CMOXTransferEvent {
         // check-in and undo check-out
         kCheckedIn,    // a check-in's result (path: local file, version: the new one, empty when none;
                        // outcome kFetched when the server sent the version back, else kCurrent;
-                       // kSkipped when the server refused it: its kServerError follows)
+                       // kSkipped when the server refused it: its kServerError follows; fileType:
+                       // the listed file's)
         kUncheckedOut,  // an undone check-out (path: local file; outcome kSkipped when refused)
         kNothingCheckedOut,  // an item whose files are not checked out
         kFolderMissing,  // a working directory that does not exist (path)
@@ -120,6 +121,7 @@ struct CMOXTransferEvent {
     CZQString branch;
     bool unlisted = false;
     uint8_t status = 0;
+    int32_t fileType = 0;
     int64_t bytes = 0;
     uint64_t files = 0;
 };
@@ -318,6 +320,10 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // Every check-in asks the server not to merge it with other users'
     // changes (a forced check-in and a file merged locally ask it anyway).
     bool skipServerAutoMerge = false;
+    // Not empty: the merged-against version every check-in of the run names
+    // (a file merged locally with that version and sent again on its own),
+    // in place of its metadata line's.
+    CZQString mergedAgainst;
     bool withoutCheckout = false;  // the server takes files that are not checked out
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;
@@ -626,6 +632,7 @@ private:
     struct SentFile {
         uint32_t crc = 0;
         CVRDateTime modified;
+        int32_t fileType = 0;  // the listed file's
     };
     struct Pending {
         CZQString localPath;

@@ -481,6 +481,7 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     event.m_eolFormat = m_options.eolFormat;
     event.m_skipServerAutoMerge = merged || m_checkin.skipServerAutoMerge;
     if (!inChangelist && merged && !m_options.force) event.m_unnamedText1 = mergeText;
+    if (!inChangelist && !m_checkin.mergedAgainst.IsEmpty()) event.m_unnamedText1 = m_checkin.mergedAgainst;
     event.m_unnamedText2 = storedVersion;
     CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, event.m_dateTime,
                                                       link ? kMOXFileTypeSymlink : kMOXFileTypeText);
@@ -511,6 +512,7 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     m_memberDirs.push_back(workDir);
     m_memberVersions.push_back(row.m_version);
     SentFile sent;
+    sent.fileType = row.m_fileType;
     if (m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
         sent.crc = FileCRC(localPath);
         zq_lstat_getmodifiedtime(localPath, sent.modified);
@@ -575,6 +577,7 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             event.path = workDir;
             event.path += "/";
             event.path += checkin->GetFileName();
+            event.fileType = sent[i - 1].fileType;
             if (failed || !got) {
                 event.outcome = CMOXTransferEvent::kSkipped;
                 Notify(event);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,27 @@ std::string StoredForm(const std::string& in, int32_t type) {
         }
     }
     return out;
+}
+
+// The auto-merge-fails switch: a check-in that leaves the merge to the server
+// is refused, as a merge with conflicts would be; one that asks the server
+// not to merge goes in (null).
+std::unique_ptr<CZQRequestResponse> FailedMerge(DevConnection& c, CZQRequest& request,
+                                                const CMOXChangelistCheckInEvent& event, const std::string& path,
+                                                const DevFileVersion& latest) {
+    if (c.Server().Faults().autoMergeFailsFile.empty() || event.m_skipServerAutoMerge) return nullptr;
+    return DevErrorFor(request, kCmdStatusUnresolvedMergeConflicts,
+                       "The changes to " + path + " conflict with version " + latest.version + ".");
+}
+
+// The same switch: the check-in let through, with the version it made and
+// the merged-against version it named, a line in the switch's file.
+void RecordUnmerged(DevConnection& c, const std::string& path, const std::string& version,
+                    const CMOXChangelistCheckInEvent& event) {
+    const std::string& file = c.Server().Faults().autoMergeFailsFile;
+    if (file.empty()) return;
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << path << '\t' << version << '\t' << DevText(event.m_unnamedText1) << '\n';
 }
 
 std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& request) {
@@ -157,7 +179,9 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         response->ValidateRequestDetails();
         return std::unique_ptr<CZQRequestResponse>(response.release());
     }
+    if (std::unique_ptr<CZQRequestResponse> refusal = FailedMerge(c, request, event, path, latest)) return refusal;
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
+    RecordUnmerged(c, path, result.version, event);
     if (withReview && !result.version.empty())
         DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, result.recordId, result.version, c.m_user);
     if (ask->m_attachToIssues && !result.version.empty())

@@ -101,6 +101,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         interimTexts.push_back(value);
     } else if (name == "record" && !value.empty()) {
         recordFile = value;
+    } else if (name == "auto-merge-fails" && !value.empty()) {
+        autoMergeFailsFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {

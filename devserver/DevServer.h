@@ -55,6 +55,10 @@ struct DevFaults {
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
     size_t filterChunk = 0;  // filter-chunk=N: a lone filtered list asked in parts searches N files a reply
     std::string recordFile;  // record=FILE: each request's type and details (hex) appended to FILE, a line each
+    // auto-merge-fails=FILE: the server's merge of every direct check-in fails
+    // (24) unless it asks not to merge; one that asks goes in, and FILE gets
+    // its server path, new version and the merged-against version it named.
+    std::string autoMergeFailsFile;
 
     // Parses one switch; false with a message for an unknown one.
     bool Parse(const std::string& spec, std::string& error);

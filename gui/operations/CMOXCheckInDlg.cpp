@@ -82,6 +82,7 @@ struct CheckinRun {
     std::string repository{};                   // of the results that follow
     size_t refusedAt = SIZE_MAX;              // the file whose refusal follows
     CZQString refusedPath{};
+    int32_t refusedType = 0;  // its listed type
     bool refusedUndo = false;
     bool refusedMember = false;  // the next refusal is a bundle member's
     bool cancelled = false;
@@ -91,10 +92,19 @@ struct CheckinRun {
     bool otherLocalFailure = false;
     bool nothingCheckedOut = false;
     CZQString errorText{};
-    // The server paths of files merged locally after a failed automatic
-    // merge and confirmed as resolved: checked in again once the run is over.
-    std::vector<CZQString> retries{};
+    // Files merged locally after a failed automatic merge and confirmed as
+    // resolved: checked in again once the run is over, naming the version
+    // they were merged with.
+    struct Retry {
+        CZQString serverPath;
+        CZQString mergedWith;
+    };
+    std::vector<Retry> retries{};
     bool retrying = false;  // a refusal of a retry is reported and ends the run
+    // One file checked in at once: the questions about a local merge offer
+    // no Cancel, and a merge saved at them is checked in again after the
+    // conflicts question.
+    bool single = false;
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
     // The server path of a local file of the repository the results are of.
@@ -144,6 +154,7 @@ struct CheckinRun {
         if (event.outcome == CMOXTransferEvent::kSkipped) {
             refusedAt = at;
             refusedPath = event.path;
+            refusedType = event.fileType;
             refusedUndo = false;
             refusedMember = true;
             return;
@@ -230,27 +241,46 @@ struct CheckinRun {
         const size_t at = it == positions.end() ? SIZE_MAX : it->second;
         using B = CVRMessageBox;
         if (question.mergedAgainst == question.serverVersion) {
-            const int answer = CMOXGetCheckoutCommonDlg::Ask(
-                BoxParent(), Filled(kMOXCheckInConflictsResolvedQuestion, question.serverPath),
-                {B::MBYes, B::MBNo, B::MBCancel},
-                {"Yes, continue check in", "No, skip this file", "Cancel remaining files"},
-                CZQString(kMOXCheckInTitle));
-            if (answer == B::MBYes) return CMOXTransferAnswer::kYes;
-            if (answer == B::MBNo) return CMOXTransferAnswer::kNo;
-            Cancel();
-            return CMOXTransferAnswer::kCancel;
+            const CMOXTransferAnswer answer = AskResolved(question.serverPath);
+            if (answer == CMOXTransferAnswer::kNo) Set(at, kCmdStatusFileSkipped);
+            return answer;
         }
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(
-            BoxParent(), Filled(kMOXCheckInMergeAgainQuestion, question.serverPath),
-            {B::MBMerge, B::MBSkip, B::MBCancel},
-            {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
-        if (answer != B::MBMerge && answer != B::MBSkip) {
+        const int answer = AskMergeQuestion(Filled(kMOXCheckInMergeAgainQuestion, question.serverPath),
+                                            {B::MBMerge, B::MBSkip, B::MBCancel},
+                                            {"&Merge locally", "&Skip this file", "Cancel remaining files"});
+        if (!single && answer != B::MBMerge && answer != B::MBSkip) {
             Cancel();
             return CMOXTransferAnswer::kCancel;
         }
         Set(at, kCmdStatusOK);
-        if (answer == B::MBMerge) MergeLocally(question);
+        if (answer != B::MBMerge) return CMOXTransferAnswer::kNo;
+        // One file at once goes again with the merge saved, once its
+        // conflicts are said to be resolved.
+        const CZQString mergedWith = MergeLocally(question);
+        if (single && !mergedWith.IsEmpty()) retries.push_back({question.serverPath, mergedWith});
         return CMOXTransferAnswer::kNo;
+    }
+    // A question about a local merge; its last button, "Cancel remaining
+    // files", is left out when one file goes at once.
+    int AskMergeQuestion(const CZQString& text, std::vector<CVRMessageBox::ButtonId> buttons,
+                         std::vector<const char*> captions) const {
+        if (single) {
+            buttons.pop_back();
+            captions.pop_back();
+        }
+        return CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, buttons, captions, CZQString(kMOXCheckInTitle));
+    }
+    // "Have all merge conflicts with ... been resolved?": Yes, No, and
+    // Cancel (which cancels the run).
+    CMOXTransferAnswer AskResolved(const CZQString& serverPath) {
+        using B = CVRMessageBox;
+        const int answer = AskMergeQuestion(Filled(kMOXCheckInConflictsResolvedQuestion, serverPath),
+                                            {B::MBYes, B::MBNo, B::MBCancel},
+                                            {"Yes, continue check in", "No, skip this file", "Cancel remaining files"});
+        if (answer == B::MBYes) return CMOXTransferAnswer::kYes;
+        if (single || answer == B::MBNo) return CMOXTransferAnswer::kNo;
+        Cancel();
+        return CMOXTransferAnswer::kCancel;
     }
     // The local file merged with the latest version: three-way on the
     // line's version when the folder's metadata file has a line for it,
@@ -285,14 +315,17 @@ struct CheckinRun {
     }
     // A failed automatic merge: the file merged locally, then, with the
     // merge saved, whether its conflicts are resolved (Yes checks it in
-    // again after the run, without the server's merge). Only a folder with
-    // a metadata file is merged. Skip leaves it with 24; Cancel ends the run.
-    void AutoMergeFailed(const CZQString& repository, const CZQString& localPath, const CZQString& branch,
-                         const std::string& text) {
+    // again after the run, without the server's merge, naming the version
+    // merged with). Only a folder with a metadata file is merged. Skip
+    // leaves it with 24; Cancel ends the run. The merge takes the listed
+    // file's type (a type the user's tools cannot merge is only reported).
+    void AutoMergeFailed(size_t at, const CZQString& repository, const CZQString& localPath,
+                         const CZQString& branch, int32_t fileType, const std::string& text) {
         using B = CVRMessageBox;
         const int answer = CMOXGetCheckoutCommonDlg::Ask(
             BoxParent(), Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
             {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
+        if (answer == B::MBSkip && single) Set(at, kCmdStatusOK);
         if (answer == B::MBSkip) return;
         if (answer != B::MBMerge) return Cancel();
         CMOXLocalMergeQuestion question;
@@ -301,22 +334,20 @@ struct CheckinRun {
         const size_t slash = Std(localPath).rfind('/');
         question.workDir = Z(slash == std::string::npos ? std::string(".") : Std(localPath).substr(0, slash));
         question.branch = branch;
+        question.fileType = fileType;
         if (!CMOXClientHiddenFile(question.workDir).DoesHiddenFileExist()) return;
         const CZQString mergedWith = MergeLocally(question);
+        // One file at once: skipped or merged without saving, it is done (0);
+        // merged, it goes again and is asked about then.
+        if (single) Set(at, kCmdStatusOK);
         if (mergedWith.IsEmpty()) return;
-        const int resolved = CMOXGetCheckoutCommonDlg::Ask(
-            BoxParent(), Filled(kMOXCheckInConflictsResolvedQuestion, question.serverPath),
-            {B::MBYes, B::MBNo, B::MBCancel},
-            {"Yes, continue check in", "No, skip this file", "Cancel remaining files"},
-            CZQString(kMOXCheckInTitle));
-        if (resolved == B::MBYes)
-            retries.push_back(question.serverPath);
-        else if (resolved != B::MBNo)
-            Cancel();
+        if (single || AskResolved(question.serverPath) == CMOXTransferAnswer::kYes)
+            retries.push_back({question.serverPath, mergedWith});
     }
     // A refused member: reported by its status unless the run was cancelled.
     void Refused(const CMOXTransferEvent& event) {
         const bool member = refusedMember;
+        const size_t at = refusedAt;
         refusedMember = false;
         Set(refusedAt, event.status);
         refusedAt = SIZE_MAX;
@@ -336,7 +367,7 @@ struct CheckinRun {
             std::string question = kMOXAutoMergeFailedText;
             question.replace(question.find("%1"), 2, Std(event.path) + "/" + NameOf(Std(refusedPath)));
             text += question;
-            return AutoMergeFailed(event.path, refusedPath, event.branch, text);
+            return AutoMergeFailed(at, event.path, refusedPath, event.branch, refusedType, text);
         }
         if (event.status == kCmdStatusTriggerScriptFailed && !retrying) {
             const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(refusedPath), Std(why)});
@@ -394,6 +425,7 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         progress->show();
     }
     CheckinRun run{parent, doc, progress, statuses, versions};
+    run.single = extras && extras->singleFile;
     std::string repository = Std(options.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
     for (size_t i = 0; i < items.size(); ++i) run.positions.emplace(repository + "/" + Std(items[i]), i);
@@ -477,12 +509,19 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     // Each file merged locally goes again on its own, without the server's
     // merge (its metadata line, when it has one, names the version merged
     // with); its result replaces the refusal.
-    for (const CZQString& retry : run.retries) {
+    for (const CheckinRun::Retry& retry : run.retries) {
         if (run.cancelled || run.reportedFailure) break;
-        const std::string serverPath = Std(retry);
+        const std::string serverPath = Std(retry.serverPath);
         if (serverPath.compare(0, repository.size() + 1, repository + "/") != 0) continue;
+        // One file at once is asked about its conflicts now, after its merge.
+        if (run.single && run.AskResolved(retry.serverPath) != CMOXTransferAnswer::kYes) {
+            const auto at = run.positions.find(serverPath);
+            if (at != run.positions.end()) run.Set(at->second, kCmdStatusFileSkipped);
+            continue;
+        }
         CMOXCheckinOptions again = options;
         again.skipServerAutoMerge = true;
+        again.mergedAgainst = retry.mergedWith;
         again.fileComment = nullptr;
         again.comment = comment;
         again.localMerge = [](const CMOXLocalMergeQuestion&) { return CMOXTransferAnswer::kYes; };

@@ -10,8 +10,10 @@
 //        message shown) and new version; an unchanged one whose check-out
 //        was undone gets 0
 //     -> a refused file gets the server's status: 147 asks to skip it or
-//        cancel the rest, 24 asks the same (the server's merge failed), any
-//        other is shown with "Error checking in files: " and makes the run 18
+//        cancel the rest, 24 (the server's merge failed) offers a local
+//        merge, after which a file said to be resolved goes again on its
+//        own without the server's merge, any other is shown with "Error
+//        checking in files: " and makes the run 18
 //     -> 83 (the metadata file could not be written) counts as success.
 //
 // The dialog over it collects the comments and options of one check-in of
@@ -96,6 +98,14 @@ struct CMOXCheckinRunExtras {
     // committed (a direct check-in), or to the changelist.
     const CMOXFixDefectActionList* fixActions = nullptr;
     bool nothingCheckedOut = false;  // out: an item had no file checked out
+    // One file checked in at once (the merge check-in): the questions about
+    // a local merge offer no Cancel ("Yes, continue check in" and "No, skip
+    // this file", No leaving it with 231; "&Merge locally" and "&Skip this
+    // file"); a merge saved at the merge-again question or after a failed
+    // automatic merge is checked in again once its conflicts are said to be
+    // resolved, and a failed automatic merge skipped, or merged without
+    // saving, leaves it with 0.
+    bool singleFile = false;
 };
 
 class CMOXCheckInDlg : public CMOXDialog {

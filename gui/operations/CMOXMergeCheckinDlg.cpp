@@ -122,8 +122,10 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
         CZQString errorText;
+        CMOXCheckinRunExtras single;
+        single.singleFile = true;
         status = CMOXCheckInDlg::CheckinFiles(this, doc, nullptr, {m_item->m_name}, options, 0xFFFFFFFFu, statuses,
-                                              versions, errorText);
+                                              versions, errorText, &single);
         // The run's 18 stands for this one file's own refusal (already shown).
         if (status == kCmdStatusOK && !statuses.empty() && statuses[0] != kCmdStatusOK) status = statuses[0];
     }
