@@ -3,14 +3,17 @@
 // metadata line's version, two-way without a line) by the tool's result, the
 // retry without the server's merge that the server takes or refuses, the
 // merge by the listed file type, and the same questions when one file is
-// checked in at once.
+// checked in at once (the merge check-in dialog's way).
 #include <QtTest>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QPushButton>
+
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXMergeCheckinDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -387,6 +390,30 @@ private slots:
                 QCOMPARE(m.ServerBytes("2"), std::string(kMerged));
             QVERIFY(tmoxqtest::ToolsEnded(m.s.doc));
         }
+    }
+
+    // The merge check-in dialog checks its file in as one file at once: its
+    // Yes meets the failed automatic merge, Merge locally and the two-button
+    // conflicts question, and the merged file goes in as version 2.
+    void mergeCheckinDialog() {
+        FailingMerge m;
+        QVERIFY(m.ok);
+        QVERIFY(m.Prepare(true, true));
+        tmoxqtest::UseMergeTools(m.s.doc, m.two, m.three, true);
+        tmoxqtest::PromptScript script({B::MBMerge, B::MBYes});
+        CMOXFileListObj item;
+        item.m_repositoryPath = "Main";
+        item.m_name = "a.txt";
+        CMOXMergeCheckinDlg dialog(&m.s.doc, "Main", &item, CZQString("merged"), nullptr);
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.m_buttonYes->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(script.buttons ==
+                (std::vector<std::vector<B::ButtonId>>{{B::MBMerge, B::MBSkip, B::MBCancel}, {B::MBYes, B::MBNo}}));
+        QCOMPARE(m.LetThrough(), std::vector<std::string>{"Main/a.txt\t2\t1"});
+        QCOMPARE(m.ServerBytes("2"), std::string(kMerged));
+        QVERIFY(tmoxqtest::ToolsEnded(m.s.doc));
     }
 };
 
