@@ -256,17 +256,17 @@ bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exi
 }
 
 uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder,
-                                         const CZQString& repository, const CZQString& mainlineId,
-                                         uint32_t branchRepoId) {
+                                         const CZQString& branch, const CZQString& repository,
+                                         const CZQString& mainlineId, uint32_t branchRepoId) {
     if (!m_context.askLocal)
-        return cache.SetWorkingDirectorySwitch(m_workingBranch, repository, mainlineId, branchRepoId)
+        return cache.SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId)
                    ? static_cast<uint8_t>(kCmdStatusOK)
                    : static_cast<uint8_t>(kCmdStatusClientFailure);
     CMOXLocalQuestion question;
     question.kind = CMOXLocalQuestion::kSwitchFolder;
     question.path = folder;
     question.metadata = &cache;
-    question.branch = m_workingBranch;
+    question.branch = branch;
     question.repository = repository;
     question.mainlineId = mainlineId;
     question.branchRepoId = branchRepoId;

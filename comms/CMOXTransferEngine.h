@@ -190,11 +190,11 @@ struct CMOXTransferContext {
     // Set: asked instead of ask and askCheckedOut whether to replace a local
     // copy (never about a deletion); true replaces it.
     std::function<bool(CMOXTransferQuestion&)> askAbout;
-    // Set (a get or check-out): asked before a working folder is switched to
-    // another branch or repository (the answer switches it: 0, 76 for no,
-    // else the switch failed), and after a server rename cannot be followed
-    // locally (0 goes on). 76 stops the run. Unset: folders are switched
-    // without a question and failures are only reported.
+    // Set (a get, check-out or add): asked before a working folder is
+    // switched to another branch or repository (the answer switches it: 0,
+    // 76 for no, else the switch failed), and after a server rename cannot
+    // be followed locally (0 goes on). 76 stops the run. Unset: folders are
+    // switched without a question and failures are only reported.
     std::function<uint8_t(CMOXLocalQuestion&)> askLocal;
 };
 
@@ -738,11 +738,15 @@ private:
     bool FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
                             const CZQString& serverPath);
     // Switches a working folder's metadata file that belongs to another
-    // branch or repository to the run's, asking first (askLocal) when the
-    // front end asks: 0, 76 when the user says no (the run stops), else
-    // the switch failed.
+    // branch or repository to branch (the run's branch when not given) and
+    // repository, asking first (askLocal) when the front end asks: 0, 76
+    // when the user says no (the run stops), else the switch failed.
+    uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& branch,
+                         const CZQString& repository, const CZQString& mainlineId, uint32_t branchRepoId);
     uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& repository,
-                         const CZQString& mainlineId, uint32_t branchRepoId);
+                         const CZQString& mainlineId, uint32_t branchRepoId) {
+        return SwitchFolder(cache, folder, m_workingBranch, repository, mainlineId, branchRepoId);
+    }
     bool Decide(CMOXTransferAsk question, const CZQString& path);
     // The replace question with the file's details (askAbout, else as
     // Decide, or askCheckedOut for a file checked out here).

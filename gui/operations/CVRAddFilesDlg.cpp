@@ -7,13 +7,14 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
-#include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
@@ -75,6 +76,8 @@ struct AddRun {
     bool reportRemoved = true;
     bool reportOther = true;
     bool cancelled = false;
+    bool askSwitch = true;                      // the folder question: until Yes All
+    bool switchRefused = false;                 // No to it ends the run at once
     std::map<std::string, size_t> positions{};  // local path -> file index
     std::vector<int> statuses{};                // per file index, -1 while unanswered
 
@@ -180,6 +183,16 @@ struct AddRun {
         cancelled = true;
         return CMOXAddAnswer::kStop;
     }
+    // A working folder of another branch or repository, through the
+    // document's question.
+    uint8_t AnswerLocal(CMOXLocalQuestion& question) {
+        if (question.kind != CMOXLocalQuestion::kSwitchFolder) return kCmdStatusOK;
+        const uint8_t status = doc->HandleBranchRepoMismatchInHiddenFile(
+            askSwitch, question.branch, question.repository, question.path, parent, g_ppixmapAddFile,
+            question.metadata, question.mainlineId, question.branchRepoId, Several());
+        if (status == kCmdStatusCancelled) switchRefused = true;
+        return status;
+    }
 };
 
 }  // namespace
@@ -259,7 +272,11 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     context.notify = [&run](const CMOXTransferEvent& event) {
         if (event.kind == CMOXTransferEvent::kFile) run.Added(event);
     };
+    context.askLocal = [&run](CMOXLocalQuestion& question) { return run.AnswerLocal(question); };
     uint8_t status = comms.AddFiles(entries, add, context);
+    // No to the folder question: the files answered so far stay added, and
+    // nothing of the run's end is done.
+    if (run.switchRefused) return kCmdStatusCancelled;
     // Every refusal was answered: only a cancel or a failure without an
     // answer ends the run with a status.
     if (run.cancelled || progress.WasCancelled()) status = kCmdStatusCancelled;

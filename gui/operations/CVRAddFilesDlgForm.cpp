@@ -24,6 +24,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/text/CZQGrowString.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
@@ -442,8 +443,8 @@ bool CVRAddFilesDlg::ValidateRepositoryVUDurSettings() {
         if (!action) continue;
         if (!record->m_canOverrideDefaultConnection &&
             action->m_trackerDatabase.GetConnectionName() != record->m_defaultConnectionName) {
-            std::string text = kMOXAddWrongConnectionText;
-            text.replace(text.find("%s"), 2, record->m_defaultConnectionName.GetSafeStringPtr());
+            const std::string text = ZQFillPlaceholders(kMOXAddWrongConnectionText,
+                                                        {record->m_defaultConnectionName.GetSafeStringPtr()});
             Warn(this, CZQString::fromUTF8(text.c_str()));
             return false;
         }

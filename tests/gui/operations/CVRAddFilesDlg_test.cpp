@@ -1,7 +1,8 @@
 // The desktop client's add engine through the devserver: files added in
 // bundles of 31 and placed read-only with their metadata lines, the
 // metadata file never sent, a file the server refuses within a bundle
-// answered Skip, Skip All or Cancel, and a cancel between bundles.
+// answered Skip, Skip All or Cancel, a cancel between bundles, and the
+// question about a working folder of another branch or repository.
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -21,12 +22,14 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
@@ -67,16 +70,19 @@ struct Session {
         if (ok) ok = tmoxqtest::PointAtDevServer(doc, server) == 0;
     }
     // Adds the named files of the working directory (made with their names
-    // as contents) into Main.
+    // as contents) into Main ("sub/x" into Main/sub).
     uint8_t Add(const std::vector<std::string>& names, CMOXProgressDlg& progress, bool* reportExisting = nullptr,
                 bool allowCancel = true, uint32_t changelist = 0xFFFFFFFFu) {
         CZQStringList repositories, files, list;
         for (const std::string& name : names) {
             const std::string path = work.file(name);
             if (::access(path.c_str(), F_OK) != 0) work.write(name, name + "\n");
-            repositories.AddStringToList("Main");
+            const size_t slash = name.rfind('/');
+            const std::string repository =
+                slash == std::string::npos ? "Main" : "Main/" + name.substr(0, slash);
+            repositories.AddStringToList(repository.c_str());
             files.AddStringToList(path.c_str());
-            list.AddStringToList(name.c_str());
+            list.AddStringToList(name.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
         }
         progress.SetRange(0, static_cast<int>(names.size()));
         progress.SetValue(0);
@@ -128,7 +134,7 @@ private slots:
         QVERIFY(s.ok);
         Answers answers;
         std::vector<std::string> names = Numbered(files);
-        s.work.write(".MyMOXServerInfo", "MOXBranch=Main\n");
+        s.work.write(".MyMOXServerInfo", "MOXBranch=Main\nMOXRepository=Main\n");
         names.push_back(".MyMOXServerInfo");
         CMOXProgressDlg progress(nullptr, "Add", true);
         QCOMPARE(int(s.Add(names, progress)), 0);
@@ -383,6 +389,107 @@ private slots:
         QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 0);
         QCOMPARE(progress.Value(), 0);
         QVERIFY(answers.asked.empty());
+    }
+
+    // A working folder whose metadata file belongs to another branch or
+    // repository: asked per folder through the document (Yes All holding
+    // for the run), switched after Yes. No ends the run at once with 76:
+    // the files sent stay added on the server, the folder's metadata file
+    // is left as it was, and nothing is recorded after it. The user's
+    // files keep their contents in every row, writable or not.
+    void folderOfAnotherBranchIsAskedAbout_data() {
+        QTest::addColumn<bool>("twoFolders");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QList<bool>>("switched");  // per folder
+        for (bool writable : {true, false}) {
+            const QString state = writable ? ", writable" : ", read-only";
+            QTest::newRow(qPrintable("one file, Yes" + state))
+                << false << QStringList{"&Yes"} << writable << 0 << 1 << QList<bool>{true};
+            QTest::newRow(qPrintable("one file, No" + state))
+                << false << QStringList{"&No"} << writable << 76 << 1 << QList<bool>{false};
+            QTest::newRow(qPrintable("two folders, Yes and Yes" + state))
+                << true << QStringList{"&Yes", "&Yes"} << writable << 0 << 2 << QList<bool>{true, true};
+            QTest::newRow(qPrintable("two folders, Yes All" + state))
+                << true << QStringList{"Ye&s All"} << writable << 0 << 1 << QList<bool>{true, true};
+            QTest::newRow(qPrintable("two folders, Yes then No" + state))
+                << true << QStringList{"&Yes", "&No"} << writable << 76 << 2 << QList<bool>{true, false};
+            QTest::newRow(qPrintable("two folders, No" + state))
+                << true << QStringList{"&No"} << writable << 76 << 1 << QList<bool>{false, false};
+        }
+    }
+    void folderOfAnotherBranchIsAskedAbout() {
+        QFETCH(bool, twoFolders);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, writable);
+        QFETCH(int, status);
+        QFETCH(int, questions);
+        QFETCH(QList<bool>, switched);
+        Session s({"repo Main/sub"});
+        QVERIFY(s.ok);
+        const std::vector<std::string> folders = {s.work.path(), s.work.file("sub")};
+        const std::vector<std::vector<std::string>> names = {{"a.txt", "b.txt"}, {"sub/c.txt", "sub/d.txt"}};
+        std::vector<std::string> added;
+        std::vector<std::string> before;
+        for (size_t f = 0; f < folders.size(); ++f) {
+            ::mkdir(folders[f].c_str(), 0755);
+            QVERIFY(CMOXClientHiddenFile(CZQString(folders[f].c_str()))
+                        .CreateHiddenFile("Dev", "Main/other", "MID-9", 5));
+            before.push_back(tmoxtest::TempDir::read(folders[f] + "/.MyMOXServerInfo"));
+            for (const std::string& name : names[f]) {
+                if (!twoFolders && (f > 0 || name != "a.txt")) continue;
+                ::chmod(s.work.write(name, name + "\n").c_str(), writable ? 0644 : 0444);
+                added.push_back(name);
+            }
+        }
+        std::deque<tmoxqtest::Step> steps;
+        for (const QString& answer : answers) steps.push_back(tmoxqtest::Answer(answer));
+        tmoxqtest::Driver driver(steps);
+        uint8_t result = 0;
+        const QStringList shown = driver.Run([&] {
+            CMOXProgressDlg progress(nullptr, "Add", true);
+            result = s.Add(added, progress);
+        });
+        QCOMPARE(int(result), status);
+        QVERIFY(driver.Done());
+        QCOMPARE(shown.size(), questions);
+        for (int i = 0; i < shown.size(); ++i) {
+            QString text = shown[i];  // the box wraps its lines
+            text.replace(" \n", " ");
+            QVERIFY2(text.startsWith("A different branch or repository is already associated with the directory:"),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QString::fromStdString(folders[size_t(i)])), qPrintable(text));
+        }
+        // Every file was sent and is on the server, whatever the answers.
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), int(added.size()));
+        CMOXRequestGetFileResp* raw = nullptr;
+        QCOMPARE(int(s.doc.Comms()->GetFileToTemp("Main", CZQString(("Main/" + added.back()).c_str()),
+                                                  kEOLUnix, raw)),
+                 0);
+        std::unique_ptr<CMOXRequestGetFileResp> got(raw);
+        for (size_t f = 0; f < size_t(switched.size()); ++f) {
+            const bool isSwitched = switched[int(f)];
+            const std::string meta = tmoxtest::TempDir::read(folders[f] + "/.MyMOXServerInfo");
+            if (!isSwitched) {
+                QCOMPARE(meta, before[f]);
+            } else {
+                CZQString branch, repository;
+                QVERIFY(CMOXClientHiddenFile(CZQString(folders[f].c_str()))
+                            .GetMOXBranchAndRepository(branch, repository));
+                QCOMPARE(tmoxtest::Text(branch), std::string("Main"));
+                QCOMPARE(tmoxtest::Text(repository), std::string(f ? "Main/sub" : "Main"));
+            }
+            // Only a switched folder records its files.
+            for (const std::string& name : names[f]) {
+                if (!twoFolders && name != "a.txt") continue;
+                const std::string file = name.substr(name.rfind('/') + 1);
+                QCOMPARE(meta.find("\n" + file + ";") != std::string::npos, isSwitched);
+            }
+        }
+        for (const std::string& name : added)
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file(name)), name + "\n");
     }
 
     // Cancel of the progress dialog during the first bundle takes effect
