@@ -16,6 +16,9 @@
 //        that kind of question off for the run (57 and 59 together);
 //        Overwrite of a removed file of the same name (60) sends the file
 //        again, with restore if deleted, at the head of the next bundle
+//     -> a working folder of another branch or repository switched after
+//        the document's question (Yes All for the run); No ends the run
+//        at once with 76, before any of its closing steps
 //     -> Cancel of the progress dialog, read between files and bundles
 //     -> per-file statuses, the activity log, a pending changelist's
 //        events sent in one call at the end.
@@ -170,7 +173,8 @@ public:
     // other failures, and are written back. statuses, when given, receives
     // one status per file handled, in file order (a retried file's entry is
     // its retry's status). Returns 0, 76 when
-    // cancelled, or the failing step's status.
+    // cancelled, or the failing step's status; after No to the folder
+    // question 76 with the flags and statuses left as they were.
     static uint8_t AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
                                     const CZQString& mainline, const CZQStringList& repositories,
                                     const CZQStringList& files, const CZQStringList& names,
