@@ -7,12 +7,15 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXAttachAction.h"
@@ -240,6 +243,15 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     add.checkOutAfterAdd = options.m_checkOutAfterAdd;
     add.exclusive = options.m_exclusiveCheckOut;
     add.eolFormat = doc->GetEOLFormat();
+    // A metadata file made or switched names the mainline by its unique id,
+    // as the branch model knows it (one branch, so one mainline per run).
+    if (!entries.empty() && doc->ClientCache()) {
+        if (const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel()) {
+            CZQString mainline;
+            GetRootFromRepoPath(entries.front().repository, mainline);
+            add.mainlineId = model->FindMainlineUUIDByName(mainline);
+        }
+    }
     add.fileType = options.m_fileType;
     add.undelete = options.m_overwriteIfFoundRemoved;
     add.makeWritable = options.m_makeWritable;

@@ -54,7 +54,8 @@ private:
 };
 
 struct Session {
-    explicit Session(const std::vector<std::string>& lines) {
+    // Logged in, the document holds the server's branch model.
+    explicit Session(const std::vector<std::string>& lines, bool logIn = false) {
         std::vector<std::string> args = record.ServerArgs();
         args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
                                  "workdir ann Main Main " + work.path()});
@@ -67,7 +68,7 @@ struct Session {
                 args.insert(args.end(), {"--line", line});
         }
         ok = server.Start(args);
-        if (ok) ok = tmoxqtest::PointAtDevServer(doc, server) == 0;
+        if (ok) ok = logIn ? tmoxqtest::LogInToDevServer(doc, server) : tmoxqtest::PointAtDevServer(doc, server) == 0;
     }
     // Adds the named files of the working directory (made with their names
     // as contents) into Main ("sub/x" into Main/sub).
@@ -490,6 +491,36 @@ private slots:
         }
         for (const std::string& name : added)
             QCOMPARE(tmoxtest::TempDir::read(s.work.file(name)), name + "\n");
+    }
+
+    // A metadata file the add makes, or switches after Yes, names the
+    // mainline by the unique id of the server's branch model.
+    void metadataFileNamesTheMainline_data() {
+        QTest::addColumn<bool>("otherBranch");
+        QTest::newRow("no metadata file") << false;
+        QTest::newRow("another branch's, switched") << true;
+    }
+    void metadataFileNamesTheMainline() {
+        QFETCH(bool, otherBranch);
+        Session s({}, true);
+        QVERIFY(s.ok);
+        if (otherBranch)
+            QVERIFY(CMOXClientHiddenFile(CZQString(s.work.path().c_str())).CreateHiddenFile("Dev", "Main/other", "MID-9", 5));
+        std::deque<tmoxqtest::Step> steps;
+        if (otherBranch) steps.push_back(tmoxqtest::Answer("&Yes"));
+        tmoxqtest::Driver driver(steps);
+        uint8_t result = 0xFF;
+        driver.Run([&] {
+            CMOXProgressDlg progress(nullptr, "Add", true);
+            result = s.Add({"a.txt"}, progress);
+        });
+        QCOMPARE(int(result), 0);
+        QVERIFY(driver.Done());
+        CZQString mainlineId;
+        uint32_t branchRepoId = 0;
+        QVERIFY(CMOXClientHiddenFile(CZQString(s.work.path().c_str()))
+                    .GetMOXMainlineUUIDAndBranchRepoID(mainlineId, branchRepoId));
+        QCOMPARE(tmoxtest::Text(mainlineId), std::string("MID-1"));
     }
 
     // Cancel of the progress dialog during the first bundle takes effect
