@@ -14,6 +14,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevWorkflowState.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -101,6 +102,8 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     select.label = DevText(ask->m_label);
     if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
     const std::string pattern = DevText(ask->m_fileName);
+    // A workflow state named lists only the files in it.
+    const bool byState = ask->m_stateId != 0 && ask->m_stateId != DevNoState;
     DevRepository::CheckoutFilter checkoutFilter;
     checkoutFilter.checkedOutOnly = ask->m_checkedOutOnly != 0;
     checkoutFilter.user = DevText(ask->m_checkoutUser);
@@ -146,6 +149,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) return;
             // Removed files are listed only when the request asks for them.
             if (file.removed && ask->m_eighthFlag == 0) return;
+            if (byState && DevFileState(branch, repo->path + "/" + file.name) != ask->m_stateId) return;
             if (!select.label.empty())
                 select.labelledVersion = DevLabelledVersion(branch, repo->path + "/" + file.name, select.label);
             const DevFileVersion* v = DevRepository::Pick(file, select);

@@ -475,6 +475,28 @@ std::unique_ptr<CMOXStateList> DevWorkflowStates() {
 
 DEV_REGISTER_HANDLERS(RegisterStateHandlers);
 
+namespace {
+
+// "state PATH ID": the file PATH is in the state ID on its mainline.
+bool ApplyFileState(const std::string& rest, std::string& error) {
+    std::istringstream words(rest);
+    std::string path, extra;
+    uint32_t id = 0;
+    if (!(words >> path >> id) || (words >> extra)) return error = "state needs PATH ID", false;
+    const std::string mainline = DevRepository::Instance().MainlineOf(path);
+    if (mainline.empty() || path.find('/') == std::string::npos) return error = "state: no mainline for " + path, false;
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    const State* state = FindState(data, id);
+    if (!state || state->deleted) return error = "state: no live state " + std::to_string(id), false;
+    data.fileStates[FileKey(mainline, path)] = id;
+    return true;
+}
+
+const bool gFileStateDirective = DevRepository::AddDirective("state", ApplyFileState);
+
+}  // namespace
+
 std::unique_ptr<CMOXWorkflowList> DevWorkflowTemplates() {
     std::lock_guard<std::mutex> lock(gLock);
     return std::unique_ptr<CMOXWorkflowList>(Data().workflows->Clone());
