@@ -124,6 +124,7 @@ struct CMOXTransferEvent {
     int32_t fileType = 0;
     int64_t bytes = 0;
     uint64_t files = 0;
+    uint32_t members = 0;  // kServerError of a check-out bundle's member: the requests that bundle held
 };
 
 // The questions the engine asks.
@@ -361,6 +362,25 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
 };
 
+// One file of an undo run whose files the front end names
+// (CMOXUncheckoutOptions::nextFile).
+struct CMOXUndoFile {
+    CZQString serverPath;  // repository and name
+    CZQString branch;
+    CZQString workDir;  // the folder of the local copy
+    // Got back after the undo (empty: the latest); not used when the local
+    // file is left.
+    CZQString version;
+    uint32_t index = 0;  // the front end's own
+};
+
+// The server's answer to one undo of a sent bundle: 0, or its refusal.
+struct CMOXUndoAnswer {
+    CMOXUndoFile file;
+    uint8_t status = 0;
+    CZQString errorText;  // the server's own text; empty when it sent none
+};
+
 // What an undo check-out does with the working files.
 struct CMOXUncheckoutOptions : CMOXGetOptions {
     FileOverwriteOperation localFiles = kFileOverwriteLatest;
@@ -371,6 +391,20 @@ struct CMOXUncheckoutOptions : CMOXGetOptions {
     // server refuses an undo with 214.
     CZQString inChangelistHint = "Use the -d option to force removal from a pending changelist.";
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
+    // An undo bundle is sent once it holds this many requests.
+    uint32_t undoBundleMembers = 30;
+    // Set (the desktop client): the run undoes the files this hands out, one
+    // per call in order (false: no more), instead of listing items; what is
+    // still queued when the run stops or fails is not sent. After each
+    // accepted undo the local file is got back at the file's version (empty:
+    // the latest) unless it already is the original one, or, with
+    // kFileOverwriteLeave, kept as it is with its metadata line written
+    // again. A bundle with a refusal ends the run once its files are put
+    // back; a refused file is not got.
+    std::function<bool(CMOXUndoFile&)> nextFile;
+    // Told the answers of every bundle of named files the server answered,
+    // in request order, before any local file of it is touched.
+    std::function<void(const std::vector<CMOXUndoAnswer>&)> bundleAnswered;
 };
 
 // What a check-out fetches and how: the get settings it shares (branch,
@@ -391,6 +425,13 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // caller's.
     const CMOXFileList* listed = nullptr;
     CZQString listedMainlineId;
+    // Set (the desktop client): a cancel at the question about a local copy
+    // of a bundle's reply ends that bundle there (nothing after it is
+    // placed, recorded or reported), and this receives every file of the
+    // bundle the server checked out (kCheckedOut events, in reply order,
+    // those not reached included), whose check-outs the front end undoes.
+    // Unset: the rest of the bundle is placed as after any cancel.
+    std::function<void(const std::vector<CMOXTransferEvent>&)> cancelledBundle;
 };
 
 // ---- the local work after an add (CMOXTransferEngineAdd.cpp) ----
@@ -783,6 +824,17 @@ private:
                         CMOXRequestBundledRequestsResp*& answer);
     // Reports the repository of the next results when it is another.
     void AnnounceRepository(const CZQString& repository);
+    // The undo walk over the files the options' nextFile names.
+    bool UndoNamedFiles();
+    // Writes a left local file's metadata line again as it stands.
+    void RewriteLine(const CZQString& folder, const CZQString& name);
+    // The check-out events of the members of a bundle after n that the
+    // server accepted (a cancelled bundle's rest, for cancelledBundle).
+    void CollectCheckedOut(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp& answer, uint32_t n,
+                           std::vector<bool>& answered, const std::vector<Pending>& pending,
+                           std::vector<CMOXTransferEvent>& out);
+    std::vector<CMOXUndoFile> m_undoFiles;  // per undo member of a named run
+    bool m_questionCancelled = false;  // a check-out's replace question was cancelled
     // A bundle member's refusal: a kServerError with outcome kSkipped.
     void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch);
     uint8_t m_lastRefusal = 0;
@@ -797,7 +849,9 @@ private:
     void Notify(CMOXTransferEvent event) const;
     // A local failure; path, when given, names the local file it concerns.
     void Error(const std::string& text, const CZQString& path = CZQString()) const;
-    void ServerError(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch) const;
+    // members: of a bundle member's refusal, how many requests its bundle held.
+    void ServerError(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch,
+                     uint32_t members = 0) const;
     void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version,
                   const CZQString& text = CZQString(), bool unlisted = false) const;
 

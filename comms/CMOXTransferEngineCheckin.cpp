@@ -168,7 +168,43 @@ bool CMOXTransferEngine::Uncheckout(const std::vector<CZQString>& items, const C
     m_uncheckout = options;
     m_options = options;
     m_undoRun = true;
+    if (options.nextFile) return UndoNamedFiles();
     return WalkCheckedOutItems(items);
+}
+
+bool CMOXTransferEngine::UndoNamedFiles() {
+    bool ok = true;
+    while (ok && !Stopping()) {
+        CMOXUndoFile file;
+        if (!m_uncheckout.nextFile(file)) break;
+        file.workDir = TrimSlashes(file.workDir);
+        m_workingBranch = file.branch;
+        m_undoFiles.push_back(file);
+        ok = QueueUndo(file.serverPath, file.workDir, file.version);
+    }
+    // A run that ended early sends nothing of what it queued.
+    if (ok && m_bundle && !Stopping() && !SendUndoBundle()) ok = false;
+    m_bundle.reset();
+    m_memberDirs.clear();
+    m_memberVersions.clear();
+    m_memberSent.clear();
+    m_undoFiles.clear();
+    if (!FlushMetadata()) ok = false;
+    return ok && !Stopping();
+}
+
+void CMOXTransferEngine::RewriteLine(const CZQString& folder, const CZQString& name) {
+    if (!m_options.metadataFiles || !CMOXClientHiddenFile(folder).DoesHiddenFileExist()) return;
+    CMOXCachedClientHiddenFile* cache =
+        m_local.Cache() && m_local.Cache()->IsForWorkingDir(folder) ? m_local.Cache() : m_local.SwitchCache(folder);
+    uint64_t crc = 0;
+    CVRDateTime modified;
+    CZQString version, merged;
+    uint32_t firstId = 0xFFFFFFFFu, secondId = 0xFFFFFFFFu;
+    if (!cache->GetMOXFileInfo(name, crc, &modified, &version, &merged, &firstId, &secondId)) return;
+    if (!cache->UpdateServerFileInfo(name, crc, modified, &version, merged.IsEmpty() ? nullptr : &merged, &firstId,
+                                     &secondId))
+        MetadataNotWritten();
 }
 
 bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items) {
@@ -447,7 +483,8 @@ bool CMOXTransferEngine::QueueUndo(const CZQString& serverPath, const CZQString&
     m_memberDirs.push_back(workDir);
     m_memberVersions.push_back(version);
     m_memberSent.emplace_back();
-    if (m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes) return true;
+    const uint32_t limit = m_undoRun ? m_uncheckout.undoBundleMembers : kCheckinBundleMaxMembers;
+    if (m_bundle->GetRequestCount() < limit && m_bundleBytes <= kBundleMaxBytes) return true;
     return m_undoRun ? SendUndoBundle() : SendCheckinBundle();
 }
 
@@ -714,6 +751,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
     std::vector<CZQString> dirs, versions;
     dirs.swap(m_memberDirs);
     versions.swap(m_memberVersions);
+    std::vector<CMOXUndoFile> named;
+    named.swap(m_undoFiles);
     m_memberSent.clear();
     m_bundleBytes = 0;
     if (!undo || undo->GetRequestCount() == 0) return true;
@@ -721,9 +760,30 @@ bool CMOXTransferEngine::SendUndoBundle() {
     CMOXRequestBundledRequestsResp* answer = nullptr;
     if (!ExchangeBundle(*undo, reply, answer)) return false;
     const bool original = m_uncheckout.localFiles == kFileOverwriteOriginal;
+    const bool byName = static_cast<bool>(m_uncheckout.nextFile);
     bool ok = true;
     auto gets = std::unique_ptr<CMOXRequestBundledRequests>(new CMOXRequestBundledRequests());
     std::vector<CZQString> getDirs;
+    // A named run's answers go to the front end before any local work.
+    std::vector<CMOXUndoAnswer> answers;
+    if (byName) {
+        for (uint32_t i = 1; i <= undo->GetRequestCount() && i <= named.size(); ++i) {
+            const CZQRequest* request = undo->GetRequestAt(i);
+            CZQRequestResponse* member = answer->GetResponseAt(i);
+            const bool answered = request && member && member->GetRequestId() == request->GetRequestId();
+            CMOXUndoAnswer one;
+            one.file = named[i - 1];
+            if (!answered || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+                one.status = answered ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError);
+                if (one.status == kCmdStatusOK) one.status = kCmdStatusGeneralError;
+                one.errorText =
+                    answered ? member->GetErrorTextRef() : CZQString("The server's reply is missing a file.");
+                m_lastRefusal = one.status;
+            }
+            answers.push_back(one);
+        }
+        if (m_uncheckout.bundleAnswered) m_uncheckout.bundleAnswered(answers);
+    }
     for (uint32_t i = 1; i <= undo->GetRequestCount() && i <= dirs.size(); ++i) {
         auto* request = dynamic_cast<CMOXRequestUncheckoutFile*>(undo->GetRequestAt(i));
         CZQRequestResponse* member = answer->GetResponseAt(i);
@@ -732,6 +792,10 @@ bool CMOXTransferEngine::SendUndoBundle() {
         const CZQString repository = RepositoryOf(request->m_filePath);
         const CZQString name = NameOf(request->m_filePath);
         AnnounceRepository(repository);
+        if (byName && i <= answers.size() && answers[i - 1].status != kCmdStatusOK) {
+            ok = false;
+            continue;
+        }
         if (!member || member->GetRequestId() != request->GetRequestId() ||
             member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
             const bool answered = member && member->GetRequestId() == request->GetRequestId();
@@ -760,7 +824,10 @@ bool CMOXTransferEngine::SendUndoBundle() {
         event.kind = CMOXTransferEvent::kUncheckedOut;
         event.path = localPath;
         Notify(event);
-        if (m_uncheckout.localFiles == kFileOverwriteLeave) continue;
+        if (m_uncheckout.localFiles == kFileOverwriteLeave) {
+            if (byName) RewriteLine(dir, name);
+            continue;
+        }
         if (Exists(localPath) && !zq_issymlink(localPath)) {
             if (m_uncheckout.makeWritable) CZQFile::SetFileReadWrite(localPath);
             else CZQFile::SetFileReadOnly(localPath);
@@ -771,10 +838,12 @@ bool CMOXTransferEngine::SendUndoBundle() {
         uint64_t storedCRC = 0;
         CZQString storedVersion;
         const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, nullptr, &storedVersion);
-        const bool sameVersion = original || storedVersion == versions[i - 1];
+        // A named file's latest version is always got: the version its
+        // caller knows may be old.
+        const bool sameVersion = original || (!byName && storedVersion == versions[i - 1]);
         if (hasLine && sameVersion && Exists(localPath) && FileCRC(localPath) == static_cast<uint32_t>(storedCRC))
             continue;
-        if (original && !hasLine) {
+        if (original && !hasLine && !byName) {
             CMOXTransferEvent note;
             note.kind = CMOXTransferEvent::kNoOriginalVersion;
             note.path = localPath;
@@ -786,7 +855,13 @@ bool CMOXTransferEngine::SendUndoBundle() {
         get->m_eolFormat = static_cast<uint8_t>(m_options.eolFormat);
         get->m_filePath = request->m_filePath;
         get->m_branch = request->m_branch;
-        get->m_version = original ? storedVersion : versions[i - 1];
+        get->m_version = byName ? versions[i - 1] : original ? storedVersion : versions[i - 1];
+        if (byName) {
+            CZQSocket* socket = m_channel.Socket();
+            const bool proxyFailed = socket && !socket->GetProxyErrorText().IsEmpty();
+            get->m_proxyAllowed = (m_options.useProxy && !proxyFailed) ? 1 : 0;
+            get->m_proxyServerName = get->m_proxyAllowed ? m_options.proxyName : CZQString();
+        }
         get->SetSessionId(m_channel.SessionId());
         get->SetRequestId(CZQRequest::GenerateRequestId());
         get->ValidateRequest();

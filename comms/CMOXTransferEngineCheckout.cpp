@@ -291,6 +291,8 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
     }
     bool ok = true;
     std::vector<bool> answered(bundle->GetRequestCount(), false);
+    std::vector<CMOXTransferEvent> checkedOut;  // this bundle's, for cancelledBundle
+    m_questionCancelled = false;
     // The server has checked out every member it accepted: after a cancel
     // those are still placed (asking nothing, keeping edited local copies)
     // and recorded, and the refused ones are passed over without a report.
@@ -322,7 +324,7 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
             CZQString text = member->GetErrorTextRef();
             if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
             text += "\n";
-            ServerError(member->GetCommandStatus(), text, repository, request->m_branch);
+            ServerError(member->GetCommandStatus(), text, repository, request->m_branch, bundle->GetRequestCount());
             // 52: this user has it checked out already; it stays writable.
             // Where every refusal fails the run, the local file stays as it is.
             const uint8_t status = member->GetCommandStatus();
@@ -344,11 +346,17 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         event.outcome = got && got->m_fileReturned && !got->GetLocalFilename().IsEmpty() ? CMOXTransferEvent::kFetched
                                                                                           : CMOXTransferEvent::kCurrent;
         Notify(event);
+        checkedOut.push_back(event);
         if (!got) {
             Error("The server's reply is not a check out reply.");
             ok = false;
         } else if (!PlaceCheckout(p, request->m_filePath, request->m_branch, *got)) {
             ok = false;
+        }
+        if (m_questionCancelled && m_checkout.cancelledBundle) {
+            CollectCheckedOut(*bundle, *answer, n, answered, pending, checkedOut);
+            m_checkout.cancelledBundle(checkedOut);
+            break;
         }
     }
     for (size_t k = 0; k < answered.size(); ++k) {
@@ -358,6 +366,26 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         ok = false;
     }
     return ok;
+}
+
+void CMOXTransferEngine::CollectCheckedOut(CMOXRequestBundledRequests& bundle,
+                                           CMOXRequestBundledRequestsResp& answer, uint32_t n,
+                                           std::vector<bool>& answered, const std::vector<Pending>& pending,
+                                           std::vector<CMOXTransferEvent>& out) {
+    for (uint32_t k = n + 1;; ++k) {
+        CZQRequestResponse* member = answer.GetResponseAt(k);
+        if (!member) break;
+        const uint32_t i = MatchMember(bundle, answered, *member);
+        auto* request = i ? dynamic_cast<CMOXRequestCheckoutFile*>(bundle.GetRequestAt(i)) : nullptr;
+        if (!request || i > pending.size() || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) continue;
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kCheckedOut;
+        event.path = pending[i - 1].localPath;
+        event.text = request->m_filePath;
+        event.branch = request->m_branch;
+        if (auto* got = dynamic_cast<CMOXRequestCheckoutFileResp*>(member)) event.version = got->m_fileText;
+        out.push_back(event);
+    }
 }
 
 bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& serverPath, const CZQString& branch,
@@ -385,7 +413,12 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
             question.fileType = reply.m_fileType;
             question.firstId = reply.m_firstFileId;
             question.secondId = reply.m_secondFileId;
+            const bool before = m_cancelled;
             replace = DecideAbout(question);
+            Stopping();
+            m_questionCancelled = !before && m_cancelled;
+            // Its check-out is undone: the copy stays as it was, and so does its line.
+            if (m_questionCancelled && m_checkout.cancelledBundle) return true;
         }
     }
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);

@@ -367,11 +367,22 @@ int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const 
 
 int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
                                   const std::vector<const char*>& captions, const CZQString& title) {
+    return AskBox(parent, text, buttons, captions, title, 1, nullptr);
+}
+
+int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
+                                  int defaultIndex, QPixmap* windowIcon) {
+    return AskBox(parent, text, buttons, {}, CZQString(kMOXProductName), defaultIndex, windowIcon);
+}
+
+int CMOXGetCheckoutCommonDlg::AskBox(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
+                                     const std::vector<const char*>& captions, const CZQString& title,
+                                     int defaultIndex, QPixmap* windowIcon) {
     if (PromptHook()) return PromptHook()(text, buttons, title);
     Button b[CVRMessageBox::kSlots];
     for (int i = 0; i < CVRMessageBox::kSlots; ++i)
         b[i] = i < static_cast<int>(buttons.size()) ? buttons[static_cast<size_t>(i)] : CVRMessageBox::MBNone;
-    CVRMessageBox box(text, parent, nullptr, b[0], b[1], b[2], b[3], b[4], b[5], b[6], 1, title);
+    CVRMessageBox box(text, parent, windowIcon, b[0], b[1], b[2], b[3], b[4], b[5], b[6], defaultIndex, title);
     for (size_t i = 0; i < buttons.size() && i < captions.size(); ++i)
         if (captions[i]) box.SetButtonText(buttons[i], CZQString(captions[i]));
     return box.exec();

@@ -193,6 +193,10 @@ public:
     // As Ask, each button showing its caption (the hook still sees the ids).
     static int Ask(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                    const std::vector<const char*>& captions, const CZQString& title);
+    // As Ask with the window icon, the button at defaultIndex (from 1) the
+    // default one.
+    static int Ask(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
+                   int defaultIndex, QPixmap* windowIcon);
 
     // The question for one local file a get would replace or delete: the
     // text by kind (checked out, else modified, else removed, else
@@ -306,6 +310,9 @@ protected:
     CZQString m_mainlineName;
 
 private:
+    static int AskBox(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
+                      const std::vector<const char*>& captions, const CZQString& title, int defaultIndex,
+                      QPixmap* windowIcon);
     void DisposeOfFileList();
     // Deletes list with its items; null afterwards.
     static void DeleteList(CMOXFileList*& list);

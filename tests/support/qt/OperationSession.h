@@ -53,8 +53,11 @@ struct OperationSession {
     // The document speaks as the computer "tests"; onThisComputer: ann's
     // mapping of Main is that computer's (listed with its name), else one on
     // every computer. "{work}" in a line stands for the working folder.
-    explicit OperationSession(const std::vector<std::string>& lines, bool onThisComputer = false) {
+    // faults: more devserver arguments ("--fault", "NAME", ...).
+    explicit OperationSession(const std::vector<std::string>& lines, bool onThisComputer = false,
+                              const std::vector<std::string>& faults = {}) {
         std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), faults.begin(), faults.end());
         args.insert(args.end(), {"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line",
                                  (onThisComputer ? "workdiron tests ann Main Main " : "workdir ann Main Main ") +
                                      work.path()});
@@ -102,6 +105,27 @@ struct OperationSession {
         CMOXCheckoutReports reports;
         return CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &doc, nullptr, items, checkout, policies, reports,
                                                        nullptr, errorText);
+    }
+    // Who has Main's file checked out (empty: nobody), and its latest
+    // version, from the server.
+    void ServerState(const std::string& name, std::string& checkedOutBy, std::string& version) {
+        checkedOutBy.clear();
+        version.clear();
+        CMOXFileList* raw = nullptr;
+        doc.Comms()->GetFileList("Main", "Main", false, raw, nullptr, nullptr, false, CZQString(), false, false,
+                                 false, CZQString(), false, 0, false, 0, nullptr);
+        std::unique_ptr<CMOXFileList> list(raw);
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+            if (item->IsRepository() || item->m_name.Compare(name.c_str()) != 0) continue;
+            checkedOutBy = item->m_checkedOutBy.GetSafeStringPtr();
+            version = item->m_version.GetSafeStringPtr();
+        }
+    }
+    std::string CheckedOutBy(const std::string& name) {
+        std::string by, version;
+        ServerState(name, by, version);
+        return by;
     }
     tmoxtest::TempDir work;
     tmoxtest::TempDir outside;

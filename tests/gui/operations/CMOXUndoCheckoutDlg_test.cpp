@@ -1,0 +1,377 @@
+// The desktop client's undo check-out through the devserver: each local-file
+// choice by the local copy's state, the questions about another computer or
+// working directory with their answers, bundles of 31, refusals with one
+// error box each, items passed over, and Cancel.
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Script = tmoxqtest::PromptScript;
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+// Main's file name as ann's check-out, into location (on computer when given;
+// workingDir: the optional working directory of this computer).
+CMOXFileListObj* CheckedOut(const std::string& name, const std::string& location, const std::string& computer = "",
+                            const std::string* workingDir = nullptr, const std::string& user = "ann") {
+    CMOXFileListObj* item = tmoxqtest::FileItem(name, 1);
+    item->m_flags = CMOXFileListObj::kFlagCheckedOut;
+    item->m_checkedOutBy = Z(user);
+    item->m_checkoutLocation = Z(location);
+    item->m_checkoutComputer = Z(computer);
+    if (workingDir) item->SetCheckoutWorkDir(Z(*workingDir));
+    return item;
+}
+
+// One undo run over the items (the list owns them), all of branch Main.
+struct Undo {
+    FileOverwriteOperation overwrite = kFileOverwriteLeave;
+    bool makeWritable = false;
+    bool checkLocal = true;
+    bool allowCancel = true;
+    bool askLocations = true;
+    WritableFileOperation answer = kWritableFilePrompt;
+    CAdvDynamicArray results{4};
+    uint8_t Run(Session& s, CMOXFileList& list) {
+        CZQStringList branches;
+        branches.AddStringToList(CZQString("Main"));
+        CMOXCachedClientHiddenFile* cache = nullptr;
+        const uint8_t status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
+            nullptr, &s.doc, branches, &list, cache, CZQString("MID-1"), overwrite, makeWritable, checkLocal, true,
+            nullptr, &askLocations, allowCancel, &results, &answer, false);
+        delete cache;
+        return status;
+    }
+    std::vector<uint32_t> Results() const {
+        std::vector<uint32_t> out;
+        for (uint32_t i = 1; i <= results.GetCount(); ++i) out.push_back(results.GetUInt32At(i));
+        return out;
+    }
+};
+
+}  // namespace
+
+class CMOXUndoCheckoutDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each local-file choice by the state of the checked-out copy: a changed
+    // copy is asked about unless the file is left; the user's work stays
+    // where the choice or the answer says so; the server no longer lists
+    // the check-out once the undo went out.
+    void localFileChoices_data() {
+        QTest::addColumn<int>("overwrite");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("answer");  // to the local-changes question; -1: none asked
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<QString>("got");  // the version the get asked for; "-": no get
+        QTest::addColumn<int>("mode");     // -1: not checked
+        const int yes = CVRMessageBox::MBYes, no = CVRMessageBox::MBNo;
+        QTest::newRow("original, unchanged") << 0 << false << true << -1 << "one\n" << true << "-" << 0444;
+        QTest::newRow("original, edited writable, Yes") << 0 << true << true << yes << "one\n" << true << "1" << 0444;
+        QTest::newRow("original, edited read-only, Yes") << 0 << true << false << yes << "one\n" << true << "1" << 0444;
+        QTest::newRow("original, edited writable, No") << 0 << true << true << no << "mine\n" << false << "-" << 0644;
+        QTest::newRow("original, edited, box closed")
+            << 0 << true << true << int(CVRMessageBox::MBOK) << "mine\n" << false << "-" << 0644;
+        QTest::newRow("latest, unchanged") << 1 << false << false << -1 << "one\n" << true << "" << 0444;
+        QTest::newRow("latest, edited writable, Yes") << 1 << true << true << yes << "one\n" << true << "" << 0444;
+        QTest::newRow("leave, edited writable") << 2 << true << true << -1 << "mine\n" << true << "-" << 0644;
+        QTest::newRow("leave, edited read-only") << 2 << true << false << -1 << "mine\n" << true << "-" << 0444;
+        QTest::newRow("leave, unchanged read-only") << 2 << false << false << -1 << "one\n" << true << "-" << 0444;
+    }
+    void localFileChoices() {
+        QFETCH(int, overwrite);
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, answer);
+        QFETCH(QString, content);
+        QFETCH(bool, undone);
+        QFETCH(QString, got);
+        QFETCH(int, mode);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        const std::string path = s.work.file("a.txt");
+        if (edited) tmoxqtest::EditFile(s.work, "a.txt", "mine\n");
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+        const std::string metadata = s.work.file(CMOXClientHiddenFile::kHiddenFileName);
+        const std::string lineBefore = tmoxtest::TempDir::read(metadata);
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+        Script script(answer >= 0 ? std::deque<int>{answer} : std::deque<int>{});
+        Undo undo;
+        undo.overwrite = static_cast<FileOverwriteOperation>(overwrite);
+        QCOMPARE(int(undo.Run(s, list)), 0);
+        QCOMPARE(int(script.asked.size()), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(script.asked[0], "The following file has been changed locally: \n" + path +
+                                          " \nAre you sure you want to undo the check out and lose any changes?");
+            QVERIFY((script.buttons[0] == std::vector<CVRMessageBox::ButtonId>{
+                                              CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
+                                              CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel}));
+        }
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(path)), content);
+        QCOMPARE(QString::fromStdString(s.CheckedOutBy("a.txt")), undone ? QString() : QString("ann"));
+        CMOXRequestGetFile get;
+        const bool anyGet = s.record.ReadLast(CMOXRequestGetFile::kType, get);
+        QCOMPARE(anyGet ? QString(get.m_version.GetSafeStringPtr()) : QString("-"), got);
+        if (mode >= 0) QCOMPARE(Mode(path), mode);
+        // A file left keeps its metadata line as it was.
+        if (overwrite == 2) QCOMPARE(tmoxtest::TempDir::read(metadata), lineBefore);
+        // Undone or skipped by the answer, the file's entry is 0.
+        QCOMPARE(undo.Results(), std::vector<uint32_t>{0});
+    }
+
+    // Yes All to the local-changes question replaces the rest unasked and is
+    // handed back; No All skips the rest and is handed back too.
+    void localChangesAllAnswers() {
+        for (const int all : {int(CVRMessageBox::MBYesAll), int(CVRMessageBox::MBNoAll)}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "mine a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "mine b\n");
+            CMOXFileList list;
+            list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+            list.AddMOXFileListObjToList(CheckedOut("b.txt", s.work.path()), false, false);
+            Script script({all});
+            Undo undo;
+            undo.overwrite = kFileOverwriteOriginal;
+            QCOMPARE(int(undo.Run(s, list)), 0);
+            QCOMPARE(int(script.asked.size()), 1);
+            const bool yes = all == CVRMessageBox::MBYesAll;
+            QCOMPARE(int(undo.answer), int(yes ? kWritableFileReplace : kWritableFileSkip));
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string(yes ? "bee\n" : "mine b\n"));
+            QCOMPARE(s.CheckedOutBy("b.txt"), std::string(yes ? "" : "ann"));
+            // The next run with that answer asks nothing.
+            if (yes) continue;
+            Script again;
+            CMOXFileList next;
+            next.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+            QCOMPARE(int(undo.Run(s, next)), 0);
+            QCOMPARE(int(again.asked.size()), 0);
+            QCOMPARE(s.CheckedOutBy("a.txt"), std::string("ann"));
+        }
+    }
+
+    // The questions about a check-out made on another computer or into
+    // another folder, by their answers: which file is undone, and from where.
+    void otherComputerAndFolderQuestions_data() {
+        QTest::addColumn<QString>("computer");  // of the check-out; "this": the document's
+        QTest::addColumn<int>("workingDir");    // 0 none, 1 the working folder, 2 empty
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");  // the first line of the text
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("undone");
+        const QString a = "The file was checked out from a different location on a different computer.";
+        const QString b = "The file was checked out from a different computer.";
+        const QString c = "The file was checked out from a different location.";
+        const QString empty = "The file Main/a.txt is checked out to /elsewhere.";
+        const int yes = CVRMessageBox::MBYes, no = CVRMessageBox::MBNo, cancel = CVRMessageBox::MBCancel;
+        QTest::newRow("other computer, Yes") << "far" << 0 << yes << b << 0 << true;
+        QTest::newRow("other computer, No") << "far" << 0 << no << b << 0 << false;
+        QTest::newRow("other computer and folder, Yes") << "far" << 1 << yes << a << 0 << true;
+        QTest::newRow("other computer and folder, No") << "far" << 1 << no << a << 0 << false;
+        QTest::newRow("other folder, Yes") << "" << 1 << yes << c << 0 << true;
+        QTest::newRow("other folder, No") << "" << 1 << no << c << 0 << false;
+        QTest::newRow("no working directory, Yes") << "" << 2 << yes << empty << 0 << true;
+        QTest::newRow("other folder, Cancel") << "" << 1 << cancel << c << 76 << false;
+        QTest::newRow("other folder, box closed") << "" << 1 << int(CVRMessageBox::MBOK) << c << 0 << false;
+        QTest::newRow("this computer and folder") << "this" << 0 << -1 << "" << 0 << true;
+    }
+    void otherComputerAndFolderQuestions() {
+        QFETCH(QString, computer);
+        QFETCH(int, workingDir);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(int, status);
+        QFETCH(bool, undone);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "mine\n");
+        const std::string dir = workingDir == 1 ? s.work.path() : std::string();
+        CMOXFileList list;
+        const std::string on = computer == "this" ? std::string(s.doc.GetLocalHostName().GetSafeStringPtr())
+                                                  : computer.toStdString();
+        CMOXFileListObj* item =
+            CheckedOut("a.txt", workingDir ? "/elsewhere" : s.work.path(), on, workingDir ? &dir : nullptr);
+        list.AddMOXFileListObjToList(item, false, false);
+        Script script(answer >= 0 ? std::deque<int>{answer} : std::deque<int>{});
+        Undo undo;
+        QCOMPARE(int(undo.Run(s, list)), status);
+        QCOMPARE(int(script.asked.size()), answer >= 0 ? 1 : 0);
+        if (answer >= 0) QVERIFY2(QString::fromStdString(script.asked[0]).startsWith(question), script.asked[0].c_str());
+        QCOMPARE(QString::fromStdString(s.CheckedOutBy("a.txt")), undone ? QString() : QString("ann"));
+        // The user's copy stays (the file is left).
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
+        // Undone from the working folder: the item now names it.
+        if (undone && workingDir == 1) QCOMPARE(std::string(item->m_checkoutLocation.GetSafeStringPtr()), dir);
+        QCOMPARE(undo.Results().size(), size_t(status == 76 ? 0 : 1));
+    }
+
+    // The question about another computer and folder, as the user sees it.
+    void otherComputerAndFolderText() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        const std::string dir = s.work.path();
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(CheckedOut("a.txt", "/elsewhere", "far", &dir), false, false);
+        Script script({int(CVRMessageBox::MBNo)});
+        Undo undo;
+        undo.allowCancel = false;
+        QCOMPARE(int(undo.Run(s, list)), 0);
+        QCOMPARE(script.asked.size(), size_t(1));
+        QCOMPARE(script.asked[0],
+                 "The file was checked out from a different location on a different computer.\n\nFile:            "
+                 "                   Main/a.txt\nChecked out from:        /elsewhere on far\nUndo Checkout from:    " +
+                     dir + " on " + s.doc.GetLocalHostName().GetSafeStringPtr() + "\n\nDo you want to continue?");
+        QVERIFY((script.buttons[0] == std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
+                                                                           CVRMessageBox::MBNo, CVRMessageBox::MBNoAll}));
+    }
+
+    // Yes All to the folder question undoes the next such file unasked and
+    // hands the choice back; items that are not the user's check-outs are
+    // passed over with a result of 0 and no request.
+    void yesAllAndPassedOverItems() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                   "file Main/c.txt text 1 1000 sea\\n", "checkout bob Main Main/c.txt shared {work}"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt"), CZQString("b.txt")})), 0);
+        const std::string dir = s.work.path();
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(CheckedOut("a.txt", "/elsewhere", "", &dir), false, false);
+        list.AddMOXFileListObjToList(CheckedOut("c.txt", dir, "", nullptr, "bob"), false, false);
+        list.AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main", dir).release(), false, false);
+        list.AddMOXFileListObjToList(CheckedOut("b.txt", "/elsewhere", "", &dir), false, false);
+        Script script({int(CVRMessageBox::MBYesAll)});
+        Undo undo;
+        QCOMPARE(int(undo.Run(s, list)), 0);
+        QCOMPARE(script.asked.size(), size_t(1));
+        QVERIFY(!undo.askLocations);
+        QCOMPARE(s.CheckedOutBy("a.txt"), std::string());
+        QCOMPARE(s.CheckedOutBy("b.txt"), std::string());
+        QCOMPARE(s.CheckedOutBy("c.txt"), std::string("bob"));
+        QCOMPARE(undo.Results(), (std::vector<uint32_t>{0, 0, 0, 0}));
+        QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 2);
+    }
+
+    // 31 files go in one undo bundle, 32 in two (31 and 1).
+    void bundlesOf31_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QList<int>>("bundles");
+        QTest::newRow("31") << 31 << QList<int>{31};
+        QTest::newRow("32") << 32 << QList<int>{31, 1};
+    }
+    void bundlesOf31() {
+        QFETCH(int, files);
+        QFETCH(QList<int>, bundles);
+        Session s({"gen Main f " + std::to_string(files) + " 10"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        CMOXFileList list;
+        for (const std::string& name : tmoxtest::VisibleNames(s.work.path()))
+            list.AddMOXFileListObjToList(CheckedOut(name, s.work.path()), false, false);
+        QCOMPARE(int(list.GetCount()), files);
+        Undo undo;
+        QCOMPARE(int(undo.Run(s, list)), 0);
+        QList<int> sizes;
+        for (uint32_t n : s.record.BundleSizes(CMOXRequestUncheckoutFile::kType)) sizes << int(n);
+        QCOMPARE(sizes, bundles);
+        QCOMPARE(undo.Results(), std::vector<uint32_t>(static_cast<size_t>(files), 0));
+    }
+
+    // A file the server refuses gets one error box of its own and its
+    // status in the results; the others are undone; the run gives 18.
+    void aRefusalPerFile() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                   "file Main/c.txt text 1 1000 sea\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("b.txt")})), 0);
+        CMOXFileList list;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            list.AddMOXFileListObjToList(CheckedOut(name, s.work.path()), false, false);
+        Undo undo;
+        undo.overwrite = kFileOverwriteOriginal;
+        uint8_t status = 0;
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { status = undo.Run(s, list); });
+        QCOMPARE(int(status), 18);
+        QCOMPARE(shown.size(), 2);
+        for (const QString& text : shown) QVERIFY2(text.startsWith("Error with undo check out: "), qPrintable(text));
+        QCOMPARE(undo.Results(), (std::vector<uint32_t>{53, 0, 53}));
+        QCOMPARE(s.CheckedOutBy("b.txt"), std::string());
+        // The refused files are not got.
+        QCOMPARE(int(s.record.Count(CMOXRequestGetFile::kType)), 0);
+    }
+
+    // Cancel at the tenth of twenty files: nothing queued reaches the server.
+    void cancelSendsNothing() {
+        Session s({"gen Main f 20 10"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        CMOXFileList list;
+        const std::string dir = s.work.path();
+        int n = 0;
+        for (const std::string& name : tmoxtest::VisibleNames(dir)) {
+            ++n;
+            list.AddMOXFileListObjToList(CheckedOut(name, n == 10 ? "/elsewhere" : dir, "", n == 10 ? &dir : nullptr),
+                                         false, false);
+        }
+        Script script({int(CVRMessageBox::MBCancel)});
+        Undo undo;
+        QCOMPARE(int(undo.Run(s, list)), 76);
+        QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
+        QCOMPARE(undo.Results().size(), size_t(0));
+    }
+
+    // Without a document, list or branch: 16 at once, nothing asked.
+    void missingArguments() {
+        CZQStringList none;
+        CMOXFileList list;
+        CMOXCachedClientHiddenFile* cache = nullptr;
+        QCOMPARE(int(CMOXUndoCheckoutDlg::ProcessUndoCheckout(nullptr, nullptr, none, &list, cache, CZQString(),
+                                                              kFileOverwriteLeave, false, false, false, nullptr,
+                                                              nullptr, false, nullptr, nullptr, false)),
+                 16);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(CMOXUndoCheckoutDlg::ProcessUndoCheckout(nullptr, &s.doc, none, &list, cache, CZQString(),
+                                                              kFileOverwriteLeave, false, false, false, nullptr,
+                                                              nullptr, false, nullptr, nullptr, false)),
+                 16);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXUndoCheckoutDlgTest)
+#include "CMOXUndoCheckoutDlg_test.moc"
