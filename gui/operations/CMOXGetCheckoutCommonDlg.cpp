@@ -11,7 +11,10 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
@@ -274,11 +277,16 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
         tools.doc = run.doc;
         tools.file = &file;
         tools.autoMerge = run.autoMerge;
-        // A single file's own question knows no checked-out text, and offers
-        // Cancel only over a progress dialog.
+        // A single file's own question knows no checked-out text and offers
+        // Cancel only over a progress dialog. A single check-out asks about
+        // a writable copy with the writable text; its read-only edited copy
+        // is asked about too, with the modified text, so that the edit is
+        // not lost unasked.
         const bool singleFile = run.SingleFile();
+        const bool checkout = !file.received.IsEmpty();
+        const bool modifiedText = modified && !(singleFile && checkout && IsWritableFile(file.localPath));
         CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(run.parent, file.localPath, policy, skip, replace,
-                                                        run.progress, file.checkedOut && !singleFile, modified,
+                                                        run.progress, file.checkedOut && !singleFile, modifiedText,
                                                         false, !run.Multiple(), run.cancelled,
                                                         run.withTools ? &tools : nullptr,
                                                         !singleFile || run.progress);
@@ -738,7 +746,8 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                     run.cancelled)
                     break;
                 std::vector<Button> buttons = {CVRMessageBox::MBOK};
-                if (run.Multiple() && event.status != kCmdStatusAlreadyInPendingChangelist)
+                // 214 alone in its bundle offers OK.
+                if (run.Multiple() && !(event.status == kCmdStatusAlreadyInPendingChangelist && event.members == 1))
                     buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
                 if (run.Multiple()) buttons.push_back(CVRMessageBox::MBCancel);
                 const int answer = run.ReportOrCancel(text, buttons);
@@ -753,7 +762,39 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 break;
         }
     };
-    const uint8_t status = doc->Comms()->CheckoutFiles(items, options, context);
+    // A cancel at the question about a bundle's local copy: the files that
+    // bundle checked out are undone again, their local copies left as they are.
+    std::vector<CMOXTransferEvent> undo;
+    if (!singleFile) options.cancelledBundle = [&undo](const std::vector<CMOXTransferEvent>& files) { undo = files; };
+    uint8_t status = doc->Comms()->CheckoutFiles(items, options, context);
     writeLine();
+    if (!undo.empty()) {
+        UndoCheckouts(parent, doc, undo, options.listedMainlineId);
+        status = kCmdStatusCancelled;
+    }
     return Finish(run, status, errorText);
+}
+
+void CMOXGetCheckoutCommonDlg::UndoCheckouts(QWidget* parent, CMOXClientDoc* doc,
+                                             const std::vector<CMOXTransferEvent>& checkedOut,
+                                             const CZQString& mainlineId) {
+    CMOXFileList list;
+    CZQStringList branches;
+    const CZQString& user = doc->Comms()->GetUserName();
+    for (const CMOXTransferEvent& file : checkedOut) {
+        auto* item = new CMOXFileListObj();
+        const int slash = file.text.ReverseFind('/');
+        item->m_repositoryPath = slash < 0 ? CZQString() : file.text.Left(slash);
+        item->m_name = file.text.Mid(slash + 1, static_cast<int>(file.text.GetLength()) - slash - 1);
+        item->m_flags = CMOXFileListObj::kFlagCheckedOut;
+        const int local = file.path.ReverseFind('/');
+        item->m_checkoutLocation = local < 0 ? CZQString() : file.path.Left(local);
+        item->m_checkedOutBy = user;
+        list.AddMOXFileListObjToList(item, false, false);
+        branches.AddStringToList(file.branch);
+    }
+    CMOXCachedClientHiddenFile* cache = nullptr;
+    CMOXUndoCheckoutDlg::ProcessUndoCheckout(parent, doc, branches, &list, cache, mainlineId, kFileOverwriteLeave,
+                                             false, false, true, nullptr, nullptr, true, nullptr, nullptr, false);
+    delete cache;
 }

@@ -240,6 +240,11 @@ public:
                                  CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
                                  std::vector<uint8_t>* statuses, CZQString& errorText,
                                  std::vector<CMOXTransferEvent>* checkedOut = nullptr, bool singleFile = false);
+    // Undoes the check-outs of the engine's reports of checked-out files,
+    // leaving the local files as they are (the cancel of a bundle's
+    // question).
+    static void UndoCheckouts(QWidget* parent, CMOXClientDoc* doc, const std::vector<CMOXTransferEvent>& checkedOut,
+                              const CZQString& mainlineId);
     // The report of a refused check-out of the file at path by its status
     // (93, 52, 54, or another with errorText, else the status's own text);
     // empty for 76.

@@ -30,10 +30,12 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
+#include "support/TextLines.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
@@ -67,6 +69,17 @@ void MakeLocal(const std::string& path, bool edited, bool writable) {
         ::utimensat(AT_FDCWD, path.c_str(), old, 0);
     }
     ::chmod(path.c_str(), writable ? 0644 : 0444);
+}
+
+// Main's a.txt in two versions, "one" and "two", and a get of version 1.
+std::vector<std::string> TwoVersions() {
+    return {"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"};
+}
+CMOXGetOptions VersionOne(const Session& s) {
+    CMOXGetOptions options = s.GetOptions();
+    options.version = "1";
+    options.selector = 1;
+    return options;
 }
 
 // A session whose a.txt, version 1, was got and then edited (writable).
@@ -266,12 +279,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, questions);
         QFETCH(bool, replaced);
-        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"});
+        Session s(TwoVersions());
         QVERIFY(s.ok);
         CMOXLocalFilePolicies policies;
-        CMOXGetOptions options = s.GetOptions();
-        options.version = "1";
-        options.selector = 1;
+        CMOXGetOptions options = VersionOne(s);
         QCOMPARE(int(s.Get(policies, 1, options)), 0);
         const std::string path = s.work.file("a.txt");
         const std::string before = edited ? "mine\n" : "one\n";
@@ -743,6 +754,114 @@ private slots:
             QCOMPARE(tmoxtest::TempDir::read(path), std::string("one\n"));
             QVERIFY(Mode(path) & 0200);
         }
+    }
+
+    // Cancel at the question about a bundle's local copy undoes the
+    // check-outs of that bundle's files: the server lists none of them, and
+    // every local copy and its metadata line stay as they were, whatever the
+    // state of the copy asked about.
+    void aCancelledBundleIsUndone_data() {
+        QTest::addColumn<bool>("writable");  // the edited copy asked about
+        QTest::newRow("edited writable") << true;
+        QTest::newRow("edited read-only") << false;
+    }
+    void aCancelledBundleIsUndone() {
+        QFETCH(bool, writable);
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                   "file Main/c.txt text 1 1000 sea\\n"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 3, s.GetOptions())), 0);
+        MakeLocal(s.work.file("a.txt"), true, writable);
+        MakeLocal(s.work.file("b.txt"), true, true);
+        const std::string metadata = s.work.file(CMOXClientHiddenFile::kHiddenFileName);
+        auto lines = [&] {
+            std::vector<std::string> sorted = tmoxtest::EndedLines(tmoxtest::TempDir::read(metadata));
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        };
+        const std::vector<std::string> before = lines();
+        const int modes[3] = {Mode(s.work.file("a.txt")), Mode(s.work.file("b.txt")), Mode(s.work.file("c.txt"))};
+        CMOXCheckoutReports reports;
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, 3);
+        Script script({int(CVRMessageBox::MBCancel)});
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")},
+                                                             Session::CheckoutOptions(), policies, reports, nullptr,
+                                                             s.errorText)),
+                 76);
+        QCOMPARE(int(script.asked.size()), 1);
+        QCOMPARE(script.asked[0].substr(0, 30), std::string("The following file is modified"));
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) QCOMPARE(s.CheckedOutBy(name), std::string());
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("mine\n"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("sea\n"));
+        QCOMPARE(Mode(s.work.file("a.txt")), modes[0]);
+        QCOMPARE(Mode(s.work.file("b.txt")), modes[1]);
+        QCOMPARE(Mode(s.work.file("c.txt")), modes[2]);
+        QCOMPARE(lines(), before);
+    }
+
+    // A refusal with 214 (the file is in a pending changelist) offers OK when
+    // its bundle held that one request, else Skip and Skip All; Cancel over
+    // a progress dialog of more than one file.
+    void inAPendingChangelistByBundleSize_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QList<int>>("buttons");
+        QTest::newRow("bundle of one") << 1 << QList<int>{CVRMessageBox::MBOK, CVRMessageBox::MBCancel};
+        QTest::newRow("bundle of two")
+            << 2 << QList<int>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+    }
+    void inAPendingChangelistByBundleSize() {
+        QFETCH(int, files);
+        QFETCH(QList<int>, buttons);
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                  {"--fault", "member-error-type=" + std::to_string(CMOXRequestCheckoutFile::kType), "--fault",
+                   "error-status=214"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        CMOXCheckoutReports reports;
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, 2);
+        // The whole repository goes in one bundle.
+        const std::vector<CZQString> items = {CZQString(files == 2 ? "/" : "a.txt")};
+        Script script({int(CVRMessageBox::MBOK), int(CVRMessageBox::MBSkip)});
+        CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, items, Session::CheckoutOptions(),
+                                                policies, reports, nullptr, s.errorText);
+        QVERIFY(!script.buttons.empty());
+        QList<int> offered;
+        for (CVRMessageBox::ButtonId b : script.buttons[0]) offered << int(b);
+        QCOMPARE(offered, buttons);
+    }
+
+    // The single check-out asks about a writable copy with the writable
+    // text, and about a read-only edited copy too, with the modified text;
+    // Skip keeps the user's work either way.
+    void aSingleCheckOutAsksByTheCopysState_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("edited writable") << true << QString(kMOXWritableFilePrompt);
+        QTest::newRow("edited read-only") << false << QString(kMOXModifiedFilePrompt);
+    }
+    void aSingleCheckOutAsksByTheCopysState() {
+        QFETCH(bool, writable);
+        QFETCH(QString, text);
+        Session s(TwoVersions());
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 1, VersionOne(s))), 0);
+        const std::string path = s.work.file("a.txt");
+        MakeLocal(path, true, writable);
+        Script script({int(CVRMessageBox::MBSkip)});
+        CMOXCheckoutOptions options;
+        options.branch = "Main";
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/a.txt",
+                                                                          options, policies, 0xFFFFFFFFu, nullptr,
+                                                                          s.errorText)),
+                 0);
+        QCOMPARE(int(script.asked.size()), 1);
+        QCOMPARE(QString::fromStdString(script.asked[0]), text.replace("%s", QString::fromStdString(path)));
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("mine\n"));
     }
 
     // Files the user has checked out already (52), answered Skip All: one
