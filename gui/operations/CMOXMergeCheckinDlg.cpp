@@ -19,7 +19,12 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
@@ -135,15 +140,22 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
 
 void CMOXMergeCheckinDlg::slotCancel() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (doc && doc->Comms() && m_item) {
-        CMOXUncheckoutOptions options;
-        options.repository = m_item->m_repositoryPath;
-        options.branch = m_branch;
-        options.userName = doc->Comms()->GetUserName();
-        options.eolFormat = doc->GetEOLFormat();
-        options.localFiles = kFileOverwriteOriginal;
-        options.makeWritable = false;
-        doc->Comms()->UncheckoutFiles({m_item->m_name}, options, CMOXTransferContext());
+    if (doc && m_item) {
+        CZQStringList branches;
+        branches.AddStringToList(m_branch);
+        // The list borrows the item and lets it go again.
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(const_cast<CMOXFileListObj*>(m_item), false, false);
+        CZQString mainlineId;
+        CMOXClientCacheManager* cache = doc->ClientCache();
+        const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        if (model) mainlineId = model->FindMainlineUUIDByName(m_mainline);
+        CMOXCachedClientHiddenFile* metadata = nullptr;
+        CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, &files, metadata, mainlineId,
+                                                 kFileOverwriteOriginal, false, false, true, nullptr, nullptr, false,
+                                                 nullptr, nullptr, false);
+        delete metadata;
+        while (files.GetCount() > 0) files.RemoveItemsAt(1, 1);
     }
     reject();
 }

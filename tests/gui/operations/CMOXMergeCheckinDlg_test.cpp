@@ -21,23 +21,6 @@
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
-namespace {
-
-// Who has Main/a.txt checked out, and its latest version, from the server.
-void ServerState(CMOXClientDoc& doc, std::string& checkedOutBy, std::string& version) {
-    CMOXFileList* raw = nullptr;
-    doc.Comms()->GetFileList("Main", "Main", false, raw, nullptr, nullptr, false, CZQString(), false, false, false,
-                             CZQString(), false, 0, false, 0, nullptr);
-    std::unique_ptr<CMOXFileList> list(raw);
-    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
-        const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
-        if (item->IsRepository() || item->m_name.Compare("a.txt") != 0) continue;
-        checkedOutBy = item->m_checkedOutBy.GetSafeStringPtr();
-        version = item->m_version.GetSafeStringPtr();
-    }
-}
-
-}  // namespace
 
 class CMOXMergeCheckinDlgTest : public QObject {
     Q_OBJECT
@@ -68,9 +51,13 @@ private slots:
         const std::string path = s.work.write("a.txt", "merged\n");
         const struct timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+        // The merged file as the server lists it: checked out to ann.
         CMOXFileListObj item;
         item.m_repositoryPath = "Main";
         item.m_name = "a.txt";
+        item.m_flags = CMOXFileListObj::kFlagCheckedOut;
+        item.m_checkedOutBy = "ann";
+        item.m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
         tmoxqtest::PromptScript script;
         CMOXMergeCheckinDlg dialog(&s.doc, "Main", &item, CZQString(), nullptr);
         QCOMPARE(dialog.mpeditFile->text(), QString("Main/a.txt"));
@@ -84,7 +71,7 @@ private slots:
         QCOMPARE(dialog.result(), result);
         QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(path)), content);
         std::string by, latest;
-        ServerState(s.doc, by, latest);
+        s.ServerState("a.txt", by, latest);
         QCOMPARE(QString::fromStdString(by), checkedOutBy);
         QCOMPARE(QString::fromStdString(latest), version);
         QCOMPARE(static_cast<int>(s.record.Count(CMOXRequestCheckinFile::kType)), checkins);
