@@ -400,7 +400,8 @@ struct CMOXUncheckoutOptions : CMOXGetOptions {
     // the latest) unless it already is the original one, or, with
     // kFileOverwriteLeave, kept as it is with its metadata line written
     // again. A bundle with a refusal ends the run once its files are put
-    // back; a refused file is not got.
+    // back; a refused file is not got. A file got is reported as a kFile
+    // (kFetched); one that cannot be placed as a kError naming it.
     std::function<bool(CMOXUndoFile&)> nextFile;
     // Told the answers of every bundle of named files the server answered,
     // in request order, before any local file of it is touched.

@@ -875,6 +875,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
     CMOXRequestBundledRequestsResp* files = nullptr;
     if (!ExchangeBundle(*gets, reply, files)) return false;
     for (uint32_t i = 1; i <= gets->GetRequestCount(); ++i) {
+        // A named run cancelled at a file that could not be placed places no more.
+        if (byName && Stopping()) break;
         auto* request = dynamic_cast<CMOXRequestGetFile*>(gets->GetRequestAt(i));
         CZQRequestResponse* member = files->GetResponseAt(i);
         if (!request) continue;
@@ -908,11 +910,14 @@ bool CMOXTransferEngine::SendUndoBundle() {
         int error = 0;
         CZQString placeError;
         if (!PlaceFile(file->GetLocalFilename(), localPath, link, dir, placeError, error, mode)) {
-            Error("Could not replace the local file " + Std(localPath));
+            // A named file's failure names it, with the file system's reason.
+            if (byName) Error(Std(placeError), localPath);
+            else Error("Could not replace the local file " + Std(localPath));
             ok = false;
             continue;
         }
         if (!link) file->ClearLocalFilename();
+        if (byName) FileLine(CMOXTransferEvent::kFetched, localPath, request->m_version);
         CMOXClientHiddenFile own(dir);
         if (m_options.metadataFiles && !own.DoesHiddenFileExist())
             own.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);

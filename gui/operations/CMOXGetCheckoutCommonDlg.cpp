@@ -82,6 +82,33 @@ bool IsWritableFile(const CZQString& path) {
     return ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0200);
 }
 
+const char* Caption(Button button) {
+    switch (button) {
+        case CVRMessageBox::MBSkip: return "&Skip";
+        case CVRMessageBox::MBSkipAll: return "Skip &All";
+        case CVRMessageBox::MBCancel: return "Cancel";
+        default: return "OK";
+    }
+}
+
+// A warning box with the captions "OK", "&Skip", "Skip &All" and "Cancel"
+// (VRAskBox); a box closed, or an answer not offered, is Cancel.
+int Warn(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons) {
+    int answer = CVRMessageBox::MBCancel;
+    if (PromptHookSet()) {
+        answer = CMOXGetCheckoutCommonDlg::Ask(parent, text, buttons);
+    } else {
+        const char* captions[3] = {nullptr, nullptr, nullptr};
+        for (size_t i = 0; i < buttons.size() && i < 3; ++i) captions[i] = Caption(buttons[i]);
+        const int index = VRAskBox(text, parent, QMessageBox::Warning, captions[0], captions[1], captions[2],
+                                   CZQString(kMOXProductName), 0, -1);
+        if (index >= 0 && static_cast<size_t>(index) < buttons.size()) answer = buttons[static_cast<size_t>(index)];
+    }
+    bool offered = false;
+    for (Button b : buttons) offered = offered || b == answer;
+    return offered ? answer : static_cast<int>(CVRMessageBox::MBCancel);
+}
+
 // What one run shares between the engine's callbacks.
 struct Run {
     QWidget* parent = nullptr;
@@ -134,28 +161,12 @@ struct Run {
         if (answer == CVRMessageBox::MBCancel || !offered) Cancel();
         return answer;
     }
-    // The warning box of a failure during the run (VRAskBox with the
-    // captions "OK", "&Skip", "Skip &All" and "Cancel"); Cancel, or a box
+    // The warning box of a failure during the run; Cancel, or a box
     // closed, cancels the run.
     int ReportOrCancel(const CZQString& text, const std::vector<Button>& buttons) {
-        if (PromptHookSet()) return AskOrCancel(text, buttons);
-        const char* captions[3] = {nullptr, nullptr, nullptr};
-        for (size_t i = 0; i < buttons.size() && i < 3; ++i) captions[i] = Caption(buttons[i]);
-        const int index = VRAskBox(text, BoxParent(), QMessageBox::Warning, captions[0], captions[1], captions[2],
-                                   CZQString(kMOXProductName), 0, -1);
-        const Button answer = index >= 0 && static_cast<size_t>(index) < buttons.size()
-                                  ? buttons[static_cast<size_t>(index)]
-                                  : CVRMessageBox::MBCancel;
+        const int answer = Warn(BoxParent(), text, buttons);
         if (answer == CVRMessageBox::MBCancel) Cancel();
         return answer;
-    }
-    static const char* Caption(Button button) {
-        switch (button) {
-            case CVRMessageBox::MBSkip: return "&Skip";
-            case CVRMessageBox::MBSkipAll: return "Skip &All";
-            case CVRMessageBox::MBCancel: return "Cancel";
-            default: return "OK";
-        }
     }
     void AddError(const CZQString& text) {
         if (!errorText.IsEmpty()) errorText += "\n";
@@ -202,16 +213,8 @@ struct Run {
     // g_fReportCopyErrors is set, with Skip, Skip All and Cancel.
     void CopyFailed(const char* format, const CZQString& path, const CZQString& why) {
         AddError(why);
-        if (!reportFailures || !g_fReportCopyErrors) return;
-        CZQString text = Filled(format, path);
-        if (!why.IsEmpty()) {
-            text += "\n";
-            text += why;
-        }
-        std::vector<Button> buttons = {CVRMessageBox::MBOK};
-        if (Multiple()) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
-        const int answer = ReportOrCancel(text, buttons);
-        if (answer == CVRMessageBox::MBSkipAll) g_fReportCopyErrors = false;
+        if (!reportFailures) return;
+        if (!CMOXGetCheckoutCommonDlg::ReportCopyFailure(parent, progress, format, path, why, true)) Cancel();
     }
     // A local copy that could not be deleted: a file removed on the server
     // (named by its server path), or one that left the repository (with the
@@ -362,6 +365,24 @@ CZQString TrimLineEnd(CZQString text) {
 }  // namespace
 
 void CMOXGetCheckoutCommonDlg::SetPromptHook(CMOXPromptHook hook) { PromptHook() = std::move(hook); }
+
+bool CMOXGetCheckoutCommonDlg::ReportCopyFailure(QWidget* parent, CMOXProgressDlg* progress, const char* format,
+                                                 const CZQString& path, const CZQString& why, bool allowCancel) {
+    if (!g_fReportCopyErrors) return true;
+    CZQString text = Filled(format, path);
+    if (!why.IsEmpty()) {
+        text += "\n";
+        text += why;
+    }
+    std::vector<Button> buttons = {CVRMessageBox::MBOK};
+    if (progress && progress->Maximum() > 1) {
+        buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
+        if (allowCancel) buttons.push_back(CVRMessageBox::MBCancel);
+    }
+    const int answer = Warn(progress ? static_cast<QWidget*>(progress) : parent, text, buttons);
+    if (answer == CVRMessageBox::MBSkipAll) g_fReportCopyErrors = false;
+    return answer != CVRMessageBox::MBCancel;
+}
 
 CZQString CMOXGetCheckoutCommonDlg::CheckoutRefusalText(uint8_t status, const CZQString& path,
                                                         const CZQString& errorText) {

@@ -245,6 +245,13 @@ public:
     // question).
     static void UndoCheckouts(QWidget* parent, CMOXClientDoc* doc, const std::vector<CMOXTransferEvent>& checkedOut,
                               const CZQString& mainlineId);
+    // A received file that could not be put at path (why: the reason),
+    // while g_fReportCopyErrors holds: format's warning box (its %s the
+    // path) over the progress dialog, OK alone for one file, else Skip,
+    // Skip All (which clears the switch) and, with allowCancel, Cancel.
+    // False when the user cancelled or closed the box.
+    static bool ReportCopyFailure(QWidget* parent, CMOXProgressDlg* progress, const char* format,
+                                  const CZQString& path, const CZQString& why, bool allowCancel);
     // The report of a refused check-out of the file at path by its status
     // (93, 52, 54, or another with errorText, else the status's own text);
     // empty for 76.

@@ -325,6 +325,17 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
             run.refused = true;
     };
     CMOXTransferContext context;
+    context.notify = [&run](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kFile && event.outcome == CMOXTransferEvent::kFetched) {
+            CZQString line("Retrieved file ");
+            line += event.path;
+            run.doc->AddActivityLogLine(line);
+        }
+        if (event.kind == CMOXTransferEvent::kError && !event.path.IsEmpty() && !run.questionCancelled &&
+            !CMOXGetCheckoutCommonDlg::ReportCopyFailure(run.parent, run.progress, kMOXGetCopyFailedText, event.path,
+                                                         event.text, run.allowCancel))
+            run.Cancel();
+    };
     context.cancelled = [&run, &progress] { return !run.goOn || progress.wasCanceled(); };
     const uint8_t engineStatus = comms.UncheckoutFiles({}, options, context);
 

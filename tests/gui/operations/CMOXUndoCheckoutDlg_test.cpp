@@ -335,6 +335,46 @@ private slots:
         QCOMPARE(int(s.record.Count(CMOXRequestGetFile::kType)), 0);
     }
 
+    // A file got back that cannot be put in place is asked about (Skip,
+    // Skip All, Cancel over more than one file); Skip goes on with the next,
+    // whose get is logged, and the run reports the failure (29).
+    void aFileThatCannotBePlaced_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("b");  // b.txt afterwards
+        QTest::newRow("Skip") << int(CVRMessageBox::MBSkip) << 29 << "bee\n";
+        QTest::newRow("Cancel") << int(CVRMessageBox::MBCancel) << 76 << "mine\n";
+    }
+    void aFileThatCannotBePlaced() {
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        QFETCH(QString, b);
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        // A folder stands where a.txt was.
+        QVERIFY(::unlink(s.work.file("a.txt").c_str()) == 0);
+        QVERIFY(::mkdir(s.work.file("a.txt").c_str(), 0755) == 0);
+        tmoxqtest::EditFile(s.work, "b.txt", "mine\n");
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+        list.AddMOXFileListObjToList(CheckedOut("b.txt", s.work.path()), false, false);
+        Undo undo;
+        undo.overwrite = kFileOverwriteOriginal;
+        undo.answer = kWritableFileReplace;
+        Script script({answer});
+        QCOMPARE(int(undo.Run(s, list)), status);
+        QCOMPARE(script.asked.size(), size_t(1));
+        QVERIFY2(script.asked[0].rfind("Unable to copy the following file to the specified directory: \n\t" +
+                                           s.work.file("a.txt"), 0) == 0,
+                 script.asked[0].c_str());
+        QVERIFY((script.buttons[0] == std::vector<CVRMessageBox::ButtonId>{
+                                          CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(s.work.file("b.txt"))), b);
+        const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+        QCOMPARE(log.find("Retrieved file " + s.work.file("b.txt")) != std::string::npos, status == 29);
+    }
+
     // Cancel at the tenth of twenty files: nothing queued reaches the server.
     void cancelSendsNothing() {
         Session s({"gen Main f 20 10"});
