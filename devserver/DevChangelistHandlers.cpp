@@ -16,6 +16,7 @@
 #include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevTracker.h"
 #include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
@@ -103,6 +104,7 @@ CMOXChangelist* Describe(const Entry& e) {
         CMOXChangelistEvent* copy = event->Clone();
         if (copy) item->AddEventToList(copy);
     }
+    DevTrackerChangelistActions(e.id, item->m_attachActions);
     return item;
 }
 

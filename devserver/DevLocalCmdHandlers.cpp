@@ -24,6 +24,7 @@
 #include "devserver/DevWorkflowState.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevTracker.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
@@ -72,21 +73,39 @@ const bool gIntegrationDirective = DevRepository::AddDirective("integration", Ap
 
 // The repository's settings, its nearest ancestor's when it has none of its
 // own (inherited), the defaults when no ancestor has any.
-void SetIntegration(const std::string& repo, CRepositoryObjStub& record) {
+// False (settings untouched) when no repository on the path has any.
+bool FindIntegration(const std::string& repo, CMOXZQProRepositoryIntegration& settings, bool& inherited) {
     IntegrationStore& store = Integrations();
     std::lock_guard<std::mutex> guard(store.lock);
     for (std::string path = DevRepository::Fold(repo);;) {
         const auto found = store.settings.find(path);
         if (found != store.settings.end()) {
-            record.m_inheritIntegrationSettings = path != DevRepository::Fold(repo);
-            record.m_integrationSettings = found->second;
-            return;
+            inherited = path != DevRepository::Fold(repo);
+            settings = found->second;
+            return true;
         }
         const size_t slash = path.rfind('/');
-        if (slash == std::string::npos) return;
+        if (slash == std::string::npos) return false;
         path.erase(slash);
     }
 }
+
+void SetIntegration(const std::string& repo, CRepositoryObjStub& record) {
+    bool inherited = false;
+    if (FindIntegration(repo, record.m_integrationSettings, inherited))
+        record.m_inheritIntegrationSettings = inherited;
+}
+
+}  // namespace
+
+CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo) {
+    CMOXZQProRepositoryIntegration settings;
+    bool inherited = false;
+    FindIntegration(repo, settings, inherited);
+    return settings;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- handlers
 

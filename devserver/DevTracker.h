@@ -9,6 +9,7 @@
 #include <vector>
 
 class CMOXAttachActionList;
+class CMOXZQProRepositoryIntegration;
 
 // Queues the actions of a new file version for the session; actions that
 // name no known item are left out.
@@ -20,3 +21,9 @@ void DevTrackerCommitAttach(uint32_t session);
 // the connection (any case): "branch::repository/name" and the version, in
 // the order the links were made.
 std::vector<std::pair<std::string, int32_t>> DevTrackerLinkedFiles(const std::string& connection, uint32_t itemNumber);
+// The links made to the changelist, as the attach actions its listing
+// carries (appended to actions).
+void DevTrackerChangelistActions(uint32_t changelist, CMOXAttachActionList& actions);
+// The repository's issue-tracker settings: those of its "integration" seed
+// line, else its nearest ancestor's, else the defaults.
+CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo);

@@ -672,9 +672,20 @@ void HandleTermNames(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// No repository of this server has integration settings of its own.
+// The issue-tracker settings of each named repository the server holds (its
+// own, its nearest ancestor's or the defaults), in the order named.
 void HandleIntegrationSettings(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetRepoVUDurIntegrationSettings*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed integration request.");
     CMOXRequestGetRepoVUDurIntegrationSettingsResp response;
+    DevRepository& model = DevRepository::Instance();
+    for (uint32_t i = 1; i <= ask->m_repositories.GetCount(); ++i) {
+        std::string repo = DevText(*ask->m_repositories.GetStringAt(i));
+        while (repo.size() > 1 && repo.back() == '/') repo.pop_back();
+        while (!repo.empty() && repo.front() == '/') repo.erase(0, 1);
+        if (model.Repos(repo, false).empty()) continue;
+        response.m_integrations.AddItemToList(DevRepositoryIntegration(repo));
+    }
     c.Reply(request, response);
 }
 
@@ -810,6 +821,23 @@ std::vector<std::pair<std::string, int32_t>> DevTrackerLinkedFiles(const std::st
         files.emplace_back(link.file, link.version);
     }
     return files;
+}
+
+void DevTrackerChangelistActions(uint32_t changelist, CMOXAttachActionList& actions) {
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const TrackerLink& link : store.links) {
+        if (!link.file.empty() || link.changelist != changelist) continue;
+        const TrackerItem* item = ItemByRecordID(link.itemKind, link.itemRecordID);
+        auto* action = new CMOXAttachAction(changelist, static_cast<int32_t>(link.itemRecordID), DevStr(link.mainline));
+        action->m_itemKind = link.itemKind;
+        action->m_itemNumber = item ? item->number : 0;
+        if (const CMOXZQDatabaseConfiguration* held = FindConnection(store, DevStr(link.connection)))
+            action->m_trackerDatabase = *held;
+        else
+            action->m_trackerDatabase.SetConnectionName(DevStr(link.connection));
+        actions.AddAttachActionToList(action);
+    }
 }
 
 DEV_REGISTER_HANDLERS(RegisterTrackerHandlers);

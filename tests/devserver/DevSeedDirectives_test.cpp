@@ -1,14 +1,22 @@
 // Seed directives of the development server and the answers they shape,
 // through the client's transport: a file's workflow state and the file list
-// of a state.
+// of a state; a repository's issue-tracker settings as the repository
+// integration settings request answers them; the tracker links of a
+// changelist in its listing.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CRepositoryObj.h"
 #include "support/DevServer.h"
 #include "support/DevSession.h"
 #include "support/TestSupport.h"
@@ -72,4 +80,83 @@ TEST(DevSeedDirectives, StateLinesThatDoNotApplyStopTheServer) {
     }
     tmoxtest::DevServer server;
     EXPECT_TRUE(server.Start(Args({"file Main/a.txt text 1 1000 one\\n", "state Main/a.txt 2"}))) << server.error();
+}
+
+// The settings of each named repository the server holds, in the order
+// named: its own, its nearest ancestor's, or the defaults (any connection,
+// every kind enabled); a repository it does not hold is left out.
+TEST(DevSeedDirectives, IntegrationSettingsOfTheNamedRepositories) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(Args({"repo Main/A/deep", "repo Main/B", "integration Main/A fixed 2 1 3 Other Tracker"})))
+        << server.error();
+    tmoxtest::DevSession session;
+    ASSERT_TRUE(session.Open(server, "ann", "pw")) << session.error;
+    CMOXRequestGetRepoVUDurIntegrationSettings ask;
+    ask.m_branch = "Main";
+    for (const char* repo : {"Main/A", "/Main/A/deep/", "Main/B", "Main/none"}) ask.m_repositories.AddStringToList(repo);
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, session.Send(ask, reply)) << session.error;
+    auto* answer = dynamic_cast<CMOXRequestGetRepoVUDurIntegrationSettingsResp*>(reply.get());
+    ASSERT_TRUE(answer);
+    std::string got;
+    for (uint32_t i = 1; i <= answer->m_integrations.GetCount(); ++i) {
+        const CMOXZQProRepositoryIntegration* r = answer->m_integrations.GetAt(i);
+        got += std::string(r->m_canOverrideDefaultConnection ? "any" : "fixed") + " '" +
+               Text(r->m_defaultConnectionName) + "' " + std::to_string(r->m_defectMode) +
+               std::to_string(r->m_requirementMode) + std::to_string(r->m_testCaseMode) + "|";
+    }
+    EXPECT_EQ("fixed 'Other Tracker' 213|fixed 'Other Tracker' 213|any '' 111|", got);
+}
+
+// A changelist lists the links attach made to it as its attach actions,
+// with their connection and item; links to file versions are not among them.
+TEST(DevSeedDirectives, ChangelistsCarryTheirTrackerLinks) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(Args({"file Main/a.txt text 1 1000 one\\n"}))) << server.error();
+    tmoxtest::DevSession session;
+    ASSERT_TRUE(session.Open(server, "ann", "pw")) << session.error;
+    uint32_t ids[2] = {0, 0};
+    for (uint32_t& id : ids) {
+        CMOXRequestNewNameChangelist make;
+        make.m_mainline = "Main";
+        make.m_name = &id == ids ? "linked" : "plain";
+        make.m_branch = "Main";
+        std::unique_ptr<CZQRequestResponse> made;
+        ASSERT_EQ(0, session.Send(make, made)) << session.error;
+        id = dynamic_cast<CMOXRequestNewNameChangelistResp&>(*made).m_changelistId;
+    }
+    CMOXRequestAttachToBrindelWithEvents attach;
+    for (int32_t item : {101, 105}) {
+        auto* action = new CMOXAttachAction(ids[0], item, CZQString("Main"));
+        action->m_itemKind = item == 101 ? CMOXAttachAction::kItemKindDefect : CMOXAttachAction::kItemKindTestCase;
+        action->m_trackerDatabase.SetConnectionName("Main Tracker");
+        attach.m_attachActions.AddAttachActionToList(action);
+    }
+    auto* file = new CMOXAttachAction(CZQString("Main::/a.txt"), 101);
+    file->m_version = 1;
+    file->m_trackerDatabase.SetConnectionName("Main Tracker");
+    attach.m_attachActions.AddAttachActionToList(file);
+    std::unique_ptr<CZQRequestResponse> attached;
+    ASSERT_EQ(0, session.Send(attach, attached)) << session.error;
+
+    CMOXRequestGetChangelists list;
+    list.m_mainline = "Main";
+    list.m_user = "ann";
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, session.Send(list, reply)) << session.error;
+    auto* answer = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    ASSERT_TRUE(answer && answer->GetChangelists());
+    std::string got;
+    for (uint32_t i = 1; i <= answer->GetChangelists()->GetCount(); ++i) {
+        const CMOXChangelist* changelist = answer->GetChangelists()->FetchChangelistAt(i);
+        got += Text(changelist->m_name) + ":";
+        for (uint32_t a = 1; a <= changelist->m_attachActions.GetCount(); ++a) {
+            const CMOXAttachAction* action = changelist->m_attachActions.GetAttachAction(a);
+            got += " " + Text(action->m_trackerDatabase.GetConnectionName()) + " #" +
+                   std::to_string(action->m_itemNumber) + (action->m_changelistAttach ? "" : " (not a changelist's)") +
+                   (action->m_changelistID == changelist->GetDBRecordID() ? "" : " (another changelist's)");
+        }
+        got += "|";
+    }
+    EXPECT_EQ("linked: Main Tracker #1 Main Tracker #5|plain:|", got);
 }

@@ -1,0 +1,182 @@
+// The check-in dialog's check of an existing changelist that already holds
+// attach actions, end to end through the devserver: with the issue-tracker
+// integration on, the settings of the files' repositories are asked for and
+// every one that fixes a connection other than an attached action's refuses
+// the changelist (no answer refuses nothing) (the dialog stays open, nothing is checked in, the user's
+// edit stays); otherwise the files go into the changelist.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+const char* const kConflict =
+    "You cannot attach the selected files because the Pelcor ALM integration settings conflict with issues that "
+    "are currently attached to the changelist.";
+
+// A pending changelist of ann's in Main linked to defect 1 through the
+// connection "Main Tracker"; its id, or 0xFFFFFFFF.
+uint32_t AttachedChangelist(CMOXClientDoc& doc) {
+    uint32_t id = 0xFFFFFFFFu;
+    if (doc.Comms()->NewChangelist("Main", "linked", id, "Main") != 0) return 0xFFFFFFFFu;
+    CMOXAttachActionList attach;
+    auto* action = new CMOXAttachAction(id, 101, CZQString("Main"));
+    action->m_trackerDatabase.SetConnectionName("Main Tracker");
+    attach.AddAttachActionToList(action);
+    uint8_t attachStatus = 0;
+    CZQString attachError;
+    if (doc.Comms()->AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0) != 0)
+        return 0xFFFFFFFFu;
+    return id;
+}
+
+// The changelist's actions and the connections of its attach actions, as
+// "EVENTS:CONNECTION,...".
+std::string ChangelistHolds(CMOXClientDoc& doc, uint32_t id) {
+    CMOXChangelistList* raw = nullptr;
+    doc.Comms()->GetSingleChangelist(raw, "Main", true, id, 0);
+    std::unique_ptr<CMOXChangelistList> list(raw);
+    const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
+    if (!changelist) return "none";
+    std::string out = std::to_string(changelist->GetEventCount()) + ":";
+    for (uint32_t i = 1; i <= changelist->m_attachActions.GetCount(); ++i)
+        out += std::string(changelist->m_attachActions.GetAttachAction(i)->m_trackerDatabase.GetConnectionName()
+                               .GetSafeStringPtr()) + ",";
+    if (list) list->EmptyListAndDeleteContents();
+    return out;
+}
+
+// A file of ann's, checked out into the folder of its repository.
+CMOXFileListObj* CheckedOut(const char* repository, const char* name) {
+    CMOXFileListObj* item = tmoxqtest::FileItem(name, kMOXFileTypeText);
+    item->m_repositoryPath = repository;
+    item->m_checkedOutBy = "ann";
+    return item;
+}
+
+}  // namespace
+
+class CMOXCheckInDlgIntegrationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each outcome of the check, by the integration switch and the settings
+    // of the files' repositories (of their own, or inherited from Main): a
+    // refusal shows the conflict (critical, "Check In Files") and keeps the
+    // dialog open with the changelist unchanged and the edited local copies
+    // as they were; a pass puts every file into the changelist.
+    void existingChangelistWithAttachActions() {
+        struct Row {
+            const char* name;
+            bool integration;
+            std::vector<std::string> settings;  // integration seed lines
+            bool twoRepositories;               // files of Main/A and Main/B, else of Main/A
+            bool refused;
+            const char* fault = nullptr;
+        };
+        const Row rows[] = {
+            {"integration off", false, {"integration Main/A fixed 1 1 1 Other Tracker"}, false, false},
+            {"no settings of its own", true, {}, false, false},
+            {"fixed to the attached connection", true, {"integration Main/A fixed 1 1 1 Main Tracker"}, false, false},
+            {"another connection, override allowed", true, {"integration Main/A override 1 1 1 Other Tracker"},
+             false, false},
+            {"fixed to another connection", true, {"integration Main/A fixed 1 1 1 Other Tracker"}, false, true},
+            {"inherited from the mainline", true, {"integration Main fixed 1 1 1 Other Tracker"}, false, true},
+            {"the second repository conflicts", true,
+             {"integration Main/A override 1 1 1 Other Tracker", "integration Main/B fixed 1 1 1 Other Tracker"},
+             true, true},
+            {"the settings not given", true, {"integration Main/A fixed 1 1 1 Other Tracker"}, false, false,
+             "error-type=1658"},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> seed = {"file Main/A/a.txt text 1 1000 one\\n",
+                                             "file Main/B/b.txt text 1 1000 bee\\n",
+                                             "workdir ann Main Main/A {work}/A", "workdir ann Main Main/B {work}/B",
+                                             "checkout ann Main Main/A/a.txt shared {work}/A",
+                                             "checkout ann Main Main/B/b.txt shared {work}/B"};
+            seed.insert(seed.end(), row.settings.begin(), row.settings.end());
+            Session s(seed, false, row.fault ? std::vector<std::string>{"--fault", row.fault} : std::vector<std::string>{});
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            for (const char* folder : {"A", "B"}) ::mkdir(s.work.file(folder).c_str(), 0755);
+            tmoxqtest::EditFile(s.work, "A/a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "B/b.txt", "edited b\n");
+            const uint32_t changelist = AttachedChangelist(s.doc);
+            QVERIFY2(changelist != 0xFFFFFFFFu, row.name);
+            // The server's options, read with the mainline's, say whether the integration is on.
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = row.integration;
+
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+            list->AddMOXFileListObjToList(CheckedOut("Main/A", "a.txt"), false, false);
+            if (row.twoRepositories) list->AddMOXFileListObjToList(CheckedOut("Main/B", "b.txt"), false, false);
+            dialog.SetFilesToCheckin(list.get());
+            list->EmptyListAndDeleteContents();
+            QString chosen, box;
+            bool stayedOpen = false;
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                                          d.m_editComments->setPlainText("work");
+                                          d.m_checkCheckInChangelist->setChecked(true);
+                                          d.m_comboChangelistName->setCurrentIndex(
+                                              d.m_comboChangelistName->findData(QVariant(uint(changelist))));
+                                          chosen = d.m_comboChangelistName->currentText();
+                                          d.m_buttonOK->click();
+                                          stayedOpen = d.isVisible();
+                                          if (stayedOpen) d.reject();
+                                      }),
+                                      [&box](QWidget* modal) {
+                                          auto* shown = qobject_cast<QMessageBox*>(modal);
+                                          if (!shown || shown->icon() != QMessageBox::Critical) return false;
+                                          box = shown->windowTitle();
+                                          shown->accept();
+                                          return true;
+                                      }});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(chosen == "linked", row.name);
+            const size_t asked = s.record.Count(CMOXRequestGetRepoVUDurIntegrationSettings::kType);
+            QVERIFY2(asked == (row.integration ? 1u : 0u), row.name);
+            const std::string files = row.twoRepositories ? "2:" : "1:";
+            if (row.refused) {
+                QVERIFY2(shown == QStringList{kConflict}, qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QVERIFY2(box == "Check In Files", row.name);
+                QVERIFY2(stayedOpen && result == 0, row.name);
+                QVERIFY2(ChangelistHolds(s.doc, changelist) == "0:Main Tracker,", row.name);
+            } else {
+                QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QVERIFY2(!stayedOpen && result == 1, row.name);
+                QVERIFY2(ChangelistHolds(s.doc, changelist) == files + "Main Tracker,",
+                         qPrintable(QString(row.name) + ": " + ChangelistHolds(s.doc, changelist).c_str()));
+            }
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("A/a.txt")) == "edited a\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("B/b.txt")) == "edited b\n", row.name);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXCheckInDlgIntegrationTest)
+#include "CMOXCheckInDlgIntegration_test.moc"
