@@ -187,8 +187,7 @@ struct CheckinRun {
         Step(event.text);
         Set(at, kCmdStatusOK);
         if (!askMissing || cancelled) return;
-        std::string text = kMOXCheckInMissingFileText;
-        text.replace(text.find("%s"), 2, Std(event.text));
+        const std::string text = ZQFillPlaceholders(kMOXCheckInMissingFileText, {Std(event.text)});
         const bool several = progress && progress->Maximum() >= 2;
         const std::vector<CVRMessageBox::ButtonId> buttons =
             several ? std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll,

@@ -14,6 +14,7 @@
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
@@ -66,10 +67,7 @@ bool PromptHookSet() { return static_cast<bool>(PromptHook()); }
 
 // The text with its one "%s" replaced by value.
 CZQString Filled(const char* format, const CZQString& value) {
-    std::string text(format);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, value.GetSafeStringPtr());
-    return CZQString::fromUTF8(text.c_str());
+    return CZQString::fromUTF8(ZQFillPlaceholders(format, {value.GetSafeStringPtr()}).c_str());
 }
 
 bool IsFolder(const CZQString& path) {

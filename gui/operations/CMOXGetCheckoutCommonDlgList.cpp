@@ -9,6 +9,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -161,12 +162,8 @@ uint32_t CMOXGetCheckoutCommonDlg::CreateDir(CMOXClientDoc* doc, QWidget* parent
         if (answer == CMOXCreateDirAnswer::kCreateAll) ask = false;
     }
     if (IsPlainAbsoluteFolder(directory) && zq_mkdir(directory, true)) return answer;
-    const std::string format = kMOXCreateFolderFailedText;
-    const size_t at = format.find("%s");
-    CZQString text = CZQString::fromUTF8(format.substr(0, at).c_str());
-    text += directory;
-    text += format.substr(at + 2).c_str();
-    Ask(parent, text, {CVRMessageBox::MBOK});
+    const std::string text = ZQFillPlaceholders(kMOXCreateFolderFailedText, {directory.GetSafeStringPtr()});
+    Ask(parent, CZQString::fromUTF8(text.c_str()), {CVRMessageBox::MBOK});
     return CMOXCreateDirAnswer::kCancel;
 }
 
