@@ -5,20 +5,39 @@
 // One group is there from the start: "Reviewers" (Users Retrieve and Files
 // Get and CheckIn/Out, member Carl) with a repository-wide entry on
 // Demo/src and an entry for the mainline branch (id 0) on Demo/docs. User
-// names map to the record ids of the server's one user list.
+// names map to the record ids of the server's one user list. Seed lines add
+// groups and their entries:
+//
+//   group NAME USERS COMMANDS         a group (made when missing) with the
+//                                     users (comma list; names of no user
+//                                     are left out) and the commands it
+//                                     grants (comma list of ids, "-": none)
+//   grouprepo NAME BRANCH PATH MASK   an entry of the group's repository
+//                                     security: BRANCH a branch record id or
+//                                     "all", MASK the permission bits
+//
+// The repository security a user holds (sent at logon and on request) is
+// built here too: the administrator and a user in no group hold every
+// permission from each mainline's root; a member holds the entries of their
+// groups, where the granted commands decide for a path without one.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "devserver/DevCacheStamps.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/MOXCmdStatus.h"
 
@@ -51,6 +70,9 @@ struct GroupState {
     std::mutex lock;
     std::vector<Group> groups;
     uint32_t nextId = 2;
+    // Members named by seed lines, made ids once a connection knows the
+    // users: group id and user name.
+    std::vector<std::pair<uint32_t, std::string>> seededMembers;
 
     GroupState() {
         Group seeded;
@@ -88,6 +110,94 @@ void AddUnique(std::vector<uint32_t>& values, uint32_t v) {
     for (uint32_t x : values)
         if (x == v) return;
     values.push_back(v);
+}
+
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+// A number in decimal or, with "0x", in hex; false for anything else.
+bool SeedNumber(const std::string& text, uint32_t& value) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        const unsigned long v = std::stoul(text, &used, 0);
+        if (used != text.size() || v > 0xFFFFFFFFul) return false;
+        value = static_cast<uint32_t>(v);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// Under the state lock.
+Group& FindOrMake(GroupState& state, const std::string& name) {
+    if (Group* held = state.Find(name)) return *held;
+    Group made;
+    made.id = state.nextId++;
+    made.name = name;
+    state.groups.push_back(made);
+    return state.groups.back();
+}
+
+bool ApplyGroup(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string name, users, commands, extra;
+    if (!(in >> name >> users >> commands) || (in >> extra)) return error = "group needs NAME USERS COMMANDS", false;
+    std::vector<uint32_t> granted;
+    for (const std::string& item : CommaList(commands == "-" ? std::string() : commands)) {
+        uint32_t id = 0;
+        if (!SeedNumber(item, id)) return error = "group: bad command id " + item, false;
+        granted.push_back(id);
+    }
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    Group& group = FindOrMake(state, name);
+    for (uint32_t id : granted) AddUnique(group.commands, id);
+    for (const std::string& user : CommaList(users)) state.seededMembers.emplace_back(group.id, user);
+    return true;
+}
+
+bool ApplyGroupRepo(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string name, branch, path, mask, extra;
+    Entry entry{};
+    if (!(in >> name >> branch >> path >> mask) || (in >> extra) ||
+        !(branch == "all" || SeedNumber(branch, entry.branchId)) || !SeedNumber(mask, entry.permissions) ||
+        DevRepository::Instance().MainlineOf(path).empty())
+        return error = "grouprepo needs NAME BRANCH PATH MASK (a path of a mainline)", false;
+    if (branch == "all") entry.branchId = kMOXAllBranchesID;
+    entry.path = path;
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    FindOrMake(state, name).entries.push_back(entry);
+    return true;
+}
+
+const bool gGroupDirective = DevRepository::AddDirective("group", ApplyGroup);
+const bool gGroupRepoDirective = DevRepository::AddDirective("grouprepo", ApplyGroupRepo);
+
+// The seeded members become user ids (the users' lock is taken without the
+// groups' one held).
+void ResolveSeededMembers(DevConnection& c) {
+    GroupState& state = State();
+    std::vector<std::pair<uint32_t, std::string>> named;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        named.swap(state.seededMembers);
+    }
+    if (named.empty()) return;
+    std::vector<std::pair<uint32_t, uint32_t>> members;
+    for (const auto& [group, user] : named)
+        if (const uint32_t id = UserId(c, user)) members.emplace_back(group, id);
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (const auto& [group, user] : members)
+        for (Group& g : state.groups)
+            if (g.id == group) AddUnique(g.users, user);
 }
 
 void RemoveValue(std::vector<uint32_t>& values, uint32_t v) {
@@ -301,6 +411,7 @@ void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
 }  // namespace
 
 bool DevUserMay(DevConnection& c, uint32_t commandId) {
+    ResolveSeededMembers(c);
     const uint32_t user = DevUserId(c, c.m_user);
     if (user == kAdministratorId) return true;
     GroupState& state = State();
@@ -312,6 +423,58 @@ bool DevUserMay(DevConnection& c, uint32_t commandId) {
         if (std::find(g.commands.begin(), g.commands.end(), commandId) != g.commands.end()) return true;
     }
     return !member;
+}
+
+void DevAddRepositorySecurity(DevConnection& c, CMOXNewSecurity& security) {
+    ResolveSeededMembers(c);
+    const uint32_t user = DevUserId(c, c.m_user);
+    GroupState& state = State();
+    // Per mainline: (branch id, folded path) -> the entry with its groups' permissions joined.
+    std::map<std::string, std::map<std::pair<uint32_t, std::string>, Entry>> held;
+    bool member = false;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        for (const Group& g : state.groups) {
+            if (user == kAdministratorId || std::find(g.users.begin(), g.users.end(), user) == g.users.end())
+                continue;
+            member = true;
+            for (const Entry& e : g.entries) {
+                const std::string mainline = DevRepository::Fold(DevRepository::Instance().MainlineOf(e.path));
+                Entry& joined = held[mainline][{e.branchId, DevRepository::Fold(e.path)}];
+                joined.branchId = e.branchId;
+                joined.path = e.path;
+                joined.permissions |= e.permissions;
+            }
+        }
+    }
+    for (const std::string& mainline : DevRepository::Instance().Mainlines()) {
+        auto* group = new CGroupSecurity(DevStr(mainline));
+        security.GetGroupSecurityList().Add(group);
+        if (!member) {
+            auto* entry = new CGroupSecurity::CBranchSecurity();
+            entry->m_path = DevStr(mainline);
+            entry->m_branchId = 0;
+            entry->m_permissions = CPermissions(CPermissions::kAllPermissions);
+            group->AddSecurityItem(entry);
+            continue;
+        }
+        const auto& entries = held[DevRepository::Fold(mainline)];
+        // A branch without entries of its own follows the entries for all branches.
+        const std::unique_ptr<CMOXBranchList> branches = DevBranchListOf(mainline, c.m_user);
+        for (uint32_t i = 1; branches && i <= branches->GetCount(); ++i) {
+            const uint32_t id = branches->FetchMOXBranchAt(i)->GetDBRecordID();
+            const bool own = std::any_of(entries.begin(), entries.end(),
+                                         [id](const auto& item) { return item.first.first == id; });
+            if (!own) group->AddFollowingBranch(id);
+        }
+        for (const auto& [key, e] : entries) {
+            auto* entry = new CGroupSecurity::CBranchSecurity();
+            entry->m_path = DevStr(e.path);
+            entry->m_branchId = e.branchId;
+            entry->m_permissions = CPermissions(e.permissions);
+            group->AddSecurityItem(entry);
+        }
+    }
 }
 
 std::vector<DevGroupView> DevSecurityGroups() {

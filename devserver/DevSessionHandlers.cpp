@@ -133,7 +133,8 @@ public:
 };
 
 // The logged-on user's security: the commands the user's groups grant (as
-// the server's rights checks enforce them), all permissions in each mainline.
+// the server's rights checks enforce them) and the repository security of
+// their groups.
 CMOXNewSecurity* NewUserSecurity(DevConnection& c, bool cutShort) {
     CMOXNewSecurity* security = cutShort ? new CutShortSecurity() : new CMOXNewSecurity();
     CAdvDynamicArray every(4);
@@ -147,15 +148,7 @@ CMOXNewSecurity* NewUserSecurity(DevConnection& c, bool cutShort) {
     for (uint32_t i = 1; i <= every.GetCount(); ++i)
         if (DevUserMay(c, every.GetUInt32At(i))) granted.AddUInt32(every.GetUInt32At(i));
     security->MergeEnabledCmdsWithOR(granted);
-    for (const std::string& mainline : DevRepository::Instance().Mainlines()) {
-        auto* group = new CGroupSecurity(DevStr(mainline));
-        auto* entry = new CGroupSecurity::CBranchSecurity();
-        entry->m_path = DevStr(mainline);
-        entry->m_branchId = 0;
-        entry->m_permissions = CPermissions(CPermissions::kAllPermissions);
-        group->AddSecurityItem(entry);
-        security->GetGroupSecurityList().Add(group);
-    }
+    DevAddRepositorySecurity(c, *security);
     return security;
 }
 

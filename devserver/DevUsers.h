@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CMOXNewSecurity;
 class CMOXUserDetail;
 class CZQRequest;
 class DevConnection;
@@ -22,6 +23,12 @@ uint32_t DevUserId(DevConnection& c, const std::string& name);
 // administrator (the first --user) and a user in no security group may do
 // everything; a member of groups, what one of them grants.
 bool DevUserMay(DevConnection& c, uint32_t commandId);
+// Adds the logged-on user's repository security, one group security per
+// mainline: every permission from the mainline's root for the administrator
+// and a user in no group; for a member, the entries of their groups (the
+// permissions of one branch and path joined), which the branches without an
+// entry of their own follow.
+void DevAddRepositorySecurity(DevConnection& c, CMOXNewSecurity& security);
 // A security group as the security group report shows it: its name, the
 // security commands it grants and the record ids of its users.
 struct DevGroupView {

@@ -2,7 +2,8 @@
 // through the client's transport: a file's workflow state and the file list
 // of a state; a repository's issue-tracker settings as the repository
 // integration settings request answers them; the tracker links of a
-// changelist in its listing.
+// changelist in its listing; security groups with repository entries and the
+// security a user holds at logon.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXNewSecurity.h"
 #include "records/CRepositoryObj.h"
 #include "support/DevServer.h"
 #include "support/DevSession.h"
@@ -24,6 +26,9 @@
 namespace {
 
 using tmoxtest::Text;
+
+// The security command of getting a file.
+constexpr uint32_t kGetFiles = 27;
 
 std::vector<std::string> Args(const std::vector<std::string>& lines) {
     std::vector<std::string> args = {"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1"};
@@ -159,4 +164,45 @@ TEST(DevSeedDirectives, ChangelistsCarryTheirTrackerLinks) {
         got += "|";
     }
     EXPECT_EQ("linked: Main Tracker #1 Main Tracker #5|plain:|", got);
+}
+
+// The security sent at logon: the administrator and a user in no group may
+// get files anywhere; a member where the nearest entry of their groups (the
+// groups' permissions joined) allows it, and by the granted commands where no
+// entry lies on the path; an entry for all branches holds for the mainline
+// while it has none of its own.
+TEST(DevSeedDirectives, GroupEntriesShapeTheSecurityAtLogon) {
+    std::vector<std::string> args = Args({"repo Main/open", "repo Main/locked/deep",
+                                          "group Readers bob,cy,ghost 27,43", "grouprepo Readers 0 Main/locked 0x1",
+                                          "group Writers cy -", "grouprepo Writers 0 Main/locked 8",
+                                          "group Travellers dee 43", "grouprepo Travellers all Main/open 0x9"});
+    for (const char* user : {"cy:pw", "dee:pw", "eve:pw"}) args.insert(args.end(), {"--user", user});
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const struct {
+        const char* user;
+        const char* path;
+        bool mayGet;
+    } rows[] = {
+        {"ann", "Main/locked", true},      {"eve", "Main/locked", true},      {"bob", "Main/locked", false},
+        {"bob", "Main/locked/deep", false}, {"bob", "Main/open", true},        {"cy", "Main/locked", true},
+        {"dee", "Main/open", true},        {"dee", "Main/locked", false},
+    };
+    for (const auto& row : rows) {
+        tmoxtest::DevSession session;
+        ASSERT_TRUE(session.Open(server, row.user, "pw")) << session.error;
+        const CMOXNewSecurity* security = session.logonReply->m_records.m_security.get();
+        ASSERT_TRUE(security) << row.user;
+        EXPECT_EQ(row.mayGet, security->CanUserDo(CZQString(row.path), 0, kGetFiles)) << row.user << " " << row.path;
+    }
+}
+
+// Group lines need their words, numbers and a path of a seeded mainline.
+TEST(DevSeedDirectives, GroupLinesThatDoNotApplyStopTheServer) {
+    const char* const lines[] = {"group Readers bob", "group Readers bob 27,x", "grouprepo Readers x Main/a 1",
+                                 "grouprepo Readers 0 Nowhere/a 1", "grouprepo Readers 0 Main/a"};
+    for (const char* line : lines) {
+        tmoxtest::DevServer server;
+        EXPECT_FALSE(server.Start(Args({line}))) << line;
+    }
 }

@@ -1,13 +1,16 @@
 // The get dialog end to end through the devserver, where it passes files
-// over without a word: a get by workflow state leaves out the selected files
-// the state does not hold. The user's local copies of the files passed over
-// stay as they were, whatever their state and the overwrite option.
+// over without a word: a repository of the selection whose files the user
+// may not get (the right to get files, command 27, on that repository of the
+// security branch), and the selected files a get by workflow state does not
+// hold. The user's local copies of the files passed over stay as they were,
+// whatever their state and the overwrite option.
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +84,70 @@ class CMOXGetFilesDlgRightsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // bob's group grants getting files, but its entry on Main/locked (in the
+    // mainline, record id 0) only shows the repository. A selection of
+    // l.txt of Main/locked and o.txt of Main/open, each after its repository
+    // entry, gets o.txt into Main/open's working directory and passes l.txt
+    // over, its local copy kept with the overwrite option at Replace; so does
+    // a get of Main/locked alone, while one of Main/open gets its file. With
+    // no security branch nothing is checked and both files are got.
+    void filesOfARepositoryTheUserMayNotGet() {
+        struct Row {
+            const char* name;
+            std::vector<const char*> repositories;  // one: that repository alone, else both with their files
+            uint32_t securityBranch;
+            Local local;  // l.txt's local copy
+            std::vector<std::string> sent;
+        };
+        const std::vector<const char*> both = {"Main/locked", "Main/open"};
+        const Row rows[] = {
+            {"files, no local copy", both, 0, Local::kNone, {"Main/open/o.txt"}},
+            {"files, unedited copy", both, 0, Local::kUnedited, {"Main/open/o.txt"}},
+            {"files, edited copy", both, 0, Local::kEdited, {"Main/open/o.txt"}},
+            {"the repository alone", {"Main/locked"}, 0, Local::kEdited, {}},
+            {"another repository alone", {"Main/open"}, 0, Local::kEdited, {"Main/open/o.txt"}},
+            {"no security branch", both, CMOXGetFilesDlg::kNoSecurityBranch, Local::kNone,
+             {"Main/locked/l.txt", "Main/open/o.txt"}},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/open/o.txt text 1 1000 oh\\n", "file Main/locked/l.txt text 1 1000 bee\\n",
+                       "file Main/locked/l.txt text 2 2000 bee two\\n", "workdir bob Main Main/open {work}/open",
+                       "workdir bob Main Main/locked {work}/locked", "group Readers bob 27,43",
+                       "grouprepo Readers 0 Main/locked 0x1"});
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server, "bob"), row.name);
+            tmoxtest::TempDir& work = s.work;
+            for (const char* folder : {"open", "locked"}) ::mkdir(work.file(folder).c_str(), 0755);
+            PutLocalCopy(work, "locked/l.txt", row.local);
+            const bool alone = row.repositories.size() == 1;
+            // Main/NAME has the working directory NAME and the file N.txt (its first letter).
+            auto entry = [&work](const std::string& repository) {
+                return tmoxqtest::RepositoryItem(repository, work.file(repository.substr(5)));
+            };
+            // A selection over both repositories is made in the view of Main.
+            std::unique_ptr<CMOXFileListObj> item(alone ? entry(row.repositories.front())
+                                                        : tmoxqtest::RepositoryItem("Main", work.path()));
+            CMOXGetFilesDlg dialog(&s.doc, item.get(), "Main", !alone, nullptr, row.securityBranch);
+            auto* list = new CMOXFileList();
+            for (const std::string repository : row.repositories) {
+                list->AddMOXFileListObjToList(entry(repository).release(), false, false);
+                if (alone) continue;
+                CMOXFileListObj* file = tmoxqtest::FileItem(repository.substr(5, 1) + ".txt", kMOXFileTypeText);
+                file->m_repositoryPath = CZQString::fromUTF8(repository.c_str());
+                list->AddMOXFileListObjToList(file, false, false);
+            }
+            const Outcome out = Run(dialog, list, [](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText("Replace");
+            });
+            QVERIFY2(out.shown.isEmpty(), qPrintable(QString(row.name) + ": " + out.shown.join("|")));
+            QVERIFY2(out.result == 1 && out.asked == 0, row.name);
+            QVERIFY2(FilesSent(s.record) == row.sent, row.name);
+            const bool openGot = std::find(row.sent.begin(), row.sent.end(), "Main/open/o.txt") != row.sent.end();
+            QVERIFY2(tmoxtest::Exists(work.file("open/o.txt")) == openGot, row.name);
+            if (row.sent.size() == 2) QVERIFY2(tmoxtest::TempDir::read(work.file("locked/l.txt")) == "bee two\n", row.name);
+            else QVERIFY2(LocalCopyKept(work, "locked/l.txt", row.local), row.name);
+        }
+    }
+
     // A get by state ("Done") of a.txt, which is in it, and b.txt, which is
     // not: only a.txt is asked for and got, from a selection of the two files
     // or of the whole repository; b.txt's local copy is left as it was, with

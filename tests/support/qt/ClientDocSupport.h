@@ -1,7 +1,8 @@
 // A client document prepared for a test: server options put into its cache
 // as if the server had sent them (the cache owns them; a reply whose
 // timestamps differ drops them again), and its connection pointed at a
-// running devserver as ann (it connects on its first request), or logged in.
+// running devserver as ann or another user (it connects on its first
+// request), or logged in.
 #pragma once
 
 #include <sys/stat.h>
@@ -65,15 +66,16 @@ inline void CacheMainMainlineOptions(CMOXClientDoc& doc, const std::function<voi
     doc.ClientCache()->GetClientCache().SetMainlineOptions(list, CVRDateTime());
 }
 
-inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
+// As the user (password "pw").
+inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server, const char* user = "ann") {
     doc.Comms()->SetReplyWaitSeconds(10);
-    return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests", false,
+    return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), user, "pw", "tests", false,
                                                 false, false);
 }
 
-// Pointed at the devserver and logged in as ann, the connection given back.
-inline bool LogInToDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
-    if (PointAtDevServer(doc, server) != 0) return false;
+// Pointed at the devserver and logged in as the user, the connection given back.
+inline bool LogInToDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server, const char* user = "ann") {
+    if (PointAtDevServer(doc, server, user) != 0) return false;
     if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
     doc.Comms()->ServerDisconnect(false);
     return true;
