@@ -402,7 +402,28 @@ uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMO
         bool ask = true;
         return AskNoDirectory(repository, ask, progress) ? kCmdStatusOK : kCmdStatusCancelled;
     }
-    return Transfer(walk, progress, repository, {CZQString("/")}, folder, recursive, policies, fileDate, errorText);
+    // A recursive run passes over the sub-repositories the user may not get
+    // files of: each of the others is got on its own then.
+    std::vector<CZQString> allowed;
+    if (!recursive || !RefusesARepository(walk == Walk::kLatest ? m_fileList : Snapshot(walk), allowed))
+        return Transfer(walk, progress, repository, {CZQString("/")}, folder, recursive, policies, fileDate,
+                        errorText);
+    uint8_t status = kCmdStatusOK;
+    for (size_t i = 0; status == kCmdStatusOK && !progress.WasCancelled() && i < allowed.size(); ++i)
+        status = Transfer(walk, progress, allowed[i], {CZQString("/")},
+                          TargetFolder(allowed[i], locationIsWorkingDirectory), false, policies, fileDate, errorText);
+    return status;
+}
+
+bool CMOXGetFilesDlg::RefusesARepository(const CMOXFileList* listing, std::vector<CZQString>& allowed) {
+    bool refused = false;
+    for (uint32_t i = 1; listing && i <= listing->GetCount(); ++i) {
+        const CMOXFileListObj* entry = listing->FetchMOXFileListObjAt(i);
+        if (!entry || !entry->IsRepository()) continue;
+        if (MayGet(entry->m_repositoryPath)) allowed.push_back(entry->m_repositoryPath);
+        else refused = true;
+    }
+    return refused;
 }
 
 uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,

@@ -96,6 +96,9 @@ private:
                      const std::vector<CZQString>& names, const CZQString& folder, bool recursive,
                      CMOXLocalFilePolicies& policies, FileDate fileDate, CZQString& errorText);
     bool MayGet(const CZQString& repository);
+    // True when the listing holds a repository the user may not get files
+    // of; allowed then lists the others, in order.
+    bool RefusesARepository(const CMOXFileList* listing, std::vector<CZQString>& allowed);
     // The folder of the files of repository: empty for the working
     // directories, the location mapped below the selected repository else.
     CZQString TargetFolder(const CZQString& repository, bool locationIsWorkingDirectory) const;

@@ -4,6 +4,7 @@
 // security branch), and the selected files a get by workflow state does not
 // hold. The user's local copies of the files passed over stay as they were,
 // whatever their state and the overwrite option.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
@@ -78,19 +79,28 @@ bool LocalCopyKept(const tmoxtest::TempDir& folder, const std::string& name, Loc
            tmoxtest::IsReadOnly(folder.file(name)) == (local == Local::kUnedited);
 }
 
+// bob's working directories: Main, Main/open and Main/locked in folders of
+// those names. His group grants getting files, but its entry on Main/locked
+// (in the mainline, record id 0) only shows the repository.
+const std::vector<std::string> kRights = {
+    "file Main/m.txt text 1 1000 em\\n",           "file Main/open/o.txt text 1 1000 oh\\n",
+    "file Main/locked/l.txt text 1 1000 bee\\n",   "file Main/locked/l.txt text 2 2000 bee two\\n",
+    "workdir bob Main Main {work}",                 "workdir bob Main Main/open {work}/open",
+    "workdir bob Main Main/locked {work}/locked",   "group Readers bob 27,43",
+    "grouprepo Readers 0 Main/locked 0x1"};
+
 }  // namespace
 
 class CMOXGetFilesDlgRightsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // bob's group grants getting files, but its entry on Main/locked (in the
-    // mainline, record id 0) only shows the repository. A selection of
-    // l.txt of Main/locked and o.txt of Main/open, each after its repository
-    // entry, gets o.txt into Main/open's working directory and passes l.txt
-    // over, its local copy kept with the overwrite option at Replace; so does
-    // a get of Main/locked alone, while one of Main/open gets its file. With
-    // no security branch nothing is checked and both files are got.
+    // As bob (kRights): a selection of l.txt of Main/locked and o.txt of
+    // Main/open, each after its repository entry, gets o.txt into Main/open's
+    // working directory and passes l.txt over, its local copy kept with the
+    // overwrite option at Replace; so does a get of Main/locked alone, while
+    // one of Main/open gets its file. With no security branch nothing is
+    // checked and both files are got.
     void filesOfARepositoryTheUserMayNotGet() {
         struct Row {
             const char* name;
@@ -110,10 +120,7 @@ private slots:
              {"Main/locked/l.txt", "Main/open/o.txt"}},
         };
         for (const Row& row : rows) {
-            Session s({"file Main/open/o.txt text 1 1000 oh\\n", "file Main/locked/l.txt text 1 1000 bee\\n",
-                       "file Main/locked/l.txt text 2 2000 bee two\\n", "workdir bob Main Main/open {work}/open",
-                       "workdir bob Main Main/locked {work}/locked", "group Readers bob 27,43",
-                       "grouprepo Readers 0 Main/locked 0x1"});
+            Session s(kRights);
             QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server, "bob"), row.name);
             tmoxtest::TempDir& work = s.work;
             for (const char* folder : {"open", "locked"}) ::mkdir(work.file(folder).c_str(), 0755);
@@ -145,6 +152,48 @@ private slots:
             QVERIFY2(tmoxtest::Exists(work.file("open/o.txt")) == openGot, row.name);
             if (row.sent.size() == 2) QVERIFY2(tmoxtest::TempDir::read(work.file("locked/l.txt")) == "bee two\n", row.name);
             else QVERIFY2(LocalCopyKept(work, "locked/l.txt", row.local), row.name);
+        }
+    }
+
+    // As bob (kRights), a recursive get of Main, whose sub-repository
+    // Main/locked he may not get files of: Main's and Main/open's files are got into their working
+    // directories, Main/locked's are passed over and its local copy kept;
+    // with no security branch all are got.
+    void recursiveGetPassesOverARepository() {
+        struct Row {
+            const char* name;
+            uint32_t securityBranch;
+            Local local;
+            std::vector<std::string> sent;
+        };
+        const Row rows[] = {
+            {"no local copy", 0, Local::kNone, {"Main/m.txt", "Main/open/o.txt"}},
+            {"edited copy", 0, Local::kEdited, {"Main/m.txt", "Main/open/o.txt"}},
+            {"no security branch", CMOXGetFilesDlg::kNoSecurityBranch, Local::kNone,
+             {"Main/locked/l.txt", "Main/m.txt", "Main/open/o.txt"}},
+        };
+        for (const Row& row : rows) {
+            Session s(kRights);
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server, "bob"), row.name);
+            for (const char* folder : {"open", "locked"}) ::mkdir(s.work.file(folder).c_str(), 0755);
+            PutLocalCopy(s.work, "locked/l.txt", row.local);
+            std::unique_ptr<CMOXFileListObj> item(tmoxqtest::RepositoryItem("Main", s.work.path()));
+            CMOXGetFilesDlg dialog(&s.doc, item.get(), "Main", false, nullptr, row.securityBranch);
+            auto* list = new CMOXFileList();
+            list->AddMOXFileListObjToList(item->Clone(), false, false);
+            const Outcome out = Run(dialog, list, [](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText("Replace");
+                d.m_checkRecursive->setChecked(true);
+            });
+            QVERIFY2(out.shown.isEmpty(), qPrintable(QString(row.name) + ": " + out.shown.join("|")));
+            QVERIFY2(out.result == 1 && out.asked == 0, row.name);
+            std::vector<std::string> sent = FilesSent(s.record);
+            std::sort(sent.begin(), sent.end());
+            QVERIFY2(sent == row.sent, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("m.txt")) == "em\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("open/o.txt")) == "oh\n", row.name);
+            if (row.sent.size() == 3) QVERIFY2(tmoxtest::TempDir::read(s.work.file("locked/l.txt")) == "bee two\n", row.name);
+            else QVERIFY2(LocalCopyKept(s.work, "locked/l.txt", row.local), row.name);
         }
     }
 
