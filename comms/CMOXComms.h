@@ -445,9 +445,10 @@ public:
     uint8_t GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& reply);
     // The get engine over this connection: every item into its working
     // folders, reported through the context. 0, the status of a server's
-    // refusal, 76 when cancelled, or 29 for a local failure.
+    // refusal, 76 when cancelled, or 29 for a local failure. With a progress
+    // target the bundles show their file transfer (receiving), cancellable.
     uint8_t GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
-                     const CMOXTransferContext& context);
+                     const CMOXTransferContext& context, CMOXProgressTarget* progress = nullptr);
     // Checks one file out; the contents (when the server sent them and
     // keepLocal is false) are received beside the working file and renamed
     // into place; the file is left writable, its time as fileDate asks. The
@@ -466,7 +467,7 @@ public:
                      const CMOXTransferContext& context);
     // The check-out engine over this connection, as GetFiles.
     uint8_t CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
-                          const CMOXTransferContext& context);
+                          const CMOXTransferContext& context, CMOXProgressTarget* progress = nullptr);
 
     // ---- check-in and undo check-out (CMOXCommsCheckin.cpp) ----
     // All send without the busy cursor. A check-in that the server accepted

@@ -13,6 +13,7 @@
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CZQSocket.h"
@@ -60,10 +61,10 @@ void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
 // Runs one engine operation over the connection: 0, the status of a server's
 // refusal, 76 when cancelled, or 29 for a local failure.
 uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
-                  const std::function<bool(CMOXTransferEngine&)>& operation) {
+                  const std::function<bool(CMOXTransferEngine&)>& operation, CMOXProgressTarget* receiving = nullptr) {
     uint8_t status = comms.ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
-    CMOXCommsChannel channel(comms);
+    CMOXCommsChannel channel(comms, receiving, CMOXCommsChannel::kReceiving);
     CMOXTransferEngine engine(channel, context);
     const bool ok = operation(engine);
     comms.ServerDisconnect(false);
@@ -81,7 +82,12 @@ bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestR
                                 CZQString& errorText, bool bundle) {
     CZQRequestResponse* raw = nullptr;
     if (m_progress) {
-        status = m_comms.ExchangeUsing(request, CMOXComms::FileTransferUse(m_progress, 1, !bundle), raw);
+        // Sent files travel one per request; received ones only in bundles,
+        // and a bundle of one is one transfer.
+        const auto* members = bundle ? dynamic_cast<CMOXRequestBundledRequests*>(&request) : nullptr;
+        const bool oneTransfer =
+            m_direction == kReceiving ? members && members->GetRequestCount() == 1 : !bundle;
+        status = m_comms.ExchangeUsing(request, CMOXComms::FileTransferUse(m_progress, m_direction, oneTransfer), raw);
         m_comms.ServerDisconnect(false);
     } else {
         status = m_comms.ProcessRequestWithResponse(&request, raw, true);
@@ -205,13 +211,15 @@ uint8_t CMOXComms::GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& rep
 }
 
 uint8_t CMOXComms::GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
-                            const CMOXTransferContext& context) {
-    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Get(items, options); });
+                            const CMOXTransferContext& context, CMOXProgressTarget* progress) {
+    return RunEngine(
+        *this, context, [&](CMOXTransferEngine& engine) { return engine.Get(items, options); }, progress);
 }
 
 uint8_t CMOXComms::CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
-                                 const CMOXTransferContext& context) {
-    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Checkout(items, options); });
+                                 const CMOXTransferContext& context, CMOXProgressTarget* progress) {
+    return RunEngine(
+        *this, context, [&](CMOXTransferEngine& engine) { return engine.Checkout(items, options); }, progress);
 }
 
 uint8_t CMOXComms::CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,

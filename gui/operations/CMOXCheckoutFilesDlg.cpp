@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -237,9 +238,13 @@ void CMOXCheckoutFilesDlg::accept() {
     {
         CMOXProgressDlg progress(this, CZQString("Checking Out Files..."), true, g_ppixmapCheckOut);
         progress.SetLabelText(CZQString("Getting Files..."));
+        progress.m_transferDirection = CMOXCommsChannel::kReceiving;
         int maximum = m_historyMode ? 1 : static_cast<int>(m_fileList ? m_fileList->GetCount() : 0);
         if (m_repositoryMode && !m_historyMode) ++maximum;
         progress.SetRange(0, maximum);
+        // As the get: one file's transfer is followed in bytes, a list of
+        // files counted.
+        progress.SetSingleFileMode(m_historyMode || (m_fileList && m_fileList->GetFileCount() == 1));
         progress.show();
         status = CheckoutFiles(progress, options, errorText);
         if (status == kCmdStatusOK) SendNewChangelistActions();

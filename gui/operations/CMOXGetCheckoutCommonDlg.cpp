@@ -122,6 +122,9 @@ struct Run {
     QPixmap* icon = nullptr;     // of the folder question: the get's or the check-out's
     bool askSwitch = true;       // the folder question is asked (Yes All clears it for the run)
     CZQString serverFolder = CZQString();  // of the files being reported
+    CMOXProgressLabels ownLabels = {};      // a label for every entry
+    CMOXProgressLabels* labels = &ownLabels;  // the caller's when it counts a longer list
+    bool bundlePending = false;  // a file was queued since the last bundle was placed
 
     // One file's own procedure (HandleGetOnSingleFile, HandleCheckoutOnSingleFile).
     bool SingleFile() const { return !reportFailures; }
@@ -145,10 +148,24 @@ struct Run {
         line += path;
         doc->AddActivityLogLine(line);
     }
-    void Step(const CZQString& path) const {
+    // One entry: the label as its frequency allows (then the events, for
+    // Stop), the bar one further.
+    void Step(const CZQString& label) {
+        const bool shows = labels->Next(bundlePending);
         if (!progress) return;
-        progress->SetLabelText(path);
+        if (shows) {
+            progress->SetLabelText(label);
+            progress->ProcessEvents();
+        }
         if (progress->Value() < progress->Maximum()) progress->SetValue(progress->Value() + 1);
+    }
+    // The server path of a local file of the folder being reported.
+    CZQString ServerPath(const CZQString& localPath) const {
+        const int slash = localPath.ReverseFind('/');
+        CZQString path = serverFolder;
+        path += "/";
+        path += localPath.Mid(slash + 1, static_cast<int>(localPath.GetLength()) - slash - 1);
+        return path;
     }
     // Asks over the progress dialog; Cancel, or a box closed without one of
     // its buttons, cancels the run.
@@ -228,11 +245,7 @@ struct Run {
                 text += event.text;
             }
         } else {
-            const int slash = event.path.ReverseFind('/');
-            CZQString serverPath = serverFolder;
-            serverPath += "/";
-            serverPath += event.path.Mid(slash + 1, static_cast<int>(event.path.GetLength()) - slash - 1);
-            text = Filled(kMOXGetRemovedNotDeletedText, serverPath);
+            text = Filled(kMOXGetRemovedNotDeletedText, ServerPath(event.path));
         }
         std::vector<Button> buttons = {CVRMessageBox::MBOK};
         if (Multiple()) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
@@ -380,6 +393,13 @@ bool CMOXGetCheckoutCommonDlg::ReportCopyFailure(QWidget* parent, CMOXProgressDl
     const int answer = Warn(progress ? static_cast<QWidget*>(progress) : parent, text, buttons);
     if (answer == CVRMessageBox::MBSkipAll) g_fReportCopyErrors = false;
     return answer != CVRMessageBox::MBCancel;
+}
+
+bool CMOXProgressLabels::Shows(uint32_t entry, uint32_t entries, bool force, bool bundlePending) {
+    if (entries <= kEveryEntryUpTo) return true;
+    if (bundlePending && entry % 2 == 0) return true;
+    const uint32_t every = force ? 2 : entries >= kHundredthFrom ? 100 : 10;
+    return entry % every == 0;
 }
 
 CZQString CMOXGetCheckoutCommonDlg::CheckoutRefusalText(uint8_t status, const CZQString& path,
@@ -665,18 +685,25 @@ WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFile
 uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                            const std::vector<CZQString>& items, CMOXGetOptions options,
                                            CMOXLocalFilePolicies& policies, CZQString& errorText,
-                                           bool autoMerge, bool singleFile) {
+                                           bool autoMerge, bool singleFile, CMOXProgressLabels* labels) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false, g_ppixmapGet};
+    if (labels) run.labels = labels;
     CMOXTransferContext context = Start(run, options, policies);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
             case CMOXTransferEvent::kRepository:
                 run.serverFolder = event.path;
+                ++run.labels->counted;
+                break;
+            case CMOXTransferEvent::kProgress:
+                run.bundlePending = false;
                 break;
             case CMOXTransferEvent::kFile:
-                run.Step(event.path);
+                run.Step(run.ServerPath(event.path));
+                // A fetched file waits in the bundle until it is placed.
+                if (event.outcome == CMOXTransferEvent::kFetched) run.bundlePending = true;
                 if (event.outcome == CMOXTransferEvent::kFetched) run.Log("Retrieved file ", event.path);
                 if (event.outcome == CMOXTransferEvent::kDeleted)
                     run.Log("Deleted file from local directory: ", event.path);
@@ -690,13 +717,14 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                 else run.AddError(event.text);
                 break;
             case CMOXTransferEvent::kServerError:
+                run.bundlePending = false;
                 run.AddError(TrimLineEnd(event.text));
                 break;
             default:
                 break;
         }
     };
-    return Finish(run, doc->Comms()->GetFiles(items, options, context), errorText);
+    return Finish(run, doc->Comms()->GetFiles(items, options, context, progress), errorText);
 }
 
 uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
@@ -785,7 +813,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
     // bundle checked out are undone again, their local copies left as they are.
     std::vector<CMOXTransferEvent> undo;
     if (!singleFile) options.cancelledBundle = [&undo](const std::vector<CMOXTransferEvent>& files) { undo = files; };
-    uint8_t status = doc->Comms()->CheckoutFiles(items, options, context);
+    uint8_t status = doc->Comms()->CheckoutFiles(items, options, context, progress);
     writeLine();
     if (!undo.empty()) {
         UndoCheckouts(parent, doc, undo, options.listedMainlineId);

@@ -102,6 +102,25 @@ struct CMOXOverwriteTools {
     bool merged = false;     // set by the Merge answer
 };
 
+// Which entries of a get's list change the progress label, counted from 1
+// with the repository entries: every one of a list of up to
+// kEveryEntryUpTo entries; of a longer one every 2nd when the get is forced,
+// else every 10th, or every 100th from kHundredthFrom entries; besides,
+// every even-numbered one while a bundle is pending. The counter lasts over
+// the engine runs of one get.
+struct CMOXProgressLabels {
+    static constexpr uint32_t kEveryEntryUpTo = 500;
+    static constexpr uint32_t kHundredthFrom = 5000;
+
+    uint32_t entries = 0;  // the list's length
+    bool force = false;
+    uint32_t counted = 0;  // entries counted so far
+
+    static bool Shows(uint32_t entry, uint32_t entries, bool force, bool bundlePending);
+    // Counts one entry; true when its label shows.
+    bool Next(bool bundlePending) { return Shows(++counted, entries, force, bundlePending); }
+};
+
 // The answers of the create-directory question (CreateDir).
 namespace CMOXCreateDirAnswer {
 constexpr uint32_t kCreate = 0x4000;      // present or created
@@ -224,11 +243,13 @@ public:
     // with autoMerge). Returns 0, 76 when cancelled, or the failure's status
     // with its text in errorText. singleFile: the get of one file whose
     // caller reports its failure (HandleGetOnSingleFile): no Differences or
-    // Merge, and a file that cannot be placed is not asked about (29).
+    // Merge, and a file that cannot be placed is not asked about (29). The
+    // progress label names each file's repository path as labels allows
+    // (none: every file), and the bundles show their transfer in progress.
     static uint8_t GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                             const std::vector<CZQString>& items, CMOXGetOptions options,
                             CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge = false,
-                            bool singleFile = false);
+                            bool singleFile = false, CMOXProgressLabels* labels = nullptr);
     // Checks every item out the same way; each refused file is reported by
     // its status (93, 52, 54 or another) while the reports and the writable
     // policy allow, and statuses, when given, receives the status of every

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -190,9 +191,13 @@ void CMOXGetFilesDlg::accept() {
             const auto fileDate = static_cast<FileDate>(ComboValue(m_comboFileTimestamp, kMOXFileDateTexts, 3));
             CMOXProgressDlg progress(this, CZQString("Getting Files..."), true, g_ppixmapGet);
             progress.SetLabelText(CZQString("Getting Files..."));
+            progress.m_transferDirection = CMOXCommsChannel::kReceiving;
             int maximum = m_historyMode ? 1 : static_cast<int>(m_fileList ? m_fileList->GetCount() : 0);
             if (m_repositoryMode && !m_historyMode) ++maximum;
             progress.SetRange(0, maximum);
+            // A list of files is counted; one file's transfer is followed
+            // in bytes (a historical file's likewise, in GetFiles).
+            if (!m_historyMode) progress.SetSingleFileMode(m_fileList && m_fileList->GetFileCount() == 1);
             progress.show();
             bool inWorkingDirectory;
             if (m_flag) inWorkingDirectory = location.IsEmpty() || location == kWorkingDirectoryLocation;
@@ -229,6 +234,7 @@ uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolici
     uint8_t status;
     const int kind = m_comboGetByType->currentIndex();
     if (m_historyMode) {
+        progress.SetSingleFileMode(true);
         status = GetHistoricalFile(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
     } else if (kind == 2 && !m_comboLabel->currentText().isEmpty()) {
         status = GetFilesByLabel(progress, policies, fileDate, locationIsWorkingDirectory, errorText, historicNames);
@@ -383,7 +389,8 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
             break;
     }
     return CMOXGetCheckoutCommonDlg::GetFiles(&progress, GetClientDoc(), &progress, names, options, policies,
-                                              errorText, m_checkAutoMergeFirst->isChecked());
+                                              errorText, m_checkAutoMergeFirst->isChecked(), false,
+                                              walk == Walk::kLatest ? &m_labels : nullptr);
 }
 
 uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
@@ -430,6 +437,9 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
                                        FileDate fileDate, bool locationIsWorkingDirectory, bool recursive,
                                        CZQString& errorText) {
     if (!m_fileList) return kCmdStatusClientFailure;
+    m_labels = CMOXProgressLabels();
+    m_labels.entries = m_fileList->GetCount();
+    m_labels.force = m_checkForce->isChecked();
     if (m_repositoryMode)
         return GetRepository(walk, progress, policies, fileDate, locationIsWorkingDirectory, recursive, errorText);
     const CMOXFileList* snapshot = Snapshot(walk);

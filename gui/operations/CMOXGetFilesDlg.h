@@ -108,6 +108,8 @@ private:
     const CMOXFileList* Snapshot(Walk walk) const;
     void TakeOffRepositoryEntry();
 
+    // The label counter of a latest-version get.
+    CMOXProgressLabels m_labels;
     uint32_t m_securityBranchId = kNoSecurityBranch;
     CZQString m_labelName;
     CVRDateTime m_timestamp;

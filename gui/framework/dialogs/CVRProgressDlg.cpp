@@ -102,6 +102,12 @@ void CVRProgressDlg::setCancelEnabled(bool enable) {
     }
 }
 
+void CVRProgressDlg::SetSingleFileMode(bool followBytes) {
+    if (m_byteCountChoiceMade) return;
+    m_showByteCounts = followBytes;
+    m_byteCountChoiceMade = true;
+}
+
 void CVRProgressDlg::setFileTransferProgress(const CZQString& message) {
     long done = 0, total = 0;
     std::sscanf(message.GetSafeStringPtr(), "%ld %*s %ld", &done, &total);

@@ -40,6 +40,10 @@ public:
     // Shortens a label wider than the label widget in the middle.
     virtual void setLabelText(const QString& text);
     void setCancelEnabled(bool enable);
+    // The single-file mode, chosen once per dialog: on, the bar follows the
+    // bytes of the one transfer; off, it counts files. Later calls keep the
+    // first choice (the communications layer's as well).
+    void SetSingleFileMode(bool followBytes);
     // A transport message: bar and label changes (file-progress mode) or a
     // label by transfer direction.
     void setFileTransferProgress(const CZQString& message);

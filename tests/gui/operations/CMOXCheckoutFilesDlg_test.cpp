@@ -28,6 +28,7 @@
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/ProgressWatch.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
@@ -426,6 +427,43 @@ private slots:
         QCOMPARE(dialog.m_editFiles->text(), QString("Main/a.txt (version 1)"));
         QCOMPARE(tmoxtest::TempDir::read(elsewhere.file("a.txt")), std::string("one\n"));
         QVERIFY(Mode(elsewhere.file("a.txt")) & 0200);
+    }
+
+    // The bar follows the bytes of one transfer (one selected file, one
+    // historical version); with two files it counts files, and the
+    // transfer's messages leave its range alone.
+    void barByTransfer() {
+        struct Row {
+            const char* name;
+            std::vector<const char*> files;  // none: the historical version
+            int maximum;
+        };
+        const Row rows[] = {
+            {"one file", {"big.bin"}, 4096 + 2},
+            {"historical version", {}, 4096 + 2},
+            {"two files", {"big.bin", "a.txt"}, 3},
+        };
+        for (const Row& row : rows) {
+            Session s({"big Main big.bin 4194304", "file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            tmoxtest::TempDir elsewhere;
+            tmoxqtest::PromptScript script;
+            tmoxqtest::ProgressWatch watch;
+            int result = -1;
+            QStringList shown;
+            if (row.files.empty()) {
+                CMOXCheckoutFilesDlg dialog(&s.doc, "Main", "Main", "Main/big.bin", "1", Z(elsewhere.path()), nullptr);
+                shown = RunWithOK(dialog, result);
+            } else {
+                std::vector<CMOXFileListObj*> files;
+                for (const char* name : row.files) files.push_back(File(name, kMOXFileTypeBinary));
+                Selection sel(s, files);
+                shown = RunWithOK(sel.dialog, result);
+            }
+            QVERIFY2(shown.isEmpty() && result == 1, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(watch.maximum == row.maximum, qPrintable(QString("%1: %2").arg(row.name).arg(watch.maximum)));
+        }
     }
 
     // A historical check-out that fails is asked about once, by its status,

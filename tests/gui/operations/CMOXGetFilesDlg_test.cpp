@@ -3,7 +3,8 @@
 // state and overwrite option, a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
-// All or Cancel, a file without a folder, and a picture.
+// All or Cancel, a file without a folder, the progress labels and bar, and
+// a picture.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -24,6 +25,7 @@
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/ProgressWatch.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
@@ -592,6 +594,101 @@ private slots:
                              "file: \nMain/a.txt \nTo Get files, you must either select a local directory or set a "
                              "working directory."));
             QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
+        }
+    }
+
+    // Which entries of a latest-version get change the progress label, at
+    // the limits of the list's length, forced or not, with a bundle pending
+    // or not.
+    void labelFrequency() {
+        struct Row {
+            uint32_t entry, entries;
+            bool force, pending, shows;
+        };
+        const Row rows[] = {
+            {3, 500, false, false, true},  {3, 501, false, false, false}, {2, 501, false, false, false},
+            {10, 501, false, false, true}, {2, 501, false, true, true},   {3, 501, false, true, false},
+            {2, 501, true, false, true},   {3, 501, true, false, false},  {10, 4999, false, false, true},
+            {20, 5000, false, false, false}, {100, 5000, false, false, true}, {2, 5000, false, true, true},
+            {3, 5000, false, true, false},  {2, 5000, true, false, true},
+        };
+        for (const Row& r : rows)
+            QVERIFY2(CMOXProgressLabels::Shows(r.entry, r.entries, r.force, r.pending) == r.shows,
+                     qPrintable(QString("entry %1 of %2, force %3, pending %4")
+                                    .arg(r.entry)
+                                    .arg(r.entries)
+                                    .arg(r.force)
+                                    .arg(r.pending)));
+    }
+
+    // The labels a repository get shows, through the devserver (fN.txt is
+    // entry N+2: the repository entry counts as the first): every file of a
+    // list of 500 entries; of 501, forced, every 2nd entry; not forced, the
+    // even-numbered ones while a bundle of 31 waits (none before the first
+    // file, none right after a bundle was placed) and every 10th.
+    void labelsShown() {
+        struct Row {
+            const char* name;
+            int files;
+            bool force;
+            int labels;  // of files
+            std::vector<int> shown, hidden;
+        };
+        const Row rows[] = {
+            {"500 entries", 499, false, 499, {0, 1, 498}, {}},
+            {"501 entries, forced", 500, true, 250, {0, 2, 62}, {1, 3}},
+            {"501 entries", 500, false, 242, {2, 8, 248}, {0, 1, 3, 62}},
+        };
+        for (const Row& row : rows) {
+            Session s({"gen Main f " + std::to_string(row.files) + " 4"});
+            QVERIFY(s.ok);
+            Selection sel(s.work.path(), s.doc, {});
+            tmoxqtest::PromptScript script;
+            tmoxqtest::ProgressWatch watch;
+            int result = -1;
+            const QStringList shown =
+                RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) { d.m_checkForce->setChecked(row.force); });
+            QVERIFY2(shown.isEmpty() && result == 1, row.name);
+            QCOMPARE(watch.labels.value(0), QString("Getting Files..."));
+            const QStringList files = watch.labels.filter(QRegularExpression("^Main/f[0-9]+\\.txt$"));
+            QVERIFY2(files.size() == row.labels, qPrintable(QString("%1: %2").arg(row.name).arg(files.size())));
+            for (int n : row.shown) QVERIFY2(files.contains(QString("Main/f%1.txt").arg(n)), qPrintable(QString("%1: f%2").arg(row.name).arg(n)));
+            for (int n : row.hidden) QVERIFY2(!files.contains(QString("Main/f%1.txt").arg(n)), qPrintable(QString("%1: f%2").arg(row.name).arg(n)));
+        }
+    }
+
+    // The bar follows the bytes of one transfer (one selected file, one
+    // historical version); with two files it counts files, and the
+    // transfer's messages leave its range alone.
+    void barByTransfer() {
+        struct Row {
+            const char* name;
+            std::vector<std::string> files;  // none: the historical version
+            int maximum;
+        };
+        const Row rows[] = {
+            {"one file", {"big.bin"}, 4096 + 2},
+            {"historical version", {}, 4096 + 2},
+            {"two files", {"big.bin", "a.txt"}, 3},
+        };
+        for (const Row& row : rows) {
+            Session s({"big Main big.bin 4194304", "file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            tmoxtest::TempDir elsewhere;
+            tmoxqtest::PromptScript script;
+            tmoxqtest::ProgressWatch watch;
+            int result = -1;
+            QStringList shown;
+            if (row.files.empty()) {
+                CMOXGetFilesDlg dialog(&s.doc, "Main", "Main/big.bin", "1", Z(elsewhere.path()), nullptr);
+                shown = RunWithOK(dialog, result);
+            } else {
+                Selection sel(s.work.path(), s.doc, row.files);
+                shown = RunWithOK(sel.dialog, result);
+            }
+            QVERIFY2(shown.isEmpty() && result == 1, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(watch.maximum == row.maximum, qPrintable(QString("%1: %2").arg(row.name).arg(watch.maximum)));
         }
     }
 

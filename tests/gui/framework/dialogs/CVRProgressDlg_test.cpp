@@ -1,6 +1,7 @@
 // The progress dialogs: transport messages turned into bar and label changes,
-// labels shortened in the middle, Cancel withdrawn and offered again, and
-// Stop cancelling a slowed download through the devserver.
+// the single-file mode chosen once, labels shortened in the middle, Cancel
+// withdrawn and offered again, and Stop cancelling a slowed download through
+// the devserver.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +69,29 @@ private slots:
         QCOMPARE(dialog.maximum(), maximum);
         QCOMPARE(qMax(dialog.value(), 0), value);
         QCOMPARE(dialog.labelText(), label);
+    }
+
+    // The single-file mode is chosen once: the first choice stays, the
+    // dialog's own (B bytes, C counting files) or the communications
+    // layer's for a bundle of one (L); the bar then follows a transfer's
+    // bytes or keeps its range.
+    void singleFileModeIsChosenOnce() {
+        struct Row {
+            const char* choices;
+            bool bytes;
+        };
+        const Row rows[] = {{"B", true}, {"C", false}, {"BC", true}, {"CB", false}, {"CL", false}, {"LC", true}};
+        for (const Row& row : rows) {
+            CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
+            dialog.setRange(0, 10);
+            for (const char* c = row.choices; *c; ++c) {
+                if (*c == 'L') CMOXComms::FileTransferUse(&dialog, 2, true);
+                else dialog.SetSingleFileMode(*c == 'B');
+            }
+            QVERIFY2(dialog.m_byteCountChoiceMade && dialog.m_showByteCounts == row.bytes, row.choices);
+            dialog.setFileTransferProgress(CZQString("120 of 2048 KB  a/b.txt"));
+            QVERIFY2(dialog.maximum() == (row.bytes ? 2050 : 10), row.choices);
+        }
     }
 
     void longLabelsAreShortenedInTheMiddle() {
