@@ -313,10 +313,11 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
         progress.SetLabelText(m_repositoryFilePath);
         run.version = m_versionText;
         run.localDirectory = m_workingFolder;
+        const int maximum = progress.Maximum();
         status = HandleCheckoutOnSingleFile(&progress, doc, &progress, m_repositoryFilePath, run, policies,
                                             m_changelist->m_chosenId, nullptr, errorText);
         if (status == kCmdStatusCancelled) return status;
-        if (status != kCmdStatusOK) status = ReportHistoricalFailure(status, progress, errorText);
+        if (status != kCmdStatusOK) status = ReportHistoricalFailure(status, progress, maximum, errorText);
     } else if (m_fileList) {
         if (m_fileList->GetCount() == 0) return kCmdStatusOK;
         CZQStringList branches;
@@ -331,7 +332,7 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
     return status;
 }
 
-uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress,
+uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, int maximum,
                                                       const CZQString& errorText) {
     CZQString text;
     if (status == kCmdStatusErrorCopyingFiles) {
@@ -348,7 +349,7 @@ uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgre
         text = CheckoutRefusalText(status, m_repositoryFilePath, why);
     }
     std::vector<CVRMessageBox::ButtonId> buttons = {CVRMessageBox::MBOK};
-    if (progress.Maximum() > 1) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+    if (maximum > 1) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
     return Ask(&progress, text, buttons) == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
 }
 

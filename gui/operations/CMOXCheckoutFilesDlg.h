@@ -67,7 +67,10 @@ private:
     // The question for the historical file's failed check-out (its status's
     // text; for 29 by whether the local file is writable): 76 on Cancel,
     // else 0.
-    uint8_t ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, const CZQString& errorText);
+    // Three buttons when the run counted more than one file (maximum: the
+    // progress range before the transfer, which may follow its bytes).
+    uint8_t ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, int maximum,
+                                    const CZQString& errorText);
 
     bool m_checkoutCancelled = false;
 };

@@ -125,11 +125,14 @@ struct Run {
     CMOXProgressLabels ownLabels = {};      // a label for every entry
     CMOXProgressLabels* labels = &ownLabels;  // the caller's when it counts a longer list
     bool bundlePending = false;  // a file was queued since the last bundle was placed
+    // More than one file: the progress range at the start, before a
+    // transfer followed in bytes sets it to the byte count.
+    bool multiple = false;
 
     // One file's own procedure (HandleGetOnSingleFile, HandleCheckoutOnSingleFile).
     bool SingleFile() const { return !reportFailures; }
     // More than one file: questions carry their answers for all files.
-    bool Multiple() const { return progress && progress->Maximum() > 1; }
+    bool Multiple() const { return multiple; }
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
     void Cancel() {
         cancelled = true;
@@ -316,6 +319,7 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
 // comparison method, and the questions and Cancel of the run.
 CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies) {
     g_fReportCopyErrors = g_fReportRemoveErrors = true;
+    run.multiple = run.progress && run.progress->Maximum() > 1;
     run.force = options.force;
     if (options.userName.IsEmpty()) options.userName = run.doc->Comms()->GetUserName();
     if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();

@@ -306,6 +306,8 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
             locationIsWorkingDirectory && doc &&
             doc->ClientCache()->GetLocalWorkingDirectory(m_repositoryFilePath.Left(slash), false, branchId, workDir) &&
             workDir.Compare(location, true) == 0;
+        // Chosen before the transfer, which may set the range to its bytes.
+        const std::vector<CVRMessageBox::ButtonId> buttons = SkipButtons(progress);
         status = HandleGetOnSingleFile(&progress, GetClientDoc(), &progress, CMOXGetCheckoutCommonDlg::m_branch,
                                        m_repositoryFilePath, m_versionText, localPath, policies.writable, fileDate,
                                        m_checkMakeWritable->isChecked(), m_checkForce->isChecked(),
@@ -315,7 +317,7 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
             const int answer = Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
                                                                 : kMOXGetHistoricalAccessText,
                                                        name),
-                                   SkipButtons(progress));
+                                   buttons);
             status = answer == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
         }
     }

@@ -471,25 +471,30 @@ private slots:
     // as accepted: another user's check-out refuses an exclusive one (93);
     // a local copy that cannot be replaced (immutable) gives the
     // security-access text, the file checked out all the same and the
-    // local copy kept.
+    // local copy kept; likewise after a large file's transfer, followed in
+    // bytes.
     void historicalVersionFails() {
         struct Row {
             const char* name;
             bool heldByBob;
+            bool large;  // its transfer followed in bytes
             const char* asked;
         };
+        const char* const denied =
+            "An error occurred while copying the files \n\tMain/a.txt \nto the working directory due to a lack of "
+            "security access. \nThe file was still checked out from the repository, but you may encounter problems "
+            "when trying to work with it.";
         const Row rows[] = {
-            {"held by another user", true,
+            {"held by another user", true, false,
              "Unable to exclusively check out the following file: \nMain/a.txt \nIt is already checked out by another "
              "user."},
-            {"local copy cannot be replaced", false,
-             "An error occurred while copying the files \n\tMain/a.txt \nto the working directory due to a lack of "
-             "security access. \nThe file was still checked out from the repository, but you may encounter problems "
-             "when trying to work with it."},
+            {"local copy cannot be replaced", false, false, denied},
+            {"large, local copy cannot be replaced", false, true, denied},
         };
         for (const Row& row : rows) {
             tmoxtest::TempDir bobs, elsewhere;
             std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"};
+            if (row.large) seed = {"big Main a.txt 4194304"};
             if (row.heldByBob) seed.push_back("checkout bob Main Main/a.txt shared " + bobs.path());
             Session s(seed);
             QVERIFY(s.ok);

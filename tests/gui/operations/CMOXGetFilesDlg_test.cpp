@@ -692,6 +692,42 @@ private slots:
         }
     }
 
+    // One file over an edited, writable local copy: its transfer followed
+    // in bytes leaves the question after it as it is for a small file (one
+    // historical version: no "All" answers), and Skip keeps the user's copy.
+    void questionAfterByteTransfer() {
+        for (const bool history : {false, true}) {
+            std::vector<std::vector<Button>> offered;
+            for (const int size : {4, 4194304}) {
+                const QString name = QString("%1, %2 bytes").arg(history ? "historical version" : "one file").arg(size);
+                Session s({"big Main big.bin " + std::to_string(size)});
+                QVERIFY(s.ok);
+                tmoxtest::TempDir elsewhere;
+                const std::string local = (history ? elsewhere : s.work).write("big.bin", "mine\n");
+                ::chmod(local.c_str(), 0644);
+                tmoxqtest::PromptScript script({int(CVRMessageBox::MBSkip)});
+                tmoxqtest::ProgressWatch watch;
+                int result = -1;
+                QStringList shown;
+                if (history) {
+                    CMOXGetFilesDlg dialog(&s.doc, "Main", "Main/big.bin", "1", Z(elsewhere.path()), nullptr);
+                    shown = RunWithOK(dialog, result);
+                } else {
+                    Selection sel(s.work.path(), s.doc, {"big.bin"});
+                    shown = RunWithOK(sel.dialog, result);
+                }
+                QVERIFY2(shown.isEmpty() && result == 1, qPrintable(name + ": " + shown.join("|")));
+                QVERIFY2(watch.maximum == (size > 4 ? 4096 + 2 : history ? 1 : 2), qPrintable(name));
+                QVERIFY2(script.asked.size() == 1, qPrintable(name));
+                offered.push_back(script.buttons[0]);
+                QVERIFY2(tmoxtest::TempDir::read(local) == "mine\n", qPrintable(name));
+            }
+            QVERIFY(offered[0] == offered[1]);
+            if (history)
+                for (Button b : offered[1]) QVERIFY(b != CVRMessageBox::MBReplaceAll && b != CVRMessageBox::MBSkipAll);
+        }
+    }
+
     // With TMOX_SCREENSHOT_DIR set, the dialog's picture is kept there.
     void screenshot() {
         if (qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) QSKIP("no screenshot folder");
