@@ -232,7 +232,7 @@ struct Run {
     void CopyFailed(const char* format, const CZQString& path, const CZQString& why) {
         AddError(why);
         if (!reportFailures) return;
-        if (!CMOXGetCheckoutCommonDlg::ReportCopyFailure(parent, progress, format, path, why, true)) Cancel();
+        if (!CMOXGetCheckoutCommonDlg::ReportCopyFailure(parent, progress, format, path, why, true, Multiple())) Cancel();
     }
     // A local copy that could not be deleted: a file removed on the server
     // (named by its server path), or one that left the repository (with the
@@ -382,7 +382,8 @@ CZQString TrimLineEnd(CZQString text) {
 void CMOXGetCheckoutCommonDlg::SetPromptHook(CMOXPromptHook hook) { PromptHook() = std::move(hook); }
 
 bool CMOXGetCheckoutCommonDlg::ReportCopyFailure(QWidget* parent, CMOXProgressDlg* progress, const char* format,
-                                                 const CZQString& path, const CZQString& why, bool allowCancel) {
+                                                 const CZQString& path, const CZQString& why, bool allowCancel,
+                                                 bool several) {
     if (!g_fReportCopyErrors) return true;
     CZQString text = Filled(format, path);
     if (!why.IsEmpty()) {
@@ -390,7 +391,7 @@ bool CMOXGetCheckoutCommonDlg::ReportCopyFailure(QWidget* parent, CMOXProgressDl
         text += why;
     }
     std::vector<Button> buttons = {CVRMessageBox::MBOK};
-    if (progress && progress->Maximum() > 1) {
+    if (several) {
         buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
         if (allowCancel) buttons.push_back(CVRMessageBox::MBCancel);
     }

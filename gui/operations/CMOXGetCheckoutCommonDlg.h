@@ -270,9 +270,11 @@ public:
     // while g_fReportCopyErrors holds: format's warning box (its %s the
     // path) over the progress dialog, OK alone for one file, else Skip,
     // Skip All (which clears the switch) and, with allowCancel, Cancel.
-    // False when the user cancelled or closed the box.
+    // several: the run has more than one file (the caller knows it from the
+    // range it started with; a transfer followed in bytes changes the
+    // range). False when the user cancelled or closed the box.
     static bool ReportCopyFailure(QWidget* parent, CMOXProgressDlg* progress, const char* format,
-                                  const CZQString& path, const CZQString& why, bool allowCancel);
+                                  const CZQString& path, const CZQString& why, bool allowCancel, bool several);
     // The report of a refused check-out of the file at path by its status
     // (93, 52, 54, or another with errorText, else the status's own text);
     // empty for 76.

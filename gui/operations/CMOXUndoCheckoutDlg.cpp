@@ -333,7 +333,7 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
         }
         if (event.kind == CMOXTransferEvent::kError && !event.path.IsEmpty() && !run.questionCancelled &&
             !CMOXGetCheckoutCommonDlg::ReportCopyFailure(run.parent, run.progress, kMOXGetCopyFailedText, event.path,
-                                                         event.text, run.allowCancel))
+                                                         event.text, run.allowCancel, run.files->GetCount() > 1))
             run.Cancel();
     };
     context.cancelled = [&run, &progress] { return !run.goOn || progress.wasCanceled(); };
