@@ -406,6 +406,9 @@ struct CMOXUncheckoutOptions : CMOXGetOptions {
     // Told the answers of every bundle of named files the server answered,
     // in request order, before any local file of it is touched.
     std::function<void(const std::vector<CMOXUndoAnswer>&)> bundleAnswered;
+    // The mainline's unique id, for a named run's folder switched to the
+    // file's branch and repository.
+    CZQString mainlineId;
 };
 
 // What a check-out fetches and how: the get settings it shares (branch,

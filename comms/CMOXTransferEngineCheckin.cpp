@@ -828,13 +828,23 @@ bool CMOXTransferEngine::SendUndoBundle() {
             if (byName) RewriteLine(dir, name);
             continue;
         }
+        CMOXCachedClientHiddenFile* cache = m_local.Cache() && m_local.Cache()->IsForWorkingDir(dir)
+                                                ? m_local.Cache()
+                                                : m_local.SwitchCache(dir);
+        // A named run gets a file back into a folder of another branch or
+        // repository only once the front end switched it; No stops the run.
+        if (byName && m_options.metadataFiles && CMOXClientHiddenFile(dir).DoesHiddenFileExist() &&
+            !cache->IsForBranchAndRepoUpdateIfNeeded(request->m_branch, repository, m_uncheckout.mainlineId,
+                                                     0xFFFFFFFFu) &&
+            SwitchFolder(*cache, dir, request->m_branch, repository, m_uncheckout.mainlineId, 0xFFFFFFFFu) !=
+                kCmdStatusOK) {
+            ok = false;
+            break;
+        }
         if (Exists(localPath) && !zq_issymlink(localPath)) {
             if (m_uncheckout.makeWritable) CZQFile::SetFileReadWrite(localPath);
             else CZQFile::SetFileReadOnly(localPath);
         }
-        CMOXCachedClientHiddenFile* cache = m_local.Cache() && m_local.Cache()->IsForWorkingDir(dir)
-                                                ? m_local.Cache()
-                                                : m_local.SwitchCache(dir);
         uint64_t storedCRC = 0;
         CZQString storedVersion;
         const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, nullptr, &storedVersion);
@@ -870,7 +880,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
     }
     reply.reset();
     undo.reset();
-    if (gets->GetRequestCount() == 0) return ok;
+    // A named run stopped before its gets (a folder left as it was) sends none.
+    if (gets->GetRequestCount() == 0 || (byName && Stopping())) return ok;
 
     CMOXRequestBundledRequestsResp* files = nullptr;
     if (!ExchangeBundle(*gets, reply, files)) return false;

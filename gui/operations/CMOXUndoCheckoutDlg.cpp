@@ -69,6 +69,7 @@ struct UndoRun {
     WritableFileOperation localAnswer = kWritableFilePrompt;
     bool goOn = true;
     bool questionCancelled = false;
+    bool askSwitch = true;  // the folder question is asked (Yes All clears it)
     uint8_t status = 0;
     CZQString branch;
     uint32_t next = 1;                 // the next item to look at
@@ -313,6 +314,7 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     options.userName = comms.GetUserName();
     options.eolFormat = doc->GetEOLFormat();
     options.localFiles = overwrite;
+    options.mainlineId = mainlineId;
     options.makeWritable = makeWritable;
     options.removeFromChangelist = removeFromChangelist;
     options.undoBundleMembers = CMOXGetCheckoutCommonDlg::kBundleMaxMembers + 1;
@@ -335,6 +337,18 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
             !CMOXGetCheckoutCommonDlg::ReportCopyFailure(run.parent, run.progress, kMOXGetCopyFailedText, event.path,
                                                          event.text, run.allowCancel, run.files->GetCount() > 1))
             run.Cancel();
+    };
+    // A file got back into a folder of another branch or repository: the
+    // document's question (Yes All for the run; No stops it with 76).
+    // Failed renames and clean-ups of older copies are passed over.
+    context.askLocal = [&run](CMOXLocalQuestion& question) -> uint8_t {
+        if (question.kind != CMOXLocalQuestion::kSwitchFolder) return kCmdStatusOK;
+        CMOXCachedClientHiddenFile* metadata = question.metadata;
+        const uint8_t status = run.doc->HandleBranchRepoMismatchInHiddenFile(
+            run.askSwitch, question.branch, question.repository, question.path, run.BoxParent(), g_ppixmapGet,
+            metadata, question.mainlineId, question.branchRepoId, run.files->GetCount() > 1);
+        if (status == kCmdStatusCancelled) run.Cancel();
+        return status;
     };
     context.cancelled = [&run, &progress] { return !run.goOn || progress.wasCanceled(); };
     const uint8_t engineStatus = comms.UncheckoutFiles({}, options, context);

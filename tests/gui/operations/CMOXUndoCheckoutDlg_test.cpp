@@ -22,6 +22,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -150,6 +151,74 @@ private slots:
         if (overwrite == 2) QCOMPARE(tmoxtest::TempDir::read(metadata), lineBefore);
         // Undone or skipped by the answer, the file's entry is 0.
         QCOMPARE(undo.Results(), std::vector<uint32_t>{0});
+    }
+
+    // A file got back into a folder whose metadata file names another
+    // branch: asked first; Yes switches the folder and puts the file back,
+    // No ends the run with 76 before anything local changes: the copy (its
+    // mode too) and the folder's metadata file as they were (the undo
+    // itself stands).
+    void folderOfAnotherBranchIsAskedBeforeTheGet_data() {
+        QTest::addColumn<int>("overwrite");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("writable");
+        for (const bool writable : {true, false}) {
+            const QString state = writable ? ", writable" : ", read-only";
+            QTest::newRow(qPrintable("original, Yes" + state)) << 0 << true << writable;
+            QTest::newRow(qPrintable("original, No" + state)) << 0 << false << writable;
+            QTest::newRow(qPrintable("latest, Yes" + state)) << 1 << true << writable;
+            QTest::newRow(qPrintable("latest, No" + state)) << 1 << false << writable;
+        }
+    }
+    void folderOfAnotherBranchIsAskedBeforeTheGet() {
+        QFETCH(int, overwrite);
+        QFETCH(bool, yes);
+        QFETCH(bool, writable);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        const std::string path = s.work.file("a.txt");
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+        const std::string metadata = s.work.file(CMOXClientHiddenFile::kHiddenFileName);
+        std::string before = tmoxtest::TempDir::read(metadata);
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"MOXBranch=Main\n", "MOXBranch=Dev\n"},
+                                       {"MOXRepository=Main\n", "MOXRepository=Main/other\n"}}) {
+            const size_t at = before.find(from);
+            QVERIFY2(at != std::string::npos, before.c_str());
+            before.replace(at, from.size(), to);
+        }
+        ::chmod(metadata.c_str(), 0644);
+        s.work.write(CMOXClientHiddenFile::kHiddenFileName, before);
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+        tmoxqtest::Driver driver({tmoxqtest::Answer(yes ? "&Yes" : "&No")});
+        Undo undo;
+        undo.overwrite = static_cast<FileOverwriteOperation>(overwrite);
+        uint8_t status = 0xFF;
+        const QStringList shown = driver.Run([&] { status = undo.Run(s, list); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown.size(), 1);
+        QString text = shown[0];  // the box wraps its lines
+        text.replace(" \n", " ");
+        QVERIFY2(text.startsWith("A different branch or repository is already associated with the directory:"),
+                 qPrintable(shown[0]));
+        QVERIFY2(text.contains(QString::fromStdString(s.work.path())), qPrintable(shown[0]));
+        QCOMPARE(int(status), yes ? 0 : 76);
+        QCOMPARE(s.CheckedOutBy("a.txt"), std::string());
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("one\n"));
+        CMOXRequestGetFile get;
+        // The original version is already there: only the latest is got.
+        QCOMPARE(s.record.ReadLast(CMOXRequestGetFile::kType, get), yes && overwrite == 1);
+        CZQString branch, repository;
+        QVERIFY(CMOXClientHiddenFile(Z(s.work.path())).GetMOXBranchAndRepository(branch, repository));
+        if (yes) {
+            QCOMPARE(tmoxtest::Text(branch), std::string("Main"));
+            QCOMPARE(tmoxtest::Text(repository), std::string("Main"));
+            QCOMPARE(Mode(path), 0444);
+        } else {
+            QCOMPARE(tmoxtest::TempDir::read(metadata), before);
+            QCOMPARE(Mode(path), writable ? 0644 : 0444);
+        }
     }
 
     // Yes All to the local-changes question replaces the rest unasked and is
