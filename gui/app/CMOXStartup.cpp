@@ -20,6 +20,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 
 namespace {
@@ -136,6 +137,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CZQString folder;
     CMOXApplication::GetApplicationDirectory(folder);
     QCoreApplication::addLibraryPath(ToQString(folder));
+    CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

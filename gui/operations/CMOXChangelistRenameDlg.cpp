@@ -1,0 +1,191 @@
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("ChangelistRename", text); }
+
+const char kBlankNameText[] = "Please enter a non-blank name.";
+
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+CMOXChangelistRenameDlg::CMOXChangelistRenameDlg(CMOXClientDoc* doc, const CZQString& mainline, QWidget* parent,
+                                                 const CZQString& branch, bool attachAllowed,
+                                                 CMOXChangelist* changelist)
+    : CMOXDialog(doc, changelist ? kMOXDialogType_ChangelistRenameDlg : kMOXDialogType_ChangelistNameDlg, parent,
+                 kWindowFlags),
+      m_changelist(changelist), m_mainline(mainline), m_branch(branch), m_attachAllowed(attachAllowed) {
+    m_requestedWidth = 375;
+    m_horizontalResizeMode = kResizeRequested;
+    m_verticalResizeMode = kResizeSizeHint;
+    m_fixedHeight = true;
+    setModal(true);
+    setWindowTitle(Tr("Rename Changelist"));
+    BuildForm();
+    SetUp();
+}
+
+CMOXChangelistRenameDlg::~CMOXChangelistRenameDlg() = default;
+
+void CMOXChangelistRenameDlg::BuildForm() {
+    setObjectName(QStringLiteral("ChangelistRename"));
+    setAccessibleName(Tr("Changelist name dialog"));
+    setAccessibleDescription(Tr("Use this dialog to name a changelist"));
+    auto* column = new QVBoxLayout(this);
+    m_editName = new QLineEdit(this);
+    m_editName->setAccessibleName(Tr("changelist name editable text"));
+    m_editName->setAccessibleDescription(Tr("Enter the changelist name"));
+    m_validator = new CQtLengthValidator(kMaxNameLength, this);
+    m_editName->setValidator(m_validator);
+    m_labelName = new QLabel(Tr("&New changelist name:"), this);
+    m_labelName->setBuddy(m_editName);
+    column->addWidget(m_labelName);
+    column->addWidget(m_editName);
+    auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_buttonAttach = new QPushButton(Tr("Attach to %INTG_L%..."), this);
+    m_buttonAttach->setAccessibleName(Tr("attach push button"));
+    m_buttonAttach->setAccessibleDescription(Tr("attach the new changelist to issues"));
+    QtReplaceIntegrationFieldCode(m_buttonAttach, GetClientDoc());
+    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk->setAutoDefault(true);
+    m_buttonOk->setDefault(true);
+    m_buttonOk->setAccessibleName(Tr("ok push button"));
+    m_buttonOk->setAccessibleDescription(Tr("save the changelist name"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("close without naming the changelist"));
+    buttons->addWidget(m_buttonAttach);
+    buttons->addStretch(1);
+    buttons->addWidget(m_buttonOk);
+    buttons->addWidget(m_buttonCancel);
+    column->addLayout(buttons);
+    SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
+    for (QPushButton* button : {m_buttonOk, m_buttonCancel, m_buttonAttach}) SetQtMacSizeFix(button);
+}
+
+void CMOXChangelistRenameDlg::SetUp() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (m_changelist) {
+        setWindowTitle(Tr("Rename Changelist"));
+        m_changelistID = m_changelist->GetDBRecordID();
+        m_editName->setText(ToQString(m_changelist->m_name));
+        m_editName->selectAll();
+        m_editName->setFocus();
+        m_buttonAttach->hide();
+    } else {
+        setWindowTitle(Tr("Name Changelist"));
+        if (doc && doc->Comms()) {
+            const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+            m_editName->setText(ToQString(doc->Comms()->GetUserName()) + QStringLiteral(" - ") + when);
+        }
+        m_editName->selectAll();
+        m_editName->setFocus();
+        if (doc) {
+            if (!m_attachAllowed) m_buttonAttach->setEnabled(false);
+            if (!doc->IsVUDurIntegrationEnabled() && !doc->IsExternalIssuePluginActive()) m_buttonAttach->hide();
+        }
+    }
+    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXChangelistRenameDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (m_attachAllowed)
+        connect(m_buttonAttach, &QPushButton::clicked, this, &CMOXChangelistRenameDlg::slotAttachToDefect);
+}
+
+bool CMOXChangelistRenameDlg::TakeName(CZQString& name) {
+    name = CZQStringFromQString(m_editName->text());
+    if (!name.IsEmpty()) return true;
+    VRMessageBox(CZQString(kBlankNameText), this, QMessageBox::NoIcon);
+    return false;
+}
+
+uint8_t CMOXChangelistRenameDlg::SendName(const CZQString& name, CZQString& errorText) {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return kCmdStatusGeneralError;
+    const uint8_t status = m_changelist ? comms->RenameChangelist(m_mainline, m_changelistID, name, m_branch)
+                                        : comms->NewChangelist(m_mainline, name, m_changelistID, m_branch);
+    errorText = comms->GetLastErrorMessage();
+    return status;
+}
+
+void CMOXChangelistRenameDlg::accept() {
+    CZQString name;
+    if (!TakeName(name)) return;
+    CZQString errorText;
+    const uint8_t status = SendName(name, errorText);
+    if (status != kCmdStatusOK) {
+        const CZQString prefix(m_changelist ? "Error renaming changelist: " : "Error creating changelist: ");
+        VRMessageIfErrorBox(status, prefix, this, nullptr, &errorText);
+        return;
+    }
+    GetClientDoc()->ProcessExternalIssueAttachments(m_externalAttachments.get(), m_mainline, this, m_changelistID,
+                                                     0);
+    CMOXDialog::accept();
+}
+
+void CMOXChangelistRenameDlg::slotAttachToDefect() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || m_changelist) return;
+    CZQString name;
+    if (!TakeName(name)) return;
+    if (!m_attachActions) m_attachActions.reset(new CMOXAttachActionList());
+    if (!m_fixActions) m_fixActions.reset(new CMOXFixDefectActionList());
+    if (!m_externalAttachments) m_externalAttachments.reset(new CMOXExternalIssueAttachmentList());
+    // What the changelist is for: the caller's files, else its one repository.
+    CMOXFileList repository;
+    if (!m_fileList && !m_repositoryPath.IsEmpty()) {
+        auto* item = new CMOXFileListObj();
+        item->m_flags = CMOXFileListObj::kFlagRepository;
+        item->m_repositoryPath = m_repositoryPath;
+        repository.AddMOXFileListObjToList(item, false, false);
+    }
+    CMOXAttachRequest request;
+    request.doc = doc;
+    request.parent = this;
+    request.branch = m_branch;
+    request.files = m_fileList ? m_fileList : &repository;
+    request.attachActions = m_attachActions.get();
+    request.fixActions = m_fixActions.get();
+    request.externalAttachments = m_externalAttachments.get();
+    CMOXOperationDialogs::Attach(request);
+}
+
+void CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener() {
+    CMOXOperationDialogs::SetNewChangelistOpener([](const CMOXNewChangelistRequest& request) {
+        CMOXChangelistRenameDlg dialog(request.doc, request.mainline, request.parent, request.branch,
+                                       request.offerAttach, nullptr);
+        dialog.m_fileList = request.files;
+        dialog.m_repositoryPath = request.attachRepository;
+        CMOXNewChangelistResult result;
+        result.accepted = dialog.exec() == QDialog::Accepted;
+        if (!result.accepted) return result;
+        result.id = dialog.m_changelistID;
+        result.attachActions.reset(dialog.GetNewChangelistAttachActions());
+        result.fixActions.reset(dialog.GetNewChangelistFixDefectActions());
+        return result;
+    });
+}

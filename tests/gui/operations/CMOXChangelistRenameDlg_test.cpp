@@ -1,0 +1,315 @@
+// The changelist name dialog through the devserver: a new changelist created
+// (what the server holds, its id handed back, through the file dialogs'
+// opener too), a changelist renamed, an empty name and failed requests
+// refused with their texts while the dialog stays open, the name's length
+// limit, when Attach shows, and the attach choices kept between openings,
+// dropped on cancel and handed over once.
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Dialog = CMOXChangelistRenameDlg;
+
+// Main's pending changelists as the server lists them.
+std::unique_ptr<CMOXChangelistList> ServerList(Session& s) {
+    CMOXChangelistList* raw = nullptr;
+    s.doc.Comms()->GetChangelists(raw, "Main", true, "", 0, nullptr, "", 0, true, 0, true);
+    return std::unique_ptr<CMOXChangelistList>(raw);
+}
+
+// The pending changelists of Main on the server: "name|branch" each.
+std::vector<std::string> ServerChangelists(Session& s, uint32_t* lastId = nullptr) {
+    const std::unique_ptr<CMOXChangelistList> list = ServerList(s);
+    std::vector<std::string> out;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXChangelist* c = list->FetchChangelistAt(i);
+        out.push_back(std::string(c->m_name.GetSafeStringPtr()) + "|" + c->m_branch.GetSafeStringPtr());
+        if (lastId) *lastId = c->GetDBRecordID();
+    }
+    return out;
+}
+
+// Main's one pending changelist as the server lists it.
+std::unique_ptr<CMOXChangelist> ServerChangelist(Session& s) {
+    const std::unique_ptr<CMOXChangelistList> list = ServerList(s);
+    if (!list || list->GetCount() != 1) return nullptr;
+    return std::unique_ptr<CMOXChangelist>(list->FetchChangelistAt(1)->Clone());
+}
+
+size_t NameRequests(const Session& s) { return s.record.Count(CMOXRequestNewNameChangelist::kType); }
+
+// An attach dialog that adds one tracker action of each kind per opening
+// and records what the changelist is for.
+struct AttachStandIn {
+    AttachStandIn() {
+        CMOXOperationDialogs::SetAttachOpener([this](const CMOXAttachRequest& request) {
+            ++openings;
+            for (uint32_t i = 1; request.files && i <= request.files->GetCount(); ++i)
+                shownPaths.push_back(request.files->FetchMOXFileListObjAt(i)->m_repositoryPath.GetSafeStringPtr());
+            branch = request.branch.GetSafeStringPtr();
+            request.attachActions->AddAttachActionToList(new CMOXAttachAction(0xFFFFFFFFu, openings, "Main"));
+            request.fixActions->AddFixDefectActionToList(new CMOXFixDefectAction());
+            return CMOXAttachOutcome::kAccepted;
+        });
+    }
+    ~AttachStandIn() { CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener()); }
+    int openings = 0;
+    std::vector<std::string> shownPaths;
+    std::string branch;
+};
+
+void EnableTracker(Session& s) { s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true; }
+
+}  // namespace
+
+class CMOXChangelistRenameDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Dialog::RegisterAsNewChangelistOpener(); }
+    void cleanup() { CMOXOperationDialogs::SetNewChangelistOpener(CMOXNewChangelistOpener()); }
+
+    // The name starts as the user and the date, all selected; what is typed
+    // replaces it and goes to the server as it stands (blanks too).
+    void create() {
+        const char* const names[] = {"Release work", "   "};
+        for (const char* name : names) {
+            Session s({});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            Dialog dialog(&s.doc, "Main", nullptr, "Main", true, nullptr);
+            QCOMPARE(dialog.windowTitle(), QString("Name Changelist"));
+            QCOMPARE(dialog.GetDialogType(), kMOXDialogType_ChangelistNameDlg);
+            QCOMPARE(dialog.m_changelistID, 0xFFFFFFFFu);
+            QVERIFY(dialog.m_editName->text().startsWith("ann - "));
+            QCOMPARE(dialog.m_editName->selectedText(), dialog.m_editName->text());
+            QCOMPARE(dialog.m_labelName->text(), QString("&New changelist name:"));
+            dialog.show();
+            QTest::keyClicks(dialog.m_editName, name);
+            QCOMPARE(dialog.m_editName->text(), QString(name));
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), 1);
+            uint32_t id = 0;
+            QVERIFY(ServerChangelists(s, &id) == std::vector<std::string>{std::string(name) + "|Main"});
+            QCOMPARE(dialog.m_changelistID, id);
+            QVERIFY(!dialog.GetNewChangelistAttachActions());
+            QVERIFY(!dialog.GetNewChangelistFixDefectActions());
+        }
+    }
+
+    void rename() {
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        uint32_t id = 0;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "first", id, "Main")), 0);
+        const std::unique_ptr<CMOXChangelist> changelist = ServerChangelist(s);
+        QVERIFY(changelist);
+        EnableTracker(s);
+        Dialog dialog(&s.doc, "Main", nullptr, "", true, changelist.get());
+        QCOMPARE(dialog.windowTitle(), QString("Rename Changelist"));
+        QCOMPARE(dialog.GetDialogType(), kMOXDialogType_ChangelistRenameDlg);
+        QCOMPARE(dialog.m_changelistID, id);
+        QCOMPARE(dialog.m_editName->text(), QString("first"));
+        QCOMPARE(dialog.m_editName->selectedText(), QString("first"));
+        QVERIFY(dialog.m_buttonAttach->isHidden());
+        dialog.m_editName->setText("second");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(dialog.result(), 1);
+        QVERIFY(ServerChangelists(s) == std::vector<std::string>{"second|Main"});
+    }
+
+    // Refusals: the text shown, nothing made, the dialog open with its name.
+    void refusals() {
+        const struct Row {
+            const char* name;
+            bool logIn;
+            bool renaming;
+            const char* mainline;
+            const char* text;
+            const char* shown;
+            size_t sent;
+        } rows[] = {
+            {"empty name", true, false, "Main", "", "Please enter a non-blank name.", 0},
+            {"empty rename", true, true, "Main", "", "Please enter a non-blank name.", 0},
+            {"unknown mainline", true, false, "Nope", "x", "Error creating changelist: Mainline not found: Nope", 1},
+            {"changelist gone", true, true, "Main", "x", "Error renaming changelist: No such pending changelist.", 1},
+            {"no connection", false, false, "Main", "x", "Error creating changelist: General error.", 0},
+        };
+        for (const Row& row : rows) {
+            Session s({});
+            QVERIFY(s.ok);
+            if (row.logIn) QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            CMOXChangelist gone;
+            gone.SetDBRecordID(77);
+            gone.m_name = "old";
+            Dialog dialog(row.logIn ? &s.doc : nullptr, row.mainline, nullptr, "Main", true,
+                          row.renaming ? &gone : nullptr);
+            dialog.m_editName->setText(row.text);
+            const size_t before = NameRequests(s);
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(shown == QStringList{row.shown}, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(dialog.result() == 0, row.name);
+            QVERIFY2(NameRequests(s) - before == row.sent, row.name);
+            QCOMPARE(dialog.m_editName->text(), QString(row.text));
+            if (row.logIn) QVERIFY2(ServerChangelists(s).empty(), row.name);
+        }
+    }
+
+    // At most 255 UTF-16 code units can be typed.
+    void nameLimit() {
+        Dialog dialog(nullptr, "Main", nullptr, "Main", false, nullptr);
+        dialog.show();
+        dialog.m_editName->clear();
+        QTest::keyClicks(dialog.m_editName, QString(254, 'a'));
+        QTest::keyClicks(dialog.m_editName, "b");
+        QCOMPARE(dialog.m_editName->text().size(), Dialog::kMaxNameLength);
+        QTest::keyClicks(dialog.m_editName, "c");
+        QCOMPARE(dialog.m_editName->text(), QString(254, 'a') + "b");
+    }
+
+    void attachButton() {
+        const struct Row {
+            const char* name;
+            bool tracker;
+            bool plugin;
+            bool allowed;
+            bool shown;
+            bool enabled;
+        } rows[] = {
+            {"no integration", false, false, true, false, true},
+            {"tracker", true, false, true, true, true},
+            {"external plug-in", false, true, true, true, true},
+            {"tracker, attaching not allowed", true, false, false, true, false},
+        };
+        for (const Row& row : rows) {
+            Session s({});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const std::shared_ptr<CMOXOptions> options = s.doc.ClientCache()->GetServerOptions(nullptr);
+            options->m_enableVUDurIntegration = row.tracker;
+            if (row.plugin) options->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+            Dialog dialog(&s.doc, "Main", nullptr, "Main", row.allowed, nullptr);
+            QVERIFY2(dialog.m_buttonAttach->isHidden() == !row.shown, row.name);
+            QVERIFY2(dialog.m_buttonAttach->isEnabled() == row.enabled, row.name);
+            QVERIFY2(!dialog.m_buttonAttach->text().contains("%INTG_L%"), row.name);
+        }
+    }
+
+    // Two openings add up; the getters hand each list over once; Cancel
+    // leaves the changelist unmade; an empty name opens nothing.
+    void attachChoices() {
+        for (const bool cancel : {false, true}) {
+            Session s({});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            EnableTracker(s);
+            AttachStandIn attach;
+            Dialog dialog(&s.doc, "Main", nullptr, "Rel", true, nullptr);
+            dialog.m_repositoryPath = "Main/sub";
+            dialog.m_editName->clear();
+            QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.m_buttonAttach->click(); });
+            QVERIFY(shown == QStringList{"Please enter a non-blank name."});
+            QCOMPARE(attach.openings, 0);
+            dialog.m_editName->setText("fixes");
+            dialog.m_buttonAttach->click();
+            dialog.m_buttonAttach->click();
+            QCOMPARE(attach.openings, 2);
+            QVERIFY(attach.shownPaths == (std::vector<std::string>{"Main/sub", "Main/sub"}));
+            QCOMPARE(attach.branch, std::string("Rel"));
+            if (cancel) {
+                dialog.m_buttonCancel->click();
+                QCOMPARE(dialog.result(), 0);
+                QVERIFY(ServerChangelists(s).empty());
+                continue;
+            }
+            shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), 1);
+            QVERIFY(ServerChangelists(s) == std::vector<std::string>{"fixes|Rel"});
+            std::unique_ptr<CMOXAttachActionList> actions(dialog.GetNewChangelistAttachActions());
+            std::unique_ptr<CMOXFixDefectActionList> fixes(dialog.GetNewChangelistFixDefectActions());
+            QVERIFY(actions && fixes);
+            QCOMPARE(actions->GetCount(), 2u);
+            QCOMPARE(fixes->GetCount(), 2u);
+            QVERIFY(!dialog.GetNewChangelistAttachActions());
+            QVERIFY(!dialog.GetNewChangelistFixDefectActions());
+        }
+    }
+
+    // The file dialogs' "<New changelist>" opens this dialog: accepted, the
+    // new id and the files it is for come through.
+    void opener() {
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        EnableTracker(s);
+        AttachStandIn attach;
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", 0), false, false);
+        CMOXNewChangelistRequest request;
+        request.doc = &s.doc;
+        request.mainline = "Main";
+        request.branch = "Main";
+        request.offerAttach = true;
+        request.files = &files;
+        for (const bool accept : {false, true}) {
+            tmoxqtest::Driver driver({tmoxqtest::On<Dialog>([accept](Dialog& dialog) {
+                dialog.m_editName->setText("from opener");
+                dialog.m_buttonAttach->click();
+                (accept ? dialog.m_buttonOk : dialog.m_buttonCancel)->click();
+            })});
+            CMOXNewChangelistResult made;
+            driver.Run([&] { made = CMOXOperationDialogs::OpenNewChangelist(request); });
+            QVERIFY(driver.Done());
+            QCOMPARE(made.accepted, accept);
+            uint32_t id = 0xFFFFFFFFu;
+            QCOMPARE(ServerChangelists(s, &id).size(), size_t(accept ? 1 : 0));
+            QCOMPARE(made.id, id);
+            QCOMPARE(made.attachActions != nullptr, accept);
+            QCOMPARE(made.fixActions != nullptr, accept);
+        }
+        QVERIFY(attach.shownPaths == (std::vector<std::string>{"Main", "Main"}));
+    }
+
+    // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        EnableTracker(s);
+        Dialog dialog(&s.doc, "Main", nullptr, "Main", true, nullptr);
+        dialog.show();
+        QVERIFY(dialog.grab().save(QDir(folder).filePath("changelist-name.png")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXChangelistRenameDlgTest)
+#include "CMOXChangelistRenameDlg_test.moc"
