@@ -21,6 +21,7 @@
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 
 namespace {
@@ -138,6 +139,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXApplication::GetApplicationDirectory(folder);
     QCoreApplication::addLibraryPath(ToQString(folder));
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
+    CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

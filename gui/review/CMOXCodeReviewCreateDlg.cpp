@@ -1,0 +1,135 @@
+#include "gui/review/CMOXCodeReviewCreateDlg.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/review/CMOXCodeReviewDetailsPane.h"
+#include "records/CMOXCodeReview.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewCreate", text); }
+
+bool Refuse(const CZQString& text, QWidget* parent) {
+    VRMessageBox(text, parent, QMessageBox::Warning, g_ppixmapCodeReviewCreate);
+    return false;
+}
+
+}  // namespace
+
+CMOXCodeReviewCreateDlg::CMOXCodeReviewCreateDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline)
+    : CMOXDialog(doc, kMOXDialogType_CodeReviewCreateDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_mainline(mainline) {
+    BuildForm();
+    m_paneDetails->Init(doc, CMOXCodeReviewDetailsPane::kCreate);
+    if (g_ppixmapCodeReviewCreate) setWindowIcon(*g_ppixmapCodeReviewCreate);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    SetQtMacSizeFix(m_buttonOK);
+    SetQtMacSizeFix(m_buttonCancel);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCodeReviewCreateDlg::accept);
+    m_requestedWidth = 600;
+    m_requestedHeight = 400;
+    m_horizontalResizeMode = kResizeRequested;
+    m_verticalResizeMode = kResizeRequested;
+}
+
+CMOXCodeReviewCreateDlg::~CMOXCodeReviewCreateDlg() = default;
+
+void CMOXCodeReviewCreateDlg::BuildForm() {
+    setObjectName(QStringLiteral("CodeReviewCreate"));
+    setWindowTitle(Tr("Create Code Review"));
+    resize(511, 312);
+    setSizeGripEnabled(true);
+    auto* column = new QVBoxLayout(this);
+    column->setObjectName(QStringLiteral("verticalLayout"));
+    m_paneDetails = new CMOXCodeReviewDetailsPane(this);
+    m_paneDetails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    column->addWidget(m_paneDetails);
+    auto* buttons = new QHBoxLayout();
+    buttons->setObjectName(QStringLiteral("hboxLayout"));
+    buttons->addStretch(1);
+    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAccessibleName(Tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(Tr("Save changes to create code review"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel  push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to create code review"));
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    column->addLayout(buttons);
+    setTabOrder(m_buttonOK, m_buttonCancel);
+}
+
+void CMOXCodeReviewCreateDlg::SetDefaultCreationNotes(const QString& text) { m_paneDetails->SetNotesToPane(text); }
+
+void CMOXCodeReviewCreateDlg::ForceCurrentUserAsAuthor() { m_paneDetails->ForceCurrentUserAsAuthor(); }
+
+void CMOXCodeReviewCreateDlg::accept() {
+    CAdvDynamicArray authors(4);
+    CAdvDynamicArray reviewers(4);
+    m_paneDetails->m_comboAuthors->GetArrayOfSelectedItems(authors, true);
+    m_paneDetails->m_comboReviewers->GetArrayOfSelectedItems(reviewers, true);
+    const QString name = m_paneDetails->m_editName->displayText();
+    const QString notes = m_paneDetails->VisibleNotesEditor()->toPlainText();
+    if (CreateCodeReview(this, GetClientDoc(), m_mainline, name, notes, authors, reviewers, m_newReviewID))
+        QDialog::accept();
+}
+
+bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                               const QString& name, const QString& notes,
+                                               const CAdvDynamicArray& authors, const CAdvDynamicArray& reviewers,
+                                               uint32_t& newID) {
+    if (name.isEmpty()) return Refuse(CZQString("You must enter a valid name for the code review."), parent);
+    if (notes.length() >= kNotesLimit) {
+        CZQString text;
+        text.Format(64, "Notes must be less than %d characters long.", kNotesLimit);
+        return Refuse(text, parent);
+    }
+    if (authors.GetCount() == 0) return Refuse(CZQString("You must select an author for the code review."), parent);
+    if (!doc) return true;
+    CMOXCodeReview review;
+    review.m_name = CZQStringFromQString(name);
+    review.m_notes = CZQStringFromQString(notes);
+    review.m_authors = authors;
+    review.m_reviewers = reviewers;
+    CMOXComms* comms = doc->Comms();
+    uint32_t created = kNoReview;
+    const uint8_t status = comms->CreateCodeReview(mainline, review, created);
+    if (status == kCmdStatusOK) {
+        newID = created;
+        return true;
+    }
+    const CZQString why = comms->GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString("Error creating code review: "), parent, g_ppixmapCodeReviewCreate,
+                        why.IsEmpty() ? nullptr : &why);
+    return false;
+}
+
+void CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator() {
+    CMOXOperationDialogs::SetCodeReviewCreator(
+        [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& notes, uint32_t& id) {
+            CMOXCodeReviewCreateDlg dialog(parent, doc, mainline);
+            dialog.SetDefaultCreationNotes(ToQString(notes));
+            dialog.ForceCurrentUserAsAuthor();
+            if (dialog.exec() != QDialog::Accepted) return false;
+            id = dialog.GetNewCodeReviewID();
+            return true;
+        });
+}

@@ -1,0 +1,84 @@
+// CMOXCodeReviewDetailsPane: the properties of one code review (name,
+// status, due date, authors, reviewers, notes) as an embeddable pane. It
+// never talks to the server: the users come from the connection's cache.
+// Hosts read what was typed straight from the controls: the name edit's
+// text, the selected ids of the two boxes, and the plain text of the notes
+// editor on the visible page.
+//
+// Built so far: the create mode (0), with the name editable, the status row
+// hidden, the current user the only author and the notes-only page. Other
+// modes are stored and leave the controls as they are.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include <QWidget>
+
+class CMOXClientDoc;
+class CMOXTreeView;
+class CQtLengthValidator;
+class CVRQMultiFunctionComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+
+class CMOXCodeReviewDetailsPane : public QWidget {
+    Q_OBJECT
+
+public:
+    enum ViewMode : int32_t { kCreate = 0, kEdit = 1, kView = 2, kCreateWithTabs = 3, kViewWithTabs = 5 };
+    static constexpr int kMaxNameLength = 255;
+    static constexpr uint32_t kNoUser = 0xFFFFFFFFu;
+    // The user list's reserved pseudo-user, never offered.
+    static constexpr uint32_t kPseudoUser = 0xFFFFFFFBu;
+
+    explicit CMOXCodeReviewDetailsPane(QWidget* parent);
+    ~CMOXCodeReviewDetailsPane() override;
+
+    // A null document ends here: no users, no mode.
+    void Init(CMOXClientDoc* doc, int32_t mode);
+    void SetViewMode(int32_t mode);
+    int32_t GetViewMode() const { return m_viewMode; }
+    void SetNotesToPane(const QString& text);
+    // The current user's entry disabled in both boxes: kept as author,
+    // never a reviewer. Nothing without a document.
+    void ForceCurrentUserAsAuthor();
+    // Inactive users that are not selected leave each box.
+    void HideInactiveUsers();
+    // The notes editor of the page shown.
+    QTextEdit* VisibleNotesEditor() const;
+
+    QLabel* m_labelName = nullptr;
+    QLineEdit* m_editName = nullptr;
+    QLabel* m_labelStatus = nullptr;
+    QLabel* m_labelStatusValue = nullptr;
+    QLabel* m_labelDueDate = nullptr;
+    QLabel* m_labelDueDateValue = nullptr;
+    QLabel* m_labelAuthors = nullptr;
+    CVRQMultiFunctionComboBox* m_comboAuthors = nullptr;
+    QLabel* m_labelReviewers = nullptr;
+    CVRQMultiFunctionComboBox* m_comboReviewers = nullptr;
+    QStackedWidget* m_stackDetails = nullptr;
+    QWidget* m_pageNotesOnly = nullptr;
+    QWidget* m_pageFull = nullptr;
+    QLabel* m_labelNotes = nullptr;
+    QTextEdit* m_editNotes = nullptr;
+    QTabWidget* m_tabwidgetDetails = nullptr;
+    QTextEdit* m_editNotesFull = nullptr;
+    CMOXTreeView* m_treeviewFiles = nullptr;
+    CMOXTreeView* m_treeviewHistory = nullptr;
+
+private:
+    void BuildForm();
+    void FillUsers();
+    uint32_t CurrentUserId() const;
+    void SetStatusRowVisible(bool visible);
+
+    CMOXClientDoc* m_doc = nullptr;
+    CQtLengthValidator* m_nameValidator = nullptr;
+    std::set<uint32_t> m_inactiveUsers;
+    int32_t m_viewMode = kCreate;
+};
