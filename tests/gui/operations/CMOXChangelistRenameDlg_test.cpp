@@ -20,6 +20,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
@@ -72,10 +73,17 @@ struct AttachStandIn {
             branch = request.branch.GetSafeStringPtr();
             request.attachActions->AddAttachActionToList(new CMOXAttachAction(0xFFFFFFFFu, openings, "Main"));
             request.fixActions->AddFixDefectActionToList(new CMOXFixDefectAction());
+            if (external) {
+                auto* attachment = new CMOXExternalIssueAttachment();
+                attachment->m_connectionName = "Nowhere";
+                attachment->m_issueID = "N-1";
+                request.externalAttachments->AddIssueAttachmentToList(attachment);
+            }
             return CMOXAttachOutcome::kAccepted;
         });
     }
     ~AttachStandIn() { CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener()); }
+    bool external = false;  // each opening also adds an external issue
     int openings = 0;
     std::vector<std::string> shownPaths;
     std::string branch;
@@ -259,6 +267,45 @@ private slots:
             QCOMPARE(fixes->GetCount(), 2u);
             QVERIFY(!dialog.GetNewChangelistAttachActions());
             QVERIFY(!dialog.GetNewChangelistFixDefectActions());
+        }
+    }
+
+    // The external issues chosen go to the plug-in for the new changelist
+    // once it exists; the one it refuses is reported and the changelist
+    // stands. Rejected: nothing goes.
+    void externalAttachments() {
+        for (const bool cancel : {false, true}) {
+            Session s({});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+            AttachStandIn attach;
+            attach.external = true;
+            Dialog dialog(&s.doc, "Main", nullptr, "Main", true, nullptr);
+            dialog.m_editName->setText("external");
+            tmoxqtest::Driver driver({});
+            const QStringList shown = driver.Run([&] {
+                dialog.m_buttonAttach->click();
+                if (cancel)
+                    dialog.reject();
+                else
+                    dialog.accept();
+            });
+            QCOMPARE(dialog.result(), cancel ? 0 : 1);
+            if (cancel) {
+                QVERIFY(shown.isEmpty());
+                QCOMPARE(s.record.Count(CMOXRequestExternalIssueProcessAttachments::kType), size_t(0));
+                continue;
+            }
+            QCOMPARE(shown, QStringList{"Jira reported the following error when trying to attach to N-1 on Nowhere:"
+                                        "\n\nNot allowed to attach to external issue ID."});
+            uint32_t id = 0;
+            QVERIFY(ServerChangelists(s, &id) == std::vector<std::string>{"external|Main"});
+            CMOXRequestExternalIssueProcessAttachments sent;
+            QVERIFY(s.record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+            QCOMPARE(sent.m_changelist, id);
+            QCOMPARE(sent.m_branch, CZQString("Main"));
+            QVERIFY(sent.m_attachments.Get() && sent.m_attachments.Get()->GetCount() == 1);
         }
     }
 
