@@ -18,6 +18,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
@@ -149,6 +150,24 @@ private slots:
                                                                Array({}), id));
         });
         QCOMPARE(shown, QStringList{"You must enter a valid name for the code review."});
+    }
+
+    // Locking the current user in disables ann's entry in both boxes (she
+    // stays the author, can't be a reviewer); the others stay choosable.
+    void lockedInAuthor() {
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        for (bool forced : {false, true}) {
+            CMOXCodeReviewCreateDlg dialog(nullptr, &s.doc, "Main");
+            if (forced) dialog.ForceCurrentUserAsAuthor();
+            std::string enabled;
+            for (CVRQMultiFunctionComboBox* box :
+                 {dialog.m_paneDetails->m_comboAuthors, dialog.m_paneDetails->m_comboReviewers})
+                for (uint32_t id : {kAnn, kBob})
+                    enabled += box->itemModel()->findByData(id).flags().testFlag(Qt::ItemIsEnabled) ? "1" : "0";
+            QCOMPARE(QString::fromStdString(enabled), QString(forced ? "0101" : "1111"));
+        }
     }
 
     // The name edit keeps at most 255 of the characters typed.
