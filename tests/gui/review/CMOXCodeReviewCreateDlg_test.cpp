@@ -18,12 +18,14 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXUserDetail.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -35,6 +37,7 @@ using Session = tmoxqtest::OperationSession;
 
 constexpr uint32_t kAnn = 2;
 constexpr uint32_t kCarl = 3;
+constexpr uint32_t kDana = 4;
 constexpr uint32_t kBob = 5;
 
 std::string Ids(const CAdvDynamicArray& ids) {
@@ -167,6 +170,30 @@ private slots:
                 for (uint32_t id : {kAnn, kBob})
                     enabled += box->itemModel()->findByData(id).flags().testFlag(Qt::ItemIsEnabled) ? "1" : "0";
             QCOMPARE(QString::fromStdString(enabled), QString(forced ? "0101" : "1111"));
+        }
+    }
+
+    // The boxes list the server's users: one marked for deletion is left
+    // out, an inactive one is listed but hidden while not selected.
+    void usersOffered() {
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const auto users = s.doc.ClientCache()->GetUserSummaryList(nullptr, false);
+        QVERIFY(users);
+        for (CMOXUserDetail* user : *users) {
+            if (user->GetDBRecordID() == kCarl) user->SetMarkedForDeletion(true);
+            if (user->GetDBRecordID() == kDana) user->m_active = false;
+        }
+        CMOXCodeReviewCreateDlg dialog(nullptr, &s.doc, "Main");
+        for (CVRQMultiFunctionComboBox* box :
+             {dialog.m_paneDetails->m_comboAuthors, dialog.m_paneDetails->m_comboReviewers}) {
+            std::string shown;
+            for (uint32_t id : {kAnn, kCarl, kDana, kBob}) {
+                const QModelIndex entry = box->itemModel()->findByData(id);
+                shown += !entry.isValid() ? "-" : entry.data(kVRQComboVisibleRole).toBool() ? "v" : "h";
+            }
+            QCOMPARE(QString::fromStdString(shown), QString("v-hv"));
         }
     }
 
