@@ -21,6 +21,7 @@
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 
@@ -140,6 +141,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     QCoreApplication::addLibraryPath(ToQString(folder));
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
+    CMOXCreateLabelDlg::RegisterAsLabelCreator();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

@@ -213,13 +213,9 @@ CMOXSourceViewController::CMOXSourceViewController(CMOXBranchRepoFileModelManage
                                                    CMOXBranchComboBox* branchCombo, CMOXBranchTreeView* branchTree,
                                                    CMOXRepoTreeView* repoTree, CMOXSourceFileListView* fileList,
                                                    CMOXSourceView* view, QObject* parent)
-    : CMOXCommonBranchRepoFileViewController(manager, branchTree, repoTree, fileList, parent), m_sourceView(view) {
+    : CMOXCommonBranchRepoFileViewController(manager, branchTree, repoTree, fileList, branchCombo, parent),
+      m_sourceView(view) {
     if (branchTree) branchTree->SetViewController(this, nullptr);
-    if (branchCombo) {
-        branchCombo->SetViewController(this);
-        branchCombo->SetModel(GetBranchProxy());
-        if (branchTree) branchCombo->SetItemSelectionModel(branchTree->selectionModel());
-    }
 }
 
 void CMOXSourceViewController::UndoRecursiveSettingIfNeeded(bool branchChanged) {

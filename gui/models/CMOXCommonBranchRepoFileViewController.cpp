@@ -7,6 +7,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -57,6 +58,28 @@ CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
     if (auto* repoView = qobject_cast<CMOXRepoTreeView*>(repoTreeView)) repoView->SetViewController(this);
     if (m_fileListView) m_fileListView->SetViewController(this);
     if (m_manager) m_manager->RegisterViewController(this);
+}
+
+CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
+    CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView, CMOXTreeView* repoTreeView,
+    CMOXSourceFileListView* fileListView, CMOXBranchComboBox* branchCombo, QObject* parent)
+    : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, repoTreeView, fileListView, parent) {
+    if (!branchCombo) return;
+    branchCombo->SetViewController(this);
+    if (m_branchTreeView) {
+        branchCombo->SetModel(m_branchProxy);
+        branchCombo->SetItemSelectionModel(m_branchTreeView->selectionModel());
+        return;
+    }
+    if (!m_manager) return;
+    // The manager gives a proxy only to a controller with a branch view, and
+    // the combo's tree exists only once it has its model.
+    auto* proxy = new CMOXBranchTreeSortFilterModel;
+    proxy->setSourceModel(m_manager->GetBranchTreeModel());
+    SetBranchData(proxy, QModelIndex());
+    branchCombo->SetModel(proxy);
+    m_branchTreeView = branchCombo->GetTree();
+    ConnectBranchSelection(true);
 }
 
 CMOXCommonBranchRepoFileViewController::~CMOXCommonBranchRepoFileViewController() {

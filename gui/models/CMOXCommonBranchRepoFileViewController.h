@@ -36,6 +36,7 @@
 #include "gui/models/MOXCmdStatusMetaType.h"
 
 class CMOXBranch;
+class CMOXBranchComboBox;
 class CMOXBranchRepoFileModelManager;
 class CMOXBranchTemplate;
 class CMOXBranchTreeModel;
@@ -71,6 +72,12 @@ public:
     CMOXCommonBranchRepoFileViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView,
                                            CMOXTreeView* repoTreeView, CMOXSourceFileListView* fileListView,
                                            QObject* parent = nullptr);
+    // With a branch combo, which is told that this is its controller: it
+    // shows the branch tree view's branches and shares its selection, or,
+    // without a branch tree view, its drop-down tree is the branch view.
+    CMOXCommonBranchRepoFileViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView,
+                                           CMOXTreeView* repoTreeView, CMOXSourceFileListView* fileListView,
+                                           CMOXBranchComboBox* branchCombo, QObject* parent);
     ~CMOXCommonBranchRepoFileViewController() override;
 
     CMOXBranchRepoFileModelManager* GetModelManager() const { return m_manager; }

@@ -1,0 +1,293 @@
+#include "gui/operations/CMOXCreateLabelDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXBranchBrowser.h"
+#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXBranch.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CreateLabel", text); }
+
+constexpr int kMaxTextLength = 255;
+const char kNewLabelPlaceholder[] = "<New label>";
+const char kErrorPrefix[] = "Error creating label: ";
+
+}  // namespace
+
+// ---------------------------------------------------------------- form
+
+void Ui_CreateLabel::setupUi(QDialog* dialog) {
+    dialog->setObjectName(QStringLiteral("CreateLabel"));
+    dialog->resize(380, 200);
+    dialog->setSizeGripEnabled(true);
+    vboxLayout = new QVBoxLayout(dialog);
+    gridLayoutFields = new QGridLayout();
+    auto field = [dialog](const char* name, const char* description) {
+        auto* edit = new QLineEdit(dialog);
+        edit->setAccessibleName(Tr(name));
+        edit->setAccessibleDescription(Tr(description));
+        return edit;
+    };
+    m_editName = field("label name editable text", "enter label name");
+    m_labelName = new QLabel(dialog);
+    m_labelName->setBuddy(m_editName);
+    m_editDescription = field("label description editable text", "enter label description");
+    m_labelDescription = new QLabel(dialog);
+    m_labelDescription->setBuddy(m_editDescription);
+    gridLayoutFields->addWidget(m_labelName, 0, 0);
+    gridLayoutFields->addWidget(m_editName, 0, 1);
+    gridLayoutFields->addWidget(m_labelDescription, 1, 0);
+    gridLayoutFields->addWidget(m_editDescription, 1, 1);
+    vboxLayout->addLayout(gridLayoutFields);
+
+    m_groupScope = new QGroupBox(dialog);
+    gridLayoutScope = new QGridLayout(m_groupScope);
+    m_radioScopeMainline = new QRadioButton(m_groupScope);
+    m_radioScopeMainline->setAccessibleName(Tr("Mainline radio button"));
+    m_radioScopeMainline->setAccessibleDescription(Tr("Mainline"));
+    m_editMainline = new QLineEdit(m_groupScope);
+    m_editMainline->setAccessibleName(Tr("mainline editable text"));
+    m_editMainline->setAccessibleDescription(Tr("enter mainline"));
+    m_radioScopeBranch = new QRadioButton(m_groupScope);
+    m_radioScopeBranch->setAccessibleName(Tr("branch check box"));
+    m_radioScopeBranch->setAccessibleDescription(Tr("branch "));
+    m_comboBranch = new CMOXBranchComboBox(m_groupScope);
+    m_comboBranch->setAccessibleName(Tr("branch combo box"));
+    m_comboBranch->setAccessibleDescription(Tr("branch"));
+    m_comboBranch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_buttonBrowseBranches = new QPushButton(m_groupScope);
+    m_buttonBrowseBranches->setAutoDefault(true);
+    m_buttonBrowseBranches->setAccessibleName(Tr("browse branches push button"));
+    m_buttonBrowseBranches->setAccessibleDescription(Tr("browse branches"));
+    gridLayoutScope->addWidget(m_radioScopeMainline, 0, 0);
+    gridLayoutScope->addWidget(m_editMainline, 0, 1, 1, 2);
+    gridLayoutScope->addWidget(m_radioScopeBranch, 1, 0);
+    gridLayoutScope->addWidget(m_comboBranch, 1, 1);
+    gridLayoutScope->addWidget(m_buttonBrowseBranches, 1, 2);
+    vboxLayout->addWidget(m_groupScope);
+
+    hboxLayoutButtons = new QHBoxLayout();
+    m_checkHidden = new QCheckBox(dialog);
+    m_checkHidden->setAccessibleName(Tr("Hidden check box"));
+    m_checkHidden->setAccessibleDescription(Tr("Hidden "));
+    m_buttonOK = new QPushButton(dialog);
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAccessibleName(Tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(Tr("Save changes to create label"));
+    m_buttonCancel = new QPushButton(dialog);
+    m_buttonCancel->setAccessibleName(Tr("cancel  push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to create label"));
+    hboxLayoutButtons->addWidget(m_checkHidden);
+    hboxLayoutButtons->addStretch(1);
+    hboxLayoutButtons->addWidget(m_buttonOK);
+    hboxLayoutButtons->addWidget(m_buttonCancel);
+    vboxLayout->addLayout(hboxLayoutButtons);
+
+    QWidget::setTabOrder(m_editName, m_editDescription);
+    QWidget::setTabOrder(m_editDescription, m_radioScopeMainline);
+    QWidget::setTabOrder(m_radioScopeMainline, m_editMainline);
+    QWidget::setTabOrder(m_editMainline, m_radioScopeBranch);
+    QWidget::setTabOrder(m_radioScopeBranch, m_comboBranch);
+    QWidget::setTabOrder(m_comboBranch, m_buttonBrowseBranches);
+    QWidget::setTabOrder(m_buttonBrowseBranches, m_checkHidden);
+    QWidget::setTabOrder(m_checkHidden, m_buttonOK);
+    QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
+    retranslateUi(dialog);
+}
+
+void Ui_CreateLabel::retranslateUi(QDialog* dialog) {
+    dialog->setWindowTitle(Tr("Create Label"));
+    dialog->setAccessibleName(Tr("Create label dialog"));
+    dialog->setAccessibleDescription(Tr("Use this dialog to create label"));
+    m_labelName->setText(Tr("Label name:"));
+    m_labelDescription->setText(Tr("Label description:"));
+    m_groupScope->setTitle(Tr("Label Scope"));
+    m_radioScopeMainline->setText(Tr("Mainline:"));
+    m_radioScopeBranch->setText(Tr("Branch:"));
+    m_buttonBrowseBranches->setText(Tr("Browse..."));
+    m_checkHidden->setText(Tr("Hidden"));
+    m_buttonOK->setText(Tr("OK"));
+    m_buttonCancel->setText(Tr("Cancel"));
+}
+
+// ---------------------------------------------------------------- dialog
+
+CMOXCreateLabelDlg::CMOXCreateLabelDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                       const CZQString& branch, bool fixedBranch, uint32_t /*labelId*/,
+                                       uint32_t /*branchId*/)
+    : CMOXDialog(doc, kMOXDialogType_CreateLabel, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_mainline(mainline), m_branch(branch), m_fixedBranch(fixedBranch), m_givenBranch(branch) {
+    setModal(true);
+    setupUi(this);
+    InitializeCtrls();
+}
+
+CMOXCreateLabelDlg::~CMOXCreateLabelDlg() = default;
+
+bool CMOXCreateLabelDlg::CreateLabelForFiles(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                             const CZQString& branch, uint32_t& id, CZQString& name) {
+    CMOXCreateLabelDlg dialog(doc, parent, mainline, branch, true);
+    if (branch.IsEmpty()) {
+        dialog.SetMainlineScope(true);
+        dialog.SetOnlyMainlineScopeAllowed();
+    }
+    if (dialog.exec() != Accepted) return false;
+    id = dialog.GetNewLabelID();
+    name = dialog.GetLabelName();
+    return true;
+}
+
+void CMOXCreateLabelDlg::RegisterAsLabelCreator() {
+    CMOXOperationDialogs::SetLabelCreator(&CMOXCreateLabelDlg::CreateLabelForFiles);
+}
+
+void CMOXCreateLabelDlg::InitializeCtrls() {
+    setWindowTitle(Tr("Create Label"));
+    if (g_ppixmapCreateLabel) setWindowIcon(*g_ppixmapCreateLabel);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* button : {m_buttonBrowseBranches, m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
+    m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxTextLength);
+    m_editName->setValidator(m_validator);
+    m_editDescription->setValidator(m_validator);
+    m_editMainline->setText(ToQString(m_mainline));
+    SetQtWidgetReadOnly(m_editMainline, QApplication::palette().color(QPalette::Disabled, QPalette::Base), true);
+    InitializeBranchControls();
+    if (m_fixedBranch) {
+        m_comboBranch->setEnabled(false);
+        m_buttonBrowseBranches->setEnabled(false);
+    }
+    m_radioScopeBranch->setChecked(true);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCreateLabelDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonBrowseBranches, &QPushButton::clicked, this, &CMOXCreateLabelDlg::slotBrowse);
+    m_fixedHeight = true;
+}
+
+void CMOXCreateLabelDlg::InitializeBranchControls() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (doc) {
+        m_branchController = std::make_unique<CMOXCommonBranchRepoFileViewController>(
+            &doc->ClientCache()->GetModelManager(), nullptr, nullptr, nullptr, m_comboBranch, nullptr);
+        m_branchController->SetBranchTreeViewFilterMainline(m_mainline);
+        // Hidden branches shown, snapshots kept, only the mainline's branches.
+        m_branchController->SetBranchTreeViewFilterOptions(true, false, true, true, false, false);
+    }
+    m_comboBranch->SetDisplayCurrentAsSelected(true);
+    if (m_comboBranch->GetTree()) m_comboBranch->GetTree()->SetDefaultSelection();
+    m_branchBrowser = new CMOXBranchBrowser(this, doc, nullptr);
+    m_branchBrowser->SetCurrentMainline(m_mainline);
+    m_branchBrowser->SetFilterOptions(true, false, true, true, false, false);
+    m_comboBranch->SetSelectedBranch(m_branch, m_mainline, true, false);
+}
+
+void CMOXCreateLabelDlg::SetLabelHidden(bool hidden) { m_checkHidden->setChecked(hidden); }
+
+void CMOXCreateLabelDlg::SetDescription(const CZQString& description) {
+    m_editDescription->setText(ToQString(description));
+}
+
+void CMOXCreateLabelDlg::SetBranchScope(uint32_t /*branchId*/, const CZQString& branchName) {
+    m_branch = m_givenBranch = branchName;
+    m_comboBranch->SetSelectedBranch(m_branch, m_mainline, true, false);
+    m_radioScopeBranch->setChecked(true);
+}
+
+void CMOXCreateLabelDlg::SetMainlineScope(bool on) { m_radioScopeMainline->setChecked(on); }
+
+void CMOXCreateLabelDlg::SetOnlyMainlineScopeAllowed() {
+    m_radioScopeBranch->setEnabled(false);
+    m_comboBranch->setEnabled(false);
+    m_buttonBrowseBranches->setEnabled(false);
+}
+
+bool CMOXCreateLabelDlg::GetMainlineScope() const { return m_radioScopeMainline->isChecked(); }
+
+CZQString CMOXCreateLabelDlg::GetBranchName() const {
+    if (GetMainlineScope()) return CZQString();
+    std::unique_ptr<CMOXBranch> branch(m_comboBranch->GetSelectedBranch());
+    return branch ? branch->m_name : CZQString();
+}
+
+void CMOXCreateLabelDlg::slotBrowse() {
+    std::unique_ptr<CMOXBranch> current(m_comboBranch->GetSelectedBranch());
+    if (!current || !m_branchBrowser) return;
+    m_branchBrowser->setWindowTitle(Tr("Tavrin MOX Branch Browser"));
+    m_branchBrowser->SetSelectedBranch(current->m_name, current->GetMainlineName(), true);
+    if (m_branchBrowser->exec() != Accepted) return;
+    std::unique_ptr<CMOXBranch> chosen(m_branchBrowser->GetSelectedBranch());
+    if (!chosen) return;
+    m_branch = chosen->m_name;
+    CZQString mainline = chosen->m_name;
+    if (!chosen->m_rootRepositoryPath.IsEmpty()) GetRootFromRepoPath(chosen->m_rootRepositoryPath, mainline);
+    m_comboBranch->SetSelectedBranch(m_branch, mainline, true, false);
+}
+
+CZQString CMOXCreateLabelDlg::SelectedBranchText() const {
+    std::unique_ptr<CMOXBranch> branch(m_comboBranch->GetSelectedBranch());
+    return branch ? branch->m_name : CZQStringFromQString(m_comboBranch->currentText());
+}
+
+bool CMOXCreateLabelDlg::CheckBranch(const CZQString& selected) {
+    if (!m_fixedBranch || !m_radioScopeBranch->isChecked() || selected.BeginsWith(m_givenBranch, false)) return true;
+    VRMessageBox(CZQString("A label scoped to a different branch may not be added onto a file."), this,
+                 QMessageBox::Warning);
+    return false;
+}
+
+bool CMOXCreateLabelDlg::CheckName() {
+    const char* refusal = nullptr;
+    if (m_name.IsEmpty())
+        refusal = "The label must have a name.";
+    else if (m_name.Compare(kNewLabelPlaceholder, true) == 0)
+        refusal = "The label may not be named <New label>.";
+    if (!refusal) return true;
+    VRMessageBox(CZQString(refusal), this, QMessageBox::Warning);
+    return false;
+}
+
+void CMOXCreateLabelDlg::accept() {
+    const CZQString selected = SelectedBranchText();
+    if (!CheckBranch(selected)) return;
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return;
+    m_name = CZQStringFromQString(m_editName->text());
+    m_name.StripWhiteSpace();
+    m_description = CZQStringFromQString(m_editDescription->text());
+    m_description.StripWhiteSpace();
+    m_branch = m_radioScopeBranch->isChecked() ? selected : CZQString();
+    m_mainline = CZQStringFromQString(m_editMainline->text());
+    m_hidden = m_checkHidden->isChecked();
+    m_newLabelId = kNewLabelID;
+    if (!CheckName()) return;
+    const uint8_t status = comms->UpdateLabel(m_name, m_description, m_mainline, m_branch, m_hidden, m_newLabelId,
+                                              true, false, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    const CZQString why = comms->GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this, nullptr, &why);
+    if (status == kCmdStatusOK) QDialog::accept();
+}

@@ -1,0 +1,125 @@
+// CMOXCreateLabelDlg: creates one label of a mainline on the server, scoped
+// to the whole mainline or to one branch of it, with a description and a
+// hidden flag. OK checks the input (a fixed branch keeps a branch scope on
+// that branch; a name is required and may not be the "<New label>"
+// placeholder), sends one update-label request with the new-label flag set
+// and closes as accepted only when the server made the label; the new
+// label's record id and name as sent are then the caller's to read. A failed
+// request leaves the dialog open with what the user entered.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+
+class CMOXBranchBrowser;
+class CMOXBranchComboBox;
+class CMOXCommonBranchRepoFileViewController;
+class CVRLineEditValidator;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+class Ui_CreateLabel {
+public:
+    void setupUi(QDialog* dialog);
+    void retranslateUi(QDialog* dialog);
+
+    QVBoxLayout* vboxLayout = nullptr;
+    QGridLayout* gridLayoutFields = nullptr;
+    QLabel* m_labelName = nullptr;
+    QLineEdit* m_editName = nullptr;
+    QLabel* m_labelDescription = nullptr;
+    QLineEdit* m_editDescription = nullptr;
+    QGroupBox* m_groupScope = nullptr;
+    QGridLayout* gridLayoutScope = nullptr;
+    QRadioButton* m_radioScopeMainline = nullptr;
+    QLineEdit* m_editMainline = nullptr;
+    QRadioButton* m_radioScopeBranch = nullptr;
+    CMOXBranchComboBox* m_comboBranch = nullptr;
+    QPushButton* m_buttonBrowseBranches = nullptr;
+    QHBoxLayout* hboxLayoutButtons = nullptr;
+    QCheckBox* m_checkHidden = nullptr;
+    QPushButton* m_buttonOK = nullptr;
+    QPushButton* m_buttonCancel = nullptr;
+};
+
+namespace Ui {
+class CreateLabel : public Ui_CreateLabel {};
+}  // namespace Ui
+
+class CMOXCreateLabelDlg : public CMOXDialog, public Ui::CreateLabel {
+    Q_OBJECT
+
+public:
+    static constexpr uint32_t kNewLabelID = 0xFFFFFFFFu;
+
+    // fixedBranch: the branch cannot be changed and a branch scope must lie
+    // on it. The two trailing numbers are taken for the callers' sake and
+    // play no part.
+    CMOXCreateLabelDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                       bool fixedBranch, uint32_t labelId = 0xFFFFFFFFu, uint32_t branchId = 0xFFFFFFFFu);
+    ~CMOXCreateLabelDlg() override;
+
+    // The opener of the dialogs that label files: the branch fixed, and
+    // without a branch only mainline scope. True with the new label's id
+    // and name when it was created.
+    static bool CreateLabelForFiles(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                    const CZQString& branch, uint32_t& id, CZQString& name);
+    // Makes CreateLabelForFiles the label creator of CMOXOperationDialogs.
+    static void RegisterAsLabelCreator();
+
+    // Presets, before exec.
+    void SetLabelHidden(bool hidden);
+    void SetDescription(const CZQString& description);
+    void SetBranchScope(uint32_t branchId, const CZQString& branchName);
+    void SetMainlineScope(bool on);
+    void SetOnlyMainlineScopeAllowed();
+
+    bool GetMainlineScope() const;
+    // Empty while Mainline is checked or when the combo selects no branch.
+    CZQString GetBranchName() const;
+
+    // After exec returned 1.
+    uint32_t GetNewLabelID() const { return m_newLabelId; }
+    const CZQString& GetLabelName() const { return m_name; }
+
+    CMOXBranchBrowser* GetBranchBrowser() const { return m_branchBrowser; }
+
+public slots:
+    void accept() override;
+    void slotBrowse();
+
+protected:
+    virtual void InitializeCtrls();
+
+private:
+    void InitializeBranchControls();
+    // The combo's selected branch, else its current text.
+    CZQString SelectedBranchText() const;
+    // Refusals before anything is sent; false after the message.
+    bool CheckBranch(const CZQString& selected);
+    bool CheckName();
+
+    CZQString m_mainline;
+    CZQString m_branch;
+    bool m_fixedBranch;
+    // The branch a fixed branch scope must lie on: the one given, kept when
+    // a failed request leaves another in m_branch.
+    CZQString m_givenBranch;
+    CZQString m_name;
+    CZQString m_description;
+    bool m_hidden = false;
+    uint32_t m_newLabelId = kNewLabelID;
+    CVRLineEditValidator* m_validator = nullptr;
+    std::unique_ptr<CMOXCommonBranchRepoFileViewController> m_branchController;
+    CMOXBranchBrowser* m_branchBrowser = nullptr;
+};
