@@ -2,7 +2,8 @@
 // or the mainline scope (what the server holds afterwards), the refusals
 // before anything is sent, the 255-character fields, a failed request that
 // keeps the dialog open (and a fixed branch still checked on the next try),
-// Browse, the opener of the file-labelling dialogs and a picture.
+// the presets, Browse, the opener of the file-labelling dialogs, the saved
+// size and a picture.
 #include "gui/operations/CMOXCreateLabelDlg.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestLabel.h"
@@ -121,6 +123,24 @@ private slots:
             QVERIFY2(dialog.GetNewLabelID() != CMOXCreateLabelDlg::kNewLabelID, row.name);
             QCOMPARE(s.Held(row.label), row.held + std::to_string(dialog.GetNewLabelID()));
         }
+    }
+
+    // The duplicating caller's presets: hidden flag, description and another
+    // branch of the mainline, on which the fixed branch scope then lies.
+    void presetsOfADuplicate() {
+        Logged s;
+        QVERIFY(s.ok);
+        CMOXCreateLabelDlg dialog(&s.doc, nullptr, "Main", "Dev", true);
+        dialog.SetLabelHidden(true);
+        dialog.SetDescription("copied");
+        dialog.SetMainlineScope(true);
+        dialog.SetBranchScope(1001, "Devel");
+        QVERIFY(!dialog.GetMainlineScope());
+        QCOMPARE(ToQString(dialog.GetBranchName()), QString("Devel"));
+        dialog.m_editName->setText("Copy");
+        QCOMPARE(Accept(dialog), QStringList());
+        QCOMPARE(dialog.result(), 1);
+        QCOMPARE(s.Held("Copy"), "Devel|copied|hidden|" + std::to_string(dialog.GetNewLabelID()));
     }
 
     // Each refusal shows its text, sends nothing and leaves the dialog open.
@@ -249,12 +269,29 @@ private slots:
         }
         Logged s;
         QVERIFY(s.ok);
-        tmoxqtest::Driver cancel({tmoxqtest::On<CMOXCreateLabelDlg>([](CMOXCreateLabelDlg& d) { d.reject(); })});
+        tmoxqtest::Driver cancel(
+            {tmoxqtest::On<CMOXCreateLabelDlg>([](CMOXCreateLabelDlg& d) { d.m_buttonCancel->click(); })});
         uint32_t id = 7;
         CZQString name;
         bool made = true;
         cancel.Run([&] { made = CMOXOperationDialogs::CreateLabel(&s.doc, nullptr, "Main", "Dev", id, name); });
         QVERIFY(!made && id == 7 && s.Sent() == 0);
+    }
+
+    // The saved size comes back at the first show (the height fixed to the
+    // minimum size hint) and is written at every hide.
+    void layoutRestoredAndSaved() {
+        Logged s;
+        QVERIFY(s.ok);
+        CMOXDialogConfigurationManager& layouts = s.doc.GetDialogConfigurationManager();
+        QVERIFY(layouts.SetSavedConfiguration(kMOXDialogType_CreateLabel, CZQString("0|600,900|")));
+        CMOXCreateLabelDlg dialog(&s.doc, nullptr, "Main", "Dev", true);
+        dialog.show();
+        QCOMPARE(dialog.width(), 600);
+        QCOMPARE(dialog.height(), dialog.minimumSizeHint().height());
+        dialog.hide();
+        QCOMPARE(ToQString(layouts.GetSavedConfiguration(kMOXDialogType_CreateLabel)),
+                 QString("0|600,%1|").arg(dialog.height()));
     }
 
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
