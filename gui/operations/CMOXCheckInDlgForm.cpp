@@ -30,6 +30,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -526,10 +527,6 @@ void CMOXCheckInDlg::slotDoDiff() {
     CZQString folder = file->GetCheckoutWorkDir() ? *file->GetCheckoutWorkDir() : file->m_checkoutLocation;
     if (folder.IsEmpty() && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir())
         folder = *m_repositoryItem->GetCheckoutWorkDir();
-    std::string local = folder.GetSafeStringPtr();
-    while (local.size() > 1 && local.back() == '/') local.pop_back();
-    local += "/";
-    local += file->m_name.GetSafeStringPtr();
     CZQString serverPath = file->m_repositoryPath;
     serverPath += "/";
     serverPath += file->m_name;
@@ -537,8 +534,9 @@ void CMOXCheckInDlg::slotDoDiff() {
     const std::shared_ptr<CMOXMainlineOptions> options =
         doc->ClientCache()->GetMainlineOptions(MOXMainlineOf(file->m_repositoryPath), true, this);
     if (options) options->GetEncodingForFileType(file->m_fileType, encoding);
-    doc->LaunchDiff(this, m_branch, serverPath, file->m_version, CZQString::fromUTF8(local.c_str()), file->m_fileType,
-                    encoding);
+    CMOXAdvancedDiffDlg diff(doc, m_branch, serverPath, file->m_version, false, folder, false, file->m_fileType,
+                             encoding, this);
+    diff.DoQuickDiff();
     m_editComments->setFocus();
 }
 
