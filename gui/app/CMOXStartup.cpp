@@ -20,6 +20,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
@@ -142,6 +143,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();
+    CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

@@ -28,6 +28,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
@@ -625,6 +626,15 @@ void CMOXAdvancedDiffDlg::enableLocalVersionDiff(const CZQString& currentVersion
 }
 
 void CMOXAdvancedDiffDlg::slotMerge() {}
+
+void CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener() {
+    CMOXOperationDialogs::SetAdvancedDiffOpener([](const CMOXAdvancedDiffRequest& request) {
+        CMOXAdvancedDiffDlg dialog(request.doc, request.branch, request.path, request.version, false,
+                                   request.localFolder, request.merge, request.fileType, request.encoding,
+                                   request.parent);
+        dialog.exec();
+    });
+}
 
 void CMOXAdvancedDiffDlg::slotExternalProcessComplete() {
     if (CMOXClientDoc* doc = GetClientDoc()) doc->KillExternalProcess();

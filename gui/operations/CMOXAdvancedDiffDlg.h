@@ -38,6 +38,8 @@ public:
     void enableLocalVersionDiff(const CZQString& currentVersion, const CZQString& checkedOutVersion);
     // The comparison at once, without showing the dialog.
     void DoQuickDiff();
+    // Opens the dialog modally for the file dialogs' Differences and Merge.
+    static void RegisterAsAdvancedDiffOpener();
     // The directory part's first component.
     static CZQString getBaseMainlineName(const CZQString& repoPath);
 

@@ -1,0 +1,223 @@
+// The advanced diff and merge dialog: the quick diff against the working
+// copy (or its refusal without one), the first side's version choices, the
+// Advanced step through the devserver (the historic versions and branched
+// copies it offers, each compared through the user's tool), the refusals with
+// their texts, the mainline of a path, and a picture.
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidgetItem>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXDiffMergeSettings.h"
+#include "records/MOX_Constants.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+const std::vector<std::string> kSeed = {"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 two\\n",
+                                        "file Main/a.txt text 3 1000 three\\n", "branch Dev Main"};
+
+}  // namespace
+
+class CMOXAdvancedDiffDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener(); }
+    void cleanup() { CMOXOperationDialogs::SetAdvancedDiffOpener({}); }
+
+    // The quick diff compares the given version with the working copy
+    // through the user's tool, the copy left as it is; without a working
+    // directory it refuses with its text and runs nothing.
+    void quickDiffAgainstTheWorkingCopy() {
+        for (bool withFolder : {true, false}) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            const tmoxqtest::ScriptTool tool;
+            tmoxqtest::UseTool(s.doc, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                               tool.Template(" %1 %2"));
+            CMOXAdvancedDiffDlg dialog(&s.doc, "Main", "Main/a.txt", "2", false,
+                                       withFolder ? CZQString::fromUTF8(s.work.path().c_str()) : CZQString(), false,
+                                       kMOXFileTypeText, CZQString(), nullptr);
+            QCOMPARE(dialog.m_radioCopyInWorkingDir->isChecked(), withFolder);
+            QCOMPARE(dialog.m_radioSelectedFile->isChecked(), !withFolder);
+            tmoxqtest::Driver driver({});
+            const QStringList shown = driver.Run([&]() { dialog.DoQuickDiff(); });
+            if (withFolder) {
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+                QVERIFY(tool.Ran());
+                const std::vector<std::string> got = tool.Arguments();
+                QCOMPARE(got.size(), size_t(2));
+                QCOMPARE(got[1], s.work.file("a.txt"));
+                QCOMPARE(tool.FileAt(1), std::string("two\n"));
+                QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+            } else {
+                QCOMPARE(shown, QStringList{"Error: Please select a file."});
+                QVERIFY(!tool.Ran(200));
+            }
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
+        }
+    }
+
+    // A given version hides the version choices; none shows "Current
+    // version" checked and the other disabled, until the local versions
+    // are given: then both are labelled and the checked-out one chosen.
+    void versionChoices() {
+        CMOXAdvancedDiffDlg given(nullptr, "Main", "Main/a.txt", "4", false, CZQString(), false, kMOXFileTypeText,
+                                  CZQString(), nullptr);
+        QVERIFY(given.m_radioVersionCurrent->isHidden());
+        QVERIFY(given.m_radioVersionCheckedOut->isHidden());
+        QVERIFY(!given.m_editVersion->isHidden());
+        QCOMPARE(given.m_editVersion->text(), QString("4"));
+        CMOXAdvancedDiffDlg none(nullptr, "Main", "Main/a.txt", CZQString(), false, CZQString(), false,
+                                 kMOXFileTypeText, CZQString(), nullptr);
+        QVERIFY(!none.m_radioVersionCurrent->isHidden());
+        QVERIFY(none.m_radioVersionCurrent->isChecked());
+        QVERIFY(!none.m_radioVersionCheckedOut->isEnabled());
+        none.enableLocalVersionDiff("12", "10");
+        QCOMPARE(none.m_radioVersionCurrent->text(), QString("12 (current)"));
+        QCOMPARE(none.m_radioVersionCheckedOut->text(), QString("10 (checked out)"));
+        QVERIFY(none.m_radioVersionCheckedOut->isChecked());
+        QVERIFY(none.m_radioVersionCheckedOut->isEnabled());
+        QVERIFY(none.m_editVersion->isHidden());
+    }
+
+    // Opened through the file dialogs' opener for the Dev copy: Advanced
+    // asks the server and offers the mainline's versions (the second one
+    // chosen) and the mainline's copy; each choice compares that server
+    // version (left) with the first file (right) and the dialog stays open.
+    void advancedSecondSides() {
+        struct Row {
+            const char* name;
+            bool historic;
+            const char* left;
+        };
+        const Row rows[] = {{"historic version", true, "two\n"}, {"branched file", false, "three\n"}};
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const tmoxqtest::ScriptTool tool;
+            tmoxqtest::UseTool(s.doc, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                               tool.Template(" %1 %2"));
+            CMOXAdvancedDiffRequest request;
+            request.doc = &s.doc;
+            request.branch = "Dev";
+            request.path = "Main/a.txt";
+            request.version = "1";
+            request.fileType = kMOXFileTypeText;
+            bool offered = false, open = false;
+            int type = 0;
+            QStringList versions, branched;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                d.m_buttonAdvanced->click();
+                type = int(d.GetDialogType());
+                for (int i = 0; i < d.m_comboHistoricVersion->count(); ++i)
+                    versions << d.m_comboHistoricVersion->itemText(i);
+                for (int i = 0; i < d.m_listBranchedFile->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* item = d.m_listBranchedFile->topLevelItem(i);
+                    branched << item->text(0) + "," + item->text(1) + "," + item->text(2);
+                }
+                offered = d.m_frameAdvancedButton->isHidden() && !d.m_frameAdvanced->isHidden() &&
+                          d.m_comboHistoricVersion->currentText() == "2";
+                (row.historic ? d.m_radioHistoricVersion : d.m_radioBranchedFile)->click();
+                if (d.m_buttonDiff->isEnabled()) d.m_buttonDiff->click();
+                open = d.isVisible();
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { CMOXOperationDialogs::AdvancedDiff(request); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY2(offered, row.name);
+            QCOMPARE(type, 20);
+            QCOMPARE(versions, (QStringList{"1", "2", "3"}));
+            QCOMPARE(branched, QStringList{"Main,3,Main/a.txt"});
+            QVERIFY2(open, row.name);
+            QVERIFY2(tool.Ran(), row.name);
+            QCOMPARE(tool.Arguments().size(), size_t(2));
+            QCOMPARE(tool.FileAt(1), std::string(row.left));
+            QCOMPARE(tool.FileAt(2), std::string("one\n"));
+            QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
+    }
+
+    // Each refusal with its text: Advanced without a document (the choices
+    // stay hidden and cannot be asked for again), a selected file left
+    // empty, a branched row without a file.
+    void refusals() {
+        CMOXAdvancedDiffDlg dialog(nullptr, "Main", "Main/a.txt", "1", false, CZQString(), false, kMOXFileTypeText,
+                                   CZQString(), nullptr);
+        tmoxqtest::Driver advanced({});
+        QStringList shown = advanced.Run([&]() { dialog.slotAdvanced(); });
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error getting file information: "), qPrintable(shown[0]));
+        QVERIFY(dialog.m_frameAdvanced->isHidden());
+        QVERIFY(!dialog.m_buttonAdvanced->isEnabled());
+        QCOMPARE(int(dialog.GetDialogType()), 20);
+
+        dialog.m_radioSelectedFile->click();
+        dialog.m_editSelectedFile->clear();
+        tmoxqtest::Driver selected({});
+        shown = selected.Run([&]() { dialog.m_buttonDiff->click(); });
+        QCOMPARE(shown, QStringList{"Error: Please select a file."});
+
+        auto* item = new QTreeWidgetItem(dialog.m_listBranchedFile);
+        item->setText(0, "Dev");
+        item->setText(1, "2");
+        dialog.m_radioBranchedFile->setEnabled(true);
+        dialog.m_radioBranchedFile->click();
+        QVERIFY(item->isSelected());
+        QVERIFY(dialog.m_buttonDiff->isEnabled());
+        tmoxqtest::Driver branched({});
+        shown = branched.Run([&]() { dialog.m_buttonDiff->click(); });
+        QCOMPARE(shown, QStringList{"Error, please select a branch."});
+    }
+
+    // The mainline of a repository path: the first component of its folder.
+    void baseMainlineName() {
+        struct Row {
+            const char* path;
+            const char* mainline;
+        };
+        const Row rows[] = {{"Main/sub/a.txt", "Main"}, {"Main\\sub\\a.txt", "Main"}, {"Main/a.txt", "Main"},
+                            {"a.txt", ""},          {"/Main/a.txt", ""}};
+        for (const Row& row : rows)
+            QCOMPARE(QString(CMOXAdvancedDiffDlg::getBaseMainlineName(row.path).GetSafeStringPtr()),
+                     QString(row.mainline));
+    }
+
+    // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CMOXAdvancedDiffDlg dialog(&s.doc, "Dev", "Main/a.txt", "1", false, CZQString(), false, kMOXFileTypeText,
+                                   CZQString(), nullptr);
+        dialog.slotAdvanced();
+        dialog.show();
+        QVERIFY(dialog.grab().save(QDir(folder).filePath("advanced-diff.png")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAdvancedDiffDlgTest)
+#include "CMOXAdvancedDiffDlg_test.moc"
