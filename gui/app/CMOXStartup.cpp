@@ -23,6 +23,7 @@
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 
@@ -144,6 +145,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
+    CMOXLabelsDlg::RegisterAsLabelSelector();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

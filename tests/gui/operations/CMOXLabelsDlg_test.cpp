@@ -1,0 +1,328 @@
+// The labels dialog through the devserver: select mode as the file dialogs'
+// label picker (the pick, the refusal of two labels, Add through the label
+// creator), the display filters, and manage mode's delete and toggle hidden
+// with what the server holds afterwards.
+#include "gui/operations/CMOXLabelsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+
+const char kDeleteQuestion[] =
+    "There is no way to retrieve any information about a deleted label, and there is no undo available.\n"
+    " Are you sure you want to delete the selected labels?";
+
+// Main with one file and the seeded label Seeded on it.
+std::vector<std::string> Seed() { return {"file Main/a.txt text 1 0 x", "label Seeded Main/a.txt 1"}; }
+
+// A global label of Main made by ann; its record id.
+uint32_t MakeLabel(Session& s, const char* name, bool hidden) {
+    CZQString label(name);
+    CZQString description("made by ann");
+    uint32_t id = kMOXNoLabelID;
+    s.doc.Comms()->UpdateLabel(label, description, "Main", CZQString(), hidden, id, true, false, 0xFFFFFFFFu,
+                               0xFFFFFFFFu);
+    return id;
+}
+
+std::unique_ptr<CMOXEnhancedLabelList> ServerLabels(Session& s) {
+    CMOXEnhancedLabelList* raw = nullptr;
+    bool pending = false;
+    s.doc.Comms()->GetEnhancedLabelList(raw, pending, "Main", CZQString(), CZQString());
+    return std::unique_ptr<CMOXEnhancedLabelList>(raw);
+}
+
+// name:hidden of every label the server holds, in list order.
+QStringList HeldLabels(Session& s) {
+    std::unique_ptr<CMOXEnhancedLabelList> labels = ServerLabels(s);
+    QStringList held;
+    for (uint32_t i = 1; labels && i <= labels->GetCount(); ++i) {
+        const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
+        held << QString::fromUtf8(label->m_name.GetSafeStringPtr()) + (label->m_hidden ? ":hidden" : "");
+    }
+    if (labels) labels->EmptyListAndDeleteContents();
+    return held;
+}
+
+QStringList Rows(const CMOXLabelsDlg& dialog) {
+    QStringList names;
+    for (int i = 0; i < dialog.m_treewidgetLabels->topLevelItemCount(); ++i)
+        names << dialog.m_treewidgetLabels->topLevelItem(i)->text(CMOXLabelsDlg::kColumnName);
+    return names;
+}
+
+void SelectRows(CMOXLabelsDlg& dialog, const QStringList& names) {
+    dialog.m_treewidgetLabels->clearSelection();
+    for (int i = 0; i < dialog.m_treewidgetLabels->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = dialog.m_treewidgetLabels->topLevelItem(i);
+        if (names.contains(row->text(CMOXLabelsDlg::kColumnName))) row->setSelected(true);
+    }
+}
+
+// The dialog with the server's list of Main, as its callers give it.
+std::unique_ptr<CMOXLabelsDlg> Open(Session& s, bool selectMode) {
+    std::unique_ptr<CMOXEnhancedLabelList> labels = ServerLabels(s);
+    std::unique_ptr<CMOXLabelsDlg> dialog(new CMOXLabelsDlg(&s.doc, nullptr, selectMode, "Main", "Main", false, false));
+    dialog->SetLabelList(labels.release());
+    return dialog;
+}
+
+}  // namespace
+
+class CMOXLabelsDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CMOXLabelsDlg::RegisterAsLabelSelector(); }
+    void cleanup() {
+        CMOXOperationDialogs::SetLabelSelector({});
+        CMOXOperationDialogs::SetLabelCreator({});
+    }
+
+    // Select mode's controls: the picker's title, columns and buttons.
+    void selectModeControls() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
+        QCOMPARE(dialog->windowTitle(), QString("Select Label"));
+        QStringList headers;
+        for (int i = 0; i < dialog->m_treewidgetLabels->columnCount(); ++i)
+            headers << dialog->m_treewidgetLabels->headerItem()->text(i);
+        QCOMPARE(headers, (QStringList{"Name", "Description", "Branch", "Owner", "Creation Date", "Hidden"}));
+        QCOMPARE(dialog->m_treewidgetLabels->selectionMode(), QAbstractItemView::SingleSelection);
+        QStringList combo;
+        for (int i = 0; i < dialog->m_comboFilter->count(); ++i) combo << dialog->m_comboFilter->itemText(i);
+        QCOMPARE(combo, (QStringList{"All Labels", "Search For File"}));
+        for (QPushButton* hidden : {dialog->m_buttonEdit, dialog->m_buttonDelete, dialog->m_buttonDuplicate,
+                                    dialog->m_buttonDifferences, dialog->m_buttonAttach,
+                                    dialog->m_buttonAddToCodeReview, dialog->m_buttonToggleHidden,
+                                    dialog->m_buttonClose})
+            QVERIFY2(dialog->m_buttonEdit->isHidden() && hidden->isHidden(), qPrintable(hidden->text()));
+        QVERIFY(!dialog->m_buttonAdd->isHidden());
+        QVERIFY(!dialog->m_frameSelectCancel->isHidden());
+        QCOMPARE(dialog->m_contextMenu->actions().size(), 2);  // Add and View
+        QVERIFY(!dialog->m_buttonSelect->isEnabled());
+        SelectRows(*dialog, {"Seeded"});
+        QVERIFY(dialog->m_buttonSelect->isEnabled());
+        QCOMPARE(dialog->m_treewidgetLabels->topLevelItem(0)->text(CMOXLabelsDlg::kColumnHidden), QString("no"));
+        QVERIFY(!dialog->m_treewidgetLabels->topLevelItem(0)->text(CMOXLabelsDlg::kColumnCreated).isEmpty());
+        // No add: Add gone with its entry.
+        CMOXLabelsDlg noAdd(&s.doc, nullptr, true, "Main", "Main", false, true);
+        QVERIFY(noAdd.m_buttonAdd->isHidden());
+        QCOMPARE(noAdd.m_contextMenu->actions().size(), 1);
+    }
+
+    // The file dialogs' picker: the pick handed back, the list not reloaded.
+    void pickThroughSelector() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Beta", false);
+        const size_t before = s.record.Count(CMOXRequestGetEnhancedLabelList::kType);
+        CMOXLabelChoice choice;
+        Driver driver({tmoxqtest::On<CMOXLabelsDlg>([](CMOXLabelsDlg& dialog) {
+            SelectRows(dialog, {"Beta"});
+            dialog.m_buttonSelect->click();
+        })});
+        const QStringList shown = driver.Run(
+            [&] { choice = CMOXOperationDialogs::SelectLabel(&s.doc, nullptr, "Main", "Main", ServerLabels(s).release()); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(choice.accepted);
+        QVERIFY(!choice.changed);
+        QCOMPARE(QString::fromUtf8(choice.name.GetSafeStringPtr()), QString("Beta"));
+        QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before + 1);  // only the caller's
+        // Cancel: nothing chosen.
+        Driver cancel({tmoxqtest::On<CMOXLabelsDlg>([](CMOXLabelsDlg& dialog) { dialog.m_buttonCancel->click(); })});
+        cancel.Run([&] { choice = CMOXOperationDialogs::SelectLabel(&s.doc, nullptr, "Main", "Main", nullptr); });
+        QVERIFY(!choice.accepted);
+    }
+
+    // The record id, the copy of the list and the copied label after Select.
+    void resultsAfterSelect() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        const uint32_t beta = MakeLabel(s, "Beta", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
+        QCOMPARE(dialog->GetSelectedLabelID(), CMOXLabelsDlg::kNoLabel);
+        CMOXEnhancedLabel copied;
+        QVERIFY(!dialog->copySelectedLabelInto(copied));
+        SelectRows(*dialog, {"Beta"});
+        dialog->accept();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->GetSelectedLabelID(), beta);
+        QVERIFY(dialog->copySelectedLabelInto(copied));
+        QCOMPARE(QString::fromUtf8(copied.m_description.GetSafeStringPtr()), QString("made by ann"));
+        CMOXEnhancedLabelList list;
+        list.AddMOXLabelToList(new CMOXEnhancedLabel(), false);
+        QVERIFY(dialog->copyLabelListContentsInto(&list));
+        QCOMPARE(int(list.GetCount()), 2);
+        QVERIFY(list.FindMOXLabel(beta) && list.FindMOXLabel(beta) != dialog->m_treewidgetLabels->topLevelItem(0)
+                                                                              ->data(0, Qt::UserRole)
+                                                                              .value<void*>());
+        list.EmptyListAndDeleteContents();
+        QVERIFY(!dialog->copyLabelListContentsInto(nullptr));
+        CMOXLabelsDlg empty(&s.doc, nullptr, true, "Main", "Main", false, false);
+        QVERIFY(!empty.copyLabelListContentsInto(&list));
+    }
+
+    // Two selected labels are refused with the text and the dialog stays open.
+    void selectRefusesTwo() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Beta", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
+        dialog->show();
+        SelectRows(*dialog, {"Beta", "Seeded"});
+        QCOMPARE(dialog->GetNumberSelected(), 2);
+        Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog->accept(); });
+        QCOMPARE(shown, QStringList{"You must select one label."});
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->GetSelectedLabelName().IsEmpty());
+    }
+
+    // Add through the label creator: the list reloaded from the server with
+    // the new label selected; without a creator nothing happens.
+    void addThroughCreator() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
+        const size_t before = s.record.Count(CMOXRequestGetEnhancedLabelList::kType);
+        dialog->m_buttonAdd->click();
+        QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before);
+        QVERIFY(!dialog->GetLabelsChanged());
+        CMOXOperationDialogs::SetLabelCreator([&s](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+                                                   const CZQString& branch, uint32_t& id, CZQString& name) {
+            if (!(mainline == "Main") || !(branch == "Main")) return false;
+            name = "Fresh";
+            id = MakeLabel(s, "Fresh", false);
+            return true;
+        });
+        QVERIFY(dialog->m_buttonAdd->isEnabled());
+        dialog->m_buttonAdd->click();
+        QVERIFY(dialog->GetLabelsChanged());
+        QCOMPARE(Rows(*dialog), (QStringList{"Fresh", "Seeded"}));
+        QCOMPARE(dialog->GetNumberSelected(), 1);
+        QCOMPARE(dialog->m_treewidgetLabels->GetFirstSelectedItem()->text(0), QString("Fresh"));
+    }
+
+    // Show hidden and Only mine refill from the list without a request; the
+    // search text filters what is shown.
+    void displayFilters() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Mine", false);
+        MakeLabel(s, "Hid", true);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
+        const size_t before = s.record.Count(CMOXRequestGetEnhancedLabelList::kType);
+        const QString seededOwner =
+            dialog->m_treewidgetLabels->findItems("Seeded", Qt::MatchExactly)[0]->text(CMOXLabelsDlg::kColumnOwner);
+        const struct Row {
+            bool hidden;
+            bool mine;
+            QStringList rows;
+        } rows[] = {
+            {false, false, {"Mine", "Seeded"}},
+            {true, false, {"Hid", "Mine", "Seeded"}},
+            {true, true, seededOwner.compare("ann", Qt::CaseInsensitive) == 0 ? QStringList{"Hid", "Mine", "Seeded"}
+                                                                               : QStringList{"Hid", "Mine"}},
+            {false, true, seededOwner.compare("ann", Qt::CaseInsensitive) == 0 ? QStringList{"Mine", "Seeded"}
+                                                                                : QStringList{"Mine"}},
+        };
+        for (const Row& row : rows) {
+            if (dialog->m_checkShowHidden->isChecked() != row.hidden) dialog->m_checkShowHidden->click();
+            if (dialog->m_checkShowOnlyMine->isChecked() != row.mine) dialog->m_checkShowOnlyMine->click();
+            QCOMPARE(Rows(*dialog), row.rows);
+        }
+        QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before);
+        dialog->m_checkShowOnlyMine->click();
+        dialog->slotSearchTextEntered("\"MINE\"");
+        QStringList visible;
+        for (int i = 0; i < dialog->m_treewidgetLabels->topLevelItemCount(); ++i)
+            if (!dialog->m_treewidgetLabels->topLevelItem(i)->isHidden())
+                visible << dialog->m_treewidgetLabels->topLevelItem(i)->text(0);
+        QCOMPARE(visible, QStringList{"Mine"});
+    }
+
+    // Manage mode: the question once; No deletes nothing and reloads, Yes
+    // deletes every selected label.
+    void deleteLabels() {
+        const struct Row {
+            const char* answer;
+            QStringList held;
+        } rows[] = {{"&No", {"A1", "A2", "Keep", "Seeded"}}, {"&Yes", {"Keep", "Seeded"}}};
+        for (const Row& row : rows) {
+            Session s(Seed());
+            QVERIFY(s.ok);
+            for (const char* name : {"A1", "A2", "Keep"}) MakeLabel(s, name, false);
+            std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+            QCOMPARE(dialog->windowTitle(), QString("Labels"));
+            QVERIFY(dialog->m_frameSelectCancel->isHidden());
+            SelectRows(*dialog, {"A1", "A2"});
+            QVERIFY(dialog->m_buttonDelete->isEnabled());
+            Driver driver({Answer(row.answer)});
+            const QStringList shown = driver.Run([&] { dialog->m_buttonDelete->click(); });
+            QCOMPARE(shown, QStringList{kDeleteQuestion});
+            QCOMPARE(HeldLabels(s), row.held);
+            QCOMPARE(Rows(*dialog), row.held);
+            QVERIFY(dialog->GetLabelsChanged());
+        }
+    }
+
+    // Toggle Hidden swaps each selected label's flag on the server.
+    void toggleHidden() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Shown", false);
+        MakeLabel(s, "Hid", true);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        dialog->m_checkShowHidden->click();
+        SelectRows(*dialog, {"Shown", "Hid"});
+        Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog->m_buttonToggleHidden->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(HeldLabels(s), (QStringList{"Hid", "Seeded", "Shown:hidden"}));
+        QVERIFY(dialog->GetLabelsChanged());
+    }
+
+    // A picture of the picker when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        for (bool selectMode : {true, false}) {
+            Session s(Seed());
+            QVERIFY(s.ok);
+            MakeLabel(s, "Release 1.0", false);
+            std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, selectMode);
+            if (!selectMode) dialog->ShowLegacyLabelWarning(true);
+            SelectRows(*dialog, {"Seeded"});
+            dialog->show();
+            QVERIFY(dialog->grab().save(
+                QDir(folder).filePath(selectMode ? "select-label.png" : "labels.png")));
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXLabelsDlgTest)
+#include "CMOXLabelsDlg_test.moc"
