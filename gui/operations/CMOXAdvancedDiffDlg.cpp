@@ -21,6 +21,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "gui/browse/CMOXBranchRepoFileBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -54,6 +55,13 @@ std::string Trimmed(const std::string& text) {
 std::string Join(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == '/') return folder + name;
     return folder + "/" + name;
+}
+
+// A repository path split at its last "/" or "\\".
+void Split(const std::string& path, std::string& folder, std::string& name) {
+    const size_t cut = path.find_last_of("/\\");
+    folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+    name = cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 CZQString Native(const std::string& path) { return Zq(QDir::toNativeSeparators(QString::fromStdString(path))); }
@@ -277,17 +285,15 @@ void CMOXAdvancedDiffDlg::BuildForm() {
 }
 
 void CMOXAdvancedDiffDlg::SplitFilePath(bool trim, CZQString& directory, CZQString& name) const {
-    const std::string path = Std(m_filePath);
-    const size_t cut = path.find_last_of("/\\");
-    std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
-    name = Zq(cut == std::string::npos ? path : path.substr(cut + 1));
+    std::string folder, file;
+    Split(Std(m_filePath), folder, file);
+    name = Zq(file);
     directory = Zq(trim ? Trimmed(folder) : folder);
 }
 
 CZQString CMOXAdvancedDiffDlg::getBaseMainlineName(const CZQString& repoPath) {
-    const std::string path = Std(repoPath);
-    const size_t cut = path.find_last_of("/\\");
-    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+    std::string folder, name;
+    Split(Std(repoPath), folder, name);
     const size_t first = folder.find_first_of("/\\");
     return Zq(first == std::string::npos ? folder : folder.substr(0, first));
 }
@@ -542,7 +548,30 @@ void CMOXAdvancedDiffDlg::slotBrowseSelectedFile() {
     if (!chosen.isEmpty()) m_editSelectedFile->setText(QDir::toNativeSeparators(chosen));
 }
 
-void CMOXAdvancedDiffDlg::slotBrowseUnrelatedFile() {}
+void CMOXAdvancedDiffDlg::slotBrowseUnrelatedFile() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    CMOXBranchRepoFileBrowser picker(this, doc, false);
+    const bool fromSource = !m_sourceBranch.IsEmpty() && !m_sourcePath.IsEmpty();
+    const CZQString& path = fromSource ? m_sourcePath : m_filePath;
+    std::string folder, name;
+    Split(Std(path), folder, name);
+    picker.SetCurrentBranch(fromSource ? m_sourceBranch : m_branch, getBaseMainlineName(path));
+    picker.SetCurrentRepository(Zq(folder));
+    picker.SetCurrentFile(Zq(name));
+    if (picker.exec() != QDialog::Accepted) return;
+    const CMOXFileListObj* file = picker.GetSelectedFile();
+    const CZQString branch = picker.GetSelectedBranchName();
+    if (!file || branch.IsEmpty()) return;
+    m_sourceBranch = branch;
+    m_sourcePath = Zq(Join(Std(file->m_repositoryPath), Std(file->m_name)));
+    m_sourceVersion = file->m_version;
+    m_editSpecificBranch->setText(ToQString(m_sourceBranch));
+    m_editSpecificFile->setText(ToQString(m_sourcePath));
+    m_editSpecificVersion->setText(ToQString(m_sourceVersion));
+    m_editUnrelatedFilePath->setText(ToQString(m_sourceBranch) + "::" + ToQString(m_sourcePath));
+    EnableButtons(!m_sourceBranch.IsEmpty() && !m_sourcePath.IsEmpty());
+}
 
 QWidget* CMOXAdvancedDiffDlg::ToolParent() { return m_quick ? parentWidget() : this; }
 

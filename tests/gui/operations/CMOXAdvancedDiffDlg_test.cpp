@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXAsyncComms.h"
+#include "gui/browse/CMOXBranchRepoFileBrowser.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXDiffMergeSettings.h"
@@ -157,6 +161,55 @@ private slots:
             QCOMPARE(tool.FileAt(2), std::string("one\n"));
             QVERIFY(tmoxqtest::ToolsEnded(s.doc));
         }
+    }
+
+    // The unrelated file is picked on the server (Differences stays off
+    // until one is), shown as its branch and path, and compared (left) with
+    // the first file (right).
+    void unrelatedFile() {
+        std::vector<std::string> seed = kSeed;
+        seed.push_back("file Main/b.txt text 1 1000 bee\\n");
+        Session s(seed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        s.doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        const tmoxqtest::ScriptTool tool;
+        tmoxqtest::UseTool(s.doc, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                           tool.Template(" %1 %2"));
+        CMOXAdvancedDiffDlg dialog(&s.doc, "Main", "Main/a.txt", "1", false, CZQString(), false, kMOXFileTypeText,
+                                   CZQString(), nullptr);
+        bool offBefore = false, onAfter = false;
+        QString shownPath, specific;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                                      d.m_buttonAdvanced->click();
+                                      d.m_radioUnrelatedFile->click();
+                                      offBefore = !d.m_buttonDiff->isEnabled();
+                                      d.m_buttonBrowseUnrelated->click();
+                                      onAfter = d.m_buttonDiff->isEnabled();
+                                      shownPath = d.m_editUnrelatedFilePath->text();
+                                      specific = d.m_editSpecificBranch->text() + "|" +
+                                                 d.m_editSpecificFile->text() + "|" +
+                                                 d.m_editSpecificVersion->text();
+                                      if (onAfter) d.m_buttonDiff->click();
+                                      d.reject();
+                                  }),
+                                  tmoxqtest::On<CMOXBranchRepoFileBrowser>([](CMOXBranchRepoFileBrowser& picker) {
+                                      picker.SetCurrentBranch("Main", "Main");
+                                      picker.SetCurrentRepository("Main");
+                                      picker.SetCurrentFile("b.txt");
+                                      picker.accept();
+                                  })});
+        const QStringList shown = driver.Run([&]() { dialog.exec(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(offBefore);
+        QVERIFY(onAfter);
+        QCOMPARE(shownPath, QString("Main::Main/b.txt"));
+        QCOMPARE(specific, QString("Main|Main/b.txt|1"));
+        QVERIFY(tool.Ran());
+        QCOMPARE(tool.FileAt(1), std::string("bee\n"));
+        QCOMPARE(tool.FileAt(2), std::string("one\n"));
+        QVERIFY(tmoxqtest::ToolsEnded(s.doc));
     }
 
     // Each refusal with its text: Advanced without a document (the choices
