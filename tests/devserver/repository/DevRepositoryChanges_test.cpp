@@ -108,16 +108,21 @@ TEST_F(RepositoryChanges, CheckinMakesVersionsOnlyForChangesAndEndsTheCheckOut) 
 // files and versions are added; under the sanitizers a moved element shows.
 TEST_F(RepositoryChanges, ReadersSeeCompleteFilesWhileOthersAreAdded) {
     std::atomic<bool> done{false};
+    std::atomic<bool> started{false};
     std::atomic<size_t> seen{0};
     std::thread reader([&] {
-        while (!done.load()) {
+        do {
             for (const DevRepo* repo : m_repo.Repos("Main", true))
                 for (const DevFile& f : repo->files) {
                     if (f.versions.empty() || !f.versions.back().bytes) ADD_FAILURE() << f.name;
                     seen += f.name.size() ? 1 : 0;
                 }
-        }
+            started = true;
+        } while (!done.load());
     });
+    // The files are added while the reader walks, however late its thread
+    // starts on a busy machine.
+    while (!started.load()) std::this_thread::yield();
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(0, m_repo.AddNewFile("Main", "f" + std::to_string(i), 2, "x", "ann", "", 0));
     done = true;
