@@ -24,6 +24,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXNewSecurity.h"
@@ -40,6 +41,8 @@ const char kSearchForFile[] = "Search For File";
 const char kFindResults[] = "Find Results";
 const char kGlobalBranchPrefix[] = "Global for mainline";
 constexpr int kFindResultsIndex = 2;
+// "More pages follow".
+constexpr uint8_t kStatusMorePages = 202;
 
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -336,10 +339,10 @@ void CMOXLabelsDlg::slotUpdateButtonEnables() {
     EnableCommand(m_buttonToggleHidden, a.actionLabelsToggleHidden, n >= 1 && manage);
     m_buttonSelect->setEnabled(n == 1);
     // Their dialogs are not part of this client yet.
-    for (QPushButton* button : {m_buttonView, m_buttonEdit, m_buttonDuplicate, m_buttonDifferences, m_buttonAttach,
-                                m_buttonAddToCodeReview})
+    for (QPushButton* button :
+         {m_buttonView, m_buttonEdit, m_buttonDifferences, m_buttonAttach, m_buttonAddToCodeReview})
         button->setEnabled(false);
-    for (QAction* entry : {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsDuplicate, a.actionLabelsDiff,
+    for (QAction* entry : {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsDiff,
                            a.actionLabelsAttach, a.actionLabelsAddToCodeReview})
         if (entry) entry->setEnabled(false);
 }
@@ -459,7 +462,78 @@ void CMOXLabelsDlg::slotViewLabel() {}
 
 void CMOXLabelsDlg::slotEditLabel() {}
 
-void CMOXLabelsDlg::slotDuplicateLabel() {}
+// The create label dialog preset from the source label; once the copy
+// exists, every file version of the source (fetched page by page) is
+// labelled with it in one request.
+void CMOXLabelsDlg::slotDuplicateLabel() {
+    if (GetNumberSelected() != 1) {
+        VRMessageBox(CZQString(kSelectOneText), this, QMessageBox::Warning);
+        return;
+    }
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXEnhancedLabel* source = LabelOf(m_treewidgetLabels->GetFirstSelectedItem());
+    if (!doc || !doc->Comms() || !source) return;
+    const uint32_t sourceID = source->GetDBRecordID();
+    const CZQString sourceName = source->m_name;
+    const bool mainlineWide = source->m_branchID == CMOXEnhancedLabel::kGlobalBranchID;
+    CMOXCreateLabelDlg create(doc, this, m_mainline, mainlineWide ? m_mainline : source->m_branch, true, kNoLabel,
+                              kNoLabel);
+    create.SetLabelHidden(source->m_hidden);
+    create.SetDescription(source->m_description);
+    if (mainlineWide) {
+        create.SetMainlineScope(true);
+        create.SetOnlyMainlineScopeAllowed();
+    } else {
+        create.SetBranchScope(source->m_branchID, source->m_branch);
+    }
+    if (create.exec() != QDialog::Accepted) return;
+    const uint32_t copyID = create.GetNewLabelID();
+    if (copyID == kNoLabel)
+        VRMessageBox(CZQString("Error duplicating label: Unable to add files to new label"), this,
+                     QMessageBox::Warning);
+    else
+        CopyLabelFiles(*doc->Comms(), sourceID, sourceName, copyID);
+    slotRefreshLabelList(copyID);
+}
+
+void CMOXLabelsDlg::CopyLabelFiles(CMOXComms& comms, uint32_t sourceID, const CZQString& sourceName,
+                                   uint32_t copyID) {
+    const CZQString prefix("Error duplicating label: ");
+    CMOXEnhancedLabelFileList* fetched = nullptr;
+    uint32_t position = 0;
+    uint32_t total = 0;
+    uint8_t status;
+    do {
+        status = comms.GetLabelFileList(fetched, sourceID, m_mainline, position, total);
+    } while (status == kStatusMorePages);
+    std::unique_ptr<CMOXEnhancedLabelFileList, void (*)(CMOXEnhancedLabelFileList*)> files(
+        fetched, [](CMOXEnhancedLabelFileList* list) {
+            list->EmptyListAndDeleteContents();
+            delete list;
+        });
+    if (status != kCmdStatusOK) {
+        ShowError(comms, status, prefix);
+        return;
+    }
+    std::vector<int32_t> ids;
+    std::vector<int32_t> versions;
+    for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
+        const CMOXEnhancedLabelFile* file = files->FetchMOXLabelFileAt(i);
+        if (!file) continue;
+        ids.push_back(static_cast<int32_t>(file->m_branchFileID));
+        versions.push_back(file->m_version);
+    }
+    // A source without files leaves nothing to copy.
+    if (ids.empty()) return;
+    CZQString comment("Duplicating Label: ");
+    comment += sourceName;
+    ShowError(comms, comms.LabelFile(ids, copyID, m_branch, comment, true, m_mainline, versions), prefix);
+}
+
+void CMOXLabelsDlg::ShowError(CMOXComms& comms, uint8_t status, const CZQString& prefix) {
+    const CZQString why = comms.GetLastErrorMessage();
+    VRMessageIfErrorBox(status, prefix, this, nullptr, why.IsEmpty() ? nullptr : &why);
+}
 
 void CMOXLabelsDlg::slotDiffLabels() {}
 
@@ -483,9 +557,7 @@ void CMOXLabelsDlg::slotDeleteLabel() {
     for (QTreeWidgetItem* row : selected)
         if (const CMOXEnhancedLabel* label = LabelOf(row)) ids.push_back(label->GetDBRecordID());
     for (uint32_t id : ids) {
-        const uint8_t status = comms->DeleteLabel(id, m_mainline);
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error deleting label: "), this, nullptr, why.IsEmpty() ? nullptr : &why);
+        ShowError(*comms, comms->DeleteLabel(id, m_mainline), CZQString("Error deleting label: "));
     }
     slotRefreshLabelList();
 }
@@ -504,8 +576,7 @@ void CMOXLabelsDlg::slotToggleHiddenLabel() {
         uint32_t id = label->GetDBRecordID();
         const uint8_t status = comms->UpdateLabel(name, description, m_mainline, branch, !label->m_hidden, id, false,
                                                   false, label->m_mainlineID, label->m_branchID);
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error updating label: "), this, nullptr, why.IsEmpty() ? nullptr : &why);
+        ShowError(*comms, status, CZQString("Error updating label: "));
     }
     slotRefreshLabelList();
 }

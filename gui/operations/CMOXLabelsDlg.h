@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXActions;
+class CMOXComms;
 class CMOXEnhancedLabel;
 class CMOXEnhancedLabelList;
 class CMOXPopupMenu;
@@ -109,6 +110,10 @@ private:
     void DeleteLabelList();
     void AddRow(CMOXEnhancedLabel* label, uint32_t idToSelect);
     bool UserCanDo(uint32_t command) const;
+    // Labels the copy with every file version of the source.
+    void CopyLabelFiles(CMOXComms& comms, uint32_t sourceID, const CZQString& sourceName, uint32_t copyID);
+    // The prefix and the connection's last error text unless status is 0.
+    void ShowError(CMOXComms& comms, uint8_t status, const CZQString& prefix);
     // The label of a row (null without one).
     static CMOXEnhancedLabel* LabelOf(const QTreeWidgetItem* row);
     // The button and its context-menu entry, shown or hidden, enabled or not.

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -36,6 +39,32 @@ const char kDeleteQuestion[] =
 
 // Main with one file and the seeded label Seeded on it.
 std::vector<std::string> Seed() { return {"file Main/a.txt text 1 0 x", "label Seeded Main/a.txt 1"}; }
+
+// count more files of Main, all labelled Seeded.
+std::vector<std::string> SeedFiles(int count) {
+    std::vector<std::string> lines = Seed();
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "Main/f" + std::to_string(1000 + i) + ".txt";
+        lines.push_back("file " + path + " text 1 0 x");
+        lines.push_back("label Seeded " + path + " 1");
+    }
+    return lines;
+}
+
+// The file versions the label holds, as "name@version" in list order.
+QStringList LabelledFiles(Session& s, uint32_t labelId) {
+    CMOXEnhancedLabelFileList* files = nullptr;
+    uint32_t position = 0, total = 0;
+    while (s.doc.Comms()->GetLabelFileList(files, labelId, "Main", position, total) == 202) {
+    }
+    QStringList held;
+    for (uint32_t i = 1; files && i <= files->GetCount(); ++i)
+        held << QString::fromUtf8(files->FetchMOXLabelFileAt(i)->m_fileName.GetSafeStringPtr()) + "@" +
+                    QString::number(files->FetchMOXLabelFileAt(i)->m_version);
+    if (files) files->EmptyListAndDeleteContents();
+    delete files;
+    return held;
+}
 
 // A global label of Main made by ann; its record id.
 uint32_t MakeLabel(Session& s, const char* name, bool hidden) {
@@ -64,6 +93,14 @@ QStringList HeldLabels(Session& s) {
     }
     if (labels) labels->EmptyListAndDeleteContents();
     return held;
+}
+
+uint32_t LabelID(Session& s, const char* name) {
+    std::unique_ptr<CMOXEnhancedLabelList> labels = ServerLabels(s);
+    const CMOXEnhancedLabel* found = labels ? labels->FindMOXLabelByName(name, false) : nullptr;
+    const uint32_t id = found ? found->GetDBRecordID() : kMOXNoLabelID;
+    if (labels) labels->EmptyListAndDeleteContents();
+    return id;
 }
 
 QStringList Rows(const CMOXLabelsDlg& dialog) {
@@ -288,6 +325,73 @@ private slots:
             QCOMPARE(Rows(*dialog), row.held);
             QVERIFY(dialog->GetLabelsChanged());
         }
+    }
+
+    // A failed delete is reported with the server's text and the other
+    // selected labels are still deleted.
+    void deleteFailureGoesOn() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        const uint32_t gone = MakeLabel(s, "A1", false);
+        MakeLabel(s, "A2", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        SelectRows(*dialog, {"A1", "A2"});
+        QCOMPARE(s.doc.Comms()->DeleteLabel(gone, "Main"), uint8_t(0));
+        Driver driver({Answer("&Yes")});
+        const QStringList shown = driver.Run([&] { dialog->m_buttonDelete->click(); });
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].startsWith("Error deleting label: ") && shown[1].contains("not found"),
+                 qPrintable(shown[1]));
+        QCOMPARE(HeldLabels(s), QStringList{"Seeded"});
+    }
+
+    // Duplicate: the create dialog offers only mainline scope for a
+    // mainline-wide source; the copy holds every file version of the source,
+    // also when they come in several pages, in one labelling request, and is
+    // selected after the reload.
+    void duplicate() {
+        for (int more : {0, 60}) {
+            Session s(SeedFiles(more));
+            QVERIFY(s.ok);
+            const QStringList source = LabelledFiles(s, LabelID(s, "Seeded"));
+            QCOMPARE(source.size(), more + 1);
+            std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+            SelectRows(*dialog, {"Seeded"});
+            QVERIFY(dialog->m_buttonDuplicate->isEnabled());
+            const size_t labelled = s.record.Count(CMOXRequestLabelFileOrDirectory::kType);
+            bool mainlineOnly = false;
+            Driver driver({tmoxqtest::On<CMOXCreateLabelDlg>([&](CMOXCreateLabelDlg& create) {
+                mainlineOnly = create.GetMainlineScope() && !create.m_radioScopeBranch->isEnabled();
+                create.m_editName->setText("Copy");
+                create.m_buttonOK->click();
+            })});
+            const QStringList shown = driver.Run([&] { dialog->m_buttonDuplicate->click(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY(mainlineOnly);
+            const uint32_t copy = LabelID(s, "Copy");
+            QVERIFY(copy != kMOXNoLabelID);
+            QCOMPARE(LabelledFiles(s, copy), source);
+            QCOMPARE(s.record.Count(CMOXRequestLabelFileOrDirectory::kType), labelled + 1);
+            QCOMPARE(dialog->m_treewidgetLabels->GetFirstSelectedItem()->text(0), QString("Copy"));
+            QVERIFY(dialog->GetLabelsChanged());
+        }
+    }
+
+    // Duplicate with no single selection is refused; a cancelled create
+    // dialog makes nothing and does not reload.
+    void duplicateRefusedOrCancelled() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Beta", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        SelectRows(*dialog, {"Beta", "Seeded"});
+        Driver refused({});
+        QCOMPARE(refused.Run([&] { dialog->slotDuplicateLabel(); }), QStringList{"You must select one label."});
+        SelectRows(*dialog, {"Beta"});
+        Driver cancel({tmoxqtest::On<CMOXCreateLabelDlg>([](CMOXCreateLabelDlg& create) { create.reject(); })});
+        cancel.Run([&] { dialog->m_buttonDuplicate->click(); });
+        QCOMPARE(HeldLabels(s), (QStringList{"Beta", "Seeded"}));
+        QVERIFY(!dialog->GetLabelsChanged());
     }
 
     // Toggle Hidden swaps each selected label's flag on the server.
