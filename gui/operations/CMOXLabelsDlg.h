@@ -12,6 +12,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXActions;
 class CMOXComms;
@@ -104,6 +105,8 @@ public slots:
     void slotSearchTextEntered(const QString& text);
 
 private:
+    friend class CMOXDialogConfiguration_Labels;
+
     void BuildForm();
     void InitializeCtrls();
     void ClearRows();
@@ -133,4 +136,20 @@ private:
     std::unique_ptr<CMOXActions> m_actions;
     CZQString m_mainline;
     CZQString m_branch;
+};
+
+// The saved layout of the labels dialog, kept apart for manage mode (type 47,
+// "Labels") and select mode (48, "SelectLabel"): "0|" then the size, the
+// list's columns, Show hidden and Only mine ("1" or "0"), each closed by
+// "|". Only version 0 is read, and only with exactly four segments; reading
+// it refills the list.
+class CMOXDialogConfiguration_Labels : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_Labels(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+
+    // Registers the layout class for both dialog types.
+    static void Register();
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -408,6 +409,42 @@ private slots:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(HeldLabels(s), (QStringList{"Hid", "Seeded", "Shown:hidden"}));
         QVERIFY(dialog->GetLabelsChanged());
+    }
+
+    // The picker's saved layout: read only as version 0 with four segments
+    // (the Show hidden state refilling the list), written at hide, and kept
+    // apart from manage mode's.
+    void savedLayout() {
+        const char kColumns[] = "0,150;1,200;2,100;3,100;4,120;5,60;Sort0,0;|";
+        const struct Row {
+            QString text;
+            bool restored;
+        } rows[] = {
+            {QString("0|900,400|") + kColumns + "1|0|", true},
+            {QString("1|900,400|") + kColumns + "1|0|", false},
+            {QString("0|900,400|") + kColumns + "1|", false},
+            {QString("0|900,400|") + kColumns + "1|0|1|", false},
+        };
+        for (const Row& row : rows) {
+            Session s(Seed());
+            QVERIFY(s.ok);
+            MakeLabel(s, "Hid", true);
+            CMOXDialogConfigurationManager& layouts = s.doc.GetDialogConfigurationManager();
+            QVERIFY(layouts.SetSavedConfiguration(kMOXDialogType_SelectLabel, CZQStringFromQString(row.text)));
+            std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
+            dialog->show();
+            QCOMPARE(dialog->m_checkShowHidden->isChecked(), row.restored);
+            QCOMPARE(Rows(*dialog).contains("Hid"), row.restored);
+            QCOMPARE(dialog->height() == 400, row.restored);
+            if (!row.restored) continue;
+            dialog->m_checkShowHidden->click();
+            dialog->m_checkShowOnlyMine->click();
+            dialog->hide();
+            const QString saved = ToQString(layouts.GetSavedConfiguration(kMOXDialogType_SelectLabel));
+            QVERIFY2(saved.startsWith("0|") && saved.contains(",400|") && saved.endsWith("|0|1|") && saved.count('|') == 5,
+                     qPrintable(saved));
+            QVERIFY(layouts.GetSavedConfiguration(kMOXDialogType_Labels).IsEmpty());
+        }
     }
 
     // A picture of the picker when TMOX_SCREENSHOT_DIR is set.
