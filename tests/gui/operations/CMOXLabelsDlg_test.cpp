@@ -411,6 +411,33 @@ private slots:
         QVERIFY(dialog->GetLabelsChanged());
     }
 
+    // Find-results mode: the file history's form offers only View and Close
+    // with the combo fixed on "Find Results"; in manage mode "All Labels"
+    // leaves it, reloads the list and enables Add again.
+    void findResultsMode() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        ServerLabels(s)->EmptyListAndDeleteContents();  // logged in before the rights are read
+        CMOXLabelsDlg history(&s.doc, nullptr, true, "Main", "Main", true, true);
+        QVERIFY(!history.m_comboFilter->isEnabled());
+        QCOMPARE(history.m_comboFilter->currentText(), QString("Find Results"));
+        QVERIFY(history.m_frameSelectCancel->isHidden());
+        QVERIFY(!history.m_buttonClose->isHidden());
+        QVERIFY(history.m_buttonAdd->isHidden());
+        QCOMPARE(history.m_contextMenu->actions().size(), 1);
+        QCOMPARE(ToQString(history.GetF1HelpAlias()), QString("ViewLabel"));
+
+        CMOXLabelsDlg manage(&s.doc, nullptr, false, "Main", "Main", true, false);
+        QCOMPARE(manage.m_comboFilter->count(), 3);
+        QVERIFY(!manage.m_buttonAdd->isEnabled());
+        manage.m_comboFilter->setCurrentIndex(0);
+        QCOMPARE(manage.m_comboFilter->count(), 2);
+        QVERIFY(manage.m_buttonAdd->isEnabled());
+        QVERIFY(manage.GetLabelsChanged());
+        QCOMPARE(Rows(manage), QStringList{"Seeded"});
+        QVERIFY(!(manage.GetF1HelpAlias() == "ViewLabel"));
+    }
+
     // The picker's saved layout: read only as version 0 with four segments
     // (the Show hidden state refilling the list), written at hide, and kept
     // apart from manage mode's.
