@@ -17,6 +17,7 @@
 #include <QSizeGrip>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,17 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/operations/CMOXMergeCheckinDlg.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/MOXOptionEnums.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
@@ -298,9 +309,9 @@ CZQString CMOXAdvancedDiffDlg::getBaseMainlineName(const CZQString& repoPath) {
     return Zq(first == std::string::npos ? folder : folder.substr(0, first));
 }
 
-bool CMOXAdvancedDiffDlg::LookUpCurrentVersion(CZQString& version) {
+std::unique_ptr<CMOXFileListObj> CMOXAdvancedDiffDlg::FetchFileRecord() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms()) return false;
+    if (!doc || !doc->Comms()) return nullptr;
     CZQString directory, name;
     SplitFilePath(true, directory, name);
     CMOXFileList* raw = nullptr;
@@ -308,8 +319,13 @@ bool CMOXAdvancedDiffDlg::LookUpCurrentVersion(CZQString& version) {
         doc->Comms()->GetFile(directory, m_branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
     std::unique_ptr<CMOXFileList> list(raw);
     const CMOXFileListObj* entry = status == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
-    if (!entry || entry->IsRepository()) return false;
-    version = entry->m_version;
+    return std::unique_ptr<CMOXFileListObj>(entry && !entry->IsRepository() ? entry->Clone() : nullptr);
+}
+
+bool CMOXAdvancedDiffDlg::LookUpCurrentVersion(CZQString& version) {
+    const std::unique_ptr<CMOXFileListObj> record = FetchFileRecord();
+    if (!record) return false;
+    version = record->m_version;
     return true;
 }
 
@@ -654,7 +670,141 @@ void CMOXAdvancedDiffDlg::enableLocalVersionDiff(const CZQString& currentVersion
     m_buttonDiff->setFocus();
 }
 
-void CMOXAdvancedDiffDlg::slotMerge() {}
+bool CMOXAdvancedDiffDlg::MergeTwoWay(const CZQString& branch, const CZQString& version, const CZQString& path) {
+    CMOXClientDoc* doc = GetClientDoc();
+    return doc && doc->LaunchMerge(branch, version, path, m_workingFilePath, m_fileType, m_encoding, this, nullptr);
+}
+
+bool CMOXAdvancedDiffDlg::MergeThreeWay(const CZQString& ancestorBranch, const CZQString& ancestorVersion,
+                                        const CZQString& ancestorPath, const CZQString& branch,
+                                        const CZQString& version, const CZQString& path) {
+    CMOXClientDoc* doc = GetClientDoc();
+    return doc && doc->LaunchMerge(ancestorBranch, branch, ancestorVersion, version, ancestorPath, path,
+                                   m_workingFilePath, m_fileType, m_checkAutoMergeFirst->isChecked(), m_encoding,
+                                   this, nullptr, false);
+}
+
+bool CMOXAdvancedDiffDlg::MergeFrom(const CZQString& branch, const CZQString& version, const CZQString& path) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return false;
+    CMOXRequestGetCommonAncestor request;
+    request.m_firstFile = m_filePath;
+    request.m_firstBranch = m_branch;
+    request.m_firstVersion = m_version;
+    request.m_secondFile = path;
+    request.m_secondBranch = branch;
+    request.m_secondVersion = version;
+    CMOXRequestGetCommonAncestorResp* raw = nullptr;
+    const uint8_t status = doc->Comms()->GetCommonAncestor(request, raw);
+    std::unique_ptr<CMOXRequestGetCommonAncestorResp> reply(raw);
+    if (status == kCmdStatusOK && reply && !reply->m_ancestorFile.IsEmpty() && !reply->m_ancestorBranch.IsEmpty() &&
+        !reply->m_ancestorVersion.IsEmpty())
+        return MergeThreeWay(reply->m_ancestorBranch, reply->m_ancestorVersion, reply->m_ancestorFile, branch,
+                             version, path);
+    return MergeTwoWay(branch, version, path);
+}
+
+bool CMOXAdvancedDiffDlg::PrepareMergeTarget(std::unique_ptr<CMOXFileListObj>& record, bool& checkedOutHere) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!m_workingFilePath.IsEmpty() && m_checkedOutByMe) return true;
+    if (!doc || m_workingFilePath.IsEmpty()) return false;
+    record = FetchFileRecord();
+    const CZQString user = doc->Comms()->GetUserName();
+    if (record && QString::compare(ToQString(record->m_checkedOutBy), ToQString(user), Qt::CaseInsensitive) == 0)
+        return true;
+    std::string folder, file;
+    Split(Std(m_workingFilePath), folder, file);
+    CZQString mainline;
+    GetRootFromRepoPath(m_filePath, mainline);
+    CMOXCheckoutFilesDlg checkout(doc, m_branch, mainline, m_filePath, m_version, Zq(folder), this);
+    if (record) {
+        auto* files = new CMOXFileList();
+        files->AddMOXFileListObjToList(record->Clone(), false, false);
+        checkout.SetFilesToRetrieve(files, true);
+    }
+    if (checkout.exec() == QDialog::Accepted && !checkout.GetCheckoutCancelled()) {
+        if (record) {
+            record->m_checkedOutBy = user;
+            record->SetCheckoutWorkDir(Zq(folder));
+        }
+        checkedOutHere = true;
+    }
+    return true;
+}
+
+void CMOXAdvancedDiffDlg::FinishMerge(const CMOXFileListObj* record) {
+    CMOXClientDoc* doc = GetClientDoc();
+    std::string folder, name;
+    Split(Std(m_workingFilePath), folder, name);
+    CMOXClientHiddenFile hidden(Zq(folder));
+    uint64_t recorded = 0;
+    const bool known = hidden.GetMOXFileInfo(Zq(name), recorded);
+    CZQFile working(m_workingFilePath);
+    const uint64_t crc = working.GetCRC32(false, nullptr, nullptr);
+    if (known && crc == recorded) {
+        if (VRMessageBoxYesNo("No changes were merged.\nDo you want to cancel the check out?", this, true, "Merge",
+                              QMessageBox::Warning) &&
+            doc && record) {
+            CZQStringList branches;
+            branches.AddStringToList(m_branch);
+            auto* files = new CMOXFileList();
+            files->AddMOXFileListObjToList(record->Clone(), false, false);
+            CZQString mainline;
+            GetRootFromRepoPath(m_filePath, mainline);
+            const CMOXBranchTreeModel* branchesModel = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+            const CZQString mainlineId = branchesModel ? branchesModel->FindMainlineUUIDByName(mainline) : CZQString();
+            CMOXCachedClientHiddenFile* cache = nullptr;
+            CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, files, cache, mainlineId,
+                                                     kFileOverwriteOriginal, false, false, true, nullptr, nullptr,
+                                                     false, nullptr, nullptr, false);
+            delete cache;
+        }
+    } else if (doc && record) {
+        CMOXMergeCheckinDlg checkin(doc, m_branch, record, CZQString(), this);
+        checkin.exec();
+    }
+}
+
+void CMOXAdvancedDiffDlg::slotMerge() {
+    std::unique_ptr<CMOXFileListObj> record;
+    bool checkedOutHere = false;
+    bool ran = false;
+    if (PrepareMergeTarget(record, checkedOutHere)) {
+        QAbstractButton* checked = m_secondSide->checkedButton();
+        if (checked == m_radioCopyInWorkingDir) {
+            ran = m_baseVersion.IsEmpty()
+                      ? MergeTwoWay(m_branch, m_version, m_filePath)
+                      : MergeThreeWay(m_branch, m_baseVersion, m_filePath, m_branch, m_version, m_filePath);
+        } else if (checked == m_radioBranchedFile) {
+            const QList<QTreeWidgetItem*> rows = m_listBranchedFile->selectedItems();
+            QTreeWidgetItem* row = rows.isEmpty() ? nullptr : rows.first();
+            const CZQString branch = row ? Zq(row->text(0)) : CZQString();
+            const CZQString file = row ? Zq(row->text(2)) : CZQString();
+            if (branch.IsEmpty() || file.IsEmpty()) {
+                VRMessageBox("Error, please select a branch.", this, QMessageBox::Warning);
+            } else {
+                ran = MergeFrom(branch, Zq(row->text(1)), file);
+            }
+        } else if (checked == m_radioHistoricVersion) {
+            const CZQString historic = Zq(m_comboHistoricVersion->currentText());
+            const bool threeWay = !m_baseVersion.IsEmpty() &&
+                                  std::atol(m_baseVersion.GetSafeStringPtr()) < std::atol(historic.GetSafeStringPtr());
+            ran = threeWay ? MergeThreeWay(m_branch, m_baseVersion, m_filePath, m_branch, historic, m_filePath)
+                           : MergeTwoWay(m_branch, historic, m_filePath);
+        } else if (checked == m_radioUnrelatedFile) {
+            if (m_sourceBranch.IsEmpty() || m_sourcePath.IsEmpty()) return;
+            if (!m_workingFilePath.IsEmpty()) ran = MergeFrom(m_sourceBranch, m_sourceVersion, m_sourcePath);
+        }
+    }
+    if (ran && checkedOutHere) {
+        FinishMerge(record.get());
+        m_bChangesMade = true;
+        return accept();
+    }
+    if (ran) return accept();
+    if (checkedOutHere) m_bChangesMade = true;
+    reject();
+}
 
 void CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener() {
     CMOXOperationDialogs::SetAdvancedDiffOpener([](const CMOXAdvancedDiffRequest& request) {

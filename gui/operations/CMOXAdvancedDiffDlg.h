@@ -5,10 +5,13 @@
 // and run the user's tool.
 #pragma once
 
+#include <memory>
+
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXBrowsePathMgr;
+class CMOXFileListObj;
 class CMOXTreeWidget;
 class QButtonGroup;
 class QCheckBox;
@@ -105,6 +108,8 @@ protected:
 private:
     void BuildForm();
     void SplitFilePath(bool trim, CZQString& directory, CZQString& name) const;
+    // The server's record of the first file; null when not found.
+    std::unique_ptr<CMOXFileListObj> FetchFileRecord();
     // The server's current version of the first file; false when not found.
     bool LookUpCurrentVersion(CZQString& version);
     void EnableButtons(bool enable);
@@ -112,6 +117,17 @@ private:
                           const CZQString& localPath);
     bool CompareVersions(const CZQString& branch, const CZQString& path, const CZQString& version);
     QWidget* ToolParent();
+    // Into the working file; true when the tool ran.
+    bool MergeTwoWay(const CZQString& branch, const CZQString& version, const CZQString& path);
+    bool MergeThreeWay(const CZQString& ancestorBranch, const CZQString& ancestorVersion,
+                       const CZQString& ancestorPath, const CZQString& branch, const CZQString& version,
+                       const CZQString& path);
+    // Three-way with the server's common ancestor when it names one.
+    bool MergeFrom(const CZQString& branch, const CZQString& version, const CZQString& path);
+    // False abandons the merge; record: the file's, when fetched.
+    bool PrepareMergeTarget(std::unique_ptr<CMOXFileListObj>& record, bool& checkedOutHere);
+    // The undo-check-out offer for an unchanged file, else the check-in prompt.
+    void FinishMerge(const CMOXFileListObj* record);
 
     CZQString m_branch;
     CZQString m_filePath;

@@ -18,10 +18,13 @@
 #include "comms/CMOXAsyncComms.h"
 #include "gui/browse/CMOXBranchRepoFileBrowser.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
@@ -210,6 +213,73 @@ private slots:
         QCOMPARE(tool.FileAt(1), std::string("bee\n"));
         QCOMPARE(tool.FileAt(2), std::string("one\n"));
         QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+    }
+
+    // A merge into a file already checked out by the user: "Copy on server"
+    // and a historic version newer than the base run the three-way tool with
+    // the base as ancestor; a historic version not newer than the base runs
+    // the two-way tool. The dialog closes accepted, no prompt follows and no
+    // change is marked.
+    void mergeIntoACheckedOutFile() {
+        struct Row {
+            const char* name;
+            const char* base;
+            bool historic;
+            bool threeWay;
+            std::vector<std::string> files;  // the server versions the tool read, in argument order (the other side before the ancestor)
+        };
+        const Row rows[] = {
+            {"copy on server", "3", false, true, {"three\n", "three\n"}},
+            {"historic newer than base", "1", true, true, {"two\n", "one\n"}},
+            {"historic not newer", "3", true, false, {"two\n"}},
+        };
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            {
+                CMOXClientHiddenFile hidden(CZQString::fromUTF8(s.work.path().c_str()));
+                uint64_t checksum = 0;
+                CVRDateTime modified;
+                QVERIFY(hidden.GetMOXFileInfo("a.txt", checksum, &modified));
+                const CZQString base(row.base);
+                QVERIFY(hidden.UpdateServerFileInfo("a.txt", checksum, modified, &base));
+            }
+            const tmoxqtest::ScriptTool two, three;
+            tmoxqtest::UseMergeTools(s.doc, two, three, true);
+            CMOXAdvancedDiffDlg dialog(&s.doc, "Main", "Main/a.txt", "3", false,
+                                       CZQString::fromUTF8(s.work.path().c_str()), true, kMOXFileTypeText,
+                                       CZQString(), nullptr, true);
+            QCOMPARE(ToQString(dialog.BaseVersion()), QString(row.base));
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                if (row.historic) {
+                    d.m_buttonAdvanced->click();
+                    d.m_radioHistoricVersion->click();
+                }
+                d.m_buttonMerge->click();
+                result = d.result();
+                if (d.isVisible()) d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(result, int(QDialog::Accepted));
+            QVERIFY(!dialog.m_bChangesMade);
+            const tmoxqtest::ScriptTool& ran = row.threeWay ? three : two;
+            QVERIFY2(ran.Ran(), row.name);
+            QVERIFY2(!(row.threeWay ? two : three).Ran(100), row.name);
+            const std::vector<std::string> args = ran.Arguments();
+            QCOMPARE(args.size(), row.files.size() + 1);
+            std::vector<std::string> read;
+            for (size_t i = 1; i <= args.size(); ++i)
+                if (args[i - 1] != s.work.file("a.txt")) read.push_back(ran.FileAt(int(i)));
+            std::string got;
+            for (const std::string& text : read) got += "[" + text + "]";
+            QVERIFY2(read == row.files, (std::string(row.name) + ": " + got).c_str());
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("merged by the tool\n"));
+            QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
     }
 
     // Each refusal with its text: Advanced without a document (the choices
