@@ -274,8 +274,7 @@ private slots:
         MakeLabel(s, "Hid", true);
         std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
         const size_t before = s.record.Count(CMOXRequestGetEnhancedLabelList::kType);
-        const QString seededOwner =
-            dialog->m_treewidgetLabels->findItems("Seeded", Qt::MatchExactly)[0]->text(CMOXLabelsDlg::kColumnOwner);
+        // The seeded label has no owner; ann made the other two.
         const struct Row {
             bool hidden;
             bool mine;
@@ -283,10 +282,8 @@ private slots:
         } rows[] = {
             {false, false, {"Mine", "Seeded"}},
             {true, false, {"Hid", "Mine", "Seeded"}},
-            {true, true, seededOwner.compare("ann", Qt::CaseInsensitive) == 0 ? QStringList{"Hid", "Mine", "Seeded"}
-                                                                               : QStringList{"Hid", "Mine"}},
-            {false, true, seededOwner.compare("ann", Qt::CaseInsensitive) == 0 ? QStringList{"Mine", "Seeded"}
-                                                                                : QStringList{"Mine"}},
+            {true, true, {"Hid", "Mine"}},
+            {false, true, {"Mine"}},
         };
         for (const Row& row : rows) {
             if (dialog->m_checkShowHidden->isChecked() != row.hidden) dialog->m_checkShowHidden->click();
