@@ -710,8 +710,7 @@ bool CMOXAdvancedDiffDlg::PrepareMergeTarget(std::unique_ptr<CMOXFileListObj>& r
     if (!doc || m_workingFilePath.IsEmpty()) return false;
     record = FetchFileRecord();
     const CZQString user = doc->Comms()->GetUserName();
-    if (record && QString::compare(ToQString(record->m_checkedOutBy), ToQString(user), Qt::CaseInsensitive) == 0)
-        return true;
+    if (record && doc->IsFileCheckedOutByMe(record.get())) return true;
     std::string folder, file;
     Split(Std(m_workingFilePath), folder, file);
     CZQString mainline;
@@ -725,7 +724,8 @@ bool CMOXAdvancedDiffDlg::PrepareMergeTarget(std::unique_ptr<CMOXFileListObj>& r
     if (checkout.exec() == QDialog::Accepted && !checkout.GetCheckoutCancelled()) {
         if (record) {
             record->m_checkedOutBy = user;
-            record->SetCheckoutWorkDir(Zq(folder));
+            record->m_flags |= CMOXFileListObj::kFlagCheckedOut;
+            record->m_checkoutLocation = Zq(folder);
         }
         checkedOutHere = true;
     }
@@ -747,16 +747,17 @@ void CMOXAdvancedDiffDlg::FinishMerge(const CMOXFileListObj* record) {
             doc && record) {
             CZQStringList branches;
             branches.AddStringToList(m_branch);
-            auto* files = new CMOXFileList();
-            files->AddMOXFileListObjToList(record->Clone(), false, false);
+            CMOXFileList files;
+            files.AddMOXFileListObjToList(record->Clone(), false, false);
             CZQString mainline;
             GetRootFromRepoPath(m_filePath, mainline);
             const CMOXBranchTreeModel* branchesModel = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
             const CZQString mainlineId = branchesModel ? branchesModel->FindMainlineUUIDByName(mainline) : CZQString();
             CMOXCachedClientHiddenFile* cache = nullptr;
-            CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, files, cache, mainlineId,
+            CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, &files, cache, mainlineId,
                                                      kFileOverwriteOriginal, false, false, true, nullptr, nullptr,
                                                      false, nullptr, nullptr, false);
+            files.EmptyListAndDeleteContents();
             delete cache;
         }
     } else if (doc && record) {

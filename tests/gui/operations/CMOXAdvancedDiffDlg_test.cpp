@@ -22,6 +22,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -278,6 +279,40 @@ private slots:
             for (const std::string& text : read) got += "[" + text + "]";
             QVERIFY2(read == row.files, (std::string(row.name) + ": " + got).c_str());
             QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("merged by the tool\n"));
+            QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
+    }
+
+    // A merge into a file nobody has checked out goes through the check-out
+    // dialog first; a merge that leaves the file as the server has it offers
+    // to undo that check-out: No keeps it, Yes undoes it; both mark the
+    // change.
+    void mergeChecksOutFirstAndOffersTheUndo() {
+        for (bool undo : {false, true}) {
+            Session s({"file Main/c.txt text 1 1000 merged by the tool\\n"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const tmoxqtest::ScriptTool two, three;
+            tmoxqtest::UseMergeTools(s.doc, two, three, true);
+            CMOXAdvancedDiffDlg dialog(&s.doc, "Main", "Main/c.txt", "1", false,
+                                       CZQString::fromUTF8(s.work.path().c_str()), true, kMOXFileTypeText,
+                                       CZQString(), nullptr, false);
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                                          d.m_buttonMerge->click();
+                                          result = d.result();
+                                          if (d.isVisible()) d.reject();
+                                      }),
+                                      tmoxqtest::On<CMOXCheckoutFilesDlg>(
+                                          [](CMOXCheckoutFilesDlg& d) { d.m_buttonOK->click(); }),
+                                      tmoxqtest::Answer(undo ? "&Yes" : "&No")});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.contains("No changes were merged.\nDo you want to cancel the check out?"),
+                     qPrintable(shown.join("|")));
+            QCOMPARE(result, int(QDialog::Accepted));
+            QVERIFY(dialog.m_bChangesMade);
+            QVERIFY(two.Ran());
+            QVERIFY2(s.CheckedOutBy("c.txt") == (undo ? "" : "ann"), qPrintable(shown.join("|") + " by " + QString::fromStdString(s.CheckedOutBy("c.txt"))));
             QVERIFY(tmoxqtest::ToolsEnded(s.doc));
         }
     }
