@@ -24,12 +24,15 @@
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXBranchRepoFileBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
@@ -124,6 +127,10 @@ CMOXAdvancedDiffDlg::CMOXAdvancedDiffDlg(CMOXClientDoc* doc, const CZQString& br
       m_sourceBranch(sourceBranch),
       m_sourcePath(sourcePath),
       m_sourceVersion(sourceVersion) {
+    for (int32_t type = 19; type <= 22; ++type)
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_DiffMerge(dialog);
+        });
     if (doc) m_browsePaths = &doc->GetBrowsePathMgr();
     setModal(true);
     BuildForm();
@@ -425,6 +432,8 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
     m_listBranchedFile->setHeaderLabels({"Branch", "Version", "File"});
     m_listBranchedFile->setRootIsDecorated(false);
     m_listBranchedFile->setSortingEnabled(false);
+    // Unsorted, in the reply's order, until a header is clicked.
+    if (CVRQCustSortHeaderView* sortHeader = m_listBranchedFile->GetSortHeader()) sortHeader->m_primarySortCol = -1;
     m_listBranchedFile->header()->setSectionsClickable(true);
     const QColor background = palette().color(QPalette::Window);
     for (QLineEdit* edit :
@@ -818,4 +827,42 @@ void CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener() {
 
 void CMOXAdvancedDiffDlg::slotExternalProcessComplete() {
     if (CMOXClientDoc* doc = GetClientDoc()) doc->KillExternalProcess();
+}
+
+CMOXDialogConfiguration_DiffMerge::~CMOXDialogConfiguration_DiffMerge() = default;
+
+bool CMOXDialogConfiguration_DiffMerge::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    if (version == 1) RestoreSavedSettings_Ver1(rest);
+    if (version == 0) RestoreSavedSettings_Ver0(rest);
+    return true;
+}
+
+CZQString CMOXDialogConfiguration_DiffMerge::BuildCurrentConfiguration() {
+    auto* dialog = qobject_cast<CMOXAdvancedDiffDlg*>(GetDialog());
+    CZQGrowString text;
+    if (!dialog) return text;
+    text += "1";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    AppendCMOXTreeWidgetConfiguration(dialog->m_listBranchedFile, text);
+    return text;
+}
+
+void CMOXDialogConfiguration_DiffMerge::RestoreSavedSettings_Ver1(const CZQString& segments) {
+    auto* dialog = qobject_cast<CMOXAdvancedDiffDlg*>(GetDialog());
+    CZQStringList parts;
+    SegmentRegistryString(segments, parts);
+    if (!dialog || parts.GetCount() != 2) return;
+    RestoreConfigurationToCMOXTreeWidget(*parts.GetStringAt(2), dialog->m_listBranchedFile);
+    RestoreDialogSize(*parts.GetStringAt(1));
+}
+
+void CMOXDialogConfiguration_DiffMerge::RestoreSavedSettings_Ver0(const CZQString& segments) {
+    CZQStringList parts;
+    SegmentRegistryString(segments, parts);
+    if (!qobject_cast<CMOXAdvancedDiffDlg*>(GetDialog()) || parts.GetCount() != 1) return;
+    RestoreDialogSize(*parts.GetStringAt(1));
 }

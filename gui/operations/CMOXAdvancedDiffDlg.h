@@ -9,6 +9,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXBrowsePathMgr;
 class CMOXFileListObj;
@@ -148,4 +149,17 @@ private:
     CMOXBrowsePathMgr* m_browsePaths = nullptr;
     bool m_quick = false;
     QButtonGroup* m_secondSide = nullptr;
+};
+
+// The saved layout of the four kinds of the dialog: "1|W,H|" and the
+// branched list's column segment; version 0 holds the size alone.
+class CMOXDialogConfiguration_DiffMerge : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_DiffMerge(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
+    ~CMOXDialogConfiguration_DiffMerge() override;
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+    void RestoreSavedSettings_Ver1(const CZQString& segments);
+    void RestoreSavedSettings_Ver0(const CZQString& segments);
 };

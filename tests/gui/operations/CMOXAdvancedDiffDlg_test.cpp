@@ -349,6 +349,43 @@ private slots:
         QCOMPARE(shown, QStringList{"Error, please select a branch."});
     }
 
+    // The saved layout: written as version 1 with the size and the branched
+    // list's columns; version 1 needs both segments, version 0 the size
+    // alone; another version or segment count restores nothing.
+    void savedLayout() {
+        struct Row {
+            const char* value;
+            bool size;
+            bool columns;
+        };
+        const Row rows[] = {
+            {"1|700,500|0,90;1,40;2,200;|", true, true}, {"0|700,500|", true, false},
+            {"1|700,500|", false, false},                {"0|700,500|0,90;1,40;2,200;|", false, false},
+            {"2|700,500|0,90;1,40;2,200;|", false, false},
+        };
+        for (const Row& row : rows) {
+            CMOXAdvancedDiffDlg dialog(nullptr, "Main", "Main/a.txt", "1", false, CZQString(), false,
+                                       kMOXFileTypeText, CZQString(), nullptr);
+            dialog.m_frameAdvanced->show();
+            dialog.resize(400, 300);
+            for (int column = 0; column < 3; ++column) dialog.m_listBranchedFile->setColumnWidth(column, 70);
+            CMOXDialogConfiguration_DiffMerge layout(&dialog);
+            QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString(row.value)));
+            QVERIFY2((dialog.width() == 700 && dialog.height() == 500) == row.size, row.value);
+            QVERIFY2((dialog.m_listBranchedFile->columnWidth(0) == 90) == row.columns, row.value);
+        }
+        CMOXAdvancedDiffDlg dialog(nullptr, "Main", "Main/a.txt", "1", false, CZQString(), false, kMOXFileTypeText,
+                                   CZQString(), nullptr);
+        dialog.m_frameAdvanced->show();
+        dialog.setMinimumSize(0, 0);
+        dialog.resize(620, 410);
+        const int widths[] = {150, 60, 300};
+        for (int column = 0; column < 3; ++column) dialog.m_listBranchedFile->setColumnWidth(column, widths[column]);
+        CMOXDialogConfiguration_DiffMerge layout(&dialog);
+        QCOMPARE(QString(layout.BuildCurrentConfiguration().GetSafeStringPtr()),
+                 QString("1|620,410|0,150;1,60;2,300;|"));
+    }
+
     // The mainline of a repository path: the first component of its folder.
     void baseMainlineName() {
         struct Row {
