@@ -259,6 +259,7 @@ bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exi
 uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder,
                                          const CZQString& branch, const CZQString& repository,
                                          const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (cache.IsForBranchAndRepoUpdateIfNeeded(branch, repository, mainlineId, branchRepoId)) return kCmdStatusOK;
     if (!m_context.askLocal)
         return cache.SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId)
                    ? static_cast<uint8_t>(kCmdStatusOK)
@@ -478,9 +479,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
                         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target);
                         // Only a No stops the get; a switch that fails leaves the header as it was.
-                        if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
-                                                                     answer->m_resultText, row->m_recordID) &&
-                            SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
+                        if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
                                          row->m_recordID) == kCmdStatusCancelled)
                             return false;
                     }

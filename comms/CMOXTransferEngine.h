@@ -782,10 +782,12 @@ private:
     // the run. Whether the metadata file named an older copy.
     bool FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
                             const CZQString& serverPath);
-    // Switches a working folder's metadata file that belongs to another
-    // branch or repository to branch (the run's branch when not given) and
-    // repository, asking first (askLocal) when the front end asks: 0, 76
-    // when the user says no (the run stops), else the switch failed.
+    // Brings a working folder's metadata file to branch (the run's branch
+    // when not given), repository and ids: stale ids are updated in place;
+    // a file of another branch or repository is switched, asking first
+    // (askLocal) when the front end asks. 0 (also when it already was that
+    // folder's), 76 when the user says no (the run stops), else the switch
+    // failed.
     uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& branch,
                          const CZQString& repository, const CZQString& mainlineId, uint32_t branchRepoId);
     uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& repository,

@@ -611,17 +611,14 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
         // A folder of another branch or repository is switched (after the
         // front end's question); a No ends the run at once.
-        if (!cache->IsForBranchAndRepoUpdateIfNeeded(branch, repository, m_addOptions.mainlineId,
-                                                     reply.m_branchRepoId)) {
-            const uint8_t switched = SwitchFolder(*cache, workDir, branch, repository,
-                                                  m_addOptions.mainlineId, reply.m_branchRepoId);
-            if (switched == kCmdStatusCancelled) {
-                m_local.DropCache();
-                m_addStopped = true;
-                return false;
-            }
-            made = switched == kCmdStatusOK;
+        const uint8_t switched =
+            SwitchFolder(*cache, workDir, branch, repository, m_addOptions.mainlineId, reply.m_branchRepoId);
+        if (switched == kCmdStatusCancelled) {
+            m_local.DropCache();
+            m_addStopped = true;
+            return false;
         }
+        made = switched == kCmdStatusOK;
     } else {
         made = header.CreateHiddenFile(branch, repository, m_addOptions.mainlineId, reply.m_branchRepoId);
     }

@@ -834,8 +834,6 @@ bool CMOXTransferEngine::SendUndoBundle() {
         // A named run gets a file back into a folder of another branch or
         // repository only once the front end switched it; No stops the run.
         if (byName && m_options.metadataFiles && CMOXClientHiddenFile(dir).DoesHiddenFileExist() &&
-            !cache->IsForBranchAndRepoUpdateIfNeeded(request->m_branch, repository, m_uncheckout.mainlineId,
-                                                     0xFFFFFFFFu) &&
             SwitchFolder(*cache, dir, request->m_branch, repository, m_uncheckout.mainlineId, 0xFFFFFFFFu) !=
                 kCmdStatusOK) {
             ok = false;

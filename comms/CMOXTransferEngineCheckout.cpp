@@ -213,12 +213,9 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
     }
     if (meta.DoesHiddenFileExist()) {
         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
-        if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row.m_repositoryPath, resultText,
-                                                     row.m_recordID)) {
-            const uint8_t switched = SwitchFolder(*cache, workDir, row.m_repositoryPath, resultText, row.m_recordID);
-            if (switched == kCmdStatusCancelled) return false;
-            made = switched == kCmdStatusOK;
-        }
+        const uint8_t switched = SwitchFolder(*cache, workDir, row.m_repositoryPath, resultText, row.m_recordID);
+        if (switched == kCmdStatusCancelled) return false;
+        made = switched == kCmdStatusOK;
     } else {
         made = meta.CreateHiddenFile(m_workingBranch, row.m_repositoryPath, resultText, row.m_recordID);
         if (made) m_local.SwitchCache(workDir);

@@ -207,8 +207,7 @@ struct Run {
     uint8_t AnswerLocal(CMOXLocalQuestion& question) {
         if (question.kind == CMOXLocalQuestion::kSwitchFolder) {
             const uint8_t status = doc->HandleBranchRepoMismatchInHiddenFile(
-                askSwitch, question.branch, question.repository, question.path, BoxParent(), icon,
-                question.metadata, question.mainlineId, question.branchRepoId, progress && progress->Maximum() != 0);
+                askSwitch, question, BoxParent(), icon, progress && progress->Maximum() != 0);
             if (status == kCmdStatusCancelled) Cancel();
             return status;
         }

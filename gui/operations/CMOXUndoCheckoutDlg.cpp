@@ -343,10 +343,8 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     // Failed renames and clean-ups of older copies are passed over.
     context.askLocal = [&run](CMOXLocalQuestion& question) -> uint8_t {
         if (question.kind != CMOXLocalQuestion::kSwitchFolder) return kCmdStatusOK;
-        CMOXCachedClientHiddenFile* metadata = question.metadata;
         const uint8_t status = run.doc->HandleBranchRepoMismatchInHiddenFile(
-            run.askSwitch, question.branch, question.repository, question.path, run.BoxParent(), g_ppixmapGet,
-            metadata, question.mainlineId, question.branchRepoId, run.files->GetCount() > 1);
+            run.askSwitch, question, run.BoxParent(), g_ppixmapGet, run.files->GetCount() > 1);
         if (status == kCmdStatusCancelled) run.Cancel();
         return status;
     };

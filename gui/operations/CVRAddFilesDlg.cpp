@@ -190,9 +190,8 @@ struct AddRun {
     // document's question.
     uint8_t AnswerLocal(CMOXLocalQuestion& question) {
         if (question.kind != CMOXLocalQuestion::kSwitchFolder) return kCmdStatusOK;
-        const uint8_t status = doc->HandleBranchRepoMismatchInHiddenFile(
-            askSwitch, question.branch, question.repository, question.path, parent, g_ppixmapAddFile,
-            question.metadata, question.mainlineId, question.branchRepoId, Several());
+        const uint8_t status =
+            doc->HandleBranchRepoMismatchInHiddenFile(askSwitch, question, parent, g_ppixmapAddFile, Several());
         if (status == kCmdStatusCancelled) switchRefused = true;
         return status;
     }

@@ -45,6 +45,7 @@ class CMOXComms;
 class CMOXEventContainerList;
 class CMOXFileList;
 class CMOXFieldDisplayNameList;
+struct CMOXLocalQuestion;
 class CMOXOptions;
 class CMOXShelfFile;
 class CMOXZQDatabaseConfiguration;
@@ -399,6 +400,9 @@ public:
                                                  const CZQString& directory, QWidget* parent, QPixmap* icon,
                                                  CMOXCachedClientHiddenFile*& metadata, const CZQString& mainlineId,
                                                  uint32_t branchRepoId, bool severalFiles);
+    // The same for the transfer engine's question about such a folder.
+    uint8_t HandleBranchRepoMismatchInHiddenFile(bool& ask, CMOXLocalQuestion& question, QWidget* parent,
+                                                 QPixmap* icon, bool severalFiles);
 
     // Help at the topic of the alias and the tab alias joined (the alias alone
     // when the tab alias is empty); see OnF1HelpByAlias below.

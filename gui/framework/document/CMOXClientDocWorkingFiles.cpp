@@ -2,6 +2,7 @@
 // checked out, and of working folders whose metadata file belongs to
 // another branch or repository.
 #include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXCachedClientHiddenFile.h"
@@ -37,4 +38,11 @@ uint8_t CMOXClientDoc::HandleBranchRepoMismatchInHiddenFile(bool& ask, const CZQ
     if (!metadata || !metadata->SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId))
         return kCmdStatusClientFailure;
     return kCmdStatusOK;
+}
+
+uint8_t CMOXClientDoc::HandleBranchRepoMismatchInHiddenFile(bool& ask, CMOXLocalQuestion& question, QWidget* parent,
+                                                           QPixmap* icon, bool severalFiles) {
+    return HandleBranchRepoMismatchInHiddenFile(ask, question.branch, question.repository, question.path, parent,
+                                                icon, question.metadata, question.mainlineId, question.branchRepoId,
+                                                severalFiles);
 }
