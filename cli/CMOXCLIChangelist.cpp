@@ -12,6 +12,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXPathUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
@@ -80,14 +81,7 @@ void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
 
 // The CRC-32 of a local file (a symbolic link's own target text is not read);
 // 0 when it cannot be read.
-uint32_t LocalCRC(const CZQString& path) {
-    if (zq_issymlink(path)) return 0;
-    CZQFile file(path);
-    if (!file.Open(CZQFile::kOpenReadOnly)) return 0;
-    const uint32_t crc = file.GetCRC32(false, nullptr, nullptr);
-    file.Close();
-    return crc;
-}
+uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(path); }
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+
 namespace MOXPathUtils {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
@@ -24,6 +27,15 @@ CZQString FolderOf(const CZQString& path) {
     const size_t slash = text.rfind('/');
     if (slash == std::string::npos) return Z(".");
     return Z(slash ? text.substr(0, slash) : "/");
+}
+
+uint32_t LocalFileCRC(const CZQString& path) {
+    if (zq_issymlink(path)) return 0;
+    CZQFile file(path);
+    if (!file.Open(CZQFile::kOpenReadOnly)) return 0;
+    const uint32_t crc = file.GetCRC32(false, nullptr, nullptr);
+    file.Close();
+    return crc;
 }
 
 }  // namespace MOXPathUtils

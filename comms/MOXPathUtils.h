@@ -2,6 +2,7 @@
 // by the file operations and the file commands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/text/CZQString.h"
@@ -18,5 +19,8 @@ CZQString TrimSlashes(const CZQString& path);
 bool Exists(const CZQString& path);
 // The folder that holds a path: "." for a bare name, "/" for a name at the root.
 CZQString FolderOf(const CZQString& path);
+// The CRC-32 of a local file's contents as a metadata line records it; 0 for
+// a symbolic link or a file that cannot be read.
+uint32_t LocalFileCRC(const CZQString& path);
 
 }  // namespace MOXPathUtils

@@ -18,6 +18,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevTracker.h"
 #include "devserver/DevUsers.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "protocol/CMOXRequestChangelistSearch.h"
@@ -451,6 +452,36 @@ CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& q
     return result;
 }
 
+// A queue whose check-ins the server could not merge: nothing is carried
+// out; each action's result says whether its own merge failed (24, with the
+// server's text) and the reply fails with 24.
+void ReplyFailedMerges(DevConnection& c, CZQRequest& request, const Entry& e, const Queue& queue) {
+    std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
+    results->m_mainlineName = Str(e.mainline);
+    results->m_changelistID = e.id;
+    for (const auto& event : e.events) {
+        auto* result = new CMOXCommitChangelistResult();
+        result->m_item = Str(FullPath(*event));
+        result->m_firstText = event->m_name;
+        for (const auto& upload : queue.uploads) {
+            std::string text;
+            if (Fold(upload.first) != Fold(FullPath(*event))) continue;
+            const uint8_t status = upload.second(true, text);
+            if (status == kCmdStatusOK) continue;
+            result->m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+            result->m_commandStatus = status;
+            result->m_errorText = Str(text);
+        }
+        results->AddCommitResult(result);
+    }
+    CMOXRequestEndChangelistCommitQueueResp response;
+    response.SetResults(results.release());
+    response.SetCommandStatus(kCmdStatusUnresolvedMergeConflicts);
+    response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    response.SetErrorText(Str("The automatic merge of one or more files failed."));
+    c.Reply(request, response);
+}
+
 void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(g_lock);
     auto open = g_queues.find(c.m_session);
@@ -467,7 +498,10 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
         if (!refused.empty() && Fold(upload.first) == Fold(refused))
             return (void)c.ReplyError(request, kCmdStatusGeneralError,
                                       "The file cannot be committed: " + upload.first);
-        if (const uint8_t status = upload.second(true, text)) return (void)c.ReplyError(request, status, text);
+        if (const uint8_t status = upload.second(true, text)) {
+            if (status != kCmdStatusUnresolvedMergeConflicts) return (void)c.ReplyError(request, status, text);
+            return ReplyFailedMerges(c, request, *e, queue);
+        }
     }
     for (const auto& upload : queue.uploads) {
         std::string text;

@@ -93,12 +93,11 @@ std::unique_ptr<CZQRequestResponse> FailedMerge(DevConnection& c, CZQRequest& re
 
 // The same switch: the check-in let through, with the version it made and
 // the merged-against version it named, a line in the switch's file.
-void RecordUnmerged(DevConnection& c, const std::string& path, const std::string& version,
-                    const CMOXChangelistCheckInEvent& event) {
-    const std::string& file = c.Server().Faults().autoMergeFailsFile;
+void RecordUnmerged(const std::string& file, const std::string& path, const std::string& version,
+                    const std::string& against) {
     if (file.empty()) return;
     std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << path << '\t' << version << '\t' << DevText(event.m_unnamedText1) << '\n';
+    out << path << '\t' << version << '\t' << against << '\n';
 }
 
 std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& request) {
@@ -160,7 +159,15 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
         in.checkOnly = false;
         const uint32_t review = withReview ? event.m_codeReviewID : 0xFFFFFFFFu;
-        auto upload = [in, after, path, mainline, review, repo, name](bool checkOnly, std::string& text) -> uint8_t {
+        // The server merges a queued check-in when the queue closes: with the
+        // auto-merge-fails switch that merge fails then.
+        const std::string unmerged = c.Server().Faults().autoMergeFailsFile;
+        const bool mergeFails = !unmerged.empty() && !event.m_skipServerAutoMerge;
+        const std::string conflict = "The changes to " + path + " conflict with version " + latest.version + ".";
+        const std::string against = DevText(event.m_unnamedText1);
+        auto upload = [in, after, path, mainline, review, repo, name, unmerged, mergeFails, conflict, against](
+                          bool checkOnly, std::string& text) -> uint8_t {
+            if (mergeFails) return text = conflict, kCmdStatusUnresolvedMergeConflicts;
             DevRepository::CheckinAsk ask = in;
             ask.checkOnly = checkOnly;
             DevRepository::CheckinResult made;
@@ -169,6 +176,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
             if (checkOnly) return 0;
             if (review != 0xFFFFFFFFu && !made.version.empty())
                 DevCodeReviewAddVersion(mainline, review, repo, name, made.recordId, made.version, in.user);
+            RecordUnmerged(unmerged, path, made.version, against);
             after(made);
             return 0;
         };
@@ -181,7 +189,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     }
     if (std::unique_ptr<CZQRequestResponse> refusal = FailedMerge(c, request, event, path, latest)) return refusal;
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
-    RecordUnmerged(c, path, result.version, event);
+    RecordUnmerged(c.Server().Faults().autoMergeFailsFile, path, result.version, DevText(event.m_unnamedText1));
     if (withReview && !result.version.empty())
         DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, result.recordId, result.version, c.m_user);
     if (ask->m_attachToIssues && !result.version.empty())

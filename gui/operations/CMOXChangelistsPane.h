@@ -9,7 +9,9 @@
 
 #include "foundation/text/CZQString.h"
 
+class CMOXChangelist;
 class CMOXClientDoc;
+class CMOXCommitChangelistResultList;
 class QTreeWidget;
 
 class CMOXChangelistsPane : public QWidget {
@@ -22,6 +24,13 @@ public:
     void Refresh();
     // Refreshes when the mainline differs from the one shown, or when forced.
     void RefreshIfNewMainline(const CZQString& mainline, bool force);
+
+    // Commits a pending changelist with its client checks, signature, uploads
+    // and the update of the working folders; the caller owns results (made
+    // when null, replaced during the commit). True when it was committed or
+    // got far enough for the caller to refresh.
+    static bool ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
+                                        const CZQString& mainline, CMOXCommitChangelistResultList*& results);
 
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
     QTreeWidget* GetTreeWidget() const { return m_tree; }

@@ -1,0 +1,725 @@
+// The commit of a pending changelist (CMOXChangelistsPane::ProcessCommitChangelist):
+//
+//   checks: owner, computer, local files (missing, unchanged check-ins)
+//     -> the electronic signature when a target state needs one
+//     -> the files checked again
+//     -> start of the server's commit queue, one upload per add and check-in
+//        (Cancel honoured between uploads), end of the queue with a result
+//        per action
+//     -> 0: the working folders and their metadata files brought up to date
+//        (the server's copy got, or the local one recorded)
+//     -> 24: the failed automatic merges merged locally, then the whole
+//        commit again
+//
+// The connection is held from the start of the queue to its end: the queue
+// belongs to the session.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "comms/MOXPathUtils.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/records/CEmailTemplate.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXState.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+namespace {
+
+const char* const kCommitError = "Error committing changelist:\n";
+
+template <typename... Parts>
+CZQString Cat(const Parts&... parts) {
+    CZQString out;
+    ((out += parts), ...);
+    return out;
+}
+
+CZQString Slashed(const CZQString& path) {
+    CZQString out(path);
+    out.ReplaceChar('\\', '/');
+    return out;
+}
+
+CZQString ServerPath(const CMOXChangelistEvent& event) {
+    CZQString path;
+    GetFullFilePathnameFromDirectoryAndFilename(event.m_repository, event.m_name, path);
+    return path;
+}
+
+const CZQString* LocalPathOf(const CMOXChangelistEvent& event) {
+    if (event.GetType() == kEventOptionsAdd) return &static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
+    if (event.GetType() == kEventOptionsCheckIn)
+        return &static_cast<const CMOXChangelistCheckInEvent&>(event).m_localFilePath;
+    return nullptr;
+}
+
+// The action as the changelist tree names it: an add of a pending
+// changelist by its local path, anything else by its repository path.
+CZQString DisplayFileName(const CMOXChangelistEvent& event, bool pending) {
+    if (pending && event.GetType() == kEventOptionsAdd)
+        return static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
+    return ServerPath(event);
+}
+
+uint32_t StateOf(const CMOXChangelistEvent& event) {
+    if (event.GetType() == kEventOptionsAdd) return static_cast<const CMOXChangelistAddEvent&>(event).m_stateID;
+    if (event.GetType() == kEventOptionsCheckIn)
+        return static_cast<const CMOXChangelistCheckInEvent&>(event).m_stateID;
+    return 0;
+}
+
+uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(path); }
+
+// A local file's size and time, to tell an edit made while the commit ran.
+struct Stamp {
+    bool known = false;
+    off_t size = 0;
+    struct timespec time = {0, 0};
+};
+
+Stamp StampOf(const CZQString& path) {
+    Stamp stamp;
+    struct stat st;
+    if (!zq_access(path, 'r', &st)) return stamp;
+    stamp.known = true;
+    stamp.size = st.st_size;
+    stamp.time = st.st_mtim;
+    return stamp;
+}
+
+bool SameStamp(const Stamp& a, const Stamp& b) {
+    return a.known && b.known && a.size == b.size && a.time.tv_sec == b.time.tv_sec &&
+           a.time.tv_nsec == b.time.tv_nsec;
+}
+
+void ProcessEvents() { QApplication::processEvents(); }
+
+class CommitRun {
+public:
+    CommitRun(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist, const CZQString& mainline,
+              CMOXCommitChangelistResultList*& results)
+        : m_doc(doc), m_comms(doc->Comms()), m_parent(parent), m_changelist(changelist), m_mainline(mainline),
+          m_results(results) {}
+
+    bool Run();
+
+private:
+    enum class Check { kOK, kMissing, kRefused };
+
+    QWidget* BoxParent() const { return m_progress ? static_cast<QWidget*>(m_progress.get()) : m_parent; }
+    void Message(const CZQString& text) const {
+        VRMessageBox(text, BoxParent(), QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
+    }
+    void ErrorBox(uint8_t status, const char* prefix, const CZQString& text) const {
+        VRMessageIfErrorBox(status, CZQString(prefix), BoxParent(), nullptr, &text);
+    }
+    void Finish() {
+        if (m_progress) m_progress->setValue(m_progress->maximum());
+    }
+
+    // A client-side result (kind 0) for the action, appended to the list.
+    CMOXCommitChangelistResult* AddResult(const CMOXChangelistEvent& event) {
+        auto* result = new CMOXCommitChangelistResult();
+        result->m_firstText = event.m_repository;
+        result->m_item = event.m_name;
+        m_results->AddCommitResult(result);
+        return result;
+    }
+    bool CheckOwnerAndComputer();
+    // Phase 1's walk: results of kind 0 or 3, the missing paths, what the
+    // check-ins hold; signature set when a target state asks for one.
+    bool CheckLocalFiles(bool& signature);
+    bool AskAboutUnchanged() const;
+    // The files checked again after the signature: false when one is missing.
+    bool RecheckLocalFiles();
+    bool Sign();
+    uint8_t Upload();
+    uint8_t SendAction(CMOXChangelistEvent& event);
+    bool AfterEnd(uint8_t status);
+    void FailureListing(uint8_t status);
+    bool UpdateLocalFiles();
+    void UpdateAdd(const CMOXChangelistAddEvent& event, const CMOXCommitChangelistResult& result, size_t index);
+    void UpdateCheckIn(const CMOXChangelistCheckInEvent& event, const CMOXCommitChangelistResult& result,
+                       size_t index);
+    void PrepareHeader(CMOXCachedClientHiddenFile& metadata, const CMOXChangelistEvent& event,
+                       const CMOXCommitChangelistResult& result);
+    const CZQString& MainlineId(const CMOXChangelistEvent& event);
+    uint8_t GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
+                          const CZQString& target, bool writable);
+    // Whether the local file at the action's position was changed since its upload.
+    bool EditedSinceUpload(size_t index, const CZQString& path) const;
+    bool HandleFailedMerges();
+    bool MergeLocally(const CMOXChangelistCheckInEvent& event, CMOXChangelistCheckInEvent& target);
+
+    CMOXClientDoc* m_doc;
+    CMOXComms* m_comms;
+    QWidget* m_parent;
+    CMOXChangelist* m_changelist;
+    CZQString m_mainline;
+    CMOXCommitChangelistResultList*& m_results;
+    std::unique_ptr<CMOXProgressDlg> m_progress;
+    std::unique_ptr<CElectronicSignature> m_signature;
+    bool m_signatureNeeded = false;
+    CZQString m_missing;
+    CZQStringList m_unchanged;
+    bool m_hasChanges = false;
+    bool m_hasCheckIn = false;
+    uint8_t m_attachStatus = 0;
+    CZQString m_attachError;
+    CZQString m_mainlineId;
+    bool m_mainlineIdLookedUp = false;
+    std::vector<Stamp> m_uploaded;  // per action, its local file when it was sent
+    CZQStringList m_keptEdited;     // local files edited during the commit, left as they are
+    CZQStringList m_notPlaced;      // local files that could not be brought up to date
+};
+
+bool CommitRun::Run() {
+    if (m_changelist->GetEventCount() == 0) {
+        Message(Cat(kCommitError, "There are no actions in this changelist to commit."));
+        return false;
+    }
+    if (!m_results) m_results = new CMOXCommitChangelistResultList();
+    m_results->m_mainlineName = m_mainline;
+    m_results->m_changelistID = m_changelist->GetDBRecordID();
+    if (!CheckOwnerAndComputer()) return false;
+    bool signature = false;
+    if (!CheckLocalFiles(signature)) return false;
+    if (!m_missing.IsEmpty()) {
+        Message(Cat(kCommitError, "One or more local files do not exist.", m_missing));
+        return false;
+    }
+    if (m_hasCheckIn && !m_hasChanges) {
+        Message("None of the files in the changelist have changes to check in.");
+        return false;
+    }
+    if (m_hasCheckIn && m_unchanged.GetCount() > 0 && !AskAboutUnchanged()) return false;
+    m_signatureNeeded = signature;
+    if (signature && !Sign()) return false;
+    if (!RecheckLocalFiles()) {
+        Message(Cat(kCommitError, "One or more local files do not exist."));
+        return false;
+    }
+
+    const int count = static_cast<int>(m_changelist->GetEventCount());
+    m_progress.reset(new CMOXProgressDlg(m_parent, CZQString(kMOXProductName), true, g_ppixmapChangelistCommit));
+    m_progress->SetLabelText(Cat("Committing changelist \"", m_changelist->m_name, "\""));
+    m_progress->show();
+    m_progress->setRange(0, count + 2);
+    delete m_results;
+    m_results = nullptr;
+
+    const uint8_t connected = m_doc->ServerConnect(false);
+    if (connected != kCmdStatusOK) {
+        ErrorBox(connected, "Error starting commit: ", m_comms->GetLastErrorMessage());
+        Finish();
+        return false;
+    }
+    const uint8_t uploaded = Upload();
+    uint8_t ended = uploaded;
+    if (uploaded == kCmdStatusOK) {
+        m_progress->SetLabelText(CZQString("Committing changelist to server..."));
+        m_progress->setCancelEnabled(false);
+        ProcessEvents();
+        ended = m_comms->EndChangelistCommit(m_results, m_attachStatus, m_attachError, m_progress.get());
+        m_progress->setValue(m_progress->maximum() - 1);
+    }
+    m_comms->ServerDisconnect(false);
+    switch (uploaded) {
+        case kCmdStatusOK:
+            return AfterEnd(ended);
+        case kCmdStatusCancelled:
+            Finish();
+            return false;
+        case 0xFF:  // the start failed: reported
+            Finish();
+            return false;
+        default:  // an upload failed: reported; the caller refreshes
+            Finish();
+            return true;
+    }
+}
+
+bool CommitRun::CheckOwnerAndComputer() {
+    if (m_changelist->m_user.Compare(m_comms->GetUserName(), true) != 0) {
+        Message(Cat(kCommitError, "You may not commit the changelist of another user."));
+        return false;
+    }
+    if (m_changelist->m_computer.Compare(m_comms->GetClientDescription(), true) != 0) {
+        Message(Cat(kCommitError,
+                    "You must commit the changelist from the same machine that the changelist was created on.\n\n"
+                    "This changelist was created on the following machine: ",
+                    m_changelist->m_computer));
+        return false;
+    }
+    return true;
+}
+
+bool CommitRun::CheckLocalFiles(bool& signature) {
+    std::shared_ptr<CMOXStateList> states;
+    bool statesRead = false;
+    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        if (!event) continue;
+        CMOXCommitChangelistResult* result = AddResult(*event);
+        const CZQString* local = LocalPathOf(*event);
+        if (event->GetType() == kEventOptionsRemove) m_hasChanges = true;
+        if (event->GetType() == kEventOptionsCheckIn) m_hasCheckIn = true;
+        if (!local) continue;
+        if (!zq_access(*local, 'r')) {
+            result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
+            m_missing += "\n";
+            m_missing += *local;
+        } else if (event->GetType() == kEventOptionsAdd ||
+                   static_cast<const CMOXChangelistCheckInEvent*>(event)->m_updateVersionEvenIfUnchanged) {
+            m_hasChanges = true;
+        } else {
+            CZQString folder;
+            GetDirectoryFromFullFilePathname(Slashed(*local), folder, 0);
+            CMOXClientHiddenFile metadata(folder);
+            if (CMOXClientDoc::GetLocalFileDifferences(&metadata, Slashed(*local), kCompareByTimestampAndCRC, false) ==
+                kLocalDiffCurrent)
+                m_unchanged.AddStringToList(*local);
+            else
+                m_hasChanges = true;
+        }
+        const uint32_t state = StateOf(*event);
+        if (state == 0 || signature) continue;
+        if (!statesRead) {
+            statesRead = true;
+            if (m_doc->ClientCache()) states = m_doc->ClientCache()->GetStateList(m_parent);
+        }
+        const CMOXState* found = states ? states->FindStateWithStateID(state) : nullptr;
+        if (found && found->GetRequiresElectronicSignature()) signature = true;
+    }
+    return true;
+}
+
+bool CommitRun::AskAboutUnchanged() const {
+    return VRMessageBoxYesNoList(
+        m_parent, CZQString("Some of the files in the changelist do not have changes and will be removed from the list:"),
+        m_unchanged, CZQString("\nDo you want to continue?"),
+        g_ppixmapMBExclamation ? *g_ppixmapMBExclamation : QPixmap(), true, CZQString());
+}
+
+bool CommitRun::Sign() {
+    // The first state that asks for a signature decides the dialog.
+    uint32_t state = 0;
+    std::shared_ptr<CMOXStateList> states = m_doc->ClientCache() ? m_doc->ClientCache()->GetStateList(m_parent) : nullptr;
+    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        const CMOXState* found = event && states ? states->FindStateWithStateID(StateOf(*event)) : nullptr;
+        if (found && found->GetRequiresElectronicSignature()) {
+            state = StateOf(*event);
+            break;
+        }
+    }
+    const uint8_t signed_ = MOXObtainSignatureForState(m_doc, nullptr, m_parent, m_mainline, state, m_signature);
+    // Not signed: the dialog said so. The server ended the session: said here.
+    if (signed_ == kCmdStatusNotLoggedIn) ErrorBox(signed_, "Error committing changelist: ", CZQString());
+    return signed_ == kCmdStatusOK;
+}
+
+bool CommitRun::RecheckLocalFiles() {
+    bool missing = false;
+    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        if (!event) continue;
+        CMOXCommitChangelistResult* result = AddResult(*event);
+        const CZQString* local = LocalPathOf(*event);
+        if (local && !zq_access(*local, 'r')) {
+            result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
+            missing = true;
+        }
+    }
+    return !missing;
+}
+
+// 0 once every upload went; 76 after Cancel; 0xFF when the start failed; else
+// the failed upload's status (each reported).
+uint8_t CommitRun::Upload() {
+    const uint8_t started = m_comms->StartChangelistCommit(m_mainline, m_changelist->GetDBRecordID());
+    if (started != kCmdStatusOK) {
+        ErrorBox(started, "Error starting commit: ", m_comms->GetLastErrorMessage());
+        return 0xFF;
+    }
+    m_uploaded.assign(m_changelist->GetEventCount() + 1, Stamp());
+    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
+        CMOXChangelistEvent* event = m_changelist->GetEventAtNonConst(i);
+        if (!event) continue;
+        const uint8_t status = SendAction(*event);
+        if (status != kCmdStatusOK) {
+            const CZQString prefix =
+                Cat("Error processing file\n", DisplayFileName(*event, m_changelist->m_pending), ":\n");
+            ErrorBox(status, prefix.GetSafeStringPtr(), m_comms->GetLastErrorMessage());
+            return status;
+        }
+        if (m_progress->wasCanceled()) {
+            VRMessageIfErrorBox(kCmdStatusCancelled, CZQString("Error committing changelist: "), BoxParent());
+            return kCmdStatusCancelled;
+        }
+        m_progress->setValue(m_progress->value() + 1);
+    }
+    return kCmdStatusOK;
+}
+
+uint8_t CommitRun::SendAction(CMOXChangelistEvent& event) {
+    const CElectronicSignature* signature = m_signatureNeeded ? m_signature.get() : nullptr;
+    // An accepted dialog that handed none over still means a signature is sent.
+    CElectronicSignature empty;
+    if (m_signatureNeeded && !signature) signature = &empty;
+    switch (event.GetType()) {
+        case kEventOptionsRemove:
+        case kEventOptionsRename:
+        case kEventOptionsCreateRepository:
+        case kEventOptionsMove:
+            m_progress->SetLabelText(Cat("Processing file: ", event.m_repository, "/", event.m_name));
+            ProcessEvents();
+            return kCmdStatusOK;
+        case kEventOptionsAdd: {
+            auto& add = static_cast<CMOXChangelistAddEvent&>(event);
+            m_progress->SetLabelText(Cat("Sending file: ", add.m_localFilePath));
+            ProcessEvents();
+            for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i)
+                if (m_changelist->GetEventAt(i) == &event) m_uploaded[i] = StampOf(add.m_localFilePath);
+            return m_comms->SendAddFileForChangelistCommit(&add, signature);
+        }
+        case kEventOptionsCheckIn: {
+            auto& checkin = static_cast<CMOXChangelistCheckInEvent&>(event);
+            m_progress->SetLabelText(Cat("Sending file: ", event.m_repository, "/", event.m_name));
+            ProcessEvents();
+            CMOXFileListObj::GetModifiedTimestampForLocalFile(checkin.m_localFilePath, checkin.m_dateTime,
+                                                              kMOXFileTypeText);
+            for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i)
+                if (m_changelist->GetEventAt(i) == &event) m_uploaded[i] = StampOf(checkin.m_localFilePath);
+            CMOXClientCacheManager* cache = m_doc->ClientCache();
+            const std::shared_ptr<CMOXMainlineOptions> options =
+                cache ? cache->GetMainlineOptions(m_mainline, true, m_parent) : nullptr;
+            if (options && options->GetAllowCheckinWithoutCheckout()) {
+                CZQString folder, name;
+                GetDirectoryFromFullFilePathname(Slashed(checkin.m_localFilePath), folder, 0);
+                GetFilenameFromFullFilePathname(Slashed(checkin.m_localFilePath), name);
+                CMOXClientHiddenFile metadata(folder);
+                uint64_t crc = 0;
+                CZQString version;
+                if (metadata.DoesHiddenFileExist() && metadata.GetMOXFileInfo(name, crc, nullptr, &version))
+                    checkin.m_unnamedText2 = version;
+            }
+            return m_comms->SendCheckInFileForChangelistCommit(&checkin, signature);
+        }
+        default:
+            m_comms->SetLastErrorMessage(CZQString());
+            return kCmdStatusInvalidParameter;
+    }
+}
+
+bool CommitRun::AfterEnd(uint8_t status) {
+    if (status == kCmdStatusUnresolvedMergeConflicts) return HandleFailedMerges();
+    if (status != kCmdStatusOK) {
+        FailureListing(status);
+        return false;
+    }
+    if (!m_results || m_results->GetCount() == 0) {
+        Finish();
+        return true;
+    }
+    const bool done = UpdateLocalFiles();
+    Finish();
+    return done;
+}
+
+void CommitRun::FailureListing(uint8_t status) {
+    CZQString text = m_comms->GetLastErrorMessage();
+    for (uint32_t i = 1; text.IsEmpty() && m_results && i <= m_results->GetCount(); ++i) {
+        const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
+        if (!result || result->m_commandStatus == 0 || result->m_commandStatus == 89) continue;
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        CZQString reason = result->m_errorText;
+        if (reason.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result->m_commandStatus, reason);
+        text += "\n";
+        text += event ? event->m_name : result->m_item;
+        text += " failed: ";
+        text += reason;
+    }
+    ErrorBox(status, "Error committing changelist: ", text);
+    Finish();
+}
+
+bool CommitRun::UpdateLocalFiles() {
+    m_progress->SetLabelText(CZQString("Updating local files..."));
+    ProcessEvents();
+    for (uint32_t i = 1; i <= m_results->GetCount(); ++i) {
+        const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        if (!result || !event) continue;
+        if (event->GetType() == kEventOptionsAdd)
+            UpdateAdd(static_cast<const CMOXChangelistAddEvent&>(*event), *result, i);
+        else if (event->GetType() == kEventOptionsCheckIn)
+            UpdateCheckIn(static_cast<const CMOXChangelistCheckInEvent&>(*event), *result, i);
+    }
+    if (m_keptEdited.GetCount() > 0) {
+        CZQString text("These files changed while the changelist was committed and were left as they are:");
+        for (uint32_t i = 1; i <= m_keptEdited.GetCount(); ++i) text += Cat("\n", *m_keptEdited.GetStringAt(i));
+        VRMessageBox(text, BoxParent(), QMessageBox::Warning);
+    }
+    if (m_notPlaced.GetCount() > 0) {
+        CZQString text("These files could not be brought up to date after the commit:");
+        for (uint32_t i = 1; i <= m_notPlaced.GetCount(); ++i) text += Cat("\n", *m_notPlaced.GetStringAt(i));
+        VRMessageBox(text, BoxParent(), QMessageBox::Warning);
+    }
+    if (m_attachStatus != 0) {
+        CZQString prefix(
+            "Committing the changelist was successful, but there was an error attempting to attach to %DFLP_L%:\n");
+        QtReplaceRenamableFieldCodesInCZQString(prefix, m_doc);
+        ErrorBox(m_attachStatus, prefix.GetSafeStringPtr(), m_attachError);
+    }
+    return true;
+}
+
+bool CommitRun::EditedSinceUpload(size_t index, const CZQString& path) const {
+    if (index >= m_uploaded.size() || !m_uploaded[index].known) return false;
+    return !SameStamp(m_uploaded[index], StampOf(path));
+}
+
+const CZQString& CommitRun::MainlineId(const CMOXChangelistEvent& event) {
+    if (m_mainlineIdLookedUp) return m_mainlineId;
+    m_mainlineIdLookedUp = true;
+    CZQString mainline;
+    GetRootFromRepoPath(event.m_repository, mainline);
+    CMOXClientCacheManager* cache = m_doc->ClientCache();
+    const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    if (model) m_mainlineId = model->FindMainlineUUIDByName(mainline);
+    return m_mainlineId;
+}
+
+void CommitRun::PrepareHeader(CMOXCachedClientHiddenFile& metadata, const CMOXChangelistEvent& event,
+                              const CMOXCommitChangelistResult& result) {
+    const CZQString& id = MainlineId(event);
+    if (metadata.DoesHiddenFileExist()) {
+        CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+        if (!metadata.IsForBranchAndRepoUpdateIfNeeded(event.m_branch, event.m_repository, id,
+                                                       result.m_branchRepositoryID))
+            metadata.SetWorkingDirectorySwitch(event.m_branch, event.m_repository, id, result.m_branchRepositoryID);
+    } else {
+        metadata.CreateHiddenFile(event.m_branch, event.m_repository, id, result.m_branchRepositoryID);
+    }
+}
+
+uint8_t CommitRun::GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
+                                 const CZQString& target, bool writable) {
+    CMOXProgressDlg get(m_progress.get(), CZQString("Get"), true, g_ppixmapGet);
+    WritableFileOperation policy = kWritableFileReplace;
+    CZQString errorText;
+    const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+        &get, m_doc, &get, event.m_branch, ServerPath(event), result.m_version, Slashed(target), policy,
+        kFileDateCurrent, writable, false, false, errorText);
+    if (status != kCmdStatusOK) m_notPlaced.AddStringToList(target);
+    return status;
+}
+
+void CommitRun::UpdateAdd(const CMOXChangelistAddEvent& event, const CMOXCommitChangelistResult& result,
+                          size_t index) {
+    if (event.m_doNotGetAfterAdd || result.m_localDirectory.IsEmpty()) return;
+    const CZQString& folder = result.m_localDirectory;
+    // The server names the folder; the action's name must stay inside it.
+    CZQString target;
+    if (!ZQIsSafeRelativeName(event.m_name, false) || !ZQJoinInsideFolder(folder, event.m_name, target)) {
+        m_notPlaced.AddStringToList(event.m_localFilePath);
+        return;
+    }
+    if (!zq_isdir(folder, 'r') && !zq_mkdir(folder, false)) {
+        m_notPlaced.AddStringToList(target);
+        return;
+    }
+    const bool same = Slashed(target) == Slashed(event.m_localFilePath);
+    if (same) target = event.m_localFilePath;
+    const CZQString& edited = same ? target : event.m_localFilePath;
+    if (EditedSinceUpload(index, edited)) {
+        m_keptEdited.AddStringToList(edited);
+        return;
+    }
+    // A file of that name already in the working folder is the user's own:
+    // it is replaced only when it holds what was added.
+    if (!same && zq_access(target, 'r') && LocalCRC(target) != LocalCRC(event.m_localFilePath)) {
+        m_keptEdited.AddStringToList(target);
+        return;
+    }
+    CMOXCachedClientHiddenFile metadata(folder, false, 0);
+    PrepareHeader(metadata, event, result);
+    const bool writable = event.m_makeWritable || event.m_checkOutAfterAdd;
+    if (result.m_getAgain) {
+        GetFromServer(event, result, target, writable);
+        return;
+    }
+    if (!same && !MacSafeFileCopy(event.m_localFilePath, target, true)) {
+        m_notPlaced.AddStringToList(target);
+        return;
+    }
+    CVRDateTime modified;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(target, modified, static_cast<enumMOXFileType>(event.m_fileType));
+    const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
+    metadata.UpdateServerFileInfo(event.m_name, LocalCRC(target), modified, &result.m_version, nullptr, &archiveId,
+                                  &recordId);
+    if (zq_issymlink(target)) return;
+    if (writable)
+        CZQFile::SetFileReadWrite(target);
+    else
+        CZQFile::SetFileReadOnly(target);
+}
+
+void CommitRun::UpdateCheckIn(const CMOXChangelistCheckInEvent& event, const CMOXCommitChangelistResult& result,
+                              size_t index) {
+    const CZQString local = Slashed(event.m_localFilePath);
+    CZQString folder, name;
+    GetDirectoryFromFullFilePathname(local, folder, 0);
+    GetFilenameFromFullFilePathname(local, name);
+    // An edit made while the commit ran is the user's work: kept as it is,
+    // its metadata line untouched, so the file still shows as changed.
+    if (EditedSinceUpload(index, local)) {
+        m_keptEdited.AddStringToList(local);
+        return;
+    }
+    CMOXCachedClientHiddenFile metadata(folder, false, 0);
+    if (metadata.DoesHiddenFileExist() && result.m_getAgain) {
+        CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+        metadata.RemoveFile(name);
+    }
+    if (event.m_doNotGet) {
+        if (metadata.DoesHiddenFileExist()) {
+            uint64_t crc = 0;
+            CZQString version;
+            uint32_t archiveId = 0, secondId = 0;
+            if (metadata.GetMOXFileInfo(name, crc, nullptr, &version, nullptr, &archiveId, &secondId)) {
+                CVRDateTime modified;
+                zq_lstat_getmodifiedtime(local, modified);
+                CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+                metadata.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId,
+                                              &secondId);
+            }
+        }
+    } else {
+        PrepareHeader(metadata, event, result);
+        if (result.m_getAgain) {
+            GetFromServer(event, result, local, event.m_keepCheckedOut || event.m_makeWritable);
+        } else if (!result.m_version.IsEmpty()) {
+            CVRDateTime modified;
+            zq_lstat_getmodifiedtime(local, modified);
+            const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
+            metadata.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr, &archiveId,
+                                          &recordId);
+        }
+    }
+    if (zq_issymlink(local)) return;
+    if (event.m_makeWritable || event.m_keepCheckedOut) {
+        CZQFile::SetFileReadWrite(local);
+    } else if (event.m_removeLocalCopy) {
+        CZQFile::SetFileReadWrite(local);
+        std::remove(local.GetSafeStringPtr());
+    } else {
+        CZQFile::SetFileReadOnly(local);
+    }
+}
+
+bool CommitRun::HandleFailedMerges() {
+    if (!m_results || m_results->GetCount() == 0) {
+        FailureListing(kCmdStatusUnresolvedMergeConflicts);
+        return false;
+    }
+    bool merged = false;
+    for (uint32_t i = 1; i <= m_results->GetCount(); ++i) {
+        const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
+        CMOXChangelistEvent* event = m_changelist->GetEventAtNonConst(i);
+        if (!result || !event || result->m_commandStatus != kCmdStatusUnresolvedMergeConflicts ||
+            event->GetType() != kEventOptionsCheckIn)
+            continue;
+        auto& checkin = static_cast<CMOXChangelistCheckInEvent&>(*event);
+        CZQString name;
+        GetFilenameFromFullFilePathname(Slashed(checkin.m_localFilePath), name);
+        CZQString question("The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest "
+                           "server version?");
+        question.ReplaceCharSequence("%1", Cat(event->m_repository, "/", name).GetSafeStringPtr());
+        const int answer = VRAskBox(question, BoxParent(), QMessageBox::Warning, "&Merge locally", "&Skip this file",
+                                    "Cancel check in", CZQString("Check In Files"), 0, 2);
+        if (answer == 2) {
+            Finish();
+            return false;
+        }
+        if (answer == 0 && MergeLocally(checkin, checkin)) merged = true;
+    }
+    if (merged) {
+        const int answer = VRAskBox(CZQString("Have all merge conflicts been resolved?"), BoxParent(),
+                                    QMessageBox::Warning, "Yes, continue commit", "No, cancel commit",
+                                    "Cancel check in", CZQString("Check In Files"), 0, 2);
+        if (answer == 0) {
+            Finish();
+            m_progress.reset();
+            return CMOXChangelistsPane::ProcessCommitChangelist(m_doc, m_parent, m_changelist, m_mainline, m_results);
+        }
+    }
+    FailureListing(kCmdStatusUnresolvedMergeConflicts);
+    return false;
+}
+
+// The two-way merge of the latest server version into the local file; the
+// metadata line then names the version merged against. True once the merge
+// ran (its own outcome is not judged).
+bool CommitRun::MergeLocally(const CMOXChangelistCheckInEvent& event, CMOXChangelistCheckInEvent& target) {
+    const CZQString local = Slashed(event.m_localFilePath);
+    CZQString folder, name;
+    GetDirectoryFromFullFilePathname(local, folder, 0);
+    GetFilenameFromFullFilePathname(local, name);
+    CMOXClientHiddenFile metadata(folder);
+    uint64_t crc = 0;
+    CVRDateTime time;
+    CZQString version;
+    uint32_t archiveId = 0, secondId = 0;
+    if (!metadata.DoesHiddenFileExist() ||
+        !metadata.GetMOXFileInfo(name, crc, &time, &version, nullptr, &archiveId, &secondId))
+        return false;
+    CMOXFileList* raw = nullptr;
+    m_comms->GetFile(event.m_repository, event.m_branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* item = list && list->GetCount() >= 2 ? list->FetchMOXFileListObjAt(2) : nullptr;
+    const int32_t fileType = item ? static_cast<int32_t>(item->m_fileType) : static_cast<int32_t>(kMOXFileTypeText);
+    CZQString mergedWith;
+    m_doc->LaunchMerge(event.m_branch, CZQString(), Cat(event.m_repository, "/", name), local, fileType, CZQString(),
+                       BoxParent(), &mergedWith);
+    CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+    metadata.UpdateServerFileInfo(name, crc, time, &version, &mergedWith, &archiveId, &secondId);
+    target.m_skipServerAutoMerge = true;
+    target.m_unnamedText1 = mergedWith;
+    return true;
+}
+
+}  // namespace
+
+bool CMOXChangelistsPane::ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
+                                                  const CZQString& mainline,
+                                                  CMOXCommitChangelistResultList*& results) {
+    if (!doc || !changelist || !doc->Comms()) return false;
+    CommitRun run(doc, parent, changelist, mainline, results);
+    return run.Run();
+}

@@ -1,0 +1,394 @@
+// The commit of a pending changelist through the devserver: a changelist with
+// a check-in, an add, a remove and a rename committed (what the server holds,
+// the local files and their metadata lines); the client's refusals with
+// their texts and nothing sent; a cancelled signature; the local copy kept,
+// made writable or removed by the check-in's choice; an added file copied
+// into the working folder without replacing the user's own file there; and
+// a failed automatic merge skipped, cancelled or merged locally and sent
+// again.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestChangelistQueue.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
+#include "support/qt/SignatureSteps.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+const std::vector<std::string> kSeed = {"file Main/a.txt text 1 0 alpha\\n", "file Main/b.txt text 1 0 beta\\n",
+                                        "file Main/c.txt text 1 0 gamma\\n"};
+
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+template <typename Event>
+Event* Action(const char* name, const std::string& localPath = std::string()) {
+    auto* event = new Event();
+    event->m_branch = "Main";
+    event->m_repository = "Main";
+    event->m_name = name;
+    event->m_computer = "tests";
+    event->SetComment("work");
+    if constexpr (std::is_same<Event, CMOXChangelistAddEvent>::value ||
+                  std::is_same<Event, CMOXChangelistCheckInEvent>::value)
+        event->m_localFilePath = Z(localPath);
+    return event;
+}
+
+// Answers the unchanged-files question (a list of paths between its texts),
+// keeping its texts.
+tmoxqtest::Step ListAnswer(bool yes, QStringList* texts) {
+    return [yes, texts](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        if (!buttons || qobject_cast<QMessageBox*>(modal) || !buttons->button(QDialogButtonBox::Yes)) return false;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) *texts << label->text();
+        for (QListWidget* list : modal->findChildren<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i) *texts << list->item(i)->text();
+        buttons->button(yes ? QDialogButtonBox::Yes : QDialogButtonBox::No)->click();
+        return true;
+    };
+}
+
+CMOXChangelistRenameEvent* Renamed(const char* name, const char* to) {
+    CMOXChangelistRenameEvent* event = Action<CMOXChangelistRenameEvent>(name);
+    event->m_text = to;
+    return event;
+}
+
+bool Writable(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+}
+
+// The version a folder's metadata file records for a file ("-" without a line).
+std::string Recorded(const std::string& folder, const char* name) {
+    CMOXClientHiddenFile metadata(Z(folder));
+    uint64_t crc = 0;
+    CZQString version;
+    if (!metadata.GetMOXFileInfo(CZQString(name), crc, nullptr, &version)) return "-";
+    return tmoxtest::Text(version);
+}
+
+struct Commit {
+    explicit Commit(const std::vector<std::string>& faults = {}) : s(kSeed, false, faults) {
+        ok = s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server);
+    }
+    // A pending changelist of Main with these actions, as the server lists it.
+    std::unique_ptr<CMOXChangelist> Make(std::vector<CMOXChangelistEvent*> actions) {
+        uint32_t id = 0xFFFFFFFFu;
+        if (s.doc.Comms()->NewChangelist("Main", "work", id, "Main") != 0) return nullptr;
+        CMOXChangelistEventList events;
+        for (CMOXChangelistEvent* action : actions) events.AddEvent(action);
+        if (!actions.empty() && s.doc.Comms()->AddEventsToChangelist(id, &events) != 0) return nullptr;
+        CMOXChangelistList* raw = nullptr;
+        s.doc.Comms()->GetSingleChangelist(raw, "Main", true, id, 0);
+        std::unique_ptr<CMOXChangelistList> list(raw);
+        if (!list || list->GetCount() != 1) return nullptr;
+        return std::unique_ptr<CMOXChangelist>(list->FetchChangelistAt(1)->Clone());
+    }
+    // Checks a.txt out and edits it.
+    bool EditA(const std::string& text = "alpha edited\n") {
+        if (s.CheckOut({CZQString("a.txt")}) != 0) return false;
+        tmoxqtest::EditFile(s.work, "a.txt", text);
+        return true;
+    }
+    // Commits with the steps; the boxes shown.
+    QStringList Run(CMOXChangelist& changelist, std::deque<tmoxqtest::Step> steps = {}) {
+        tmoxqtest::Driver driver(std::move(steps));
+        return driver.Run([&] {
+            committed = CMOXChangelistsPane::ProcessCommitChangelist(&s.doc, nullptr, &changelist, "Main", results);
+        });
+    }
+    std::string Version(const char* name) {
+        std::string by, version;
+        s.ServerState(name, by, version);
+        return version.empty() ? "-" : version;
+    }
+    size_t Starts() const { return s.record.Count(CMOXRequestStartChangelistCommitQueue::kType); }
+    ~Commit() { delete results; }
+
+    Session s;
+    CMOXCommitChangelistResultList* results = nullptr;
+    bool committed = false;
+    bool ok = false;
+};
+
+}  // namespace
+
+class CMOXChangelistsPaneCommitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Check-in, add, remove and rename in one commit: the server holds them
+    // all, the checked-in and added files are recorded at their new versions
+    // and left read-only with what the user wrote, and one result per action
+    // stays with the caller.
+    void commitsEveryAction() {
+        Commit c;
+        QVERIFY(c.ok);
+        QVERIFY(c.EditA());
+        const std::string added = c.s.work.write("n.txt", "new file\n");
+        std::unique_ptr<CMOXChangelist> changelist =
+            c.Make({Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt")),
+                    Action<CMOXChangelistAddEvent>("n.txt", added), Action<CMOXChangelistRemoveEvent>("b.txt"),
+                    Renamed("c.txt", "d.txt")});
+        QVERIFY(changelist);
+        const QStringList shown = c.Run(*changelist);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(c.committed);
+        QCOMPARE(c.Version("a.txt"), std::string("2"));
+        QCOMPARE(c.Version("n.txt"), std::string("1"));
+        QCOMPARE(c.Version("b.txt"), std::string("-"));
+        QCOMPARE(c.Version("c.txt"), std::string("-"));
+        QCOMPARE(c.Version("d.txt"), std::string("1"));
+        QCOMPARE(tmoxtest::TempDir::read(c.s.work.file("a.txt")), std::string("alpha edited\n"));
+        QCOMPARE(Recorded(c.s.work.path(), "a.txt"), std::string("2"));
+        QCOMPARE(Recorded(c.s.work.path(), "n.txt"), std::string("1"));
+        QVERIFY(!Writable(c.s.work.file("a.txt")));
+        QVERIFY(!Writable(added));
+        QVERIFY(c.results);
+        QCOMPARE(int(c.results->GetCount()), 4);
+        QCOMPARE(c.results->m_changelistID, changelist->GetDBRecordID());
+        QCOMPARE(c.s.CheckedOutBy("a.txt"), std::string());
+    }
+
+    // Refusals before anything is sent: the text shown, false, and no commit
+    // queue opened.
+    void refusals() {
+        const struct Row {
+            const char* name;
+            int kind;  // 0 no actions, 1 another user, 2 another computer, 3 missing file,
+                       // 4 nothing to check in, 5 unchanged files answered No
+            const char* shown;
+        } rows[] = {
+            {"no actions", 0, "Error committing changelist:\nThere are no actions in this changelist to commit."},
+            {"another user", 1, "Error committing changelist:\nYou may not commit the changelist of another user."},
+            {"another computer", 2,
+             "Error committing changelist:\nYou must commit the changelist from the same machine that the "
+             "changelist was created on.\n\nThis changelist was created on the following machine: elsewhere"},
+            {"missing file", 3, "Error committing changelist:\nOne or more local files do not exist.\n{work}/gone.txt"},
+            {"nothing to check in", 4, "None of the files in the changelist have changes to check in."},
+            {"unchanged answered No", 5, nullptr},
+        };
+        for (const Row& row : rows) {
+            Commit c;
+            QVERIFY(c.ok);
+            QVERIFY(c.s.CheckOut({CZQString("a.txt")}) == 0);
+            std::vector<CMOXChangelistEvent*> actions;
+            if (row.kind != 0) actions.push_back(Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt")));
+            if (row.kind == 3) actions.push_back(Action<CMOXChangelistAddEvent>("gone.txt", c.s.work.file("gone.txt")));
+            if (row.kind == 4) actions.push_back(Action<CMOXChangelistRenameEvent>("c.txt"));
+            if (row.kind == 5)
+                actions.push_back(Action<CMOXChangelistAddEvent>("n.txt", c.s.work.write("n.txt", "n\n")));
+            if (row.kind != 4 && row.kind != 5 && row.kind != 0) tmoxqtest::EditFile(c.s.work, "a.txt", "changed\n");
+            std::unique_ptr<CMOXChangelist> changelist = c.Make(actions);
+            QVERIFY2(changelist, row.name);
+            if (row.kind == 1) changelist->m_user = "bob";
+            if (row.kind == 2) changelist->m_computer = "elsewhere";
+            QStringList asked;
+            const QStringList shown = c.Run(*changelist, {ListAnswer(false, &asked)});
+            if (row.shown) {
+                std::string expected = row.shown;
+                for (size_t at; (at = expected.find("{work}")) != std::string::npos;)
+                    expected.replace(at, 6, c.s.work.path());
+                QVERIFY2(shown == QStringList{QString::fromStdString(expected)},
+                         qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QVERIFY2(asked.isEmpty(), row.name);
+            } else {
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+                const QStringList question{
+                    "Some of the files in the changelist do not have changes and will be removed from the list:",
+                    "\nDo you want to continue?", QString::fromStdString(c.s.work.file("a.txt"))};
+                QVERIFY2(asked == question, qPrintable(asked.join("|")));
+            }
+            QVERIFY2(!c.committed, row.name);
+            QVERIFY2(c.Starts() == 0, row.name);
+            QCOMPARE(c.Version("a.txt"), std::string("1"));
+            // The owner and computer checks leave an empty result list with
+            // the changelist's id; the file checks one result per action.
+            if (row.kind != 0) {
+                QVERIFY2(c.results && c.results->m_changelistID == changelist->GetDBRecordID(), row.name);
+                QVERIFY2(c.results->GetCount() == (row.kind <= 2 ? 0u : actions.size()), row.name);
+            }
+            if (row.kind == 3)
+                QCOMPARE(int(c.results->FetchCommitResultAt(2)->m_resultKind),
+                         int(CMOXCommitChangelistResult::kResultLocalFileMissing));
+        }
+    }
+
+    // An owner and a computer that differ only in letter case pass; the
+    // unchanged-files question answered Yes commits the others.
+    void caseAndUnchangedYes() {
+        Commit c;
+        QVERIFY(c.ok);
+        QVERIFY(c.s.CheckOut({CZQString("a.txt")}) == 0);
+        std::unique_ptr<CMOXChangelist> changelist =
+            c.Make({Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt")),
+                    Action<CMOXChangelistAddEvent>("n.txt", c.s.work.write("n.txt", "n\n"))});
+        QVERIFY(changelist);
+        changelist->m_user = "ANN";
+        changelist->m_computer = "Tests";
+        QStringList asked;
+        const QStringList shown = c.Run(*changelist, {ListAnswer(true, &asked)});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(asked.size(), 3);
+        QVERIFY(c.committed);
+        QCOMPARE(c.Version("n.txt"), std::string("1"));
+    }
+
+    // A target state that needs a signature: the dialog cancelled ends the
+    // commit without a message and without opening the queue; signed, the
+    // uploads carry the signature and the file takes the state.
+    void signature() {
+        tmoxqtest::SignatureStates states;
+        for (const bool sign : {false, true}) {
+            Commit c;
+            QVERIFY(c.ok);
+            QVERIFY(c.EditA());
+            auto* checkin = Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt"));
+            checkin->m_stateID = tmoxqtest::kSignedState;
+            std::unique_ptr<CMOXChangelist> changelist = c.Make({checkin});
+            QVERIFY(changelist);
+            const QStringList shown = c.Run(*changelist, {tmoxqtest::Sign(sign ? "pw" : nullptr)});
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(c.committed, sign);
+            QCOMPARE(c.Starts(), size_t(sign ? 1 : 0));
+            QCOMPARE(c.Version("a.txt"), std::string(sign ? "2" : "1"));
+        }
+    }
+
+    // The check-in's choice for the local copy, with the copy's state before
+    // the commit: get after check-in leaves it read-only, keep checked out
+    // writable, remove local copy deletes it, leave as is keeps it read-only;
+    // the user's text is what stays (or was sent) in every row.
+    void localCopyAfterCheckin() {
+        const struct Row {
+            const char* name;
+            bool keep, remove, leave;
+            bool exists, writable;
+        } rows[] = {
+            {"get after check in", false, false, false, true, false},
+            {"keep checked out", true, false, false, true, true},
+            {"remove local copy", false, true, false, false, false},
+            {"leave local copy", false, false, true, true, false},
+        };
+        for (const Row& row : rows) {
+            Commit c;
+            QVERIFY(c.ok);
+            QVERIFY(c.EditA("mine\n"));
+            auto* checkin = Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt"));
+            checkin->m_keepCheckedOut = row.keep;
+            checkin->m_removeLocalCopy = row.remove;
+            checkin->m_doNotGet = row.leave;
+            std::unique_ptr<CMOXChangelist> changelist = c.Make({checkin});
+            QVERIFY2(changelist, row.name);
+            const QStringList shown = c.Run(*changelist);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(c.committed, row.name);
+            const std::string path = c.s.work.file("a.txt");
+            QVERIFY2(tmoxtest::Exists(path) == row.exists, row.name);
+            if (row.exists) {
+                QVERIFY2(tmoxtest::TempDir::read(path) == "mine\n", row.name);
+                QVERIFY2(Writable(path) == row.writable, row.name);
+            }
+            QVERIFY2(c.Version("a.txt") == "2", row.name);
+        }
+    }
+
+    // An add from outside the working folder: copied in and recorded; when
+    // the working folder already holds a file of that name with other
+    // contents, that file is the user's and stays as it is (said once).
+    void addFromElsewhere() {
+        for (const bool clash : {false, true}) {
+            Commit c;
+            QVERIFY(c.ok);
+            const std::string source = c.s.outside.write("n.txt", "from outside\n");
+            if (clash) c.s.work.write("n.txt", "my own notes\n");
+            std::unique_ptr<CMOXChangelist> changelist = c.Make({Action<CMOXChangelistAddEvent>("n.txt", source)});
+            QVERIFY(changelist);
+            const QStringList shown = c.Run(*changelist);
+            QVERIFY(c.committed);
+            QCOMPARE(c.Version("n.txt"), std::string("1"));
+            const std::string inWork = tmoxtest::TempDir::read(c.s.work.file("n.txt"));
+            QCOMPARE(inWork, std::string(clash ? "my own notes\n" : "from outside\n"));
+            QCOMPARE(Recorded(c.s.work.path(), "n.txt"), std::string(clash ? "-" : "1"));
+            QCOMPARE(tmoxtest::TempDir::read(source), std::string("from outside\n"));
+            if (clash)
+                QVERIFY2(shown == QStringList{QString("These files changed while the changelist was committed and "
+                                                      "were left as they are:\n") +
+                                              QString::fromStdString(c.s.work.file("n.txt"))},
+                         qPrintable(shown.join("|")));
+            else
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        }
+    }
+
+    // The server's automatic merge of a queued check-in fails (24): Skip
+    // lists the failure, Cancel check in ends silently; Merge locally runs
+    // the merge tool, and Yes commits again with the check-in sent as merged
+    // against the latest version (the server does not merge it).
+    void failedAutomaticMerge() {
+        const struct Row {
+            const char* name;
+            const char* answer;
+            bool committed;
+        } rows[] = {
+            {"skip", "&Skip this file", false},
+            {"cancel", "Cancel check in", false},
+            {"merge", "&Merge locally", true},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir log;
+            Commit c({"--fault", "auto-merge-fails=" + log.file("unmerged")});
+            QVERIFY(c.ok);
+            tmoxqtest::ScriptTool two, three;
+            tmoxqtest::UseMergeTools(c.s.doc, two, three, false);
+            QVERIFY(c.EditA("mine\n"));
+            std::unique_ptr<CMOXChangelist> changelist =
+                c.Make({Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt"))});
+            QVERIFY(changelist);
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::Answer(row.answer)};
+            if (std::string(row.name) == "merge") steps.push_back(tmoxqtest::Answer("Yes, continue commit"));
+            const QStringList shown = c.Run(*changelist, steps);
+            QVERIFY2(c.committed == row.committed, row.name);
+            const QString question = "The automatic merge has failed.  Do you want to locally merge \"Main/a.txt\" "
+                                     "with the latest server version?";
+            QVERIFY2(!shown.isEmpty() && shown[0] == question, qPrintable(shown.join("|")));
+            if (std::string(row.name) == "skip")
+                QVERIFY2(shown.size() == 2 && shown[1] == "Error committing changelist: The automatic merge of one "
+                                                          "or more files failed.",
+                         qPrintable(shown.join("|")));
+            if (std::string(row.name) == "cancel") QVERIFY2(shown.size() == 1, qPrintable(shown.join("|")));
+            QCOMPARE(c.Version("a.txt"), std::string(row.committed ? "2" : "1"));
+            if (row.committed) {
+                QVERIFY(two.Ran());
+                QCOMPARE(c.Starts(), size_t(2));
+                QCOMPARE(tmoxtest::TempDir::read(log.file("unmerged")), std::string("Main/a.txt\t2\t1\n"));
+                QVERIFY(tmoxqtest::ToolsEnded(c.s.doc));
+            }
+            QCOMPARE(tmoxtest::TempDir::read(c.s.work.file("a.txt")), std::string("mine\n"));
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXChangelistsPaneCommitTest)
+#include "CMOXChangelistsPaneCommit_test.moc"
