@@ -1,29 +1,147 @@
-// CMOXChangelistsPane: the pending changelists pane of the main window's
-// Information window. So far it holds the list the main window shows, empties
-// it on logout and remembers the mainline it shows; the changelists
-// themselves (their fetch, tree and commands) come with the pane's own
-// operations.
+// CMOXChangelistsPane: the changelists of one mainline as a tree (one row per
+// changelist, one child row per action) with the filter and page selectors,
+// the command buttons and the context menus. The main window shows the
+// logged-in user's pending changelists on its Information dock; the
+// changelists dialog hosts the full layout (manager, committed chooser,
+// all-mainlines chooser) or shows one given changelist.
+//
+// The rows point at records of the list the pane holds; whoever drops a list
+// rebuilds the display before the tree is read again.
+//
+// Where the code lives: construction, refresh and caches in
+// CMOXChangelistsPane.cpp; the form in CMOXChangelistsPaneForm.cpp; the
+// display in CMOXChangelistsPaneDisplay.cpp; filters, fetching, paging and
+// search in CMOXChangelistsPaneFilters.cpp; enabling, context menu, focus
+// and saved view state in CMOXChangelistsPaneState.cpp; the other commands
+// in CMOXChangelistsPaneCommands.cpp (all in gui/operations/); the commit in
+// gui/changelists/CMOXChangelistsPaneCommit.cpp; rename, remove, comment and
+// attach in gui/changelists/CMOXChangelistsPaneManage.cpp.
 #pragma once
 
 #include <QWidget>
 
+#include <cstdint>
+
 #include "foundation/text/CZQString.h"
 
+class CAdvDynamicArray;
+class CMOXActions;
+class CMOXBrowsePathMgr;
 class CMOXChangelist;
+class CMOXChangelistEvent;
+class CMOXChangelistEventList;
+class CMOXChangelistList;
 class CMOXClientDoc;
 class CMOXCommitChangelistResultList;
-class QTreeWidget;
+class CMOXPopupMenu;
+class CMOXRuleList;
+class CMOXTreeWidget;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPixmap;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QTreeWidgetItem;
 
-class CMOXChangelistsPane : public QWidget {
+class Ui_Changelists {
+public:
+    void setupUi(QWidget* pane);
+
+    QGridLayout* gridLayout = nullptr;
+    QFrame* m_frameTopSection = nullptr;
+    QLabel* m_labelFilterChangelistsBy = nullptr;
+    QComboBox* m_comboFilterChangelistsBy = nullptr;
+    QLabel* m_labelShowing = nullptr;
+    QComboBox* m_comboShowingPage = nullptr;
+    CMOXTreeWidget* m_listChangelists = nullptr;
+    QFrame* m_frameSavePrint = nullptr;
+    QGroupBox* m_groupSavePrint = nullptr;
+    QPushButton* m_buttonSaveAs = nullptr;
+    QPushButton* m_buttonPrint = nullptr;
+    QRadioButton* m_radioAllChangelists = nullptr;
+    QRadioButton* m_radioSelectedChangelists = nullptr;
+    QLabel* m_labelDetailsButtons = nullptr;
+    QPushButton* m_buttonDetails = nullptr;
+    QLabel* m_labelChangelistsButtons = nullptr;
+    QPushButton* m_buttonCommit = nullptr;
+    QPushButton* m_buttonRenameChangelist = nullptr;
+    QPushButton* m_buttonRemoveChangelist = nullptr;
+    QLabel* m_labelActionsButtons = nullptr;
+    QPushButton* m_buttonSetComment = nullptr;
+    QPushButton* m_buttonEditActionDetails = nullptr;
+    QPushButton* m_buttonMoveAction = nullptr;
+    QPushButton* m_buttonRemoveAction = nullptr;
+    QPushButton* m_buttonGet = nullptr;
+    QPushButton* m_buttonHistory = nullptr;
+    QPushButton* m_buttonDifferences = nullptr;
+    QPushButton* m_buttonViewFile = nullptr;
+    QPushButton* m_buttonEditFile = nullptr;
+    QPushButton* m_buttonMerge = nullptr;
+    QPushButton* m_buttonAttachToDefect = nullptr;
+    QPushButton* m_buttonLabel = nullptr;
+    QPushButton* m_buttonAddToCodeReview = nullptr;
+    QPushButton* m_buttonDuplicateChanges = nullptr;
+    QPushButton* m_buttonRollbackChanges = nullptr;
+    QFrame* m_frameSelectClose = nullptr;
+    QPushButton* m_buttonSelect = nullptr;
+    QPushButton* m_buttonSelectClose = nullptr;
+    QPushButton* m_buttonClose = nullptr;
+};
+
+namespace Ui {
+class Changelists : public Ui_Changelists {};
+}  // namespace Ui
+
+class CMOXChangelistsPane : public QWidget, public Ui::Changelists {
     Q_OBJECT
 
 public:
-    CMOXChangelistsPane(CMOXClientDoc* doc, const CZQString& mainline, QWidget* parent);
+    static constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
+    enum Column {
+        kColumnName = 0,
+        kColumnBranch = 1,
+        kColumnID = 2,
+        kColumnAction = 3,
+        kColumnComment = 4,
+        kColumnUser = 5,
+    };
+    // Rights the enabling asks for.
+    static constexpr uint32_t kLabelFilesCommand = 9;
+    static constexpr uint32_t kGetFileCommand = 27;
+    static constexpr uint32_t kViewHistoryCommand = 33;
 
-    void EmptyPaneOnLogout();
+    // The filter entries (compared by text: the entries carry no data).
+    static const char* const kFilterMyPending;
+    static const char* const kFilterPendingForUser;
+    static const char* const kFilterMyCommitted;
+    static const char* const kFilterCommittedByUser;
+    static const char* const kFilterAllCommitted;
+    static const char* const kFilterSearch;
+    static const char* const kFilterSearchResults;
+
+    // doc may be null (nothing is fetched). The main window's pane: not in a
+    // dialog, empty mainline, no preselection, both flags false, no branch.
+    CMOXChangelistsPane(CMOXClientDoc* doc, const CZQString& mainline, bool inDialog, QWidget* parent,
+                        uint32_t preselectedChangelistID = kNoChangelist, bool allMainlines = false,
+                        bool committedOnly = false, CZQString branch = CZQString());
+    // The main window's form.
+    CMOXChangelistsPane(CMOXClientDoc* doc, const CZQString& mainline, QWidget* parent);
+    ~CMOXChangelistsPane() override;
+
+    virtual void InitializeCtrls();
+
+    // Saves the view state, drops every cached list and the commit results
+    // and rebuilds the display; does nothing while a refresh runs.
     void Refresh();
-    // Refreshes when the mainline differs from the one shown, or when forced.
+    // Takes a new mainline (compared ignoring case) and refreshes; the same
+    // name refreshes only when forced.
     void RefreshIfNewMainline(const CZQString& mainline, bool force);
+    // Empties the tree and drops the cached lists and the saved state.
+    void EmptyPaneOnLogout();
 
     // Commits a pending changelist with its client checks, signature, uploads
     // and the update of the working folders; the caller owns results (made
@@ -32,20 +150,152 @@ public:
     static bool ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
                                         const CZQString& mainline, CMOXCommitChangelistResultList*& results);
 
+    void DeleteCachedState(bool final);
+    void DeleteCachedChangelists();
+    void DeleteCachedCommitStatus();
+
+    // A new list the caller owns, or null when nothing was fetched; may show
+    // the pane's messages (in a dialog only).
+    CMOXChangelistList* GetChangelistListFromServer(bool pending, const CZQString& user, int page,
+                                                    const CMOXRuleList* rules);
+
+    void SaveState();
+    void RestoreState();
+    // Expands, selects and makes current the row of the changelist; collapses
+    // the other changelist rows.
+    void updateSelectionView(uint32_t changelistID);
+    void EnableDetailsAction(bool enable);
+    const CMOXChangelistList* GetRecentlyCommitedChangelists() const { return m_recentlyCommitted; }
+
+    // Display texts and icons of an action. The two text helpers return one
+    // static string each, overwritten by the next call (main thread only).
+    static const CZQString& GetDisplayFileNameForEvent(const CMOXChangelistEvent* event, bool useLocalPathForAdd);
+    static const CZQString& GetCommentsDisplayString(const CMOXChangelistEvent* event);
+    static const QPixmap* GetDisplayIconForEvent(const CMOXChangelistEvent* event);
+    // The two pictures side by side (2 pixels apart) on a masked background.
+    static void MakeChangelistColumnPixmap(QPixmap& result, const QPixmap* first, const QPixmap* second);
+
+    // The record of a row (a changelist row has no parent); null otherwise.
+    static CMOXChangelist* ChangelistOfRow(const QTreeWidgetItem* row);
+    static CMOXChangelistEvent* EventOfRow(const QTreeWidgetItem* row);
+
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
-    QTreeWidget* GetTreeWidget() const { return m_tree; }
+    CMOXTreeWidget* GetTreeWidget() const { return m_listChangelists; }
     const CZQString& GetMainline() const { return m_mainline; }
-    int GetRefreshCount() const { return m_refreshes; }
+    CMOXActions* GetActions() const { return m_actions; }
+    bool IsInDialog() const { return m_inDialog; }
+    bool IsShowingPending() const { return m_showingPending; }
+    bool GetFilesChanged() const { return m_filesChanged; }
+    bool SelectionHasCheckIn() const { return m_selectionHasCheckIn; }
+    uint32_t GetPreselectedChangelistID() const { return m_preselectedChangelistID; }
+    // The list the tree shows (null when none).
+    const CMOXChangelistList* GetShownList() const { return m_shownList; }
+    int GetCurrentPage() const { return m_currentPage; }
+    int64_t GetPageCount() const { return m_pageCount; }
+    CMOXPopupMenu* GetPendingMenu() const { return m_pendingMenu; }
+    CMOXPopupMenu* GetCommittedMenu() const { return m_committedMenu; }
 
 signals:
     void signalChangeToFilesWasMade();
-    // The pane's file list gained or lost the keyboard focus.
+    // An action row (a file) gained or lost the focus.
     void signalFileGainedFocus();
     void signalFileLostFocus();
 
-private:
+public slots:
+    void slotUpdateDialogDisplay();
+    void slotUpdateButtonEnables();
+    void slotStateIsDirty();
+    void slotFilterChanged(int position);
+    void slotPageChanged();
+    void slotSortingHasChanged();
+    void slotContextMenu(const QPoint& position);
+    void slotUpdateFileFocus();
+
+    // The commands (buttons and the actions of the pane's command table).
+    void slotactionCLDetails();
+    void slotactionCLCommitCL();
+    void slotactionCLRenameCL();
+    void slotactionCLRemoveCL();
+    void slotactionCLSetComment();
+    void slotactionCLLinkWithDefects();
+    void slotactionCLEditAction();
+    void slotactionCLMoveAction();
+    void slotactionCLRemoveAction();
+    void slotactionCLGet();
+    void slotactionCLHistory();
+    void slotactionCLDifferences();
+    void slotactionCLViewFile();
+    void slotactionCLEditFile();
+    void slotactionCLMerge();
+    void slotactionCLLabel();
+    void slotAddToCodeReview();
+    void slotactionCLDuplicateChanges();
+    void slotactionCLRollbackChanges();
+    void slotButtonSaveAs();
+    void slotButtonPrint();
+
+protected:
     CMOXClientDoc* m_doc;
     CZQString m_mainline;
-    QTreeWidget* m_tree = nullptr;
-    int m_refreshes = 0;
+    bool m_inDialog;
+    uint32_t m_preselectedChangelistID;
+    bool m_allMainlines;
+    bool m_committedOnly;
+    CZQString m_branchFilter;
+    CMOXBrowsePathMgr* m_browsePathMgr = nullptr;
+    CMOXActions* m_actions = nullptr;
+    CMOXPopupMenu* m_pendingMenu = nullptr;
+    CMOXPopupMenu* m_committedMenu = nullptr;
+
+    bool m_showingPending = true;
+    bool m_changelistsUsable = true;
+    CMOXChangelistList* m_myPendingList = nullptr;
+    CMOXChangelistList* m_userPendingList = nullptr;
+    CZQString m_userPendingListUser;
+    CZQString m_chosenUser;
+    CMOXChangelistList* m_myCommittedList = nullptr;
+    CMOXChangelistList* m_allCommittedList = nullptr;
+    CMOXChangelistList* m_otherCommittedList = nullptr;
+    // The list the last display built its rows from (one of the above).
+    const CMOXChangelistList* m_shownList = nullptr;
+    int m_lastFilterIndex = -1;
+    int16_t m_searchFromFilter = -1;
+    int m_currentPage = 0;
+    int64_t m_pageCount = 0;
+    CMOXRuleList* m_searchRules = nullptr;
+    bool m_searchLimitShown = false;
+    CAdvDynamicArray* m_pendingUsers = nullptr;
+    CAdvDynamicArray* m_committedUsers = nullptr;
+    CMOXCommitChangelistResultList* m_commitResults = nullptr;
+    CMOXChangelistList* m_recentlyCommitted = nullptr;
+    bool m_stateDirty = true;
+    bool m_filesChanged = false;
+    bool m_selectionHasCheckIn = false;
+    bool m_expandByDefault = true;
+    bool m_refreshAllowed = true;
+
+    // Saved view state.
+    CAdvDynamicArray* m_savedExpansion = nullptr;
+    CAdvDynamicArray* m_savedSelectedChangelists = nullptr;
+    CMOXChangelistEventList* m_savedSelectedEvents = nullptr;
+    CMOXChangelistEventList* m_savedCurrentEvent = nullptr;
+    uint32_t m_savedCurrentChangelist = 0;
+
+private:
+    bool IsFullLayout() const { return m_inDialog && m_preselectedChangelistID == kNoChangelist; }
+    QString CurrentFilterText() const;
+    int FilterPosition(const char* entry) const;
+    void ConnectButtons();
+    // The list the current filter shows; false when the
+    // display ends here (a search dialog that was not accepted).
+    bool ObtainListToShow(const CMOXChangelistList*& list);
+    const CMOXChangelistList* ObtainMyPending();
+    bool RunSearch(int page, const CMOXChangelistList*& list);
+    void FillPageCombo(bool pending, const CMOXChangelistList* list);
+    void AddChangelistRows(const CMOXChangelistList& list);
+    void SetCommandVisible(QPushButton* button, QAction* action, bool visible);
+    bool RunUserMenu(bool pendingUsers);
+    void ReplaceAttachTexts();
+    // Frees a cached list; the tree goes with it when it shows that list.
+    void DropList(CMOXChangelistList*& list);
 };

@@ -258,6 +258,16 @@ bool CMOXOperationDialogs::CreateLabel(CMOXClientDoc* doc, QWidget* parent, cons
     return Opener<CMOXLabelCreator>() && Opener<CMOXLabelCreator>()(doc, parent, mainline, branch, id, name);
 }
 
+void CMOXOperationDialogs::SetChangelistSearchOpener(CMOXChangelistSearchOpener opener) {
+    Opener<CMOXChangelistSearchOpener>() = std::move(opener);
+}
+
+CMOXRuleList* CMOXOperationDialogs::SearchChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                      bool own, const CMOXRuleList* start) {
+    if (!Opener<CMOXChangelistSearchOpener>()) return nullptr;
+    return Opener<CMOXChangelistSearchOpener>()(doc, parent, mainline, own, start);
+}
+
 void CMOXOperationDialogs::SetCodeReviewSelector(CMOXCodeReviewSelector selector) {
     Opener<CMOXCodeReviewSelector>() = std::move(selector);
 }

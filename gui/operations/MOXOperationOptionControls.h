@@ -36,6 +36,7 @@ class CMOXExternalIssueAttachmentList;
 class CMOXFileList;
 class CMOXFileListObj;
 class CMOXProgressiveDisclosureControl;
+class CMOXRuleList;
 class CMOXStateList;
 class CZQDropdownData;
 class QAbstractButton;
@@ -85,6 +86,12 @@ using CMOXLabelSelector = std::function<CMOXLabelChoice(CMOXClientDoc* doc, QWid
 // label's record id and name.
 using CMOXLabelCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                             const CZQString& branch, uint32_t& id, CZQString& name)>;
+// The changelist search dialog (starting from a copy of start, when given;
+// own: the user's own committed changelists): the accepted rules, which the
+// caller owns, or null when the search was not accepted.
+using CMOXChangelistSearchOpener = std::function<CMOXRuleList*(CMOXClientDoc* doc, QWidget* parent,
+                                                               const CZQString& mainline, bool own,
+                                                               const CMOXRuleList* start)>;
 // The code review list dialog (built-in filter 1, preset to selected): true
 // with the mainline and id chosen.
 using CMOXCodeReviewSelector = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
@@ -187,6 +194,10 @@ public:
     static void SetLabelCreator(CMOXLabelCreator creator);
     static bool CreateLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
                             uint32_t& id, CZQString& name);
+    // Without an opener: not accepted.
+    static void SetChangelistSearchOpener(CMOXChangelistSearchOpener opener);
+    static CMOXRuleList* SearchChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, bool own,
+                                           const CMOXRuleList* start);
     static void SetCodeReviewSelector(CMOXCodeReviewSelector selector);
     static bool SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
                                  CZQString& chosenMainline, uint32_t& id);
