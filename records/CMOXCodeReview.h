@@ -254,3 +254,17 @@ public:
     void CopyFrom(const CMOXCodeReviewFileList& other);
     CMOXCodeReviewFileList* Clone() const;
 };
+
+// A review list and a review file list over records that belong elsewhere
+// (the desktop client's code review list model): emptying or destroying
+// them never deletes a record. Only add to them; reading or copying into
+// them would make records nobody frees.
+class CMOXCodeReviewListShared : public CMOXCodeReviewList {
+public:
+    CMOXCodeReviewListShared() { SetOwnsRecords(false); }
+};
+
+class CMOXCodeReviewFileListShared : public CMOXCodeReviewFileList {
+public:
+    CMOXCodeReviewFileListShared() { SetOwnsRecords(false); }
+};
