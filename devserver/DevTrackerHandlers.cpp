@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "records/CMOXZQDefectColumns.h"
 #include "devserver/DevRepository.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOXRecordCopy.h"
 
 void RegisterTrackerHandlers(DevServer& server);
 
@@ -45,20 +47,113 @@ struct TrackerItem {
     uint32_t kind;
     uint32_t recordID;
     int32_t number;
-    const char* summary;
-    const char* priority;
-    const char* status;
-    const char* assignee;  // tracker user
-    uint32_t filter;       // the one named filter that selects it (0: none)
+    std::string summary;
+    std::vector<std::string> fields;  // in column order
+    std::string assignee;             // tracker user
+    uint32_t filter;                  // the one named filter that selects it (0: none)
     bool locked;
+    bool grey;
 };
 
-const TrackerItem kItems[] = {
-    {kDefect, 101, 1, "Crash on save", "High", "Open", "ann.tracker", 11, false},
-    {kDefect, 102, 2, "Slow start", "Low", "Open", "carl.tracker", 11, true},
-    {kTestCase, 105, 5, "Save twice", "Medium", "Ready", "ann.tracker", 0, false},
-    {kRequirement, 109, 9, "Autosave", "High", "Draft", "", 0, false},
-};
+// The built-in items until the first "trackeritem" directive replaces them.
+std::vector<TrackerItem>& Items() {
+    static auto* items = new std::vector<TrackerItem>{
+        {kDefect, 101, 1, "Crash on save", {"High", "Open"}, "ann.tracker", 11, false, false},
+        {kDefect, 102, 2, "Slow start", {"Low", "Open"}, "carl.tracker", 11, true, false},
+        {kTestCase, 105, 5, "Save twice", {"Medium", "Ready"}, "ann.tracker", 0, false, false},
+        {kRequirement, 109, 9, "Autosave", {"High", "Draft"}, "", 0, false, false},
+    };
+    return *items;
+}
+
+// The item browser's columns of an item type: "Priority" and "Status"
+// unless a "trackercolumns" directive names its own.
+std::map<uint32_t, CMOXZQDefectColumnUserSettings*>& SeededColumns() {
+    static auto* columns = new std::map<uint32_t, CMOXZQDefectColumnUserSettings*>();
+    return *columns;
+}
+
+// Connections whose tracker user may only view items (no add, no edit).
+std::vector<std::string>& ViewOnlyConnections() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
+
+bool SeededItems() {
+    static bool seeded = false;
+    if (!seeded) Items().clear();
+    seeded = true;
+    return true;
+}
+
+uint32_t KindOf(const std::string& text) {
+    if (text == "dfct") return kDefect;
+    if (text == "tstc") return kTestCase;
+    if (text == "rqmt") return kRequirement;
+    return 0;
+}
+
+std::vector<std::string> Pieces(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string RestOfLine(std::istringstream& in) {
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    return rest;
+}
+
+// trackeritem KIND RECORDID NUMBER FILTER ASSIGNEE FLAGS SUMMARY|FIELD|FIELD...
+bool ApplyTrackerItem(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string kind, assignee, flags;
+    TrackerItem item{};
+    if (!(in >> kind >> item.recordID >> item.number >> item.filter >> assignee >> flags) || KindOf(kind) == 0)
+        return error = "trackeritem needs dfct|tstc|rqmt RECORDID NUMBER FILTER ASSIGNEE FLAGS SUMMARY|FIELD...", false;
+    const std::vector<std::string> pieces = Pieces(RestOfLine(in), '|');
+    item.kind = KindOf(kind);
+    item.assignee = assignee == "-" ? std::string() : assignee;
+    item.locked = flags.find("locked") != std::string::npos;
+    item.grey = flags.find("grey") != std::string::npos;
+    item.summary = DevUnescape(pieces[0]);
+    for (size_t i = 1; i < pieces.size(); ++i) item.fields.push_back(DevUnescape(pieces[i]));
+    SeededItems();
+    Items().push_back(item);
+    return true;
+}
+
+// trackercolumns KIND SORTCOLUMN ORDER NUMBERCOLUMN NAME:WIDTH,...
+bool ApplyTrackerColumns(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string kind, sort, number, list;
+    int order = 1;
+    if (!(in >> kind >> sort >> order >> number >> list) || KindOf(kind) == 0)
+        return error = "trackercolumns needs dfct|tstc|rqmt SORTCOLUMN ORDER NUMBERCOLUMN NAME:WIDTH,...", false;
+    auto* columns = new CMOXZQDefectColumnUserSettings();
+    columns->m_primarySortColumn = DevStr(sort == "-" ? std::string() : DevUnescape(sort));
+    columns->m_sortOrder = static_cast<int16_t>(order);
+    columns->m_itemNumberColumn = DevStr(number == "-" ? std::string() : DevUnescape(number));
+    for (const std::string& entry : Pieces(list, ',')) {
+        const size_t colon = entry.rfind(':');
+        const std::string name = DevUnescape(entry.substr(0, colon));
+        const int width = colon == std::string::npos ? 80 : std::atoi(entry.c_str() + colon + 1);
+        columns->AddColumnToList(new CMOXZQDefectColumn(DevStr(name), static_cast<int16_t>(width)));
+    }
+    delete SeededColumns()[KindOf(kind)];
+    SeededColumns()[KindOf(kind)] = columns;
+    return true;
+}
+
+const bool gTrackerItemDirective = DevRepository::AddDirective("trackeritem", ApplyTrackerItem);
+const bool gTrackerColumnsDirective = DevRepository::AddDirective("trackercolumns", ApplyTrackerColumns);
 
 struct TrackerProject {
     uint32_t id;
@@ -137,11 +232,11 @@ CMOXExpandedZQCoreItemRecord* NewRecord(const TrackerItem& item) {
     record->m_itemType = item.kind;
     record->m_recordId = item.recordID;
     record->m_itemNumber = item.number;
-    record->AddFieldToList(DevStr(item.priority));
-    record->AddFieldToList(DevStr(item.status));
+    for (const std::string& field : item.fields) record->AddFieldToList(DevStr(field));
     record->m_summary = DevStr(item.summary);
     record->m_description = DevStr(std::string("About ") + item.summary);
     record->m_locked = item.locked;
+    record->m_grey = item.grey;
     return record;
 }
 
@@ -272,12 +367,46 @@ void HandleTrackerProjects(DevConnection& c, CZQRequest& request) {
 
 // ------------------------------------------------------------ items
 
-// The user may read and change every item type; no signature is required.
-CZQSecurityInfoList* FullRights() {
+// The user may add, view and change every item type, except through a
+// view-only connection (view alone); no signature is required.
+CZQSecurityInfoList* FullRights(const CZQString& connection = CZQString()) {
+    const std::vector<std::string>& viewOnly = ViewOnlyConnections();
+    const bool view = std::find(viewOnly.begin(), viewOnly.end(), DevRepository::Fold(DevText(connection))) !=
+                      viewOnly.end();
     auto* rights = new CZQSecurityInfoList();
+    rights->AddEntry(new CZQSecurityInfo(0, !view));
     rights->AddEntry(new CZQSecurityInfo(1, true));
+    rights->AddEntry(new CZQSecurityInfo(2, !view));
     return rights;
 }
+
+// trackerconnection RECORDID full|view NAME: one more connection (its
+// database named and numbered like it), after those held.
+bool ApplyTrackerConnection(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    uint32_t id = 0;
+    std::string rights;
+    if (!(in >> id >> rights) || (rights != "full" && rights != "view"))
+        return error = "trackerconnection needs RECORDID full|view NAME", false;
+    const std::string name = DevUnescape(RestOfLine(in));
+    if (name.empty()) return error = "trackerconnection needs a NAME", false;
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    auto connection = std::make_unique<CMOXZQDatabaseConfiguration>();
+    connection->SetDBRecordID(id);
+    connection->SetConnectionName(DevStr(name));
+    connection->SetZQServerIP(DevStr("127.0.0.1"));
+    connection->SetZQServerPort(8080);
+    connection->SetZQDatabaseName(DevStr(name));
+    connection->SetZQDatabaseID(id);
+    connection->SetOrderNumber(store.nextOrder++);
+    store.connections.push_back(std::move(connection));
+    store.nextRecordID = std::max(store.nextRecordID, id + 1);
+    if (rights == "view") ViewOnlyConnections().push_back(DevRepository::Fold(name));
+    return true;
+}
+
+const bool gTrackerConnectionDirective = DevRepository::AddDirective("trackerconnection", ApplyTrackerConnection);
 
 
 bool ItemWanted(const TrackerItem& item, const CMOXRequestFetchZQCoreItemDataForAttach& ask) {
@@ -308,7 +437,7 @@ void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchZQCoreItemDataForAttachResp response;
     response.m_items = std::make_unique<CMOXExpandedZQCoreItemRecordList>();
-    for (const TrackerItem& item : kItems)
+    for (const TrackerItem& item : Items())
         if (ItemWanted(item, *ask)) response.m_items->AddZQItemRecordToList(NewRecord(item));
     response.m_fieldNames = std::make_unique<CZQStringList>();
     response.m_fieldNames->AddStringToList("Priority");
@@ -316,7 +445,7 @@ void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
     response.m_terms = std::make_unique<CMOXZQDefectRenamableFields>();
     response.m_terms->m_descriptionLabel = "Details";
     if (ask->m_securityWanted)
-        for (auto& rights : response.m_security) rights.reset(FullRights());
+        for (auto& rights : response.m_security) rights.reset(FullRights(ask->m_connection.GetConnectionName()));
     c.Reply(request, response);
 }
 
@@ -343,21 +472,47 @@ void HandleExternalConnections(DevConnection& c, CZQRequest& request) {
 // ------------------------------------------------------------ external tracker
 
 struct ExternalIssue {
-    const char* id;
-    const char* summary;
-    const char* type;
-    const char* status;
+    std::string id;
+    std::string summary;
+    std::string type;
+    std::string status;
     bool canAttach;
     bool canFix;
     bool mine;
 };
 const char* const kExternalConnection = "Jira Cloud";
-const ExternalIssue kExternalIssues[] = {{"J-1", "Login fails", "Bug", "Open", true, true, true},
-                                         {"J-2", "Old docs", "Task", "Closed", false, false, false}};
+
+// The built-in issues until the first "externalissue" directive replaces them.
+std::vector<ExternalIssue>& ExternalIssues() {
+    static auto* issues = new std::vector<ExternalIssue>{{"J-1", "Login fails", "Bug", "Open", true, true, true},
+                                                         {"J-2", "Old docs", "Task", "Closed", false, false, false}};
+    return *issues;
+}
+
+// externalissue ID TYPE STATUS attach|noattach mine|other SUMMARY (may be fixed
+// when it takes attachments).
+bool ApplyExternalIssue(const std::string& rest, std::string& error) {
+    static bool seeded = false;
+    std::istringstream in(rest);
+    ExternalIssue issue;
+    std::string attach, mine;
+    if (!(in >> issue.id >> issue.type >> issue.status >> attach >> mine) ||
+        (attach != "attach" && attach != "noattach") || (mine != "mine" && mine != "other"))
+        return error = "externalissue needs ID TYPE STATUS attach|noattach mine|other SUMMARY", false;
+    issue.summary = DevUnescape(RestOfLine(in));
+    issue.canAttach = issue.canFix = attach == "attach";
+    issue.mine = mine == "mine";
+    if (!seeded) ExternalIssues().clear();
+    seeded = true;
+    ExternalIssues().push_back(issue);
+    return true;
+}
+
+const bool gExternalIssueDirective = DevRepository::AddDirective("externalissue", ApplyExternalIssue);
 
 const ExternalIssue* FindExternalIssue(const CZQString& id) {
-    for (const ExternalIssue& issue : kExternalIssues)
-        if (id == issue.id) return &issue;
+    for (const ExternalIssue& issue : ExternalIssues())
+        if (DevText(id) == issue.id) return &issue;
     return nullptr;
 }
 
@@ -370,10 +525,10 @@ bool UnknownExternalConnection(DevConnection& c, CZQRequest& request, const CZQS
 CMOXExternalIssueItem* NewExternalIssue(const ExternalIssue& issue) {
     auto* item = new CMOXExternalIssueItem();
     item->m_connectionName = kExternalConnection;
-    item->m_issueID = issue.id;
-    item->m_summary = issue.summary;
-    item->m_type = issue.type;
-    item->m_status = issue.status;
+    item->m_issueID = DevStr(issue.id);
+    item->m_summary = DevStr(issue.summary);
+    item->m_type = DevStr(issue.type);
+    item->m_status = DevStr(issue.status);
     item->m_canAttach = issue.canAttach;
     item->m_canFix = issue.canFix;
     return item;
@@ -409,8 +564,12 @@ void HandleExternalIssues(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Unknown external issue filter.");
     CMOXRequestGetExternalIssueItemListResp response;
     auto* issues = response.m_items.Adopt(new CMOXExternalIssueItemList());
-    for (const ExternalIssue& issue : kExternalIssues)
+    issues->m_numericIDs = true;
+    for (const ExternalIssue& issue : ExternalIssues()) {
         if (ask->m_filter == "All" || issue.mine) issues->AddIssueItemToList(NewExternalIssue(issue));
+        issues->m_numericIDs = issues->m_numericIDs && !issue.id.empty() &&
+                               issue.id.find_first_not_of("0123456789") == std::string::npos;
+    }
     c.Reply(request, response);
 }
 
@@ -476,7 +635,7 @@ void HandleExternalAttachments(DevConnection& c, CZQRequest& request) {
 // ------------------------------------------------------------ links
 
 const TrackerItem* ItemByRecordID(uint32_t kind, uint32_t recordID) {
-    for (const TrackerItem& item : kItems)
+    for (const TrackerItem& item : Items())
         if (item.kind == kind && item.recordID == recordID) return &item;
     return nullptr;
 }
@@ -567,7 +726,7 @@ void HandleItemsForBranch(DevConnection& c, CZQRequest& request) {
     auto* ids = response.m_ids.Adopt(new CAdvDynamicArray());
     TrackerStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
-    for (const TrackerItem& item : kItems) {
+    for (const TrackerItem& item : Items()) {
         if (item.kind != ask->m_tableCode) continue;
         const bool linked = std::any_of(store.links.begin(), store.links.end(), [&](const TrackerLink& l) {
             return l.itemKind == item.kind && l.itemRecordID == item.recordID &&
@@ -575,7 +734,7 @@ void HandleItemsForBranch(DevConnection& c, CZQRequest& request) {
                    (ask->m_branch.IsEmpty() || l.file.compare(0, branch.size(), branch) == 0);
         });
         if (!linked) continue;
-        texts->AddStringToList(DevStr(std::string(item.summary) + ":" + std::to_string(item.number)));
+        texts->AddStringToList(DevStr(item.summary + ":" + std::to_string(item.number)));
         ids->AddUInt32(item.recordID);
     }
     c.Reply(request, response);
@@ -588,7 +747,7 @@ void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
     if (!ask)
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed branch list request.");
     const TrackerItem* item = nullptr;
-    for (const TrackerItem& i : kItems)
+    for (const TrackerItem& i : Items())
         if (i.kind == ask->m_tableCode && static_cast<uint32_t>(i.number) == ask->m_itemNumber) item = &i;
     CMOXRequestGetBranchListForZQCoreItemResp response;
     auto* branches = response.m_branchIDs.Adopt(new CAdvDynamicArray());
@@ -741,7 +900,7 @@ void HandleDefectView(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed view request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     const TrackerItem* item = nullptr;
-    for (const TrackerItem& i : kItems)
+    for (const TrackerItem& i : Items())
         if (i.kind == kDefect && static_cast<uint32_t>(i.number) == ask->m_defectID) item = &i;
     if (!item) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "No such defect.");
     CMOXRequestFetchZQDefectViewByDefectIdResp response;
@@ -755,30 +914,37 @@ void HandleItemSecurity(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchZQCoreItemSecurityResp response;
-    response.m_security.Adopt(FullRights());
+    response.m_security.Adopt(FullRights(ask->m_connection.GetConnectionName()));
     c.Reply(request, response);
 }
 
-// Every item of the kind, the filters, two columns and the term labels.
+// Every item of the kind, the item types offered, the filters, the columns
+// (two unless seeded) and the term labels.
 void HandleFullItemData(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed item request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp response;
     auto* items = response.m_items.Adopt(new CMOXExpandedZQCoreItemRecordList());
-    for (const TrackerItem& item : kItems)
-        if (item.kind == ask->m_tableCode) {
-            items->AddZQItemRecordToList(NewRecord(item));
-            response.m_ids.AddUInt32(item.recordID);
-        }
+    for (const TrackerItem& item : Items())
+        if (item.kind == ask->m_tableCode) items->AddZQItemRecordToList(NewRecord(item));
+    // The item types the tracker offers: those it holds items of.
+    for (const uint32_t kind : {kDefect, kTestCase, kRequirement})
+        if (std::any_of(Items().begin(), Items().end(), [kind](const TrackerItem& item) { return item.kind == kind; }))
+            response.m_ids.AddUInt32(kind);
     auto* filters = response.m_filters.Adopt(new CMOXZQDefectFilterList());
     for (const TrackerFilter& f : kFilters) filters->AddFilter(f.id, DevStr(f.name));
     auto* columns = response.m_columns.Adopt(new CMOXZQDefectColumnUserSettings());
-    columns->AddColumnToList(new CMOXZQDefectColumn("Priority", 80));
-    columns->AddColumnToList(new CMOXZQDefectColumn("Status", 80));
-    columns->m_primarySortColumn = "Priority";
+    const auto seeded = SeededColumns().find(ask->m_tableCode);
+    if (seeded != SeededColumns().end()) {
+        MOXRecordCopy::CopyMembers(*seeded->second, *columns);
+    } else {
+        columns->AddColumnToList(new CMOXZQDefectColumn("Priority", 80));
+        columns->AddColumnToList(new CMOXZQDefectColumn("Status", 80));
+        columns->m_primarySortColumn = "Priority";
+    }
     response.m_terms.Adopt(new CMOXZQDefectRenamableFields())->m_descriptionLabel = "Details";
-    if (ask->m_securityWanted) response.m_security.Adopt(FullRights());
+    if (ask->m_securityWanted) response.m_security.Adopt(FullRights(ask->m_connection.GetConnectionName()));
     c.Reply(request, response);
 }
 

@@ -179,18 +179,19 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
     CMOXZQDefectFilterList* browserFilters = nullptr;
     CMOXZQDefectColumnUserSettings* columns = nullptr;
     CMOXZQDefectRenamableFields* terms = nullptr;
-    CAdvDynamicArray recordIDs;
+    CAdvDynamicArray offeredTypes;
     CZQSecurityInfoList* rights = nullptr;
     bool signature = true;
     ASSERT_EQ(0, m_comms.FetchFullZQItemDataForVUDurIntegration(kDefect, "ann.tracker", "t-ann", m_tracker, listed,
-                                                                browserFilters, columns, terms, recordIDs, true,
+                                                                browserFilters, columns, terms, offeredTypes, true,
                                                                 rights, signature, error0));
     std::unique_ptr<CMOXZQDefectFilterList> f(browserFilters);
     std::unique_ptr<CMOXZQDefectColumnUserSettings> col(columns);
     std::unique_ptr<CMOXZQDefectRenamableFields> t(terms);
     std::unique_ptr<CZQSecurityInfoList> r(rights);
     EXPECT_EQ(2u, listed.GetCount());
-    EXPECT_EQ(2u, recordIDs.GetCount());
+    ASSERT_EQ(3u, offeredTypes.GetCount());
+    EXPECT_EQ(kDefect, offeredTypes.GetUInt32At(1));
     ASSERT_TRUE(browserFilters && columns && terms && rights);
     EXPECT_EQ(1u, columns->GetIndexOfPrimarySortColumn());
     EXPECT_EQ("Details", Text(terms->m_descriptionLabel));
