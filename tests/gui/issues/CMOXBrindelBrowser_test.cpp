@@ -40,6 +40,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ZQStandIn.h"
 
 namespace {
 
@@ -437,6 +438,63 @@ private slots:
         dialog.m_editItemNumber->clear();
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // With the tracker's library: View and Edit follow one selected defect;
+    // Add lists the new defect under its own entry and selects it; a
+    // selected item that stays locked keeps the browser open, naming it.
+    void trackerLibrary() {
+        tmoxqtest::StandIn standIn;
+        QVERIFY(standIn.ready());
+        standIn.Set("newid", 203);
+        standIn.Set("locked", 1);
+        Session s(true, false);
+        QVERIFY(s.ok);
+        CMOXExpandedZQRecordWithConfigList records;
+        CMOXExternalIssueItemList issues;
+        Browser browser(&s.doc, nullptr, records, issues, Browser::eModeAttach);
+        bool addShown = false, editBefore = true, viewOne = false, editOne = false, editTwo = true;
+        QStringList entries, addedListed, addedSelected;
+        CZQString reported("unchanged");
+        int result = -1;
+        const QStringList shown = Run(
+            browser,
+            [&](Browser& b) {
+                addShown = b.m_buttonAddDefect->isVisible() && b.m_buttonAddDefect->isEnabled();
+                editBefore = b.m_buttonEditDefect->isEnabled();
+                Select(b.m_treewidgetDefects, {"10"});
+                viewOne = b.m_buttonViewDefect->isEnabled();
+                editOne = b.m_buttonEditDefect->isEnabled();
+                Select(b.m_treewidgetDefects, {"9", "10"});
+                editTwo = b.m_buttonEditDefect->isEnabled();
+                b.m_buttonAddDefect->click();
+                entries = ComboTexts(b.m_comboFilterByDefect);
+                addedListed = Column(b.m_treewidgetDefects, 0);
+                for (const QTreeWidgetItem* item : b.m_treewidgetDefects->selectedItems()) addedSelected << item->text(0);
+                CZQString t, r;
+                b.GetCurrentFilters(reported, t, r);
+                b.m_comboFilterByDefect->setCurrentIndex(1);
+                Select(b.m_treewidgetDefects, {"9"});
+                b.accept();
+                standIn.Set("locked", 0);
+                b.accept();
+            },
+            &result);
+        QVERIFY(addShown);
+        QVERIFY(!editBefore);
+        QVERIFY(viewOne && editOne);
+        QVERIFY(!editTwo);
+        QCOMPARE(entries, QStringList({"<Currently Assigned to me>", "<Not Filtered>", "<Added Issues>",
+                                       "Open defects", "Reviewed this week"}));
+        QCOMPARE(addedListed, QStringList({"2"}));
+        QCOMPARE(addedSelected, QStringList({"2"}));
+        QCOMPARE(ToQString(reported), QString("unchanged"));
+        QCOMPARE(shown, QStringList({"Unable to attach file to issue #9 because the issue is locked for edit by "
+                                     "another user."}));
+        QCOMPARE(result, 1);
+        QCOMPARE(records.GetCount(), 1u);
+        QCOMPARE(records.GetZQRecordWithConfig(1)->m_itemNumber, 9);
+        QVERIFY(standIn.Log().contains("unlock"));
     }
 
     // The remembered connection decides whether filters and columns apply.
