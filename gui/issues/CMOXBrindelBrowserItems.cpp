@@ -131,7 +131,9 @@ CMOXBrindelBrowser::ItemTypeData* CMOXBrindelBrowser::DataOf(uint32_t itemType) 
 int CMOXBrindelBrowser::CurrentTab() const { return std::max(0, std::min(2, m_tabBrindelItems->currentIndex())); }
 
 bool CMOXBrindelBrowser::IsPageEnabled(const ItemTypeData& data) const {
-    return data.page->isEnabled() && m_tabBrindelItems->isTabEnabled(IndexOfType(data.type));
+    // Up to the dialog only: the tracker's library disables the window chain
+    // while its windows are open.
+    return data.page->isEnabledTo(this) && m_tabBrindelItems->isTabEnabled(IndexOfType(data.type));
 }
 
 CMOXExpandedZQCoreItemRecord* CMOXBrindelBrowser::RecordOf(const QTreeWidgetItem* item) {

@@ -290,6 +290,21 @@ private slots:
         QVERIFY(browser.GetSecurityCache().IsActionAllowed(7, Browser::kItemTypeDefect, 2));
     }
 
+    // Select mode when the caller knows no item of this connection's
+    // database: nothing is asked, the list stays empty and says so.
+    void selectWithoutKnownItems() {
+        Session s(true, false);
+        QVERIFY(s.ok);
+        const std::multimap<QString, unsigned> known = {{"Elsewhere", 201}};
+        Browser browser(&s.doc, nullptr, Browser::eModeSelect);
+        browser.SetSelectModeData(Browser::kItemTypeDefect, &known, CZQString("<Attached to Mainline>"));
+        int listed = -1;
+        const QStringList shown = Run(browser, [&](Browser& b) { listed = b.m_treewidgetDefects->topLevelItemCount(); });
+        QCOMPARE(shown, QStringList({"No issues pass the selected filter."}));
+        QCOMPARE(listed, 0);
+        QVERIFY(browser.m_strSelectedItem.IsEmpty());
+    }
+
     // Select mode: only the caller's type, its entry listing the items the
     // caller knows; one item selected gives the three results, two disable
     // Select.
