@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -146,6 +147,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXCreateLabelDlg::RegisterAsLabelCreator();
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
     CMOXLabelsDlg::RegisterAsLabelSelector();
+    CMOXChangelistsDlg::RegisterAsChangelistsViewer();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTreeWidgetItem>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -34,11 +36,14 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
@@ -722,4 +727,63 @@ bool CMOXChangelistsPane::ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* p
     if (!doc || !changelist || !doc->Comms()) return false;
     CommitRun run(doc, parent, changelist, mainline, results);
     return run.Run();
+}
+
+bool CMOXChangelistsPane::DoCommitChangelist(CMOXChangelist* changelist) {
+    if (!changelist || !m_doc || !m_doc->Comms()) return false;
+    DeleteCachedCommitStatus();
+    const bool done = ProcessCommitChangelist(m_doc, this, changelist, m_mainline, m_commitResults);
+    if (done && m_recentlyCommitted) m_recentlyCommitted->AddChangelist(changelist->Clone());
+    return done;
+}
+
+void CMOXChangelistsPane::slotactionCLCommitCL() {
+    // The list brought up to date first.
+    if (!m_inDialog && m_showingPending) Refresh();
+    m_refreshAllowed = false;
+    CMOXChangelist* changelist = nullptr;
+    for (int i = 0; m_listChangelists && i < m_listChangelists->topLevelItemCount() && !changelist; ++i) {
+        QTreeWidgetItem* row = m_listChangelists->topLevelItem(i);
+        CMOXChangelist* candidate = row->isSelected() ? ChangelistOfRow(row) : nullptr;
+        if (candidate && candidate->GetEventCount() > 0) changelist = candidate;
+    }
+    if (!changelist) {
+        m_refreshAllowed = true;
+        return;
+    }
+    if (changelist->GetEventCount() >= kLargeCommit &&
+        !VRMessageBoxYesNo(CZQString("Warning: Committing a large number of files may take some time.\nDuring the "
+                                     "commit, the database will not be accessible by other users.\nAre you sure you "
+                                     "want to continue?"),
+                           this, true, CZQString("Changelists"), QMessageBox::Warning)) {
+        m_refreshAllowed = true;
+        return;
+    }
+    // The reviews the commit touches, read before the list is rebuilt.
+    std::vector<uint32_t> reviews;
+    auto touch = [&reviews](uint32_t id) {
+        if (std::find(reviews.begin(), reviews.end(), id) == reviews.end()) reviews.push_back(id);
+    };
+    touch(changelist->m_codeReviewID);
+    for (uint32_t i = 1; i <= changelist->GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = changelist->GetEventAt(i);
+        if (event && event->GetType() == kEventOptionsAdd)
+            touch(static_cast<const CMOXChangelistAddEvent*>(event)->m_codeReviewID);
+        if (event && event->GetType() == kEventOptionsCheckIn)
+            touch(static_cast<const CMOXChangelistCheckInEvent*>(event)->m_codeReviewID);
+    }
+    if (DoCommitChangelist(changelist)) {
+        m_stateDirty = true;
+        SaveState();
+        DeleteCachedChangelists();
+        slotUpdateDialogDisplay();
+        ChangeToFilesWasMade();
+        CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+        const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_mainline, m_mainline) : nullptr);
+        for (uint32_t id : reviews)
+            if (branch && id != 0xFFFFFFFFu)
+                cache->GetCodeReviewListController().RefreshDataForCodeReview(m_mainline, id, this);
+    }
+    m_refreshAllowed = true;
 }

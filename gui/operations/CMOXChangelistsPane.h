@@ -143,13 +143,6 @@ public:
     // Empties the tree and drops the cached lists and the saved state.
     void EmptyPaneOnLogout();
 
-    // Commits a pending changelist with its client checks, signature, uploads
-    // and the update of the working folders; the caller owns results (made
-    // when null, replaced during the commit). True when it was committed or
-    // got far enough for the caller to refresh.
-    static bool ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
-                                        const CZQString& mainline, CMOXCommitChangelistResultList*& results);
-
     void DeleteCachedState(bool final);
     void DeleteCachedChangelists();
     void DeleteCachedCommitStatus();
@@ -178,6 +171,25 @@ public:
     // The record of a row (a changelist row has no parent); null otherwise.
     static CMOXChangelist* ChangelistOfRow(const QTreeWidgetItem* row);
     static CMOXChangelistEvent* EventOfRow(const QTreeWidgetItem* row);
+
+    // Commits a pending changelist with its client checks, signature, uploads
+    // and the update of the working folders; the caller owns results (made
+    // when null, replaced during the commit). True when it was committed or
+    // got far enough for the caller to refresh.
+    static bool ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
+                                        const CZQString& mainline, CMOXCommitChangelistResultList*& results);
+    // The commit of one changelist for the pane: its results stay for the
+    // tree, and a committed changelist joins the recently committed ones.
+    bool DoCommitChangelist(CMOXChangelist* changelist);
+    // Commits of this many actions or more are asked about first.
+    static constexpr uint32_t kLargeCommit = 100;
+    // Sets the files-changed flag and emits signalChangeToFilesWasMade.
+    void ChangeToFilesWasMade();
+    // The removal question: 0 remove and undo the check-outs, 1 remove only,
+    // 2 cancel.
+    int HandleRemoveChangelistPrompt(const CMOXChangelist& changelist) const;
+    bool IsCommittedOnly() const { return m_committedOnly; }
+    bool IsAllMainlines() const { return m_allMainlines; }
 
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
     CMOXTreeWidget* GetTreeWidget() const { return m_listChangelists; }
@@ -282,6 +294,15 @@ protected:
     uint32_t m_savedCurrentChangelist = 0;
 
 private:
+    // The first selected changelist row's record, in tree order.
+    CMOXChangelist* FirstSelectedChangelist() const;
+    // The closing step of a command that changed changelists or files.
+    void RefreshAfterChange(bool dropCommitResults);
+    void UndoCheckoutsOf(const CMOXChangelist& changelist);
+    void SendComments(const CZQString& comment);
+    struct AttachWork;
+    void GatherForAttach(AttachWork& work) const;
+    void SendAttachments(AttachWork& work);
     bool IsFullLayout() const { return m_inDialog && m_preselectedChangelistID == kNoChangelist; }
     QString CurrentFilterText() const;
     int FilterPosition(const char* entry) const;

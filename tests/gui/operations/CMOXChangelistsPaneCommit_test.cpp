@@ -24,6 +24,7 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
+#include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -41,16 +42,7 @@ CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 template <typename Event>
 Event* Action(const char* name, const std::string& localPath = std::string()) {
-    auto* event = new Event();
-    event->m_branch = "Main";
-    event->m_repository = "Main";
-    event->m_name = name;
-    event->m_computer = "tests";
-    event->SetComment("work");
-    if constexpr (std::is_same<Event, CMOXChangelistAddEvent>::value ||
-                  std::is_same<Event, CMOXChangelistCheckInEvent>::value)
-        event->m_localFilePath = Z(localPath);
-    return event;
+    return tmoxqtest::ChangelistAction<Event>(name, localPath, "work");
 }
 
 // Answers the unchanged-files question (a list of paths between its texts),

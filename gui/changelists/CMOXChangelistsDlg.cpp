@@ -1,0 +1,147 @@
+#include "gui/changelists/CMOXChangelistsDlg.h"
+
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+CMOXChangelistsDlg::CMOXChangelistsDlg(CMOXClientDoc* doc, const CZQString& mainline, QWidget* parent,
+                                       uint32_t preselectedChangelistID, bool allMainlines, bool committedOnly,
+                                       const CZQString& branch)
+    : CMOXDialog(doc, kMOXDialogType_ChangelistsDlg, parent, kWindowFlags) {
+    CMOXDialogConfiguration_ChangelistsDlg::Register();
+    setModal(true);
+    setWindowTitle(QStringLiteral("Changelists"));
+    if (g_ppixmapChangelist) setWindowIcon(QIcon(*g_ppixmapChangelist));
+    setSizeGripEnabled(true);
+    m_pane = new CMOXChangelistsPane(doc, mainline, true, this, preselectedChangelistID, allMainlines, committedOnly,
+                                     branch);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(9, 9, 9, 9);
+    layout->setSpacing(6);
+    layout->addWidget(m_pane);
+    if (m_pane->layout()) m_pane->layout()->setContentsMargins(0, 0, 0, 0);
+    CMOXTreeWidget* tree = m_pane->GetTreeWidget();
+    if (tree && tree->topLevelItemCount() > 0 && preselectedChangelistID == 0xFFFFFFFFu)
+        tree->topLevelItem(0)->setSelected(true);
+    connect(m_pane->m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pane->m_buttonSelectClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pane->m_buttonSelect, &QPushButton::clicked, this, &CMOXChangelistsDlg::accept);
+    m_horizontalResizeMode = kResizeSizeHint;
+}
+
+CMOXChangelistsDlg::~CMOXChangelistsDlg() = default;
+
+bool CMOXChangelistsDlg::WasChangeToFilesMade() const { return m_pane && m_pane->GetFilesChanged(); }
+
+void CMOXChangelistsDlg::updateSelection(uint32_t changelistID) {
+    if (m_pane) m_pane->updateSelectionView(changelistID);
+}
+
+void CMOXChangelistsDlg::accept() {
+    CMOXTreeWidget* tree = m_pane ? m_pane->GetTreeWidget() : nullptr;
+    QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
+    CMOXChangelist* chosen = current ? CMOXChangelistsPane::ChangelistOfRow(current) : nullptr;
+    // The current row can be an action row after a modifier-click: its
+    // changelist's row counts when selected, else the first selected one.
+    if (!chosen && current && current->parent() && current->parent()->isSelected())
+        chosen = CMOXChangelistsPane::ChangelistOfRow(current->parent());
+    for (int i = 0; tree && !chosen && i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->isSelected()) chosen = CMOXChangelistsPane::ChangelistOfRow(tree->topLevelItem(i));
+    if (chosen) m_selectedChangelist = chosen;
+    CMOXDialog::accept();
+}
+
+CZQString CMOXChangelistsDlg::GetF1HelpAlias() {
+    if (m_pane && m_pane->IsCommittedOnly()) return CZQString("SelectChangelist");
+    if (m_pane && m_pane->IsAllMainlines()) return CZQString("SelectChangelistFromBrindel");
+    return CZQString("Changelists");
+}
+
+bool CMOXChangelistsDlg::HandleDeleteKeyPressed() {
+    if (!m_pane || !m_pane->GetTreeWidget() || !m_pane->GetTreeWidget()->hasFocus()) return false;
+    m_pane->slotactionCLRemoveCL();
+    return true;
+}
+
+void CMOXChangelistsDlg::RegisterAsChangelistsViewer() {
+    CMOXOperationDialogs::SetChangelistsViewer(
+        [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected) {
+            CMOXChangelistsDlg dialog(doc, mainline, parent);
+            dialog.updateSelection(selected);
+            dialog.exec();
+        });
+}
+
+void CMOXDialogConfiguration_ChangelistsDlg::Register() {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_ChangelistsDlg,
+        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ChangelistsDlg(dialog); });
+}
+
+CZQString CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfiguration() {
+    auto* dialog = qobject_cast<CMOXChangelistsDlg*>(GetDialog());
+    CZQString text;
+    if (!dialog || !dialog->GetPane()) return text;
+    text += "0";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    AppendCMOXTreeWidgetConfiguration(dialog->GetPane()->GetTreeWidget(), text);
+    return text;
+}
+
+bool CMOXDialogConfiguration_ChangelistsDlg::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    if (version == 0) RestoreSavedSettings_Ver0(rest);
+    return true;
+}
+
+void CMOXDialogConfiguration_ChangelistsDlg::RestoreSavedSettings_Ver0(const CZQString& segments) {
+    auto* dialog = qobject_cast<CMOXChangelistsDlg*>(GetDialog());
+    CZQStringList pieces;
+    SegmentRegistryString(segments, pieces);
+    if (!dialog || !dialog->GetPane() || pieces.GetCount() != 2) return;
+    RestoreConfigurationToCMOXTreeWidget(*pieces.GetStringAt(2), dialog->GetPane()->GetTreeWidget());
+    RestoreDialogSize(*pieces.GetStringAt(1));
+}
+
+void CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXTreeWidget(CMOXTreeWidget* tree,
+                                                                                         CZQString& layout) {
+    if (!tree) return;
+    CZQStringList pieces;
+    SegmentRegistryString(layout, pieces);
+    CZQString text;
+    if (pieces.GetCount() == 3) {
+        text = *pieces.GetStringAt(1);
+        text += g_pszSaveFormatSeperatorPipe;
+        text += *pieces.GetStringAt(2);
+    } else {
+        text = "0|-1,-1";
+    }
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendCMOXTreeWidgetConfiguration(tree, text);
+    layout = text;
+}
+
+void CMOXDialogConfiguration_ChangelistsDlg::RestoreChangelistsColumnConfigurationToCMOXTreeWidget(
+    const CZQString& layout, CMOXTreeWidget* tree) {
+    if (!tree) return;
+    CZQStringList pieces;
+    SegmentRegistryString(layout, pieces);
+    if (pieces.GetCount() == 3) RestoreConfigurationToCMOXTreeWidget(*pieces.GetStringAt(3), tree);
+}

@@ -1,0 +1,270 @@
+// The changelists pane's commands on whole changelists through the devserver:
+// rename through the name dialog; remove with the Yes/No or the three-button
+// question (the undo of the check-ins' check-outs keeping an edited local
+// copy the user keeps), each answer rebuilding the list and telling the main
+// window; set comments on two changelists in one go, the first failure ending
+// it; the commit button committing the selected changelist and keeping its
+// results; and attach through the attach dialog's opener.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "records/CMOXChangelist.h"
+#include "support/qt/ChangelistActions.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Pane = CMOXChangelistsPane;
+
+const std::vector<std::string> kSeed = {"file Main/a.txt text 1 0 alpha\\n", "file Main/b.txt text 1 0 beta\\n"};
+
+template <typename Event>
+Event* Action(const char* name, const std::string& localPath = std::string()) {
+    return tmoxqtest::ChangelistAction<Event>(name, localPath, "old");
+}
+
+uint32_t MakeChangelist(Session& s, const char* name, CMOXChangelistEvent* action) {
+    uint32_t id = 0xFFFFFFFFu;
+    if (s.doc.Comms()->NewChangelist("Main", name, id, "Main") != 0) return id;
+    CMOXChangelistEventList events;
+    events.AddEvent(action);
+    s.doc.Comms()->AddEventsToChangelist(id, &events);
+    return id;
+}
+
+std::unique_ptr<CMOXChangelistList> ServerList(Session& s) {
+    CMOXChangelistList* raw = nullptr;
+    s.doc.Comms()->GetChangelists(raw, "Main", true, "", 0, nullptr, "", 0, true, 0, true);
+    return std::unique_ptr<CMOXChangelistList>(raw);
+}
+
+// "name:comment of the first action" per pending changelist on the server.
+std::vector<std::string> ServerChangelists(Session& s) {
+    std::vector<std::string> out;
+    const std::unique_ptr<CMOXChangelistList> list = ServerList(s);
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXChangelist* c = list->FetchChangelistAt(i);
+        std::string text = tmoxtest::Text(c->m_name);
+        if (c->GetEventCount() > 0) text += ":" + tmoxtest::Text(c->GetEventAt(1)->GetComment());
+        out.push_back(text);
+    }
+    return out;
+}
+
+// A pane as the changelists dialog holds it, showing ann's pending
+// changelists of Main.
+struct PaneRun {
+    explicit PaneRun(Session& s) : pane(&s.doc, "Main", true, nullptr), spy(&pane, &Pane::signalChangeToFilesWasMade) {
+        pane.show();
+    }
+    QTreeWidgetItem* Row(const char* name) {
+        CMOXTreeWidget* tree = pane.GetTreeWidget();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const CMOXChangelist* c = Pane::ChangelistOfRow(tree->topLevelItem(i));
+            if (c && c->m_name == CZQString(name)) return tree->topLevelItem(i);
+        }
+        return nullptr;
+    }
+    // Selects the changelist rows (or the first action of each, actions set).
+    bool Select(const std::vector<const char*>& names, bool actions = false) {
+        pane.GetTreeWidget()->clearSelection();
+        for (const char* name : names) {
+            QTreeWidgetItem* row = Row(name);
+            if (!row || (actions && row->childCount() == 0)) return false;
+            (actions ? row->child(0) : row)->setSelected(true);
+        }
+        pane.slotUpdateButtonEnables();
+        return true;
+    }
+    QStringList Run(const std::function<void()>& command, std::deque<tmoxqtest::Step> steps = {}) {
+        tmoxqtest::Driver driver(std::move(steps));
+        return driver.Run(command);
+    }
+    Pane pane;
+    QSignalSpy spy;
+};
+
+}  // namespace
+
+class CMOXChangelistsPaneManageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener()); }
+
+    // Rename: the name dialog on the first selected changelist; accepted,
+    // the server holds the new name and the list is rebuilt.
+    void rename() {
+        for (const bool accept : {true, false}) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            MakeChangelist(s, "first", Action<CMOXChangelistRemoveEvent>("a.txt"));
+            PaneRun run(s);
+            QVERIFY(run.Select({"first"}));
+            QString shownName;
+            run.Run([&] { run.pane.slotactionCLRenameCL(); },
+                    {tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                        shownName = d.m_editName->text();
+                        if (!accept) return d.reject();
+                        d.m_editName->setText("second");
+                        d.accept();
+                    })});
+            QCOMPARE(shownName, QString("first"));
+            QVERIFY(ServerChangelists(s) == std::vector<std::string>{std::string(accept ? "second" : "first") + ":old"});
+            QCOMPARE(run.spy.count(), accept ? 1 : 0);
+            QCOMPARE(bool(run.Row(accept ? "second" : "first")), true);
+        }
+    }
+
+    // Remove without check-ins: Yes/No (No the default); a changelist of
+    // check-ins with the rights: the three choices. Remove and Undo Check
+    // Out undoes the check-out, asking first about an edited copy (kept when
+    // the user says No); every answer rebuilds the list and tells the main
+    // window.
+    void remove() {
+        const struct Row {
+            const char* name;
+            bool checkin;
+            bool edited;  // the local copy was changed
+            const char* answer;
+            bool removed;
+            bool undone;
+            const char* localAnswer;  // the undo's question about the edited copy
+        } rows[] = {
+            {"yes", false, false, "&Yes", true, false, nullptr},
+            {"no", false, false, "&No", false, false, nullptr},
+            {"remove only", true, false, "Remove Only", true, false, nullptr},
+            {"remove and undo", true, false, "Remove and Undo Check Out", true, true, nullptr},
+            {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, false, "&No"},
+            {"cancel", true, false, "Cancel", false, false, nullptr},
+        };
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            if (row.checkin) QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
+            if (row.edited) tmoxqtest::EditFile(s.work, "a.txt", "mine\n");
+            CMOXChangelistEvent* action =
+                row.checkin ? static_cast<CMOXChangelistEvent*>(
+                                  Action<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt")))
+                            : Action<CMOXChangelistRemoveEvent>("a.txt");
+            MakeChangelist(s, "first", action);
+            PaneRun run(s);
+            QVERIFY2(run.Select({"first"}), row.name);
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::Answer(row.answer)};
+            if (row.localAnswer) steps.push_back(tmoxqtest::Answer(row.localAnswer));
+            const QStringList shown = run.Run([&] { run.pane.slotactionCLRemoveCL(); }, steps);
+            QVERIFY2(!shown.isEmpty() &&
+                         shown[0].startsWith(row.checkin ? "Are you sure you want to remove the selected "
+                                                           "changelists?\nYou can also undo check out"
+                                                         : "Are you sure you want to remove the selected "
+                                                           "changelists?\nThere is no undo available."),
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(ServerChangelists(s).empty() == row.removed, row.name);
+            if (row.checkin)
+                QVERIFY2((s.CheckedOutBy("a.txt").empty()) == row.undone, qPrintable(QString(row.name) + ": " +
+                                                                                         shown.join("|")));
+            if (row.edited) QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "mine\n", row.name);
+            QVERIFY2(run.spy.count() == 1, row.name);
+        }
+    }
+
+    // Set Comments: preset from the first commented action; OK sends one
+    // request per selected changelist in tree order; a failed one ends it
+    // (later ones keep their comments); Cancel sends nothing.
+    void setComments() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        MakeChangelist(s, "first", Action<CMOXChangelistRemoveEvent>("a.txt"));
+        MakeChangelist(s, "second", Action<CMOXChangelistRemoveEvent>("b.txt"));
+        PaneRun run(s);
+        QVERIFY(run.Select({"first", "second"}));
+        const size_t before = s.record.Count(CMOXRequestAddEditEventInChangelist::kType);
+        QString preset, title;
+        auto type = [&](const char* text, bool ok) {
+            return tmoxqtest::On<CGenericFilesCommentsDlg>([&, text, ok](CGenericFilesCommentsDlg& d) {
+                preset = d.m_peditComments->toPlainText();
+                title = d.windowTitle();
+                if (!ok) return d.reject();
+                d.m_peditComments->setPlainText(text);
+                d.accept();
+            });
+        };
+        run.Run([&] { run.pane.slotactionCLSetComment(); }, {type("ignored", false)});
+        QCOMPARE(preset, QString("old"));
+        QCOMPARE(title, QString("Set Comments"));
+        QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before);
+        QVERIFY(run.Select({"first", "second"}));
+        run.Run([&] { run.pane.slotactionCLSetComment(); }, {type("new words", true)});
+        QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before + 2);
+        QVERIFY(ServerChangelists(s) == (std::vector<std::string>{"first:new words", "second:new words"}));
+        QCOMPARE(run.spy.count(), 1);
+    }
+
+    // The Commit button: the first selected changelist with actions is
+    // committed, its results kept for the tree, and the main window told.
+    void commitButton() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        MakeChangelist(s, "first", Action<CMOXChangelistRemoveEvent>("a.txt"));
+        PaneRun run(s);
+        QVERIFY(run.Select({"first"}));
+        const QStringList shown = run.Run([&] { run.pane.slotactionCLCommitCL(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(ServerChangelists(s).empty());
+        std::string by, version;
+        s.ServerState("a.txt", by, version);
+        QVERIFY(version.empty());
+        QCOMPARE(run.spy.count(), 1);
+        QVERIFY(run.pane.GetRecentlyCommitedChangelists() &&
+                run.pane.GetRecentlyCommitedChangelists()->GetCount() == 1);
+    }
+
+    // Attach from a selected pending changelist: its actions take the links
+    // the dialog chose and go back to the server; cancelling sends nothing.
+    void attach() {
+        for (const bool accept : {false, true}) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
+            MakeChangelist(s, "first", Action<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt")));
+            int openings = 0;
+            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+                ++openings;
+                if (!accept) return CMOXAttachOutcome::kRejected;
+                auto* link = new CMOXAttachAction(CZQString("Main::Main/a.txt"), 7);
+                request.attachActions->AddAttachActionToList(link);
+                return CMOXAttachOutcome::kAccepted;
+            });
+            PaneRun run(s);
+            QVERIFY(run.Select({"first"}, true));
+            const size_t before = s.record.Count(CMOXRequestAddEditEventInChangelist::kType);
+            run.Run([&] { run.pane.slotactionCLLinkWithDefects(); });
+            QCOMPARE(openings, 1);
+            QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before + (accept ? 1 : 0));
+            QCOMPARE(run.spy.count(), accept ? 1 : 0);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXChangelistsPaneManageTest)
+#include "CMOXChangelistsPaneManage_test.moc"
