@@ -20,6 +20,7 @@
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestChangelistQueue.h"
 #include "records/CMOXChangelist.h"
 #include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
@@ -236,6 +237,45 @@ private slots:
         QCOMPARE(run.spy.count(), 1);
         QVERIFY(run.pane.GetRecentlyCommitedChangelists() &&
                 run.pane.GetRecentlyCommitedChangelists()->GetCount() == 1);
+    }
+
+    // The Commit button asks before 100 actions or more (No: nothing sent),
+    // not before 99; a selected changelist without actions is passed over.
+    void commitSize() {
+        const struct Row {
+            const char* name;
+            int actions;
+            bool asked;
+            bool committed;
+        } rows[] = {
+            {"99 actions", 99, false, true},
+            {"100 actions, No", 100, true, false},
+            {"no actions", 0, false, false},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> seed;
+            for (int i = 1; i <= row.actions; ++i) seed.push_back("file Main/f" + std::to_string(i) + ".txt text 1 0 x");
+            Session s(seed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            uint32_t id = 0xFFFFFFFFu;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "big", id, "Main")), 0);
+            CMOXChangelistEventList events;
+            std::vector<std::string> names;
+            for (int i = 1; i <= row.actions; ++i) names.push_back("f" + std::to_string(i) + ".txt");
+            for (const std::string& name : names) events.AddEvent(Action<CMOXChangelistRemoveEvent>(name.c_str()));
+            if (row.actions) QCOMPARE(int(s.doc.Comms()->AddEventsToChangelist(id, &events)), 0);
+            PaneRun run(s);
+            QVERIFY2(run.Select({"big"}), row.name);
+            const QStringList shown = run.Run([&] { run.pane.slotactionCLCommitCL(); }, {tmoxqtest::Answer("&No")});
+            const QStringList warning{"Warning: Committing a large number of files may take some time.\nDuring the "
+                                      "commit, the database will not be accessible by other users.\nAre you sure you "
+                                      "want to continue?"};
+            QVERIFY2(shown == (row.asked ? warning : QStringList()), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(s.record.Count(CMOXRequestStartChangelistCommitQueue::kType) == (row.committed ? 1u : 0u), row.name);
+            QVERIFY2(ServerChangelists(s).empty() == row.committed, row.name);
+            QVERIFY2(run.spy.count() == (row.committed ? 1 : 0), row.name);
+        }
     }
 
     // Attach from a selected pending changelist: its actions take the links
