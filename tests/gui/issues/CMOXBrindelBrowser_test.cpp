@@ -419,6 +419,37 @@ private slots:
         QCOMPARE(selected, QStringList({"9"}));
     }
 
+    // A server that cannot go to items (none of the numbers comes back):
+    // its text is shown, go-to is switched off and the tab rebuilt without
+    // the go-to entry.
+    void goToRefused() {
+        Session s(true, false);
+        QVERIFY(s.ok);
+        Browser browser(&s.doc, nullptr, Browser::eModeSelect);
+        browser.SetSelectModeData(Browser::kItemTypeDefect, nullptr, CZQString("<Attached to Branch>"));
+        bool goToEnabled = true;
+        QStringList entries;
+        tmoxqtest::Driver driver({tmoxqtest::On<Browser>([&](Browser& b) {
+                                      b.m_buttonGotoDefect->click();
+                                      goToEnabled = b.m_buttonGotoDefect->isEnabled();
+                                      entries = ComboTexts(b.m_comboFilterByDefect);
+                                      b.reject();
+                                  }),
+                                  tmoxqtest::On<CMOXGoToZQItemDlg>([](CMOXGoToZQItemDlg& d) {
+                                      d.m_editItemNumber->setText("77");
+                                      d.m_buttonOK->click();
+                                  })});
+        const QStringList shown = driver.Run([&] { browser.exec(); });
+        // The caller's entry lists nothing, at the start and in the rebuilt tab.
+        QCOMPARE(shown, QStringList({"No issues pass the selected filter.",
+                                     "An error was encountered while trying to retrieve items from the corresponding "
+                                     "Pelcor ALM Server. \nThe server reported: \"Brindel server does not support "
+                                     "this functionality.\"",
+                                     "No issues pass the selected filter."}));
+        QVERIFY(!goToEnabled);
+        QVERIFY(!entries.contains("<Go To results>"));
+    }
+
     // The go-to entry takes digits and blanks, each piece a 32-bit number;
     // the numbers come back distinct in entry order; an empty entry cancels.
     void goToDialog() {
