@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QDate>
+#include <QTime>
 #include <QDir>
 #include <QHeaderView>
 #include <QLocale>
@@ -52,8 +53,15 @@ QString ShortDate(int y, int m, int d) {
     return QDate(y, m, d).toString(format);
 }
 
+std::string ShortDateTime(int y, int m, int d, int hour) {
+    QString time = QLocale::system().timeFormat(QLocale::ShortFormat);
+    RemoveSecondsFromQtTimeFormat(time);
+    return (ShortDate(y, m, d) + " " + QTime(hour, 0).toString(time)).toStdString();
+}
+
 // Defects with a number, a cost (one real value), a due date (one that
-// does not parse) and a priority; one test case and one requirement; a
+// does not parse) and a priority; two test cases run at a date and time
+// (whose texts sort the other way round); one requirement; a
 // second connection whose user may only view.
 std::vector<std::string> Seed() {
     const std::string jan = ShortDate(2024, 1, 2).toStdString(), dec = ShortDate(2023, 12, 31).toStdString();
@@ -61,7 +69,9 @@ std::vector<std::string> Seed() {
             "trackeritem dfct 201 10 11 ann.tracker - Crash on save|10|2|" + jan + "|High",
             "trackeritem dfct 202 9 11 carl.tracker locked Slow start|9|9.5|" + dec + "|Low",
             "trackeritem dfct 203 2 0 ann.tracker grey Old bug|2|10|soon|Mid",
-            "trackeritem tstc 205 5 0 ann.tracker - Save twice|5|1|" + jan + "|A",
+            "trackeritem tstc 205 5 0 ann.tracker - Save twice|5|" + ShortDateTime(2024, 1, 2, 1),
+            "trackeritem tstc 206 6 0 ann.tracker - Load twice|6|" + ShortDateTime(2023, 12, 31, 23),
+            "trackercolumns tstc - 1 - Number:60,Run\\x20Date:120",
             "trackeritem rqmt 209 7 0 - - Autosave|7|1|" + jan + "|B",
             "trackercolumns dfct Number 1 Number Number:60,Cost:60,Due\\x20Date:90,Priority:60",
             "externalissue 10 Bug Open attach mine Login fails",
@@ -231,7 +241,8 @@ private slots:
             SortBy(tree, 0);
             filtered = Column(tree, 0);
             b.m_tabBrindelItems->setCurrentIndex(1);
-            testCases = Column(b.m_treewidgetTestCases, 1);
+            SortBy(b.m_treewidgetTestCases, 1);
+            testCases = Column(b.m_treewidgetTestCases, 0);
         });
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(headers, QStringList({"Number", "Cost", "Due Date", "Priority"}));
@@ -244,7 +255,7 @@ private slots:
         QCOMPARE(byPriority, QStringList({"10", "9", "2"}));  // High, Low, Mid as text
         QVERIFY(greyed);
         QCOMPARE(filtered, QStringList({"9", "10"}));
-        QCOMPARE(testCases, QStringList({"1"}));
+        QCOMPARE(testCases, QStringList({"6", "5"}));
     }
 
     // Attach mode refuses item types the user may not edit, naming them,
