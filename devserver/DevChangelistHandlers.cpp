@@ -5,11 +5,13 @@
 // and check-in handlers, which store the new versions at once; the end of the
 // queue reports, per action, what the changelist's files now hold.
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,9 @@ std::map<uint32_t, Queue> g_queues;  // session id -> queue
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
+// A search's results cut to the most recent ones.
+constexpr uint8_t kSearchCutToRecent = 202;
+
 // The user's pending changelist id of the mainline; null when none (call
 // with g_lock held).
 Entry* PendingEntry(uint32_t id, const std::string& mainline, const std::string& user) {
@@ -116,6 +121,7 @@ struct ListAsk {
     uint32_t id = 0xFFFFFFFFu;
     int32_t page = 0, pageSize = 0;
     const CMOXRuleList* rules = nullptr;
+    size_t limit = 0;  // a search keeps this many, the most recent (0: all)
 };
 
 // Text rules match the changelist's name, user rules its user.
@@ -132,8 +138,9 @@ bool PassesRules(const CMOXRuleList* rules, const Entry& e) {
     return true;
 }
 
-// The changelists asked for, one page of them, into the response.
-void FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
+// The changelists asked for, one page of them, into the response; true when
+// the search limit cut them.
+bool FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
     std::vector<const Entry*> found;
     std::unique_ptr<CMOXChangelistList> list(new CMOXChangelistList());
     std::lock_guard<std::mutex> guard(g_lock);
@@ -151,6 +158,14 @@ void FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
         std::stable_sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) {
             return a->committedAt != b->committedAt ? a->committedAt > b->committedAt : a->id > b->id;
         });
+    bool cut = false;
+    if (ask.limit > 0 && found.size() > ask.limit) {
+        if (ask.pending)
+            std::stable_sort(found.begin(), found.end(),
+                             [](const Entry* a, const Entry* b) { return a->created > b->created; });
+        found.resize(ask.limit);
+        cut = true;
+    }
     size_t first = 0, end = found.size();
     if (ask.pageSize > 0) {
         const size_t page = ask.page > 0 ? static_cast<size_t>(ask.page) : 0;
@@ -159,7 +174,12 @@ void FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
     }
     for (size_t i = first; i < end; ++i) list->AddChangelist(Describe(*found[i]));
     response.SetChangelists(list.release());
-    response.m_totalCount = static_cast<int32_t>(found.size());
+    // The number of pages of the asked size (one page without a size).
+    const size_t pages = ask.pageSize > 0 ? (found.size() + static_cast<size_t>(ask.pageSize) - 1) /
+                                                static_cast<size_t>(ask.pageSize)
+                                          : (found.empty() ? 0 : 1);
+    response.m_totalCount = static_cast<int32_t>(pages);
+    return cut;
 }
 
 std::unique_ptr<CZQRequestResponse> ChangelistsReply(DevConnection& c, CZQRequest& request) {
@@ -198,8 +218,9 @@ void HandleSearchChangelists(DevConnection& c, CZQRequest& request) {
     list.page = ask->m_page;
     list.pageSize = ask->m_pageSize;
     list.rules = ask->m_rules.Get();
+    list.limit = c.Server().Faults().changelistSearchLimit;
     CMOXRequestChangelistSearchResp response;
-    FillList(list, response);
+    if (FillList(list, response)) response.SetCommandStatus(kSearchCutToRecent);
     c.Reply(request, response);
 }
 
@@ -661,9 +682,116 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
+// Seeded changelists, kept until the server starts (the repository's lock is
+// held while seed lines are applied) and then made like the client's.
+struct SeededChangelist {
+    Entry entry;
+    std::vector<std::unique_ptr<CMOXChangelistEvent>> events;
+};
+std::vector<std::unique_ptr<SeededChangelist>>& Seeded() {
+    static std::vector<std::unique_ptr<SeededChangelist>> seeded;
+    return seeded;
+}
+
+std::string SeedText(std::string text) {
+    for (size_t at = 0; (at = text.find("\\n", at)) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
+
+// changelist MAINLINE BRANCH USER pending|committed SECONDS NAME
+bool ApplyChangelistSeed(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    auto seed = std::make_unique<SeededChangelist>();
+    Entry& e = seed->entry;
+    std::string state, branch;
+    int64_t seconds = 0;
+    if (!(in >> e.mainline >> branch >> e.user >> state >> seconds) || (state != "pending" && state != "committed"))
+        return error = "changelist needs MAINLINE BRANCH USER pending|committed SECONDS NAME", false;
+    std::getline(in >> std::ws, e.name);
+    if (e.name.empty()) return error = "changelist needs a name", false;
+    e.branch = branch == "-" ? std::string() : branch;
+    e.committed = state == "committed";
+    e.created = seconds;
+    e.committedAt = seconds;
+    Seeded().push_back(std::move(seed));
+    return true;
+}
+
+// changelistaction KIND PATH [version=V] [local=PATH] [review=ID] [repo] [comment=TEXT...]
+// for the changelist seeded last; KIND add, checkin, remove, rename,
+// createrepo, copy or move; "\n" in the comment is a line feed.
+bool ApplyChangelistActionSeed(const std::string& rest, std::string& error) {
+    static const std::map<std::string, int16_t> kinds = {
+        {"add", kEventOptionsAdd},       {"checkin", kEventOptionsCheckIn},
+        {"remove", kEventOptionsRemove}, {"rename", kEventOptionsRename},
+        {"createrepo", kEventOptionsCreateRepository}, {"copy", kEventOptionsCopyFile},
+        {"move", kEventOptionsMove}};
+    std::istringstream in(rest);
+    std::string kind, path;
+    if (Seeded().empty() || !(in >> kind >> path) || !kinds.count(kind) || path.find('/') == std::string::npos)
+        return error = "changelistaction needs KIND PATH after a changelist line", false;
+    std::unique_ptr<CMOXChangelistEvent> event(CMOXChangelistEvent::ConstuctChangelistEventOfType(kinds.at(kind)));
+    const size_t slash = path.rfind('/');
+    event->m_repository = Str(path.substr(0, slash));
+    event->m_name = Str(path.substr(slash + 1));
+    event->m_branch = Str(Seeded().back()->entry.branch);
+    event->m_eventID = static_cast<uint32_t>(Seeded().back()->events.size() + 1);
+    for (std::string word; in >> word;) {
+        const size_t equals = word.find('=');
+        const std::string key = word.substr(0, equals), value = equals == std::string::npos ? "" : word.substr(equals + 1);
+        if (key == "comment") {
+            std::string more;
+            std::getline(in, more);
+            event->SetComment(Str(SeedText(value + more)));
+            break;
+        }
+        if (key == "version") {
+            event->m_version = Str(value);
+        } else if (key == "local") {
+            if (auto* add = dynamic_cast<CMOXChangelistAddEvent*>(event.get())) add->m_localFilePath = Str(value);
+            if (auto* checkIn = dynamic_cast<CMOXChangelistCheckInEvent*>(event.get()))
+                checkIn->m_localFilePath = Str(value);
+        } else if (key == "review") {
+            const uint32_t id = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+            if (auto* add = dynamic_cast<CMOXChangelistAddEvent*>(event.get())) add->m_codeReviewID = id;
+            if (auto* checkIn = dynamic_cast<CMOXChangelistCheckInEvent*>(event.get())) checkIn->m_codeReviewID = id;
+        } else if (key == "repo") {
+            if (auto* remove = dynamic_cast<CMOXChangelistRemoveEvent*>(event.get())) remove->m_isRepository = true;
+            if (auto* rename = dynamic_cast<CMOXChangelistRenameEvent*>(event.get())) rename->m_isRepository = true;
+        } else {
+            return error = "changelistaction: unknown option " + word, false;
+        }
+    }
+    Seeded().back()->events.push_back(std::move(event));
+    return true;
+}
+
+const bool gChangelistDirective = DevRepository::AddDirective("changelist", ApplyChangelistSeed);
+const bool gChangelistActionDirective = DevRepository::AddDirective("changelistaction", ApplyChangelistActionSeed);
+
+// The seeded changelists join the server's, in seed order.
+void AdoptSeededChangelists() {
+    DevRepository& model = DevRepository::Instance();
+    for (auto& seed : Seeded()) {
+        std::unique_ptr<Entry> e(new Entry());
+        *e = std::move(seed->entry);
+        e->id = model.NewChangelist(e->mainline, e->user, e->branch, e->name);
+        e->events = std::move(seed->events);
+        if (!e->committed) {
+            std::vector<std::string> paths;
+            for (const auto& event : e->events) paths.push_back(FullPath(*event));
+            model.AddToChangelist(e->id, e->mainline, e->user, paths);
+        }
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_entries[e->id] = std::move(e);
+    }
+    Seeded().clear();
+}
+
 DEV_REGISTER_HANDLERS(RegisterChangelistHandlers);
 
 void RegisterChangelistHandlers(DevServer& server) {
+    AdoptSeededChangelists();
     server.Register(CMOXRequestGetChangelists::kType, true, DevReplyAlone<ChangelistsReply>);
     server.Register(CMOXRequestNewNameChangelist::kType, true, HandleNewNameChangelist);
     server.Register(CMOXRequestAddEditEventInChangelist::kType, true, HandleAddEvents);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +88,9 @@ void CMOXChangelistsPane::InitializeCtrls() {
                                         QStringLiteral("ID"), QStringLiteral("Action"), QStringLiteral("Comment"),
                                         QStringLiteral("User")});
     m_listChangelists->setIconSize(QSize(34, 16));
+    // Room for names and paths until a saved column layout says otherwise.
+    m_listChangelists->header()->resizeSection(kColumnName, 260);
+    m_listChangelists->header()->resizeSection(kColumnComment, 200);
 
     ReplaceAttachTexts();
 

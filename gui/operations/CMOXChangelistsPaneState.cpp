@@ -118,11 +118,11 @@ void CMOXChangelistsPane::slotUpdateButtonEnables() {
                         if (!m_buttonGet->isEnabled())
                             m_buttonGet->setEnabled(right(event->m_repository, changelist->m_branch,
                                                           kGetFileCommand));
-                        if (type == kEventOptionsCheckIn) m_selectionHasCheckIn = true;
                         if (m_selectionHasCheckIn || pluginOn) break;
                     } else if (type == kEventOptionsRemove || type == kEventOptionsRename) {
                         m_buttonAttachToDefect->setEnabled(usable && trackerOn);
                     }
+                    if (type == kEventOptionsCheckIn) m_selectionHasCheckIn = true;
                 }
             }
             m_radioSelectedChangelists->setEnabled(true);

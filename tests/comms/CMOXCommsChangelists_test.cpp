@@ -126,7 +126,7 @@ TEST_F(CommsChangelistsTest, ChangelistsAreMadeListedSearchedEditedAndRemoved) {
     ASSERT_EQ(0, m_comms.GetChangelists(list, "Main", true, "ann", 0, &total, "", -1, false, -1, false));
     std::unique_ptr<CMOXChangelistList> owned(list);
     EXPECT_EQ((std::vector<std::string>{"Fix parser", "Documentation"}), Names(list));
-    EXPECT_EQ(2, total);
+    EXPECT_EQ(1, total);  // pages of 100
 
     ASSERT_EQ(0, m_comms.GetSingleChangelist(list, "Main", true, second, 1));
     owned.reset(list);

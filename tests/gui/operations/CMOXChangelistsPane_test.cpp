@@ -1,0 +1,591 @@
+// The changelists pane through the devserver: the main window's form (no
+// request without a mainline, the mainline taken ignoring case, logout), the
+// rows and their texts for pending and committed lists, the filters (own,
+// another user's and all changelists, the user menu, what is fetched again),
+// paging at the page size and one past it, the search with its 2000-results
+// notice, the enabling of the commands per selection, the view state kept
+// across a refresh, the visible buttons of each form, and one picture.
+#include "gui/operations/CMOXChangelistsPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestChangelistSearch.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXRule.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Pane = CMOXChangelistsPane;
+using tmoxqtest::Driver;
+
+constexpr int64_t kCreated = 1600000000;
+const QString kLocalAdd = QStringLiteral("/home/ann/work/new.txt");
+
+// A comment of n characters "0123456789..." repeated.
+std::string Digits(size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += static_cast<char>('0' + i % 10);
+    return text;
+}
+
+// ann's two pending changelists, bob's one, and committed ones of both.
+std::vector<std::string> Seed() {
+    return {"file Main/a.txt text 1 0 alpha\\n",
+            "file Main/b.txt text 1 0 beta\\n",
+            "changelist Main Main ann pending 1600000000 Fix parser",
+            "changelistaction add Main/new.txt local=/home/ann/work/new.txt comment=first line\\nsecond",
+            "changelistaction checkin Main/a.txt version=5 comment=" + Digits(200),
+            "changelistaction remove Main/old repo",
+            "changelist Main Main ann pending 1600000100 Docs",
+            "changelist Main Main bob pending 1600000200 Bob's work",
+            "changelistaction checkin Main/b.txt comment=" + Digits(128),
+            "changelist Main Main ann committed 1600001000 Shipped",
+            "changelistaction add Main/new.txt local=/home/ann/work/new.txt version=1",
+            "changelist Main Main bob committed 1600002000 Bob shipped",
+            "changelistaction checkin Main/b.txt version=2"};
+}
+
+QString CreatedText(int64_t seconds) {
+    CVRDateTime date;
+    date.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    CZQString text;
+    date.GetShortDateTimeLocal(text, false, false);
+    return ToQString(text);
+}
+
+// The tree's rows: "name" for changelists, "  path|action|comment" for actions.
+QStringList Rows(const Pane& pane) {
+    QStringList rows;
+    CMOXTreeWidget* tree = pane.GetTreeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tree->topLevelItem(i);
+        rows << top->text(0);
+        for (int j = 0; j < top->childCount(); ++j)
+            rows << "  " + top->child(j)->text(0) + "|" + top->child(j)->text(3);
+    }
+    return rows;
+}
+
+QTreeWidgetItem* Row(const Pane& pane, const QString& name) {
+    CMOXTreeWidget* tree = pane.GetTreeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == name) return tree->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList ComboTexts(const QComboBox* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    return texts;
+}
+
+// Chooses the filter entry as the user does (the combo's activation).
+void ChooseFilter(Pane& pane, const QString& entry) {
+    const int at = pane.m_comboFilterChangelistsBy->findText(entry);
+    QVERIFY2(at >= 0, qPrintable(entry));
+    pane.m_comboFilterChangelistsBy->setCurrentIndex(at);
+    emit pane.m_comboFilterChangelistsBy->activated(at);
+}
+
+void ChoosePage(Pane& pane, int page) {
+    pane.m_comboShowingPage->setCurrentIndex(page);
+    emit pane.m_comboShowingPage->activated(page);
+}
+
+// Answers the next popup menu: the entry with that text, or dismisses it
+// (empty text); the entries offered are kept.
+struct MenuAnswer {
+    explicit MenuAnswer(const QString& choice) : m_choice(choice) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            m_timer.stop();
+            for (QAction* entry : menu->actions()) offered << entry->text();
+            for (QAction* entry : menu->actions())
+                if (!m_choice.isEmpty() && entry->text() == m_choice) {
+                    entry->trigger();
+                    menu->close();
+                    return;
+                }
+            menu->close();
+        });
+        m_timer.start();
+    }
+    QStringList offered;
+
+private:
+    QString m_choice;
+    QTimer m_timer;
+};
+
+std::unique_ptr<Pane> FullPane(Session& s, bool committedOnly = false, bool allMainlines = false) {
+    return std::make_unique<Pane>(&s.doc, "Main", true, nullptr, Pane::kNoChangelist, allMainlines, committedOnly);
+}
+
+// Logged in as ann, so the pane finds the mainline's options.
+bool Ready(Session& s) { return s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server); }
+
+size_t ListRequests(const Session& s) { return s.record.Count(CMOXRequestGetChangelists::kType); }
+
+// The search dialog's stand-in: hands back a text rule on the name (or
+// nothing, a dismissed dialog) and records what it was opened with.
+struct SearchStandIn {
+    explicit SearchStandIn(const char* pattern) {
+        CMOXOperationDialogs::SetChangelistSearchOpener(
+            [this, pattern](CMOXClientDoc*, QWidget*, const CZQString& mainline, bool own, const CMOXRuleList* start) {
+                ++openings;
+                ownFlags << own;
+                hadStart = start != nullptr;
+                shownMainline = ToQString(mainline);
+                if (!pattern) return static_cast<CMOXRuleList*>(nullptr);
+                auto* rules = new CMOXRuleList();
+                auto* text = new CMOXTextRule();
+                text->m_pattern = pattern;
+                text->m_does = 1;
+                rules->AddRule(text);
+                return rules;
+            });
+    }
+    ~SearchStandIn() { CMOXOperationDialogs::SetChangelistSearchOpener(nullptr); }
+    int openings = 0;
+    QList<bool> ownFlags;
+    bool hadStart = false;
+    QString shownMainline;
+};
+
+}  // namespace
+
+class CMOXChangelistsPaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The main window's pane: nothing asked before a mainline comes; the
+    // user's own pending changelists; the same name in other letters only
+    // refreshes when forced; logout empties the tree and the next display
+    // asks again. Only View Details, Commit and Add to Code Review show.
+    void mainWindowPane() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        Pane pane(&s.doc, CZQString(), nullptr);
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 0);
+        QCOMPARE(ListRequests(s), size_t(0));
+
+        pane.RefreshIfNewMainline("Main", false);
+        QCOMPARE(ListRequests(s), size_t(1));
+        QCOMPARE(Rows(pane), (QStringList{"Docs", "Fix parser", "  " + kLocalAdd + "|Add",
+                                          "  Main/a.txt|Check In (Version: 5)", "  Main/old|Remove"}));
+        pane.RefreshIfNewMainline("MAIN", false);
+        QCOMPARE(ListRequests(s), size_t(1));
+        pane.RefreshIfNewMainline("MAIN", true);
+        QCOMPARE(ListRequests(s), size_t(2));
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 2);
+
+        pane.show();
+        QStringList visible;
+        for (QPushButton* button : pane.findChildren<QPushButton*>())
+            if (button->isVisible()) visible << button->objectName();
+        visible.sort();
+        QCOMPARE(visible, (QStringList{"m_buttonAddToCodeReview", "m_buttonCommit", "m_buttonDetails"}));
+        QVERIFY(pane.GetTreeWidget()->isColumnHidden(Pane::kColumnUser));
+        QVERIFY(!pane.m_frameTopSection->isVisible());
+
+        pane.EmptyPaneOnLogout();
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 0);
+        pane.Refresh();
+        QCOMPARE(ListRequests(s), size_t(3));
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 2);
+    }
+
+    // The rows of a pending and of a committed list: the columns of a
+    // changelist row, an add shown by its local path while pending and by
+    // its repository path once committed, the version, a comment cut after
+    // 128 characters with its line breaks as blanks.
+    void rowTexts() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        QCOMPARE(ComboTexts(pane->m_comboFilterChangelistsBy),
+                 (QStringList{"My Pending", "Pending for user...", "My Committed", "Committed by user...",
+                              "All Committed"}));
+        QTreeWidgetItem* fix = Row(*pane, "Fix parser");
+        QVERIFY(fix);
+        QCOMPARE(fix->text(Pane::kColumnBranch), QString("Main"));
+        QVERIFY(fix->text(Pane::kColumnID).toUInt() > 0);
+        QCOMPARE(fix->text(Pane::kColumnComment), "Created " + CreatedText(kCreated));
+        QCOMPARE(fix->text(Pane::kColumnUser), QString("ann"));
+        QVERIFY(fix->isExpanded());
+        QCOMPARE(fix->childCount(), 3);
+        QCOMPARE(fix->child(0)->text(Pane::kColumnComment), QString("first line second"));
+        QCOMPARE(fix->child(1)->text(Pane::kColumnComment), QString::fromStdString(Digits(128)) + "...");
+        QCOMPARE(pane->m_comboShowingPage->count(), 1);
+        QCOMPARE(pane->m_comboShowingPage->itemText(0), QString("Page 1 of 1"));
+
+        ChooseFilter(*pane, "My Committed");
+        QCOMPARE(Rows(*pane), (QStringList{"Shipped", "  Main/new.txt|Add (Version: 1)"}));
+        QTreeWidgetItem* shipped = Row(*pane, "Shipped");
+        QCOMPARE(shipped->text(Pane::kColumnComment), "Committed " + CreatedText(1600001000));
+        QVERIFY(!shipped->isExpanded());  // committed lists start collapsed in a dialog
+        QCOMPARE(ComboTexts(pane->m_comboFilterChangelistsBy).last(), QString("<Search...>"));
+
+        // Bob's check-in comment of exactly 128 characters stays whole.
+        ChooseFilter(*pane, "My Pending");
+        QVERIFY(!ComboTexts(pane->m_comboFilterChangelistsBy).contains("<Search...>"));
+        {
+            MenuAnswer answer("bob");
+            ChooseFilter(*pane, "Pending for user...");
+            QVERIFY(answer.offered.contains("ann") && answer.offered.contains("bob"));
+        }
+        QTreeWidgetItem* bob = Row(*pane, "Bob's work");
+        QVERIFY(bob);
+        QCOMPARE(bob->child(0)->text(Pane::kColumnComment), QString::fromStdString(Digits(128)));
+    }
+
+    // Own, another user's and every user's changelists; a dismissed user
+    // menu leaves the filter and the rows; the paged caches go with every
+    // filter change while "My Pending" is fetched once.
+    void filtersAndWhatIsFetched() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        QCOMPARE(ListRequests(s), size_t(1));
+        ChooseFilter(*pane, "My Committed");
+        QCOMPARE(Rows(*pane).first(), QString("Shipped"));
+        ChooseFilter(*pane, "All Committed");
+        QStringList all = Rows(*pane).filter(QRegularExpression("^[^ ]"));
+        all.sort();
+        QCOMPARE(all, (QStringList{"Bob shipped", "Shipped"}));
+        ChooseFilter(*pane, "My Committed");
+        QCOMPARE(ListRequests(s), size_t(4));
+        ChooseFilter(*pane, "My Pending");
+        QCOMPARE(ListRequests(s), size_t(4));  // cached
+
+        {
+            MenuAnswer answer("bob");
+            ChooseFilter(*pane, "Committed by user...");
+        }
+        QCOMPARE(Rows(*pane).first(), QString("Bob shipped"));
+        const QStringList before = Rows(*pane);
+        {
+            MenuAnswer dismiss{QString()};
+            ChooseFilter(*pane, "Pending for user...");
+        }
+        QCOMPARE(pane->m_comboFilterChangelistsBy->currentText(), QString("Committed by user..."));
+        QCOMPARE(Rows(*pane), before);
+        // "Committed by user..." is asked again on every display.
+        const size_t asked = ListRequests(s);
+        pane->slotUpdateDialogDisplay();
+        QCOMPARE(ListRequests(s), asked + 1);
+    }
+
+    // A committed list of exactly one page and one of a page and one more:
+    // the page entries, the rows of each page, and a header click that asks
+    // again only with more than one page.
+    void paging_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<int>("lastPageRows");
+        QTest::newRow("one page") << 100 << QStringList{"Page 1 of 1"} << 100;
+        QTest::newRow("one past it") << 101 << QStringList{"Page 1 of 2", "Page 2 of 2"} << 1;
+    }
+    void paging() {
+        QFETCH(int, count);
+        QFETCH(QStringList, pages);
+        QFETCH(int, lastPageRows);
+        std::vector<std::string> seed;
+        for (int i = 0; i < count; ++i)
+            seed.push_back("changelist Main Main ann committed " + std::to_string(kCreated + i) + " Change " +
+                           std::to_string(i));
+        Session s(seed);
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s, true);
+        QCOMPARE(ComboTexts(pane->m_comboFilterChangelistsBy),
+                 (QStringList{"My Committed", "Committed by user...", "All Committed", "<Search...>"}));
+        QCOMPARE(pane->m_comboFilterChangelistsBy->currentText(), QString("All Committed"));
+        QCOMPARE(ComboTexts(pane->m_comboShowingPage), pages);
+        QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 100);
+
+        const size_t asked = ListRequests(s);
+        emit pane->GetTreeWidget()->header()->sectionClicked(Pane::kColumnID);
+        QCOMPARE(ListRequests(s), asked + (pages.size() > 1 ? 1 : 0));
+
+        ChoosePage(*pane, pages.size() - 1);
+        QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), lastPageRows);
+        QCOMPARE(pane->m_comboShowingPage->currentIndex(), pages.size() - 1);
+        QCOMPARE(pane->GetCurrentPage(), pages.size() - 1);
+    }
+
+    // A search from "All Committed" over every user, its results entry, the
+    // 2000-results notice once per accepted search (not on a page change);
+    // a dismissed search restores the filter; from "My Committed" only the
+    // user's own.
+    void search() {
+        std::vector<std::string> seed = Seed();
+        for (int i = 0; i < 102; ++i)
+            seed.push_back("changelist Main Main bob committed " + std::to_string(kCreated + 5000 + i) +
+                           " parser fix " + std::to_string(i));
+        Session s(seed, false, {"--fault", "search-limit=101"});
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        ChooseFilter(*pane, "All Committed");
+        {
+            SearchStandIn search("parser");
+            Driver driver({});
+            const QStringList shown = driver.Run([&] { ChooseFilter(*pane, "<Search...>"); });
+            QCOMPARE(shown, QStringList{"Search results contain only the 2000 most recent results. Use a committed "
+                                        "date restriction to find older changelists."});
+            QCOMPARE(search.ownFlags, QList<bool>{false});
+            QCOMPARE(search.shownMainline, QString("Main"));
+            QCOMPARE(pane->m_comboFilterChangelistsBy->currentText(), QString("<Search Results>"));
+            QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 100);
+            QCOMPARE(ComboTexts(pane->m_comboShowingPage), (QStringList{"Page 1 of 2", "Page 2 of 2"}));
+            Driver again({});
+            QCOMPARE(again.Run([&] { ChoosePage(*pane, 1); }), QStringList());
+            QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 1);
+        }
+        {
+            SearchStandIn dismissed(nullptr);
+            ChooseFilter(*pane, "My Committed");
+            QVERIFY(!ComboTexts(pane->m_comboFilterChangelistsBy).contains("<Search Results>"));
+            ChooseFilter(*pane, "<Search...>");
+            QCOMPARE(dismissed.ownFlags, QList<bool>{true});
+            QCOMPARE(pane->m_comboFilterChangelistsBy->currentText(), QString("My Committed"));
+            QCOMPARE(Rows(*pane).first(), QString("Shipped"));
+        }
+        {
+            SearchStandIn own("Ship");
+            ChooseFilter(*pane, "<Search...>");
+            QVERIFY(own.hadStart);  // the last accepted search
+            QCOMPARE(Rows(*pane).first(), QString("Shipped"));
+            QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 1);
+        }
+    }
+
+    // The commands enabled for each kind of selection.
+    void enabling_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<bool>("checkIn");
+        const QStringList changelistRow = {"m_buttonDetails", "m_buttonCommit", "m_buttonRenameChangelist",
+                                           "m_buttonRemoveChangelist", "m_buttonSetComment", "m_buttonSelect",
+                                           "m_buttonAddToCodeReview", "m_buttonGet"};
+        QTest::newRow("pending changelist") << "My Pending" << QStringList{"Fix parser"} << changelistRow << true;
+        QTest::newRow("changelist without actions")
+            << "My Pending" << QStringList{"Docs"}
+            << QStringList{"m_buttonDetails", "m_buttonRenameChangelist", "m_buttonRemoveChangelist",
+                           "m_buttonSelect", "m_buttonAddToCodeReview"} << false;
+        QTest::newRow("pending add")
+            << "My Pending" << QStringList{"Fix parser/0"}
+            << QStringList{"m_buttonDetails", "m_buttonSetComment", "m_buttonEditActionDetails", "m_buttonMoveAction",
+                           "m_buttonRemoveAction", "m_buttonGet", "m_buttonHistory", "m_buttonViewFile",
+                           "m_buttonEditFile", "m_buttonAddToCodeReview"} << false;
+        QTest::newRow("own pending check-in")
+            << "My Pending" << QStringList{"Fix parser/1"}
+            << QStringList{"m_buttonDetails", "m_buttonSetComment", "m_buttonEditActionDetails", "m_buttonMoveAction",
+                           "m_buttonRemoveAction", "m_buttonGet", "m_buttonHistory", "m_buttonDifferences",
+                           "m_buttonViewFile", "m_buttonEditFile", "m_buttonMerge", "m_buttonAddToCodeReview"} << true;
+        QTest::newRow("repository remove")
+            << "My Pending" << QStringList{"Fix parser/2"}
+            << QStringList{"m_buttonDetails", "m_buttonSetComment", "m_buttonEditActionDetails", "m_buttonMoveAction",
+                           "m_buttonRemoveAction"} << false;
+        QTest::newRow("actions of one changelist")
+            << "My Pending" << QStringList{"Fix parser/0", "Fix parser/1"}
+            << QStringList{"m_buttonSetComment", "m_buttonMoveAction", "m_buttonRemoveAction", "m_buttonGet"} << true;
+        QTest::newRow("changelists only")
+            << "My Pending" << QStringList{"Docs", "Fix parser"} << QStringList{"m_buttonGet"} << false;
+        QTest::newRow("committed changelist")
+            << "My Committed" << QStringList{"Shipped"}
+            << QStringList{"m_buttonDetails", "m_buttonCommit", "m_buttonRenameChangelist",
+                           "m_buttonRemoveChangelist", "m_buttonSetComment", "m_buttonSelect",
+                           "m_buttonDuplicateChanges", "m_buttonRollbackChanges", "m_buttonAddToCodeReview",
+                           "m_buttonGet", "m_buttonLabel"} << false;
+        QTest::newRow("nothing") << "My Pending" << QStringList{} << QStringList{} << false;
+    }
+    void enabling() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, enabled);
+        QFETCH(bool, checkIn);
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        ChooseFilter(*pane, filter);
+        CMOXTreeWidget* tree = pane->GetTreeWidget();
+        tree->clearSelection();
+        for (const QString& path : rows) {
+            const QStringList parts = path.split('/');
+            QTreeWidgetItem* row = Row(*pane, parts[0]);
+            QVERIFY2(row, qPrintable(path));
+            if (parts.size() > 1) row = row->child(parts[1].toInt());
+            row->setSelected(true);
+        }
+        QStringList on;
+        for (QPushButton* button : pane->findChildren<QPushButton*>())
+            if (button->isEnabled() && button != pane->m_buttonSaveAs && button != pane->m_buttonPrint &&
+                button != pane->m_buttonClose && button != pane->m_buttonSelectClose)
+                on << button->objectName();
+        on.sort();
+        enabled.sort();
+        QCOMPARE(on, enabled);
+        // The actions follow their buttons; save and print follow the rows.
+        QCOMPARE(pane->GetActions()->actionCLGet->isEnabled(), pane->m_buttonGet->isEnabled());
+        QCOMPARE(pane->GetActions()->actionCLCommitCL->isEnabled(), pane->m_buttonCommit->isEnabled());
+        QVERIFY(pane->m_buttonSaveAs->isEnabled() && pane->m_buttonPrint->isEnabled());
+        QVERIFY(pane->m_radioAllChangelists->isChecked());
+        QCOMPARE(pane->m_radioSelectedChangelists->isEnabled(),
+                 rows.size() > 0 && !rows.filter(QRegularExpression("^[^/]*$")).isEmpty());
+        QCOMPARE(pane->SelectionHasCheckIn(), checkIn);
+    }
+
+    // On a mainline whose users cannot use changelists the changelist and
+    // action commands stay disabled for every selection.
+    void changelistsNotUsable() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        tmoxqtest::CacheMainMainlineOptions(s.doc, [](CMOXMainlineOptions& options) {
+            options.m_changelistUseOption = 2;
+            options.GetOverridesNonConst().Set(CMOXOptionsOverrides::kChangelistUseOption, true);
+        });
+        std::unique_ptr<Pane> pane = FullPane(s);
+        QTreeWidgetItem* fix = Row(*pane, "Fix parser");
+        QVERIFY(fix);
+        for (QTreeWidgetItem* row : {fix, fix->child(1)}) {
+            pane->GetTreeWidget()->clearSelection();
+            row->setSelected(true);
+            for (QPushButton* button : {pane->m_buttonCommit, pane->m_buttonRenameChangelist,
+                                        pane->m_buttonRemoveChangelist, pane->m_buttonSetComment,
+                                        pane->m_buttonEditActionDetails, pane->m_buttonMoveAction,
+                                        pane->m_buttonRemoveAction, pane->m_buttonAttachToDefect})
+                QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+            QVERIFY(pane->m_buttonDetails->isEnabled());
+        }
+    }
+
+    // Another user's pending changelist: Commit stays disabled, and its
+    // check-in offers neither Differences, Merge nor Edit File.
+    void anotherUsersPendingChangelist() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        {
+            MenuAnswer answer("bob");
+            ChooseFilter(*pane, "Pending for user...");
+        }
+        QTreeWidgetItem* bob = Row(*pane, "Bob's work");
+        QVERIFY(bob);
+        bob->setSelected(true);
+        QVERIFY(!pane->m_buttonCommit->isEnabled());
+        QVERIFY(pane->m_buttonRenameChangelist->isEnabled());
+        pane->GetTreeWidget()->clearSelection();
+        bob->child(0)->setSelected(true);
+        QVERIFY(pane->m_buttonGet->isEnabled());
+        QVERIFY(!pane->m_buttonDifferences->isEnabled() && !pane->m_buttonMerge->isEnabled() &&
+                !pane->m_buttonEditFile->isEnabled());
+        QVERIFY(pane->SelectionHasCheckIn());
+        {
+            MenuAnswer answer("ann");
+            ChooseFilter(*pane, "Pending for user...");
+        }
+        Row(*pane, "Fix parser")->setSelected(true);
+        QVERIFY(pane->m_buttonCommit->isEnabled());
+    }
+
+    // A collapsed changelist, a selected add and remove action and the
+    // current row come back after a refresh; a refresh without any change
+    // since keeps that state.
+    void stateSurvivesRefresh() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        CMOXTreeWidget* tree = pane->GetTreeWidget();
+        QTreeWidgetItem* fix = Row(*pane, "Fix parser");
+        Row(*pane, "Docs")->setExpanded(false);
+        tree->clearSelection();
+        fix->child(0)->setSelected(true);
+        fix->child(2)->setSelected(true);
+        tree->setCurrentItem(fix->child(2), 0, QItemSelectionModel::NoUpdate);
+        for (int round = 0; round < 2; ++round) {
+            pane->Refresh();
+            fix = Row(*pane, "Fix parser");
+            QVERIFY(fix && fix->isExpanded());
+            QVERIFY(!Row(*pane, "Docs")->isExpanded());
+            QList<QTreeWidgetItem*> selected = tree->selectedItems();
+            QCOMPARE(selected.size(), 2);
+            QCOMPARE(selected[0]->text(0), kLocalAdd);
+            QCOMPARE(selected[1]->text(0), QString("Main/old"));
+            QCOMPARE(tree->currentItem(), fix->child(2));
+        }
+        // Sorted by column 0 ascending when the header had no column.
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("Docs"));
+    }
+
+    // One given changelist: its row, and the buttons of that form.
+    void singleChangelist() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        uint32_t id = 0;
+        {
+            std::unique_ptr<Pane> all = FullPane(s);
+            ChooseFilter(*all, "My Committed");
+            id = Row(*all, "Shipped")->text(Pane::kColumnID).toUInt();
+        }
+        Pane pane(&s.doc, "Main", true, nullptr, id);
+        pane.show();
+        QCOMPARE(Rows(pane), (QStringList{"Shipped", "  Main/new.txt|Add (Version: 1)"}));
+        QVERIFY(Row(pane, "Shipped")->isExpanded());
+        QStringList visible;
+        for (QPushButton* button : pane.findChildren<QPushButton*>())
+            if (button->isVisible()) visible << button->objectName();
+        visible.sort();
+        QCOMPARE(visible, (QStringList{"m_buttonAddToCodeReview", "m_buttonAttachToDefect", "m_buttonClose",
+                                       "m_buttonDetails", "m_buttonDifferences", "m_buttonDuplicateChanges",
+                                       "m_buttonGet", "m_buttonHistory", "m_buttonLabel", "m_buttonPrint",
+                                       "m_buttonRollbackChanges", "m_buttonSaveAs", "m_buttonViewFile"}));
+        QVERIFY(pane.m_groupSavePrint->isVisible());
+        QVERIFY(!pane.m_frameTopSection->isVisible());
+        QVERIFY(pane.GetTreeWidget()->isColumnHidden(Pane::kColumnUser));
+    }
+
+    // The picture of the manager form.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR is not set");
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        pane->resize(879, 600);
+        pane->show();
+        Row(*pane, "Fix parser")->child(1)->setSelected(true);
+        QTest::qWait(50);
+        QVERIFY(pane->grab().save(QString::fromLocal8Bit(folder) + "/CMOXChangelistsPane.png"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXChangelistsPaneTest)
+
+#include "CMOXChangelistsPane_test.moc"
