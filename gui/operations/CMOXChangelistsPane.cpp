@@ -56,6 +56,27 @@ CMOXChangelistsPane::CMOXChangelistsPane(CMOXClientDoc* doc, const CZQString& ma
     m_actions = new CMOXActions(this);
     m_actions->setParent(this);
     m_actions->InitializeActionGroup(CMOXActions::Changelists, this);
+    m_commands = {
+        {m_buttonDetails, m_actions->actionCLDetails},
+        {m_buttonCommit, m_actions->actionCLCommitCL},
+        {m_buttonRenameChangelist, m_actions->actionCLRenameCL},
+        {m_buttonRemoveChangelist, m_actions->actionCLRemoveCL},
+        {m_buttonSetComment, m_actions->actionCLSetComment},
+        {m_buttonAttachToDefect, m_actions->actionCLLinkWithDefects},
+        {m_buttonEditActionDetails, m_actions->actionCLEditAction},
+        {m_buttonMoveAction, m_actions->actionCLMoveAction},
+        {m_buttonRemoveAction, m_actions->actionCLRemoveAction},
+        {m_buttonGet, m_actions->actionCLGet},
+        {m_buttonHistory, m_actions->actionCLHistory},
+        {m_buttonDifferences, m_actions->actionCLDifferences},
+        {m_buttonViewFile, m_actions->actionCLViewFile},
+        {m_buttonEditFile, m_actions->actionCLEditFile},
+        {m_buttonMerge, m_actions->actionCLMerge},
+        {m_buttonLabel, m_actions->actionCLLabel},
+        {m_buttonAddToCodeReview, m_actions->actionCLAddToCodeReview},
+        {m_buttonDuplicateChanges, m_actions->actionCLDuplicateChanges},
+        {m_buttonRollbackChanges, m_actions->actionCLRollbackChanges},
+    };
     m_recentlyCommitted = new CMOXChangelistList();
     DeleteCachedState(false);
     InitializeCtrls();
@@ -94,37 +115,20 @@ void CMOXChangelistsPane::InitializeCtrls() {
 
     ReplaceAttachTexts();
 
-    const std::pair<QPushButton*, QAction*> withIcons[] = {
-        {m_buttonCommit, m_actions->actionCLCommitCL},
-        {m_buttonDetails, m_actions->actionCLDetails},
-        {m_buttonGet, m_actions->actionCLGet},
-        {m_buttonHistory, m_actions->actionCLHistory},
-        {m_buttonDifferences, m_actions->actionCLDifferences},
-        {m_buttonViewFile, m_actions->actionCLViewFile},
-        {m_buttonEditFile, m_actions->actionCLEditFile},
-        {m_buttonLabel, m_actions->actionCLLabel},
-        {m_buttonAddToCodeReview, m_actions->actionCLAddToCodeReview},
-        {m_buttonDuplicateChanges, m_actions->actionCLDuplicateChanges},
-        {m_buttonRollbackChanges, m_actions->actionCLRollbackChanges},
+    auto takeActionIcons = [this](std::initializer_list<QPushButton*> buttons) {
+        for (QPushButton* button : buttons)
+            if (QAction* action = ActionOf(button)) button->setIcon(action->icon());
     };
-    for (const auto& pair : withIcons)
-        if (pair.second) pair.first->setIcon(pair.second->icon());
+    takeActionIcons({m_buttonCommit, m_buttonDetails, m_buttonGet, m_buttonHistory, m_buttonDifferences,
+                     m_buttonViewFile, m_buttonEditFile, m_buttonLabel, m_buttonAddToCodeReview,
+                     m_buttonDuplicateChanges, m_buttonRollbackChanges});
     if (g_ppixmapSave) m_buttonSaveAs->setIcon(QIcon(*g_ppixmapSave));
     if (g_ppixmapPrint) m_buttonPrint->setIcon(QIcon(*g_ppixmapPrint));
 
     if (IsFullLayout()) {
-        const std::pair<QPushButton*, QAction*> fullIcons[] = {
-            {m_buttonMerge, m_actions->actionCLMerge},
-            {m_buttonRenameChangelist, m_actions->actionCLRenameCL},
-            {m_buttonRemoveChangelist, m_actions->actionCLRemoveCL},
-            {m_buttonSetComment, m_actions->actionCLSetComment},
-            {m_buttonAttachToDefect, m_actions->actionCLLinkWithDefects},
-            {m_buttonEditActionDetails, m_actions->actionCLEditAction},
-            {m_buttonMoveAction, m_actions->actionCLMoveAction},
-            {m_buttonRemoveAction, m_actions->actionCLRemoveAction},
-        };
-        for (const auto& pair : fullIcons)
-            if (pair.second) pair.first->setIcon(pair.second->icon());
+        takeActionIcons({m_buttonMerge, m_buttonRenameChangelist, m_buttonRemoveChangelist, m_buttonSetComment,
+                         m_buttonAttachToDefect, m_buttonEditActionDetails, m_buttonMoveAction,
+                         m_buttonRemoveAction});
         if (!m_committedOnly) {
             m_comboFilterChangelistsBy->addItem(QString::fromUtf8(kFilterMyPending));
             if (!m_allMainlines) m_comboFilterChangelistsBy->addItem(QString::fromUtf8(kFilterPendingForUser));
@@ -292,6 +296,12 @@ void CMOXChangelistsPane::DeleteCachedState(bool final) {
     else
         m_savedCurrentEvent = new CMOXChangelistEventList();
     m_savedCurrentChangelist = 0;
+}
+
+QAction* CMOXChangelistsPane::ActionOf(const QPushButton* button) const {
+    for (const auto& command : m_commands)
+        if (command.first == button) return command.second;
+    return nullptr;
 }
 
 QString CMOXChangelistsPane::CurrentFilterText() const { return m_comboFilterChangelistsBy->currentText(); }

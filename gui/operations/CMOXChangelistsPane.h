@@ -21,6 +21,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 
@@ -43,6 +45,7 @@ class QGroupBox;
 class QLabel;
 class QPixmap;
 class QPoint;
+class QAction;
 class QPushButton;
 class QRadioButton;
 class QTreeWidgetItem;
@@ -286,6 +289,10 @@ protected:
     bool m_expandByDefault = true;
     bool m_refreshAllowed = true;
 
+    // Each command button with its action of the command table, in the
+    // table's order.
+    std::vector<std::pair<QPushButton*, QAction*>> m_commands;
+
     // Saved view state.
     CAdvDynamicArray* m_savedExpansion = nullptr;
     CAdvDynamicArray* m_savedSelectedChangelists = nullptr;
@@ -315,6 +322,7 @@ private:
     void FillPageCombo(bool pending, const CMOXChangelistList* list);
     void AddChangelistRows(const CMOXChangelistList& list);
     void SetCommandVisible(QPushButton* button, QAction* action, bool visible);
+    QAction* ActionOf(const QPushButton* button) const;
     bool RunUserMenu(bool pendingUsers);
     void ReplaceAttachTexts();
     // Frees a cached list; the tree goes with it when it shows that list.

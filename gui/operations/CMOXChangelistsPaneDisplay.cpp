@@ -92,53 +92,22 @@ void CMOXChangelistsPane::slotUpdateDialogDisplay() {
             m_labelDetailsButtons->hide();
             m_labelChangelistsButtons->hide();
             m_labelActionsButtons->hide();
-            const std::pair<QPushButton*, QAction*> hidden[] = {
-                {m_buttonCommit, m_actions->actionCLCommitCL},
-                {m_buttonRenameChangelist, m_actions->actionCLRenameCL},
-                {m_buttonRemoveChangelist, m_actions->actionCLRemoveCL},
-                {m_buttonSetComment, m_actions->actionCLSetComment},
-                {m_buttonAttachToDefect, m_actions->actionCLLinkWithDefects},
-                {m_buttonEditActionDetails, m_actions->actionCLEditAction},
-                {m_buttonMoveAction, m_actions->actionCLMoveAction},
-                {m_buttonRemoveAction, m_actions->actionCLRemoveAction},
-                {m_buttonGet, m_actions->actionCLGet},
-                {m_buttonHistory, m_actions->actionCLHistory},
-                {m_buttonDifferences, m_actions->actionCLDifferences},
-                {m_buttonViewFile, m_actions->actionCLViewFile},
-                {m_buttonEditFile, m_actions->actionCLEditFile},
-                {m_buttonMerge, m_actions->actionCLMerge},
-                {m_buttonLabel, m_actions->actionCLLabel},
-                {m_buttonDuplicateChanges, m_actions->actionCLDuplicateChanges},
-                {m_buttonRollbackChanges, m_actions->actionCLRollbackChanges},
-                {m_buttonAddToCodeReview, m_actions->actionCLAddToCodeReview},
-            };
-            for (const auto& pair : hidden) SetCommandVisible(pair.first, pair.second, false);
+            // Every command but View Details, in the context menus too.
+            for (const auto& command : m_commands)
+                if (command.first != m_buttonDetails) SetCommandVisible(command.first, command.second, false);
             m_frameSavePrint->hide();
             FillPageCombo(m_showingPending, list);
         } else {
             m_labelChangelistsButtons->show();
             const bool pending = m_showingPending;
-            const std::pair<QPushButton*, QAction*> pendingOnly[] = {
-                {m_buttonCommit, m_actions->actionCLCommitCL},
-                {m_buttonRenameChangelist, m_actions->actionCLRenameCL},
-                {m_buttonRemoveChangelist, m_actions->actionCLRemoveCL},
-                {m_buttonSetComment, m_actions->actionCLSetComment},
-                {m_buttonEditActionDetails, m_actions->actionCLEditAction},
-                {m_buttonMoveAction, m_actions->actionCLMoveAction},
-                {m_buttonRemoveAction, m_actions->actionCLRemoveAction},
-                {m_buttonEditFile, m_actions->actionCLEditFile},
-                {m_buttonMerge, m_actions->actionCLMerge},
-            };
-            const std::pair<QPushButton*, QAction*> committedOnly[] = {
-                {m_buttonGet, m_actions->actionCLGet},
-                {m_buttonHistory, m_actions->actionCLHistory},
-                {m_buttonViewFile, m_actions->actionCLViewFile},
-                {m_buttonLabel, m_actions->actionCLLabel},
-                {m_buttonDuplicateChanges, m_actions->actionCLDuplicateChanges},
-                {m_buttonRollbackChanges, m_actions->actionCLRollbackChanges},
-            };
-            for (const auto& pair : pendingOnly) SetCommandVisible(pair.first, nullptr, pending);
-            for (const auto& pair : committedOnly) SetCommandVisible(pair.first, nullptr, !pending);
+            for (QPushButton* button :
+                 {m_buttonCommit, m_buttonRenameChangelist, m_buttonRemoveChangelist, m_buttonSetComment,
+                  m_buttonEditActionDetails, m_buttonMoveAction, m_buttonRemoveAction, m_buttonEditFile,
+                  m_buttonMerge})
+                button->setVisible(pending);
+            for (QPushButton* button : {m_buttonGet, m_buttonHistory, m_buttonViewFile, m_buttonLabel,
+                                        m_buttonDuplicateChanges, m_buttonRollbackChanges})
+                button->setVisible(!pending);
             // Shown for both kinds of list.
             m_buttonAttachToDefect->show();
             m_buttonDifferences->show();

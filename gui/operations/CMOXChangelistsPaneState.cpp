@@ -59,13 +59,8 @@ bool IsRepositoryRename(const CMOXChangelistEvent& event) {
 }  // namespace
 
 void CMOXChangelistsPane::slotUpdateButtonEnables() {
-    QPushButton* const commands[] = {
-        m_buttonDetails,     m_buttonCommit,          m_buttonRenameChangelist, m_buttonRemoveChangelist,
-        m_buttonSetComment,  m_buttonAttachToDefect,  m_buttonEditActionDetails, m_buttonMoveAction,
-        m_buttonRemoveAction, m_buttonGet,            m_buttonHistory,          m_buttonDifferences,
-        m_buttonViewFile,    m_buttonEditFile,        m_buttonMerge,            m_buttonLabel,
-        m_buttonSelect,      m_buttonDuplicateChanges, m_buttonRollbackChanges,  m_buttonAddToCodeReview};
-    for (QPushButton* button : commands) button->setEnabled(false);
+    for (const auto& command : m_commands) command.first->setEnabled(false);
+    m_buttonSelect->setEnabled(false);
     m_radioSelectedChangelists->setEnabled(false);
     m_radioSelectedChangelists->setChecked(false);
     m_radioAllChangelists->setChecked(true);
@@ -303,29 +298,8 @@ void CMOXChangelistsPane::slotUpdateButtonEnables() {
         }
     }
 
-    const std::pair<QPushButton*, QAction*> pairs[] = {
-        {m_buttonDetails, m_actions->actionCLDetails},
-        {m_buttonCommit, m_actions->actionCLCommitCL},
-        {m_buttonRenameChangelist, m_actions->actionCLRenameCL},
-        {m_buttonRemoveChangelist, m_actions->actionCLRemoveCL},
-        {m_buttonSetComment, m_actions->actionCLSetComment},
-        {m_buttonAttachToDefect, m_actions->actionCLLinkWithDefects},
-        {m_buttonEditActionDetails, m_actions->actionCLEditAction},
-        {m_buttonMoveAction, m_actions->actionCLMoveAction},
-        {m_buttonRemoveAction, m_actions->actionCLRemoveAction},
-        {m_buttonGet, m_actions->actionCLGet},
-        {m_buttonHistory, m_actions->actionCLHistory},
-        {m_buttonDifferences, m_actions->actionCLDifferences},
-        {m_buttonViewFile, m_actions->actionCLViewFile},
-        {m_buttonEditFile, m_actions->actionCLEditFile},
-        {m_buttonMerge, m_actions->actionCLMerge},
-        {m_buttonLabel, m_actions->actionCLLabel},
-        {m_buttonAddToCodeReview, m_actions->actionCLAddToCodeReview},
-        {m_buttonDuplicateChanges, m_actions->actionCLDuplicateChanges},
-        {m_buttonRollbackChanges, m_actions->actionCLRollbackChanges},
-    };
-    for (const auto& pair : pairs)
-        if (pair.second) pair.second->setEnabled(pair.first->isEnabled());
+    for (const auto& command : m_commands)
+        if (command.second) command.second->setEnabled(command.first->isEnabled());
     const bool hasRows = m_listChangelists->topLevelItemCount() > 0;
     m_buttonSaveAs->setEnabled(hasRows);
     m_buttonPrint->setEnabled(hasRows);
