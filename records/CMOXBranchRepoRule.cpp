@@ -36,13 +36,17 @@ bool CMOXBranchRepoRule::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 }
 
 CZQString CMOXBranchRepoRule::GetSummaryText(const CZQString& /*fieldText*/, bool /*withTime*/) const {
+    return GetSummaryTextForBranch(CZQString("<Unknown Branch>"));
+}
+
+CZQString CMOXBranchRepoRule::GetSummaryTextForBranch(const CZQString& branchText) const {
     CZQString text("in branch [");
     if (m_currentSelected)
         text.Append("<current selected>");
     else if (m_branchID == kAllBranches)
         text.Append("<all branches>");
     else
-        text.Append("<Unknown Branch>");
+        text.Append(branchText);
     text.Append("] and repository [");
     if (m_currentSelected) {
         text.Append("<current selected>]");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXHistoryMatchRule.h"
@@ -494,6 +495,8 @@ CMOXRule* CMOXRuleList::AllocateObjectFromType(int32_t type) {
             return new CMOXLocalFileStatusRule(0);
         case CMOXRule::kRuleRecordIDList:
             return new CMOXRecordIDListRule(0);
+        case CMOXRule::kRuleBranchRepo:
+            return new CMOXBranchRepoRule();
         case CMOXRule::kRuleHistoryMatch:
             return new CMOXHistoryMatchRule();
         case CMOXRule::kRuleStateHistoryMatch:

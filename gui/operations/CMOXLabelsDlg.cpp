@@ -27,6 +27,7 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/CMOXLabelSearchDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXNewSecurity.h"
@@ -432,10 +433,34 @@ void CMOXLabelsDlg::slotFilterChanged() {
         slotRefreshLabelList();
         slotUpdateButtonEnables();
     } else if (current == Tr(kSearchForFile)) {
-        // The label search dialog is not part of this client yet: the search
-        // counts as cancelled.
-        m_comboFilter->setCurrentIndex(m_findResultsMode ? kFindResultsIndex : 0);
+        SearchForFile();
     }
+}
+
+void CMOXLabelsDlg::SearchForFile() {
+    CMOXLabelSearchDlg search(GetClientDoc(), this, m_mainline);
+    if (m_rules) search.SetSelectedRuleList(m_rules);
+    if (search.exec() != QDialog::Accepted) {
+        m_comboFilter->setCurrentIndex(m_findResultsMode ? kFindResultsIndex : 0);
+        return;
+    }
+    ClearRows();
+    DeleteLabelList();
+    DeleteRules(m_rules);
+    m_labels = search.TakeResultList();
+    m_rules = search.GetSelectedRuleList();
+    CZQString summary;
+    search.GetSummaryText(summary);
+    m_comboFilter->setToolTip(ToQString(summary));
+    m_findResultsMode = true;
+    {
+        // Index 2 is the results, not a new choice.
+        const QSignalBlocker quiet(m_comboFilter);
+        if (m_comboFilter->findText(Tr(kFindResults), Qt::MatchExactly) < 0) m_comboFilter->addItem(Tr(kFindResults));
+        m_comboFilter->setCurrentIndex(kFindResultsIndex);
+    }
+    slotRefresh();
+    slotUpdateButtonEnables();
 }
 
 void CMOXLabelsDlg::accept() {

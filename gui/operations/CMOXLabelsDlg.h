@@ -109,6 +109,8 @@ private:
 
     void BuildForm();
     void InitializeCtrls();
+    // "Search For File": the label search, its results shown on accept.
+    void SearchForFile();
     void ClearRows();
     void DeleteLabelList();
     void AddRow(CMOXEnhancedLabel* label, uint32_t idToSelect);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
@@ -227,6 +228,25 @@ TEST(CMOXRuleList, LookupsRemovalAndCopies) {
     EXPECT_FALSE(list.RemoveAndDeleteRule(none));
     list.CopyFrom(list);
     EXPECT_EQ(10u, list.GetCount());
+}
+
+// A copy of a list keeps its branch and repository rule with its settings.
+TEST(CMOXRuleList, CopyKeepsBranchRepoRule) {
+    CMOXRuleList list;
+    auto* where = new CMOXBranchRepoRule();
+    where->m_branchID = 7;
+    where->m_repository = "Main/sub";
+    where->m_recursive = 1;
+    list.AddRule(where);
+    list.AddRule(new CMOXTextRule(4));
+    std::unique_ptr<CMOXRuleList> copy(list.Clone());
+    ASSERT_EQ(2u, copy->GetCount());
+    const auto* copied = dynamic_cast<const CMOXBranchRepoRule*>(copy->FetchRuleAt(1));
+    ASSERT_NE(nullptr, copied);
+    EXPECT_NE(where, copied);
+    EXPECT_EQ(7u, copied->m_branchID);
+    EXPECT_EQ(std::string("Main/sub"), copied->m_repository.GetSafeStringPtr());
+    EXPECT_EQ(1, copied->m_recursive);
 }
 
 TEST(CMOXNamedFilter, WhichSideFilters) {
