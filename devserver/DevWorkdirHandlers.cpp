@@ -146,6 +146,35 @@ bool Locate(DevConnection& c, CZQRequest& request, const CZQString& repository, 
     return true;
 }
 
+// An empty folder for a repository below another: its own mapping goes and
+// it follows its parent's folder (when the parent has one).
+void Inherit(DevConnection& c, CZQRequest& request, const std::string& branch, const std::string& mainline,
+             const DevRepo& repo) {
+    DevRepository& model = DevRepository::Instance();
+    const size_t slash = repo.path.rfind('/');
+    const std::string key = Key(c.m_user, branch, repo.path);
+    WorkdirState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        auto it = s.extras.find(key);
+        if (it != s.extras.end()) {
+            DropInheritedLocked(s, it->second);
+            s.extras.erase(it);
+        }
+        model.RemoveWorkingDir(c.m_user, branch, repo.path);
+        s.inherited.erase(key);
+        const std::string parent = model.WorkingDir(c.m_user, branch, repo.path.substr(0, slash));
+        if (!parent.empty()) {
+            model.SetWorkingDir(c.m_user, branch, repo.path, parent + "/" + repo.path.substr(slash + 1));
+            s.inherited[key] = Inherited{c.m_user, branch, repo.path};
+        }
+    }
+    CMOXRequestSetWorkDirectoryResp response;
+    response.m_mainlineId = DevStr(model.MainlineId(mainline));
+    response.m_branchRepoId = repo.id;
+    c.Reply(request, response);
+}
+
 void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetWorkDirectory*>(&request);
     if (!ask)
@@ -159,6 +188,8 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
     std::string folder = DevText(ask->m_localDirectory);
+    const size_t slash = repos[0]->path.rfind('/');
+    if (folder.empty() && slash != std::string::npos) return Inherit(c, request, branch, mainline, *repos[0]);
     if (folder.empty())
         return (void)c.ReplyError(request, kStatusGeneral, "A working directory needs a local folder.");
     if (folder[0] != '/' || folder.find('\0') != std::string::npos || folder.find('\n') != std::string::npos ||

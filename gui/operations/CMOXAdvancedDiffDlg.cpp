@@ -716,15 +716,21 @@ bool CMOXAdvancedDiffDlg::MergeFrom(const CZQString& branch, const CZQString& ve
 bool CMOXAdvancedDiffDlg::PrepareMergeTarget(std::unique_ptr<CMOXFileListObj>& record, bool& checkedOutHere) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!m_workingFilePath.IsEmpty() && m_checkedOutByMe) return true;
-    if (!doc || m_workingFilePath.IsEmpty()) return false;
-    record = FetchFileRecord();
-    const CZQString user = doc->Comms()->GetUserName();
+    if (!doc || !doc->Comms()) return false;
+    // The document offers to set a working directory when none is known.
+    CZQString directory, name, folder;
+    SplitFilePath(false, directory, name);
+    record.reset(new CMOXFileListObj());
+    if (doc->GetWorkingDirForFile(m_branch, directory, name, true, this, folder, record.get()) != kCmdStatusOK)
+        return false;
+    if (record->m_name.IsEmpty()) record.reset();
+    if (folder.IsEmpty()) return true;
+    m_workingFilePath = Zq(Join(Std(folder), Std(name)));
+    if (record) m_version = record->m_version;
     if (record && doc->IsFileCheckedOutByMe(record.get())) return true;
-    std::string folder, file;
-    Split(Std(m_workingFilePath), folder, file);
     CZQString mainline;
     GetRootFromRepoPath(m_filePath, mainline);
-    CMOXCheckoutFilesDlg checkout(doc, m_branch, mainline, m_filePath, m_version, Zq(folder), this);
+    CMOXCheckoutFilesDlg checkout(doc, m_branch, mainline, m_filePath, m_version, folder, this);
     if (record) {
         auto* files = new CMOXFileList();
         files->AddMOXFileListObjToList(record->Clone(), false, false);
@@ -732,9 +738,9 @@ bool CMOXAdvancedDiffDlg::PrepareMergeTarget(std::unique_ptr<CMOXFileListObj>& r
     }
     if (checkout.exec() == QDialog::Accepted && !checkout.GetCheckoutCancelled()) {
         if (record) {
-            record->m_checkedOutBy = user;
+            record->m_checkedOutBy = doc->Comms()->GetUserName();
             record->m_flags |= CMOXFileListObj::kFlagCheckedOut;
-            record->m_checkoutLocation = Zq(folder);
+            record->m_checkoutLocation = folder;
         }
         checkedOutHere = true;
     }

@@ -390,6 +390,16 @@ public:
     // Whether the file's check-out user is the connection's user or one of
     // that user's former names, ignoring case; false for null.
     bool IsFileCheckedOutByMe(const CMOXFileListObj* file);
+    // Whether the file is checked out on this computer: an empty check-out
+    // computer counts as this one; false for null or a file not checked out.
+    bool IsFileCheckedOutOnThisMachine(const CMOXFileListObj* file);
+    // The working directory of the file's repository in branch, fetched from
+    // the server (file, when given, gets the file's entry). Without one and
+    // with ask, offers to set one now (the set working directory dialog) and
+    // looks again after it was accepted; No or a cancelled dialog gives 76.
+    // Failures are shown ("Error determining working directory: ").
+    uint8_t GetWorkingDirForFile(const CZQString& branch, const CZQString& repository, const CZQString& fileName,
+                                 bool ask, QWidget* parent, CZQString& workingDir, CMOXFileListObj* file);
     // The folder's metadata file belongs to another branch or repository:
     // while ask is set, asks whether to reset it (Yes, No; with several
     // files also Yes All, which clears ask for the rest of the run), then

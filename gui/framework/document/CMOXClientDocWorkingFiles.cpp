@@ -1,12 +1,17 @@
 // The client document's view of the files the connection's user has
-// checked out, and of working folders whose metadata file belongs to
-// another branch or repository.
+// checked out, of the working directory of a file's repository, and of
+// working folders whose metadata file belongs to another branch or
+// repository.
+#include <memory>
+
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 bool CMOXClientDoc::IsFileCheckedOutByMe(const CMOXFileListObj* file) {
     CMOXComms* comms = Comms();
@@ -15,6 +20,59 @@ bool CMOXClientDoc::IsFileCheckedOutByMe(const CMOXFileListObj* file) {
     if (file->m_checkedOutBy.IsEmpty()) return false;
     return file->m_checkedOutBy.Compare(comms->GetUserName(), true) == 0 ||
            comms->GetOldUsernames().IsStringInList(file->m_checkedOutBy, true);
+}
+
+bool CMOXClientDoc::IsFileCheckedOutOnThisMachine(const CMOXFileListObj* file) {
+    if (!file || !(file->m_flags & CMOXFileListObj::kFlagCheckedOut)) return false;
+    if (file->m_checkoutComputer.IsEmpty()) return true;
+    CMOXComms* comms = Comms();
+    return comms && file->m_checkoutComputer.Compare(comms->GetClientDescription()) == 0;
+}
+
+namespace {
+
+// The flag of a repository entry whose working directory is inherited.
+constexpr uint32_t kFlagInheritedWorkingDir = 0x8;
+
+}  // namespace
+
+uint8_t CMOXClientDoc::GetWorkingDirForFile(const CZQString& branch, const CZQString& repository,
+                                            const CZQString& fileName, bool ask, QWidget* parent,
+                                            CZQString& workingDir, CMOXFileListObj* file) {
+    CMOXComms* comms = Comms();
+    uint8_t status = comms ? static_cast<uint8_t>(kCmdStatusOK) : static_cast<uint8_t>(kCmdStatusClientFailure);
+    while (comms && status == kCmdStatusOK) {
+        CMOXFileList* raw = nullptr;
+        status = comms->GetFile(repository, branch, fileName, raw, nullptr, CZQString(), false, nullptr, 0);
+        std::unique_ptr<CMOXFileList> list(raw);
+        if (status != kCmdStatusOK) break;
+        const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+        if (!entry || !entry->IsRepository()) {
+            status = kCmdStatusRecordNotFound;
+            break;
+        }
+        const CZQString* folder = entry->GetCheckoutWorkDir();
+        if ((folder && !folder->IsEmpty()) || !ask) {
+            workingDir = folder ? *folder : CZQString();
+            const CMOXFileListObj* found = list->FetchMOXFileListObjAt(2);
+            if (file && found) file->CopyFrom(*found);
+            break;
+        }
+        CZQString question("No working directory is set for path \"");
+        question += repository;
+        question += "\".  Would you like to set one now?";
+        if (!VRMessageBoxYesNo(question, parent, true, CZQString("Set Working Directory?"), QMessageBox::Warning)) {
+            status = kCmdStatusCancelled;
+            break;
+        }
+        CMOXSetWorkingDirectoryDlg dialog(this, branch, entry->m_repositoryPath, folder ? *folder : CZQString(),
+                                          (entry->m_flags & kFlagInheritedWorkingDir) != 0, true, CZQString(),
+                                          nullptr, parent, false);
+        if (dialog.exec() != QDialog::Accepted) status = kCmdStatusCancelled;
+    }
+    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
+    VRMessageIfErrorBox(status, CZQString("Error determining working directory: "), parent, nullptr, &error);
+    return status;
 }
 
 uint8_t CMOXClientDoc::HandleBranchRepoMismatchInHiddenFile(bool& ask, const CZQString& branch,

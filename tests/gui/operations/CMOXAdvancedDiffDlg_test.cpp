@@ -27,6 +27,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
@@ -314,6 +315,44 @@ private slots:
             QVERIFY(two.Ran());
             QVERIFY2(s.CheckedOutBy("c.txt") == (undo ? "" : "ann"), qPrintable(shown.join("|") + " by " + QString::fromStdString(s.CheckedOutBy("c.txt"))));
             QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
+    }
+
+    // A merge of a file whose repository has no working folder goes through
+    // the document's offer to set one: No, or Yes with the set working
+    // directory dialog cancelled, abandons the merge (rejected, no tool run,
+    // no error shown).
+    void mergeWithoutAWorkingFolder() {
+        for (bool yes : {false, true}) {
+            Session s({"mainline Other MID-2", "file Other/c.txt text 1 1000 x\\n"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const tmoxqtest::ScriptTool two, three;
+            tmoxqtest::UseMergeTools(s.doc, two, three, true);
+            CMOXAdvancedDiffDlg dialog(&s.doc, "Other", "Other/c.txt", "1", false, CZQString(), true,
+                                       kMOXFileTypeText, CZQString(), nullptr, false);
+            int result = -1;
+            bool offered = false;
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                d.m_radioCopyInWorkingDir->setEnabled(true);
+                d.m_radioCopyInWorkingDir->setChecked(true);
+                d.m_buttonMerge->click();
+                result = d.result();
+                if (d.isVisible()) d.reject();
+            })};
+            steps.push_back(tmoxqtest::Answer(yes ? "&Yes" : "&No"));
+            if (yes)
+                steps.push_back(tmoxqtest::On<CMOXSetWorkingDirectoryDlg>([&](CMOXSetWorkingDirectoryDlg& d) {
+                    offered = d.m_editRepository->text() == "Other";
+                    d.reject();
+                }));
+            tmoxqtest::Driver driver(std::move(steps));
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QCOMPARE(shown, QStringList{"No working directory is set for path \"Other\".  Would you like to set one now?"});
+            QCOMPARE(offered, yes);
+            QCOMPARE(result, int(QDialog::Rejected));
+            QVERIFY(!two.Ran() && !three.Ran());
+            QVERIFY(!dialog.m_bChangesMade);
         }
     }
 

@@ -1,0 +1,330 @@
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "comms/CMOXAsyncComms.h"
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("SetWorkingDirectory", text); }
+
+const char kErrorPrefix[] = "Error setting working directory: ";
+const char kMetadataFilesText[] =
+    "An error occurred when trying to create the necessary Tavrin MOX files for the new\n"
+    "working directory.  Make sure that you have permission to access the specified directory,\n"
+    "and that the drive is not full.  This may affect your ability to use this repository.";
+
+QPushButton* Button(QWidget* parent, const char* text, const char* name, const char* description) {
+    auto* button = new QPushButton(Tr(text), parent);
+    button->setMinimumSize(80, 25);
+    button->setAccessibleName(Tr(name));
+    button->setAccessibleDescription(Tr(description));
+    return button;
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, const char* description) {
+    auto* edit = new QLineEdit(parent);
+    edit->setAccessibleName(Tr(name));
+    edit->setAccessibleDescription(Tr(description));
+    return edit;
+}
+
+QLabel* RowLabel(QWidget* parent, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(Tr(text), parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QCheckBox* Check(QWidget* parent, const char* text, const char* name, const char* description) {
+    auto* box = new QCheckBox(Tr(text), parent);
+    if (name) box->setAccessibleName(Tr(name));
+    if (description) box->setAccessibleDescription(Tr(description));
+    return box;
+}
+
+}  // namespace
+
+void Ui_SetWorkingDirectory::setupUi(QDialog* dialog) {
+    if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("SetWorkingDirectory"));
+    dialog->resize(562, 176);
+    dialog->setSizeGripEnabled(true);
+    dialog->setAccessibleName(Tr("Set working directory dialog"));
+    dialog->setAccessibleDescription(Tr("Use this dialog to set working directory"));
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setSpacing(6);
+    outer->setContentsMargins(11, 11, 11, 11);
+    auto* grid = new QGridLayout();
+    grid->setSpacing(6);
+    m_editBranch = Field(dialog, "Branch text", "display branch");
+    m_editRepository = Field(dialog, "Repository text", "display repository");
+    m_editWorkingDir = Field(dialog, "Working directory editable text", "Enter working directory");
+    m_labelBranch = RowLabel(dialog, "Branch:", m_editBranch);
+    m_labelRepository = RowLabel(dialog, "Repository:", m_editRepository);
+    m_labelWorkingDir = RowLabel(dialog, "&Working directory:", m_editWorkingDir);
+    m_buttonBrowse = Button(dialog, "Br&owse...", "browse push button", "browse");
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1, 1, 2);
+    grid->addWidget(m_labelRepository, 1, 0);
+    grid->addWidget(m_editRepository, 1, 1, 1, 2);
+    grid->addWidget(m_labelWorkingDir, 2, 0);
+    grid->addWidget(m_editWorkingDir, 2, 1);
+    grid->addWidget(m_buttonBrowse, 2, 2);
+    outer->addLayout(grid);
+    m_checkAllowChildren = Check(dialog, "&Allow child repositories to inherit this working directory",
+                                 "allow child repositories to inherit this working directory check box",
+                                 "Allow child repositories to inherit this working directory");
+    m_checkInherit = Check(dialog, "&Inherit working directory from parent",
+                           "inherit working directory from parent check box", "Inherit working directory from parent");
+    m_checkGetFiles = Check(dialog, "Get files to working directory", nullptr, nullptr);
+    outer->addWidget(m_checkAllowChildren);
+    outer->addWidget(m_checkInherit);
+    outer->addWidget(m_checkGetFiles);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(6);
+    buttons->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK = Button(dialog, "OK", "ok push button", "save changes to set working directory");
+    m_buttonOK->setDefault(true);
+    m_buttonCancel = Button(dialog, "Cancel", "cancel push button", "cancel changes to set working directory");
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    outer->addLayout(buttons);
+    QWidget::setTabOrder(m_editWorkingDir, m_buttonBrowse);
+    QWidget::setTabOrder(m_buttonBrowse, m_checkAllowChildren);
+    QWidget::setTabOrder(m_checkAllowChildren, m_checkInherit);
+    QWidget::setTabOrder(m_checkInherit, m_buttonOK);
+    QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
+    QWidget::setTabOrder(m_buttonCancel, m_editBranch);
+    QWidget::setTabOrder(m_editBranch, m_editRepository);
+}
+
+CMOXSetWorkingDirectoryDlg::CMOXSetWorkingDirectoryDlg(CMOXClientDoc* doc, const CZQString& branch,
+                                                       const CZQString& repository, const CZQString& workingDir,
+                                                       bool inherited, bool inheritAllowed,
+                                                       const CZQString& parentWorkingDir,
+                                                       const CMOXWorkingDirListObj* mapping, QWidget* parent,
+                                                       bool offerGetFiles)
+    : CMOXDialog(doc, kMOXDialogType_SetWorkingDirectoryDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_branch(branch),
+      m_repository(repository),
+      m_workingDir(workingDir),
+      m_inherited(inherited),
+      m_inheritAllowed(inheritAllowed),
+      m_parentWorkingDir(parentWorkingDir),
+      m_mapping(mapping),
+      m_offerGetFiles(offerGetFiles) {
+    setModal(true);
+    m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxDirectoryLength);
+    setupUi(this);
+    InitializeCtrls();
+}
+
+CMOXSetWorkingDirectoryDlg::~CMOXSetWorkingDirectoryDlg() = default;
+
+void CMOXSetWorkingDirectoryDlg::InitializeCtrls() {
+    setWindowTitle(Tr("Set Working Directory"));
+    if (g_ppixmapSetWorkingDirectory) setWindowIcon(QIcon(*g_ppixmapSetWorkingDirectory));
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, background, false);
+    SetQtWidgetReadOnly(m_editRepository, background, false);
+    m_editWorkingDir->setValidator(m_validator);
+    m_editBranch->setText(ToQString(m_branch));
+    m_editRepository->setText(ToQString(m_repository));
+    m_editWorkingDir->setText(ToQString(m_workingDir));
+    if (m_repository.Find("/") >= 0) {
+        m_checkInherit->setChecked(m_inherited && m_inheritAllowed);
+        m_checkInherit->setEnabled(m_inheritAllowed);
+        m_checkAllowChildren->setChecked(!m_inherited);
+    } else {
+        m_inherited = false;
+        m_checkInherit->setChecked(false);
+        m_checkInherit->setEnabled(false);
+        m_checkAllowChildren->setChecked(true);
+    }
+    m_checkGetFiles->setChecked(false);
+    if (!m_offerGetFiles) {
+        m_checkGetFiles->hide();
+        m_checkGetFiles->setEnabled(false);
+    }
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel, m_buttonBrowse}) SetQtMacSizeFix(button);
+    connect(m_checkInherit, &QCheckBox::clicked, this, &CMOXSetWorkingDirectoryDlg::slotInheritFromParentClicked);
+    connect(m_buttonBrowse, &QPushButton::clicked, this, &CMOXSetWorkingDirectoryDlg::slotBrowse);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXSetWorkingDirectoryDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    slotInheritFromParentClicked();
+}
+
+void CMOXSetWorkingDirectoryDlg::slotInheritFromParentClicked() {
+    const bool inherit = m_checkInherit->isChecked();
+    m_editWorkingDir->setEnabled(!inherit);
+    m_buttonBrowse->setEnabled(!inherit);
+    m_checkAllowChildren->setEnabled(!inherit);
+    if (inherit) {
+        CZQString name, path;
+        GetFilenameFromFullFilePathname(m_repository, name);
+        GetFullFilePathnameFromDirectoryAndFilename(m_parentWorkingDir, name, path);
+        m_editWorkingDir->setText(ToQString(path));
+        m_checkAllowChildren->setChecked(false);
+    } else {
+        m_checkAllowChildren->setChecked(!m_mapping || m_mapping->m_recursive != 0);
+        m_editWorkingDir->setText(ToQString(m_workingDir));
+    }
+}
+
+void CMOXSetWorkingDirectoryDlg::slotBrowse() {
+    const QString caption = Tr("Select Working Directory Folder");
+    const QString start = m_editWorkingDir->text();
+    CMOXClientDoc* doc = GetClientDoc();
+    const QString chosen =
+        doc ? doc->GetBrowsePathMgr().getExistingDirectory(CMOXBrowsePathMgr::kSetWorkingDirectoryBrowse, this,
+                                                           caption, start)
+            : QFileDialog::getExistingDirectory(this, caption, start, QFileDialog::ShowDirsOnly);
+    if (!chosen.isEmpty()) m_editWorkingDir->setText(QDir::toNativeSeparators(chosen));
+}
+
+// ---------------------------------------------------------------- OK
+
+void CMOXSetWorkingDirectoryDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    const bool fieldEmpty = m_editWorkingDir->text().isEmpty();
+    if (!m_mapping && !m_checkInherit->isChecked() && fieldEmpty) {
+        VRMessageBox(CZQString("Error setting working directory: No directory specified."), this,
+                     QMessageBox::Warning);
+        m_editWorkingDir->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    uint8_t status = kCmdStatusClientFailure;
+    bool closeOnCancel = true;
+    m_getError = CZQString();
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        if (m_mapping && fieldEmpty) {
+            status = doc->ClientCache()->RemoveWorkingDirectory(m_mapping->m_repositoryPath, m_mapping->m_branchId,
+                                                                &m_mapping->m_machineName);
+        } else if ((status = doc->ServerConnect(false)) == kCmdStatusOK) {
+            const CZQString typed =
+                CZQStringFromQString(QDir::toNativeSeparators(m_editWorkingDir->text()).trimmed());
+            CZQString fullPath;
+            if (!typed.IsEmpty() && !GetFullPathFromAnyPathInput(typed, fullPath)) {
+                VRMessageBox(CZQString("Error setting working directory: Could not get the\nfull directory path "
+                                       "from the relative directory entered."),
+                             this, QMessageBox::Warning);
+                status = kCmdStatusCancelled;
+            } else {
+                status = SetDirectory(fullPath, closeOnCancel);
+                if (status == kCmdStatusOK) {
+                    if (CMOXAsyncCommsManager* async = doc->AsyncCommsManager())
+                        async->UpdateAsyncCommsConnectionInfo();
+                    m_workingDir = fullPath;
+                    if (m_checkGetFiles->isChecked()) status = GetFilesToWorkingDirectory();
+                }
+            }
+            doc->Comms()->ServerDisconnect(false);
+        }
+    }
+    if (Report(status, closeOnCancel)) CMOXDialog::accept();
+}
+
+uint8_t CMOXSetWorkingDirectoryDlg::Send(const CZQString& fullPath, uint32_t conflictChoice) {
+    CMOXClientDoc* doc = GetClientDoc();
+    const bool recursive = m_checkAllowChildren->isChecked() && !fullPath.IsEmpty();
+    return doc->ClientCache()->SetWorkingDirectory(this, m_branch, m_repository, fullPath, m_checkInherit->isChecked(),
+                                                   recursive, true, conflictChoice,
+                                                   doc->GetUserOptions().GetAlwaysCreateLocalDir());
+}
+
+uint8_t CMOXSetWorkingDirectoryDlg::SetDirectory(const CZQString& fullPath, bool& closeOnCancel) {
+    uint8_t status = Send(fullPath, 0);
+    if (status != kCmdStatusDataValidationError) return status;
+    CZQString question(GetClientDoc()->Comms()->GetLastErrorMessage());
+    question +=
+        " A working directory can only be used by one branch and repository at a time. Do you want to remove the "
+        "existing setting when assigning the working directory?";
+    const int answer = VRAskBox(question, this, QMessageBox::Warning, "&Remove", "&Don't Remove", "&Cancel",
+                                CZQString("Set Working Directory"), 0, 2);
+    if (answer != 0 && answer != 1) {
+        closeOnCancel = false;
+        return kCmdStatusCancelled;
+    }
+    closeOnCancel = true;
+    return Send(fullPath, answer == 0 ? 1 : 2);
+}
+
+uint8_t CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    const CMOXRepoTreeModelItem* node = model ? model->FindModelItemForRepo(m_branch, m_repository) : nullptr;
+    if (!node || !node->GetRepository()) return kCmdStatusOK;
+    std::unique_ptr<CMOXFileListObj> item(node->GetRepository()->Clone());
+    // The tree's copy predates the new folder.
+    item->SetCheckoutWorkDir(m_workingDir);
+    const bool recursive = m_checkAllowChildren->isChecked();
+    CMOXGetFilesDlg get(doc, item.get(), m_branch, false, this);
+    auto* files = new CMOXFileList();
+    files->AddMOXFileListObjToList(item->Clone(), false, false);
+    get.SetFilesToRetrieve(files, true);
+    bool found = true;
+    uint8_t status = get.BuildFinalFileList(doc, found, nullptr, nullptr, 0, recursive, false, &m_workingDir, true,
+                                            CMOXGetFilesDlg::kGetFileCommand);
+    if (status != kCmdStatusOK) {
+        const CZQString error = doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error getting files to working directory: "), this, nullptr, &error);
+        return kCmdStatusOK;
+    }
+    const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
+    CMOXLocalFilePolicies policies;
+    policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
+        static_cast<WritableFileOperation>(defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
+    const auto fileDate = static_cast<FileDate>(defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
+    const int count = get.GetFileList() ? static_cast<int>(get.GetFileList()->GetCount()) : 0;
+    if (count <= 0) return kCmdStatusOK;
+    CMOXProgressDlg progress(this, CZQString("Getting Files..."), true, g_ppixmapGet);
+    progress.SetLabelText(CZQString("Getting Files..."));
+    progress.SetRange(0, count + 1);
+    progress.show();
+    return get.GetFiles(progress, policies, fileDate, true, m_getError, recursive);
+}
+
+bool CMOXSetWorkingDirectoryDlg::Report(uint8_t status, bool closeOnCancel) {
+    if (status == kCmdStatusCannotEditHiddenFile) {
+        VRMessageBox(CZQString(kMetadataFilesText), this, QMessageBox::Warning);
+        return true;
+    }
+    const CZQString error = m_getError.IsEmpty() ? GetClientDoc()->Comms()->GetLastErrorMessage() : m_getError;
+    VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this, nullptr, &error);
+    return status == kCmdStatusOK || (status == kCmdStatusCancelled && closeOnCancel);
+}

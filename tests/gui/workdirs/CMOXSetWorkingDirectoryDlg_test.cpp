@@ -1,0 +1,285 @@
+// The set working directory dialog through the devserver: setting, changing,
+// inheriting and removing a working directory, with and without getting the
+// files, the metadata file written into the folder; a folder that cannot be
+// made; the refusals; and the client document's working directory of a file
+// that offers the dialog.
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXAsyncComms.h"
+#include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+// Main mapped to the session's folder; Other has no working directory.
+std::vector<std::string> Seed() {
+    return {"file Main/a.txt text 1 0 a", "repo Main/sub", "file Main/sub/s.txt text 1 0 s", "mainline Other MID-2", "file Other/x.txt text 1 0 x"};
+}
+
+bool LogIn(Session& s) {
+    if (!s.ok || !tmoxqtest::LogInToDevServer(s.doc, s.server)) return false;
+    s.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+    s.doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+    s.doc.ClientCache()->GetModelManager().RefreshAllBranches();
+    return true;
+}
+
+// The repository's working directory as the server reports it.
+std::string ServerWorkDir(Session& s, const char* repository, const char* file) {
+    CMOXFileList* raw = nullptr;
+    CZQString mainline;
+    GetRootFromRepoPath(CZQString(repository), mainline);
+    s.doc.Comms()->GetFile(repository, mainline, file, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+    return entry && entry->GetCheckoutWorkDir() ? entry->GetCheckoutWorkDir()->GetSafeStringPtr() : "";
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string Metadata(const std::string& folder) { return folder + "/" + CMOXClientHiddenFile::kHiddenFileName; }
+
+// Runs the dialog with the folder typed in and OK pressed; the boxes shown.
+QStringList RunWith(CMOXSetWorkingDirectoryDlg& dialog, const QString& folder, std::deque<tmoxqtest::Step> more,
+                    bool getFiles = false) {
+    std::deque<tmoxqtest::Step> steps{On<CMOXSetWorkingDirectoryDlg>([folder, getFiles](CMOXSetWorkingDirectoryDlg& d) {
+        if (!d.m_checkInherit->isChecked()) d.m_editWorkingDir->setText(folder);
+        d.m_checkGetFiles->setChecked(getFiles);
+        d.m_buttonOK->click();
+        if (d.isVisible()) d.reject();
+    })};
+    for (auto& step : more) steps.push_back(step);
+    Driver driver(std::move(steps));
+    return driver.Run([&] { dialog.exec(); });
+}
+
+}  // namespace
+
+class CMOXSetWorkingDirectoryDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The starting states: a root repository never offers Inherit; an
+    // inherited directory shows the parent's folder plus the last
+    // component, and unchecking restores the directory and Allow children
+    // from the mapping.
+    void startingStates() {
+        CMOXSetWorkingDirectoryDlg root(nullptr, "Main", "Main", "/w", true, true, "/p", nullptr, nullptr, false);
+        QCOMPARE(root.windowTitle(), QString("Set Working Directory"));
+        QVERIFY(!root.m_checkInherit->isEnabled() && !root.m_checkInherit->isChecked());
+        QVERIFY(root.m_checkAllowChildren->isChecked());
+        QVERIFY(root.m_checkGetFiles->isHidden());
+        QVERIFY(root.m_editBranch->isReadOnly());
+        CMOXWorkingDirListObj mapping("Main/sub", 0, "tests", "/w/sub", false);
+        CMOXSetWorkingDirectoryDlg child(nullptr, "Main", "Main/sub", "/w/sub", true, true, "/p", &mapping, nullptr,
+                                         true);
+        QVERIFY(child.m_checkInherit->isChecked());
+        QCOMPARE(child.m_editWorkingDir->text(), QString("/p/sub"));
+        QVERIFY(!child.m_editWorkingDir->isEnabled() && !child.m_buttonBrowse->isEnabled());
+        QVERIFY(!child.m_checkAllowChildren->isEnabled() && !child.m_checkAllowChildren->isChecked());
+        QVERIFY(!child.m_checkGetFiles->isHidden());
+        child.m_checkInherit->click();
+        QCOMPARE(child.m_editWorkingDir->text(), QString("/w/sub"));
+        QVERIFY(child.m_editWorkingDir->isEnabled());
+        QVERIFY(!child.m_checkAllowChildren->isChecked());  // the mapping is not recursive
+        CMOXSetWorkingDirectoryDlg notAllowed(nullptr, "Main", "Main/sub", "/w/sub", true, false, "/p", nullptr,
+                                              nullptr, false);
+        QVERIFY(!notAllowed.m_checkInherit->isEnabled() && !notAllowed.m_checkInherit->isChecked());
+        QCOMPARE(std::string(notAllowed.GetWorkDir().GetSafeStringPtr()), std::string("/w/sub"));
+    }
+
+    // Setting a new folder (made after the question), with and without the
+    // files: the server keeps it, the metadata file is written, the files
+    // arrive only when asked for.
+    void setNewFolder() {
+        for (bool getFiles : {false, true}) {
+            Session s(Seed());
+            QVERIFY(LogIn(s));
+            const std::string folder = s.outside.path() + "/other";
+            CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
+                                              nullptr, true);
+            const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, getFiles);
+            QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+            QVERIFY2(shown.size() == 1, qPrintable(shown.join("|")));  // the question to make the folder
+            QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), folder);
+            QVERIFY(Exists(Metadata(folder)));
+            QCOMPARE(Exists(folder + "/x.txt"), getFiles);
+            QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), folder);
+        }
+    }
+
+    // Changing an existing mapping to another folder, and removing it by
+    // clearing the field.
+    void changeAndRemove() {
+        Session s(Seed(), true);
+        QVERIFY(LogIn(s));
+        const std::string folder = s.outside.path();
+        // The server records the mappings it is sent on its own computer.
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        const CZQString computer(host);
+        CMOXWorkingDirListObj mapping("Main", 0, computer, s.work.path().c_str(), true);
+        CMOXSetWorkingDirectoryDlg change(&s.doc, "Main", "Main", s.work.path().c_str(), false, true, CZQString(),
+                                          &mapping, nullptr, false);
+        QStringList shown = RunWith(change, QString::fromStdString(folder), {});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(ServerWorkDir(s, "Main", "a.txt"), folder);
+        QVERIFY(Exists(Metadata(folder)));
+        CMOXWorkingDirListObj moved("Main", 0, computer, folder.c_str(), true);
+        CMOXSetWorkingDirectoryDlg remove(&s.doc, "Main", "Main", folder.c_str(), false, true, CZQString(), &moved,
+                                          nullptr, false);
+        shown = RunWith(remove, QString(), {});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(remove.result(), int(QDialog::Accepted));
+        QCOMPARE(ServerWorkDir(s, "Main", "a.txt"), std::string());
+    }
+
+    // Inheriting: the folder shown (the parent's plus the last component) is
+    // made and given the metadata file; the server gets an empty directory,
+    // so the repository follows its parent.
+    void inherit() {
+        Session s(Seed());
+        QVERIFY(LogIn(s));
+        const std::string expected = s.work.path() + "/sub";
+        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main/sub", CZQString(), true, true,
+                                          s.work.path().c_str(), nullptr, nullptr, false);
+        QCOMPARE(dialog.m_editWorkingDir->text(), QString::fromStdString(expected));
+        const QStringList shown = RunWith(dialog, QString(), {Answer("&Yes")});
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        QVERIFY2(shown.size() <= 1, qPrintable(shown.join("|")));
+        QVERIFY(Exists(Metadata(expected)));
+        CMOXRequestSetWorkDirectory sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestSetWorkDirectory::kType, sent));
+        QVERIFY(sent.m_localDirectory.IsEmpty());
+        QCOMPARE(int(sent.m_recursive), 0);
+    }
+
+    // Refusals and failures: no folder at all keeps the dialog open with its
+    // text; a folder that cannot be made is told and the dialog closes with
+    // nothing set.
+    void refusalsAndFailures() {
+        Session s(Seed());
+        QVERIFY(LogIn(s));
+        CMOXSetWorkingDirectoryDlg empty(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
+                                         nullptr, false);
+        Driver driver({});
+        empty.show();
+        QStringList shown = driver.Run([&] { empty.accept(); });
+        QCOMPARE(shown, QStringList{"Error setting working directory: No directory specified."});
+        QVERIFY(empty.isVisible());
+        empty.hide();
+        const std::string blocker = s.outside.write("plain", "x");
+        CMOXSetWorkingDirectoryDlg blocked(&s.doc, "Other", "Other", "/kept", false, true, CZQString(), nullptr,
+                                           nullptr, false);
+        shown = RunWith(blocked, QString::fromStdString(blocker + "/sub"), {Answer("&Yes")});
+        QCOMPARE(blocked.result(), int(QDialog::Accepted));
+        QVERIFY2(shown.size() == 2, qPrintable(shown.join("|")));  // the question, then why it failed
+        QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), std::string());
+        QCOMPARE(std::string(blocked.GetWorkDir().GetSafeStringPtr()), std::string("/kept"));
+    }
+
+    // The document's working directory of a file: known at once; without
+    // one and asked, No gives 76, Yes with a cancelled dialog 76, Yes with
+    // an accepted dialog the new folder and the file's entry.
+    void workingDirForFile() {
+        Session s(Seed());
+        QVERIFY(LogIn(s));
+        CZQString folder;
+        CMOXFileListObj file;
+        QCOMPARE(int(s.doc.GetWorkingDirForFile("Main", "Main", "a.txt", true, nullptr, folder, &file)), 0);
+        QCOMPARE(std::string(folder.GetSafeStringPtr()), s.work.path());
+        // Not asked: no folder, no question.
+        Driver quiet({});
+        QStringList shown = quiet.Run([&] {
+            QCOMPARE(int(s.doc.GetWorkingDirForFile("Other", "Other", "x.txt", false, nullptr, folder, nullptr)), 0);
+        });
+        QVERIFY(shown.isEmpty());
+        QVERIFY(folder.IsEmpty());
+        const QString question = "No working directory is set for path \"Other\".  Would you like to set one now?";
+        Driver no({Answer("&No")});
+        shown = no.Run([&] {
+            QCOMPARE(int(s.doc.GetWorkingDirForFile("Other", "Other", "x.txt", true, nullptr, folder, nullptr)), 76);
+        });
+        QCOMPARE(shown, QStringList{question});
+        Driver cancelled({Answer("&Yes"), On<CMOXSetWorkingDirectoryDlg>([](CMOXSetWorkingDirectoryDlg& d) { d.reject(); })});
+        cancelled.Run([&] {
+            QCOMPARE(int(s.doc.GetWorkingDirForFile("Other", "Other", "x.txt", true, nullptr, folder, nullptr)), 76);
+        });
+        const std::string chosen = s.outside.path();
+        Driver yes({Answer("&Yes"), On<CMOXSetWorkingDirectoryDlg>([chosen](CMOXSetWorkingDirectoryDlg& d) {
+                        QVERIFY(d.m_checkGetFiles->isHidden());
+                        d.m_editWorkingDir->setText(QString::fromStdString(chosen));
+                        d.m_buttonOK->click();
+                    })});
+        CMOXFileListObj entry;
+        shown = yes.Run([&] {
+            QCOMPARE(int(s.doc.GetWorkingDirForFile("Other", "Other", "x.txt", true, nullptr, folder, &entry)), 0);
+        });
+        QCOMPARE(shown, QStringList{question});
+        QCOMPARE(std::string(folder.GetSafeStringPtr()), chosen);
+        QCOMPARE(std::string(entry.m_name.GetSafeStringPtr()), std::string("x.txt"));
+        // A repository the server does not hold: shown with the prefix.
+        Driver missing({});
+        shown = missing.Run([&] { s.doc.GetWorkingDirForFile("Main", "Nowhere", "x.txt", true, nullptr, folder, nullptr); });
+        QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error determining working directory: "),
+                 qPrintable(shown.join("|")));
+    }
+
+    // The check-out computer: empty counts as this one, another does not.
+    void checkedOutOnThisMachine() {
+        Session s(Seed());
+        QVERIFY(LogIn(s));
+        CMOXFileListObj file;
+        QVERIFY(!s.doc.IsFileCheckedOutOnThisMachine(&file));
+        file.m_flags = CMOXFileListObj::kFlagCheckedOut;
+        QVERIFY(s.doc.IsFileCheckedOutOnThisMachine(&file));
+        file.m_checkoutComputer = s.doc.Comms()->GetClientDescription();
+        QVERIFY(s.doc.IsFileCheckedOutOnThisMachine(&file));
+        file.m_checkoutComputer = "elsewhere";
+        QVERIFY(!s.doc.IsFileCheckedOutOnThisMachine(&file));
+        QVERIFY(!s.doc.IsFileCheckedOutOnThisMachine(nullptr));
+    }
+
+    // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        CMOXSetWorkingDirectoryDlg dialog(nullptr, "Main", "Main/src", "/home/ann/work/src", false, true,
+                                          "/home/ann/work", nullptr, nullptr, true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(QDir(folder).filePath("set-working-directory.png")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXSetWorkingDirectoryDlgTest)
+#include "CMOXSetWorkingDirectoryDlg_test.moc"
