@@ -8,8 +8,10 @@
 #include <QRadioButton>
 
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -162,6 +164,7 @@ void CMOXChangelistsPane::InitializeCtrls() {
                 &CMOXChangelistsPane::slotUpdateFileFocus);
         connect(m_listChangelists, &CMOXTreeWidget::signalLostFocus, this,
                 &CMOXChangelistsPane::signalFileLostFocus);
+        RestoreRememberedColumns();
         m_listChangelists->hideColumn(kColumnUser);
     }
 
@@ -296,6 +299,15 @@ void CMOXChangelistsPane::DeleteCachedState(bool final) {
     else
         m_savedCurrentEvent = new CMOXChangelistEventList();
     m_savedCurrentChangelist = 0;
+}
+
+void CMOXChangelistsPane::RestoreRememberedColumns() {
+    if (!m_doc) return;
+    const CMOXDialogConfigurationManager& layouts = m_doc->GetDialogConfigurationManager();
+    CZQString layout = layouts.GetSavedConfiguration(kMOXDialogType_ChangelistsPane);
+    if (layout.IsEmpty()) layout = layouts.GetSavedConfiguration(kMOXDialogType_ChangelistsDlg);
+    CMOXDialogConfiguration_ChangelistsDlg::RestoreChangelistsColumnConfigurationToCMOXTreeWidget(layout,
+                                                                                                 m_listChangelists);
 }
 
 QAction* CMOXChangelistsPane::ActionOf(const QPushButton* button) const {

@@ -323,6 +323,8 @@ private:
     void AddChangelistRows(const CMOXChangelistList& list);
     void SetCommandVisible(QPushButton* button, QAction* action, bool visible);
     QAction* ActionOf(const QPushButton* button) const;
+    // The main window's remembered columns, else the changelists dialog's.
+    void RestoreRememberedColumns();
     bool RunUserMenu(bool pendingUsers);
     void ReplaceAttachTexts();
     // Frees a cached list; the tree goes with it when it shows that list.

@@ -23,7 +23,10 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -176,6 +179,15 @@ struct SearchStandIn {
     QList<bool> ownFlags;
     bool hadStart = false;
     QString shownMainline;
+};
+
+// A pane whose commit results a test sets (a commit leaves them so).
+struct MarkedPane : Pane {
+    using Pane::Pane;
+    void SetResults(CMOXCommitChangelistResultList* results) {
+        delete m_commitResults;
+        m_commitResults = results;
+    }
 };
 
 }  // namespace
@@ -571,18 +583,92 @@ private slots:
         QVERIFY(pane.GetTreeWidget()->isColumnHidden(Pane::kColumnUser));
     }
 
+    // Commit marks on the actions of the committed changelist in this
+    // mainline only (letter case counts), before the version part, with the
+    // warning icon; a refresh drops them. An action that is part of a code
+    // review shows its icon.
+    void commitMarksAndStatusIcons() {
+        std::vector<std::string> seed = Seed();
+        seed.push_back("changelist Main Main ann pending 1600000300 Reviewed");
+        seed.push_back("changelistaction add Main/r.txt local=/home/ann/work/r.txt review=7");
+        seed.push_back("changelistaction add Main/s.txt local=/home/ann/work/s.txt");
+        Session s(seed);
+        QVERIFY(Ready(s));
+        MOXLoadAllResources();
+        {
+            MarkedPane pane(&s.doc, "Main", true, nullptr);
+            QTreeWidgetItem* reviewed = Row(pane, "Reviewed");
+            QVERIFY(!reviewed->child(0)->icon(Pane::kColumnAction).isNull());
+            QVERIFY(reviewed->child(1)->icon(Pane::kColumnAction).isNull());
+            QVERIFY(!reviewed->icon(0).isNull());
+
+            const uint32_t id = Row(pane, "Fix parser")->text(Pane::kColumnID).toUInt();
+            for (const char* mainline : {"MAIN", "Main"}) {
+                auto* results = new CMOXCommitChangelistResultList();
+                results->m_mainlineName = mainline;
+                results->m_changelistID = id;
+                auto* missing = new CMOXCommitChangelistResult();
+                missing->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
+                auto* failed = new CMOXCommitChangelistResult();
+                failed->m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+                failed->m_commandStatus = 16;
+                failed->m_errorText = "  the file\nchanged  ";
+                auto* passed = new CMOXCommitChangelistResult();
+                passed->m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+                for (auto* result : {missing, failed, passed}) results->AddCommitResult(result);
+                pane.SetResults(results);
+                pane.slotUpdateDialogDisplay();
+                QTreeWidgetItem* fix = Row(pane, "Fix parser");
+                const bool marked = QString(mainline) == "Main";
+                QCOMPARE(fix->child(0)->text(Pane::kColumnAction),
+                         marked ? QString("Add - Error: local file does not exist.") : QString("Add"));
+                QCOMPARE(fix->child(1)->text(Pane::kColumnAction),
+                         marked ? QString("Check In - the file changed (Version: 5)") : QString("Check In (Version: 5)"));
+                QCOMPARE(fix->child(2)->text(Pane::kColumnAction), QString("Remove"));
+                QCOMPARE(!fix->child(0)->icon(Pane::kColumnBranch).isNull(), marked);
+                QVERIFY(fix->child(2)->icon(Pane::kColumnBranch).isNull());
+            }
+            pane.Refresh();
+            QCOMPARE(Row(pane, "Fix parser")->child(0)->text(Pane::kColumnAction), QString("Add"));
+        }
+        MOXUnloadAllResources();
+    }
+
+    // The main window's pane takes its own remembered columns, else those of
+    // the changelists dialog.
+    void rememberedColumns() {
+        const struct Row {
+            int32_t kind;
+        } rows[] = {{kMOXDialogType_ChangelistsPane}, {kMOXDialogType_ChangelistsDlg}};
+        for (const Row& row : rows) {
+            Session s(Seed());
+            QVERIFY(Ready(s));
+            CMOXTreeWidget shape(nullptr, true);
+            shape.setColumnCount(6);
+            shape.header()->resizeSection(0, 333);
+            CZQString layout;
+            CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXTreeWidget(&shape, layout);
+            QVERIFY(s.doc.GetDialogConfigurationManager().SetSavedConfiguration(row.kind, layout));
+            Pane pane(&s.doc, CZQString(), nullptr);
+            QCOMPARE(pane.GetTreeWidget()->header()->sectionSize(0), 333);
+        }
+    }
+
     // The picture of the manager form.
     void picture() {
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR is not set");
         Session s(Seed());
         QVERIFY(Ready(s));
+        MOXLoadAllResources();
         std::unique_ptr<Pane> pane = FullPane(s);
         pane->resize(879, 600);
         pane->show();
         Row(*pane, "Fix parser")->child(1)->setSelected(true);
         QTest::qWait(50);
         QVERIFY(pane->grab().save(QString::fromLocal8Bit(folder) + "/CMOXChangelistsPane.png"));
+        pane.reset();
+        MOXUnloadAllResources();
     }
 };
 
