@@ -27,6 +27,7 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/CMOXLabelDiffDlg.h"
 #include "gui/operations/CMOXLabelSearchDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -343,11 +344,10 @@ void CMOXLabelsDlg::slotUpdateButtonEnables() {
     EnableCommand(m_buttonToggleHidden, a.actionLabelsToggleHidden, n >= 1 && manage);
     m_buttonSelect->setEnabled(n == 1);
     // Their dialogs are not part of this client yet.
-    for (QPushButton* button :
-         {m_buttonView, m_buttonEdit, m_buttonDifferences, m_buttonAttach, m_buttonAddToCodeReview})
+    for (QPushButton* button : {m_buttonView, m_buttonEdit, m_buttonAttach, m_buttonAddToCodeReview})
         button->setEnabled(false);
-    for (QAction* entry : {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsDiff,
-                           a.actionLabelsAttach, a.actionLabelsAddToCodeReview})
+    for (QAction* entry :
+         {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsAttach, a.actionLabelsAddToCodeReview})
         if (entry) entry->setEnabled(false);
 }
 
@@ -483,9 +483,8 @@ void CMOXLabelsDlg::slotAddLabel() {
     slotRefreshLabelList(id);
 }
 
-// The edit and view label dialog, the label search, the label differences,
-// the attach dialog and the code review dialogs are not part of this client
-// yet: their commands stay disabled.
+// The edit and view label dialog, the attach dialog and the code review
+// dialogs are not part of this client yet: their commands stay disabled.
 void CMOXLabelsDlg::slotViewLabel() {}
 
 void CMOXLabelsDlg::slotEditLabel() {}
@@ -563,7 +562,22 @@ void CMOXLabelsDlg::ShowError(CMOXComms& comms, uint8_t status, const CZQString&
     VRMessageIfErrorBox(status, prefix, this, nullptr, why.IsEmpty() ? nullptr : &why);
 }
 
-void CMOXLabelsDlg::slotDiffLabels() {}
+// The two selected labels, in the order they were selected, compared in the
+// label differences dialog.
+void CMOXLabelsDlg::slotDiffLabels() {
+    // The tree widget's own list keeps the order of selection.
+    const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->QTreeWidget::selectedItems();
+    if (selected.size() != 2) {
+        VRMessageBox(CZQString("You must select two labels to view the differences."), this, QMessageBox::Warning);
+        return;
+    }
+    const CMOXEnhancedLabel* first = LabelOf(selected.at(0));
+    const CMOXEnhancedLabel* second = LabelOf(selected.at(1));
+    if (!first || !second || first->GetDBRecordID() == kNoLabel || second->GetDBRecordID() == kNoLabel) return;
+    CMOXLabelDiffDlg dialog(GetClientDoc(), this, first->GetDBRecordID(), first->m_name, second->GetDBRecordID(),
+                            second->m_name, m_mainline);
+    dialog.exec();
+}
 
 void CMOXLabelsDlg::slotAttachLabel() {}
 

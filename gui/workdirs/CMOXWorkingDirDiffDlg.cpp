@@ -15,7 +15,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "foundation/files/CZQFile.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -922,25 +921,10 @@ void CMOXWorkingDirDiffDlg::GetListAsHTML(CZQString& out) const {
 }
 
 bool CMOXWorkingDirDiffDlg::SaveReport(const CZQString& path, int format) {
-    CZQString report;
-    if (format == kOutputTabDelimited)
-        GetListAsText(report);
-    else if (format == kOutputCommaSeparated)
-        GetListAsCSV(report);
-    else
-        GetListAsHTML(report);
-    CZQFile file{path};
-    const bool opened = file.Open(CZQFile::kOpenWrite);
-    const bool written =
-        opened && file.Write(report.GetSafeStringPtr(), report.GetLength()) == report.GetLength();
-    if (opened) file.Close();
-    if (written) return true;
-    // A file that cannot be opened says so, as a short write does.
-    VRMessageBox(
-        "Unable to save the file. Make sure that the file is writable, and that you have permission to "
-        "access it.",
-        this, QMessageBox::NoIcon);
-    return false;
+    return VRSaveReportFile(this, path, format,
+                            {[this](CZQGrowString& out) { GetListAsText(out); },
+                             [this](CZQGrowString& out) { GetListAsCSV(out); },
+                             [this](CZQGrowString& out) { GetListAsHTML(out); }});
 }
 
 void CMOXWorkingDirDiffDlg::slotSaveAs() {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 
@@ -73,6 +74,30 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
     }
     if (!answer.isEmpty()) outputPath = CZQStringFromQString(answer);
     return !answer.isEmpty();
+}
+
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report) {
+    CZQFile file{path};
+    const bool opened = file.Open(CZQFile::kOpenWrite);
+    const bool written = opened && file.Write(report.GetSafeStringPtr(), report.GetLength()) == report.GetLength();
+    if (opened) file.Close();
+    if (written) return true;
+    VRMessageBox(
+        "Unable to save the file. Make sure that the file is writable, and that you have permission to "
+        "access it.",
+        parent, QMessageBox::NoIcon);
+    return false;
+}
+
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const VRReportBuilders& builders) {
+    CZQGrowString report;
+    if (format == kOutputTabDelimited)
+        builders.text(report);
+    else if (format == kOutputCommaSeparated)
+        builders.csv(report);
+    else
+        builders.html(report);
+    return VRSaveReportFile(parent, path, report);
 }
 
 bool VRBrowseForFolderIntoLineEdit(QWidget* parent, QLineEdit& edit) {

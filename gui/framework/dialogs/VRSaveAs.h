@@ -1,9 +1,12 @@
 // Asking for a Save As file in one of the list-export formats, with
-// overwrite confirmation, and for a folder into a line edit.
+// overwrite confirmation, writing a report into it, and asking for a folder
+// into a line edit.
 #pragma once
 
 #include <QFileDialog>
+#include <functional>
 
+#include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
 
 class QLineEdit;
@@ -16,5 +19,18 @@ enum MOXOutputFormat { kOutputTabDelimited = 1, kOutputHTML = 2, kOutputCommaSep
 // True when a path was chosen.
 bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
                         QFileDialog::Options options);
+// Writes a report into path (created or truncated); a file that cannot be
+// opened, or a short write, says so over parent ("Unable to save the
+// file. ..."). True when every byte was written.
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report);
+
+// A list's report in each export format.
+struct VRReportBuilders {
+    std::function<void(CZQGrowString&)> text;  // tab-delimited
+    std::function<void(CZQGrowString&)> csv;   // comma-separated
+    std::function<void(CZQGrowString&)> html;  // any other format
+};
+// The report of the chosen format, written as above.
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const VRReportBuilders& builders);
 // The folder chosen with the line edit's text as the start, written into it.
 bool VRBrowseForFolderIntoLineEdit(QWidget* parent, QLineEdit& edit);

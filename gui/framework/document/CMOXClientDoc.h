@@ -137,6 +137,10 @@ public:
     void SetLastFindText(const QString& text) { m_lastFindText = text; }
     const QStringList& GetFindHistory() const { return m_findHistory; }
     void SetFindHistory(const QStringList& texts) { m_findHistory = texts; }
+    // The recent label-file search texts (newest first) that the edit label
+    // and label differences dialogs share; kept in memory only.
+    const QStringList& GetLabelFileSearches() const { return m_labelFileSearches; }
+    void SetLabelFileSearches(const QStringList& texts) { m_labelFileSearches = texts; }
 
     // The user's saved server connections, loaded from the settings when the
     // document is made; each change of the list is stored at once.
@@ -576,6 +580,7 @@ private:
     CMOXBrowsePathMgr m_browsePaths;
     QString m_lastFindText;
     QStringList m_findHistory;
+    QStringList m_labelFileSearches;
     CVRConnectionInfoList m_connectionInfoList;
     CZQGrowString m_activityLog;
     bool m_lastLogLineBlank = true;

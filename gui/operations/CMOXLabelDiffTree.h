@@ -1,0 +1,132 @@
+// The list of a comparison of two labels: a flat model over the dialog's
+// label difference records (five columns: the difference, the branch, the
+// file and the file's version in each label; rows tinted by kind), the proxy
+// that sorts its columns and hides rows by kind and by a search of the file
+// path, and the view with its widths and two-level header sorting.
+//
+// Rows point at the records; the list and its records belong to the owner,
+// which keeps them alive for the model's lifetime.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QSortFilterProxyModel>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+
+class CMOXLabelDiffDlg;
+class CMOXLabelDiffItem;
+class CMOXLabelDiffItemList;
+
+// One node: the invisible root (no record; its data are the header texts)
+// or one record's row. Only the root has children, which it owns.
+class CMOXLabelDiffTreeModelItem {
+public:
+    enum Column { kColumnDifference, kColumnBranch, kColumnFile, kColumnFirstVersion, kColumnSecondVersion };
+    static constexpr int kColumnCount = 5;
+
+    CMOXLabelDiffTreeModelItem() = default;
+    CMOXLabelDiffTreeModelItem(CMOXLabelDiffItem* record, CMOXLabelDiffTreeModelItem* parent);
+    virtual ~CMOXLabelDiffTreeModelItem();
+    CMOXLabelDiffTreeModelItem(const CMOXLabelDiffTreeModelItem&) = delete;
+    CMOXLabelDiffTreeModelItem& operator=(const CMOXLabelDiffTreeModelItem&) = delete;
+
+    // Takes ownership.
+    void appendChild(CMOXLabelDiffTreeModelItem* child);
+    // Null outside 0 to childCount() - 1.
+    CMOXLabelDiffTreeModelItem* child(int row) const;
+    int childCount() const;
+    int columnCount() const { return kColumnCount; }
+    QVariant data(int column, int role) const;
+    // The index among the parent's children; 0 for the root, -1 when the
+    // parent does not hold this node.
+    int row() const;
+    CMOXLabelDiffTreeModelItem* parent() const { return m_parent; }
+    CMOXLabelDiffItem* record() const { return m_record; }
+
+private:
+    QList<CMOXLabelDiffTreeModelItem*> m_children;
+    CMOXLabelDiffItem* m_record = nullptr;
+    CMOXLabelDiffTreeModelItem* m_parent = nullptr;
+};
+
+class CMOXLabelDiffTreeModel : public QAbstractItemModel {
+public:
+    // One row per non-null record of records (null allowed), in list order.
+    CMOXLabelDiffTreeModel(const CZQString& firstLabel, const CZQString& secondLabel,
+                           CMOXLabelDiffItemList* records, QObject* parent);
+    ~CMOXLabelDiffTreeModel() override;
+
+    // Rows under item for the model's records; nothing for a null item or
+    // list.
+    void SetupModel(CMOXLabelDiffTreeModelItem* item);
+    // Moves the records of more onto the model's list and its rows, under
+    // one reset; more keeps its count with empty positions. A null argument
+    // only resets the model.
+    void AppendItemsToModel(CMOXLabelDiffItemList* more);
+    // The record of a source index (null for the root or an invalid index).
+    static CMOXLabelDiffItem* RecordAt(const QModelIndex& index);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+
+private:
+    CMOXLabelDiffTreeModelItem* NodeOf(const QModelIndex& index) const;
+
+    CZQString m_firstLabel;
+    CZQString m_secondLabel;
+    CMOXLabelDiffTreeModelItem* m_root;
+    CMOXLabelDiffItemList* m_records;
+};
+
+// Sorting per column (branch and file ignoring case, versions as numbers),
+// the three show options and a case-insensitive search of the file path,
+// set by the owner with setFilterFixedString.
+class CMOXLabelDiffTreeProxyModel : public QSortFilterProxyModel {
+public:
+    explicit CMOXLabelDiffTreeProxyModel(QObject* parent);
+
+    void SetFilterOptions(bool showMissing, bool showDifferent, bool showIdentical);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    bool m_showMissing = true;
+    bool m_showDifferent = true;
+    bool m_showIdentical = true;
+};
+
+class CMOXLabelDiffTreeView : public CMOXTreeView {
+    Q_OBJECT
+
+public:
+    // Above this many rows a sort shows the wait cursor.
+    static constexpr int kWaitCursorRows = 20000;
+
+    explicit CMOXLabelDiffTreeView(QWidget* parent);
+
+    void setModel(QAbstractItemModel* model) override;
+    void SetLabelDiffWindow(CMOXLabelDiffDlg* dialog) { m_dialog = dialog; }
+    // 0 without a header; else the sort column's key (MapSortColumnToEnum)
+    // and, in ascending, whether its order is ascending.
+    int GetPrimarySortColumn(bool* ascending) const;
+    int GetSecondarySortColumn(bool* ascending) const;
+    // Columns 0 to 3 give 1 to 4; any other value 0.
+    static int MapSortColumnToEnum(int column);
+
+protected slots:
+    void slotSortIndicatorChanged(int logicalIndex, Qt::SortOrder order) override;
+
+private:
+    void SetColumnWidths();
+
+    CMOXLabelDiffDlg* m_dialog = nullptr;
+};
