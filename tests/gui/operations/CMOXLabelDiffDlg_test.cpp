@@ -197,22 +197,30 @@ private slots:
     // More records than one page: every page asked for in turn, the
     // progress saying how many have come, and all rows shown.
     void pagesGathered() {
-        Session s(SeedSame(120));
-        QVERIFY(s.ok);
-        const uint32_t first = LabelID(s, "A"), second = LabelID(s, "B");
-        tmoxqtest::ProgressWatch watch;
-        const size_t before = s.record.Count(CMOXRequestDiffLabel::kType);
-        CMOXLabelDiffDlg dialog(&s.doc, nullptr, first, "A", second, "B", "Main");
-        QCOMPARE(s.record.Count(CMOXRequestDiffLabel::kType), before + 3);
-        QVERIFY2(watch.labels.contains("50 of 120 records retrieved...") &&
-                     watch.labels.contains("100 of 120 records retrieved..."),
-                 qPrintable(watch.labels.join("|")));
-        QCOMPARE(watch.maximum, 120);
-        QCOMPARE(Rows(dialog).size(), 120);
-        QCOMPARE(int(dialog.GetRecords()->GetCount()), 120);
-        QCOMPARE(Counts(dialog),
-                 (QStringList{"0 missing files", "0 different files", "120 identical files"}));
-        QVERIFY(!dialog.IsNotShown());
+        const struct {
+            int files;
+            size_t requests;
+            QStringList progress;  // the texts after each page but the last
+        } rows[] = {
+            {50, 1, {}},
+            {51, 2, {"50 of 51 records retrieved..."}},
+            {120, 3, {"50 of 120 records retrieved...", "100 of 120 records retrieved..."}},
+        };
+        for (const auto& row : rows) {
+            Session s(SeedSame(row.files));
+            QVERIFY(s.ok);
+            const uint32_t first = LabelID(s, "A"), second = LabelID(s, "B");
+            tmoxqtest::ProgressWatch watch;
+            const size_t before = s.record.Count(CMOXRequestDiffLabel::kType);
+            CMOXLabelDiffDlg dialog(&s.doc, nullptr, first, "A", second, "B", "Main");
+            QCOMPARE(s.record.Count(CMOXRequestDiffLabel::kType), before + row.requests);
+            QCOMPARE(watch.labels.filter("records retrieved"), row.progress);
+            QCOMPARE(Rows(dialog).size(), row.files);
+            QCOMPARE(int(dialog.GetRecords()->GetCount()), row.files);
+            QCOMPARE(Counts(dialog), (QStringList{"0 missing files", "0 different files",
+                                                  QString("%1 identical files").arg(row.files)}));
+            QVERIFY(!dialog.IsNotShown());
+        }
     }
 
     // A cancelled fetch (no message) and a failed one (the server's text)
