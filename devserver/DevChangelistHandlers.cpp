@@ -201,6 +201,8 @@ std::unique_ptr<CZQRequestResponse> ChangelistsReply(DevConnection& c, CZQReques
     std::unique_ptr<CMOXRequestGetChangelistsResp> response(new CMOXRequestGetChangelistsResp());
     response->PrepareFor(request);
     FillList(list, *response);
+    if (c.Server().Faults().changelistPages >= 0)
+        response->m_totalCount = static_cast<int32_t>(c.Server().Faults().changelistPages);
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 

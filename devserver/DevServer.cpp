@@ -61,6 +61,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         stallAfterBytes = n;
     } else if (name == "commit-end-refuse" && !value.empty()) {
         refuseAtCommitEnd = value;
+    } else if (name == "changelist-pages" && ParseNumber(value, n) && n <= 0x7FFFFFFF) {
+        changelistPages = n;
     } else if (name == "search-limit" && ParseNumber(value, n) && n > 0 && n <= 1000000) {
         changelistSearchLimit = static_cast<size_t>(n);
     } else if (name == "stray-reply" && value.empty()) {

@@ -52,6 +52,7 @@ struct DevFaults {
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
+    int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
     size_t changelistSearchLimit = 2000;  // search-limit=N: a changelist search keeps the N most recent results
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
     size_t filterChunk = 0;  // filter-chunk=N: a lone filtered list asked in parts searches N files a reply

@@ -116,6 +116,8 @@ public:
     static constexpr uint32_t kLabelFilesCommand = 9;
     static constexpr uint32_t kGetFileCommand = 27;
     static constexpr uint32_t kViewHistoryCommand = 33;
+    // The most page entries the page selector offers (pages of 100).
+    static constexpr int64_t kMaxPageEntries = 100000;
 
     // The filter entries (compared by text: the entries carry no data).
     static const char* const kFilterMyPending;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/changelists/CMOXChangelistTreeWidgetItem.h"
 #include "gui/commands/CMOXActions.h"
@@ -141,11 +143,16 @@ void CMOXChangelistsPane::FillPageCombo(bool pending, const CMOXChangelistList* 
         }
         return;
     }
-    for (int64_t page = 1; page <= m_pageCount; ++page) {
+    // A page count past any real list (a server's mistake) offers the first
+    // pages only, rather than an entry per page it claims.
+    const int64_t pages = std::min<int64_t>(m_pageCount, kMaxPageEntries);
+    QStringList entries;
+    for (int64_t page = 1; page <= pages; ++page) {
         CZQString text;
         text.Format(128, "Page %d of %d", static_cast<int>(page), static_cast<int>(m_pageCount));
-        m_comboShowingPage->addItem(ToQString(text));
+        entries << ToQString(text);
     }
+    m_comboShowingPage->addItems(entries);
     if (m_currentPage >= 0 && m_currentPage < m_comboShowingPage->count())
         m_comboShowingPage->setCurrentIndex(m_currentPage);
 }

@@ -351,6 +351,72 @@ private slots:
         QCOMPARE(pane->GetCurrentPage(), pages.size() - 1);
     }
 
+    // The page entries the server's page count gives: one per page, up to
+    // the most the selector offers.
+    void pageEntries_data() {
+        QTest::addColumn<int>("reported");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("three") << 3 << 3 << "Page 3 of 3";
+        QTest::newRow("at the limit") << 100000 << 100000 << "Page 100000 of 100000";
+        QTest::newRow("past it") << 100001 << 100000 << "Page 100000 of 100001";
+    }
+    void pageEntries() {
+        QFETCH(int, reported);
+        QFETCH(int, entries);
+        QFETCH(QString, last);
+        Session s(Seed(), false, {"--fault", "changelist-pages=" + std::to_string(reported)});
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s, true);
+        QCOMPARE(pane->m_comboShowingPage->count(), entries);
+        QCOMPARE(pane->m_comboShowingPage->itemText(0), "Page 1 of " + QString::number(reported));
+        QCOMPARE(pane->m_comboShowingPage->itemText(entries - 1), last);
+        QCOMPARE(pane->m_comboShowingPage->currentIndex(), 0);
+    }
+
+    // A failed list request: in a dialog its text after the prefix, the
+    // tree empty; the main window's pane says nothing.
+    void fetchFailures() {
+        Session s(Seed(), false, {"--fault", "error-type=1652"});
+        QVERIFY(Ready(s));
+        Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            std::unique_ptr<Pane> pane = FullPane(s);
+            QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 0);
+        });
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error getting changelists: "), qPrintable(shown[0]));
+        Driver quiet({});
+        QCOMPARE(quiet.Run([&] {
+            Pane pane(&s.doc, "Main", nullptr);
+            QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 0);
+        }),
+                 QStringList());
+    }
+
+    // The all-mainlines chooser: no "Pending for user...", every mainline's
+    // committed changelists, and "Committed by user..." without a user menu
+    // (every user).
+    void allMainlines() {
+        std::vector<std::string> seed = Seed();
+        seed.push_back("mainline Other OID-1");
+        seed.push_back("changelist Other Other bob committed 1600003000 Elsewhere");
+        Session s(seed);
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s, false, true);
+        QCOMPARE(ComboTexts(pane->m_comboFilterChangelistsBy),
+                 (QStringList{"My Pending", "My Committed", "Committed by user...", "All Committed"}));
+        ChooseFilter(*pane, "All Committed");
+        QStringList names = Rows(*pane).filter(QRegularExpression("^[^ ]"));
+        names.sort();
+        QCOMPARE(names, (QStringList{"Bob shipped", "Elsewhere", "Shipped"}));
+        MenuAnswer none{QString()};
+        ChooseFilter(*pane, "Committed by user...");
+        QVERIFY(none.offered.isEmpty());
+        QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 3);
+        QVERIFY(pane->m_buttonGet->isHidden() && !pane->m_buttonDetails->isHidden());
+    }
+
     // A search from "All Committed" over every user, its results entry, the
     // 2000-results notice once per accepted search (not on a page change);
     // a dismissed search restores the filter; from "My Committed" only the
