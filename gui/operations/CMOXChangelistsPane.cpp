@@ -87,6 +87,9 @@ CMOXChangelistsPane::CMOXChangelistsPane(CMOXClientDoc* doc, const CZQString& ma
 }
 
 CMOXChangelistsPane::~CMOXChangelistsPane() {
+    // The tree outlives this part of the pane: its last signals (selection,
+    // focus) must not reach it.
+    m_listChangelists->disconnect(this);
     DeleteCachedState(true);
     DeleteCachedChangelists();
     Drop(m_commitResults);

@@ -75,7 +75,7 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
         const uint8_t status = comms->SearchChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
                                                         rules, primary, primaryAscending, secondary,
                                                         secondaryAscending);
-        m_pageCount = pages;
+        if (status == 0 || status == kSearchCutToRecent) m_pageCount = pages;
         if (m_inDialog) {
             if (status == kSearchCutToRecent) {
                 if (!m_searchLimitShown) {
@@ -91,7 +91,8 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
     } else if (!m_mainline.IsEmpty() && !m_allMainlines) {
         const uint8_t status = comms->GetChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
                                                      primary, primaryAscending, secondary, secondaryAscending);
-        m_pageCount = pages;
+        // A failure keeps the page count reported last.
+        if (status == 0) m_pageCount = pages;
         if (m_inDialog) VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
     } else if (m_allMainlines) {
         CZQStringList* names = nullptr;
@@ -99,7 +100,7 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
         CMOXClientCacheManager* cache = m_doc->ClientCache();
         if (cache && cache->GetBaseRepositoryList(false, names, dates) == 0 && names) {
             comms->GetChangelistsAcrossAllMainlines(list, *names, pending, user, page, &pages);
-            m_pageCount = pages;
+            if (list) m_pageCount = pages;
         }
         delete names;
         delete dates;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -231,6 +232,44 @@ private slots:
         pane.Refresh();
         QCOMPARE(ListRequests(s), size_t(3));
         QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 2);
+    }
+
+    // The main window's pane tells whether one action row (a file) is
+    // selected; a right click on a row outside the selection selects it
+    // alone and opens the pending menu, one inside it keeps the selection.
+    void focusSignalsAndContextMenu() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        Pane pane(&s.doc, "Main", nullptr);
+        QSignalSpy gained(&pane, &Pane::signalFileGainedFocus);
+        QSignalSpy lost(&pane, &Pane::signalFileLostFocus);
+        QTreeWidgetItem* fix = Row(pane, "Fix parser");
+        CMOXTreeWidget* tree = pane.GetTreeWidget();
+        tree->clearSelection();
+        lost.clear();
+        fix->child(0)->setSelected(true);
+        QCOMPARE(gained.count(), 1);
+        fix->child(1)->setSelected(true);
+        QCOMPARE(lost.count(), 1);
+
+        pane.resize(600, 400);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QPoint inside = tree->visualItemRect(fix->child(1)).center();
+        {
+            MenuAnswer menu{QString()};
+            pane.slotContextMenu(inside);
+            QVERIFY(menu.offered.contains("&Commit Changelist"));
+            QVERIFY(!menu.offered.contains("Roll&back Changes"));
+        }
+        QCOMPARE(tree->selectedItems().size(), 2);
+        const QPoint outside = tree->visualItemRect(Row(pane, "Docs")).center();
+        {
+            MenuAnswer menu{QString()};
+            pane.slotContextMenu(outside);
+        }
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{Row(pane, "Docs")});
+        QCOMPARE(tree->currentItem(), Row(pane, "Docs"));
     }
 
     // The rows of a pending and of a committed list: the columns of a
