@@ -353,6 +353,17 @@ private slots:
         QCOMPARE(ListRequests(s), asked + 1);
     }
 
+    // Nobody has changelists: the user menu still offers the logged-in user.
+    void userMenuWithoutChangelists() {
+        Session s({});
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        MenuAnswer menu{QString()};
+        ChooseFilter(*pane, "Pending for user...");
+        QCOMPARE(menu.offered, QStringList{"ann"});
+        QCOMPARE(pane->m_comboFilterChangelistsBy->currentText(), QString("My Pending"));
+    }
+
     // A committed list of exactly one page and one of a page and one more:
     // the page entries, the rows of each page, and a header click that asks
     // again only with more than one page.
