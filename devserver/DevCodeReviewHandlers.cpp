@@ -2,7 +2,10 @@
 // reviewers, files with versions, per-file reviewer marks and comments, a
 // history of events and the changelists linked to a review, kept per mainline
 // in memory. User ids follow the user lists: the asking user is 2, "Carl" 3,
-// "Dana" 4. Adding files also runs inside bundles; a version already in the
+// "Dana" 4. A list request passes the reviews that pass every rule of its
+// filter: status lists, user rules on authors (field 5), reviewers (6) and
+// the reviewers still to complete a file (8) (a rule on every user does not
+// restrict), and AND or OR groups, negated or not. Adding files also runs inside bundles; a version already in the
 // review answers 57.
 #include <algorithm>
 #include <cstdio>
@@ -186,27 +189,64 @@ void OnReviewFile(DevConnection& c, CZQRequest& request, Fn fn) {
     fn(*ask, store, *r, *f);
 }
 
+bool RulePasses(const Review& r, const CMOXRule* rule, const std::string& asking);
+
+bool AnyOf(const std::vector<uint32_t>& wanted, const std::vector<uint32_t>& ids) {
+    for (uint32_t id : ids)
+        if (std::find(wanted.begin(), wanted.end(), id) != wanted.end()) return true;
+    return false;
+}
+
+// Authors (field 5), reviewers (6), or the reviewers of files still
+// awaiting their review (8); other fields do not restrict.
+bool UserRulePasses(const Review& r, const CMOXUserRule& users, const std::string& asking) {
+    // Every user: no restriction (the command line lists all reviews so).
+    if (users.m_allUsers) return true;
+    std::vector<uint32_t> wanted = Values(users.m_userIDs);
+    // The built-in filters name the user who asks.
+    if (users.m_currentUser) wanted.push_back(UserId(asking, asking));
+    for (uint32_t k = 1; k <= users.m_userNames.GetCount(); ++k)
+        wanted.push_back(UserId(DevText(*users.m_userNames.GetStringAt(k)), asking));
+    std::vector<uint32_t> listed;
+    if (users.m_fieldID == 5) listed = Values(r.record.m_authors);
+    else if (users.m_fieldID == 6) listed = Values(r.record.m_reviewers);
+    else if (users.m_fieldID == 8) {
+        for (const ReviewFile& f : r.files)
+            for (const CMOXCodeReviewFileReviewer& x : f.reviewers)
+                if (!x.m_reviewComplete) listed.push_back(x.m_user);
+    } else {
+        return true;
+    }
+    return AnyOf(wanted, listed) == (users.m_modifier != 1);
+}
+
+bool GroupPasses(const Review& r, const CMOXAdvancedListRule& group, const std::string& asking) {
+    const CMOXRuleList& rules = group.SubRules();
+    bool passes = group.m_operator != CMOXAdvancedListRule::kOr || rules.GetCount() == 0;
+    for (uint32_t i = 1; i <= rules.GetCount(); ++i) {
+        const bool one = RulePasses(r, rules.FetchRuleAt(i), asking);
+        passes = group.m_operator == CMOXAdvancedListRule::kOr ? passes || one : passes && one;
+    }
+    return passes != group.m_negated;
+}
+
+bool RulePasses(const Review& r, const CMOXRule* rule, const std::string& asking) {
+    if (const auto* users = dynamic_cast<const CMOXUserRule*>(rule)) return UserRulePasses(r, *users, asking);
+    if (const auto* group = dynamic_cast<const CMOXAdvancedListRule*>(rule)) return GroupPasses(r, *group, asking);
+    if (const auto* ids = dynamic_cast<const CMOXRecordIDListRule*>(rule)) {
+        const std::vector<uint32_t> v = Values(ids->m_ids);
+        const bool in = ids->m_allItems ||
+                        std::find(v.begin(), v.end(), static_cast<uint32_t>(r.record.m_status)) != v.end();
+        return in == (ids->m_modifier != 1);
+    }
+    return true;
+}
+
+// Every rule of the filter (groups of AND and OR, negated or not).
 bool PassesFilter(const Review& r, const CMOXRuleList* rules, const std::string& asking) {
     if (!rules) return true;
-    for (uint32_t i = 1; i <= rules->GetCount(); ++i) {
-        const CMOXRule* rule = rules->FetchRuleAt(i);
-        if (const auto* users = dynamic_cast<const CMOXUserRule*>(rule)) {
-            if (users->m_allUsers) continue;
-            std::vector<uint32_t> wanted = Values(users->m_userIDs);
-            // The built-in filters name the user who asks.
-            if (users->m_currentUser) wanted.push_back(UserId(asking, asking));
-            for (uint32_t k = 1; k <= users->m_userNames.GetCount(); ++k)
-                wanted.push_back(UserId(DevText(*users->m_userNames.GetStringAt(k)), asking));
-            bool any = false;
-            for (uint32_t author : Values(r.record.m_authors))
-                any = any || std::find(wanted.begin(), wanted.end(), author) != wanted.end();
-            if (any != (users->m_modifier == 0)) return false;
-        } else if (const auto* ids = dynamic_cast<const CMOXRecordIDListRule*>(rule)) {
-            const std::vector<uint32_t> v = Values(ids->m_ids);
-            const bool in = std::find(v.begin(), v.end(), static_cast<uint32_t>(r.record.m_status)) != v.end();
-            if (in != (ids->m_modifier == 0)) return false;
-        }
-    }
+    for (uint32_t i = 1; i <= rules->GetCount(); ++i)
+        if (!RulePasses(r, rules->FetchRuleAt(i), asking)) return false;
     return true;
 }
 

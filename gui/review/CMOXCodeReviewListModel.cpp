@@ -792,11 +792,6 @@ CMOXCodeReviewListModel::CMOXCodeReviewListModel(CMOXClientCacheManager* cacheMa
 
 CMOXCodeReviewListModel::~CMOXCodeReviewListModel() = default;
 
-void CMOXCodeReviewListModel::InitializeModel() {
-    m_currentUserID = kNoUser;
-    CVRQAbstractModel::InitializeModel();
-}
-
 int CMOXCodeReviewListModel::columnCount(const QModelIndex&) const { return kCodeReviewColumnCount; }
 
 QVariant CMOXCodeReviewListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -938,10 +933,11 @@ CMOXCodeReviewModelItem* CMOXCodeReviewListModel::GetCodeReviewModelItemForIndex
 // ---- the user ----
 
 uint32_t CMOXCodeReviewListModel::GetCurrentUserID() const {
-    if (m_currentUserID != kNoUser || !m_cacheManager || !m_cacheManager->IsLoggedIn()) return m_currentUserID;
-    if (const std::shared_ptr<CMOXUserDetail> user = m_cacheManager->GetCurrentUserSummary(nullptr))
-        m_currentUserID = user->GetDBRecordID();
-    return m_currentUserID;
+    if (!m_cacheManager) return kNoUser;
+    // Painting asks too: the server only while logged in and not known yet.
+    std::shared_ptr<CMOXUserDetail> user = m_cacheManager->GetClientCache().GetCurrentUserDetail();
+    if (!user && m_cacheManager->IsLoggedIn()) user = m_cacheManager->GetCurrentUserSummary(nullptr);
+    return user ? user->GetDBRecordID() : kNoUser;
 }
 
 bool CMOXCodeReviewListModel::CanCurrentUserEditOthersReviews() const {

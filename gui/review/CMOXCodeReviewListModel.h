@@ -365,9 +365,6 @@ public:
     ~CMOXCodeReviewListModel() override;
 
     CMOXClientCacheManager* GetCacheManager() const { return m_cacheManager; }
-    // Empties everything (the custom roots too) and forgets the user.
-    void InitializeModel();
-
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -440,5 +437,4 @@ private:
     CMOXCodeReviewCustomProxyRootModelItem* AppendCustomRoot(CVRQAbstractSortFilterProxyModel* proxy);
 
     CMOXClientCacheManager* m_cacheManager;
-    mutable uint32_t m_currentUserID = 0xFFFFFFFFu;
 };

@@ -15,6 +15,9 @@ namespace {
 
 constexpr uint32_t kNoID = 0xFFFFFFFFu;
 
+// The signals' id type travels through queued connections and spies.
+const int kRecordIDMetaType = qRegisterMetaType<RecordID>("RecordID");
+
 bool Contains(const CAdvDynamicArray& ids, uint32_t id) {
     for (uint32_t i = 1; i <= ids.GetCount(); ++i)
         if (ids.GetUInt32At(i) == id) return true;
