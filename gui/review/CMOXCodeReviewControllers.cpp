@@ -46,32 +46,34 @@ CMOXBranch* CMOXCodeReviewListController::LookUpMainline(const CZQString& mainli
 
 // ---- views ----
 
-void CMOXCodeReviewListController::RegisterView(QAbstractItemView* view) {
+template <class Proxy>
+void CMOXCodeReviewListController::RegisterTreeView(QAbstractItemView* view) {
     auto* tree = qobject_cast<CMOXTreeView*>(view);
     if (!tree || IsViewRegistered(tree)) return;
-    auto* proxy = new CMOXCodeReviewListSortFilterProxyModel(tree, &m_model);
+    auto* proxy = new Proxy(tree, &m_model);
     proxy->m_userID = CurrentUserID();
     tree->setModel(proxy);
-    CVRQAbstractController::RegisterView(tree);
+    RegisterItemView(tree);
+}
+
+void CMOXCodeReviewListController::RegisterItemView(QAbstractItemView* view) {
+    CVRQAbstractController::RegisterView(view);
     // A view destroyed without unregistering must not stay in the registry.
-    connect(tree, &QObject::destroyed, this, [this, tree]() { CVRQAbstractController::UnregisterView(tree); });
+    connect(view, &QObject::destroyed, this, [this, view]() { CVRQAbstractController::UnregisterView(view); });
+}
+
+void CMOXCodeReviewListController::RegisterView(QAbstractItemView* view) {
+    RegisterTreeView<CMOXCodeReviewListSortFilterProxyModel>(view);
 }
 
 void CMOXCodeReviewListController::RegisterViewForCodeReviewFiles(QAbstractItemView* view) {
-    auto* tree = qobject_cast<CMOXTreeView*>(view);
-    if (!tree || IsViewRegistered(tree)) return;
-    auto* proxy = new CMOXCodeReviewFileListSortFilterProxyModel(tree, &m_model);
-    proxy->m_userID = CurrentUserID();
-    tree->setModel(proxy);
-    CVRQAbstractController::RegisterView(tree);
-    connect(tree, &QObject::destroyed, this, [this, tree]() { CVRQAbstractController::UnregisterView(tree); });
+    RegisterTreeView<CMOXCodeReviewFileListSortFilterProxyModel>(view);
 }
 
 void CMOXCodeReviewListController::RegisterViewForCodeReviewComments(QAbstractItemView* view) {
     if (!view || IsViewRegistered(view)) return;
     view->setModel(new CMOXCodeReviewCommentSortFilterProxyModel(view, &m_model));
-    CVRQAbstractController::RegisterView(view);
-    connect(view, &QObject::destroyed, this, [this, view]() { CVRQAbstractController::UnregisterView(view); });
+    RegisterItemView(view);
 }
 
 void CMOXCodeReviewListController::UnregisterView(QAbstractItemView* view) {

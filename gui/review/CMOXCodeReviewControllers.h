@@ -79,6 +79,10 @@ public:
     bool IsUnaddressedComment(const QModelIndex& index) const;
 
 private:
+    // A tree view with a new proxy of the kind, which gets the user's id.
+    template <class Proxy>
+    void RegisterTreeView(QAbstractItemView* view);
+    void RegisterItemView(QAbstractItemView* view);
     // One review with its files into the model (or into the view's own
     // list); the review's index, invalid on failure.
     QModelIndex UpdateDataForCodeReview_Private(const CZQString& mainline, uint32_t reviewID, QAbstractItemView* view);

@@ -124,6 +124,20 @@ Item* AppendChildFor(CVRQAbstractModelItem* parent) {
     return new Item(nullptr, parent);
 }
 
+// The owned record becomes a copy of from (made when there is none).
+template <class Record>
+void CopyInto(Record*& owned, const Record& from) {
+    if (!owned) owned = new Record();
+    owned->CopyFrom(from);
+}
+
+// The owned record is replaced by incoming, which the item takes.
+template <class Record>
+void TakeOver(Record*& owned, Record* incoming) {
+    if (incoming != owned) delete owned;
+    owned = incoming;
+}
+
 // Removes and deletes a child, through its model when it has one.
 void DeleteChild(CVRQAbstractModelItem* child) {
     if (!child) return;
@@ -142,6 +156,33 @@ void DeleteChild(CVRQAbstractModelItem* child) {
 
 void NotifyChanged(const CVRQAbstractModelItem* item) {
     if (CMOXCodeReviewListModel* model = ReviewModelOf(item)) model->NotifyItemChanged(item);
+}
+
+// Merges the comments (consumed) into parent's comment children: matched by
+// record id and copied in, unmatched children deleted, the rest added. The
+// number of comments not addressed.
+uint32_t MergeComments(CVRQAbstractModelItem* parent, CMOXCodeReviewCommentList& comments,
+                       CMOXClientCacheManager* cacheManager) {
+    uint32_t unaddressed = 0;
+    for (int row = parent->ChildCount() - 1; row >= 0; --row) {
+        auto* item = dynamic_cast<CMOXCodeReviewCommentModelItem*>(parent->ChildItem(row));
+        if (!item) continue;
+        const CMOXCodeReviewComment* held = item->GetCodeReviewComment();
+        std::unique_ptr<CMOXCodeReviewComment> found(
+            held ? TakeByID<CMOXCodeReviewComment>(comments, held->GetDBRecordID()) : nullptr);
+        if (!found) {
+            DeleteChild(item);
+            continue;
+        }
+        item->CopyDataFromCodeReviewCommentObject(*found, cacheManager);
+        NotifyChanged(item);
+        if (!found->m_addressed) ++unaddressed;
+    }
+    while (CMOXCodeReviewComment* comment = TakeLast<CMOXCodeReviewComment>(comments)) {
+        if (!comment->m_addressed) ++unaddressed;
+        AppendChildFor<CMOXCodeReviewCommentModelItem>(parent)->SetCodeReviewCommentObject(comment, cacheManager);
+    }
+    return unaddressed;
 }
 
 // The item behind an index of the review list model or of a proxy chain over
@@ -259,14 +300,12 @@ CMOXCodeReviewModelItem::~CMOXCodeReviewModelItem() { delete m_review; }
 
 void CMOXCodeReviewModelItem::CopyDataFromCodeReviewObject(const CMOXCodeReview& review,
                                                            CMOXClientCacheManager* cacheManager) {
-    if (!m_review) m_review = new CMOXCodeReview();
-    m_review->CopyFrom(review);
+    CopyInto(m_review, review);
     BuildCachedData(cacheManager);
 }
 
 void CMOXCodeReviewModelItem::SetCodeReviewObject(CMOXCodeReview* review, CMOXClientCacheManager* cacheManager) {
-    if (review != m_review) delete m_review;
-    m_review = review;
+    TakeOver(m_review, review);
     BuildCachedData(cacheManager);
 }
 
@@ -410,15 +449,13 @@ CMOXCodeReviewFileModelItem::~CMOXCodeReviewFileModelItem() { delete m_file; }
 
 void CMOXCodeReviewFileModelItem::CopyDataFromCodeReviewFileObject(const CMOXCodeReviewFile& file,
                                                                    CMOXClientCacheManager* cacheManager) {
-    if (!m_file) m_file = new CMOXCodeReviewFile();
-    m_file->CopyFrom(file);
+    CopyInto(m_file, file);
     BuildCachedData(cacheManager);
 }
 
 void CMOXCodeReviewFileModelItem::SetCodeReviewFileObject(CMOXCodeReviewFile* file,
                                                           CMOXClientCacheManager* cacheManager) {
-    if (file != m_file) delete m_file;
-    m_file = file;
+    TakeOver(m_file, file);
     BuildCachedData(cacheManager);
 }
 
@@ -455,26 +492,7 @@ void CMOXCodeReviewFileModelItem::BuildCachedData(CMOXClientCacheManager* cacheM
 void CMOXCodeReviewFileModelItem::RebuildCommentList(CMOXClientCacheManager* cacheManager) {
     m_unaddressed = 0;
     if (!m_file) return;
-    CMOXCodeReviewCommentList& comments = m_file->m_comments;
-    for (int row = ChildCount() - 1; row >= 0; --row) {
-        auto* item = dynamic_cast<CMOXCodeReviewCommentModelItem*>(ChildItem(row));
-        if (!item) continue;
-        std::unique_ptr<CMOXCodeReviewComment> found(
-            item->GetCodeReviewComment()
-                ? TakeByID<CMOXCodeReviewComment>(comments, item->GetCodeReviewComment()->GetDBRecordID())
-                : nullptr);
-        if (!found) {
-            DeleteChild(item);
-            continue;
-        }
-        item->CopyDataFromCodeReviewCommentObject(*found, cacheManager);
-        NotifyChanged(item);
-        if (!found->m_addressed) ++m_unaddressed;
-    }
-    while (CMOXCodeReviewComment* comment = TakeLast<CMOXCodeReviewComment>(comments)) {
-        if (!comment->m_addressed) ++m_unaddressed;
-        AppendChildFor<CMOXCodeReviewCommentModelItem>(this)->SetCodeReviewCommentObject(comment, cacheManager);
-    }
+    m_unaddressed = MergeComments(this, m_file->m_comments, cacheManager);
     if (ChildCount() == 0) m_icon = g_ppixmapAnnotatePositionMarkerClear;
     else if (m_unaddressed > 0) m_icon = ChildCount() == 1 ? g_ppixmapComment : g_ppixmapCommentMultiple;
     else m_icon = g_ppixmapCommentAddressed;
@@ -586,15 +604,13 @@ CMOXCodeReviewCommentModelItem::~CMOXCodeReviewCommentModelItem() { delete m_com
 
 void CMOXCodeReviewCommentModelItem::CopyDataFromCodeReviewCommentObject(const CMOXCodeReviewComment& comment,
                                                                          CMOXClientCacheManager* cacheManager) {
-    if (!m_comment) m_comment = new CMOXCodeReviewComment();
-    m_comment->CopyFrom(comment);
+    CopyInto(m_comment, comment);
     BuildCachedData(cacheManager);
 }
 
 void CMOXCodeReviewCommentModelItem::SetCodeReviewCommentObject(CMOXCodeReviewComment* comment,
                                                                 CMOXClientCacheManager* cacheManager) {
-    if (comment != m_comment) delete m_comment;
-    m_comment = comment;
+    TakeOver(m_comment, comment);
     BuildCachedData(cacheManager);
 }
 
@@ -767,22 +783,7 @@ CMOXCodeReviewModelItem* CMOXCodeReviewCustomProxyRootModelItem::UpdateCodeRevie
 
 void CMOXCodeReviewCustomProxyRootModelItem::UpdateCodeReviewCommentList(CMOXCodeReviewCommentList& comments,
                                                                          CMOXClientCacheManager* cacheManager) {
-    for (int row = ChildCount() - 1; row >= 0; --row) {
-        auto* item = dynamic_cast<CMOXCodeReviewCommentModelItem*>(ChildItem(row));
-        if (!item) continue;
-        std::unique_ptr<CMOXCodeReviewComment> found(
-            item->GetCodeReviewComment()
-                ? TakeByID<CMOXCodeReviewComment>(comments, item->GetCodeReviewComment()->GetDBRecordID())
-                : nullptr);
-        if (!found) {
-            DeleteChild(item);
-            continue;
-        }
-        item->CopyDataFromCodeReviewCommentObject(*found, cacheManager);
-        NotifyChanged(item);
-    }
-    while (CMOXCodeReviewComment* comment = TakeLast<CMOXCodeReviewComment>(comments))
-        AppendChildFor<CMOXCodeReviewCommentModelItem>(this)->SetCodeReviewCommentObject(comment, cacheManager);
+    MergeComments(this, comments, cacheManager);
 }
 
 // ---- the model ----
