@@ -239,6 +239,26 @@ private slots:
         QVERIFY(s.Controller().IsViewRegistered(&all.view));
     }
 
+    // A review's file list fetches that review; its root is the review.
+    void fileListFetchesItsReview() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const uint32_t id = s.Create("r", {"a.txt", "b.txt"}, {kAnn});
+        CMOXTreeView view(nullptr, false);
+        s.Controller().RegisterViewForCodeReviewFiles(&view);
+        auto* proxy = qobject_cast<CMOXCodeReviewFileListSortFilterProxyModel*>(view.model());
+        proxy->m_mainlineName = kMain;
+        proxy->m_reviewID = id;
+        QVERIFY(s.Controller().RefreshDataForView(&view, false));
+        QCOMPARE(QPersistentModelIndex(proxy->mapToSource(view.rootIndex())),
+                 QPersistentModelIndex(s.Model().FindModelIndexForCodeReview(kMain, id)));
+        QCOMPARE(proxy->rowCount(view.rootIndex()), 2);
+        // An unknown mainline fetches nothing.
+        proxy->m_mainlineName = "Nowhere";
+        QVERIFY(!s.Controller().UpdateDataForView(&view).isValid());
+        s.Controller().UnregisterView(&view);
+    }
+
     // "Find results": the view's own list, and its review refreshes go there.
     void findResultsList() {
         Session s;
