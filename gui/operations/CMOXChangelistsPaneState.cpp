@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
@@ -50,6 +51,14 @@ bool ArrayHas(const CAdvDynamicArray* array, uint32_t value) {
 }
 
 void Append(CAdvDynamicArray* array, uint32_t value) { array->InsertItemsAt(1, 0x7FFFFFFF, &value); }
+
+// The repository a rename or create-repository action names: its name
+// below the action's repository path, one separator between them.
+CZQString RepositoryOfEvent(const CMOXChangelistEvent& event) {
+    CZQString path;
+    GetFullFilePathnameFromDirectoryAndFilename(event.m_repository, event.m_name, path, '/');
+    return path;
+}
 
 bool IsRepositoryRename(const CMOXChangelistEvent& event) {
     const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(&event);
@@ -154,8 +163,7 @@ void CMOXChangelistsPane::slotUpdateButtonEnables() {
                     }
                     case kEventOptionsRename:
                         if (IsRepositoryRename(*event)) {
-                            CZQString path = event->m_repository;
-                            path += event->m_name;
+                            const CZQString path = RepositoryOfEvent(*event);
                             m_buttonHistory->setEnabled(right(path, branch, kViewHistoryCommand));
                         } else {
                             m_buttonGet->setEnabled(right(event->m_repository, branch, kGetFileCommand));
@@ -167,8 +175,7 @@ void CMOXChangelistsPane::slotUpdateButtonEnables() {
                         }
                         break;
                     case kEventOptionsCreateRepository: {
-                        CZQString path = event->m_repository;
-                        path += event->m_name;
+                        const CZQString path = RepositoryOfEvent(*event);
                         m_buttonHistory->setEnabled(right(path, branch, kViewHistoryCommand));
                         break;
                     }

@@ -614,6 +614,25 @@ private slots:
         }
     }
 
+    // A created repository and a renamed one: History on the repository
+    // the action names, nothing of the file commands.
+    void repositoryActions() {
+        Session s({"repo Main/old", "changelist Main Main ann pending 1600000000 Repos",
+                   "changelistaction createrepo Main/made", "changelistaction rename Main/old repo"});
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        QTreeWidgetItem* repos = Row(*pane, "Repos");
+        QVERIFY(repos && repos->childCount() == 2);
+        for (int i = 0; i < 2; ++i) {
+            pane->GetTreeWidget()->clearSelection();
+            repos->child(i)->setSelected(true);
+            QVERIFY2(pane->m_buttonHistory->isEnabled(), qPrintable(repos->child(i)->text(0)));
+            for (QPushButton* button : {pane->m_buttonGet, pane->m_buttonViewFile, pane->m_buttonDifferences,
+                                        pane->m_buttonMerge, pane->m_buttonLabel, pane->m_buttonAttachToDefect})
+                QVERIFY(!button->isEnabled());
+        }
+    }
+
     // Another user's pending changelist: Commit stays disabled, and its
     // check-in offers neither Differences, Merge nor Edit File.
     void anotherUsersPendingChangelist() {
