@@ -462,6 +462,9 @@ public slots:
     // Differences: with the repository tree focused, the comparison of the
     // selected repository's working directory.
     void slotactionDifferences();
+    // Set Working Directory: the dialog for the selected repository, with
+    // this computer's mappings of it and of its parent.
+    void slotactionSetWorkingDir();
     void slotDoDragAndDropAddFiles();
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.
@@ -473,6 +476,8 @@ private:
     // The comparison dialog for the view's selected branch and repository,
     // and the refreshes after it.
     void OpenWorkingDirDifferences(CMOXSourceView& view);
+    // The dialog of slotactionSetWorkingDir; true when it was accepted.
+    bool OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mainline);
 
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;

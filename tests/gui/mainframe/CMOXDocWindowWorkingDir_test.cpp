@@ -1,0 +1,81 @@
+// The main window's Set Working Directory command through the devserver: it
+// opens the dialog for the repository selected in the source view, with its
+// working directory and the parent's inherit rule, and an accepted dialog
+// sets the folder on the server.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+class CMOXDocWindowWorkingDirTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theCommandSetsTheSelectedRepositorysFolder() {
+        tmoxtest::TempDir work, other;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 a", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        window.GetSourceViewDefaults().defaultBranch = "Demo";
+        window.show();
+        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        QVERIFY(view);
+        view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"),
+                                  20000);
+        QStringList opened;
+        const QString folder = QString::fromStdString(other.path());
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* set = qobject_cast<CMOXSetWorkingDirectoryDlg*>(dialog);
+            if (!set) {
+                opened << QString::fromUtf8(dialog->metaObject()->className());
+                return;
+            }
+            opened << set->m_editBranch->text() + " " + set->m_editRepository->text() + " inherit " +
+                          (set->m_checkInherit->isEnabled() ? "allowed" : "not allowed") + " get " +
+                          (set->m_checkGetFiles->isHidden() ? "hidden" : "offered");
+            if (set->m_checkInherit->isChecked()) set->m_checkInherit->click();
+            set->m_editWorkingDir->setText(folder);
+            set->m_buttonOK->click();
+        });
+        QVERIFY(window.GetActions().actionSetWorkingDir);
+        window.activateWindow();
+        window.GetActions().actionSetWorkingDir->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"Demo Demo/src inherit allowed get offered"});
+        QVERIFY(window.IsRefreshAllowed());
+        CMOXFileList* raw = nullptr;
+        window.Comms()->GetFile("Demo/src", "Demo", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0);
+        std::unique_ptr<CMOXFileList> list(raw);
+        const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+        QVERIFY(entry && entry->GetCheckoutWorkDir());
+        QCOMPARE(ToQString(*entry->GetCheckoutWorkDir()), folder);
+        QCOMPARE(answers.messages(), QStringList());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowWorkingDirTest)
+#include "CMOXDocWindowWorkingDir_test.moc"
