@@ -35,18 +35,8 @@ private slots:
                  server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
-        {
-            mainwintest::ModalAnswerer login;
-            QVERIFY(window.InitAfterShow());
-        }
-        QVERIFY(window.IsLoggedIn());
-        window.GetSourceViewDefaults().defaultBranch = "Demo";
-        window.show();
-        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
         QVERIFY(view);
-        view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"),
-                                  20000);
         QStringList opened;
         const QString folder = QString::fromStdString(other.path());
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {

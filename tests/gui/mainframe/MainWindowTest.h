@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "foundation/text/CZQString.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/VRConnectionInfo.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
@@ -113,5 +117,24 @@ private:
     QStringList m_messages;
     int m_seen = 0;
 };
+
+// The window, made after SaveServer with demo's login, logged in and shown,
+// with a new source view of branch Demo whose repository tree has
+// repository selected; the view, or null when any step fails.
+inline CMOXSourceView* LogInWithSourceViewAt(CMOXDocWindow& window, const char* repository) {
+    {
+        ModalAnswerer login;
+        if (!window.InitAfterShow() || !window.IsLoggedIn()) return nullptr;
+    }
+    window.GetSourceViewDefaults().defaultBranch = "Demo";
+    window.show();
+    CMOXSourceView* view = window.ViewMOXSource(false, false);
+    if (!view) return nullptr;
+    view->SetDefaultRepositorySelection(CZQString(repository), true);
+    const QString wanted = QString::fromUtf8(repository);
+    return QTest::qWaitFor([&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == wanted; }, 20000)
+               ? view
+               : nullptr;
+}
 
 }  // namespace mainwintest

@@ -57,14 +57,6 @@ std::vector<std::string> Seed() {
             "label Gamma Main/sub/a.txt 1"};
 }
 
-// Logged in, with the branch tree loaded as the dialogs look branches up.
-bool LogIn(Session& s) {
-    if (!s.ok || !tmoxqtest::LogInToDevServer(s.doc, s.server)) return false;
-    s.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-    s.doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
-    s.doc.ClientCache()->GetModelManager().RefreshAllBranches();
-    return true;
-}
 
 QStringList RowTexts(const CMOXLabelSearchDlg& dialog) {
     QStringList texts;
@@ -143,7 +135,7 @@ private slots:
     // to the end.
     void rulesBuiltAndShown() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXLabelSearchDlg dialog(&s.doc, nullptr, "Main");
         CheckRow(dialog, CMOXLabelSearchDlg::kRowFileName, {TextRule("*.c", false)});
         QCOMPARE(RowTexts(dialog)[1], QString("-filename [does] [match] [expression]"));
@@ -200,7 +192,7 @@ private slots:
     // unchecking falls back to all branches and repositories.
     void presetPlaces() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         struct Row {
             uint32_t branch;
             const char* repository;
@@ -238,7 +230,7 @@ private slots:
     // disabled, the picked branch and repository become the rule.
     void branchThroughPicker() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXLabelSearchDlg dialog(&s.doc, nullptr, "Main");
         bool includeAllOff = false;
         CheckRow(dialog, CMOXLabelSearchDlg::kRowBranchRepo,
@@ -265,7 +257,7 @@ private slots:
     // and hands back the labels found and a copy of the rules.
     void searchSendsAndHandsBack() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXLabelSearchDlg dialog(&s.doc, nullptr, "Main");
         CheckRow(dialog, CMOXLabelSearchDlg::kRowFileName, {TextRule("a.txt", true)});
         CheckRow(dialog, CMOXLabelSearchDlg::kRowVersion, {VersionRule("2", 0)});
@@ -298,7 +290,7 @@ private slots:
     // same and hands back no labels.
     void failedSearch() {
         Session s(Seed(), false, {"--fault", "error-type=1750"});
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXLabelSearchDlg dialog(&s.doc, nullptr, "Main");
         Driver driver({});
         const QStringList shown = driver.Run([&] { dialog.accept(); });
@@ -318,7 +310,7 @@ private slots:
     // preset next time; a cancelled search keeps the previous filter.
     void labelsDialogSearchForFile() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXLabelsDlg labels(&s.doc, nullptr, false, "Main", "Main", false, false);
         labels.slotRefreshLabelList();
         QCOMPARE(labels.m_treewidgetLabels->topLevelItemCount(), 3);
@@ -384,7 +376,7 @@ private slots:
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXLabelSearchDlg dialog(&s.doc, nullptr, "Main");
         std::unique_ptr<CMOXRuleList> rules(RulesWithPlace(0, "Main/sub", true));
         auto* name = new CMOXTextRule(4);

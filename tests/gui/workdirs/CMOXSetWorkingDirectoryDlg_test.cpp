@@ -42,13 +42,6 @@ std::vector<std::string> Seed() {
     return {"file Main/a.txt text 1 0 a", "repo Main/sub", "file Main/sub/s.txt text 1 0 s", "mainline Other MID-2", "file Other/x.txt text 1 0 x"};
 }
 
-bool LogIn(Session& s) {
-    if (!s.ok || !tmoxqtest::LogInToDevServer(s.doc, s.server)) return false;
-    s.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-    s.doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
-    s.doc.ClientCache()->GetModelManager().RefreshAllBranches();
-    return true;
-}
 
 // The repository's working directory as the server reports it.
 std::string ServerWorkDir(Session& s, const char* repository, const char* file) {
@@ -123,7 +116,7 @@ private slots:
     void setNewFolder() {
         for (bool getFiles : {false, true}) {
             Session s(Seed());
-            QVERIFY(LogIn(s));
+            QVERIFY(s.LogInWithBranches());
             const std::string folder = s.outside.path() + "/other";
             CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
                                               nullptr, true);
@@ -141,7 +134,7 @@ private slots:
     // clearing the field.
     void changeAndRemove() {
         Session s(Seed(), true);
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         const std::string folder = s.outside.path();
         // The server records the mappings it is sent on its own computer.
         char host[256] = {};
@@ -168,7 +161,7 @@ private slots:
     // so the repository follows its parent.
     void inherit() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         const std::string expected = s.work.path() + "/sub";
         CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main/sub", CZQString(), true, true,
                                           s.work.path().c_str(), nullptr, nullptr, false);
@@ -188,7 +181,7 @@ private slots:
     // nothing set.
     void refusalsAndFailures() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXSetWorkingDirectoryDlg empty(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
                                          nullptr, false);
         Driver driver({});
@@ -212,7 +205,7 @@ private slots:
     // an accepted dialog the new folder and the file's entry.
     void workingDirForFile() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CZQString folder;
         CMOXFileListObj file;
         QCOMPARE(int(s.doc.GetWorkingDirForFile("Main", "Main", "a.txt", true, nullptr, folder, &file)), 0);
@@ -257,7 +250,7 @@ private slots:
     // The check-out computer: empty counts as this one, another does not.
     void checkedOutOnThisMachine() {
         Session s(Seed());
-        QVERIFY(LogIn(s));
+        QVERIFY(s.LogInWithBranches());
         CMOXFileListObj file;
         QVERIFY(!s.doc.IsFileCheckedOutOnThisMachine(&file));
         file.m_flags = CMOXFileListObj::kFlagCheckedOut;

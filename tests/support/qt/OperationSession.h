@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -67,6 +70,15 @@ struct OperationSession {
         }
         ok = server.Start(args);
         if (ok) ok = PointAtDevServer(doc, server) == 0;
+    }
+    // Logged in, the asynchronous service told, and the branch tree loaded
+    // at once, as dialogs that look branches or repositories up need it.
+    bool LogInWithBranches() {
+        if (!ok || !LogInToDevServer(doc, server)) return false;
+        doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        doc.ClientCache()->GetModelManager().RefreshAllBranches();
+        return true;
     }
     CMOXGetOptions GetOptions() const {
         CMOXGetOptions options;
