@@ -181,6 +181,15 @@ CMOXExpandedZQRecordWithConfig* CMOXExpandedZQRecordWithConfigList::GetZQRecordW
     return index >= 1 && index <= m_records.size() ? m_records[index - 1].get() : nullptr;
 }
 
+bool CMOXExpandedZQRecordWithConfigList::RemoveZQRecord(const CMOXExpandedZQRecordWithConfig* record) {
+    for (auto it = m_records.begin(); it != m_records.end(); ++it)
+        if (it->get() == record) {
+            m_records.erase(it);
+            return true;
+        }
+    return false;
+}
+
 void CMOXExpandedZQRecordWithConfigList::StealZQRecordsFromList(CMOXExpandedZQRecordWithConfigList& other) {
     if (&other == this) return;
     for (size_t i = other.m_records.size(); i-- > 0;) {

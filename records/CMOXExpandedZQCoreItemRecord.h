@@ -107,6 +107,8 @@ public:
                                                  uint32_t recordID) const;
     // Null outside the list.
     CMOXExpandedZQRecordWithConfig* GetZQRecordWithConfig(uint32_t index) const;
+    // Removes and deletes that record; false when the list does not hold it.
+    bool RemoveZQRecord(const CMOXExpandedZQRecordWithConfig* record);
     // Takes over other's records, from its last to its first: one this list
     // already holds (same connection, item type and record id) stays in
     // other, every other one moves here (appended).

@@ -20,6 +20,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -148,6 +149,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
     CMOXLabelsDlg::RegisterAsLabelSelector();
     CMOXChangelistsDlg::RegisterAsChangelistsViewer();
+    CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

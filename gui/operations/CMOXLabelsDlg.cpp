@@ -18,6 +18,7 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -29,8 +30,10 @@
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelDiffDlg.h"
 #include "gui/operations/CMOXLabelSearchDlg.h"
+#include "gui/operations/CMOXSelectLabelFileListDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXRule.h"
 #include "records/MOXCmdStatus.h"
@@ -344,10 +347,8 @@ void CMOXLabelsDlg::slotUpdateButtonEnables() {
     EnableCommand(m_buttonToggleHidden, a.actionLabelsToggleHidden, n >= 1 && manage);
     m_buttonSelect->setEnabled(n == 1);
     // Their dialogs are not part of this client yet.
-    for (QPushButton* button : {m_buttonView, m_buttonEdit, m_buttonAttach, m_buttonAddToCodeReview})
-        button->setEnabled(false);
-    for (QAction* entry :
-         {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsAttach, a.actionLabelsAddToCodeReview})
+    for (QPushButton* button : {m_buttonView, m_buttonEdit, m_buttonAddToCodeReview}) button->setEnabled(false);
+    for (QAction* entry : {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsAddToCodeReview})
         if (entry) entry->setEnabled(false);
 }
 
@@ -579,7 +580,34 @@ void CMOXLabelsDlg::slotDiffLabels() {
     dialog.exec();
 }
 
-void CMOXLabelsDlg::slotAttachLabel() {}
+void CMOXLabelsDlg::slotAttachLabel() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->selectedItems();
+    const CMOXEnhancedLabel* label = selected.size() == 1 ? LabelOf(selected.first()) : nullptr;
+    if (!label) {
+        VRMessageBox(CZQString("You must select one label."), this, QMessageBox::NoIcon);
+        return;
+    }
+    CMOXEnhancedLabelFileList files;
+    CMOXSelectLabelFileListDlg picker(doc, this, label, files, CMOXSelectLabelFileListDlg::kPurposeAttach);
+    if (picker.exec() != QDialog::Accepted || files.GetCount() == 0) return;
+    CMOXAttachActionList attaches;
+    CMOXFixDefectActionList fixes;
+    CMOXExternalIssueAttachmentList external;
+    CMOXAttachRequest request;
+    request.doc = doc;
+    request.parent = this;
+    request.labelledFiles = &files;
+    request.attachActions = &attaches;
+    request.fixActions = &fixes;
+    request.externalAttachments = &external;
+    if (CMOXOperationDialogs::Attach(request) != CMOXAttachOutcome::kAccepted) return;
+    CVRChangeCursor wait(Qt::WaitCursor);
+    if (attaches.GetCount() > 0 || fixes.GetCount() > 0) doc->ProcessPendingAttachments(this, attaches, fixes, 0);
+    if (external.GetCount() > 0)
+        doc->ProcessExternalIssueAttachments(&external, label->m_mainline, this, 0xFFFFFFFFu, 1);
+}
 
 void CMOXLabelsDlg::slotAddToCodeReview() {}
 

@@ -28,9 +28,11 @@
 #include "records/CRepositoryObj.h"
 
 class CMOXChangelist;
+class CMOXChangelistEventList;
 class CMOXChangelistList;
 class CMOXClientDoc;
 class CMOXCodeReviewList;
+class CMOXEnhancedLabelFileList;
 class CMOXEnhancedLabelList;
 class CMOXExternalIssueAttachmentList;
 class CMOXFileList;
@@ -112,6 +114,12 @@ struct CMOXAttachRequest {
     CMOXFixDefectActionList* fixActions = nullptr;
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
     CZQString cancelText;  // "Cancel Add", "Cancel Check In"
+    // Other subjects than files: a changelist (with the text its attach
+    // actions carry), changelist events, or labelled file versions.
+    const CMOXChangelist* changelist = nullptr;
+    CZQString changelistText;
+    const CMOXChangelistEventList* events = nullptr;
+    const CMOXEnhancedLabelFileList* labelledFiles = nullptr;
 };
 enum class CMOXAttachOutcome { kAccepted, kRejected, kCancelOperation };
 using CMOXAttachOpener = std::function<CMOXAttachOutcome(const CMOXAttachRequest&)>;

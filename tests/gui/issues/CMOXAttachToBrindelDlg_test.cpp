@@ -1,0 +1,329 @@
+// The attach dialog through the devserver: the repository settings check
+// (conflicts refused before the dialog shows, disabled and bound
+// connections), the item browser opened when nothing is pending, the
+// attach actions OK makes for files and labelled files, required types
+// enforced at OK, removal, a fix event entered on a defect, and one picture.
+#include <QtTest>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Dialog = CMOXAttachToBrindelDlg;
+
+std::vector<std::string> Seed(const std::vector<std::string>& more = {}) {
+    std::vector<std::string> lines = {"mainline Main", "file Main/A/a.txt text 1 1000 one\\n", "file Main/A/b.txt text 1 1000 two\\n",
+                                      "file Main/B/c.txt text 1 1000 three\\n",
+                                      "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High",
+                                      "trackeritem dfct 202 11 0 ann.tracker - Slow start|11|Low",
+                                      "trackeritem tstc 205 5 0 ann.tracker - Save twice|5|A"};
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+struct Session {
+    tmoxtest::DevServer server;
+    CMOXClientDoc doc;
+    bool ok = false;
+    explicit Session(const std::vector<std::string>& lines) {
+        std::vector<std::string> args = {"--user", "ann:pw"};
+        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        ok = server.Start(args) && tmoxqtest::LogInToDevServer(doc, server);
+        if (ok) doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+    }
+};
+
+CMOXFileListObj* File(const char* repository, const char* name) {
+    auto* file = new CMOXFileListObj();
+    file->m_repositoryPath = repository;
+    file->m_name = name;
+    file->m_version = "1";
+    return file;
+}
+
+struct Lists {
+    CMOXAttachActionList attaches;
+    CMOXFixDefectActionList fixes;
+    CMOXExternalIssueAttachmentList external;
+};
+
+// Picks the defects with these numbers in the browser and attaches them.
+tmoxqtest::Step PickDefects(const QStringList& numbers) {
+    return tmoxqtest::On<CMOXBrindelBrowser>([numbers](CMOXBrindelBrowser& browser) {
+        QTreeWidget* tree = browser.m_treewidgetDefects;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (numbers.contains(tree->topLevelItem(i)->text(0))) tree->topLevelItem(i)->setSelected(true);
+        browser.accept();
+        if (browser.isVisible()) browser.reject();
+    });
+}
+
+// Runs exec with the steps; the boxes' texts and the result.
+QStringList Run(Dialog& dialog, std::deque<tmoxqtest::Step> steps, int& result) {
+    tmoxqtest::Driver driver(std::move(steps));
+    return driver.Run([&] { result = dialog.exec(); });
+}
+
+QStringList ItemTexts(const QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* container = tree->topLevelItem(i);
+        for (int c = 0; c < container->childCount(); ++c)
+            texts << container->text(0) + QStringLiteral(">") + container->child(c)->text(0) + QStringLiteral("|") +
+                         container->child(c)->text(1) + QStringLiteral("|") + container->child(c)->text(2);
+    }
+    return texts;
+}
+
+QStringList ActionTexts(const CMOXAttachActionList& list) {
+    QStringList texts;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXAttachAction* a = list.GetAttachAction(i);
+        texts << ToQString(a->m_qualifiedFileName) + QStringLiteral(" v") + QString::number(a->m_version) +
+                     QStringLiteral(" #") + QString::number(a->m_itemNumber);
+    }
+    return texts;
+}
+
+}  // namespace
+
+class CMOXAttachToBrindelDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Dialog::SetFixEventEditor({}); }
+
+    // Settings of the files' repositories that make attaching impossible are
+    // refused before anything shows; settings that agree open the browser.
+    void settingsCheck() {
+        struct Row {
+            const char* name;
+            std::vector<std::string> settings;
+            bool refused;
+        };
+        const Row rows[] = {
+            {"no settings", {}, false},
+            {"required in one, disabled in the other",
+             {"integration Main/A override 3 1 1", "integration Main/B override 2 1 1"}, true},
+            {"bound to two connections",
+             {"integration Main/A fixed 1 1 1 Main Tracker", "integration Main/B fixed 1 1 1 Other Tracker"}, true},
+            {"bound to one connection in both",
+             {"integration Main/A fixed 1 1 1 Main Tracker", "integration Main/B fixed 1 1 1 Main Tracker"}, false},
+        };
+        for (const Row& row : rows) {
+            Session s(Seed(row.settings));
+            QVERIFY2(s.ok, row.name);
+            CMOXFileList files;
+            files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+            files.AddMOXFileListObjToList(File("Main/B", "c.txt"), false, false);
+            Lists lists;
+            bool browserShown = false, cannot = false, mayChange = true;
+            QString connection;
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXBrindelBrowser>([&](CMOXBrindelBrowser& b) {
+                browserShown = true;
+                b.reject();
+            })});
+            const QStringList boxes = driver.Run([&] {
+                Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+                cannot = dialog.CannotAttach();
+                connection = ToQString(dialog.GetDefaultConnection());
+                mayChange = dialog.ConnectionMayChange();
+                result = dialog.exec();
+            });
+            QCOMPARE(result, 0);
+            QCOMPARE(cannot, row.refused);
+            QCOMPARE(browserShown, !row.refused);
+            if (row.refused)
+                QCOMPARE(boxes, QStringList{"You cannot attach files because the selected files have conflicting "
+                                            "Pelcor ALM integration settings."});
+            if (std::string(row.name) == "bound to one connection in both") {
+                QCOMPARE(connection, QStringLiteral("Main Tracker"));
+                QVERIFY(!mayChange);
+            }
+        }
+    }
+
+    // A repository that disables every type: its files are left out after
+    // the user agrees; all of them left out refuses.
+    void disabledRepositoryFilesLeftOut() {
+        Session s(Seed({"integration Main/B override 2 2 2"}));
+        QVERIFY(s.ok);
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+        files.AddMOXFileListObjToList(File("Main/B", "c.txt"), false, false);
+        Lists lists;
+        QStringList boxes;
+        int result = -1;
+        {
+            tmoxqtest::Driver driver({tmoxqtest::Answer("OK")});
+            boxes = driver.Run([&] {
+                Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+                QCOMPARE(dialog.FilesTakenOut().size(), size_t(1));
+                QVERIFY(!dialog.CannotAttach());
+                tmoxqtest::Driver inner({PickDefects({"10"}), tmoxqtest::On<Dialog>([](Dialog& d) { d.accept(); })});
+                inner.Run([&] { result = dialog.exec(); });
+            });
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().startsWith("You cannot attach the following files because attaching to Pelcor ALM is "
+                                         "disabled in the repository settings.\n\tMain/B/c.txt\n"));
+        QCOMPARE(result, 1);
+        QCOMPARE(ActionTexts(lists.attaches), QStringList{"Main::Main/A/a.txt v1 #10"});
+        QCOMPARE(files.GetCount(), 2u);
+
+        CMOXFileList onlyB;
+        onlyB.AddMOXFileListObjToList(File("Main/B", "c.txt"), false, false);
+        tmoxqtest::Driver none({});
+        const QStringList refused = none.Run([&] {
+            Dialog dialog(&s.doc, nullptr, "Main", &onlyB, lists.attaches, lists.fixes, lists.external);
+            QVERIFY(dialog.CannotAttach());
+        });
+        QCOMPARE(refused, QStringList{"You cannot attach the selected files because attaching to Pelcor ALM is "
+                                      "disabled in the repository settings."});
+    }
+
+    // Nothing pending opens the browser; the chosen defects become one
+    // attach action per file with the item's comment, shown in the tree.
+    void filesAttachedThroughBrowser() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+        files.AddMOXFileListObjToList(File("Main/A", "b.txt"), false, false);
+        Lists lists;
+        Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+        QStringList rows;
+        int result = -1;
+        Run(dialog,
+            {PickDefects({"10", "11"}), tmoxqtest::On<Dialog>([&](Dialog& d) {
+                 rows = ItemTexts(d.m_treewidgetPendingAttachments);
+                 if (const char* dir = std::getenv("TMOX_SCREENSHOT_DIR"))
+                     d.grab().save(QDir(dir).filePath(QStringLiteral("attach-to-brindel.png")));
+                 d.accept();
+             })},
+            result);
+        QCOMPARE(result, 1);
+        QCOMPARE(rows, (QStringList{"Issues>Issue #10|Main Tracker|", "Issues>Issue #11|Main Tracker|"}));
+        QCOMPARE(ActionTexts(lists.attaches),
+                 (QStringList{"Main::Main/A/a.txt v1 #11", "Main::Main/A/b.txt v1 #11", "Main::Main/A/a.txt v1 #10",
+                              "Main::Main/A/b.txt v1 #10"}));
+        QCOMPARE(ToQString(lists.attaches.GetAttachAction(3)->m_comment),
+                 QStringLiteral("Issue Summary: Crash on save;\nIssue Description: About Crash on save"));
+
+        // Opened again on those actions: the items come back from the server
+        // and nothing new is made; removing one drops its actions.
+        Dialog again(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+        QCOMPARE(ItemTexts(again.m_treewidgetPendingAttachments).size(), 2);
+        QTreeWidgetItem* container = again.m_treewidgetPendingAttachments->topLevelItem(0);
+        container->child(0)->setSelected(true);
+        QVERIFY(again.m_buttonRemove->isEnabled());
+        again.slotRemovePendingAttachments();
+        QCOMPARE(lists.attaches.GetCount(), 2u);
+        container = again.m_treewidgetPendingAttachments->topLevelItem(0);
+        container->setSelected(true);
+        QVERIFY(!again.m_buttonView->isEnabled());
+        again.slotRemovePendingAttachments();
+        QCOMPARE(again.m_treewidgetPendingAttachments->topLevelItemCount(), 0);
+        QCOMPARE(lists.attaches.GetCount(), 0u);
+    }
+
+    // A required type without a pending item keeps the dialog open with the
+    // warning; the labelled files subject never demands one.
+    void requiredTypesAtOK() {
+        Session s(Seed({"integration Main/A override 1 3 3"}));
+        QVERIFY(s.ok);
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+        Lists lists;
+        Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+        QVERIFY(dialog.IsAttachToRequirementRequired() && dialog.IsAttachToTestCaseRequired());
+        bool stayedOpen = false;
+        int result = -1;
+        const QStringList boxes = Run(dialog,
+                                      {PickDefects({"10"}), tmoxqtest::On<Dialog>([&](Dialog& d) {
+                                           d.accept();
+                                           stayedOpen = d.isVisible();
+                                           d.reject();
+                                       })},
+                                      result);
+        QVERIFY(stayedOpen);
+        QCOMPARE(result, 0);
+        QCOMPARE(boxes, QStringList{"You must attach the files to a test case and requirement before continuing. "
+                                    "Attaching to test cases and requirements is required for this operation."});
+        QCOMPARE(lists.attaches.GetCount(), 0u);
+
+        CMOXEnhancedLabelFileList labelled;
+        auto* file = new CMOXEnhancedLabelFile();
+        file->m_branch = "Main";
+        file->m_repository = "Main/A";
+        file->m_fileName = "a.txt";
+        file->m_version = 1;
+        labelled.AddMOXLabelFileToList(file, false);
+        Dialog label(&s.doc, nullptr, &labelled, lists.attaches, lists.fixes, lists.external);
+        QCOMPARE(label.m_editFiles->text(), QStringLiteral("Main/A/a.txt"));
+        Run(label, {PickDefects({"10"}), tmoxqtest::On<Dialog>([](Dialog& d) { d.accept(); })}, result);
+        QCOMPARE(result, 1);
+        QCOMPARE(ActionTexts(lists.attaches), QStringList{"Main::Main/A/a.txt v1 #10"});
+    }
+
+    // Fix on a selected defect: the server's checks pass, the editor gets
+    // the connection's event, and each defect gets its own fix action.
+    void fixEventOnDefects() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+        Lists lists;
+        int edits = 0;
+        Dialog::SetFixEventEditor([&](CMOXClientDoc*, QWidget*, CMOXZQProEventWithDisplayInfoPlus& info,
+                                      CMOXFixDefectAction& action, const CMOXFixDefectAllowed& allowed) {
+            ++edits;
+            action.m_event->m_eventText = "Fixed it";
+            return info.m_event != nullptr && allowed.m_allowed;
+        });
+        Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+        QStringList rows;
+        int result = -1;
+        Run(dialog,
+            {PickDefects({"10", "11"}), tmoxqtest::On<Dialog>([&](Dialog& d) {
+                 QVERIFY(d.m_buttonEnterEvent->isEnabled());
+                 d.slotEnterEventData();
+                 rows = ItemTexts(d.m_treewidgetPendingAttachments);
+                 d.accept();
+             })},
+            result);
+        QCOMPARE(result, 1);
+        QCOMPARE(edits, 1);
+        QCOMPARE(lists.fixes.GetCount(), 2u);
+        QCOMPARE(ToQString(lists.fixes.GetFixDefectAction(1)->m_event->m_eventText), QStringLiteral("Fixed it"));
+        QVERIFY(rows.first().endsWith("|Fix"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAttachToBrindelDlgTest)
+#include "CMOXAttachToBrindelDlg_test.moc"
