@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <functional>
 #include <memory>
@@ -20,13 +21,18 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/OperationSession.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -291,6 +297,53 @@ private slots:
         QCOMPARE(ActionTexts(lists.attaches), QStringList{"Main::Main/A/a.txt v1 #10"});
     }
 
+    // Changelist events: the files of their add and check-in events, each
+    // action naming its event; the changelist: one changelist attach.
+    void changelistSubjects() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        CMOXChangelist changelist;
+        changelist.SetDBRecordID(42);
+        changelist.m_name = "fixes";
+        changelist.m_branch = "Main";
+        const struct {
+            int16_t type;
+            const char* repository;
+            const char* name;
+            uint32_t id;
+        } events[] = {{5, "Main/A", "a.txt", 7}, {2, "Main/A", "gone.txt", 8}, {1, "Main/B", "c.txt", 9}};
+        for (const auto& e : events) {
+            CMOXChangelistEvent* event = CMOXChangelistEvent::ConstuctChangelistEventOfType(e.type);
+            QVERIFY(event);
+            event->m_branch = "Main";
+            event->m_repository = e.repository;
+            event->m_name = e.name;
+            event->m_version = "2";
+            event->m_eventID = e.id;
+            changelist.AddEventToList(event);
+        }
+        Lists lists;
+        Dialog byEvents(&s.doc, nullptr, &changelist.m_events, lists.attaches, lists.fixes, lists.external);
+        QCOMPARE(byEvents.m_editBranch->text(), QStringLiteral("Main"));
+        QCOMPARE(byEvents.m_editFiles->text(), QStringLiteral("a.txt, c.txt"));
+        int result = -1;
+        Run(byEvents, {PickDefects({"10"}), tmoxqtest::On<Dialog>([](Dialog& d) { d.accept(); })}, result);
+        QCOMPARE(result, 1);
+        QCOMPARE(ActionTexts(lists.attaches), (QStringList{"Main::Main/A/a.txt v2 #10", "Main::Main/B/c.txt v2 #10"}));
+        QCOMPARE(lists.attaches.GetAttachAction(2)->m_eventID, 9u);
+
+        Lists whole;
+        Dialog byChangelist(&s.doc, nullptr, "Main", &changelist, whole.attaches, whole.fixes, whole.external);
+        QCOMPARE(byChangelist.m_editFiles->text(), QStringLiteral("fixes"));
+        Run(byChangelist, {PickDefects({"11"}), tmoxqtest::On<Dialog>([](Dialog& d) { d.accept(); })}, result);
+        QCOMPARE(result, 1);
+        QCOMPARE(whole.attaches.GetCount(), 1u);
+        const CMOXAttachAction* action = whole.attaches.GetAttachAction(1);
+        QVERIFY(action->m_changelistAttach);
+        QCOMPARE(action->m_changelistID, 42u);
+        QCOMPARE(action->m_itemNumber, 11);
+    }
+
     // Fix on a selected defect: the server's checks pass, the editor gets
     // the connection's event, and each defect gets its own fix action.
     void fixEventOnDefects() {
@@ -325,5 +378,63 @@ private slots:
     }
 };
 
+// The check-in dialog's Attach opens the dialog through the registered
+// opener; the check-in then sends its attach actions, so the server links
+// the new version to the defect. Cancel Check In ends the check-in.
+class CMOXAttachToBrindelDlgCheckInTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CMOXAttachToBrindelDlg::RegisterAsAttachOpener(); }
+    void cleanup() { CMOXOperationDialogs::SetAttachOpener({}); }
+
+    void checkInSendsTheAttachActions() {
+        for (bool cancelOperation : {false, true}) {
+            tmoxqtest::OperationSession s({"file Main/a.txt text 1 1000 one\\n",
+                                           "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+            CMOXFileListObj* item = tmoxqtest::FileItem("a.txt", kMOXFileTypeText);
+            item->m_checkedOutBy = "ann";
+            list->AddMOXFileListObjToList(item, false, false);
+            dialog.SetFilesToCheckin(list.get());
+            list->EmptyListAndDeleteContents();
+            QString cancelText;
+            int result = -1;
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CMOXCheckInDlg>([](CMOXCheckInDlg& d) {
+                     d.m_editComments->setPlainText("work");
+                     d.m_buttonIntegrateWithZQ->click();
+                     if (d.isVisible()) d.m_buttonOK->click();
+                     if (d.isVisible()) d.reject();
+                 }),
+                 PickDefects({"10"}), tmoxqtest::On<Dialog>([&](Dialog& d) {
+                     cancelText = d.m_buttonCancelOperation->isVisible() ? d.m_buttonCancelOperation->text() : "";
+                     if (cancelOperation)
+                         d.m_buttonCancelOperation->click();
+                     else
+                         d.accept();
+                 })});
+            const QStringList shown = driver.Run([&] { result = dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(cancelText, QStringLiteral("Cancel Check In"));
+            QCOMPARE(result, cancelOperation ? 0 : 1);
+            CZQStringList* items = nullptr;
+            CAdvDynamicArray* ids = nullptr;
+            s.doc.Comms()->GetZQCoreItemListForBranch("Main", "Main", Dialog::kTypeDefect, items, ids, 0);
+            std::unique_ptr<CZQStringList> ownedItems(items);
+            std::unique_ptr<CAdvDynamicArray> ownedIds(ids);
+            QCOMPARE(ownedIds ? ownedIds->GetCount() : 0u, cancelOperation ? 0u : 1u);
+        }
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXAttachToBrindelDlgTest)
+TMOX_QTEST_CLASS(CMOXAttachToBrindelDlgCheckInTest)
 #include "CMOXAttachToBrindelDlg_test.moc"
