@@ -5,8 +5,10 @@
 // "Dana" 4. A list request passes the reviews that pass every rule of its
 // filter: status lists, user rules on authors (field 5), reviewers (6) and
 // the reviewers still to complete a file (8) (a rule on every user does not
-// restrict), and AND or OR groups, negated or not. Adding files also runs inside bundles; a version already in the
-// review answers 57.
+// restrict), AND or OR groups, negated or not, and the rules of the reviews
+// of one file (its branch file, field 14, and version, field 10). Adding and
+// deleting files also run inside bundles; a version already in the review
+// answers 57.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,9 @@ namespace {
 
 constexpr uint8_t kNotFound = kCmdStatusRecordNotFound;
 constexpr uint8_t kAlreadyInReview = 57;
+// The rule fields of the reviews of one file: its branch file and version.
+constexpr uint32_t kFieldBranchFiles = 14;
+constexpr uint32_t kFieldVersion = 10;
 
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
@@ -235,9 +240,22 @@ bool RulePasses(const Review& r, const CMOXRule* rule, const std::string& asking
     if (const auto* group = dynamic_cast<const CMOXAdvancedListRule*>(rule)) return GroupPasses(r, *group, asking);
     if (const auto* ids = dynamic_cast<const CMOXRecordIDListRule*>(rule)) {
         const std::vector<uint32_t> v = Values(ids->m_ids);
-        const bool in = ids->m_allItems ||
-                        std::find(v.begin(), v.end(), static_cast<uint32_t>(r.record.m_status)) != v.end();
+        bool in = ids->m_allItems != 0;
+        // A list of branch files (the reviews of one file); else of statuses.
+        if (rule->m_fieldID == kFieldBranchFiles)
+            for (const ReviewFile& f : r.files) in = in || std::find(v.begin(), v.end(), f.branchFile) != v.end();
+        else
+            in = in || std::find(v.begin(), v.end(), static_cast<uint32_t>(r.record.m_status)) != v.end();
         return in == (ids->m_modifier != 1);
+    }
+    // A version (of the reviews of one file): a file of the review holds it.
+    const auto* version = dynamic_cast<const CMOXIntegerRule*>(rule);
+    if (version && rule->m_fieldID == kFieldVersion) {
+        for (const ReviewFile& f : r.files)
+            if (std::find(f.versions.begin(), f.versions.end(), static_cast<uint32_t>(version->m_value)) !=
+                f.versions.end())
+                return true;
+        return false;
     }
     return true;
 }
@@ -419,16 +437,22 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     return response;
 }
 
-void HandleDeleteFile(DevConnection& c, CZQRequest& request) {
-    OnReview<CMOXRequestDeleteCodeReviewFile>(c, request, [&](auto& ask, ReviewStore& store, Review& r) {
-        auto it = std::find_if(r.files.begin(), r.files.end(),
-                               [&](const ReviewFile& f) { return f.id == ask.m_reviewFileID; });
-        if (it == r.files.end()) return (void)c.ReplyError(request, kNotFound, "Review file not found.");
-        Record(store, r, CMOXCodeReviewEvent::kRemoveFile, c.m_user, it->repository + "/" + it->name, &*it);
-        r.files.erase(it);
-        r.record.m_hasFiles = !r.files.empty();
-        DevReplyOk(c, request);
-    });
+std::unique_ptr<CZQRequestResponse> DeleteFileReply(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestDeleteCodeReviewFile>(request);
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed code review request.");
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review* r = Find(store, DevText(ask->m_mainline), ask->m_reviewID);
+    if (!r) return DevErrorFor(request, kNotFound, "Code review not found.");
+    auto it = std::find_if(r->files.begin(), r->files.end(),
+                           [&](const ReviewFile& f) { return f.id == ask->m_reviewFileID; });
+    if (it == r->files.end()) return DevErrorFor(request, kNotFound, "Review file not found.");
+    Record(store, *r, CMOXCodeReviewEvent::kRemoveFile, c.m_user, it->repository + "/" + it->name, &*it);
+    r->files.erase(it);
+    r->record.m_hasFiles = !r->files.empty();
+    std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse(request.GetRequestType()));
+    response->PrepareFor(request);
+    return response;
 }
 
 void HandleMark(DevConnection& c, CZQRequest& request) {
@@ -640,7 +664,8 @@ void RegisterCodeReviewHandlers(DevServer& server) {
     server.Register(CMOXRequestStartCodeReview::kType, true, HandleStart);
     server.Register(CMOXRequestAddCodeReviewFileVersions::kType, true, DevReplyAlone<AddFileReply>);
     server.RegisterBundleMember(CMOXRequestAddCodeReviewFileVersions::kType, AddFileReply);
-    server.Register(CMOXRequestDeleteCodeReviewFile::kType, true, HandleDeleteFile);
+    server.Register(CMOXRequestDeleteCodeReviewFile::kType, true, DevReplyAlone<DeleteFileReply>);
+    server.RegisterBundleMember(CMOXRequestDeleteCodeReviewFile::kType, DeleteFileReply);
     server.Register(CMOXRequestMarkFileReviewComplete::kType, true, HandleMark);
     server.Register(CMOXRequestAddEditCodeReviewComment::kType, true, HandleAddEditComment);
     server.Register(CMOXRequestMoveCodeReviewComment::kType, true, HandleMoveComment);

@@ -27,6 +27,7 @@
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "gui/review/CMOXCodeReviewListDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 
 namespace {
@@ -145,6 +146,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     QCoreApplication::addLibraryPath(ToQString(folder));
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
+    CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
     CMOXLabelsDlg::RegisterAsLabelSelector();

@@ -434,6 +434,13 @@ public:
     // The window a dialog whose parent is this document's main window is
     // centred on: null keeps the main window itself.
     virtual QWidget* GetDialogReferenceWindow() { return nullptr; }
+    // Opens or activates the code review window of the review (verify: the
+    // window first checks that the review still exists), and the tab of one
+    // of its files (byBranchFileID: the id is the branch file id, else the
+    // review file's record id). A document without windows opens nothing.
+    virtual void OpenCodeReview(const CZQString& /*mainline*/, uint32_t /*reviewID*/, bool /*verify*/) {}
+    virtual void OpenCodeReviewFile(const CZQString& /*mainline*/, uint32_t /*reviewID*/, uint32_t /*fileID*/,
+                                    bool /*byBranchFileID*/) {}
 
     // A repository's history on a branch (events of its files and of its
     // sub-repositories as asked) since the date, read page by page under a

@@ -302,8 +302,11 @@ void CMOXTreeView::currentChanged(const QModelIndex& current, const QModelIndex&
 // ---- keys, mouse and focus ----
 
 void CMOXTreeView::expand(const QModelIndex& index) {
+    // A receiver may load the row's children and re-filter the model, which
+    // leaves a plain index stale.
+    const QPersistentModelIndex kept(index);
     emit signalAboutToExpand(index);
-    QTreeView::expand(index);
+    if (kept.isValid()) QTreeView::expand(kept);
 }
 
 void CMOXTreeView::keyPressEvent(QKeyEvent* event) {

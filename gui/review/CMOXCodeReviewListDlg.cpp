@@ -1,0 +1,151 @@
+#include "gui/review/CMOXCodeReviewListDlg.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewListDlg", text); }
+
+constexpr Qt::WindowFlags kFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+// The built-in filter the file dialogs pick from: "Unapproved reviews I am
+// an author for".
+constexpr uint32_t kSelectorFilter = 1;
+
+}  // namespace
+
+CMOXCodeReviewListDlg::CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                             uint32_t filterID)
+    : CMOXDialog(doc, kMOXDialogType_CodeReviewSelectDlg, parent, kFlags), m_selection(true) {
+    RegisterConfigurations();
+    setWindowTitle(Tr("Select Code Review"));
+    m_pane = new CMOXCodeReviewListPane(this, doc, mainline, filterID);
+    SetUpDialog();
+    m_pane->m_frameFilters->hide();
+    m_pane->HideOpenReviewOption();
+    m_pane->HideStartReviewOption();
+    m_pane->HideDeleteOption();
+    m_pane->HideAddFilesOption();
+    m_pane->HideReportOnOption();
+    m_pane->m_treeviewCodeReviews->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_pane, &CMOXCodeReviewListPane::signalSelect, this, &QDialog::accept);
+    connect(m_pane, &CMOXCodeReviewListPane::signalCancel, this, &QDialog::reject);
+}
+
+CMOXCodeReviewListDlg::CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                             const CZQString& branch, const CMOXFileListObj& file,
+                                             const CZQString& version)
+    : CMOXDialog(doc, kMOXDialogType_CodeReviewsForFileDlg, parent, kFlags), m_selection(false) {
+    RegisterConfigurations();
+    CZQString path;
+    GetFullFilePathnameFromDirectoryAndFilename(file.m_repositoryPath, file.m_name, path, '/');
+    QString title = Tr("View Code Reviews");
+    if (!path.IsEmpty()) {
+        title += QStringLiteral(" - ") + ToQString(path);
+        if (!version.IsEmpty()) title += QStringLiteral(" (Version ") + ToQString(version) + QStringLiteral(")");
+    }
+    setWindowTitle(title);
+    m_pane = new CMOXCodeReviewListPane(this, doc, mainline, branch, file, version);
+    SetUpDialog();
+    m_pane->HideCreateReviewOption();
+    m_pane->HideOpenReviewOption();
+    m_pane->HideStartReviewOption();
+    m_pane->HideDeleteOption();
+    m_pane->HideAddFilesOption();
+    m_pane->m_frameButtons->hide();
+    m_pane->HideReportOnOption();
+    m_pane->m_treeviewCodeReviews->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pane->SetFileActivationEnabled(false);
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    m_buttonClose = new QPushButton(Tr("Close"), this);
+    m_buttonClose->setObjectName(QStringLiteral("m_buttonClose"));
+    SetQtMacSizeFix(m_buttonClose);
+    row->addWidget(m_buttonClose);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CMOXCodeReviewListDlg::~CMOXCodeReviewListDlg() = default;
+
+void CMOXCodeReviewListDlg::SetUpDialog() {
+    if (g_ppixmapCodeReview) setWindowIcon(*g_ppixmapCodeReview);
+    setSizeGripEnabled(true);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_pane);
+}
+
+CZQString CMOXCodeReviewListDlg::GetF1HelpAlias() {
+    return CZQString(m_selection ? "SelectCodeReview" : "ViewCodeReviews");
+}
+
+void CMOXCodeReviewListDlg::SetSelectedCodeReviewByID(const CZQString& mainline, uint32_t reviewID) {
+    if (m_pane) m_pane->SetSelectedCodeReviewByID(mainline, reviewID, false);
+}
+
+bool CMOXCodeReviewListDlg::GetSelectedCodeReviewID(CZQString& mainline, uint32_t& reviewID) const {
+    return m_pane && m_pane->GetSelectedCodeReviewID(mainline, reviewID);
+}
+
+bool CMOXCodeReviewListDlg::IsCodeReviewListEmpty() const { return !m_pane || m_pane->IsCodeReviewListEmpty(); }
+
+void CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector() {
+    CMOXOperationDialogs::SetCodeReviewSelector([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                   uint32_t selected, CZQString& chosenMainline, uint32_t& id) {
+        CMOXCodeReviewListDlg dialog(parent, doc, mainline, kSelectorFilter);
+        dialog.SetSelectedCodeReviewByID(mainline, selected);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        return dialog.GetSelectedCodeReviewID(chosenMainline, id);
+    });
+}
+
+// ---------------------------------------------------------------- layout
+
+void CMOXCodeReviewListDlg::RegisterConfigurations() {
+    for (MOXDialogType type : {kMOXDialogType_CodeReviewSelectDlg, kMOXDialogType_CodeReviewsForFileDlg})
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_CodeReviewListDlg(dialog);
+        });
+}
+
+CZQString CMOXDialogConfiguration_CodeReviewListDlg::BuildCurrentConfiguration() {
+    CZQString text;
+    auto* dialog = qobject_cast<CMOXCodeReviewListDlg*>(GetDialog());
+    if (!dialog || !dialog->GetPane()) return text;
+    text = "0";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    text += dialog->GetPane()->GetColumnSettingsInSaveFormat();
+    return text;
+}
+
+bool CMOXDialogConfiguration_CodeReviewListDlg::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    auto* dialog = qobject_cast<CMOXCodeReviewListDlg*>(GetDialog());
+    if (version != 0 || !dialog || !dialog->GetPane()) return true;
+    CZQStringList segments;
+    SegmentRegistryString(rest, segments);
+    if (segments.GetCount() != 2) return true;
+    dialog->GetPane()->SetColumnSettingsFromSaveFormat(*segments.GetStringAt(2));
+    RestoreDialogSize(*segments.GetStringAt(1));
+    if (dialog->GetPane()->layout()) dialog->GetPane()->layout()->invalidate();
+    return true;
+}

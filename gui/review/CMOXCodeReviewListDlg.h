@@ -1,0 +1,63 @@
+// CMOXCodeReviewListDlg: a modal dialog around a code review list pane.
+// "Select Code Review" (type 201) lets another dialog pick one review of a
+// mainline: only Create Review, Select and Cancel show, Select (enabled for
+// exactly one review row) accepts; the file kind (type 203) lists the
+// reviews that hold one file version, with nothing to act on but Close.
+//
+// Layout: "0|W,H|" then the tree's columns and sort ("|" ended); only
+// version 0 with exactly two segments is restored.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+
+class CMOXCodeReviewListPane;
+class CMOXFileListObj;
+class QPushButton;
+
+class CMOXCodeReviewListDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    // The selection kind.
+    CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, uint32_t filterID);
+    // The file kind (the version may be empty).
+    CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
+                          const CMOXFileListObj& file, const CZQString& version);
+    ~CMOXCodeReviewListDlg() override;
+
+    CMOXCodeReviewListPane* GetPane() const { return m_pane; }
+    QPushButton* GetCloseButton() const { return m_buttonClose; }
+    bool IsSelectionKind() const { return m_selection; }
+
+    // Silent when the review is not listed.
+    void SetSelectedCodeReviewByID(const CZQString& mainline, uint32_t reviewID);
+    bool GetSelectedCodeReviewID(CZQString& mainline, uint32_t& reviewID) const;
+    bool IsCodeReviewListEmpty() const;
+
+    // The check-in and add dialogs' "Select...": the selection kind with
+    // filter 1, preset to their review; the chosen mainline and review.
+    static void RegisterAsCodeReviewSelector();
+    static void RegisterConfigurations();
+
+protected:
+    CZQString GetF1HelpAlias() override;
+
+private:
+    void SetUpDialog();
+
+    bool m_selection;
+    CMOXCodeReviewListPane* m_pane = nullptr;
+    QPushButton* m_buttonClose = nullptr;
+};
+
+class CMOXDialogConfiguration_CodeReviewListDlg : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_CodeReviewListDlg(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+};
