@@ -477,15 +477,11 @@ CMOXCodeReview* CMOXCodeReviewListPane::ReviewOfRow(const QModelIndex& index) co
     return static_cast<CMOXCodeReview*>(index.data(kCodeReviewRecordRole).value<void*>());
 }
 
-namespace {
-
-bool IsAuthor(const CMOXCodeReview& review, uint32_t user) {
+bool CMOXCodeReviewListPane::IsAuthor(const CMOXCodeReview& review, uint32_t user) {
     for (uint32_t i = 1; i <= review.m_authors.GetCount(); ++i)
         if (review.m_authors.GetUInt32At(i) == user) return true;
     return false;
 }
-
-}  // namespace
 
 void CMOXCodeReviewListPane::slotSelectionChanged() {
     int reviews = 0, files = 0;
@@ -743,28 +739,8 @@ void CMOXCodeReviewListPane::slotContextMenuView(const QPoint& position) {
 }
 
 void CMOXCodeReviewListPane::slotCustomColumnActionClicked(QAction* action) {
-    if (!action || !action->data().isValid()) return;
-    const int column = action->data().toInt();
-    QHeaderView* header = m_treeviewCodeReviews->header();
-    if (column < 0 || column >= header->count()) return;
-    const int insertion = m_treeviewCodeReviews->GetClosestInsertionIndex();
-    CVRQCustSortHeaderView* sort = m_treeviewCodeReviews->GetSortHeader();
-    if (sort && sort->m_primarySortCol == column && header->count() - header->hiddenSectionCount() > 1) {
-        for (int visual = 0; visual < header->count(); ++visual) {
-            const int other = header->logicalIndex(visual);
-            if (other == column || header->isSectionHidden(other)) continue;
-            m_treeviewCodeReviews->Sort(other, sort->m_primarySortOrder, -1, Qt::AscendingOrder);
-            sort->m_secondarySortCol = -1;
-            break;
-        }
-    }
-    const bool show = action->isChecked();
-    header->setSectionHidden(column, !show);
-    if (show) {
-        header->resizeSection(column, kShownColumnWidth);
-        if (insertion >= 0) header->moveSection(header->visualIndex(column), insertion);
-    }
-    header->setStretchLastSection(true);
+    if (!action || !action->data().isValid() || action->data().toInt() < 0) return;
+    m_treeviewCodeReviews->ShowColumnFromMenu(action->data().toInt(), action->isChecked(), kShownColumnWidth, false);
 }
 
 void CMOXCodeReviewListPane::resizeEvent(QResizeEvent* event) {

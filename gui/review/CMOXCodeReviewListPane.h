@@ -242,6 +242,7 @@ private:
     bool CanUserDo(uint32_t command) const;
     // The command's button is enabled and not hidden.
     static bool Available(const QPushButton* button);
+    static bool IsAuthor(const CMOXCodeReview& review, uint32_t user);
     // The selected rows that carry a record, in view order.
     QList<QModelIndex> SelectedRecordRows() const;
     CMOXCodeReview* ReviewOfRow(const QModelIndex& index) const;

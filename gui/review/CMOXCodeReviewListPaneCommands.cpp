@@ -38,12 +38,6 @@ constexpr uint32_t kNoID = 0xFFFFFFFFu;
 constexpr uint32_t kRightEditOthers = 93;
 constexpr uint32_t kRightDelete = 94;
 
-bool IsAuthor(const CMOXCodeReview& review, uint32_t user) {
-    for (uint32_t i = 1; i <= review.m_authors.GetCount(); ++i)
-        if (review.m_authors.GetUInt32At(i) == user) return true;
-    return false;
-}
-
 void Warn(const char* text, QWidget* parent, QPixmap* icon = nullptr) {
     VRMessageBox(CZQString(text), parent, QMessageBox::Warning, icon);
 }

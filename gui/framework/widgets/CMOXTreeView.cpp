@@ -301,6 +301,29 @@ void CMOXTreeView::currentChanged(const QModelIndex& current, const QModelIndex&
 
 // ---- keys, mouse and focus ----
 
+void CMOXTreeView::ShowColumnFromMenu(int column, bool show, int width, bool keepSecondarySort) {
+    QHeaderView* header = this->header();
+    if (column < 0 || column >= header->count()) return;
+    const int insertion = GetClosestInsertionIndex();
+    CVRQCustSortHeaderView* sort = GetSortHeader();
+    if (!show && sort && sort->m_primarySortCol == column && header->count() - header->hiddenSectionCount() > 1) {
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int other = header->logicalIndex(visual);
+            if (other == column) continue;
+            if (!keepSecondarySort) sort->m_secondarySortCol = -1;
+            Sort(other, sort->m_primarySortOrder, sort->m_secondarySortCol, sort->m_secondarySortOrder);
+            break;
+        }
+    }
+    const bool wasHidden = header->isSectionHidden(column);
+    header->setSectionHidden(column, !show);
+    if (show && wasHidden) {
+        header->resizeSection(column, width);
+        if (insertion >= 0) header->moveSection(header->visualIndex(column), insertion);
+    }
+    header->setStretchLastSection(true);
+}
+
 void CMOXTreeView::expand(const QModelIndex& index) {
     // A receiver may load the row's children and re-filter the model, which
     // leaves a plain index stale.

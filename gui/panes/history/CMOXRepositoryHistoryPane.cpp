@@ -444,25 +444,5 @@ void CMOXRepositoryHistoryPane::slotContextMenu(const QPoint& position) {
 
 void CMOXRepositoryHistoryPane::slotCustomColumnActionClicked(QAction* action) {
     if (!action || !action->data().isValid()) return;
-    const int column = action->data().toInt();
-    QHeaderView* header = m_treeviewDetails->header();
-    if (column < 0 || column >= header->count()) return;
-    const int insertion = m_treeviewDetails->GetClosestInsertionIndex();
-    CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
-    if (sort && sort->m_primarySortCol == column && header->count() - header->hiddenSectionCount() > 1) {
-        for (int visual = 0; visual < header->count(); ++visual) {
-            const int other = header->logicalIndex(visual);
-            if (other == column) continue;
-            m_treeviewDetails->Sort(other, sort->m_primarySortOrder, sort->m_secondarySortCol,
-                                    sort->m_secondarySortOrder);
-            break;
-        }
-    }
-    const bool wasHidden = header->isSectionHidden(column);
-    header->setSectionHidden(column, !action->isChecked());
-    if (action->isChecked() && wasHidden) {
-        header->resizeSection(column, kDefaultWidth);
-        if (insertion >= 0) header->moveSection(header->visualIndex(column), insertion);
-    }
-    header->setStretchLastSection(true);
+    m_treeviewDetails->ShowColumnFromMenu(action->data().toInt(), action->isChecked(), kDefaultWidth, true);
 }
