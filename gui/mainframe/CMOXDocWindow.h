@@ -336,6 +336,13 @@ public:
     CVRMDIWindow* ViewMOXUsers(bool refresh, bool savedPlacement);
     CVRMDIWindow* ViewMOXSecurityGroups(bool refresh, bool savedPlacement);
     CVRMDIWindow* ViewMOXShelves(bool refresh, bool savedPlacement);
+    // The code review list window of the file (of its branch and mainline),
+    // or without a file a mainline window (any open one, else one of the
+    // mainline given, else the active source view's); a file window whose
+    // list is empty says so and closes (null then).
+    // (CMOXDocWindowCodeReviews.cpp)
+    CVRMDIWindow* ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
+                                     const CMOXFileListObj* file);
     CVRMDIWindow* ViewAnalyzeRisk();
 
     // The last report run: a copy kept (none for null); each Get a new copy
@@ -373,6 +380,10 @@ public slots:
     void slotactionWindowNext();
     void slotactionWindowPrevious();
     void slotactionViewFindInFiles();
+    // "Code Reviews" and "View Code Reviews" (the active source view's one
+    // selected file).
+    void slotactionViewCodeReviews();
+    void slotactionViewCodeReviewsForFile();
     void slotSetStatusSelectionText(const QString& text);
     // Empties the log and its pane; the next blank line adds nothing.
     void slotactionClearActivityLog();

@@ -1,0 +1,53 @@
+// The main window's code review list windows.
+#include <QMdiArea>
+#include <memory>
+
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
+#include "records/CMOXFileListObj.h"
+
+CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
+                                                const CMOXFileListObj* file) {
+    for (QWidget* open : GetWindowList()) {
+        auto* window = qobject_cast<CMOXCodeReviewListWindow*>(open);
+        if (!window || window->WasClosed() || !window->IsViewCodeReviewsForFile(mainline, branch, file)) continue;
+        BringWindowForward(window);
+        if (refresh) window->RefreshView();
+        return window;
+    }
+    CZQString name = mainline;
+    if (name.IsEmpty()) {
+        const std::unique_ptr<CMOXFileListObj> repository(GetCurrentChosenRepo());
+        if (repository) GetRootFromRepoPath(repository->m_repositoryPath, name);
+    }
+    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
+    CMOXCodeReviewListWindow* window =
+        file ? new CMOXCodeReviewListWindow(parent, this, name, branch, *file)
+             : new CMOXCodeReviewListWindow(parent, this, name, CMOXCodeReviewListPane::kNoID);
+    if (file && window->IsCodeReviewListEmpty()) {
+        VRMessageBox(CZQString("The selected file does not exist in any code reviews."), this,
+                     QMessageBox::Information, g_ppixmapCodeReview);
+        // Gone at once, sub-window and all, rather than at the next turn of
+        // the event loop.
+        QWidget* frame = window->GetGeometryWidget();
+        window->close();
+        delete frame;
+        return nullptr;
+    }
+    ShowNewWindow(window, false);
+    return window;
+}
+
+void CMOXDocWindow::slotactionViewCodeReviews() { ViewMOXCodeReviews(true, CZQString(), CZQString(), nullptr); }
+
+void CMOXDocWindow::slotactionViewCodeReviewsForFile() {
+    std::unique_ptr<CMOXFileListObj> file(Get1SelectedFile(true));
+    if (!file) return;
+    CZQString mainline;
+    GetRootFromRepoPath(file->m_repositoryPath, mainline);
+    ViewMOXCodeReviews(true, mainline, GetCurrentChosenBranch(), file.get());
+}

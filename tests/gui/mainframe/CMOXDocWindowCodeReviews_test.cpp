@@ -1,0 +1,88 @@
+// The main window's code review list windows through the devserver: "Code
+// Reviews" opens a mainline window once and finds it again; a file window
+// is found again for its file only; a file in no review is said so and no
+// window stays open.
+#include <QAction>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+bool AfterShow(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    return window.InitAfterShow();
+}
+
+int ReviewWindows(CMOXDocWindow& window) {
+    int count = 0;
+    for (QWidget* open : window.GetWindowList())
+        if (qobject_cast<CMOXCodeReviewListWindow*>(open)) ++count;
+    return count;
+}
+
+std::unique_ptr<CMOXFileListObj> DemoFile(const char* name, uint32_t id) {
+    std::unique_ptr<CMOXFileListObj> file(new CMOXFileListObj());
+    file->m_repositoryPath = "Demo";
+    file->m_name = name;
+    file->m_recordID = id;
+    return file;
+}
+
+}  // namespace
+
+class CMOXDocWindowCodeReviewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codeReviewWindows() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line",
+                                                   "file Demo/b.txt text 1 0 b"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        CMOXCodeReview review;
+        review.m_name = "Demo review";
+        review.m_authors.AddUInt32(2);
+        uint32_t id = 0;
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", review, id), uint8_t(0));
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(1);
+        QCOMPARE(window.Comms()->AddFileToCodeReview("Demo", id, 0, 11, "Demo", "a.txt", versions), uint8_t(0));
+
+        mainwintest::ModalAnswerer answers;
+        QVERIFY(window.GetActions().actionViewCodeReviews);
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        QCOMPARE(ReviewWindows(window), 1);
+        auto* mainlineWindow = qobject_cast<CMOXCodeReviewListWindow*>(
+            window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+        QVERIFY(mainlineWindow && mainlineWindow->IsViewAllCodeReviews());
+
+        const std::unique_ptr<CMOXFileListObj> a = DemoFile("a.txt", 11);
+        CVRMDIWindow* fileWindow = window.ViewMOXCodeReviews(false, "Demo", "Demo", a.get());
+        QVERIFY(fileWindow && fileWindow != mainlineWindow);
+        QCOMPARE(window.ViewMOXCodeReviews(true, "Demo", "Demo", a.get()), fileWindow);
+        QCOMPARE(ReviewWindows(window), 2);
+
+        const std::unique_ptr<CMOXFileListObj> b = DemoFile("b.txt", 12);
+        QVERIFY(!window.ViewMOXCodeReviews(false, "Demo", "Demo", b.get()));
+        QCOMPARE(answers.messages(), QStringList{"The selected file does not exist in any code reviews."});
+        QTRY_COMPARE(ReviewWindows(window), 2);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowCodeReviewsTest)
+#include "CMOXDocWindowCodeReviews_test.moc"
