@@ -221,6 +221,9 @@ private:
     QTreeWidgetItem* ExternalContainer(const CZQString& name);
     void AddItemRow(QTreeWidgetItem* parent, CMOXExpandedZQRecordWithConfig* record);
     void AddIssueRow(QTreeWidgetItem* parent, CMOXExternalIssueItem* issue);
+    bool AddChangelistToTreeView(QTreeWidgetItem* parent);
+    bool AddChangelistEventToTreeView(QTreeWidgetItem* parent, const CMOXChangelistEvent* event);
+    void AddExistingAttachmentRows(QTreeWidgetItem* row, const CMOXExpandedZQRecordWithConfig* record);
     void RemoveRow(QTreeWidgetItem* row);
     void RemoveBrindelItem(CMOXExpandedZQRecordWithConfig* record);
     void RemoveExternalIssue(CMOXExternalIssueItem* issue);

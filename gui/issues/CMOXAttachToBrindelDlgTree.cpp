@@ -1,6 +1,8 @@
 // The attach dialog's pending attachments tree and its buttons, and the Fix
 // button with its server checks and the per-connection event cache.
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QDate>
 #include <QPushButton>
 
@@ -20,8 +22,10 @@
 #include "gui/issues/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/operations/CMOXChangelistsPane.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFixDefectActionList.h"
 
@@ -142,6 +146,61 @@ void CMOXAttachToBrindelDlg::AddIssueRow(QTreeWidgetItem* parent, CMOXExternalIs
     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(issue)));
 }
 
+bool CMOXAttachToBrindelDlg::AddChangelistEventToTreeView(QTreeWidgetItem* parent,
+                                                          const CMOXChangelistEvent* event) {
+    if (!parent || !event || (event->GetType() != 1 && event->GetType() != 5)) return false;
+    auto* row = new CMOXTreeWidgetItem(parent, static_cast<QTreeWidgetItem*>(nullptr));
+    const bool pending = m_changelist && m_changelist->m_pending;
+    row->setText(0, ToQString(CMOXChangelistsPane::GetDisplayFileNameForEvent(event, pending)));
+    if (const QPixmap* icon = CMOXChangelistsPane::GetDisplayIconForEvent(event)) row->setIcon(0, QIcon(*icon));
+    return true;
+}
+
+bool CMOXAttachToBrindelDlg::AddChangelistToTreeView(QTreeWidgetItem* parent) {
+    if (!parent || !m_changelist) return false;
+    auto* row = new CMOXTreeWidgetItem(parent, static_cast<QTreeWidgetItem*>(nullptr));
+    row->setText(0, ToQString(m_changelist->m_name));
+    if (g_ppixmapChangelist) row->setIcon(0, QIcon(*g_ppixmapChangelist));
+    for (const CMOXChangelistEvent* event : FileEvents()) AddChangelistEventToTreeView(row, event);
+    row->setExpanded(true);
+    return true;
+}
+
+// Under an item row: the changelist or events its existing attach actions
+// name, else the whole subject.
+void CMOXAttachToBrindelDlg::AddExistingAttachmentRows(QTreeWidgetItem* row,
+                                                       const CMOXExpandedZQRecordWithConfig* record) {
+    row->setExpanded(true);
+    const std::vector<const CMOXChangelistEvent*> events = FileEvents();
+    const bool changelistSubject = m_subject == Subject::kChangelist;
+    bool added = false, changelistAdded = false;
+    for (uint32_t i = 1; i <= m_attachActions->GetCount(); ++i) {
+        const CMOXAttachAction* action = m_attachActions->GetAttachAction(i);
+        if (action->m_itemKind != record->m_itemType || action->m_itemNumber != record->m_itemNumber ||
+            action->m_trackerDatabase.GetDBRecordID() != record->m_connection.GetDBRecordID())
+            continue;
+        if (action->m_changelistAttach) {
+            if (changelistSubject && m_changelist && action->m_changelistID == m_changelist->GetRecordID())
+                if (!changelistAdded) changelistAdded = AddChangelistToTreeView(row);
+            added = added || changelistAdded;
+            continue;
+        }
+        std::unique_ptr<CZQString> name(action->GetFileName());
+        for (const CMOXChangelistEvent* event : events)
+            if (name && event->m_name == *name) {
+                added = AddChangelistEventToTreeView(row, event) || added;
+                break;
+            }
+    }
+    const bool isNew = std::find(m_newItems.begin(), m_newItems.end(), record) != m_newItems.end();
+    if (added && !isNew) return;
+    if (changelistSubject) {
+        if (!changelistAdded) AddChangelistToTreeView(row);
+    } else {
+        for (const CMOXChangelistEvent* event : events) AddChangelistEventToTreeView(row, event);
+    }
+}
+
 void CMOXAttachToBrindelDlg::PopulatePendingAttachments() {
     CMOXTreeWidget* tree = m_treewidgetPendingAttachments;
     tree->setUpdatesEnabled(false);
@@ -159,6 +218,7 @@ void CMOXAttachToBrindelDlg::PopulatePendingAttachments() {
         if (!parent) continue;
         shown.push_back(record);
         AddItemRow(parent, record);
+        if (m_existingMixed) AddExistingAttachmentRows(parent->child(parent->childCount() - 1), record);
     }
     CMOXExternalIssuePluginList* raw = nullptr;
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;

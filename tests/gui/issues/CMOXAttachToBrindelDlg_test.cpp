@@ -30,6 +30,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/OperationSession.h"
@@ -306,6 +307,7 @@ private slots:
         changelist.SetDBRecordID(42);
         changelist.m_name = "fixes";
         changelist.m_branch = "Main";
+        changelist.m_pending = false;  // its rows show repository paths
         const struct {
             int16_t type;
             const char* repository;
@@ -331,6 +333,26 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(ActionTexts(lists.attaches), (QStringList{"Main::Main/A/a.txt v2 #10", "Main::Main/B/c.txt v2 #10"}));
         QCOMPARE(lists.attaches.GetAttachAction(2)->m_eventID, 9u);
+
+        // An existing attachment of one file shows that event under its
+        // defect: the changelist's attachments are mixed.
+        CMOXZQDatabaseConfigurationList* connections = nullptr;
+        QCOMPARE(int(s.doc.Comms()->FetchZQDatabaseConfigurationsData(connections)), 0);
+        std::unique_ptr<CMOXZQDatabaseConfigurationList> ownedConnections(connections);
+        QVERIFY(connections && connections->GetCount() > 0);
+        Lists mixed;
+        auto* existing = new CMOXAttachAction(CZQString("Main::Main/B/c.txt"), 201);
+        existing->m_itemNumber = 10;
+        existing->m_trackerDatabase = *connections->GetZQDatabaseConfiguration(1);
+        mixed.attaches.AddAttachActionToList(existing);
+        Dialog shown(&s.doc, nullptr, "Main", &changelist, mixed.attaches, mixed.fixes, mixed.external);
+        QTreeWidget* tree = shown.m_treewidgetPendingAttachments;
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* defect = tree->topLevelItem(0)->child(0);
+        QCOMPARE(defect->childCount(), 1);
+        QCOMPARE(defect->child(0)->text(0).endsWith(QStringLiteral("c.txt")), true);
+        defect->child(0)->setSelected(true);
+        QVERIFY(!shown.m_buttonRemove->isEnabled());
 
         Lists whole;
         Dialog byChangelist(&s.doc, nullptr, "Main", &changelist, whole.attaches, whole.fixes, whole.external);
