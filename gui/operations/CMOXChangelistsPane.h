@@ -13,7 +13,9 @@
 // display in CMOXChangelistsPaneDisplay.cpp; filters, fetching, paging and
 // search in CMOXChangelistsPaneFilters.cpp; enabling, context menu, focus
 // and saved view state in CMOXChangelistsPaneState.cpp; the other commands
-// in CMOXChangelistsPaneCommands.cpp (all in gui/operations/); the commit in
+// in CMOXChangelistsPaneCommands.cpp (all in gui/operations/); the details
+// dialog's opening and navigation in gui/changelists/
+// CMOXChangelistsPaneDetails.cpp; the commit in
 // gui/changelists/CMOXChangelistsPaneCommit.cpp; rename, remove, comment and
 // attach in gui/changelists/CMOXChangelistsPaneManage.cpp.
 #pragma once
@@ -28,9 +30,11 @@
 
 class CAdvDynamicArray;
 class CMOXActions;
+class CMOXAttachActionList;
 class CMOXBrowsePathMgr;
 class CMOXChangelist;
 class CMOXChangelistEvent;
+class CMOXChangelistDetailsDlg;
 class CMOXChangelistEventList;
 class CMOXChangelistList;
 class CMOXClientDoc;
@@ -172,6 +176,15 @@ public:
     static const QPixmap* GetDisplayIconForEvent(const CMOXChangelistEvent* event);
     // The two pictures side by side (2 pixels apart) on a masked background.
     static void MakeChangelistColumnPixmap(QPixmap& result, const QPixmap* first, const QPixmap* second);
+
+    // The details dialog's helpers. Rows are counted from 0 in tree order,
+    // changelist and action rows alike. ResetDetails shows the row at index
+    // in the open dialog; the file names are the display paths of the action
+    // rows after the changelist row at index, joined by ", ".
+    void ResetDetails(int index, CMOXChangelistDetailsDlg* dialog);
+    CZQString GetFilenamesForChangelistDetails(int index) const;
+    // The item numbers of the list's attach actions joined by " ,".
+    static CZQString GetDefectDisplayFromAttachActionList(const CMOXAttachActionList* list);
 
     // The record of a row (a changelist row has no parent); null otherwise.
     static CMOXChangelist* ChangelistOfRow(const QTreeWidgetItem* row);

@@ -1,10 +1,9 @@
 // The changelists pane's commands that act on the actions and files of the
-// selection: details, editing and moving actions, code reviews, the file
+// selection: editing and moving actions, code reviews, the file
 // commands, and the list's export and printing. Not offered yet: each does
 // nothing.
 #include "gui/operations/CMOXChangelistsPane.h"
 
-void CMOXChangelistsPane::slotactionCLDetails() {}
 void CMOXChangelistsPane::slotactionCLEditAction() {}
 void CMOXChangelistsPane::slotactionCLMoveAction() {}
 void CMOXChangelistsPane::slotactionCLRemoveAction() {}
