@@ -854,7 +854,10 @@ void HandleFixRules(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed fix rule request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp response;
+    // A locked defect takes no event.
     response.m_flag = 1;
+    for (const TrackerItem& item : Items())
+        if (item.kind == kDefect && item.number == ask->m_itemNumber && item.locked) response.m_flag = 0;
     c.Reply(request, response);
 }
 

@@ -47,6 +47,7 @@ std::vector<std::string> Seed(const std::vector<std::string>& more = {}) {
                                       "file Main/B/c.txt text 1 1000 three\\n",
                                       "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High",
                                       "trackeritem dfct 202 11 0 ann.tracker - Slow start|11|Low",
+                                      "trackeritem dfct 203 12 0 ann.tracker locked Stuck|12|Low",
                                       "trackeritem tstc 205 5 0 ann.tracker - Save twice|5|A"};
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
@@ -397,6 +398,28 @@ private slots:
         QCOMPARE(lists.fixes.GetCount(), 2u);
         QCOMPARE(ToQString(lists.fixes.GetFixDefectAction(1)->m_event->m_eventText), QStringLiteral("Fixed it"));
         QVERIFY(rows.first().endsWith("|Fix"));
+
+        // A locked defect (already attached) takes no event: the message,
+        // no editor, no fix action.
+        Lists locked;
+        CMOXZQDatabaseConfigurationList* connections = nullptr;
+        QCOMPARE(int(s.doc.Comms()->FetchZQDatabaseConfigurationsData(connections)), 0);
+        std::unique_ptr<CMOXZQDatabaseConfigurationList> ownedConnections(connections);
+        auto* existing = new CMOXAttachAction(CZQString("Main::Main/A/a.txt"), 203);
+        existing->m_itemNumber = 12;
+        existing->m_trackerDatabase = *connections->GetZQDatabaseConfiguration(1);
+        locked.attaches.AddAttachActionToList(existing);
+        Dialog again(&s.doc, nullptr, "Main", &files, locked.attaches, locked.fixes, locked.external);
+        QTreeWidgetItem* defect = again.m_treewidgetPendingAttachments->topLevelItem(0)->child(0);
+        defect->setSelected(true);
+        QVERIFY(again.m_buttonEnterEvent->isEnabled());
+        tmoxqtest::Driver driver({});
+        const QStringList boxes = driver.Run([&] { again.slotEnterEventData(); });
+        QCOMPARE(boxes, QStringList{"Entering an event for this Issue is not allowed by Pelcor ALM. Check to ensure "
+                                    "that the Issue is not locked, and the configured event is valid for the project "
+                                    "workflow."});
+        QCOMPARE(edits, 1);
+        QCOMPARE(locked.fixes.GetCount(), 0u);
     }
 };
 
