@@ -93,7 +93,8 @@ std::unique_ptr<Pane> FullPane(Session& s) {
 
 // Opens Details on the pane, records the dialog's texts, presses the buttons
 // (">" Next, "<" Previous) recording after each, then closes it.
-QStringList Walk(Pane& pane, const QString& presses, const std::function<void(Dialog&)>& during = nullptr) {
+QStringList Walk(Pane& pane, const QString& presses, const std::function<void(Dialog&)>& during = nullptr,
+                 const std::function<void()>& open = nullptr) {
     QStringList seen;
     tmoxqtest::Driver driver({tmoxqtest::On<Dialog>([&](Dialog& d) {
         seen << Shown(d);
@@ -104,7 +105,7 @@ QStringList Walk(Pane& pane, const QString& presses, const std::function<void(Di
         if (during) during(d);
         d.m_buttonClose->click();
     })});
-    driver.Run([&]() { pane.slotactionCLDetails(); });
+    driver.Run([&]() { open ? open() : pane.slotactionCLDetails(); });
     return seen;
 }
 
@@ -174,6 +175,11 @@ private slots:
         pane->GetTreeWidget()->clearSelection();
         fix->child(1)->setSelected(true);
         QCOMPARE(Walk(*pane, "").value(0), checkin + "PN");
+        // The Details button and activating a row open it too.
+        QCOMPARE(Walk(*pane, "", nullptr, [&]() { pane->m_buttonDetails->click(); }).value(0), checkin + "PN");
+        QCOMPARE(Walk(*pane, "", nullptr, [&]() { emit pane->GetTreeWidget()->itemActivated(fix->child(1), 0); })
+                     .value(0),
+                 checkin + "PN");
     }
 
     // A committed changelist: "Committed:", repository paths for its add,
