@@ -18,6 +18,8 @@
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 
+const char g_cpszMainlineBranchDescriptor[] = " (mainline)";
+
 namespace {
 
 constexpr uint32_t kMainlineErrorMask = CMOXBranch::kFlagOldDatabaseFormat | CMOXBranch::kFlagCacheLoadError |
@@ -311,7 +313,7 @@ CZQString CMOXBranchTreeModel::GetTextForBranch(const CMOXBranch& branch) {
     }
     const bool nonRDBMS = (flags & CMOXBranch::kFlagNonRDBMSFormat) != 0;
     const bool oldFormat = (flags & CMOXBranch::kFlagOldDatabaseFormat) != 0;
-    const char* suffix = " (mainline)";
+    const char* suffix = g_cpszMainlineBranchDescriptor;
     if (flags & CMOXBranch::kFlagInactive)
         suffix = " (mainline - inactive)";
     else if (nonRDBMS && oldFormat)

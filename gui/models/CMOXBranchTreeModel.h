@@ -29,6 +29,9 @@ class CMOXRequestBundledRequests;
 class CMOXRequestBundledRequestsResp;
 class CZQStringList;
 
+// " (mainline)": what follows a mainline's name in the branch tree and combo.
+extern const char g_cpszMainlineBranchDescriptor[];
+
 class CMOXBranchTreeModelItem {
 public:
     // Keeps a copy of branch; null gives an item without a branch.

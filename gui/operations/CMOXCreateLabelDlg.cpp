@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
-#include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -21,9 +20,9 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
-#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/operations/MOXLabelBranchControls.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"
@@ -32,7 +31,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("CreateLabel", text); }
 
-constexpr int kMaxTextLength = 255;
 const char kNewLabelPlaceholder[] = "<New label>";
 const char kErrorPrefix[] = "Error creating label: ";
 
@@ -171,7 +169,7 @@ void CMOXCreateLabelDlg::InitializeCtrls() {
     if (g_ppixmapCreateLabel) setWindowIcon(*g_ppixmapCreateLabel);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     for (QPushButton* button : {m_buttonBrowseBranches, m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
-    m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxTextLength);
+    m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMOXLabelTextMaxLength);
     m_editName->setValidator(m_validator);
     m_editDescription->setValidator(m_validator);
     m_editMainline->setText(ToQString(m_mainline));
@@ -190,18 +188,10 @@ void CMOXCreateLabelDlg::InitializeCtrls() {
 
 void CMOXCreateLabelDlg::InitializeBranchControls() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (doc) {
-        m_branchController = std::make_unique<CMOXCommonBranchRepoFileViewController>(
-            &doc->ClientCache()->GetModelManager(), nullptr, nullptr, nullptr, m_comboBranch, nullptr);
-        m_branchController->SetBranchTreeViewFilterMainline(m_mainline);
-        // Hidden branches shown, snapshots kept, only the mainline's branches.
-        m_branchController->SetBranchTreeViewFilterOptions(true, false, true, true, false, false);
-    }
+    m_branchController = MOXBindLabelBranchCombo(doc, m_comboBranch, m_mainline);
     m_comboBranch->SetDisplayCurrentAsSelected(true);
     if (m_comboBranch->GetTree()) m_comboBranch->GetTree()->SetDefaultSelection();
-    m_branchBrowser = new CMOXBranchBrowser(this, doc, nullptr);
-    m_branchBrowser->SetCurrentMainline(m_mainline);
-    m_branchBrowser->SetFilterOptions(true, false, true, true, false, false);
+    m_branchBrowser = MOXMakeLabelBranchBrowser(this, doc, m_mainline);
     m_comboBranch->SetSelectedBranch(m_branch, m_mainline, true, false);
 }
 
@@ -234,17 +224,8 @@ CZQString CMOXCreateLabelDlg::GetBranchName() const {
 }
 
 void CMOXCreateLabelDlg::slotBrowse() {
-    std::unique_ptr<CMOXBranch> current(m_comboBranch->GetSelectedBranch());
-    if (!current || !m_branchBrowser) return;
-    m_branchBrowser->setWindowTitle(Tr("Tavrin MOX Branch Browser"));
-    m_branchBrowser->SetSelectedBranch(current->m_name, current->GetMainlineName(), true);
-    if (m_branchBrowser->exec() != Accepted) return;
-    std::unique_ptr<CMOXBranch> chosen(m_branchBrowser->GetSelectedBranch());
-    if (!chosen) return;
-    m_branch = chosen->m_name;
-    CZQString mainline = chosen->m_name;
-    if (!chosen->m_rootRepositoryPath.IsEmpty()) GetRootFromRepoPath(chosen->m_rootRepositoryPath, mainline);
-    m_comboBranch->SetSelectedBranch(m_branch, mainline, true, false);
+    CZQString chosen;
+    if (MOXBrowseLabelBranch(m_branchBrowser, m_comboBranch, &chosen) && !chosen.IsEmpty()) m_branch = chosen;
 }
 
 CZQString CMOXCreateLabelDlg::SelectedBranchText() const {
@@ -262,7 +243,7 @@ bool CMOXCreateLabelDlg::CheckBranch(const CZQString& selected) {
 bool CMOXCreateLabelDlg::CheckName() {
     const char* refusal = nullptr;
     if (m_name.IsEmpty())
-        refusal = "The label must have a name.";
+        refusal = kMOXLabelNeedsName;
     else if (m_name.Compare(kNewLabelPlaceholder, true) == 0)
         refusal = "The label may not be named <New label>.";
     if (!refusal) return true;

@@ -28,6 +28,7 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/CMOXEditLabelDlg.h"
 #include "gui/operations/CMOXLabelDiffDlg.h"
 #include "gui/operations/CMOXLabelSearchDlg.h"
 #include "gui/operations/CMOXSelectLabelFileListDlg.h"
@@ -326,8 +327,7 @@ CMOXEnhancedLabel* CMOXLabelsDlg::LabelOf(const QTreeWidgetItem* row) {
 bool CMOXLabelsDlg::UserCanDo(uint32_t command) const {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    const std::shared_ptr<CMOXNewSecurity> security = cache ? cache->GetSecurity(nullptr, false) : nullptr;
-    return security && security->CanUserDo(command);
+    return cache && cache->CanUserDo(command);
 }
 
 void CMOXLabelsDlg::slotUpdateButtonEnables() {
@@ -346,10 +346,9 @@ void CMOXLabelsDlg::slotUpdateButtonEnables() {
     EnableCommand(m_buttonAddToCodeReview, a.actionLabelsAddToCodeReview, n == 1);
     EnableCommand(m_buttonToggleHidden, a.actionLabelsToggleHidden, n >= 1 && manage);
     m_buttonSelect->setEnabled(n == 1);
-    // Their dialogs are not part of this client yet.
-    for (QPushButton* button : {m_buttonView, m_buttonEdit, m_buttonAddToCodeReview}) button->setEnabled(false);
-    for (QAction* entry : {a.actionLabelsView, a.actionLabelsEdit, a.actionLabelsAddToCodeReview})
-        if (entry) entry->setEnabled(false);
+    // The code review dialog is not part of this client yet.
+    m_buttonAddToCodeReview->setEnabled(false);
+    if (a.actionLabelsAddToCodeReview) a.actionLabelsAddToCodeReview->setEnabled(false);
 }
 
 void CMOXLabelsDlg::AddRow(CMOXEnhancedLabel* label, uint32_t idToSelect) {
@@ -484,11 +483,29 @@ void CMOXLabelsDlg::slotAddLabel() {
     slotRefreshLabelList(id);
 }
 
-// The edit and view label dialog, the attach dialog and the code review
-// dialogs are not part of this client yet: their commands stay disabled.
-void CMOXLabelsDlg::slotViewLabel() {}
+void CMOXLabelsDlg::slotViewLabel() {
+    if (!m_buttonView->isEnabled()) return;
+    CMOXEnhancedLabel* label = LabelOf(m_treewidgetLabels->GetFirstSelectedItem());
+    if (!label) return;
+    CMOXEditLabelDlg view(GetClientDoc(), this, false, label);
+    view.exec();
+}
 
-void CMOXLabelsDlg::slotEditLabel() {}
+// Without Edit (disabled or hidden, as in select mode) the label is only
+// viewed; after an edit the list is reloaded whatever the result.
+void CMOXLabelsDlg::slotEditLabel() {
+    if (!m_buttonEdit->isEnabled() || m_buttonEdit->isHidden()) {
+        slotViewLabel();
+        return;
+    }
+    CMOXEnhancedLabel* label = LabelOf(m_treewidgetLabels->GetFirstSelectedItem());
+    if (!label) return;
+    {
+        CMOXEditLabelDlg edit(GetClientDoc(), this, true, label);
+        edit.exec();
+    }
+    slotRefreshLabelList();
+}
 
 // The create label dialog preset from the source label; once the copy
 // exists, every file version of the source (fetched page by page) is

@@ -571,6 +571,11 @@ bool CMOXClientCacheManager::GetLocalWorkingDirectory(const CZQString& repositor
     return found;
 }
 
+bool CMOXClientCacheManager::CanUserDo(uint32_t command) {
+    const std::shared_ptr<CMOXNewSecurity> security = GetSecurity(nullptr, false);
+    return security && security->CanUserDo(command);
+}
+
 bool CMOXClientCacheManager::CanUserDo(const CZQString& repository, const CZQString& branch, uint32_t command) {
     const std::shared_ptr<CMOXNewSecurity> security = GetSecurity(nullptr, false);
     CMOXBranchTreeModel* model = m_modelManager.GetBranchTreeModel();

@@ -190,6 +190,8 @@ public:
     // Whether the user's rights allow the command on the branch of the
     // path's mainline.
     bool CanUserDo(const CZQString& repository, const CZQString& branch, uint32_t command);
+    // Whether the user's cached security grants the command; false without it.
+    bool CanUserDo(uint32_t command);
     // The current user's issue-tracker log-in; fallback gives the MOX login
     // name or password when the tracker's user name is empty.
     void GetBrindelUsername(CZQString& name, bool fallback);

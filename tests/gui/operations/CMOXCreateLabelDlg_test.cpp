@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "support/qt/LineEdits.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -210,12 +211,8 @@ private slots:
         Logged s;
         QVERIFY(s.ok);
         CMOXCreateLabelDlg dialog(&s.doc, nullptr, "Main", "Dev", true);
-        for (QLineEdit* edit : {dialog.m_editName, dialog.m_editDescription}) {
-            QTest::keyClicks(edit, QString(255, QLatin1Char('n')));
-            QCOMPARE(edit->text().size(), 255);
-            QTest::keyClicks(edit, "z");
-            QCOMPARE(edit->text(), QString(255, QLatin1Char('n')));
-        }
+        for (QLineEdit* edit : {dialog.m_editName, dialog.m_editDescription})
+            QVERIFY(tmoxqtest::TakesAtMost(edit, 255));
         QCOMPARE(Accept(dialog), QStringList());
         QCOMPARE(dialog.result(), 1);
         QCOMPARE(s.Held(std::string(255, 'n').c_str()).substr(0, 4), std::string("Dev|"));
