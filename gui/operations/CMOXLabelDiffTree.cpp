@@ -5,10 +5,6 @@
 
 #include "foundation/containers/USortedList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CVRChangeCursor.h"
-#include "gui/framework/document/CMOXApplication.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "records/CMOXLabelDiffItem.h"
 
 namespace {
@@ -203,49 +199,3 @@ bool CMOXLabelDiffTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIn
     return source->data(file, Qt::DisplayRole).toString().contains(filterRegExp());
 }
 
-// ------------------------------------------------------------------ view
-
-CMOXLabelDiffTreeView::CMOXLabelDiffTreeView(QWidget* parent) : CMOXTreeView(parent, true) {
-    SetColumnWidths();
-}
-
-// The header has sections only once a model is set: the widths are given
-// again with each model (a saved layout is restored later, at the show).
-void CMOXLabelDiffTreeView::setModel(QAbstractItemModel* model) {
-    CMOXTreeView::setModel(model);
-    SetColumnWidths();
-}
-
-void CMOXLabelDiffTreeView::SetColumnWidths() {
-    const int widths[] = {100, 200, 200, 50};
-    for (int column = 0; column < 4; ++column) setColumnWidth(column, widths[column]);
-}
-
-int CMOXLabelDiffTreeView::MapSortColumnToEnum(int column) {
-    return column >= 0 && column <= CMOXLabelDiffTreeModelItem::kColumnFirstVersion ? column + 1 : 0;
-}
-
-int CMOXLabelDiffTreeView::GetPrimarySortColumn(bool* ascending) const {
-    const CVRQCustSortHeaderView* head = GetSortHeader();
-    if (!head) return 0;
-    if (ascending) *ascending = head->m_primarySortOrder == Qt::AscendingOrder;
-    return MapSortColumnToEnum(head->m_primarySortCol);
-}
-
-int CMOXLabelDiffTreeView::GetSecondarySortColumn(bool* ascending) const {
-    const CVRQCustSortHeaderView* head = GetSortHeader();
-    if (!head) return 0;
-    if (ascending) *ascending = head->m_secondarySortOrder == Qt::AscendingOrder;
-    return MapSortColumnToEnum(head->m_secondarySortCol);
-}
-
-void CMOXLabelDiffTreeView::slotSortIndicatorChanged(int logicalIndex, Qt::SortOrder) {
-    CVRQCustSortHeaderView* head = GetSortHeader();
-    if (!head) return;
-    const bool secondary = m_allowSecondarySort && moxApp && moxApp->IsShiftKeyHeld();
-    VRQTreeViewUtils::ApplyHeaderClick(head, logicalIndex, secondary);
-    VRQTreeViewUtils::SyncStandardSortIndicator(head);
-    CVRChangeCursor wait;
-    if (model() && model()->rowCount() > kWaitCursorRows) wait.SetOverrideCursor(Qt::WaitCursor);
-    Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-}

@@ -13,7 +13,7 @@
 #include <QSortFilterProxyModel>
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXLabelTreeView.h"
 
 class CMOXLabelDiffDlg;
 class CMOXLabelDiffItem;
@@ -104,29 +104,15 @@ private:
     bool m_showIdentical = true;
 };
 
-class CMOXLabelDiffTreeView : public CMOXTreeView {
+// The view of the label differences dialog.
+class CMOXLabelDiffTreeView : public CMOXLabelTreeView {
     Q_OBJECT
 
 public:
-    // Above this many rows a sort shows the wait cursor.
-    static constexpr int kWaitCursorRows = 20000;
+    explicit CMOXLabelDiffTreeView(QWidget* parent) : CMOXLabelTreeView(parent) {}
 
-    explicit CMOXLabelDiffTreeView(QWidget* parent);
-
-    void setModel(QAbstractItemModel* model) override;
     void SetLabelDiffWindow(CMOXLabelDiffDlg* dialog) { m_dialog = dialog; }
-    // 0 without a header; else the sort column's key (MapSortColumnToEnum)
-    // and, in ascending, whether its order is ascending.
-    int GetPrimarySortColumn(bool* ascending) const;
-    int GetSecondarySortColumn(bool* ascending) const;
-    // Columns 0 to 3 give 1 to 4; any other value 0.
-    static int MapSortColumnToEnum(int column);
-
-protected slots:
-    void slotSortIndicatorChanged(int logicalIndex, Qt::SortOrder order) override;
 
 private:
-    void SetColumnWidths();
-
     CMOXLabelDiffDlg* m_dialog = nullptr;
 };

@@ -1,14 +1,9 @@
 #include "gui/operations/CMOXLabelFilesTree.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 
 #include "foundation/containers/USortedList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CVRChangeCursor.h"
-#include "gui/framework/document/CMOXApplication.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "records/CMOXEnhancedLabel.h"
 
 namespace {
@@ -16,10 +11,6 @@ namespace {
 using Item = CMOXLabelFilesTreeModelItem;
 
 QString Tr(const char* text) { return QCoreApplication::translate("LabelFilesTree", text); }
-
-// Above this many top-level rows a re-sort shows the wait cursor.
-constexpr int kWaitCursorRows = 20000;
-constexpr int kColumnWidths[Item::kColumnCount] = {100, 200, 200, 50};
 
 CZQString TextOf(const CMOXEnhancedLabelFile& file, int column) {
     switch (column) {
@@ -171,48 +162,4 @@ bool CMOXLabelFilesTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     if (!name.isValid() || !repository.isValid()) return true;
     const QRegExp pattern = filterRegExp();
     return pattern.indexIn(name.data().toString()) >= 0 || pattern.indexIn(repository.data().toString()) >= 0;
-}
-
-// ---------------------------------------------------------------- view
-
-CMOXLabelFilesTreeView::CMOXLabelFilesTreeView(QWidget* parent) : CMOXTreeView(parent, true) {
-    ApplyColumnWidths();
-}
-
-void CMOXLabelFilesTreeView::ApplyColumnWidths() {
-    for (int column = 0; column < Item::kColumnCount; ++column) setColumnWidth(column, kColumnWidths[column]);
-}
-
-void CMOXLabelFilesTreeView::setModel(QAbstractItemModel* model) {
-    CMOXTreeView::setModel(model);
-    if (model) ApplyColumnWidths();
-}
-
-int CMOXLabelFilesTreeView::MapSortColumnToEnum(int column) {
-    return column >= 0 && column < Item::kColumnCount ? column + 1 : 0;
-}
-
-int CMOXLabelFilesTreeView::GetPrimarySortColumn(bool* ascending) const {
-    const CVRQCustSortHeaderView* head = GetSortHeader();
-    if (!head) return 0;
-    if (ascending) *ascending = head->m_primarySortOrder == Qt::AscendingOrder;
-    return MapSortColumnToEnum(head->m_primarySortCol);
-}
-
-int CMOXLabelFilesTreeView::GetSecondarySortColumn(bool* ascending) const {
-    const CVRQCustSortHeaderView* head = GetSortHeader();
-    if (!head) return 0;
-    if (ascending) *ascending = head->m_secondarySortOrder == Qt::AscendingOrder;
-    return MapSortColumnToEnum(head->m_secondarySortCol);
-}
-
-void CMOXLabelFilesTreeView::slotSortIndicatorChanged(int logicalIndex, Qt::SortOrder) {
-    CVRQCustSortHeaderView* head = GetSortHeader();
-    if (!head) return;
-    const bool secondary = m_allowSecondarySort && moxApp && moxApp->IsShiftKeyHeld();
-    VRQTreeViewUtils::ApplyHeaderClick(head, logicalIndex, secondary);
-    VRQTreeViewUtils::SyncStandardSortIndicator(head);
-    CVRChangeCursor wait;
-    if (model() && model()->rowCount() > kWaitCursorRows) wait.SetOverrideCursor(Qt::WaitCursor);
-    Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }

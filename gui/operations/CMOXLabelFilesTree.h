@@ -12,7 +12,7 @@
 #include <QSortFilterProxyModel>
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXLabelTreeView.h"
 
 class CMOXEditLabelDlg;
 class CMOXEnhancedLabelFile;
@@ -97,29 +97,16 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 };
 
-class CMOXLabelFilesTreeView : public CMOXTreeView {
+// The view of the edit label dialog's files.
+class CMOXLabelFilesTreeView : public CMOXLabelTreeView {
     Q_OBJECT
 
 public:
-    explicit CMOXLabelFilesTreeView(QWidget* parent);
+    explicit CMOXLabelFilesTreeView(QWidget* parent) : CMOXLabelTreeView(parent) {}
 
     void SetLabelFilesWindow(CMOXEditLabelDlg* dialog) { m_labelFilesWindow = dialog; }
     CMOXEditLabelDlg* GetLabelFilesWindow() const { return m_labelFilesWindow; }
-    // The sort key of the primary (secondary) column, 0 without a header
-    // or column; ascending tells its order.
-    int GetPrimarySortColumn(bool* ascending) const;
-    int GetSecondarySortColumn(bool* ascending) const;
-    // Columns 0 to 3 give the keys 1 to 4; anything else 0.
-    static int MapSortColumnToEnum(int column);
-
-    // Each new model gets the view's column widths.
-    void setModel(QAbstractItemModel* model) override;
-
-protected slots:
-    void slotSortIndicatorChanged(int logicalIndex, Qt::SortOrder order) override;
 
 private:
-    void ApplyColumnWidths();
-
     CMOXEditLabelDlg* m_labelFilesWindow = nullptr;
 };
