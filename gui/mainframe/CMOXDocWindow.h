@@ -476,6 +476,10 @@ public slots:
     // Set Working Directory: the dialog for the selected repository, with
     // this computer's mappings of it and of its parent.
     void slotactionSetWorkingDir();
+    // Add to Code Review: the selected repository when the repository tree
+    // has the focus, else the source view's selections; the chosen review
+    // refreshed afterwards.
+    void slotactionAddToCodeReview();
     void slotDoDragAndDropAddFiles();
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.

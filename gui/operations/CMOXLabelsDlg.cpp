@@ -33,6 +33,10 @@
 #include "gui/operations/CMOXLabelSearchDlg.h"
 #include "gui/operations/CMOXSelectLabelFileListDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/review/CMOXCodeReviewAddItemDlg.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXNewSecurity.h"
@@ -346,9 +350,6 @@ void CMOXLabelsDlg::slotUpdateButtonEnables() {
     EnableCommand(m_buttonAddToCodeReview, a.actionLabelsAddToCodeReview, n == 1);
     EnableCommand(m_buttonToggleHidden, a.actionLabelsToggleHidden, n >= 1 && manage);
     m_buttonSelect->setEnabled(n == 1);
-    // The code review dialog is not part of this client yet.
-    m_buttonAddToCodeReview->setEnabled(false);
-    if (a.actionLabelsAddToCodeReview) a.actionLabelsAddToCodeReview->setEnabled(false);
 }
 
 void CMOXLabelsDlg::AddRow(CMOXEnhancedLabel* label, uint32_t idToSelect) {
@@ -626,7 +627,40 @@ void CMOXLabelsDlg::slotAttachLabel() {
         doc->ProcessExternalIssueAttachments(&external, label->m_mainline, this, 0xFFFFFFFFu, 1);
 }
 
-void CMOXLabelsDlg::slotAddToCodeReview() {}
+void CMOXLabelsDlg::slotAddToCodeReview() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->selectedItems();
+    const CMOXEnhancedLabel* label = selected.size() == 1 ? LabelOf(selected.front()) : nullptr;
+    if (!label) return;
+    std::unique_ptr<CMOXEnhancedLabelFileList, void (*)(CMOXEnhancedLabelFileList*)> files(
+        new CMOXEnhancedLabelFileList(), [](CMOXEnhancedLabelFileList* list) {
+            list->EmptyListAndDeleteContents();
+            delete list;
+        });
+    CMOXSelectLabelFileListDlg picker(doc, this, label, *files, CMOXSelectLabelFileListDlg::kPurposeCodeReview);
+    if (picker.exec() != QDialog::Accepted || files->GetCount() == 0) return;
+    // Files of one branch usually come together: each new branch name is
+    // looked up once.
+    const CMOXBranchTreeModel* branches = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    CZQString lastBranch;
+    uint32_t lastID = 0xFFFFFFFFu;
+    bool looked = false;
+    for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+        CMOXEnhancedLabelFile* file = files->FetchMOXLabelFileAt(i);
+        if (!file || file->m_branchID != 0xFFFFFFFFu || !branches) continue;
+        if (!looked || !(file->m_branch == lastBranch)) {
+            lastBranch = file->m_branch;
+            lastID = branches->FindBranchIDByName(file->m_branch, file->m_repository);
+            looked = true;
+        }
+        file->m_branchID = lastID;
+    }
+    CMOXCodeReviewAddItemDlg dialog(this, doc, files.get(), label->m_mainline);
+    if (dialog.exec() != QDialog::Accepted || dialog.GetTargetReviewID() == CMOXCodeReviewAddItemDlg::kNoReview) return;
+    doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(label->m_mainline,
+                                                                              dialog.GetTargetReviewID(), nullptr);
+}
 
 void CMOXLabelsDlg::slotDeleteLabel() {
     CMOXClientDoc* doc = GetClientDoc();

@@ -82,14 +82,19 @@ void CMOXCodeReviewCreateDlg::SetDefaultCreationNotes(const QString& text) { m_p
 void CMOXCodeReviewCreateDlg::ForceCurrentUserAsAuthor() { m_paneDetails->ForceCurrentUserAsAuthor(); }
 
 void CMOXCodeReviewCreateDlg::accept() {
+    if (CreateCodeReviewFromPane(this, GetClientDoc(), m_mainline, *m_paneDetails, m_newReviewID)) QDialog::accept();
+}
+
+bool CMOXCodeReviewCreateDlg::CreateCodeReviewFromPane(QWidget* parent, CMOXClientDoc* doc,
+                                                       const CZQString& mainline,
+                                                       const CMOXCodeReviewDetailsPane& pane, uint32_t& newID) {
     CAdvDynamicArray authors(4);
     CAdvDynamicArray reviewers(4);
-    m_paneDetails->m_comboAuthors->GetArrayOfSelectedItems(authors, true);
-    m_paneDetails->m_comboReviewers->GetArrayOfSelectedItems(reviewers, true);
-    const QString name = m_paneDetails->m_editName->displayText();
-    const QString notes = m_paneDetails->VisibleNotesEditor()->toPlainText();
-    if (CreateCodeReview(this, GetClientDoc(), m_mainline, name, notes, authors, reviewers, m_newReviewID))
-        QDialog::accept();
+    pane.m_comboAuthors->GetArrayOfSelectedItems(authors, true);
+    pane.m_comboReviewers->GetArrayOfSelectedItems(reviewers, true);
+    const QString name = pane.m_editName->displayText();
+    const QString notes = pane.VisibleNotesEditor()->toPlainText();
+    return CreateCodeReview(parent, doc, mainline, name, notes, authors, reviewers, newID);
 }
 
 bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,

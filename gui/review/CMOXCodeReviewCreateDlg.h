@@ -40,6 +40,10 @@ public:
     static bool CreateCodeReview(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                  const QString& name, const QString& notes, const CAdvDynamicArray& authors,
                                  const CAdvDynamicArray& reviewers, uint32_t& newID);
+    // The same with what was typed into a details pane: the selected
+    // authors and reviewers, the name as displayed, the visible notes.
+    static bool CreateCodeReviewFromPane(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                                         const CMOXCodeReviewDetailsPane& pane, uint32_t& newID);
     // Makes this dialog the one the file dialogs open for a new review (the
     // comment as its notes, the current user locked in as author).
     static void RegisterAsCodeReviewCreator();

@@ -18,6 +18,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXUserDetail.h"
 
 namespace {
@@ -171,15 +172,68 @@ void CMOXCodeReviewDetailsPane::SetStatusRowVisible(bool visible) {
 
 void CMOXCodeReviewDetailsPane::SetViewMode(int32_t mode) {
     m_viewMode = mode;
-    if (mode != kCreate) return;
-    SetQtWidgetEditable(m_editName, true);
-    SetStatusRowVisible(false);
-    m_comboAuthors->setEnabled(true);
-    m_comboReviewers->setEnabled(true);
+    if (mode != kCreate && mode != kCreateWithTabs && mode != kViewWithTabs) return;
+    const bool editable = mode != kViewWithTabs;
+    if (editable)
+        SetQtWidgetEditable(m_editName, true);
+    else
+        SetQtWidgetReadOnly(m_editName, palette().color(QPalette::Window), true);
+    SetStatusRowVisible(!editable);
+    m_comboAuthors->setEnabled(editable);
+    m_comboReviewers->setEnabled(editable);
+    m_stackDetails->setCurrentWidget(mode == kCreate ? m_pageNotesOnly : m_pageFull);
+    for (QTextEdit* notes : {m_editNotes, m_editNotesFull}) {
+        if (editable)
+            SetQtWidgetEditable(notes, true);
+        else
+            SetQtWidgetReadOnly(notes, palette().color(QPalette::Window), true);
+    }
+    if (!editable) return;
     m_comboAuthors->SetNoSelection(false);
     m_comboAuthors->SetSelByData(CurrentUserId(), false);
-    m_stackDetails->setCurrentWidget(m_pageNotesOnly);
-    SetQtWidgetEditable(m_editNotes, true);
+    HideInactiveUsers();
+}
+
+void CMOXCodeReviewDetailsPane::ShowInactiveUsers() {
+    for (CVRQMultiFunctionComboBox* box : {m_comboAuthors, m_comboReviewers}) {
+        box->SetNoSelection(false);
+        for (uint32_t id : m_inactiveUsers) box->SetItemVisible(id, true);
+    }
+}
+
+void CMOXCodeReviewDetailsPane::SetCodeReviewToPane(const CMOXCodeReview* review, const CZQString& mainline) {
+    (void)mainline;
+    if (!review) {
+        m_editName->clear();
+        m_labelStatusValue->clear();
+        m_labelDueDateValue->clear();
+        SetNotesToPane(QString());
+        m_comboReviewers->SetNoSelection(false);
+        m_comboAuthors->SetNoSelection(false);
+        m_comboAuthors->SetSelByData(CurrentUserId(), false);
+        HideInactiveUsers();
+        return;
+    }
+    m_editName->setText(ToQString(review->m_name));
+    m_editName->setCursorPosition(0);
+    CZQString status, due;
+    CMOXCodeReview::GetCodeReviewStatusText(review->m_status, status);
+    if (review->m_dueDate.IsDateTimeSet()) review->m_dueDate.GetShortDateLocal(due);
+    m_labelStatusValue->setText(ToQString(status));
+    m_labelDueDateValue->setText(ToQString(due));
+    SetNotesToPane(ToQString(review->m_notes));
+    m_comboAuthors->SetNoSelection(false);
+    m_comboReviewers->SetNoSelection(false);
+    for (uint32_t i = 1; i <= review->m_authors.GetCount(); ++i)
+        m_comboAuthors->SetSelByData(review->m_authors.GetUInt32At(i), false);
+    for (uint32_t i = 1; i <= review->m_reviewers.GetCount(); ++i)
+        m_comboReviewers->SetSelByData(review->m_reviewers.GetUInt32At(i), false);
+    HideInactiveUsers();
+}
+
+void CMOXCodeReviewDetailsPane::SetAuthorsToPane(const CAdvDynamicArray& authors) {
+    m_comboAuthors->SetNoSelection(false);
+    for (uint32_t i = 1; i <= authors.GetCount(); ++i) m_comboAuthors->SetSelByData(authors.GetUInt32At(i), false);
     HideInactiveUsers();
 }
 

@@ -6,8 +6,10 @@
 // editor on the visible page.
 //
 // Built so far: the create mode (0), with the name editable, the status row
-// hidden, the current user the only author and the notes-only page. Other
-// modes are stored and leave the controls as they are.
+// hidden, the current user the only author and the notes-only page; create
+// with tabs (3) the same on the tabbed page; view with tabs (5) shows a
+// review read-only on the tabbed page. Other modes are stored and leave the
+// controls as they are.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,10 @@
 
 #include <QWidget>
 
+class CAdvDynamicArray;
 class CMOXClientDoc;
+class CMOXCodeReview;
+class CZQString;
 class CMOXTreeView;
 class CQtLengthValidator;
 class CVRQMultiFunctionComboBox;
@@ -48,6 +53,13 @@ public:
     void ForceCurrentUserAsAuthor();
     // Inactive users that are not selected leave each box.
     void HideInactiveUsers();
+    // Both selections cleared and every user listed.
+    void ShowInactiveUsers();
+    // The review's details; null: a new review, the current user its only
+    // author (create modes).
+    void SetCodeReviewToPane(const CMOXCodeReview* review, const CZQString& mainline);
+    // The users (those listed) become the authors.
+    void SetAuthorsToPane(const CAdvDynamicArray& authors);
     // The notes editor of the page shown.
     QTextEdit* VisibleNotesEditor() const;
 
