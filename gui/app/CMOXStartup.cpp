@@ -26,6 +26,7 @@
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "platform/qt/QtLinkEvents.h"
@@ -146,6 +147,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     QCoreApplication::addLibraryPath(ToQString(folder));
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
+    CMOXCodeReviewAddItemDlg::RegisterAsDropAdder();
     CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();

@@ -30,6 +30,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXBranch.h"
@@ -77,7 +78,7 @@ CZQString JoinedPath(const CZQString& repository, const CZQString& name) {
 
 }  // namespace
 
-CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch)
+CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch)
     : CMOXDialog(doc, kMOXDialogType_CodeReviewAddItemDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_branch(branch) {
@@ -85,8 +86,8 @@ CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDo
     BuildForm();
 }
 
-CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch,
-                                                   CMOXFileListObj* repository)
+CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch,
+                                                   const CMOXFileListObj* repository)
     : CMOXCodeReviewAddItemDlg(parent, doc, branch) {
     m_repository = repository;
     m_noVersions = true;
@@ -101,7 +102,7 @@ CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDo
     Initialize();
 }
 
-CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch,
+CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch,
                                                    const CMOXFileList* files, bool noVersions)
     : CMOXCodeReviewAddItemDlg(parent, doc, branch) {
     if (files) m_files.reset(files->Clone());
@@ -109,8 +110,8 @@ CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDo
     Initialize();
 }
 
-CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch,
-                                                   CMOXFileListObj* file, const CAdvDynamicArray& versions,
+CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch,
+                                                   const CMOXFileListObj* file, const CAdvDynamicArray& versions,
                                                    const CAdvDynamicArray& authors)
     : CMOXCodeReviewAddItemDlg(parent, doc, branch) {
     m_singleFile = file;
@@ -568,6 +569,20 @@ bool CMOXCodeReviewAddItemDlg::event(QEvent* event) {
         doc->GetSettings().rememberLastCodeReviewID = id;
     }
     return CMOXDialog::event(event);
+}
+
+void CMOXCodeReviewAddItemDlg::RegisterAsDropAdder() {
+    CMOXCodeReviewListPane::GetOpeners().addItems = [](QWidget* parent, CMOXClientDoc* doc, const CMOXBranch& branch,
+                                                       const CMOXFileList& items, uint32_t reviewID) {
+        const CMOXFileListObj* first = items.FetchMOXFileListObjAt(1);
+        std::unique_ptr<CMOXCodeReviewAddItemDlg> dialog;
+        if (items.GetCount() == 1 && first && first->IsRepository())
+            dialog.reset(new CMOXCodeReviewAddItemDlg(parent, doc, &branch, first));
+        else
+            dialog.reset(new CMOXCodeReviewAddItemDlg(parent, doc, &branch, &items, true));
+        dialog->SetSelectedCodeReview(reviewID);
+        return dialog->exec() == QDialog::Accepted;
+    };
 }
 
 // ---------------------------------------------------------------- saved layout

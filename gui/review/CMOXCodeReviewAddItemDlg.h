@@ -44,15 +44,15 @@ public:
     static constexpr uint32_t kBundleSize = 31;
 
     // Repository form: the repository's files, fetched at OK.
-    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch, CMOXFileListObj* repository);
+    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch, const CMOXFileListObj* repository);
     // Label form: the labelled versions of a mainline.
     CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXEnhancedLabelFileList* labelFiles,
                              const CZQString& mainline);
     // File-list form: a copy of the files is kept.
-    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch, const CMOXFileList* files,
+    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch, const CMOXFileList* files,
                              bool noVersions);
     // Single-file form: versions of one file, with the authors of a new review.
-    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch, CMOXFileListObj* file,
+    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch, const CMOXFileListObj* file,
                              const CAdvDynamicArray& versions, const CAdvDynamicArray& authors);
     ~CMOXCodeReviewAddItemDlg() override;
 
@@ -69,6 +69,10 @@ public:
                                      bool noVersions);
     static uint8_t HandleBundledResponse(QWidget* parent, CMOXClientDoc* doc, CMOXRequestBundledRequests* bundle,
                                          CMOXRequestBundledRequestsResp* response, bool& ask);
+
+    // Makes this dialog the code review list pane's adder of dropped files
+    // (a lone repository in its repository form), preset to the review.
+    static void RegisterAsDropAdder();
 
     // Tolerate a file the chosen review holds already.
     bool m_bAllowExistingFile = false;
@@ -95,7 +99,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, CMOXBranch* branch);
+    CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch);
     void BuildForm();
     void Initialize();
     // The review of the current entry, or null.
@@ -110,10 +114,10 @@ private:
 
     uint32_t m_targetReviewID = kNoReview;
     CZQString m_mainline;
-    CMOXBranch* m_branch = nullptr;
-    CMOXFileListObj* m_repository = nullptr;
+    const CMOXBranch* m_branch = nullptr;
+    const CMOXFileListObj* m_repository = nullptr;
     std::unique_ptr<CMOXFileList> m_files;
-    CMOXFileListObj* m_singleFile = nullptr;
+    const CMOXFileListObj* m_singleFile = nullptr;
     CMOXEnhancedLabelFileList* m_labelled = nullptr;
     CAdvDynamicArray m_versions{4};
     CAdvDynamicArray m_authors{4};

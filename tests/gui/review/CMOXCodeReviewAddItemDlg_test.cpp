@@ -28,6 +28,7 @@
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectLabelFileListDlg.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXBranch.h"
@@ -423,6 +424,42 @@ private slots:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(filesText, QString("Mainf1000.txt (Version 1), Mainf1001.txt (Version 2)"));
         QCOMPARE(Held(s, id), (QStringList{"f1000.txt@1", "f1001.txt@2"}));
+    }
+
+    // The code review list pane's drop: the dropped files (no versions) or
+    // a lone repository, the review dropped on preselected.
+    void droppedOnAReview() {
+        LoggedIn s(2);
+        QVERIFY(s.ok);
+        MakeReview(s, "Other");
+        const uint32_t id = MakeReview(s, "Target");
+        Dlg::RegisterAsDropAdder();
+        auto branch = MainBranch();
+        const struct Row {
+            bool repository;
+            QString files;
+        } rows[] = {{false, "Main/f1000.txt, Main/f1001.txt"}, {true, "Main"}};
+        for (const Row& row : rows) {
+            std::unique_ptr<CMOXFileList> items = row.repository ? std::make_unique<CMOXFileList>() : List(2);
+            if (row.repository) {
+                auto repository = tmoxqtest::RepositoryItem("Main", "");
+                repository->m_recordID = 7;
+                items->AddMOXFileListObjToList(repository.release(), false, false);
+            }
+            QString seen;
+            Driver driver({On<Dlg>([&](Dlg& d) {
+                seen = d.m_editFiles->text() + "|" + d.m_comboCodeReview->currentText();
+                d.m_buttonOK->click();
+            })});
+            bool accepted = false;
+            driver.Run([&] {
+                accepted = CMOXCodeReviewListPane::GetOpeners().addItems(nullptr, &s.doc, *branch, *items, id);
+            });
+            QVERIFY(accepted);
+            QCOMPARE(seen, row.files + "|Target");
+            QCOMPARE(Held(s, id), (QStringList{"f1000.txt@2", "f1001.txt@2"}));
+        }
+        CMOXCodeReviewListPane::GetOpeners().addItems = nullptr;
     }
 
     // The saved layout: size then the pane's two views; three segments or
