@@ -27,12 +27,14 @@
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectLabelFileListDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
@@ -460,6 +462,57 @@ private slots:
             QCOMPARE(Held(s, id), (QStringList{"f1000.txt@2", "f1001.txt@2"}));
         }
         CMOXCodeReviewListPane::GetOpeners().addItems = nullptr;
+    }
+
+    // Select... through the file dialogs' review selector: a review of this
+    // mainline is fetched again and chosen, one of another mainline is not.
+    // With the remember-last option the review of the last use is preset.
+    void selectAndRememberLast() {
+        LoggedIn s(1);
+        QVERIFY(s.ok);
+        const uint32_t alpha = MakeReview(s, "Alpha");
+        const uint32_t beta = MakeReview(s, "Beta");
+        auto branch = MainBranch();
+        auto files = List(1);
+        CZQString offered;
+        uint32_t preset = 0;
+        const struct Row {
+            const char* mainline;
+            QString current;
+        } rows[] = {{"Other", "Alpha"}, {"Main", "Beta"}};
+        for (const Row& row : rows) {
+            CMOXOperationDialogs::SetCodeReviewSelector([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+                                                            uint32_t selected, CZQString& chosenMainline,
+                                                            uint32_t& id) {
+                offered = mainline;
+                preset = selected;
+                chosenMainline = row.mainline;
+                id = beta;
+                return true;
+            });
+            Dlg dialog(nullptr, &s.doc, branch.get(), files.get(), false);
+            Choose(dialog, "Alpha");
+            dialog.m_buttonSelectCodeReview->click();
+            QCOMPARE(QString(offered.GetSafeStringPtr()), QString("Main"));
+            QCOMPARE(preset, alpha);
+            QCOMPARE(dialog.m_comboCodeReview->currentText(), row.current);
+        }
+        CMOXOperationDialogs::SetCodeReviewSelector(nullptr);
+
+        CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+        for (bool remember : {false, true}) {
+            defaults.SetValue(CMOXDialogDefaults::kCodeReviewRememberLast, remember ? 1 : 0);
+            s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            {
+                Dlg first(nullptr, &s.doc, branch.get(), files.get(), false);
+                Choose(first, "Beta");
+                Driver driver({On<Dlg>([](Dlg& d) { d.m_buttonCancel->click(); })});
+                driver.Run([&] { first.exec(); });
+            }
+            QCOMPARE(s.doc.GetSettings().rememberLastCodeReviewID, beta);
+            Dlg next(nullptr, &s.doc, branch.get(), files.get(), false);
+            QCOMPARE(next.m_comboCodeReview->currentText(), remember ? QString("Beta") : QString("<New code review>"));
+        }
     }
 
     // The saved layout: size then the pane's two views; three segments or
