@@ -303,6 +303,11 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         m_checkinWithoutCheckout = true;
         return true;
     }
+    if (cmd == "clientcomputer") {
+        if (!words(1) || !rest.empty()) return error = "clientcomputer needs NAME", false;
+        m_clientComputer = w[0];
+        return true;
+    }
     if (cmd == "branch") {
         if (!words(2) || MainlineOf(w[1]).empty()) return error = "branch needs NAME MAINLINE", false;
         m_branches[Fold(w[0])] = Fold(w[1]);
@@ -532,6 +537,11 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
 bool DevRepository::CheckinWithoutCheckout() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_checkinWithoutCheckout;
+}
+
+std::string DevRepository::ClientComputer() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_clientComputer;
 }
 
 bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fullPath,

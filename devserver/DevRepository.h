@@ -282,6 +282,9 @@ public:
     uint8_t Checkin(const CheckinAsk& ask, CheckinResult& result);
     // Whether the seed allows check-ins of files that are not checked out.
     bool CheckinWithoutCheckout() const;
+    // The computer the clients run on, as the seed names it; empty: this
+    // host's name.
+    std::string ClientComputer() const;
 
     // Working directories are kept per user, branch and repository (names
     // compared ignoring case).
@@ -636,6 +639,7 @@ private:
     std::map<std::string, DevReviewSettings> m_reviewSettings;  // folded repository path -> settings
     DevReviewSettings ReviewSettingsLocked(const std::string& repo) const;
     bool m_checkinWithoutCheckout = false;
+    std::string m_clientComputer;
     // Branch and mainline lifecycle: removed mainlines (folded name -> id,
     // and their spelling in removal order).
     std::map<std::string, std::string> m_inactiveMainlines;

@@ -5,7 +5,8 @@
 // them). What else a mapping has is kept here:
 // - the computer it was set from. The devserver listens on loopback only, so
 //   its clients run on its own computer: a mapping set through a request
-//   belongs to this computer's host name. A mapping from a seed file has no
+//   belongs to this computer's host name (or the computer the seed names for
+//   the clients). A mapping from a seed file has no
 //   computer and is listed for, and removable from, every computer.
 // - whether child repositories inherit it. Inheriting is done by giving each
 //   repository below a mapping of its own (folder + relative path) unless it
@@ -83,7 +84,10 @@ std::string TrimRepo(std::string repo) {
     return repo;
 }
 
+// The computer of the clients: the seed's, else this host's name.
 std::string HostName() {
+    const std::string seeded = DevRepository::Instance().ClientComputer();
+    if (!seeded.empty()) return seeded;
     char host[256];
     std::memset(host, 0, sizeof host);
     if (::gethostname(host, sizeof host - 1) != 0) return std::string();

@@ -356,6 +356,47 @@ private slots:
         }
     }
 
+    // Yes with a folder set in the set working directory dialog goes on with
+    // the merge there: the file is checked out into the new folder first and
+    // the tool merges it (the server lists the mapping for this computer).
+    void mergeAfterSettingAWorkingFolder() {
+        Session s({"clientcomputer tests", "mainline Other MID-2", "file Other/c.txt text 1 1000 merged by the tool\\n"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const tmoxqtest::ScriptTool two, three;
+        tmoxqtest::UseMergeTools(s.doc, two, three, true);
+        const std::string folder = s.work.path() + "/other";
+        CMOXAdvancedDiffDlg dialog(&s.doc, "Other", "Other/c.txt", "1", false, CZQString(), true, kMOXFileTypeText,
+                                   CZQString(), nullptr, false);
+        int result = -1;
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                 d.m_radioCopyInWorkingDir->setEnabled(true);
+                 d.m_radioCopyInWorkingDir->setChecked(true);
+                 d.m_buttonMerge->click();
+                 result = d.result();
+                 if (d.isVisible()) d.reject();
+             }),
+             tmoxqtest::Answer("&Yes"),
+             tmoxqtest::On<CMOXSetWorkingDirectoryDlg>([&](CMOXSetWorkingDirectoryDlg& d) {
+                 d.m_editWorkingDir->setText(QString::fromStdString(folder));
+                 d.m_buttonOK->click();
+             }),
+             tmoxqtest::Answer("&Yes"),
+             tmoxqtest::On<CMOXCheckoutFilesDlg>([](CMOXCheckoutFilesDlg& d) { d.m_buttonOK->click(); }),
+             tmoxqtest::Answer("&No")});
+        const QStringList shown = driver.Run([&]() { dialog.exec(); });
+        QVERIFY2(shown.size() == 3, qPrintable(shown.join("|")));
+        QCOMPARE(shown[0], QString("No working directory is set for path \"Other\".  Would you like to set one now?"));
+        QCOMPARE(shown[2], QString("No changes were merged.\nDo you want to cancel the check out?"));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(two.Ran());
+        const std::string by = s.CheckedOutBy("c.txt", "Other");
+        QVERIFY2(by == "ann", by.c_str());
+        QCOMPARE(tmoxtest::TempDir::read(folder + "/c.txt"), std::string("merged by the tool\n"));
+        QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+    }
+
     // Each refusal with its text: Advanced without a document (the choices
     // stay hidden and cannot be asked for again), a selected file left
     // empty, a branched row without a file.

@@ -118,14 +118,17 @@ struct OperationSession {
         return CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &doc, nullptr, items, checkout, policies, reports,
                                                        nullptr, errorText);
     }
-    // Who has Main's file checked out (empty: nobody), and its latest
-    // version, from the server.
-    void ServerState(const std::string& name, std::string& checkedOutBy, std::string& version) {
+    // Who has the file of a repository (mainline-rooted, on its mainline)
+    // checked out (empty: nobody), and its latest version, from the server.
+    void ServerState(const std::string& name, std::string& checkedOutBy, std::string& version,
+                     const std::string& repository = "Main") {
         checkedOutBy.clear();
         version.clear();
         CMOXFileList* raw = nullptr;
-        doc.Comms()->GetFileList("Main", "Main", false, raw, nullptr, nullptr, false, CZQString(), false, false,
-                                 false, CZQString(), false, 0, false, 0, nullptr);
+        const std::string mainline = repository.substr(0, repository.find('/'));
+        doc.Comms()->GetFileList(CZQString::fromUTF8(repository.c_str()), CZQString::fromUTF8(mainline.c_str()), false,
+                                 raw, nullptr, nullptr, false, CZQString(), false, false, false, CZQString(), false, 0,
+                                 false, 0, nullptr);
         std::unique_ptr<CMOXFileList> list(raw);
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
             const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
@@ -134,9 +137,9 @@ struct OperationSession {
             version = item->m_version.GetSafeStringPtr();
         }
     }
-    std::string CheckedOutBy(const std::string& name) {
+    std::string CheckedOutBy(const std::string& name, const std::string& repository = "Main") {
         std::string by, version;
-        ServerState(name, by, version);
+        ServerState(name, by, version, repository);
         return by;
     }
     tmoxtest::TempDir work;
