@@ -316,6 +316,10 @@ protected:
     uint32_t m_savedCurrentChangelist = 0;
 
 private:
+    // The first selected action row with its action, in tree order, and its
+    // changelist (null when its row carries none); false without one, or
+    // without the tree, the document or its connection.
+    bool FirstSelectedAction(CMOXChangelist*& changelist, CMOXChangelistEvent*& event) const;
     // The first selected changelist row's record, in tree order.
     CMOXChangelist* FirstSelectedChangelist() const;
     // The closing step of a command that changed changelists or files.

@@ -11,7 +11,6 @@ void CMOXChangelistsPane::slotactionCLGet() {}
 void CMOXChangelistsPane::slotactionCLHistory() {}
 void CMOXChangelistsPane::slotactionCLDifferences() {}
 void CMOXChangelistsPane::slotactionCLViewFile() {}
-void CMOXChangelistsPane::slotactionCLEditFile() {}
 void CMOXChangelistsPane::slotactionCLMerge() {}
 void CMOXChangelistsPane::slotactionCLLabel() {}
 void CMOXChangelistsPane::slotAddToCodeReview() {}
