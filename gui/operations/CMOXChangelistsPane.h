@@ -17,7 +17,8 @@
 // dialog's opening and navigation in gui/changelists/
 // CMOXChangelistsPaneDetails.cpp; the commit in
 // gui/changelists/CMOXChangelistsPaneCommit.cpp; rename, remove, comment and
-// attach in gui/changelists/CMOXChangelistsPaneManage.cpp.
+// attach in gui/changelists/CMOXChangelistsPaneManage.cpp; Save As and Print
+// in gui/changelists/CMOXChangelistsPaneExport.cpp.
 #pragma once
 
 #include <QWidget>
@@ -263,6 +264,14 @@ public slots:
     void slotactionCLRollbackChanges();
     void slotButtonSaveAs();
     void slotButtonPrint();
+
+public:
+    // The rows the tree shows (every changelist, or the selected ones, each
+    // with all its actions) as comma-separated text, tab-delimited text or
+    // an HTML report, replacing text.
+    void GetListAsCSV(CZQString& text) const;
+    void GetListAsText(CZQString& text) const;
+    void GetListAsHTML(CZQString& text) const;
 
 protected:
     CMOXClientDoc* m_doc;

@@ -1,7 +1,6 @@
 // The changelists pane's commands that act on the actions and files of the
 // selection: editing and moving actions, code reviews, the file
-// commands, and the list's export and printing. Not offered yet: each does
-// nothing.
+// commands. Not offered yet: each does nothing.
 #include "gui/operations/CMOXChangelistsPane.h"
 
 void CMOXChangelistsPane::slotactionCLEditAction() {}
@@ -16,5 +15,3 @@ void CMOXChangelistsPane::slotactionCLLabel() {}
 void CMOXChangelistsPane::slotAddToCodeReview() {}
 void CMOXChangelistsPane::slotactionCLDuplicateChanges() {}
 void CMOXChangelistsPane::slotactionCLRollbackChanges() {}
-void CMOXChangelistsPane::slotButtonSaveAs() {}
-void CMOXChangelistsPane::slotButtonPrint() {}

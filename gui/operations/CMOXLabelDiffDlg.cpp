@@ -82,27 +82,9 @@ QString CountText(uint32_t count, const char* format) {
     return text;
 }
 
-CZQString Html(const QString& text) {
-    CZQString escaped = CZQStringFromQString(text);
-    escaped.EscForCDATAAttrib(true);
-    return escaped;
-}
+CZQString Html(const QString& text) { return VRHtmlText(text); }
 
-CZQString Html(const CZQString& text) {
-    CZQString escaped = text;
-    escaped.EscForCDATAAttrib(true);
-    return escaped;
-}
-
-// A field quoted (its quotes doubled) only when it holds a separator, a
-// quote or a line end, so that such a path stays one field.
-CZQString CsvField(const QString& text) {
-    CZQString field = CZQStringFromQString(text);
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        field.EscForCSV(true);
-    return field;
-}
+CZQString Html(const CZQString& text) { return VRHtmlText(ToQString(text)); }
 
 // One line per row, each ended by LF, with an empty line between rows.
 void AppendLines(CZQGrowString& out, const QList<QStringList>& rows,
@@ -395,7 +377,7 @@ void CMOXLabelDiffDlg::GetListAsCSV(CZQGrowString& out) const {
         out += "\"";
         for (int i = 1; i < cells.size(); ++i) {
             out += ", ";
-            out += CsvField(cells[i]);
+            out += VRCsvField(cells[i]);
         }
     });
 }

@@ -100,6 +100,27 @@ bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const 
     return VRSaveReportFile(parent, path, report);
 }
 
+CZQString VRCsvField(const QString& text) {
+    CZQString field = CZQStringFromQString(text);
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
+        text.contains(QLatin1Char('\r')))
+        field.EscForCSV(true);
+    return field;
+}
+
+CZQString VRTabField(const QString& text) {
+    QString cell = text;
+    for (QChar& c : cell)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    return CZQStringFromQString(cell);
+}
+
+CZQString VRHtmlText(const QString& text) {
+    CZQString escaped = CZQStringFromQString(text);
+    escaped.EscForCDATAAttrib(true);
+    return escaped;
+}
+
 bool VRBrowseForFolderIntoLineEdit(QWidget* parent, QLineEdit& edit) {
     const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Browse for folder"), edit.text());
     if (folder.isEmpty()) return false;

@@ -32,5 +32,12 @@ struct VRReportBuilders {
 };
 // The report of the chosen format, written as above.
 bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const VRReportBuilders& builders);
+// One cell of a report, written so that it stays one cell: comma-separated
+// cells are quoted (quotes doubled) only when they hold a comma, a quote or a
+// line end; tab-delimited cells have tabs and line ends as blanks; HTML cells
+// have their markup characters as entities.
+CZQString VRCsvField(const QString& text);
+CZQString VRTabField(const QString& text);
+CZQString VRHtmlText(const QString& text);
 // The folder chosen with the line edit's text as the start, written into it.
 bool VRBrowseForFolderIntoLineEdit(QWidget* parent, QLineEdit& edit);

@@ -122,14 +122,7 @@ QByteArray Report(const CMOXLabelDiffDlg& dialog, void (CMOXLabelDiffDlg::*build
 
 // Chooses path in the Save As file dialog with the format's filter.
 tmoxqtest::Step SaveAs(const QString& path, const QString& filter) {
-    return [path, filter](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return false;
-        dialog->selectNameFilter(filter);
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        return true;
-    };
+    return tmoxqtest::ChooseFileWithFilter(path, filter);
 }
 
 // Cancels every visible progress dialog from the event loop.

@@ -87,6 +87,18 @@ inline Step ChooseFile(const QString& path) {
     };
 }
 
+// Chooses path in a file dialog with that name filter selected.
+inline Step ChooseFileWithFilter(const QString& path, const QString& filter) {
+    return [path, filter](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return false;
+        dialog->selectNameFilter(filter);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
+    };
+}
+
 // Runs run while the steps act on the modal widgets in turn; a message box
 // that no step takes is recorded and closed. The texts of every box shown.
 class Driver {
