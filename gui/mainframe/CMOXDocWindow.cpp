@@ -195,6 +195,7 @@ void CMOXDocWindow::closeEvent(QCloseEvent* event) {
     if (!SetSavedOptions())
         VRMessageBox("Error saving your configuration information to the configuration file.", this,
                      QMessageBox::NoIcon);
+    SaveColumnSettingsFromChangelistsPane();
     for (QWidget* window : GetWindowList()) window->close();
     if (m_informationWindow) m_informationWindow->close();
     QWidget::closeEvent(event);

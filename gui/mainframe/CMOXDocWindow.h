@@ -105,6 +105,9 @@ public:
     // The document's settings, then the window's layout keys.
     bool GetSavedOptions(CZQRegistry* store) override;
     bool SetSavedOptions(CZQRegistry* store = nullptr) override;
+    // Stores the pending changelists pane's columns under "ChangelistsPane",
+    // keeping the version and size of the string saved before.
+    void SaveColumnSettingsFromChangelistsPane();
     void AdjustMinimumSizesForMaximizedWindow(bool resizeIfSmaller);
 
     // ---- login and connect (0 or the failing status) ----

@@ -10,8 +10,11 @@
 #include <algorithm>
 
 #include "foundation/files/CZQRegistry.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/operations/CMOXChangelistsPane.h"
 
 namespace {
 
@@ -96,6 +99,15 @@ bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
     ok = WriteInt(settings, "ShowingInformationTab", tab) && ok;
     ok = WriteBool(settings, "IsDockedUIMode", m_dockedUIMode) && ok;
     return ok;
+}
+
+void CMOXDocWindow::SaveColumnSettingsFromChangelistsPane() {
+    if (!m_changelistsPane || !m_changelistsPane->GetTreeWidget()) return;
+    CMOXDialogConfigurationManager& layouts = GetDialogConfigurationManager();
+    CZQString layout = layouts.GetSavedConfiguration(kMOXDialogType_ChangelistsPane);
+    CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXTreeWidget(
+        m_changelistsPane->GetTreeWidget(), layout);
+    layouts.SetSavedConfiguration(kMOXDialogType_ChangelistsPane, layout);
 }
 
 void CMOXDocWindow::resizeEvent(QResizeEvent* event) {

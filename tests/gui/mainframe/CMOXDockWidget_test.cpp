@@ -1,13 +1,18 @@
 // The Information window: its geometry string read and written, the width
 // cap, the close report of its dock container, and the main window's
 // Information tabs from the saved flags.
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/MOXDialogTypes.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistsPane.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -118,6 +123,40 @@ private slots:
             for (int i = 0; i < main.GetInformationTabs()->count(); ++i) tabs << main.GetInformationTabs()->tabText(i);
             QCOMPARE(tabs, row.tabs);
             QCOMPARE(main.GetInformationWindow()->GetContainer()->isVisible(), !row.tabs.isEmpty());
+        }
+    }
+
+    // Closing stores the pending changelists pane's columns under
+    // "ChangelistsPane", keeping the version and size an earlier string had.
+    void closeSavesThePendingChangelistsColumns() {
+        const struct {
+            const char* before;
+            const char* start;
+        } rows[] = {
+            {nullptr, "0|-1,-1|0,321;"},
+            {"0|640,480|0,50;|", "0|640,480|0,321;"},
+            {"0|640,480|", "0|-1,-1|0,321;"},
+            {"0|640,480|0,50;|9,9;|", "0|-1,-1|0,321;"},
+        };
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
+            {
+                CMOXDialogConfigurationManager store;
+                store.DeleteProperty(
+                    CMOXDialogConfigurationManager::LookupKeyForMOXDialogType(kMOXDialogType_ChangelistsPane), false);
+                if (row.before)
+                    QVERIFY(store.SetSavedConfiguration(kMOXDialogType_ChangelistsPane, CZQString(row.before)));
+            }
+            {
+                CMOXDocWindow main;
+                main.show();
+                main.GetChangelistsPane()->GetTreeWidget()->header()->resizeSection(0, 321);
+                QVERIFY(main.close());
+            }
+            const QString saved =
+                ToQString(CMOXDialogConfigurationManager().GetSavedConfiguration(kMOXDialogType_ChangelistsPane));
+            QVERIFY2(saved.startsWith(QString::fromLatin1(row.start)) && saved.endsWith(QLatin1Char('|')),
+                     qPrintable(saved));
         }
     }
 
