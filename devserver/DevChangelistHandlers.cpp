@@ -478,7 +478,11 @@ CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& q
 // A queue whose check-ins the server could not merge: nothing is carried
 // out; each action's result says whether its own merge failed (24, with the
 // server's text) and the reply fails with 24.
-void ReplyFailedMerges(DevConnection& c, CZQRequest& request, const Entry& e, const Queue& queue) {
+// A refused end's reply: a result per action, those of queued uploads set by
+// judge (upload, result), with the status, the failure flag and the text.
+template <typename Judge>
+void ReplyPerUpload(DevConnection& c, CZQRequest& request, const Entry& e, const Queue& queue, uint8_t status,
+                    const std::string& text, Judge judge) {
     std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
     results->m_mainlineName = Str(e.mainline);
     results->m_changelistID = e.id;
@@ -486,23 +490,45 @@ void ReplyFailedMerges(DevConnection& c, CZQRequest& request, const Entry& e, co
         auto* result = new CMOXCommitChangelistResult();
         result->m_item = Str(FullPath(*event));
         result->m_firstText = event->m_name;
-        for (const auto& upload : queue.uploads) {
-            std::string text;
-            if (Fold(upload.first) != Fold(FullPath(*event))) continue;
-            const uint8_t status = upload.second(true, text);
-            if (status == kCmdStatusOK) continue;
-            result->m_resultKind = CMOXCommitChangelistResult::kResultServerError;
-            result->m_commandStatus = status;
-            result->m_errorText = Str(text);
-        }
+        for (const auto& upload : queue.uploads)
+            if (Fold(upload.first) == Fold(FullPath(*event))) judge(upload, *result);
         results->AddCommitResult(result);
     }
     CMOXRequestEndChangelistCommitQueueResp response;
     response.SetResults(results.release());
-    response.SetCommandStatus(kCmdStatusUnresolvedMergeConflicts);
+    response.SetCommandStatus(status);
     response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
-    response.SetErrorText(Str("The automatic merge of one or more files failed."));
+    if (!text.empty()) response.SetErrorText(Str(text));
     c.Reply(request, response);
+}
+
+void ReplyFailedMerges(DevConnection& c, CZQRequest& request, const Entry& e, const Queue& queue) {
+    ReplyPerUpload(c, request, e, queue, kCmdStatusUnresolvedMergeConflicts,
+                   "The automatic merge of one or more files failed.",
+                   [](const auto& upload, CMOXCommitChangelistResult& result) {
+                       std::string text;
+                       const uint8_t status = upload.second(true, text);
+                       if (status == kCmdStatusOK) return;
+                       result.m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+                       result.m_commandStatus = status;
+                       result.m_errorText = Str(text);
+                   });
+}
+
+// The end refused for one upload without a reason of its own: the refused
+// file's result names it, the other uploads were left undone (89).
+void ReplyRefusedUpload(DevConnection& c, CZQRequest& request, const Entry& e, const Queue& queue,
+                        const std::string& refused) {
+    ReplyPerUpload(c, request, e, queue, kCmdStatusGeneralError, std::string(),
+                   [&refused](const auto& upload, CMOXCommitChangelistResult& result) {
+                       result.m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+                       if (Fold(upload.first) != Fold(refused)) {
+                           result.m_commandStatus = 89;
+                           return;
+                       }
+                       result.m_commandStatus = kCmdStatusGeneralError;
+                       result.m_errorText = Str("The file cannot be committed: " + upload.first);
+                   });
 }
 
 void HandleEndQueue(DevConnection& c, CZQRequest& request) {
@@ -518,9 +544,12 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     const std::string& refused = c.Server().Faults().refuseAtCommitEnd;
     for (const auto& upload : queue.uploads) {
         std::string text;
-        if (!refused.empty() && Fold(upload.first) == Fold(refused))
-            return (void)c.ReplyError(request, kCmdStatusGeneralError,
-                                      "The file cannot be committed: " + upload.first);
+        if (!refused.empty() && Fold(upload.first) == Fold(refused)) {
+            if (!c.Server().Faults().errorSilent)
+                return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                          "The file cannot be committed: " + upload.first);
+            return ReplyRefusedUpload(c, request, *e, queue, upload.first);
+        }
         if (const uint8_t status = upload.second(true, text)) {
             if (status != kCmdStatusUnresolvedMergeConflicts) return (void)c.ReplyError(request, status, text);
             return ReplyFailedMerges(c, request, *e, queue);

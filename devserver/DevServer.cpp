@@ -113,6 +113,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
         errorStatus = static_cast<uint8_t>(n);
+    } else if (name == "error-silent" && value.empty()) {
+        errorSilent = true;
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -346,8 +348,10 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
         std::unique_ptr<CZQRequestResponse> reply =
             m_options.faults.memberErrorTypes.count(member.GetRequestType())
                 ? DevErrorFor(member, m_options.faults.errorStatus,
-                              "Fault switch: error reply for member type " + std::to_string(member.GetRequestType()) +
-                                  ".")
+                              m_options.faults.errorSilent
+                                  ? std::string()
+                                  : "Fault switch: error reply for member type " +
+                                        std::to_string(member.GetRequestType()) + ".")
             : it == m_memberReplies.end() ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
                                           : it->second(connection, member);
         reply->SetSessionId(connection.m_session);
@@ -488,7 +492,10 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     const uint16_t type = connection.Socket().GetLastReceivedType();
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
     if (m_options.faults.errorTypes.count(type)) {
-        connection.ReplyError(request, m_options.faults.errorStatus, "Fault switch: error reply for request type " + std::to_string(type) + ".");
+        connection.ReplyError(request, m_options.faults.errorStatus,
+                              m_options.faults.errorSilent
+                                  ? std::string()
+                                  : "Fault switch: error reply for request type " + std::to_string(type) + ".");
         return;
     }
     // A bundle is read as one request; the type read is its last member's.

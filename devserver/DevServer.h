@@ -50,6 +50,7 @@ struct DevFaults {
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
+    bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages

@@ -458,6 +458,11 @@ bool CommitRun::AfterEnd(uint8_t status) {
 
 void CommitRun::FailureListing(uint8_t status) {
     CZQString text = m_comms->GetLastErrorMessage();
+    // A reply without a reason of its own leaves the status's default text
+    // as the last error: the per-file results say more.
+    CZQString standard;
+    MOXGetDefaultErrorTextForCmdStatus(status, standard);
+    if (text == standard && m_results && m_results->GetCount() > 0) text = CZQString();
     for (uint32_t i = 1; text.IsEmpty() && m_results && i <= m_results->GetCount(); ++i) {
         const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
         if (!result || result->m_commandStatus == 0 || result->m_commandStatus == 89) continue;

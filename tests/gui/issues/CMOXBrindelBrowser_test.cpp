@@ -82,9 +82,11 @@ struct Session {
     tmoxtest::DevServer server;
     CMOXClientDoc doc;
     bool ok = false;
-    Session(bool brindel, bool plugin, const std::vector<std::string>& lines = Seed()) {
+    Session(bool brindel, bool plugin, const std::vector<std::string>& lines = Seed(),
+            const std::vector<std::string>& faults = {}) {
         std::vector<std::string> args = {"--user", "ann:pw"};
         for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        for (const std::string& fault : faults) args.insert(args.end(), {"--fault", fault});
         ok = server.Start(args) && tmoxqtest::LogInToDevServer(doc, server);
         if (!ok) return;
         const std::shared_ptr<CMOXOptions> options = doc.ClientCache()->GetServerOptions(nullptr);
@@ -430,6 +432,47 @@ private slots:
         QCOMPARE(selected, QStringList({"9"}));
     }
 
+    // A first load the tracker refuses: the message by status and text,
+    // and the tabs left without items.
+    void loadRefused() {
+        const char* const unreachable =
+            "Unable to communicate with the server in the currently selected Pelcor ALM Connection.\nMake sure the "
+            "corresponding Pelcor ALM Server is running and that it is compatible with Tavrin MOX.";
+        const char* const badLogin = "The username and password are not valid for the selected Pelcor ALM Connection.";
+        const struct Row {
+            int status;
+            bool silent;
+            const char* message;
+        } rows[] = {
+            {1, true, "The Pelcor ALM Connection you have configured for the selected project is invalid."},
+            {3, true, badLogin},
+            {4, true, badLogin},
+            {6, true, "There are no issues assigned to your username."},
+            {7, true, unreachable},  // "pass the selected filter" is the filter fetch's
+            {16, true, unreachable},
+            {10, false, "Fault switch: error reply for request type 1638."},
+            {16, false,
+             "An error was encountered while trying to retrieve items from the corresponding Pelcor ALM Server. \nThe "
+             "server reported: \"Fault switch: error reply for request type 1638.\""},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> faults = {"error-type=1638", "error-status=" + std::to_string(row.status)};
+            if (row.silent) faults.push_back("error-silent");
+            Session s(true, false, Seed(), faults);
+            QVERIFY(s.ok);
+            Browser browser(&s.doc, nullptr, Browser::eModeBrowse);
+            int items = -1;
+            bool tabEnabled = true;
+            const QStringList shown = Run(browser, [&](Browser& b) {
+                items = b.m_treewidgetDefects->topLevelItemCount();
+                tabEnabled = b.m_tabBrindelItems->isTabEnabled(0);
+            });
+            QCOMPARE(shown, QStringList({row.message}));
+            QCOMPARE(items, 0);
+            QVERIFY(!tabEnabled);
+        }
+    }
+
     // A server that cannot go to items (none of the numbers comes back):
     // its text is shown, go-to is switched off and the tab rebuilt without
     // the go-to entry.
@@ -552,6 +595,44 @@ private slots:
         QCOMPARE(records.GetCount(), 1u);
         QCOMPARE(records.GetZQRecordWithConfig(1)->m_itemNumber, 9);
         QVERIFY(standIn.Log().contains("unlock"));
+    }
+
+    // An edit in the tracker's window shows the record fetched again: the
+    // number column as it was, a sort value recomputed by its kind where the
+    // new text reads as one and kept where it does not; the tab's title
+    // counts the selection.
+    void editRefreshesRow() {
+        tmoxqtest::StandIn standIn;
+        QVERIFY(standIn.ready());
+        Session s(true, false);
+        QVERIFY(s.ok);
+        Browser browser(&s.doc, nullptr, Browser::eModeBrowse);
+        QVariant number, cost, due;
+        QString costText, titleOne, titleNone;
+        const QStringList shown = Run(browser, [&](Browser& b) {
+            b.m_comboFilterByDefect->setCurrentIndex(1);
+            Select(b.m_treewidgetDefects, {"2"});
+            titleOne = b.m_tabBrindelItems->tabText(0);
+            QTreeWidgetItem* row = b.m_treewidgetDefects->selectedItems().value(0);
+            if (!row) return;
+            row->setData(1, kVRQSortValueRole, 99.0);
+            row->setData(2, kVRQSortValueRole, QDate(2000, 1, 1));
+            row->setText(1, "stale");
+            b.m_buttonEditDefect->click();
+            number = row->data(0, kVRQSortValueRole);
+            cost = row->data(1, kVRQSortValueRole);
+            due = row->data(2, kVRQSortValueRole);
+            costText = row->text(1);
+            b.m_treewidgetDefects->clearSelection();
+            titleNone = b.m_tabBrindelItems->tabText(0);
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(titleOne, QString("Issues (1 selected)"));
+        QCOMPARE(titleNone, QString("Issues"));
+        QCOMPARE(number, QVariant(2u));
+        QCOMPARE(cost, QVariant(10.0));
+        QCOMPARE(due, QVariant(QDate(2000, 1, 1)));
+        QCOMPARE(costText, QString("10"));
     }
 
     // The remembered connection decides whether filters and columns apply.

@@ -338,6 +338,31 @@ private slots:
     // lists the failure, Cancel check in ends silently; Merge locally runs
     // the merge tool, and Yes commits again with the check-in sent as merged
     // against the latest version (the server does not merge it).
+    // The end of the queue refused without a reason of its own: each failed
+    // file on its own line with the result's text, the ones left undone (89)
+    // and those that passed not listed; nothing committed.
+    void endRefusedWithoutReason() {
+        Commit c({"--fault", "commit-end-refuse=Main/a.txt", "--fault", "error-silent"});
+        QVERIFY(c.ok);
+        QVERIFY(c.EditA());
+        const std::string added = c.s.work.write("n.txt", "new file\n");
+        std::unique_ptr<CMOXChangelist> changelist =
+            c.Make({Action<CMOXChangelistAddEvent>("n.txt", added),
+                    Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt")),
+                    Action<CMOXChangelistRemoveEvent>("b.txt")});
+        QVERIFY(changelist);
+        const QStringList shown = c.Run(*changelist);
+        QCOMPARE(shown, QStringList({"Error committing changelist: \na.txt failed: The file cannot be committed: "
+                                     "Main/a.txt"}));
+        QVERIFY(!c.committed);
+        QVERIFY(c.results);
+        QCOMPARE(int(c.results->GetCount()), 3);
+        QCOMPARE(c.Version("a.txt"), std::string("1"));
+        QCOMPARE(c.Version("n.txt"), std::string("-"));
+        QCOMPARE(c.Version("b.txt"), std::string("1"));
+        QCOMPARE(tmoxtest::TempDir::read(c.s.work.file("a.txt")), std::string("alpha edited\n"));
+    }
+
     void failedAutomaticMerge() {
         const struct Row {
             const char* name;
