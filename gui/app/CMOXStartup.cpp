@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
+#include "gui/changelists/CMOXChangelistSearchDlg.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -153,6 +154,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
     CMOXLabelsDlg::RegisterAsLabelSelector();
     CMOXChangelistsDlg::RegisterAsChangelistsViewer();
+    CMOXChangelistSearchDlg::RegisterAsChangelistSearchOpener();
     CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
 
     auto* window = new CMOXDocWindow;
