@@ -124,13 +124,24 @@ struct ListAsk {
     size_t limit = 0;  // a search keeps this many, the most recent (0: all)
 };
 
-// Text rules match the changelist's name, user rules its user.
+// Text rules match the changelist's name (field 2: the path of one of its
+// actions), date rules its commit date, user rules its user.
 bool PassesRules(const CMOXRuleList* rules, const Entry& e) {
     for (uint32_t i = 1; rules && i <= rules->GetCount(); ++i) {
         const CMOXRule* rule = rules->FetchRuleAt(i);
         if (const auto* text = dynamic_cast<const CMOXTextRule*>(rule)) {
-            const bool found = Fold(e.name).find(Fold(Text(text->m_pattern))) != std::string::npos;
+            const std::string pattern = Fold(Text(text->m_pattern));
+            bool found = false;
+            if (text->m_fieldID == 2) {
+                for (const auto& event : e.events) found = found || Fold(FullPath(*event)).find(pattern) != std::string::npos;
+            } else {
+                found = Fold(e.name).find(pattern) != std::string::npos;
+            }
             if (found != (text->m_does != 0)) return false;
+        } else if (const auto* date = dynamic_cast<const CMOXDateTimeRule*>(rule)) {
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(static_cast<long>(e.committedAt));
+            if (!date->DoesDataPassThisRule(when)) return false;
         } else if (const auto* user = dynamic_cast<const CMOXUserRule*>(rule)) {
             if (!user->DoesDataPassThisRule(Str(e.user))) return false;
         }

@@ -159,6 +159,32 @@ private slots:
             QVERIFY(pane.GetTreeWidget()->topLevelItem(i)->text(0).startsWith("fix "));
     }
 
+    // A file name search finds the changelists that changed such a file.
+    void fileNameSearch() {
+        Session s({"changelist Main Main ann committed 1600000000 one", "changelistaction checkin Main/a.c version=2",
+                   "changelist Main Main ann committed 1600000100 two", "changelistaction checkin Main/b.h version=2"});
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        Dlg::RegisterAsChangelistSearchOpener();
+        CMOXChangelistsPane pane(&s.doc, "Main", true, nullptr);
+        const int all = pane.m_comboFilterChangelistsBy->findText("All Committed");
+        pane.m_comboFilterChangelistsBy->setCurrentIndex(all);
+        emit pane.m_comboFilterChangelistsBy->activated(all);
+        Driver driver({On<Dlg>([](Dlg& d) {
+            Driver inner({TextRule("Filename", "a.c", true, true)});
+            inner.Run([&] { Check(d, 1, Qt::Checked); });
+            d.accept();
+        })});
+        const int search = pane.m_comboFilterChangelistsBy->findText("<Search...>");
+        QVERIFY(search >= 0);
+        driver.Run([&] {
+            pane.m_comboFilterChangelistsBy->setCurrentIndex(search);
+            emit pane.m_comboFilterChangelistsBy->activated(search);
+        });
+        CMOXOperationDialogs::SetChangelistSearchOpener(nullptr);
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 1);
+        QCOMPARE(pane.GetTreeWidget()->topLevelItem(0)->text(0), QString("one"));
+    }
+
     void picture() {
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
