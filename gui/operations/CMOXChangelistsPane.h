@@ -18,7 +18,8 @@
 // CMOXChangelistsPaneDetails.cpp; the commit in
 // gui/changelists/CMOXChangelistsPaneCommit.cpp; rename, remove, comment and
 // attach in gui/changelists/CMOXChangelistsPaneManage.cpp; Save As and Print
-// in gui/changelists/CMOXChangelistsPaneExport.cpp.
+// in gui/changelists/CMOXChangelistsPaneExport.cpp; Add to Code Review in
+// gui/changelists/CMOXChangelistsPaneReview.cpp.
 #pragma once
 
 #include <QWidget>
@@ -338,6 +339,12 @@ private:
     struct AttachWork;
     void GatherForAttach(AttachWork& work) const;
     void SendAttachments(AttachWork& work);
+    // Add to Code Review's four forms; true when a review or a changelist
+    // changed. The lists do not own their actions.
+    bool HandleAddCommitedChangelistToCodeReview(CMOXChangelist* changelist);
+    bool HandleAddChangelistFilesToCodeReview(CMOXChangelistEventList& events);
+    bool HandleAddUncommitedChangelistToCodeReview(CMOXChangelist* changelist);
+    bool HandleAddUncommitedChangelistEventToCodeReview(CMOXChangelist* changelist, CMOXChangelistEventList& events);
     bool IsFullLayout() const { return m_inDialog && m_preselectedChangelistID == kNoChangelist; }
     QString CurrentFilterText() const;
     int FilterPosition(const char* entry) const;

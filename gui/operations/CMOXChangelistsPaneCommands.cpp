@@ -1,6 +1,7 @@
 // The changelists pane's commands that act on the actions and files of the
-// selection: editing and moving actions, code reviews, the file
-// commands. Not offered yet: each does nothing.
+// selection: editing and moving actions and the file commands (Add to Code
+// Review lives in gui/changelists/CMOXChangelistsPaneReview.cpp). Not offered
+// yet: each does nothing.
 #include "gui/operations/CMOXChangelistsPane.h"
 
 void CMOXChangelistsPane::slotactionCLEditAction() {}
@@ -12,6 +13,5 @@ void CMOXChangelistsPane::slotactionCLDifferences() {}
 void CMOXChangelistsPane::slotactionCLViewFile() {}
 void CMOXChangelistsPane::slotactionCLMerge() {}
 void CMOXChangelistsPane::slotactionCLLabel() {}
-void CMOXChangelistsPane::slotAddToCodeReview() {}
 void CMOXChangelistsPane::slotactionCLDuplicateChanges() {}
 void CMOXChangelistsPane::slotactionCLRollbackChanges() {}

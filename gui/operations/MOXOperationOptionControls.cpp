@@ -273,9 +273,10 @@ void CMOXOperationDialogs::SetCodeReviewSelector(CMOXCodeReviewSelector selector
 }
 
 bool CMOXOperationDialogs::SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                            uint32_t selected, CZQString& chosenMainline, uint32_t& id) {
+                                            uint32_t selected, CZQString& chosenMainline, uint32_t& id,
+                                            uint32_t filterID) {
     return Opener<CMOXCodeReviewSelector>() &&
-           Opener<CMOXCodeReviewSelector>()(doc, parent, mainline, selected, chosenMainline, id);
+           Opener<CMOXCodeReviewSelector>()(doc, parent, mainline, selected, chosenMainline, id, filterID);
 }
 
 void CMOXOperationDialogs::SetCodeReviewCreator(CMOXCodeReviewCreator creator) {

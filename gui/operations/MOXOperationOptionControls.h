@@ -94,10 +94,11 @@ using CMOXLabelCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent,
 using CMOXChangelistSearchOpener = std::function<CMOXRuleList*(CMOXClientDoc* doc, QWidget* parent,
                                                                const CZQString& mainline, bool own,
                                                                const CMOXRuleList* start)>;
-// The code review list dialog (built-in filter 1, preset to selected): true
-// with the mainline and id chosen.
-using CMOXCodeReviewSelector = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                  uint32_t selected, CZQString& chosenMainline, uint32_t& id)>;
+// The code review list dialog (starting on built-in filter filterID, preset
+// to selected): true with the mainline and id chosen.
+using CMOXCodeReviewSelector =
+    std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
+                       CZQString& chosenMainline, uint32_t& id, uint32_t filterID)>;
 // The code review create dialog (the comment as its notes, the current user
 // the only author): true with the new review's id.
 using CMOXCodeReviewCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
@@ -207,8 +208,10 @@ public:
     static CMOXRuleList* SearchChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, bool own,
                                            const CMOXRuleList* start);
     static void SetCodeReviewSelector(CMOXCodeReviewSelector selector);
+    // Built-in filter 1 ("Unapproved reviews I am an author for") unless told.
+    static constexpr uint32_t kSelectorFilterMine = 1;
     static bool SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
-                                 CZQString& chosenMainline, uint32_t& id);
+                                 CZQString& chosenMainline, uint32_t& id, uint32_t filterID = kSelectorFilterMine);
     static void SetCodeReviewCreator(CMOXCodeReviewCreator creator);
     static bool CreateCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                  const CZQString& notes, uint32_t& id);

@@ -24,10 +24,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewLis
 
 constexpr Qt::WindowFlags kFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-// The built-in filter the file dialogs pick from: "Unapproved reviews I am
-// an author for".
-constexpr uint32_t kSelectorFilter = 1;
-
 }  // namespace
 
 CMOXCodeReviewListDlg::CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
@@ -107,8 +103,9 @@ bool CMOXCodeReviewListDlg::IsCodeReviewListEmpty() const { return !m_pane || m_
 
 void CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector() {
     CMOXOperationDialogs::SetCodeReviewSelector([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                   uint32_t selected, CZQString& chosenMainline, uint32_t& id) {
-        CMOXCodeReviewListDlg dialog(parent, doc, mainline, kSelectorFilter);
+                                                   uint32_t selected, CZQString& chosenMainline, uint32_t& id,
+                                                   uint32_t filterID) {
+        CMOXCodeReviewListDlg dialog(parent, doc, mainline, filterID);
         dialog.SetSelectedCodeReviewByID(mainline, selected);
         if (dialog.exec() != QDialog::Accepted) return false;
         return dialog.GetSelectedCodeReviewID(chosenMainline, id);

@@ -38,8 +38,9 @@ public:
     bool GetSelectedCodeReviewID(CZQString& mainline, uint32_t& reviewID) const;
     bool IsCodeReviewListEmpty() const;
 
-    // The check-in and add dialogs' "Select...": the selection kind with
-    // filter 1, preset to their review; the chosen mainline and review.
+    // The review selector of other dialogs' "Select...": the selection kind
+    // on the filter they ask for, preset to their review; the chosen
+    // mainline and review.
     static void RegisterAsCodeReviewSelector();
     static void RegisterConfigurations();
 

@@ -73,14 +73,7 @@ struct PaneRun {
     explicit PaneRun(Session& s) : pane(&s.doc, "Main", true, nullptr), spy(&pane, &Pane::signalChangeToFilesWasMade) {
         pane.show();
     }
-    QTreeWidgetItem* Row(const char* name) {
-        CMOXTreeWidget* tree = pane.GetTreeWidget();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            const CMOXChangelist* c = Pane::ChangelistOfRow(tree->topLevelItem(i));
-            if (c && c->m_name == CZQString(name)) return tree->topLevelItem(i);
-        }
-        return nullptr;
-    }
+    QTreeWidgetItem* Row(const char* name) { return tmoxqtest::ChangelistRow(pane, name); }
     // Selects the changelist rows (or the first action of each, actions set).
     bool Select(const std::vector<const char*>& names, bool actions = false) {
         pane.GetTreeWidget()->clearSelection();

@@ -265,7 +265,8 @@ private slots:
             c.combo->setCurrentIndex(1);
             uint32_t preset = 0;
             CMOXOperationDialogs::SetCodeReviewSelector([&](CMOXClientDoc*, QWidget*, const CZQString&,
-                                                            uint32_t selected, CZQString& chosen, uint32_t& id) {
+                                                            uint32_t selected, CZQString& chosen, uint32_t& id,
+                                                            uint32_t) {
                 preset = selected;
                 chosen = row.mainline;
                 id = 7;

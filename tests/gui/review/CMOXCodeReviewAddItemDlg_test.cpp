@@ -483,7 +483,7 @@ private slots:
         for (const Row& row : rows) {
             CMOXOperationDialogs::SetCodeReviewSelector([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                             uint32_t selected, CZQString& chosenMainline,
-                                                            uint32_t& id) {
+                                                            uint32_t& id, uint32_t) {
                 offered = mainline;
                 preset = selected;
                 chosenMainline = row.mainline;

@@ -5,6 +5,10 @@
 #include <string>
 #include <type_traits>
 
+#include <QTreeWidgetItem>
+
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXChangelistsPane.h"
 #include "records/CMOXChangelist.h"
 
 namespace tmoxqtest {
@@ -24,6 +28,16 @@ Event* ChangelistAction(const char* name, const std::string& localPath = std::st
                   std::is_same<Event, CMOXChangelistCheckInEvent>::value)
         event->m_localFilePath = CZQString::fromUTF8(localPath.c_str());
     return event;
+}
+
+// The pane's row of the changelist named name, or null.
+inline QTreeWidgetItem* ChangelistRow(const CMOXChangelistsPane& pane, const char* name) {
+    CMOXTreeWidget* tree = pane.GetTreeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const CMOXChangelist* c = CMOXChangelistsPane::ChangelistOfRow(tree->topLevelItem(i));
+        if (c && c->m_name == CZQString(name)) return tree->topLevelItem(i);
+    }
+    return nullptr;
 }
 
 }  // namespace tmoxqtest
