@@ -327,8 +327,11 @@ void CMOXCodeReviewAddItemDlg::slotSelectCodeReview() {
     const CMOXCodeReview* current = CurrentReview();
     CZQString chosenMainline;
     uint32_t id = kNoReview;
+    // The reviews the combo offers: all unapproved ones for a user who may
+    // edit others' reviews.
     if (!CMOXOperationDialogs::SelectCodeReview(GetClientDoc(), this, m_mainline,
-                                                current ? current->GetDBRecordID() : kNoReview, chosenMainline, id))
+                                                current ? current->GetDBRecordID() : kNoReview, chosenMainline, id,
+                                                ReviewFilterFor(GetClientDoc())))
         return;
     if (chosenMainline == m_mainline && id != kNoReview) PopulateCodeReviewComboBox(id);
 }

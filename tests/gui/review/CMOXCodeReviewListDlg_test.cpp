@@ -1,7 +1,8 @@
 // The code review list dialogs through the devserver: the selection kind as
 // the check-in and add dialogs' review selector (the review chosen handed
-// back into their review box, Cancel keeping it), the file kind listing the
-// reviews of a file version, their saved layouts, and a picture.
+// back into their review box, Cancel keeping it; the filter it starts on),
+// the file kind listing the reviews of a file version, their saved layouts,
+// and a picture.
 #include "gui/review/CMOXCodeReviewListDlg.h"
 
 #include <QCheckBox>
@@ -20,7 +21,10 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -113,6 +117,57 @@ private slots:
                                                                          mainline, id); });
         QVERIFY(!chosen);
         QCOMPARE(id, 0xFFFFFFFFu);
+    }
+
+    // The filter the selector starts on: the add to code review dialog's
+    // Select... asks for all unapproved reviews when the user may edit
+    // others' reviews, else for the user's own; the check-in dialog's always
+    // for the user's own. Bob, in one group, authors none of the reviews.
+    void selectorStartingFilter() {
+        const struct Row {
+            const char* what;
+            const char* commands;  // of bob's group
+            bool addDialog;
+            uint32_t filter;
+            QString shown;
+        } rows[] = {
+            {"add dialog, with the right", "9,93", true, 3, "Alpha,Beta,Delta"},
+            {"add dialog, without it", "9,92", true, 1, ""},
+            {"check-in dialog, with the right", "9,93", false, 1, ""},
+        };
+        for (const Row& row : rows) {
+            ReviewListSession s({std::string("group Devs bob ") + row.commands});
+            QVERIFY2(s.ok, row.what);
+            const Reviews r(s);
+            s.session.doc.ClientCache()->LogoutAndClearCache();
+            QVERIFY(tmoxqtest::LogInToDevServer(s.session.doc, s.session.server, "bob"));
+            uint32_t filter = 0;
+            QString shown;
+            Driver driver({tmoxqtest::On<CMOXCodeReviewListDlg>([&](CMOXCodeReviewListDlg& dialog) {
+                filter = dialog.GetPane()->GetCurrentFilterID();
+                shown = TopRows(*dialog.GetPane()->m_treeviewCodeReviews).join(",");
+                dialog.reject();
+            })});
+            CMOXBranch branch;
+            branch.m_name = "Main";
+            branch.SetDBRecordID(CMOXBranch::kMainlineRecordID);
+            CMOXFileList files;
+            CMOXCodeReviewAddItemDlg adder(nullptr, &s.session.doc, &branch, &files, false);
+            QCheckBox box;
+            box.setChecked(true);
+            QComboBox combo;
+            QPushButton select;
+            CMOXCodeReviewOptionGroup group(&s.session.doc, &box, &combo, &select, "Main");
+            driver.Run([&] {
+                if (row.addDialog)
+                    adder.m_buttonSelectCodeReview->click();
+                else
+                    group.SelectCodeReview(nullptr);
+            });
+            QVERIFY2(driver.Done(), row.what);
+            QVERIFY2(filter == row.filter, row.what);
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.what) + ": " + shown));
+        }
     }
 
     // The file kind: the reviews holding the file, of the version when one
