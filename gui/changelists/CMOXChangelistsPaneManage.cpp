@@ -329,20 +329,16 @@ void CMOXChangelistsPane::slotactionCLLinkWithDefects() {
     AttachWork work;
     GatherForAttach(work);
     if (work.actions.GetCount() == 0 && !work.changelist) return;
-    // The dialog is shown the files of the actions (none for a changelist).
-    CMOXFileList files;
-    for (uint32_t i = 1; i <= work.actions.GetCount(); ++i) {
-        const CMOXChangelistEvent* event = work.actions.FetchEventAt(i);
-        auto* item = new CMOXFileListObj();
-        item->m_repositoryPath = event->m_repository;
-        item->m_name = event->m_name;
-        files.AddMOXFileListObjToList(item, false, false);
-    }
+    // The dialog links the collected actions, else the changelist itself.
     CMOXAttachRequest request;
     request.doc = m_doc;
     request.parent = this;
-    request.branch = work.changelist ? work.changelist->m_branch : CZQString();
-    request.files = &files;
+    if (work.actions.GetCount() > 0) {
+        request.events = &work.actions;
+    } else {
+        request.changelist = work.changelist;
+        request.changelistText = m_mainline;
+    }
     request.attachActions = &work.attaches;
     request.fixActions = &work.fixes;
     request.externalAttachments = &work.external;

@@ -4,7 +4,8 @@
 // copy the user keeps), each answer rebuilding the list and telling the main
 // window; set comments on two changelists in one go, the first failure ending
 // it; the commit button committing the selected changelist and keeping its
-// results; and attach through the attach dialog's opener.
+// results; and attach through the attach dialog's opener, on the selected
+// actions or the changelist.
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -295,6 +296,38 @@ private slots:
             QCOMPARE(openings, 1);
             QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before + (accept ? 1 : 0));
             QCOMPARE(run.spy.count(), accept ? 1 : 0);
+        }
+    }
+
+    // The dialog's subject: the selected actions as changelist events, else
+    // the selected changelist itself with its mainline; never a file list.
+    void attachSubject() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        QVERIFY(s.CheckOut({CZQString("a.txt"), CZQString("b.txt")}) == 0);
+        const uint32_t id =
+            MakeChangelist(s, "first", Action<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt")));
+        CMOXChangelistEventList more;
+        more.AddEvent(Action<CMOXChangelistCheckInEvent>("b.txt", s.work.file("b.txt")));
+        QVERIFY(s.doc.Comms()->AddEventsToChangelist(id, &more) == 0);
+        for (const bool actions : {false, true}) {
+            QString subject;
+            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+                QStringList events;
+                for (uint32_t i = 1; request.events && i <= request.events->GetCount(); ++i)
+                    events << tmoxtest::Text(request.events->FetchEventAt(i)->m_name).c_str();
+                subject = QString("%1|%2|%3|%4")
+                              .arg(request.changelist ? tmoxtest::Text(request.changelist->m_name).c_str() : "-")
+                              .arg(tmoxtest::Text(request.changelistText).c_str())
+                              .arg(request.events ? events.join(",") : "-")
+                              .arg(request.files ? "files" : "-");
+                return CMOXAttachOutcome::kRejected;
+            });
+            PaneRun run(s);
+            QVERIFY(run.Select({"first"}, actions));
+            run.Run([&] { run.pane.slotactionCLLinkWithDefects(); });
+            QCOMPARE(subject, actions ? QString("-||a.txt|-") : QString("first|Main|-|-"));
         }
     }
 };
