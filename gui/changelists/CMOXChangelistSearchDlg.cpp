@@ -61,18 +61,7 @@ void CMOXChangelistSearchDlg::InitializeCtrls() {
     m_rules = new CMOXRuleList();
     setWindowTitle(m_myCommitted ? Tr("Changelist Search My Committed") : Tr("Changelist Search All Committed"));
     if (g_ppixmapChangelist) setWindowIcon(QIcon(*g_ppixmapChangelist));
-    SetQtWidgetReadOnly(m_editSummary, palette().color(QPalette::Window), true);
-    SwapQtOkCancelButtonsOnMac(m_buttonSearch, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonSearch);
-    SetQtMacSizeFix(m_buttonCancel);
-    connect(m_buttonSearch, &QPushButton::clicked, this, &CMOXChangelistSearchDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_listwidgetRestrictions, &QListWidget::itemChanged, this,
-            &CMOXChangelistSearchDlg::slotRestrictionChanged);
-    connect(m_listwidgetRestrictions, &QListWidget::itemDoubleClicked, this,
-            &CMOXChangelistSearchDlg::slotRestrictionChanged);
-    connect(m_listwidgetRestrictions, &CMOXRuleListWidget::signalRuleItemActivated, this,
-            &CMOXChangelistSearchDlg::slotRestrictionChanged);
+    ConnectControls(this, [this](QListWidgetItem* item) { slotRestrictionChanged(item); });
     GetSearchToDlg();
 }
 

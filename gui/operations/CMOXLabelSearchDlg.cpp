@@ -86,17 +86,7 @@ void CMOXLabelSearchDlg::InitializeCtrls() {
     m_rules = new CMOXRuleList();
     setWindowTitle(Tr("Label Search"));
     if (g_ppixmapManageLabels) setWindowIcon(QIcon(*g_ppixmapManageLabels));
-    SetQtWidgetReadOnly(m_editSummary, palette().color(QPalette::Window), true);
-    SwapQtOkCancelButtonsOnMac(m_buttonSearch, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonSearch);
-    SetQtMacSizeFix(m_buttonCancel);
-    connect(m_buttonSearch, &QPushButton::clicked, this, &CMOXLabelSearchDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_listwidgetRestrictions, &QListWidget::itemChanged, this, &CMOXLabelSearchDlg::slotRestrictionChanged);
-    connect(m_listwidgetRestrictions, &QListWidget::itemDoubleClicked, this,
-            &CMOXLabelSearchDlg::slotRestrictionChanged);
-    connect(m_listwidgetRestrictions, &CMOXRuleListWidget::signalRuleItemActivated, this,
-            &CMOXLabelSearchDlg::slotRestrictionChanged);
+    ConnectControls(this, [this](QListWidgetItem* item) { slotRestrictionChanged(item); });
     GetSearchToDlg();
 }
 

@@ -5,9 +5,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 
 namespace {
@@ -69,4 +71,18 @@ void Ui_GenericSearch::retranslateUi(QDialog* dialog) {
     m_buttonCancel->setText(Tr("Cancel"));
     m_buttonCancel->setAccessibleName(Tr("cancel push button"));
     m_buttonCancel->setAccessibleDescription(Tr("cancel changes to label search"));
+}
+
+void Ui_GenericSearch::ConnectControls(QDialog* dialog,
+                                       const std::function<void(QListWidgetItem*)>& restrictionChanged) {
+    SetQtWidgetReadOnly(m_editSummary, dialog->palette().color(QPalette::Window), true);
+    SwapQtOkCancelButtonsOnMac(m_buttonSearch, m_buttonCancel);
+    SetQtMacSizeFix(m_buttonSearch);
+    SetQtMacSizeFix(m_buttonCancel);
+    QObject::connect(m_buttonSearch, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(m_buttonCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(m_listwidgetRestrictions, &QListWidget::itemChanged, dialog, restrictionChanged);
+    QObject::connect(m_listwidgetRestrictions, &QListWidget::itemDoubleClicked, dialog, restrictionChanged);
+    QObject::connect(m_listwidgetRestrictions, &CMOXRuleListWidget::signalRuleItemActivated, dialog,
+                     restrictionChanged);
 }

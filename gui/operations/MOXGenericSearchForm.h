@@ -4,11 +4,14 @@
 // form's own texts name label searches.
 #pragma once
 
+#include <functional>
+
 class CMOXRuleListWidget;
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QListWidgetItem;
 class QPushButton;
 class QTextEdit;
 
@@ -16,6 +19,10 @@ class Ui_GenericSearch {
 public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
+    // Wires the form into its dialog: the summary read-only, Search
+    // accepting, Cancel rejecting, and every change, double click or
+    // activation of a restriction row handed to restrictionChanged.
+    void ConnectControls(QDialog* dialog, const std::function<void(QListWidgetItem*)>& restrictionChanged);
 
     QGridLayout* gridLayout = nullptr;
     CMOXRuleListWidget* m_listwidgetRestrictions = nullptr;
