@@ -115,6 +115,11 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         errorStatus = static_cast<uint8_t>(n);
     } else if (name == "error-silent" && value.empty()) {
         errorSilent = true;
+    } else if (name == "hold" && value.find(':') != std::string::npos &&
+               ParseNumber(value.substr(0, value.find(':')), n) && n > 0 && n <= 0xFFFF &&
+               value.size() > value.find(':') + 1) {
+        holdType = static_cast<uint16_t>(n);
+        holdUntil = value.substr(value.find(':') + 1);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -236,6 +241,14 @@ private:
 
 }  // namespace
 
+// A test that must act between the server's answer and the client's reading
+// of it holds the reply until it has acted and made the file; a minute at most,
+// so a test that never makes it still ends.
+static void WaitForHoldFile(const std::string& path) {
+    for (int i = 0; i < 12000 && ::access(path.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     if (m_session != 0xFFFFFFFFu && request.GetSessionId() == m_session) {
         for (const std::string& text : m_server.Faults().interimTexts) {
@@ -254,6 +267,7 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
         DevTouchCacheForRequest(request.GetRequestType());
     const uint32_t delay = m_server.Faults().delayMs;
     if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (m_server.Faults().holdType == request.GetRequestType()) WaitForHoldFile(m_server.Faults().holdUntil);
     if (m_server.Faults().cutTypes.count(request.GetRequestType())) {
         DevCutReply cut(response);
         cut.PrepareFor(request);

@@ -52,6 +52,8 @@ struct DevFaults {
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
+    uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
+    std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
     size_t changelistSearchLimit = 2000;  // search-limit=N: a changelist search keeps the N most recent results

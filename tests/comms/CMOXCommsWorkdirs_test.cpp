@@ -180,7 +180,9 @@ TEST_F(CommsWorkdirsTest, FolderThatCannotBeMadeIsToldAndNothingIsSent) {
 // side is written: the metadata files not made (83) with the local text,
 // never a plain success.
 TEST_F(CommsWorkdirsTest, LocalFailureAfterTheServerAcceptedIsReported) {
-    Start({"--fault", "delay=150"});
+    // The server's answer waits until the folder has been spoiled.
+    const std::string spoiled = m_dir.file("spoiled");
+    Start({"--fault", "hold=" + std::to_string(CMOXRequestSetWorkDirectory::kType) + ":" + spoiled});
     const struct Row {
         const char* name;
         bool parentBecomesFile;
@@ -191,13 +193,14 @@ TEST_F(CommsWorkdirsTest, LocalFailureAfterTheServerAcceptedIsReported) {
     };
     for (const Row& r : rows) {
         m_told.clear();
+        ::unlink(spoiled.c_str());
         const std::string parent = m_dir.file(r.name);
         const std::string folder = parent + "/w";
         ASSERT_EQ(0, ::mkdir(parent.c_str(), 0755));
         ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
         const std::string expected = SetBytes(folder, "Main", "Main", 0);
         std::thread spoiler([&] {
-            for (int i = 0; i < 500 && LastRecordedOfType(m_log, CMOXRequestSetWorkDirectory::kType) != expected; ++i)
+            for (int i = 0; i < 6000 && LastRecordedOfType(m_log, CMOXRequestSetWorkDirectory::kType) != expected; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ::rmdir(folder.c_str());
             if (r.parentBecomesFile) {
@@ -206,6 +209,7 @@ TEST_F(CommsWorkdirsTest, LocalFailureAfterTheServerAcceptedIsReported) {
             } else {
                 m_dir.write(std::string(r.name) + "/w", "file\n");
             }
+            m_dir.write("spoiled", "");
         });
         const uint8_t status = Set(folder, "Main", 0);
         spoiler.join();
