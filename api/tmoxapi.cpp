@@ -32,6 +32,9 @@ std::string CodeText(int code) {
     };
     if (code == 0) return std::string();
     if (code <= -100 && code >= -108) return kOwn[-100 - code];
+    // Status 1 is also what a command that failed before any status was
+    // recorded leaves (a call without a session among them).
+    if (code == 1) return "Invalid database.";
     CZQString text;
     {
         CMOXAPIApp::Lock lock;
@@ -64,13 +67,13 @@ int ConnectInternal(const char* host, int port, const char* keyFile, const char*
 }
 
 // The opening of the get and check-out calls: the detail emptied, the
-// context checked, the branch (the mainline when empty) and the parameter
+// context checked, the branch (the context's alone) and the parameter
 // checks. 0 when the call goes on.
 int OpenFileCall(TMOXContext* context, const CZQString& repository, const CZQString& file, const CZQString& folder,
                  CZQString& branch) {
     App().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;
-    branch = MOXAPICall::BranchOrMainline(*context);
+    branch = Text(context->branch);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommonGetCheckInOut(checks, repository, file, branch, folder);
     return checks.Code();
@@ -178,8 +181,7 @@ int tmox_undo_checkout(TMOXContext* context, const char* repository, const char*
                        const UndoCheckoutOptions* options) {
     App().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;
-    const CZQString repo = Text(repository), file = Text(fileName);
-    const CZQString branch = MOXAPICall::BranchOrMainline(*context);
+    const CZQString repo = Text(repository), file = Text(fileName), branch = Text(context->branch);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, repo, &file, branch);
     int code = checks.Code();

@@ -80,8 +80,10 @@ int SearchForFilesGeneric(TMOXContext* context, const CZQString& pattern, TMOXFi
     const CZQString branch = Text(context->branch);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, root, &pattern, branch);
-    checks.Require(count, "Number of file properties parameter not defined.");
-    checks.Require(files, "File properties list not defined.");
+    if (!checks.Failed()) {
+        checks.Require(count, "Number of file properties parameter not defined.");
+        checks.Require(files, "File properties list not defined.");
+    }
     if (checks.Failed()) return checks.Code();
     CMOXAPILs command;
     command.SetArgs(context, branch, root, pattern, true, regularExpression, checkoutUser, label);
@@ -220,8 +222,10 @@ int tmox_list_files_in_repo(TMOXContext* context, const char* repository, TMOXFi
     const CZQString branch = Text(context->branch), path = Text(repository);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, path, nullptr, branch);
-    checks.Require(count, "Number of file properties parameter not defined.");
-    checks.Require(files, "File properties list not defined.");
+    if (!checks.Failed()) {
+        checks.Require(count, "Number of file properties parameter not defined.");
+        checks.Require(files, "File properties list not defined.");
+    }
     if (checks.Failed()) return checks.Code();
     CMOXAPILs command;
     command.SetArgs(context, branch, path, CZQString("/"), false, false, CZQString(), CZQString());
@@ -241,8 +245,10 @@ int tmox_list_subrepos(TMOXContext* context, const char* repository, TMOXRepo***
     const CZQString branch = Text(context->branch), path = Text(trimmed.c_str());
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, path, nullptr, branch);
-    checks.Require(count, "Number of subrepository properties parameter not defined.");
-    checks.Require(repos, "Subrepository properties list not defined.");
+    if (!checks.Failed()) {
+        checks.Require(count, "Number of subrepository properties parameter not defined.");
+        checks.Require(repos, "Subrepository properties list not defined.");
+    }
     if (checks.Failed()) return checks.Code();
     CMOXAPILs command;
     command.SetArgs(context, branch, path, CZQString("/"), false, false, CZQString(), CZQString());

@@ -148,6 +148,15 @@ DevLabel* FindByScope(LabelState& s, const std::string& mainline, const std::str
     return nullptr;
 }
 
+// A label of the mainline by name as a branch sees it: the one scoped to
+// the branch, else a global one; without a branch only a global one. Names
+// are unique in a mainline, so this is the label itself or none.
+DevLabel* FindVisible(LabelState& s, const std::string& mainline, const std::string& name,
+                      const std::string& branch) {
+    if (DevLabel* l = FindByScope(s, mainline, name, branch)) return l;
+    return branch.empty() ? nullptr : FindByScope(s, mainline, name, std::string());
+}
+
 // A label of the mainline by name whatever its scope; one scoped to branch
 // first, then a global one, then any.
 DevLabel* FindForBranch(LabelState& s, const std::string& mainline, const std::string& name,
@@ -273,9 +282,9 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
         label->hidden = ask.m_hidden != 0;
         response.m_labelId = label->id;
     } else {
-        // Named by its current name in its scope: only a rename.
+        // Named by its current name as the branch sees it: only a rename.
         const std::string current = ask.m_currentName.IsEmpty() ? name : DevText(ask.m_currentName);
-        DevLabel* label = FindByScope(s, mainline, current, branch);
+        DevLabel* label = FindVisible(s, mainline, current, branch);
         if (!label) return (void)c.ReplyError(request, kFailed, "Label " + current + " not found.");
         if (ask.m_nameChanged) {
             if (NameTaken(s, mainline, name, label->id))
@@ -298,7 +307,7 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
     std::unique_lock<std::mutex> guard;
     LabelState& s = Locked(guard);
     DevLabel* label =
-        ask.m_labelId != kMOXNoLabelID ? FindById(s, ask.m_labelId) : FindByScope(s, mainline, name, branch);
+        ask.m_labelId != kMOXNoLabelID ? FindById(s, ask.m_labelId) : FindVisible(s, mainline, name, branch);
     if (!label || Fold(label->mainline) != Fold(mainline))
         return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
     const uint32_t id = label->id;

@@ -187,6 +187,8 @@ TEST_F(InterfaceAdd, FilesAndFolders) {
     local.write("tree/sub/two.txt", "2\n");
     At("Demo", "");
     ASSERT_EQ(0, tmox_add_file(&m_context, "Demo", file.c_str(), "first", nullptr, 0)) << LastError(1);
+    // The add took the mainline; a get takes the context's branch alone.
+    At("Demo", "Demo");
     unsigned int version = 0;
     ASSERT_EQ(0, tmox_get_file(&m_context, "Demo", "new.txt", fetched.path().c_str(), TMOX_TIMESTAMP_CURRENT,
                                &version, 0))

@@ -220,7 +220,7 @@ public final class TMOXAPIJavaTest {
                 Path folder = work.resolve("t" + index);
                 folder.toFile().mkdirs();
                 for (int i = 0; i < rounds; ++i) {
-                    TMOXContext context = new TMOXContext("Demo", null);
+                    TMOXContext context = new TMOXContext("Demo", "Demo");
                     context.cookie = cookie;
                     codes[index * rounds + i] = TMOXAPI.getFile(context, "Demo", "b.txt", folder.toString(),
                                                                 TMOXAPI.eTimestampType.CURRENT, 0, false).result;
@@ -1056,7 +1056,8 @@ public final class TMOXAPIJavaTest {
             nullContextAndLastError();
             connectGuards();
 
-            TMOXContext context = new TMOXContext("Demo", null);
+            // The gets take the context's branch as it is: the mainline's.
+            TMOXContext context = new TMOXContext("Demo", "Demo");
             TMOXResult r = TMOXAPI.connect("127.0.0.1", port, "ann", "pw", context);
             checkEquals(0, r.result, "connect: " + TMOXAPI.getLastError(r.result));
             check(context.cookie != 0 && context.cookie != -1, "connect: the session cookie " + context.cookie);
