@@ -66,7 +66,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     }
     response->m_fileReturned = current ? 0 : 1;
     response->m_workingDirectory = DevStr(folder);
-    response->m_modified = DevTimeOf(version.checkin);
+    response->m_modified = DevTimeOf(version.Modified());
     response->m_checkedIn = DevTimeOf(version.checkin);
     response->m_fileText = DevStr(version.version);
     response->m_fileType = file.type;

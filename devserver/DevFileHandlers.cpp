@@ -70,7 +70,7 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     response->SetFileName(DevStr(file.name));
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
     response->m_workingDirectory = DevStr(model.WorkingDir(c.m_user, branch, repo));
-    response->m_modified = DevTimeOf(version.checkin);
+    response->m_modified = DevTimeOf(version.Modified());
     response->m_checkedIn = DevTimeOf(version.checkin);
     response->m_fileType = file.type;
     response->m_fileText = DevStr(version.version);
@@ -172,7 +172,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             f->m_fileType = static_cast<int16_t>(file.type);
             f->m_size = static_cast<int64_t>(v->bytes->size());
             f->m_version = DevStr(v->version);
-            f->m_lastModified = DevTimeOf(v->checkin);
+            f->m_lastModified = DevTimeOf(v->Modified());
             f->m_lastCheckin = DevTimeOf(v->checkin);
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;

@@ -220,7 +220,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
             record->m_currentVersion = DevStr(latest.version);
             record->m_size = static_cast<int64_t>(latest.bytes ? latest.bytes->size() : 0);
             record->m_lastCheckin = DevTimeOf(latest.checkin);
-            record->m_lastModified = DevTimeOf(latest.checkin);
+            record->m_lastModified = DevTimeOf(latest.Modified());
             record->m_currentVersionRecordID = static_cast<int32_t>(latest.recordId);
         }
         for (const DevCheckout& held : model.Checkouts(branch, spelled)) {

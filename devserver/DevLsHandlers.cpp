@@ -173,7 +173,7 @@ std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& 
             f->m_fileType = static_cast<int16_t>(file.type);
             f->m_size = static_cast<int64_t>(v->bytes->size());
             f->m_version = DevStr(v->version);
-            f->m_lastModified = DevTimeOf(v->checkin);
+            f->m_lastModified = DevTimeOf(v->Modified());
             f->m_lastCheckin = DevTimeOf(v->checkin);
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;

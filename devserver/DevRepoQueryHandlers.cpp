@@ -252,7 +252,7 @@ void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
         row->m_fileType = static_cast<int16_t>(file.type);
         row->m_size = static_cast<int64_t>(version.bytes ? version.bytes->size() : 0);
         row->m_version = DevStr(version.version);
-        row->m_lastModified = DevTimeOf(version.checkin);
+        row->m_lastModified = DevTimeOf(version.Modified());
         row->m_lastCheckin = DevTimeOf(version.checkin);
         row->m_recordID = file.archiveId;
         row->m_versionRecordID = version.recordId;

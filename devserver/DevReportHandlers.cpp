@@ -301,7 +301,7 @@ CMOXFileListObj* LatestItem(const DevRepo& repo, const DevFile& file, const DevF
     item->m_fileType = static_cast<int16_t>(file.type);
     item->m_size = static_cast<int64_t>(v.bytes->size());
     item->m_version = DevStr(v.version);
-    item->m_lastModified = DevTimeOf(v.checkin);
+    item->m_lastModified = DevTimeOf(v.Modified());
     item->m_lastCheckin = DevTimeOf(v.checkin);
     item->m_recordID = file.archiveId;
     item->m_stateID = DevFileState(branch, repo.path + "/" + file.name);

@@ -248,6 +248,17 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (!words(5)) return error = "rawfile needs REPO NAME TYPE VERSION SECONDS TEXT", false;
         return AddVersion(w[0], Unescape(w[1]), w[2], w[3], w[4], Unescape(rest), error);
     }
+    if (cmd == "modified") {
+        uint64_t when = 0;
+        if (!words(3) || !ParseCount(w[2], when)) return error = "modified needs PATH VERSION SECONDS", false;
+        DevFile* file = FindFile(w[0]);
+        for (size_t i = 0; file && i < file->versions.size(); ++i) {
+            if (file->versions[i].version != w[1]) continue;
+            file->versions[i].modified = static_cast<int64_t>(when);
+            return true;
+        }
+        return error = "no version " + w[1] + " of " + w[0], false;
+    }
     if (cmd == "remove" || cmd == "label" || cmd == "legacylabel" || cmd == "historicname") {
         const bool label = cmd == "label" || cmd == "legacylabel";
         if (!words(label ? 3 : cmd == "historicname" ? 2 : 1)) return error = cmd + ": missing arguments", false;

@@ -144,9 +144,11 @@ struct DevFileVersion {
     std::string version;
     std::shared_ptr<const std::string> bytes;  // stored with LF line ends for text
     int64_t checkin = 0;                       // seconds since 1970, UTC
+    int64_t modified = -1;                     // the file's time when it was checked in; -1: the check-in's
     uint32_t recordId = 0;
     std::string user;     // who checked it in (empty for seeded versions)
     std::string comment;  // its check-in comment
+    int64_t Modified() const { return modified >= 0 ? modified : checkin; }
 };
 
 // Files and versions are appended while other threads read them (see

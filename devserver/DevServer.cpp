@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevCacheStamps.h"
+#include "devserver/DevRepository.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +22,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/VRLoginUtils.h"
 #include "records/MOXCmdStatus.h"
@@ -67,6 +69,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         changelistSearchLimit = static_cast<size_t>(n);
     } else if (name == "stray-reply" && value.empty()) {
         strayReply = true;
+    } else if (name == "duplicate-reply" && value.empty()) {
+        duplicateReply = true;
     } else if (name == "bad-inflate" && value.empty()) {
         badInflate = true;
     } else if (name == "inflate-past" && value.empty()) {
@@ -111,6 +115,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        memberFlaggedTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
         errorStatus = static_cast<uint8_t>(n);
     } else if (name == "error-silent" && value.empty()) {
@@ -368,8 +374,29 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
                                         std::to_string(member.GetRequestType()) + ".")
             : it == m_memberReplies.end() ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
                                           : it->second(connection, member);
+        // The member's own reply, contents and status as they are, marked failed.
+        if (m_options.faults.memberFlaggedTypes.count(member.GetRequestType()))
+            reply->AddRequestFlags(CZQReqBuffer::kFlagFailure);
         reply->SetSessionId(connection.m_session);
         response.AddResponse(reply.release());
+    }
+    if (m_options.faults.duplicateReply && bundle.GetRequestCount() > 0) {
+        // The first member answered again under its own id, with other contents.
+        CZQRequest& first = *bundle.GetRequestAt(1);
+        auto it = m_memberReplies.find(first.GetRequestType());
+        if (it != m_memberReplies.end()) {
+            std::unique_ptr<CZQRequestResponse> again = it->second(connection, first);
+            if (auto* transfer = dynamic_cast<CZQRequestFileTransferResponse*>(again.get())) {
+                if (transfer->GetLocalFile()) {
+                    const std::string forged = "a second reply\n";
+                    DevRepository::AttachContents(*transfer, forged);
+                    transfer->SetFileSize(static_cast<int64_t>(forged.size()));
+                    transfer->ValidateRequestDetails();
+                }
+            }
+            again->SetSessionId(connection.m_session);
+            response.AddResponse(again.release());
+        }
     }
     connection.Reply(bundle, response);
 }

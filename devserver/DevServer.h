@@ -45,10 +45,12 @@ struct DevFaults {
     bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
     int64_t stallAfterBytes = -1;  // stall-after=N: send nothing more after N bytes, keep the connection open
     bool strayReply = false;       // stray-reply: a bundle reply starts with a member that answers no request
+    bool duplicateReply = false;   // duplicate-reply: a bundle reply ends with a second reply to its first request
     bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate
     bool inflatePast = false;      // inflate-past: compressed file contents that inflate past their declared size
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
+    std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details

@@ -245,11 +245,13 @@ TEST_F(CommsAddTest, FolderQuestion) {
     }
 }
 
-// A folder the server names outside the working folder the caller knows,
-// or with a ".." component, is refused with 29 and nothing is written there.
+// A folder the server names outside the working folder the caller knows
+// (a sibling whose name extends it among them), or with a ".." component,
+// is refused with 29 and nothing is written there.
 TEST_F(CommsAddTest, ServerFolderMustStayInside) {
     Start({"--line", "repo Other/esc", "--line", "workdir ann Other Other " + m_dir.file("elsewhere"), "--line",
-           "workdir ann Other Other/esc " + m_dir.file("work/../escape")});
+           "workdir ann Other Other/esc " + m_dir.file("work/../escape"), "--line", "repo Other/sib", "--line",
+           "workdir ann Other Other/sib " + m_dir.file("work-copy")});
     const struct Row {
         const char* repository;
         const char* workingFolder;  // the caller's; empty: none known
@@ -259,10 +261,12 @@ TEST_F(CommsAddTest, ServerFolderMustStayInside) {
                 {"Other", "elsewhere", 0, "elsewhere"},
                 {"Other", "", 0, "elsewhere"},
                 {"Other/esc", "work", 29, nullptr},
-                {"Other/esc", "", 29, nullptr}};
+                {"Other/esc", "", 29, nullptr},
+                {"Other/sib", "work", 29, nullptr},
+                {"Other/sib", "", 0, "work-copy"}};
     int n = 0;
     for (const Row& r : rows) {
-        for (const char* folder : {"elsewhere", "escape", "work"}) tmoxtest::RemoveTree(m_dir.file(folder));
+        for (const char* folder : {"elsewhere", "escape", "work", "work-copy"}) tmoxtest::RemoveTree(m_dir.file(folder));
         const std::string name = "s" + std::to_string(n++) + ".txt";
         auto request = Request(r.repository, "outside/" + name, "x\n");
         Asker asker;
@@ -270,10 +274,13 @@ TEST_F(CommsAddTest, ServerFolderMustStayInside) {
         const std::string root = *r.workingFolder ? m_dir.file(r.workingFolder) : std::string();
         SCOPED_TRACE(std::string(r.repository) + " " + r.workingFolder);
         EXPECT_EQ(r.status, Add(*request, asker, answer, nullptr, root)) << Text(m_comms.GetLastErrorMessage());
-        for (const char* folder : {"elsewhere", "escape", "work"})
+        for (const char* folder : {"elsewhere", "escape", "work", "work-copy"})
             EXPECT_EQ(r.written && std::string(r.written) == folder, Exists(m_dir.file(std::string(folder) + "/" + name)))
                 << folder;
         EXPECT_FALSE(Exists(m_dir.file("escape")));
+        if (r.status) {
+            EXPECT_FALSE(Exists(m_dir.file("work-copy")));
+        }
     }
 }
 

@@ -377,11 +377,11 @@ protected:
         options.userName = "ann";
         return options;
     }
-    uint8_t Checkin(const CMOXCheckinOptions& options) {
+    uint8_t Checkin(const CMOXCheckinOptions& options, const std::vector<CZQString>& items = {CZQString("/")}) {
         m_events.clear();
         CMOXTransferContext context;
         context.notify = [this](const CMOXTransferEvent& event) { m_events.push_back(event); };
-        return m_comms.CheckinFiles({CZQString("/")}, options, context);
+        return m_comms.CheckinFiles(items, options, context);
     }
     size_t Count(CMOXTransferEvent::Kind kind, CMOXTransferEvent::Outcome outcome = CMOXTransferEvent::kFetched) {
         return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const CMOXTransferEvent& e) {
@@ -457,6 +457,67 @@ TEST_F(CommsCheckinEngineTest, BundlesCrossTheFlushCountAndEachLocalStateEndsRig
     EXPECT_NE(std::string::npos, meta.find("f60.txt;")) << meta;
     // Only the working files and the metadata file are left.
     EXPECT_EQ(61u + 4u + 1u, tmoxtest::Names(m_dir.path()).size());
+}
+
+// A check-in run that keeps the check-out leaves each edited working file
+// writable (with or without "make writable") and still checked out, its
+// metadata line naming the new version with the file's own time, so that
+// the file reads as current; without it the file ends read-only unless made
+// writable, and the check-out is gone. By the working file's mode.
+TEST_F(CommsCheckinEngineTest, KeepingTheCheckOutLeavesTheFileWritableAndCheckedOut) {
+    struct Row {
+        const char* what;
+        bool keep, makeWritable;
+        int mode;
+        bool writable;
+    } rows[] = {
+        {"keep, writable copy", true, false, 0644, true},
+        {"keep, read-only copy", true, false, 0444, true},
+        {"keep, made writable", true, true, 0644, true},
+        {"release, writable copy", false, false, 0644, false},
+        {"release, read-only copy", false, false, 0444, false},
+        {"release, made writable", false, true, 0444, true},
+    };
+    std::vector<std::string> seed;
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
+        seed.insert(seed.end(), {"--line", "file Main/k" + std::to_string(i) + ".txt text 1 1000 one\\n"});
+    Start(seed);
+    CMOXCheckoutOptions checkout;
+    checkout.repository = "Main";
+    checkout.branch = "Main";
+    checkout.writable = kWritableFileReplace;
+    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+    const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.what);
+        const std::string name = "k" + std::to_string(i) + ".txt";
+        const std::string path = m_dir.file(name);
+        ::chmod(path.c_str(), 0644);
+        m_dir.write(name, "edited\n");
+        ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
+        ::chmod(path.c_str(), static_cast<mode_t>(row.mode));
+        CMOXCheckinOptions options = Options();
+        options.keepCheckedOut = row.keep;
+        options.makeWritable = row.makeWritable;
+        ASSERT_EQ(0, Checkin(options, {Z(name)})) << Text(m_comms.GetLastErrorMessage());
+        EXPECT_EQ(1u, Count(CMOXTransferEvent::kCheckedIn));
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(path));
+        EXPECT_EQ(row.writable, (Mode(path) & 0200) != 0) << Mode(path);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
+        const size_t at = meta.find("\n" + name + ";");
+        ASSERT_NE(std::string::npos, at) << meta;
+        // name;checksum;version;seconds;...
+        std::vector<std::string> fields;
+        std::istringstream line(meta.substr(at + 1, meta.find('\n', at + 1) - at - 1));
+        for (std::string field; std::getline(line, field, ';');) fields.push_back(field);
+        ASSERT_LE(4u, fields.size()) << line.str();
+        EXPECT_EQ("2", fields[2]) << line.str();
+        EXPECT_EQ(std::to_string(st.st_mtime), fields[3]) << line.str();
+        EXPECT_EQ(row.keep, CheckedOut(name));
+    }
 }
 
 // An edit made while the check-in travels (here: once the server's answer

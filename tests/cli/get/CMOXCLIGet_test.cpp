@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,118 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         EXPECT_NE(std::string::npos, r.out.find(row.out)) << r.out;
         EXPECT_EQ(row.err, r.err);
         EXPECT_EQ((std::vector<std::string>{"a.txt"}), Names(m_target.path()));
+    }
+}
+
+// A file checked out to the user in the working directory keeps the owner's
+// write bit, whether the get places a new copy or finds the local one
+// current; any other file ends read-only. By who holds the check-out and
+// the state of the local copy (-wreplace answers for a writable one).
+TEST_F(GetTest, AFileCheckedOutHereStaysWritableAndAnyOtherEndsReadOnly) {
+    struct LocalCopy {
+        const char* what;
+        const char* version;  // got before (then its mode set), or null: no local copy
+        mode_t mode;
+    } copies[] = {
+        {"no local copy", nullptr, 0},
+        {"the older version, read-only", "1", 0444},
+        {"the older version, writable", "1", 0644},
+        {"the current version, read-only", "2", 0444},
+        {"the current version, writable", "2", 0644},
+    };
+    struct Holder {
+        const char* what;
+        const char* user;  // null: nobody
+        bool writable;
+    } holders[] = {{"not checked out", nullptr, false}, {"checked out here", "ann", true}, {"checked out by bob", "bob", false}};
+    const std::string local = m_work.file("a.txt");
+    const mode_t saved = ::umask(022);
+    for (const Holder& holder : holders) {
+        m_server.Stop();
+        std::vector<std::string> extra = {"--user", "bob:pw"};
+        if (holder.user)
+            extra.insert(extra.end(), {"--line", std::string("checkout ") + holder.user + " Main Main/a.txt shared " +
+                                                     m_work.path()});
+        Start(extra);
+        for (const LocalCopy& copy : copies) {
+            SCOPED_TRACE(std::string(holder.what) + ", " + copy.what);
+            ::chmod(local.c_str(), 0644);
+            ::unlink(local.c_str());
+            ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+            if (copy.version) {
+                ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", std::string("-v") + copy.version}).exitCode);
+                ::chmod(local.c_str(), copy.mode);
+            }
+            auto r = Get({"a.txt", "-pMain", "-bMain", "-wreplace"});
+            ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(local));
+            EXPECT_EQ(copy.version && std::string(copy.version) == "2", Has(r.out, " - [current]")) << r.out;
+            EXPECT_EQ(holder.writable ? mode_t(0644) : mode_t(0444), ModeOf(local));
+        }
+    }
+    ::umask(saved);
+}
+
+// The file date option: the current time, or the version's modification or
+// check-in time (two different times here), on a new copy and on one that
+// replaces an older read-only copy; the metadata line records the time the
+// file got, so the next get finds it current.
+TEST_F(GetTest, EachFileDateGivesThePlacedFileTheTimeItNames) {
+    Start({"--line", "modified Main/a.txt 2 150000"});
+    const std::string local = m_target.file("a.txt");
+    struct Row {
+        const char* option;
+        bool olderCopy;
+        time_t expected;  // 0: the time of the get
+    } rows[] = {
+        {"-tcurrent", false, 0},     {"-tcurrent", true, 0},     {"-tmodify", false, 150000},
+        {"-tmodify", true, 150000},  {"-tcheckin", false, 200000}, {"-tcheckin", true, 200000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.option) + (row.olderCopy ? ", over an older copy" : ", no local copy"));
+        for (const std::string& folder : {m_target.path(), m_work.path()}) {
+            ::chmod((folder + "/a.txt").c_str(), 0644);
+            ::unlink((folder + "/a.txt").c_str());
+            ::unlink((folder + "/.MyMOXServerInfo").c_str());
+        }
+        // Into another folder, and into the working directory with its metadata file.
+        for (bool workDir : {false, true}) {
+            const std::string path = workDir ? m_work.file("a.txt") : local;
+            std::vector<std::string> args = {"a.txt", "-pMain", "-bMain", row.option};
+            if (!workDir) args.push_back("-d" + m_target.path());
+            if (row.olderCopy) {
+                std::vector<std::string> older = {"a.txt", "-pMain", "-bMain", "-v1"};
+                if (!workDir) older.push_back("-d" + m_target.path());
+                ASSERT_EQ(0, Get(older).exitCode);
+                ASSERT_EQ("one\n", tmoxtest::TempDir::read(path));
+            }
+            const time_t before = ::time(nullptr);
+            auto r = Get(args);
+            const time_t after = ::time(nullptr);
+            ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(path));
+            struct stat st;
+            ASSERT_EQ(0, ::stat(path.c_str(), &st));
+            if (row.expected) {
+                EXPECT_EQ(row.expected, st.st_mtime) << (workDir ? "working directory" : "-d");
+            } else {
+                EXPECT_LE(before, st.st_mtime);
+                EXPECT_GE(after, st.st_mtime);
+            }
+            if (workDir) {
+                // name;checksum;version;seconds;...
+                const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+                const size_t at = meta.find("\na.txt;");
+                ASSERT_NE(std::string::npos, at) << meta;
+                const std::string line = meta.substr(at + 1, meta.find('\n', at + 1) - at - 1);
+                size_t field = 0;
+                for (int n = 0; n < 3; ++n) field = line.find(';', field) + 1;
+                EXPECT_EQ(std::to_string(st.st_mtime), line.substr(field, line.find(';', field) - field)) << line;
+                r = Get(args);
+                EXPECT_EQ(0, r.exitCode) << r.err;
+                EXPECT_TRUE(Has(r.out, " - [current]")) << r.out;
+            }
+        }
     }
 }
 
@@ -545,16 +658,19 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
     tmoxtest::TempDir outside;
     const std::string refusal = "get error: Refused to write into a folder outside the working directory or "
                                 "through a symbolic link: ";
+    // A sibling whose name extends the root's ("/w/proj-copy" beside "/w/proj").
+    const std::string sibling = m_work.path() + "-copy";
     struct Row {
         const char* what;
         bool plantLink;        // W/sub (or D/sub) is a link to the outside folder
-        bool recordOutside;    // the server records Main/sub's folder at outside/.ssh
+        std::string recordedAt;  // where the server records Main/sub's folder; empty: W/sub
         bool toLocalDirectory;  // -d
         std::string refused;   // the folder named in the refusal
     } rows[] = {
-        {"link at the sub-repository's recorded folder", true, false, false, m_work.path() + "/sub"},
-        {"sub-repository recorded outside the root", false, true, false, outside.path() + "/.ssh"},
-        {"link below -d", true, false, true, m_target.path() + "/sub"},
+        {"link at the sub-repository's recorded folder", true, "", false, m_work.path() + "/sub"},
+        {"sub-repository recorded outside the root", false, outside.path() + "/.ssh", false, outside.path() + "/.ssh"},
+        {"sub-repository recorded in a sibling named like the root", false, sibling + "/sub", false, sibling + "/sub"},
+        {"link below -d", true, "", true, m_target.path() + "/sub"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -562,8 +678,9 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         tmoxtest::RemoveTree(m_work.file("sub"));
         tmoxtest::RemoveTree(m_target.file("sub"));
         tmoxtest::RemoveTree(outside.file(".ssh"));
+        tmoxtest::RemoveTree(sibling);
         std::vector<std::string> extra;
-        if (row.recordOutside) extra = {"--line", "workdir ann Main Main/sub " + outside.path() + "/.ssh"};
+        if (!row.recordedAt.empty()) extra = {"--line", "workdir ann Main Main/sub " + row.recordedAt};
         Start(extra);
         const std::string base = row.toLocalDirectory ? m_target.path() : m_work.path();
         if (row.plantLink) {
@@ -575,12 +692,14 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         EXPECT_EQ(1, r.exitCode) << r.out;
         EXPECT_NE(std::string::npos, r.err.find(refusal + row.refused)) << r.err;
         EXPECT_TRUE(Names(outside.path()).empty());
+        EXPECT_FALSE(Exists(sibling)) << "no folder, file or metadata file in the sibling";
         // The root's own files still arrive.
         EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(base + "/a.txt"));
         ::chmod((base + "/a.txt").c_str(), 0644);
         ::unlink((base + "/a.txt").c_str());
         ::unlink((base + "/.MyMOXServerInfo").c_str());
     }
+    tmoxtest::RemoveTree(sibling);
 }
 
 size_t Count(const std::string& text, const std::string& what) {

@@ -45,15 +45,28 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+// A member that answers no request in flight: one under an id no request
+// carries (before the real replies), or a second reply to a request already
+// answered (after them, with other contents). It is refused and nothing of
+// it is written: no file takes its contents, no temporary file stays.
 TEST_F(GetHostileTest, AReplyThatAnswersNoRequestInFlightIsRefused) {
-    Start({"--fault", "stray-reply"});
-    auto r = Get({"/", "-pMain", "-bMain", "-d" + m_target.path()});
-    EXPECT_EQ(1, r.exitCode) << r.out;
-    EXPECT_NE(std::string::npos, r.err.find("get error: Refused a reply that answers no request in flight (type 1558"))
-        << r.err;
-    // Each file holds its own contents, not the stray reply's.
-    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_target.file("a.txt")));
-    EXPECT_EQ("cee\n", tmoxtest::TempDir::read(m_target.file("c.txt")));
+    struct Row {
+        const char* fault;
+    } rows[] = {{"stray-reply"}, {"duplicate-reply"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        m_server.Stop();
+        Start({"--fault", row.fault});
+        tmoxtest::TempDir target;
+        auto r = Get({"/", "-pMain", "-bMain", "-d" + target.path()});
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ(1u, Count(r.err, "get error: Refused a reply that answers no request in flight (type 1558")) << r.err;
+        // Each file holds its own contents, not the refused reply's.
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(target.file("a.txt")));
+        EXPECT_EQ("cee\n", tmoxtest::TempDir::read(target.file("c.txt")));
+        EXPECT_EQ(4000u, tmoxtest::TempDir::read(target.file("z0.txt")).size());
+        EXPECT_EQ((std::vector<std::string>{"a.txt", "c.txt", "z0.txt"}), tmoxtest::Names(target.path()));
+    }
 }
 
 // Contents that fail to inflate, or inflate past their declared size, fail
