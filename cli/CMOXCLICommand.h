@@ -37,6 +37,7 @@ class CMOXZQDatabaseConfiguration;
 class CMOXZQProRepositoryIntegration;
 class CMOXCloakedRepo;
 class CMOXExpandedZQCoreItemRecordList;
+class CMOXExternalIssueItem;
 class LArray;
 class CZQRequest;
 class CZQRequestResponse;
@@ -340,6 +341,10 @@ public:
                                                 const CZQString& password);
     bool RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser = nullptr,
                              CZQString* externalPassword = nullptr);
+    // The issue of an external issue connection, owned by the caller: true
+    // when the exchange succeeded, the item null when the issue is unknown.
+    bool RetrieveExternalIssueItem(const CZQString& connection, const CZQString& issueID, const CZQString& user,
+                                   const CZQString& password, CMOXExternalIssueItem*& item);
     // %DFUS_L%, %TCUS_L% and %RQUS_L% (and the other term codes) become the
     // server's display names, or the default names without server options.
     void ReplaceRenamableFieldCodesInCZQString(CZQString& text);

@@ -13,6 +13,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
@@ -32,6 +33,7 @@
 #include "foundation/text/StringUtils.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
@@ -570,9 +572,10 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
     }
     if (selected.empty()) return true;
 
-    // 2. The tracker log-in.
+    // 2. The tracker log-in, and the external issues' one.
     CZQString loginUser = user, loginPassword = password;
-    if (user.IsEmpty()) RetrieveZQLoginInfo(loginUser, loginPassword);
+    CZQString externalUser = user, externalPassword = password;
+    if (user.IsEmpty()) RetrieveZQLoginInfo(loginUser, loginPassword, &externalUser, &externalPassword);
 
     const LArray* numbers[] = {&defects, &testCases, &requirements};
     const bool anyNumbers = defects.GetCount() > 0 || testCases.GetCount() > 0 || requirements.GetCount() > 0;
@@ -694,25 +697,61 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
             if (!attached) FailExchange(attached.Error());
         }
     }
-    // 4. External issues, after the real run: one attachment per id on the
-    // named connection, each with every selected file in its new version.
-    if (!preview && externalIds.GetCount() > 0) {
+    // 4. External issues: each id is looked up on the named connection; an
+    // unknown one or one that takes no attachments stops the preview and is
+    // skipped in the real run, which hands every other issue each selected
+    // file in its new version.
+    if (externalIds.GetCount() > 0 && !skip) {
         CMOXExternalIssueAttachmentList attachments;
-        CMOXCLIMakeExternalAttachments(externalIds, connectionName, attachments);
-        for (uint32_t i = 1; i <= attachments.GetCount(); ++i)
+        for (uint32_t i = 1; i <= externalIds.GetCount(); ++i) {
+            const CZQString& id = *externalIds.GetStringAt(i);
+            CMOXExternalIssueItem* found = nullptr;
+            const bool fetched = RetrieveExternalIssueItem(connectionName, id, externalUser, externalPassword, found);
+            std::unique_ptr<CMOXExternalIssueItem> item(found);
+            if (!fetched) m_message.Append("\n");
+            if (fetched && !item) m_message.Append("External issue ID not found.\n");
+            if (item && !item->m_canAttach) m_message.Append("Not allowed to attach to external issue ID.\n");
+            if (!item || !item->m_canAttach) {
+                if (preview) return false;
+                continue;
+            }
+            if (preview) continue;
+            auto* attachment = new CMOXExternalIssueAttachment();
+            attachment->m_connectionName = connectionName;
+            attachment->PopulateAttachmentFromIssue(*item);
             for (const CMOXFileListObj* file : selected) {
                 auto* attached = new CMOXExternalIssueFileAttachment();
                 attached->m_branch = branch;
                 attached->m_repository = file->m_repositoryPath;
                 attached->m_fileName = file->m_name;
                 attached->m_version = static_cast<uint32_t>(file->m_version.AtoI());
-                attachments.FetchIssueAttachmentAtNonConst(i)->m_files.AddFileAttachmentToList(attached);
+                attachment->m_files.AddFileAttachmentToList(attached);
             }
-        CZQString mainline;
-        GetMainlineBranchFromFullRepoPath(selected.front()->m_repositoryPath, mainline);
-        CMOXCLIProcessExternalAttachments(*this, loginUser, loginPassword, 0xFFFFFFFFu, mainline, attachments,
-                                          true);
+            attachments.AddIssueAttachmentToList(attachment);
+        }
+        if (!preview && attachments.GetCount() > 0) {
+            CZQString mainline;
+            GetMainlineBranchFromFullRepoPath(selected.front()->m_repositoryPath, mainline);
+            CMOXCLIProcessExternalAttachments(*this, externalUser, externalPassword, 0xFFFFFFFFu, mainline,
+                                              attachments, true);
+        }
     }
+    return true;
+}
+
+bool CMOXCLICommand::RetrieveExternalIssueItem(const CZQString& connection, const CZQString& issueID,
+                                               const CZQString& user, const CZQString& password,
+                                               CMOXExternalIssueItem*& item) {
+    item = nullptr;
+    CMOXRequestGetExternalIssueCustomFields ask;
+    ask.m_login.m_user = user;
+    ask.m_login.m_password = password;
+    ask.m_connection = connection;
+    ask.m_issueIDs.Adopt(new CZQStringList())->AddStringToList(issueID);
+    auto reply = Exchange<CMOXRequestGetExternalIssueCustomFieldsResp>(ask);
+    if (!reply) return FailExchange(reply.Error());
+    // The issue the reply read is handed over.
+    if (reply->m_issue.IsOwned()) item = reply->m_issue.Take();
     return true;
 }
 

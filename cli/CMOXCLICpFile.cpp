@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestCopyFile.h"
@@ -14,7 +15,9 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
 
@@ -369,7 +372,24 @@ bool CMOXCLICpFile::ProcessCommand() {
         m_helpOut.Append(Z(destRepository + "/" + destName));
     }
     m_helpOut.Append("\n");
-    if (m_externalIds.GetCount() > 0)
-        m_message.Append("cpfile message: attachments to external issues are not available in this build.\n");
+    // The external issues take the new file version; their refusals are
+    // lines of the output and leave the copy standing.
+    if (m_externalIds.GetCount() > 0 && result && result->m_file) {
+        const CMOXFileListObj& made = *result->m_file;
+        CMOXExternalIssueAttachmentList attachments;
+        CMOXCLIMakeExternalAttachments(m_externalIds, m_connection, attachments);
+        for (uint32_t i = 1; i <= attachments.GetCount(); ++i) {
+            auto* file = new CMOXExternalIssueFileAttachment();
+            file->m_branch = m_destinationBranch;
+            file->m_repository = made.m_repositoryPath;
+            file->m_fileName = made.m_name;
+            file->m_version = static_cast<uint32_t>(made.m_version.AtoI());
+            attachments.FetchIssueAttachmentAtNonConst(i)->m_files.AddFileAttachmentToList(file);
+        }
+        CZQString mainline;
+        GetMainlineBranchFromFullRepoPath(made.m_repositoryPath, mainline);
+        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, 0xFFFFFFFFu, mainline,
+                                          attachments);
+    }
     return true;
 }

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestExternalIssues.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -314,4 +317,63 @@ TEST_F(BranchQueryTest, CopyFilesBetweenBranches) {
     r = Run({"cpf", "a.txt", "Main", "Main/sub", "-v9", "-c-"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "not found")) << r.err;
+}
+
+// -e hands each external issue the new file version; a refusal is a line
+// of the output and the copy stands.
+TEST_F(BranchQueryTest, CopiesAreAttachedToExternalIssues) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    auto r = Run({"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-", "-sJira Cloud", "-iann.t:t",
+                  "-eJ-1:J-2"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/b.txt\nFailed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to "
+              "attach to external issue ID.\n\n",
+              r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ("bee\n", FileIn("Dev", "Main/sub", "b.txt"));
+    CMOXRequestExternalIssueProcessAttachments sent;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+    EXPECT_EQ("ann.t", std::string(sent.m_login.m_user.GetSafeStringPtr()));
+    EXPECT_EQ(0xFFFFFFFFu, sent.m_changelist);
+    EXPECT_EQ("Main", std::string(sent.m_branch.GetSafeStringPtr()));
+    EXPECT_EQ(0, sent.m_toChangelist);
+    const CMOXExternalIssueAttachmentList* attachments = sent.m_attachments.Get();
+    ASSERT_NE(nullptr, attachments);
+    ASSERT_EQ(2u, attachments->GetCount());
+    for (uint32_t i = 1; i <= 2; ++i) {
+        const CMOXExternalIssueAttachment& a = *attachments->FetchIssueAttachmentAt(i);
+        EXPECT_EQ(i == 1 ? "J-1" : "J-2", std::string(a.m_issueID.GetSafeStringPtr()));
+        EXPECT_EQ("Jira Cloud", std::string(a.m_connectionName.GetSafeStringPtr()));
+        ASSERT_EQ(1u, a.m_files.GetCount());
+        const CMOXExternalIssueFileAttachment& f = *a.m_files.FetchIssueFileAttachmentAt(1);
+        EXPECT_EQ("Dev Main/sub b.txt 1", std::string(f.m_branch.GetSafeStringPtr()) + " " +
+                                              f.m_repository.GetSafeStringPtr() + " " +
+                                              f.m_fileName.GetSafeStringPtr() + " " + std::to_string(f.m_version));
+    }
+
+    // Without -s the attachment names no connection.
+    r = Run({"cpf", "c.txt", "Dev", "Main", "-bMain", "-pMain/sub", "-c-", "-eJ-1"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/c.txt\nFailed to attach \"J-1\" on connection \"\". Not allowed to attach to "
+              "external issue ID.\n\n",
+              r.out);
+    // No -e: no external request.
+    const size_t before = record.All(CMOXRequestExternalIssueProcessAttachments::kType).size();
+    r = Run({"cpf", "a.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/a.txt\n\n", r.out);
+    EXPECT_EQ(before, record.All(CMOXRequestExternalIssueProcessAttachments::kType).size());
+}
+
+// The external request's own failure is its text after the copy's line.
+TEST_F(BranchQueryTest, AFailedExternalRequestLeavesTheCopy) {
+    Start({"--fault", "error-type=1782", "--fault", "error-status=16"});
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    auto r = Run({"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-", "-sJira Cloud", "-eJ-1"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find("copied to: Main/sub/b.txt\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("1782")) << r.out;
+    EXPECT_EQ("bee\n", FileIn("Dev", "Main/sub", "b.txt"));
 }

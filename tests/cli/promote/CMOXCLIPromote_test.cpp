@@ -397,54 +397,83 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToIssueTrackerItems) {
 TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
     tmoxtest::RequestRecord record;
     Start(record.ServerArgs());
-    const std::vector<std::string> external = {"-eJ-1:J-2", "-qJira Cloud", "-iann.tracker:t"};
-    // A preview attaches nothing.
-    std::vector<std::string> args = {"promote", "Dev", "-pMain", "-v"};
-    args.insert(args.end(), external.begin(), external.end());
-    auto r = Run(args);
+    const std::vector<std::string> login = {"-qJira Cloud", "-iann.tracker:t"};
+    auto promote = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"promote", "Dev", "-pMain"});
+        args.insert(args.end(), login.begin(), login.end());
+        return Run(args);
+    };
+    // A preview looks every id up and stops at the first that cannot take
+    // the files: unknown, or closed to attachments. Nothing is promoted or
+    // attached.
+    const struct {
+        const char* ids;
+        const char* refusal;
+    } refused[] = {{"-eJ-1:J-404", "External issue ID not found.\n"},
+                   {"-eJ-2:J-1", "Not allowed to attach to external issue ID.\n"}};
+    for (const auto& row : refused) {
+        auto r = promote({"-v", row.ids});
+        EXPECT_EQ(1, r.exitCode) << row.ids;
+        EXPECT_TRUE(Has(r.err, row.refusal)) << r.err;
+        EXPECT_EQ("", r.out);
+    }
+    EXPECT_EQ(0u, record.Count(CMOXRequestExternalIssueProcessAttachments::kType));
+    EXPECT_EQ("one\n", MainlineFile("a.txt"));
+    // Each id was asked for alone, with the given login, on the named
+    // connection, and the last preview stopped at J-2: the request's bytes
+    // after the login.
+    CMOXRequestGetExternalIssueCustomFields lookup;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestGetExternalIssueCustomFields::kType, lookup));
+    EXPECT_EQ("ann.tracker", std::string(lookup.m_login.m_user.GetSafeStringPtr()));
+    const std::string lookupHex = record.Last(CMOXRequestGetExternalIssueCustomFields::kType);
+    // Connection "Jira Cloud", details asked, a list of one id, "J-2".
+    const std::string tail = "0a0000004a69726120436c6f756401" "0101000000030000004a2d32";
+    EXPECT_EQ(lookupHex.size() - tail.size(), lookupHex.rfind(tail)) << lookupHex;
+    // A preview of ids that all take attachments passes and sends nothing.
+    auto r = promote({"-v", "-eJ-1"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Will promote", "Modified file") +
                   Row("Main/new.txt", "Will promote", "New file") +
                   Row("Main/sub/c.txt", "Will promote", "Modified file"),
               r.out);
     EXPECT_EQ(0u, record.Count(CMOXRequestExternalIssueProcessAttachments::kType));
-    // The real run hands both issues every promoted file in its new version;
-    // J-2 takes none, which is a warning after the table.
-    args = {"promote", "Dev", "-pMain", "-ccbugs"};
-    args.insert(args.end(), external.begin(), external.end());
-    r = Run(args);
+
+    // The real run promotes, skips the two refused ids with their texts as
+    // the warning after the table, and hands J-1 every promoted file in its
+    // new version, with the issue's summary.
+    r = promote({"-ccbugs", "-eJ-2:J-1:J-404"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Promoted", "Modified file") +
                   Row("Main/new.txt", "Promoted", "New file") +
                   Row("Main/sub/c.txt", "Promoted", "Modified file") +
-                  "\nWarning: Files were promoted, but attach failed because - Failed to attach \"J-2\" on "
-                  "connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n",
+                  "\nWarning: Files were promoted, but attach failed because - Not allowed to attach to external "
+                  "issue ID.\nExternal issue ID not found.\n",
               r.out);
     EXPECT_EQ("", r.err);
+    EXPECT_EQ("one\nDEV\n", MainlineFile("a.txt"));
+    ASSERT_EQ(1u, record.Count(CMOXRequestExternalIssueProcessAttachments::kType));
     CMOXRequestExternalIssueProcessAttachments expected;
     expected.m_login.m_user = "ann.tracker";
     expected.m_login.m_password = "t";
     expected.m_branch = "Main";
-    auto* attachments = expected.m_attachments.Adopt(new CMOXExternalIssueAttachmentList());
-    for (const char* id : {"J-1", "J-2"}) {
-        auto* attachment = new CMOXExternalIssueAttachment();
-        attachment->m_connectionName = "Jira Cloud";
-        attachment->m_issueID = id;
-        const struct {
-            const char* repository;
-            const char* name;
-            uint32_t version;
-        } files[] = {{"Main", "a.txt", 2}, {"Main", "new.txt", 1}, {"Main/sub", "c.txt", 2}};
-        for (const auto& f : files) {
-            auto* file = new CMOXExternalIssueFileAttachment();
-            file->m_branch = "Main";
-            file->m_repository = f.repository;
-            file->m_fileName = f.name;
-            file->m_version = f.version;
-            attachment->m_files.AddFileAttachmentToList(file);
-        }
-        attachments->AddIssueAttachmentToList(attachment);
+    auto* attachment = new CMOXExternalIssueAttachment();
+    attachment->m_connectionName = "Jira Cloud";
+    attachment->m_issueID = "J-1";
+    attachment->m_summary = "Login fails";
+    const struct {
+        const char* repository;
+        const char* name;
+        uint32_t version;
+    } files[] = {{"Main", "a.txt", 2}, {"Main", "new.txt", 1}, {"Main/sub", "c.txt", 2}};
+    for (const auto& f : files) {
+        auto* file = new CMOXExternalIssueFileAttachment();
+        file->m_branch = "Main";
+        file->m_repository = f.repository;
+        file->m_fileName = f.name;
+        file->m_version = f.version;
+        attachment->m_files.AddFileAttachmentToList(file);
     }
+    expected.m_attachments.Adopt(new CMOXExternalIssueAttachmentList())->AddIssueAttachmentToList(attachment);
     // The request's hex after the login's user name and its scrambled (so
     // each time different) password.
     auto afterLogin = [](const std::string& hex) {
@@ -460,6 +489,34 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
     const std::string sent = record.Last(CMOXRequestExternalIssueProcessAttachments::kType);
     EXPECT_EQ(0u, sent.find(tmoxtest::BytesHex(tmoxtest::Str("ann.tracker")))) << sent;
     EXPECT_EQ(afterLogin(tmoxtest::RequestHex(expected)), afterLogin(sent));
+}
+
+// A rebase looks its external ids up the same way: a refused one stops the
+// preview; the real run attaches the rebased files in the branch.
+TEST_F(PromoteTest, RebasedFilesAreAttachedToExternalIssues) {
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = record.ServerArgs();
+    args.insert(args.end(), {"--line", "branchfile Feat Main/a.txt feat-a\\n"});
+    Start(args);
+    // Dev's a.txt goes up, then the mainline's moves on past it.
+    ASSERT_EQ(0, Run({"pf", "a.txt", "-bDev", "-pMain", "-cc1"}).exitCode);
+    ASSERT_EQ(0, Run({"dc", "Feat", "Main", "-pMain", "-fMain/a.txt", "-cc2"}).exitCode);
+    auto r = Run({"rebase", "Dev", "-pMain", "-v", "-eJ-2", "-qJira Cloud", "-iann.tracker:t"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Not allowed to attach to external issue ID.\n")) << r.err;
+    r = Run({"rebase", "Dev", "-pMain", "-c-", "-eJ-1", "-qJira Cloud", "-iann.tracker:t"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Rebased", "Modified file"), r.out);
+    CMOXRequestExternalIssueProcessAttachments sent;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+    const CMOXExternalIssueAttachmentList* attachments = sent.m_attachments.Get();
+    ASSERT_TRUE(attachments && attachments->GetCount() == 1);
+    const CMOXExternalIssueAttachment& a = *attachments->FetchIssueAttachmentAt(1);
+    EXPECT_EQ("J-1 Login fails", std::string(a.m_issueID.GetSafeStringPtr()) + " " + a.m_summary.GetSafeStringPtr());
+    ASSERT_EQ(1u, a.m_files.GetCount());
+    const CMOXExternalIssueFileAttachment& f = *a.m_files.FetchIssueFileAttachmentAt(1);
+    EXPECT_EQ("Dev Main a.txt", std::string(f.m_branch.GetSafeStringPtr()) + " " + f.m_repository.GetSafeStringPtr() +
+                                    " " + f.m_fileName.GetSafeStringPtr());
 }
 
 TEST_F(PromoteTest, ARefusedExternalAttachmentIsAWarningAndThePromoteStands) {
