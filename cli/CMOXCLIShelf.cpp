@@ -369,7 +369,22 @@ bool CMOXCLIShelf::ProcessCommand() {
     // 7. The last bundle and the end of the run.
     m_shelving->Flush();
     m_shelving->Finish();
+    // A run that put nothing on the shelf because the server refused each
+    // file it was sent did nothing it was asked: it names the files and fails.
+    const bool nothingShelved = !m_shelving->ShelfChanged() && !m_refused.empty();
     m_shelving.reset();
+    if (nothingShelved) {
+        m_lastCommandStatus = m_refusedStatus;
+        m_message.Append("shelf error: The server refused every file; nothing was shelved:\n");
+        for (const auto& [path, reason] : m_refused) {
+            m_message.Append("  ");
+            m_message.Append(path.GetSafeStringPtr());
+            m_message.Append(" - ");
+            m_message.Append(reason.GetSafeStringPtr());
+            m_message.Append("\n");
+        }
+        ok = false;
+    }
     CMOXRequestDoneWithMultipleTransactions done;
     CZQString errorText;
     uint8_t status = 0;
@@ -610,8 +625,14 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
             if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
             break;
         }
-        default:
-            break;  // the command names no refused file
+        case CMOXShelvingEvent::kRefused: {
+            // Named only when no file reached the shelf (ProcessCommand).
+            CZQString reason(event.text);
+            if (reason.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, reason);
+            m_refused.emplace_back(event.path, reason);
+            m_refusedStatus = event.status;
+            break;
+        }
     }
 }
 

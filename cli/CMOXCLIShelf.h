@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cli/CMOXCLICommand.h"
 #include "records/MOXOptionEnums.h"
@@ -64,6 +66,9 @@ protected:
     CZQStringList m_newRepositories;
     std::unique_ptr<CMOXShelving> m_shelving;  // requests are queued into it (the run of ProcessCommand)
     bool m_exchangeFailed = false;
+    // The files the server refused, each with its reason, in reply order.
+    std::vector<std::pair<CZQString, CZQString>> m_refused;
+    uint8_t m_refusedStatus = 0;  // the status of the last refusal
 };
 
 class CMOXCLIUnshelf : public CMOXCLICommand {

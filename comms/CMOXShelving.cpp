@@ -148,8 +148,10 @@ bool CMOXShelving::HandleReply(CMOXRequestShelveFile& request, CZQRequestRespons
         // The original or latest version asked for replaces the local file.
         if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(reply))
             result = CMOXComms::HandleShelveFileResp(request, *shelved, m_options.makeWritable, m_cache);
+        // The server took the file even when placing the returned version
+        // failed: the shelf changed either way.
+        m_shelfChanged = true;
         if (result == kCmdStatusOK) {
-            m_shelfChanged = true;
             Notify(CMOXShelvingEvent::kShelved, &request, result, CZQString());
         } else {
             Notify(CMOXShelvingEvent::kRefused, &request, result, CZQString());

@@ -48,9 +48,15 @@ static void CheckLastError(int line, int code, const char* expected) {
 /* ---- the devserver ---- */
 
 static pid_t g_server = -1;
+/* The write end of the pipe the server watches (--parent-fd): only this
+ * process holds it, so the server ends with this process however it ends,
+ * and a crash leaves no server holding the test's output. */
+static int g_lifeline = -1;
 /* Every request the server read, one line each: its type, a space, its details. */
 static char g_recordPath[4200];
 static int g_port = 0;
+
+static void StopServer(void);
 
 static int StartServer(const char* work) {
     const char* program = getenv("TMOX_DEVSERVER");
@@ -71,7 +77,18 @@ static int StartServer(const char* work) {
     fclose(f);
     setenv("TMOX_DEVSERVER_STATES", states, 1);
     snprintf(record, sizeof record, "record=%s", g_recordPath);
-    const char* args[] = {program, "--port", "0", "--user", "ann:pw", "--user", "bob:pw",
+    /* The server inherits the read end of the lifeline; the write end is
+     * closed on exec, so no other program this test starts keeps it open. */
+    int life[2];
+    char lifeFd[16];
+    if (pipe2(life, O_CLOEXEC) != 0) return 0;
+    if (fcntl(life[0], F_SETFD, 0) != 0) {
+        close(life[0]);
+        close(life[1]);
+        return 0;
+    }
+    snprintf(lifeFd, sizeof lifeFd, "%d", life[0]);
+    const char* args[] = {program, "--parent-fd", lifeFd, "--port", "0", "--user", "ann:pw", "--user", "bob:pw",
                           "--line", "mainline Demo",
                           "--line", "file Demo/a.txt text 1 0 one\\n",
                           "--line", "file Demo/b.txt text 1 0 bee\\n",
@@ -90,16 +107,25 @@ static int StartServer(const char* work) {
                           "--fault", record,
                           NULL};
     int out[2];
-    if (pipe(out) != 0) return 0;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(life[0]);
+        close(life[1]);
+        return 0;
+    }
     g_server = fork();
     if (g_server == 0) {
         dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
         execv(program, (char* const*)args);
         _exit(127);
     }
     close(out[1]);
+    close(life[0]);
+    if (g_server < 0) {
+        close(out[0]);
+        close(life[1]);
+        return 0;
+    }
+    g_lifeline = life[1];
     char line[64];
     size_t used = 0;
     while (used + 1 < sizeof line) {
@@ -112,15 +138,20 @@ static int StartServer(const char* work) {
     close(out[0]);
     if (sscanf(line, "port %d", &g_port) != 1) {
         fprintf(g_diag, "no port line from the devserver: \"%s\"\n", line);
+        StopServer();
         return 0;
     }
     return 1;
 }
 
 static void StopServer(void) {
+    if (g_lifeline >= 0) close(g_lifeline);
+    g_lifeline = -1;
     if (g_server <= 0) return;
     kill(g_server, SIGTERM);
-    waitpid(g_server, NULL, 0);
+    while (waitpid(g_server, NULL, 0) < 0 && errno == EINTR) {
+    }
+    g_server = -1;
 }
 
 /* ---- helpers ---- */

@@ -2,15 +2,19 @@
 
 #include <cctype>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,8 +115,63 @@ static bool EchoIsOn(int master) {
     return tcgetattr(master, &t) != 0 || (t.c_lflag & ECHO) != 0;
 }
 
+namespace {
+
+RunFailureReporter gFailureReporter = nullptr;
+
+void ReportFailure(const std::string& text) {
+    if (gFailureReporter) {
+        gFailureReporter(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+}
+
+// Whether a thread of the process sits in read() on the terminal named
+// slave: the program waits for typed input. False when the kernel does not
+// tell (the deadline of the caller still applies).
+bool WaitsForTerminalInput(pid_t pid, const std::string& slave) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    DIR* tasks = ::opendir((proc + "/task").c_str());
+    if (!tasks) return false;
+    bool waiting = false;
+    while (const struct dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        std::FILE* f = std::fopen((proc + "/task/" + task->d_name + "/syscall").c_str(), "r");
+        if (!f) continue;
+        long number = -1;
+        unsigned long fd = 0;
+        // "NUMBER ARG1 ..." while in a system call; "running" otherwise.
+        const bool inCall = std::fscanf(f, "%ld 0x%lx", &number, &fd) == 2;
+        std::fclose(f);
+        if (!inCall || number != SYS_read) continue;
+        char target[256];
+        const ssize_t n = ::readlink((proc + "/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<size_t>(n)) == slave) {
+            waiting = true;
+            break;
+        }
+    }
+    ::closedir(tasks);
+    return waiting;
+}
+
+}  // namespace
+
+RunFailureReporter SetRunFailureReporter(RunFailureReporter report) {
+    const RunFailureReporter before = gFailureReporter;
+    gFailureReporter = report;
+    return before;
+}
+
 ProgramResult RunOnTerminal(const std::vector<std::string>& args,
                             const std::vector<std::pair<std::string, std::string>>& answers) {
+    using Clock = std::chrono::steady_clock;
+    // How long the program may wait for typed input that no answer gives
+    // (the kernel's handing over of typed bytes takes far less), and how
+    // long it may show nothing while not waiting for input (a hang).
+    const auto kUnansweredFor = std::chrono::seconds(2);
+    const auto kSilentFor = std::chrono::seconds(60);
     ProgramResult result;
     int master = -1;
     const std::string program = tmoxtest::TmoxProgramPath();
@@ -126,9 +185,17 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args,
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    const char* slaveName = ::ptsname(master);
+    const std::string slave = slaveName ? slaveName : "";
     char buf[4096];
     size_t next = 0, from = 0;
+    auto lastChange = Clock::now();         // output shown or input typed
+    auto waitingSince = Clock::time_point();  // the program sits reading the terminal
+    bool waiting = false, ended = false, reaped = false;
+    int status = 0;
+    const char* stuck = nullptr;
     for (;;) {
+        bool typable = false;
         if (next < answers.size()) {
             const size_t at = result.out.find(answers[next].first, from);
             // A password question turns the echo off after it is shown, and
@@ -136,28 +203,82 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args,
             std::string question = answers[next].first;
             for (char& c : question) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const bool unseen = question.find("password") != std::string::npos;
-            if (at != std::string::npos && unseen && EchoIsOn(master)) {
-                struct pollfd none = {-1, 0, 0};
-                ::poll(&none, 0, 10);
-                continue;
-            }
-            if (at != std::string::npos) {
+            typable = at != std::string::npos;
+            if (typable && !(unseen && EchoIsOn(master))) {
                 from = at + answers[next].first.size();
                 const std::string& input = answers[next].second;
                 if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
                 ++next;
+                lastChange = Clock::now();
+                waiting = false;
                 continue;  // the next question may have arrived already
             }
         }
         struct pollfd p = {master, POLLIN, 0};
-        if (::poll(&p, 1, 60000) <= 0) break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) break;
-        result.out.append(buf, static_cast<size_t>(n));
+        const int ready = ::poll(&p, 1, typable ? 10 : 100);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) {
+                ended = true;  // every holder of the terminal closed it
+                break;
+            }
+            result.out.append(buf, static_cast<size_t>(n));
+            lastChange = Clock::now();
+            waiting = false;
+            continue;
+        }
+        // Nothing shown: has the program ended (a child of its own may hold
+        // the terminal), does it wait for input no answer gives, or hang?
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            reaped = true;
+            break;
+        }
+        const auto now = Clock::now();
+        if (!WaitsForTerminalInput(pid, slave)) {
+            waiting = false;
+        } else if (!waiting) {
+            waiting = true;
+            waitingSince = now;
+        }
+        if (waiting && now - waitingSince >= kUnansweredFor && now - lastChange >= kUnansweredFor) {
+            stuck = "waits for input that the test does not type";
+            break;
+        }
+        if (now - lastChange >= kSilentFor) {
+            stuck = "showed nothing for 60 seconds";
+            break;
+        }
+    }
+    if (stuck && !reaped) ::kill(pid, SIGKILL);
+    if (!ended) {
+        // What the program left on the terminal before it ended.
+        for (;;) {
+            struct pollfd p = {master, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0) break;
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            result.out.append(buf, static_cast<size_t>(n));
+        }
     }
     ::close(master);
-    int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (!reaped) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (stuck) {
+        std::string command = "tmox";
+        for (const std::string& a : args) command += " " + a;
+        std::string text = command + ": the program " + stuck + ", and was ended; ";
+        text += next < answers.size() ? "the answer waits for \"" + answers[next].first + "\""
+                                      : std::string("every answer was typed");
+        text += ". The screen so far:\n" + result.out;
+        ReportFailure(text);
+        result.err += text;
+        result.exitCode = -1;
+        return result;
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

@@ -26,9 +26,18 @@ std::string TmoxProgramPath();
 
 // Runs tmox on a pseudo-terminal and answers its questions in turn: each
 // answer is typed once its question shows after the previous answer.
-// Everything shown until the program ends is collected in out.
+// Everything shown until the program ends is collected in out. A program
+// that waits for typed input while no answer fits what it shows (it asks
+// another question, or one more), or that shows nothing for a minute
+// without waiting for input, is ended: the run fails the test (see
+// SetRunFailureReporter) with the screen so far, and exitCode is -1.
 ProgramResult RunOnTerminal(const std::vector<std::string>& args,
                             const std::vector<std::pair<std::string, std::string>>& answers);
+// How a run that had to be ended fails the current test; the GoogleTest
+// main sets it, and without one the text goes to standard error.
+// Returns the reporter it replaces.
+using RunFailureReporter = void (*)(const std::string& text);
+RunFailureReporter SetRunFailureReporter(RunFailureReporter report);
 // The same with one question.
 ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
                             const std::string& input);

@@ -599,6 +599,42 @@ TEST_F(GetLocalStateTest, ANewerVersionKeepsTheUsersCopyUnlessTheAnswerAgrees) {
     }
 }
 
+// A terminal run whose script does not answer what tmox asks ends as soon
+// as tmox waits for the input, and fails with the screen so far.
+std::string gRunFailure;
+
+TEST_F(GetTest, TerminalRunThatTmoxWaitsOnEndsWithTheScreen) {
+    Start();
+    const std::string local = m_work.file("a.txt");
+    ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", "-v1"}).exitCode);
+    const std::string question = local + " is writable, replace it? (y/n): ";
+    const struct Row {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> answers;
+        const char* told;
+    } rows[] = {
+        {"another question awaited", {{"Replace everything? ", "y\n"}}, "the answer waits for \"Replace everything? \""},
+        {"no answer left", {}, "every answer was typed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ::chmod(local.c_str(), 0644);
+        gRunFailure.clear();
+        const tmoxtest::RunFailureReporter before =
+            tmoxtest::SetRunFailureReporter([](const std::string& text) { gRunFailure += text; });
+        auto r = tmoxtest::RunOnTerminal({"get", "a.txt", "-pMain", "-bMain", "-yann:pw",
+                                          "-z127.0.0.1:" + std::to_string(m_server.port())},
+                                         row.answers);
+        tmoxtest::SetRunFailureReporter(before);
+        EXPECT_EQ(-1, r.exitCode) << r.out;
+        EXPECT_TRUE(Has(gRunFailure, "waits for input that the test does not type")) << gRunFailure;
+        EXPECT_TRUE(Has(gRunFailure, row.told)) << gRunFailure;
+        EXPECT_TRUE(Has(gRunFailure, "The screen so far:\n")) << gRunFailure;
+        EXPECT_TRUE(Has(gRunFailure, question)) << gRunFailure;
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(local));  // nothing was answered
+    }
+}
+
 // A removed file is listed only to those who ask for removed entries: get
 // (which deletes the local copy), not ls or checkout.
 TEST_F(GetTest, ARemovedFileIsDeletedLocallyAndListedNoMore) {

@@ -2,13 +2,7 @@
 // server, and their option grammar.
 #include "cli/CMOXCLIServerOption.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -311,62 +305,6 @@ TEST_F(ServerOptionTest, PasswordsAreStoredButNeverPrinted) {
     EXPECT_TRUE(Has(r.out, Row("SMTP Username =", "smtpuser")));
 }
 
-// Runs a program with a terminal as its standard input, output and error;
-// typed goes in once it asks for a password with echo switched off.
-struct TerminalRun {
-    int exitCode = -1;
-    std::string screen;
-};
-
-TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& typed) {
-    TerminalRun run;
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
-    const std::string slaveName = ptsname(master);
-    std::vector<std::string> strings = {tmoxtest::TmoxProgramPath()};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : strings) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        const int slave = open(slaveName.c_str(), O_RDWR);
-        if (slave < 0) _exit(126);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        if (slave > 2) close(slave);
-        close(master);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    bool typedIn = false;
-    // A generous guard against a program that never asks or never ends.
-    for (int rounds = 0; rounds < 1200; ++rounds) {
-        struct pollfd p = {master, POLLIN, 0};
-        if (poll(&p, 1, 100) > 0) {
-            char buf[4096];
-            const ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) break;  // the program closed the terminal
-            run.screen.append(buf, static_cast<size_t>(n));
-        }
-        struct termios mode;
-        if (!typedIn && run.screen.find("password: ") != std::string::npos && tcgetattr(master, &mode) == 0 &&
-            (mode.c_lflag & ECHO) == 0) {
-            typedIn = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
-        }
-    }
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    close(master);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST_F(ServerOptionTest, EmptyPasswordOptionsAreAskedForOnATerminalWithoutEcho) {
     Start();
     const std::string server = "-z127.0.0.1:" + std::to_string(m_server.port());
@@ -392,14 +330,15 @@ TEST_F(ServerOptionTest, EmptyPasswordOptionsAreAskedForOnATerminalWithoutEcho) 
         std::vector<std::string> args = row.args;
         args.push_back(server);
         args.push_back("-yann:pw");
-        const TerminalRun run = RunOnTerminal(args, row.typed);
-        EXPECT_EQ(row.exitCode, run.exitCode) << run.screen;
-        EXPECT_TRUE(Has(run.screen, row.prompt)) << run.screen;
-        EXPECT_TRUE(Has(run.screen, row.shown)) << run.screen;
+        // Typed once the question shows with the echo switched off.
+        const ProgramResult run = tmoxtest::RunOnTerminal(args, row.prompt, row.typed);
+        EXPECT_EQ(row.exitCode, run.exitCode) << run.out;
+        EXPECT_TRUE(Has(run.out, row.prompt)) << run.out;
+        EXPECT_TRUE(Has(run.out, row.shown)) << run.out;
         const std::string secret(row.typed, std::strlen(row.typed) - 1);
         if (secret.size() > 3) {
-            EXPECT_FALSE(Has(run.screen, secret)) << run.screen;
-            EXPECT_TRUE(Has(run.screen, std::string(secret.size(), '*'))) << run.screen;
+            EXPECT_FALSE(Has(run.out, secret)) << run.out;
+            EXPECT_TRUE(Has(run.out, std::string(secret.size(), '*'))) << run.out;
         }
     }
 }

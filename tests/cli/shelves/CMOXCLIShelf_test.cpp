@@ -14,6 +14,7 @@
 #include "cli/CMOXCLIAddShelf.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "records/CMOXShelf.h"
+#include "records/MOX_Constants.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -617,6 +618,62 @@ TEST_F(UnshelfMappingTest, ReplyFolderOutsideThisComputersMappingWritesNothing) 
         EXPECT_NE(0, ::access(m_elsewhere.file("a.txt").c_str(), F_OK)) << row.branch;
     }
     EXPECT_EQ("one\nshelved\n", tmoxtest::TempDir::read(a));
+}
+
+// A run whose every file the server refuses shelved nothing it was asked:
+// it names each file with the server's reason (or the status's own text
+// when the server gave none) and fails; the local files stay as they were.
+TEST(ShelfRefused, EveryFileRefusedNamesTheFilesAndFails) {
+    CZQString silentReason;
+    MOXGetDefaultErrorTextForCmdStatus(16, silentReason);
+    const struct Row {
+        const char* what;
+        std::vector<std::string> faults;
+        std::string reason;
+    } rows[] = {
+        {"with the server's text", {"--fault", "member-error-type=1789"},
+         "Fault switch: error reply for member type 1789."},
+        {"without a text", {"--fault", "member-error-type=1789", "--fault", "error-silent"},
+         silentReason.GetSafeStringPtr()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "workdir ann Main Main " + work.path()};
+        args.insert(args.end(), row.faults.begin(), row.faults.end());
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        auto run = [&](const std::string& command, std::vector<std::string> words) {
+            words.insert(words.begin(), command);
+            words.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+            words.push_back("-yann:pw");
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), words);
+        };
+        ProgramResult r = run("get", {"/", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        const std::string a = work.file("a.txt");
+        ::chmod(a.c_str(), 0644);
+        work.write("a.txt", "one\nmine\n");
+        Touch(a, 1600000000);
+        work.write("b.txt", "new\n");
+
+        r = run("shelf", {"a.txt", "b.txt", "-nWork", "-pMain", "-bMain"});
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("", r.out);
+        EXPECT_TRUE(Has(r.err, "shelf error: The server refused every file; nothing was shelved:\n"
+                               "  Main/a.txt - " + row.reason + "\n"
+                               "  Main/b.txt - " + row.reason + "\n"))
+            << r.err;
+        EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(a));
+        EXPECT_EQ("new\n", tmoxtest::TempDir::read(work.file("b.txt")));
+        r = run("lsshelf", {"-pMain", "-nWork"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_FALSE(Has(r.out, "a.txt")) << r.out;
+        EXPECT_FALSE(Has(r.out, "b.txt")) << r.out;
+    }
 }
 
 TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
