@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <memory>
 
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -686,30 +687,28 @@ int CZQRequestTimeoutSessions::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer)
     return 0;
 }
 
-void CZQRawRecordBytes::Write(CZQReqBuffer& buffer) const {
-    if (!m_bytes.empty()) buffer.AddDetail(m_bytes.data(), static_cast<unsigned int>(m_bytes.size()));
-}
-void CZQRawRecordBytes::ReadRest(CZQReqBuffer& buffer) {
-    const uint32_t n = buffer.GetRemaining();
-    m_bytes.assign(n, 0);
-    if (n && !buffer.GetDetail(m_bytes.data(), n)) m_bytes.clear();
-}
-
 CZQRequestSendEmail::CZQRequestSendEmail() : CZQRequest(kType) {}
 bool CZQRequestSendEmail::ClearRequestDetails() {
-    m_hasMessage = false;
-    m_message.Clear();
+    m_message.Reset();
+    m_complete = true;
     return true;
 }
 int CZQRequestSendEmail::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
-    SerializeUtils::WritePresence(m_hasMessage, buffer);
-    if (m_hasMessage) m_message.Write(buffer);
+    WriteOptionalMembers(m_message, buffer);
     return 0;
 }
 int CZQRequestSendEmail::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_message.Clear();
-    m_hasMessage = ReadPresence(buffer);
-    if (m_hasMessage) m_message.ReadRest(buffer);
+    m_message.Reset();
+    m_complete = true;
+    unsigned char present = 0;
+    if (!buffer.GetDetail(&present)) {
+        m_complete = false;
+        return 0;
+    }
+    if (present == 0) return 0;
+    auto message = std::make_unique<CZQMailMessage>();
+    m_complete = message->ReadMembersFromReqBuffer(buffer);
+    if (m_complete) m_message.Adopt(message.release());
     return 0;
 }
 

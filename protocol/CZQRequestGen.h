@@ -29,6 +29,7 @@
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestFileTransfer.h"
+#include "records/CZQMailMessage.h"
 
 namespace ZQGenDetail {
 template <class T, class = void>
@@ -387,25 +388,18 @@ public:
     CZQRequestTimeoutSessionsResp() : CZQRequestResponse(CZQRequestTimeoutSessions::kType) {}
 };
 
-// Records whose classes this build does not define yet travel as the bytes
-// that end the message: read to the end of the body and written back as they
-// are.
-class CZQRawRecordBytes {
-public:
-    void Write(CZQReqBuffer& buffer) const;
-    void ReadRest(CZQReqBuffer& buffer);
-    void Clear() { m_bytes.clear(); }
-    std::vector<unsigned char> m_bytes;
-};
-
-// Type 95: an optional mail message (its members), kept as its bytes.
+// Type 95: an optional mail message (its members). A message cut short is
+// not kept, and the request reads as incomplete.
 class CZQRequestSendEmail : public CZQRequest {
 public:
     static constexpr uint16_t kType = 95;
     CZQRequestSendEmail();
     TMOX_GEN_MESSAGE_OPS;
-    bool m_hasMessage = false;
-    CZQRawRecordBytes m_message;
+    bool IsComplete() const { return m_complete; }
+    CZQOptionalRecord<CZQMailMessage> m_message;
+
+private:
+    bool m_complete = true;
 };
 
 // Type 96.

@@ -354,8 +354,9 @@ const Row kRows[] = {
     {"95 send e-mail",
      [] {
          auto* r = new CZQRequestSendEmail();
-         r->m_hasMessage = true;
-         r->m_message.m_bytes = {1, 2, 3, 4};
+         auto* m = r->m_message.Adopt(new CZQMailMessage());
+         m->m_subject = "Nightly build";
+         m->m_recipients.resize(1);
          return r;
      },
      nullptr},
@@ -992,6 +993,59 @@ TEST(CZQRequestGen, MailListReplyCarriesItsMessageListBehindAShortMarker) {
         tmoxtest::ReadAll(whole.substr(0, cut), read);
         EXPECT_FALSE(read.IsComplete()) << "cut at " << cut;
         EXPECT_EQ(nullptr, read.m_messages.Get()) << "cut at " << cut;
+    }
+}
+
+// The send-mail request against its bytes: a presence byte, then the mail
+// message in its members form; none, and a message cut short, hand nothing
+// over.
+TEST(CZQRequestGen, SendMailCarriesItsMessageRecord) {
+    using tmoxtest::Date;
+    using tmoxtest::Str;
+    using tmoxtest::U16;
+    using tmoxtest::U8;
+    const std::string recipient =
+        U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("Bob") + Str("bob@example.com") + U16(1) + U16(1) + U8(0) + U32(0);
+    const std::string message = U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("ann@example.com") + Str("") +
+                                Str("Nightly build") + Str("<b>green</b>") + U8(1) + U16(0) + Date(false, 0) +
+                                Date(false, 0) + Str("") + U8(0) + U32(1) + recipient;
+    CZQRequestSendEmail send;
+    auto* out = send.m_message.Adopt(new CZQMailMessage());
+    out->m_sender = "ann@example.com";
+    out->m_subject = "Nightly build";
+    out->m_body = "<b>green</b>";
+    out->m_htmlBody = true;
+    CZQMailRecipient bob;
+    bob.m_name = "Bob";
+    bob.m_address = "bob@example.com";
+    bob.m_recipientType = CZQMailRecipient::kInternet;
+    out->m_recipients.push_back(bob);
+    EXPECT_EQ(U8(1) + message, tmoxtest::Written(send));
+    CZQRequestSendEmail none;
+    EXPECT_EQ(U8(0), tmoxtest::Written(none));
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete, held;
+    } rows[] = {
+        {"a message", U8(1) + message, true, true},
+        {"none", U8(0), true, false},
+        {"nothing at all", "", false, false},
+        {"a message cut in its recipient", U8(1) + message.substr(0, message.size() - 3), false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQRequestSendEmail read;
+        tmoxtest::ReadAll(row.bytes, read);
+        EXPECT_EQ(row.complete, read.IsComplete());
+        ASSERT_EQ(row.held, read.m_message.Get() != nullptr);
+        if (!row.held) continue;
+        const CZQMailMessage& m = *read.m_message.Get();
+        EXPECT_EQ("Nightly build", Text(m.m_subject));
+        EXPECT_TRUE(m.m_htmlBody);
+        ASSERT_EQ(1u, m.m_recipients.size());
+        EXPECT_EQ("bob@example.com", Text(m.m_recipients[0].m_address));
     }
 }
 
