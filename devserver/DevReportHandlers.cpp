@@ -53,6 +53,9 @@
 #include "protocol/CZQRequestGen.h"
 #include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
+#include "records/CMOXBranch.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 #include "records/CListReportLineList.h"
 #include "records/CMOXAuditLogReportLineList.h"
 #include "records/CMOXBranchRepoRule.h"
@@ -528,23 +531,49 @@ CHistoryReportLineList* HistoryLines(const std::string& mainline, const std::str
                                      bool allRepositories, const std::function<bool(const CMOXEvent&)>& passes) {
     auto events = DevFileEvents(mainline, branch);
     auto lines = std::make_unique<CHistoryReportLineList>();
-    lines->AddReportLine(CHistoryReportLine::kBranch, DevStr(branch));
+    CMOXBranch branchRecord;
+    branchRecord.m_name = DevStr(branch);
+    lines->AddBranchTypeLine(branchRecord);
     for (const DevRepo* repo : repos) {
-        std::vector<std::unique_ptr<CHistoryReportLine>> files;
+        // The repository as a record below its ancestors, holding the files
+        // whose lines come out of it.
+        std::unique_ptr<CRepositoryObjStub> root;
+        CRepositoryObj* leaf = nullptr;
+        size_t from = 0;
+        for (;;) {
+            const size_t slash = repo->path.find('/', from);
+            auto* part = new CRepositoryObjStub();
+            part->m_name = DevStr(repo->path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+            if (!leaf) {
+                root.reset(part);
+            } else if (!leaf->AddSubRepositoryObj(part, true)) {
+                delete part;
+                break;
+            }
+            leaf = part;
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        std::vector<std::pair<const CRepositoryFile*, std::unique_ptr<CMOXEventList>>> files;
         for (const DevFile& file : repo->files) {
             if (!onlyFile.empty() && DevRepository::Fold(file.name) != DevRepository::Fold(onlyFile)) continue;
-            auto line = std::make_unique<CHistoryReportLine>(CHistoryReportLine::kFile, DevStr(file.name),
-                                                             DevStr(repo->path + "/" + file.name),
-                                                             static_cast<int16_t>(file.type));
+            auto held = std::make_unique<CMOXEventList>();
             for (auto& event : events[DevRepository::Fold(repo->path + "/" + file.name)])
-                if (passes(*event)) line->m_events.AddMOXEventToList(event.release(), false);
-            if (line->m_events.GetCount() > 0) files.push_back(std::move(line));
+                if (passes(*event)) held->AddMOXEventToList(event.release(), false);
+            if (held->GetCount() == 0) continue;
+            auto* record = new CRepositoryFile();
+            record->m_name = DevStr(file.name);
+            record->m_fileType = static_cast<uint8_t>(file.type);
+            if (!leaf->AddRepositoryFile(record, true)) {
+                delete record;
+                continue;
+            }
+            files.emplace_back(record, std::move(held));
         }
         if (files.empty() && !allRepositories) continue;
-        lines->AddReportLine(CHistoryReportLine::kRepository, DevStr(repo->path), DevStr(repo->path));
-        for (auto& from : files)
-            lines->AddReportLine(from->m_itemType, from->m_name, from->m_path, from->m_fileType)
-                ->StealEventsFromList(from->m_events);
+        lines->AddRepoTypeLine(*leaf);
+        // Destroy events are no file's history.
+        for (auto& file : files) lines->AddFileTypeLine(*file.first)->StealNonDestroyedEventsFromList(*file.second);
     }
     return lines.release();
 }

@@ -1,6 +1,9 @@
 #include "records/CHistoryReportLineList.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXBranch.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 
 namespace {
 
@@ -13,7 +16,36 @@ CHistoryReportLine::CHistoryReportLine(int32_t itemType, const CZQString& name, 
                                        int16_t fileType)
     : m_itemType(itemType), m_name(name), m_path(path), m_fileType(fileType) {}
 
+CHistoryReportLine::CHistoryReportLine(const CMOXBranch& branch) : m_itemType(kBranch), m_name(branch.m_name) {}
+
+CHistoryReportLine::CHistoryReportLine(const CRepositoryObj& repository)
+    : m_itemType(kRepository), m_name(repository.m_name) {
+    repository.BuildRepositoryPathString(m_path, false);
+}
+
+CHistoryReportLine::CHistoryReportLine(const CRepositoryFile& file)
+    : m_itemType(kFile), m_name(file.m_name), m_fileType(static_cast<int8_t>(file.m_fileType)) {
+    // A file outside any repository has no path.
+    if (!file.BuildFullRepositoryPathAndNameString(m_path, false)) m_path = CZQString();
+}
+
 void CHistoryReportLine::StealEventsFromList(CMOXEventList& other) { m_events.StealEventsFromList(other); }
+
+void CHistoryReportLine::StealNonDestroyedEventsFromList(CMOXEventList& other) {
+    if (&other == &m_events) return;
+    uint32_t i = 1;
+    while (i <= other.GetCount()) {
+        CMOXEvent* event = other.FetchMOXEventAt(i);
+        const MOXEventType type = event ? event->GetEventType() : kMOXEventUnknown;
+        if (!event || type == kMOXEventBranchDestroyed || type == kMOXEventFileDestroyed ||
+            type == kMOXEventRepoDestroyed) {
+            ++i;
+            continue;
+        }
+        m_events.AddMOXEventToList(event, false);
+        other.RemoveItemsAt(1, i);
+    }
+}
 
 bool CHistoryReportLine::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemType);
@@ -71,10 +103,35 @@ const CHistoryReportLine* CHistoryReportLineList::GetHistoryReportLineAt(uint32_
     return position >= 1 && position <= GetCount() ? m_lines[position - 1].get() : nullptr;
 }
 
+CHistoryReportLine* CHistoryReportLineList::Append(std::unique_ptr<CHistoryReportLine> line) {
+    m_lines.push_back(std::move(line));
+    return m_lines.back().get();
+}
+
 CHistoryReportLine* CHistoryReportLineList::AddReportLine(int32_t itemType, const CZQString& name,
                                                           const CZQString& path, int16_t fileType) {
-    m_lines.push_back(std::make_unique<CHistoryReportLine>(itemType, name, path, fileType));
-    return m_lines.back().get();
+    return Append(std::make_unique<CHistoryReportLine>(itemType, name, path, fileType));
+}
+
+CHistoryReportLine* CHistoryReportLineList::AddBranchTypeLine(const CMOXBranch& branch) {
+    return Append(std::make_unique<CHistoryReportLine>(branch));
+}
+
+CHistoryReportLine* CHistoryReportLineList::AddRepoTypeLine(const CRepositoryObj& repository) {
+    return Append(std::make_unique<CHistoryReportLine>(repository));
+}
+
+CHistoryReportLine* CHistoryReportLineList::AddFileTypeLine(const CRepositoryFile& file) {
+    return Append(std::make_unique<CHistoryReportLine>(file));
+}
+
+CHistoryReportLine* CHistoryReportLineList::AddRepoTypeLine(const CZQString& name, const CZQString& path) {
+    return AddReportLine(CHistoryReportLine::kRepository, name, path, 0);
+}
+
+CHistoryReportLine* CHistoryReportLineList::AddFileTypeLine(const CZQString& name, const CZQString& path,
+                                                            int16_t fileType) {
+    return AddReportLine(CHistoryReportLine::kFile, name, path, fileType);
 }
 
 uint32_t CHistoryReportLineList::GetItemTypeCount(int32_t itemType) const {

@@ -39,8 +39,10 @@ protected:
         m_session = result.sessionId;
     }
 
-    // The lines as "type:path:events" joined by spaces; the status on failure.
-    std::string Report(const char* branch, const char* path, bool allTypes, uint8_t includeAll) {
+    // The lines as "type:path:events" joined by spaces (with names: "type:
+    // name:path:file type"); the status on failure.
+    std::string Report(const char* branch, const char* path, bool allTypes, uint8_t includeAll,
+                       bool names = false) {
         CMOXRequestHistoryReport ask{CZQString(branch), CZQString(path)};
         if (allTypes) ask.m_filter.SetAllEventsToFilter();
         ask.m_includeAllRepositories = includeAll;
@@ -56,9 +58,12 @@ protected:
         const CHistoryReportLineList& lines = *answer->m_lines.Get();
         for (uint32_t i = 1; i <= lines.GetCount(); ++i) {
             const CHistoryReportLine* line = lines.GetHistoryReportLineAt(i);
-            out += (i > 1 ? " " : "") + std::to_string(line->m_itemType) + ":" +
-                   Text(line->m_itemType == 1 ? line->m_name : line->m_path) + ":" +
-                   std::to_string(line->m_events.GetCount());
+            out += (i > 1 ? " " : "") + std::to_string(line->m_itemType) + ":";
+            if (names)
+                out += Text(line->m_name) + ":" + Text(line->m_path) + ":" + std::to_string(line->m_fileType);
+            else
+                out += Text(line->m_itemType == 1 ? line->m_name : line->m_path) + ":" +
+                       std::to_string(line->m_events.GetCount());
         }
         return out;
     }
@@ -87,6 +92,13 @@ TEST_F(DevHistoryReportTest, LinesOfTreesFilesAndFilters) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.expected, Report(row.branch, row.path, row.allTypes, row.includeAll)) << row.name;
+}
+
+// A line names its branch, its repository (the last part of the path) or
+// its file, with the path from the mainline and the file's type.
+TEST_F(DevHistoryReportTest, LinesNameTheirItems) {
+    EXPECT_EQ("1:Main::0 2:Main:Main:0 3:a.txt:Main/a.txt:2 2:sub:Main/sub:0 3:b.bin:Main/sub/b.bin:3",
+              Report("Main", "Main", true, 0, true));
 }
 
 }  // namespace

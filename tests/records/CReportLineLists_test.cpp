@@ -11,6 +11,10 @@
 #include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXEvent.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 #include "records/CMOXAuditLogReportLineList.h"
 #include "records/CReportLineList.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
@@ -65,6 +69,103 @@ CVRDateTime At(double seconds) {
 
 std::string WorkflowLine(double when, std::initializer_list<uint32_t> counts) {
     return Date(true, when) + IdArray(counts);
+}
+
+// History lines made from the records they describe: a branch by its name,
+// a repository by its name and its path from the mainline, a file by its
+// name, its path and its one-byte file type read as signed; the list body
+// against its bytes.
+TEST(HistoryReportLineList, LinesFromRecordsMatchTheirBytes) {
+    CMOXBranch branch;
+    branch.m_name = "Dev";
+    CRepositoryObjStub main;
+    main.m_name = "Main";
+    auto* sub = new CRepositoryObjStub();
+    sub->m_name = "sub";
+    ASSERT_TRUE(main.AddSubRepositoryObj(sub, true));
+    const struct {
+        uint8_t stored;
+        int16_t line;
+    } types[] = {{2, 2}, {127, 127}, {128, -128}, {255, -1}};
+    for (const auto& t : types) {
+        auto* file = new CRepositoryFile();
+        file->m_name = "c.txt";
+        file->m_fileType = t.stored;
+        ASSERT_TRUE(sub->AddRepositoryFile(file, true));
+        EXPECT_EQ(t.line, CHistoryReportLine(*file).m_fileType) << int(t.stored);
+        EXPECT_TRUE(sub->RemoveRepositoryFile(file->m_name));
+    }
+    auto* file = new CRepositoryFile();
+    file->m_name = "c.txt";
+    file->m_fileType = 2;
+    ASSERT_TRUE(sub->AddRepositoryFile(file, true));
+
+    CHistoryReportLineList lines;
+    lines.AddBranchTypeLine(branch);
+    lines.AddRepoTypeLine(*sub);
+    lines.AddFileTypeLine(*file);
+    lines.AddRepoTypeLine("top", "Top");
+    lines.AddFileTypeLine("d.txt", "Top/d.txt", 5);
+    lines.AddReportLine(CHistoryReportLine::kBranch);
+    EXPECT_EQ(2u, lines.GetItemTypeCount(CHistoryReportLine::kRepository));
+    auto line = [](int32_t type, const char* name, const char* path, int16_t fileType) {
+        return U32(static_cast<uint32_t>(type)) + Str(name) + Str(path) + U32(0) + U16(static_cast<uint16_t>(fileType));
+    };
+    EXPECT_EQ(U32(6) + line(1, "Dev", "", 0) + line(2, "sub", "Main/sub", 0) + line(3, "c.txt", "Main/sub/c.txt", 2) +
+                  line(2, "top", "Top", 0) + line(3, "d.txt", "Top/d.txt", 5) + line(1, "", "", 0),
+              Body(lines));
+    // A file outside any repository has no path.
+    CRepositoryFile loose;
+    loose.m_name = "e.txt";
+    const CHistoryReportLine alone(loose);
+    EXPECT_EQ(3, alone.m_itemType);
+    EXPECT_EQ("e.txt", Text(alone.m_name));
+    EXPECT_EQ("", Text(alone.m_path));
+    // No lines: the four bytes of the count.
+    CHistoryReportLineList none;
+    EXPECT_EQ(U32(0), Body(none));
+    ASSERT_NE(nullptr, Made(CReportLineList::kHistory, U32(0)));
+}
+
+// Taking over the events that destroy nothing: a destroyed branch, file or
+// repository stays behind, and so does an empty position.
+TEST(HistoryReportLineList, DestroyEventsStayBehind) {
+    const struct {
+        const char* what;
+        std::vector<int16_t> types;  // 0: an empty position
+        std::vector<int16_t> taken, left;
+    } rows[] = {
+        {"a destroyed file between", {4, 23, 7}, {4, 7}, {23}},
+        {"each destroy kind", {22, 1, 24, 23}, {1}, {22, 24, 23}},
+        {"an empty position", {0, 4}, {4}, {0}},
+        {"nothing to take", {}, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CMOXEventList from;
+        for (int16_t type : row.types) {
+            if (type == 0) {
+                void* none = nullptr;
+                from.InsertItemsAt(1, LArray::index_Last, &none);
+            } else {
+                ASSERT_TRUE(from.AddMOXEventToList(CMOXEvent::ConstructEventOfType(type), false));
+            }
+        }
+        CHistoryReportLine line(CHistoryReportLine::kFile);
+        // An event the line held already stays first.
+        line.m_events.AddMOXEventToList(CMOXEvent::ConstructEventOfType(2), false);
+        line.StealNonDestroyedEventsFromList(from);
+        std::vector<int16_t> taken, left;
+        for (uint32_t i = 2; i <= line.m_events.GetCount(); ++i)
+            taken.push_back(static_cast<int16_t>(line.m_events.FetchMOXEventAt(i)->GetEventType()));
+        for (uint32_t i = 1; i <= from.GetCount(); ++i) {
+            const CMOXEvent* e = from.FetchMOXEventAt(i);
+            left.push_back(e ? static_cast<int16_t>(e->GetEventType()) : 0);
+        }
+        EXPECT_EQ(2, line.m_events.FetchMOXEventAt(1)->GetEventType());
+        EXPECT_EQ(row.taken, taken);
+        EXPECT_EQ(row.left, left);
+    }
 }
 
 TEST(WorkflowReportLineList, BodyMatchesItsBytesAndReadsBack) {
