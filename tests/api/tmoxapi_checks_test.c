@@ -5,6 +5,8 @@
  * and labels made global, renamed and deleted from a branch's context.
  * Failures are told on standard error. */
 #define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,41 +44,61 @@ static void CheckLastError(int line, const char* what, int code, const char* exp
 /* ---- the devserver ---- */
 
 static pid_t g_server = -1;
+/* The write end of the pipe the server watches (--parent-fd): only this
+ * process holds it, so the server ends with this process however it ends. */
+static int g_lifeline = -1;
 static int g_port = 0;
 
 static void StopServer(void) {
+    if (g_lifeline >= 0) close(g_lifeline);
+    g_lifeline = -1;
     if (g_server <= 0) return;
     kill(g_server, SIGTERM);
-    waitpid(g_server, NULL, 0);
+    while (waitpid(g_server, NULL, 0) < 0 && errno == EINTR) {
+    }
     g_server = -1;
 }
 
 static int StartServer(void) {
     const char* program = getenv("TMOX_DEVSERVER");
-    const char* args[] = {program, "--port", "0", "--user", "ann:pw",
-                          "--line", "mainline Demo",
-                          "--line", "file Demo/a.txt text 1 0 one\\n",
-                          "--line", "branch Dev Demo",
-                          "--line", "branch Other Demo",
-                          NULL};
-    char line[64];
+    char lifeFd[16], line[64];
     size_t used = 0;
-    int out[2];
+    int life[2], out[2];
     if (!program || !*program) {
         fprintf(stderr, "TMOX_DEVSERVER is not set\n");
         return 0;
     }
-    if (pipe(out) != 0) return 0;
-    g_server = fork();
-    if (g_server < 0) return 0;
-    if (g_server == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execv(program, (char* const*)args);
-        _exit(127);
+    /* The server inherits the read end of the lifeline; the write end is
+     * closed on exec. */
+    if (pipe2(life, O_CLOEXEC) != 0) return 0;
+    if (fcntl(life[0], F_SETFD, 0) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+        close(life[0]);
+        close(life[1]);
+        return 0;
+    }
+    snprintf(lifeFd, sizeof lifeFd, "%d", life[0]);
+    {
+        const char* args[] = {program, "--parent-fd", lifeFd, "--port", "0", "--user", "ann:pw",
+                              "--line", "mainline Demo",
+                              "--line", "file Demo/a.txt text 1 0 one\\n",
+                              "--line", "branch Dev Demo",
+                              "--line", "branch Other Demo",
+                              NULL};
+        g_server = fork();
+        if (g_server == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execv(program, (char* const*)args);
+            _exit(127);
+        }
     }
     close(out[1]);
+    close(life[0]);
+    if (g_server < 0) {
+        close(out[0]);
+        close(life[1]);
+        return 0;
+    }
+    g_lifeline = life[1];
     /* The server's first line names its port; a server that ends first
      * closes the pipe. */
     while (used + 1 < sizeof line) {
@@ -88,6 +110,7 @@ static int StartServer(void) {
     close(out[0]);
     if (sscanf(line, "port %d", &g_port) != 1) {
         fprintf(stderr, "no port line from the devserver: \"%s\"\n", line);
+        StopServer();
         return 0;
     }
     return 1;
@@ -422,10 +445,7 @@ static void TestGlobalLabels(void) {
 }
 
 int main(void) {
-    if (!StartServer()) {
-        StopServer();
-        return 1;
-    }
+    if (!StartServer()) return 1;
     close(STDIN_FILENO);
     TestCodeOneText();
     TestParameterChecks();
