@@ -137,7 +137,13 @@ void HandleTransferCancel(CMOXProgressTarget* target, CZQRequestStatusResponse* 
             SendCancel(socket, target->m_cancelId);
         done = true;
     } else if (target->m_transferDirection == 2 && IsStreaming(socket)) {
-        SendCancel(socket, target->m_cancelId);
+        // Contents redirected to a proxy stream over the proxy link: the
+        // cancel goes where they come from.
+        CZQSocket* proxy = socket.GetProxyLink();
+        if (proxy && proxy->IsConnected() && IsStreaming(*proxy))
+            SendCancel(*proxy, target->m_cancelId);
+        else
+            SendCancel(socket, target->m_cancelId);
         done = true;
     }
     if (done) ClearCancelTarget(*target);

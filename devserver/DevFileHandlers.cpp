@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "devserver/DevLookupHandlers.h"
@@ -205,13 +206,85 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
+// The contents that replies sent to the proxy, by their key, until a
+// client-to-proxy get takes them.
+struct ProxyStore {
+    std::mutex lock;
+    std::map<std::string, std::unique_ptr<CMOXRequestGetFileResp>> held;
+    uint64_t next = 1;
+};
+
+ProxyStore& Proxied() {
+    static ProxyStore* store = new ProxyStore();
+    return *store;
+}
+
+// A get-file sent alone; with proxy downloads on, one that allows a proxy
+// gets its file's facts and a key, and the contents wait at the proxy.
+void HandleGetFile(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = GetFileReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    auto* file = dynamic_cast<CMOXRequestGetFileResp*>(response.get());
+    auto* get = dynamic_cast<CMOXRequestGetFile*>(&request);
+    if (!file || !get || !get->m_proxyAllowed || !c.Server().Faults().proxyDownloads) {
+        c.Reply(request, *response);
+        return;
+    }
+    CMOXRequestGetFileResp redirect;
+    redirect.PrepareFor(request);
+    redirect.SetFileName(file->GetFileName());
+    redirect.m_workingDirectory = file->m_workingDirectory;
+    redirect.m_modified = file->m_modified;
+    redirect.m_checkedIn = file->m_checkedIn;
+    redirect.m_fileType = file->m_fileType;
+    redirect.m_fileText = file->m_fileText;
+    redirect.m_firstFileId = file->m_firstFileId;
+    redirect.m_secondFileId = file->m_secondFileId;
+    redirect.m_proxyServerAddress = "127.0.0.1";
+    redirect.m_proxyServerPort = c.Server().Port();
+    {
+        ProxyStore& store = Proxied();
+        std::lock_guard<std::mutex> hold(store.lock);
+        const std::string key = "proxy-" + std::to_string(store.next++);
+        redirect.m_proxyFileKey = DevStr(key);
+        response.release();
+        store.held[key].reset(file);
+    }
+    c.Reply(request, redirect);
+}
+
+// The proxy's side: the contents kept under the key, once.
+void HandleProxyGet(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestClientToProxyGetFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed proxy request.");
+    std::unique_ptr<CMOXRequestGetFileResp> kept;
+    {
+        ProxyStore& store = Proxied();
+        std::lock_guard<std::mutex> hold(store.lock);
+        auto found = store.held.find(DevText(ask->m_proxyFileKey));
+        if (found != store.held.end()) {
+            kept = std::move(found->second);
+            store.held.erase(found);
+        }
+    }
+    if (!kept) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "No such proxy file.");
+    CMOXRequestClientToProxyGetFileResp response;
+    response.SetFileName(kept->GetFileName());
+    const bool owns = kept->GetOwnsLocalFile();
+    const CZQString path = kept->GetLocalFilename();
+    response.SetLocalFile(kept->ReleaseLocalFile(), owns);
+    response.SetLocalFilename(path);
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterFileHandlers);
 
 void RegisterFileHandlers(DevServer& server) {
     server.Register(CMOXRequestGetFileList::kType, true, DevReplyAlone<GetFileListReply>);
-    server.Register(CMOXRequestGetFile::kType, true, DevReplyAlone<GetFileReply>);
+    server.Register(CMOXRequestGetFile::kType, true, HandleGetFile);
+    server.Register(CMOXRequestClientToProxyGetFile::kType, false, HandleProxyGet);
     server.RegisterBundleMember(CMOXRequestGetFile::kType, GetFileReply);
     server.RegisterBundleMember(CMOXRequestGetFileList::kType, GetFileListReply);
 }

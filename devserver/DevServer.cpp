@@ -126,6 +126,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
                value.size() > value.find(':') + 1) {
         holdType = static_cast<uint16_t>(n);
         holdUntil = value.substr(value.find(':') + 1);
+    } else if (name == "proxy-downloads" && value.empty()) {
+        proxyDownloads = true;
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {

@@ -54,6 +54,9 @@ struct DevFaults {
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
+    // proxy-downloads: a get-file sent alone that allows a proxy is sent to
+    // this server as its proxy (1723 streams the contents)
+    bool proxyDownloads = false;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH

@@ -230,6 +230,9 @@ public:
     void AddConfiguredProxy(const CZQString& host, uint32_t port);
     void ClearConfiguredProxies() { m_configuredProxies.clear(); }
     bool IsConfiguredProxy(const CZQString& host, uint32_t port) const;
+    // The connection to the proxy that downloads are redirected to; null
+    // before the first redirect and after a proxy failure.
+    CZQSocket* GetProxyLink() const { return m_proxyLink; }
 
     // --- file contents (after a frame with flag 0x10) ---
     int64_t SendFromFile(CZQFile& file, int64_t offset, int64_t size, uint32_t* crc, ZQSocketCallback callback,

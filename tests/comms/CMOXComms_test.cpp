@@ -468,6 +468,65 @@ TEST_F(CommsTest, CancelStopsALongTransferAndLeavesNoFile) {
 
 namespace {
 
+// A download the server sends to a proxy streams over the socket's proxy
+// link: a cancel from its progress display goes there, so the proxy stops
+// streaming and the get ends with status 76 and no partial file.
+TEST_F(CommsTest, CancelOfAProxyDownloadGoesToTheProxy) {
+    Start({"--fault", "proxy-downloads", "--line", "mainline Demo", "--line", "big Demo big.bin 64000000"});
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    tmoxtest::TempDir folder;
+    m_comms.GetSocket()->SetTempFilePrefix(CZQString::fromUTF8((folder.path() + "/part").c_str()));
+    // The devserver is its own proxy.
+    m_comms.GetSocket()->AddConfiguredProxy("127.0.0.1", m_server.port());
+
+    struct Row {
+        bool cancel;
+        uint8_t status;
+    } rows[] = {{true, 76}, {false, 0}};
+    for (const Row& r : rows) {
+        FakeProgress progress;
+        progress.m_cancellable = true;
+        progress.m_transferDirection = 2;
+        int shown = 0;
+        progress.onEvents = [&]() {
+            ++shown;
+            if (r.cancel) progress.cancelled = true;
+        };
+        CMOXRequestGetFile get;
+        get.m_filePath = "Demo/big.bin";
+        get.m_branch = "Demo";
+        get.m_proxyAllowed = 1;
+        CZQRequestResponse* reply = nullptr;
+        uint8_t status;
+        {
+            CMOXProgressScope scope(m_comms.Progress().fileAddOrGet, &progress, m_comms.GetSocket(),
+                                    m_comms.GetSessionId());
+            status = m_comms.ProcessRequestWithResponse(&get, reply);
+        }
+        std::unique_ptr<CZQRequestResponse> owned(reply);
+        EXPECT_EQ(r.status, status) << Text(m_comms.GetLastErrorMessage());
+        EXPECT_GT(shown, 0);
+        // The contents came through the proxy link.
+        ASSERT_NE(nullptr, m_comms.GetSocket()->GetProxyLink());
+        EXPECT_FALSE(m_comms.GetSocket()->HasProxyFailure()) << Text(m_comms.GetSocket()->GetProxyErrorText());
+        if (r.cancel) {
+            EXPECT_EQ("Operation cancelled.", Text(m_comms.GetLastErrorMessage()));
+            EXPECT_LT(shown, 100);
+            EXPECT_EQ(std::vector<std::string>(), tmoxtest::Names(folder.path())) << "a partial file was left";
+            EXPECT_EQ(nullptr, progress.m_cancelSocket);
+        } else {
+            auto* file = dynamic_cast<CMOXRequestGetFileResp*>(reply);
+            ASSERT_NE(nullptr, file);
+            EXPECT_EQ(64000000, file->GetFileSize());
+        }
+        EXPECT_TRUE(m_comms.IsConnected());
+    }
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(CommsTest, SessionInformation) {
     Start(kSeed);
     struct Row {
