@@ -492,7 +492,8 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
 }
 
 // A rebase looks its external ids up the same way: a refused one stops the
-// preview; the real run attaches the rebased files in the branch.
+// preview; the real run attaches the rebased files in the branch, with the
+// logon user's external-issue login when -i gives none.
 TEST_F(PromoteTest, RebasedFilesAreAttachedToExternalIssues) {
     tmoxtest::RequestRecord record;
     std::vector<std::string> args = record.ServerArgs();
@@ -504,11 +505,16 @@ TEST_F(PromoteTest, RebasedFilesAreAttachedToExternalIssues) {
     auto r = Run({"rebase", "Dev", "-pMain", "-v", "-eJ-2", "-qJira Cloud", "-iann.tracker:t"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "Not allowed to attach to external issue ID.\n")) << r.err;
-    r = Run({"rebase", "Dev", "-pMain", "-c-", "-eJ-1", "-qJira Cloud", "-iann.tracker:t"});
+    // Without -i the logon user's external-issue login looks up and attaches.
+    r = Run({"rebase", "Dev", "-pMain", "-c-", "-eJ-1", "-qJira Cloud"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    CMOXRequestGetExternalIssueCustomFields lookup;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestGetExternalIssueCustomFields::kType, lookup));
+    EXPECT_EQ("ann.external", std::string(lookup.m_login.m_user.GetSafeStringPtr()));
     EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Rebased", "Modified file"), r.out);
     CMOXRequestExternalIssueProcessAttachments sent;
     ASSERT_TRUE(record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+    EXPECT_EQ("ann.external", std::string(sent.m_login.m_user.GetSafeStringPtr()));
     const CMOXExternalIssueAttachmentList* attachments = sent.m_attachments.Get();
     ASSERT_TRUE(attachments && attachments->GetCount() == 1);
     const CMOXExternalIssueAttachment& a = *attachments->FetchIssueAttachmentAt(1);
