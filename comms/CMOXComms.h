@@ -1282,8 +1282,10 @@ public:
     // The same for a bundle of shelve requests, per member.
     uint8_t ShelveMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
                                 bool makeWritable, CMOXCachedClientHiddenFile*& cache, CMOXProgressTarget* progress);
-    // The local step for one shelved file: the reply's status when not 0; 0
-    // when no version was asked for or none came back; else the version is
+    // The local step for one shelved file: the reply's status when not 0 or
+    // when the reply is flagged as failed (the general error for a flagged
+    // one without a status); 0 when no version was asked for or none came
+    // back; else the version is
     // placed through the transfer engine (29 when it cannot be) and left
     // writable or read-only as makeWritable says.
     static uint8_t HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,

@@ -102,7 +102,10 @@ void CMOXComms::PrepareDeleteShelf(CMOXRequestDeleteShelf& request, const CZQStr
 
 uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,
                                         bool makeWritable, CMOXCachedClientHiddenFile*& cache) {
-    if (reply.GetCommandStatus() != kCmdStatusOK) return reply.GetCommandStatus();
+    // A reply flagged as failed is a failure, with or without a status: the
+    // version it carries must not replace the working file.
+    if (reply.GetCommandStatus() != kCmdStatusOK || reply.HasRequestFlags(CZQReqBuffer::kFlagFailure))
+        return MOXFailureStatus(reply.GetCommandStatus());
     if (!request.m_getOriginal && !request.m_getLatest) return kCmdStatusOK;
     const CZQString temp = reply.GetLocalFilename();
     if (temp.IsEmpty() || !zq_access(temp, 'e')) return kCmdStatusOK;  // nothing came back

@@ -7,14 +7,18 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXShelf.h"
+#include "records/MOXOptionEnums.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
@@ -33,6 +37,7 @@ protected:
                                          "mainline Main", "--line", "file Main/a.txt text 1 1000 one\\n"};
         const std::vector<std::string> record = m_record.ServerArgs();
         args.insert(args.end(), record.begin(), record.end());
+        args.insert(args.end(), m_faults.begin(), m_faults.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         ASSERT_EQ(0, tmoxtest::PointAtDevServer(m_comms, m_server, m_cache, "ann", "pw"));
         CMOXShelf shelf;
@@ -72,6 +77,7 @@ protected:
 
     static CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
+    std::vector<std::string> m_faults;  // more devserver arguments, set before SetUp
     tmoxtest::RequestRecord m_record;
     tmoxtest::DevServer m_server;
     tmoxtest::NoCommsCache m_cache;
@@ -216,6 +222,100 @@ TEST_F(ShelvingTest, CancelStopsTheExaminationOfReplies) {
     run.Flush();
     EXPECT_EQ(1u, m_events.size());
     EXPECT_TRUE(run.ShelfChanged());
+}
+
+// Every shelve member's reply is flagged as failed without a status of its
+// own: the server's usual reply (with the shelved file's original or latest
+// version), or a bare error reply without a text.
+struct FlaggedReplies {
+    const char* name;
+    std::vector<std::string> faults;
+};
+
+void PrintTo(const FlaggedReplies& replies, std::ostream* out) { *out << replies.name; }
+
+class ShelvingFlaggedTest : public ShelvingTest, public ::testing::WithParamInterface<FlaggedReplies> {
+protected:
+    ShelvingFlaggedTest() { m_faults = GetParam().faults; }
+};
+
+const std::string kShelveType = std::to_string(CMOXRequestShelveFile::kType);
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ShelvingFlaggedTest,
+    ::testing::Values(FlaggedReplies{"TheServersReply", {"--fault", "member-flagged-type=" + kShelveType}},
+                      FlaggedReplies{"ABareErrorReply",
+                                     {"--fault", "member-error-type=" + kShelveType, "--fault", "error-status=0",
+                                      "--fault", "error-silent"}}),
+    [](const ::testing::TestParamInfo<FlaggedReplies>& info) { return std::string(info.param.name); });
+
+// A reply flagged as failed is a failure even without a status: the file is
+// not reported as shelved, and the version it carries does not replace the
+// working file, whatever its state, through the shelving run and through
+// the communications object's bundle alike.
+TEST_P(ShelvingFlaggedTest, AReplyFlaggedFailedWithoutAStatusIsAFailure) {
+    const struct Row {
+        const char* name;
+        const char* local;
+        int mode;
+        bool getOriginal, getLatest;
+        bool alone;  // through CMOXComms::ShelveMultipleFiles, not the shelving run
+    } rows[] = {
+        {"edited, writable, original", "my edit\n", 0644, true, false, false},
+        {"edited, read-only, original", "my edit\n", 0444, true, false, false},
+        {"unedited, writable, latest", "one\n", 0644, false, true, false},
+        {"edited, writable, latest", "my edit\n", 0644, false, true, false},
+        {"comms bundle: edited, writable, original", "my edit\n", 0644, true, false, true},
+        {"comms bundle: unedited, writable, latest", "one\n", 0644, false, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_events.clear();
+        const std::string path = m_dir.file("a.txt");
+        ::chmod(path.c_str(), 0644);
+        auto request = File("a.txt", 0, row.local);
+        ::chmod(path.c_str(), static_cast<mode_t>(row.mode));
+        request->m_versionText = "1";
+        request->m_eolFormat = kEOLUnix;
+        if (row.alone) {
+            request->m_shelfId = 0xFFFFFFFFu;
+            request->m_shelfName = "Work";
+            request->m_branch = "Main";
+            request->m_replace = 1;
+            request->m_getOriginal = row.getOriginal ? 1 : 0;
+            request->m_getLatest = row.getLatest ? 1 : 0;
+            request->SetFileName("a.txt");
+            request->ValidateRequest();
+            CMOXRequestBundledRequests bundle;
+            bundle.AddRequest(request.release());
+            CMOXRequestBundledRequestsResp* replies = nullptr;
+            CMOXCachedClientHiddenFile* cache = nullptr;
+            EXPECT_EQ(0, m_comms.ShelveMultipleFiles(bundle, replies, false, cache, nullptr));
+            std::unique_ptr<CMOXRequestBundledRequestsResp> owned(replies);
+            std::unique_ptr<CMOXCachedClientHiddenFile> ownedCache(cache);
+            ASSERT_NE(nullptr, replies);
+            ASSERT_NE(nullptr, replies->GetResponseAt(1));
+            // Still a failure for the caller: the flag stays.
+            EXPECT_TRUE(replies->GetResponseAt(1)->HasRequestFlags(CZQReqBuffer::kFlagFailure));
+        } else {
+            CMOXShelvingOptions options = m_options;
+            options.getOriginal = row.getOriginal;
+            options.getLatest = row.getLatest;
+            options.replaceExisting = true;
+            CMOXCommsChannel channel(m_comms);
+            CMOXShelving run(channel, options, m_context);
+            run.Queue(std::move(request));
+            EXPECT_NE(0, run.Flush());
+            EXPECT_EQ(0u, Count(CMOXShelvingEvent::kShelved));
+            ASSERT_EQ(1u, Count(CMOXShelvingEvent::kRefused));
+            EXPECT_NE(0, m_events.back().status);
+        }
+        // The working file is the user's, as it was.
+        EXPECT_EQ(row.local, tmoxtest::TempDir::read(path));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(row.mode, static_cast<int>(st.st_mode & 0777));
+    }
 }
 
 }  // namespace
