@@ -4,7 +4,10 @@
 // through the repository's listing afterwards, and the checks before each.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,11 +210,13 @@ class InterfaceGets : public tmoxtest::InterfaceSession {
 protected:
     void SetUp() override {
         StartSession({"mainline Demo", "file Demo/a.txt text 1 1600000000 one\\n",
-                      "file Demo/a.txt text 2 1700000000 two\\n", "file Demo/gone.txt text 1 1600000000 g\\n",
+                      "file Demo/a.txt text 2 1700000000 two\\n", "modified Demo/a.txt 2 1690000000",
+                      "file Demo/gone.txt text 1 1600000000 g\\n",
                       "remove Demo/gone.txt", "file Demo/sub/s.txt text 1 1600000000 s\\n", "label Rel Demo/a.txt 1",
-                      "label Rel Demo/gone.txt 1"});
+                      "label Rel Demo/gone.txt 1", "workdir ann Demo Demo " + m_work.path()});
         At("Demo", "Demo");
     }
+    TempDir m_work;  // ann's working directory of Demo, where check-outs go
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 };
 
@@ -266,6 +271,58 @@ TEST_F(InterfaceGets, RepositoryForms) {
         << LastError(1);
     EXPECT_EQ("one\n", TempDir::read(then.file("a.txt")));
     EXPECT_TRUE(Exists(then.file("sub/s.txt")));
+}
+
+// Each timestamp type of the file calls gives the local file the time it
+// names: the time of the call, the version's modification time
+// (1690000000) or its check-in time (1700000000).
+TEST_F(InterfaceGets, EachTimestampTypeSetsTheTimeItNames) {
+    enum Call { kFile, kRepo, kCheckout };
+    struct Case {
+        const char* name;
+        Call call;
+        TMOXTimestampType type;
+        time_t expected;  // 0: the time of the call
+    } cases[] = {
+        {"get file, current", kFile, TMOX_TIMESTAMP_CURRENT, 0},
+        {"get file, modification", kFile, TMOX_TIMESTAMP_MODIFICATION, 1690000000},
+        {"get file, check-in", kFile, TMOX_TIMESTAMP_CHECKIN, 1700000000},
+        {"get repository, modification", kRepo, TMOX_TIMESTAMP_MODIFICATION, 1690000000},
+        {"get repository, check-in", kRepo, TMOX_TIMESTAMP_CHECKIN, 1700000000},
+        {"check out, current", kCheckout, TMOX_TIMESTAMP_CURRENT, 0},
+        {"check out, modification", kCheckout, TMOX_TIMESTAMP_MODIFICATION, 1690000000},
+        {"check out, check-in", kCheckout, TMOX_TIMESTAMP_CHECKIN, 1700000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir other;
+        const TempDir& folder = c.call == kCheckout ? m_work : other;
+        std::filesystem::remove(folder.file("a.txt"));
+        const time_t before = ::time(nullptr);
+        int code = 0;
+        if (c.call == kFile) {
+            code = tmox_get_file(&m_context, "Demo", "a.txt", folder.path().c_str(), c.type, nullptr, 0);
+        } else if (c.call == kRepo) {
+            code = tmox_get_repo(&m_context, "Demo", folder.path().c_str(), 0, c.type, 0);
+        } else {
+            CheckoutOptions options = {16, 0, c.type, 0};
+            code = tmox_checkout(&m_context, "Demo", "a.txt", folder.path().c_str(), "", &options, 0);
+        }
+        const time_t after = ::time(nullptr);
+        ASSERT_EQ(0, code) << LastError(code);
+        EXPECT_EQ("two\n", TempDir::read(folder.file("a.txt")));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(folder.file("a.txt").c_str(), &st));
+        if (c.expected) {
+            EXPECT_EQ(c.expected, st.st_mtime);
+        } else {
+            EXPECT_LE(before, st.st_mtime);
+            EXPECT_GE(after, st.st_mtime);
+        }
+        if (c.call == kCheckout) {
+            ASSERT_EQ(0, tmox_undo_checkout(&m_context, "Demo", "a.txt", nullptr)) << LastError(1);
+        }
+    }
 }
 
 // The user's work survives a get over it: a writable local copy is kept,
