@@ -116,7 +116,8 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     const bool latest = select.label.empty() && select.timestamp < 0;
     const std::map<uint32_t, std::string> shareBases = model.ShareBases();
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
-    // A repository's row carries its working directory; false when the
+    // A repository's row carries its working directory (in its check-out
+    // location and as its check-out working directory); false when the
     // branch leaves it out.
     // Repositories follow the default workflow.
     const uint32_t workflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
@@ -137,6 +138,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             if (!parent.empty()) row->m_parentID = parent.front()->id;
         }
         folder = model.WorkingDir(c.m_user, branch, repo.path);
+        row->m_checkoutLocation = DevStr(folder);
         if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
         return true;

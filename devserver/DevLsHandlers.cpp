@@ -151,6 +151,7 @@ std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& 
         row->m_name = DevStr(slash == std::string::npos ? repo->path : repo->path.substr(slash + 1));
         row->m_recordID = repo->id;
         const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
+        row->m_checkoutLocation = DevStr(folder);
         if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         items.push_back({repo->path, std::unique_ptr<CMOXFileListObj>(row), false});
         for (const DevFile& file : repo->files) {

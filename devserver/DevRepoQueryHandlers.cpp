@@ -145,9 +145,9 @@ CMOXFileListObj* RepositoryRow(const DevRepo& repo) {
 // number (any number below 1: no limit), and the children of every expanded
 // repository. A row whose repository has
 // sub-repositories carries the has-sub-repositories flag, so a repository
-// whose children were left out shows as not loaded.
+// whose children were left out shows as not loaded. Each row carries the
+// asking user's working directory of the repository in its check-out location.
 std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQRequest& request) {
-    (void)c;
     auto* ask = dynamic_cast<CMOXRequestGetRepositoryTree*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed repository tree request.");
     DevRepository& model = DevRepository::Instance();
@@ -194,6 +194,7 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
 
     auto row = [&](const DevRepo& repo) {
         CMOXFileListObj* data = RepositoryRow(repo);
+        data->m_checkoutLocation = DevStr(model.WorkingDir(c.m_user, branch, repo.path));
         if (parents.count(DevRepository::Fold(repo.path))) data->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
         return data;
     };

@@ -536,7 +536,8 @@ void CMOXSourceFileDetailsPane::FillLocalPreview(const CMOXFileListObj& file) {
     }
     m_previewWarning->setVisible(!(status == "current"));
     std::unique_ptr<CMOXFileListObj> repository(m_sourceView->GetCurrentRepositoryFromFileView());
-    const CZQString* folder = repository ? repository->GetCheckoutWorkDir() : nullptr;
+    // A repository record carries its working directory in its check-out location.
+    const CZQString* folder = repository ? &repository->m_checkoutLocation : nullptr;
     if (!folder || folder->IsEmpty()) {
         m_previewMessage->setText(tr("Unable to show preview of selected file because there is no working directory "
                                      "set for this repository."));

@@ -1092,8 +1092,8 @@ QString CMOXSourceView::WorkingDirectoryText(const CZQString& folder) {
 void CMOXSourceView::slotUpdateStatusBarWorkingDirText() {
     if (!m_workDirLabel || !m_pRepoTreeView || !GetController()) return;
     const CMOXFileListObj* repository = GetCachedSelectedRepo();
-    const CZQString* folder = repository ? repository->GetCheckoutWorkDir() : nullptr;
-    const QString text = WorkingDirectoryText(folder ? *folder : CZQString());
+    // The repository tree's record carries the working directory in its check-out location.
+    const QString text = WorkingDirectoryText(repository ? repository->m_checkoutLocation : CZQString());
     m_workDirLabel->setText(text);
     if (IsActiveSourceView()) m_mainWindow->slotSetStatusWorkDirText(text);
 }

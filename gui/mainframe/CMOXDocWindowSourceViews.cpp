@@ -127,9 +127,8 @@ void CMOXDocWindow::slotDoDragAndDropAddFiles() {
     if (!view) view = qobject_cast<CMOXSourceView*>(GetAnySourceView());
     std::unique_ptr<CMOXFileListObj> repository(view ? view->GetSelectedRepo() : nullptr);
     if (!paths.isEmpty() && repository) {
-        const CZQString* folder = repository->GetCheckoutWorkDir();
         CMOXAddFilesDlg dialog(this, repository->m_repositoryPath, view->GetCurrentBranchName(),
-                               folder ? *folder : CZQString(), this);
+                               repository->m_checkoutLocation, this);
         QStringList folders, names;
         for (const QString& path : paths) {
             const QFileInfo info(path);

@@ -21,9 +21,10 @@ namespace {
 // The flag of a repository entry whose working directory is inherited.
 constexpr uint32_t kFlagInheritedWorkingDir = 0x8;
 
+// A repository record of the tree carries its working directory in its
+// check-out location.
 CZQString WorkDirOf(const CMOXFileListObj* repository) {
-    const CZQString* folder = repository ? repository->GetCheckoutWorkDir() : nullptr;
-    return folder ? *folder : CZQString();
+    return repository ? repository->m_checkoutLocation : CZQString();
 }
 
 // The first mapping of this computer in the branch for exactly that path.

@@ -84,7 +84,8 @@ CMOXFileListObj* MakeRepository(const QString& workDir) {
     repository->m_flags = CMOXFileListObj::kFlagRepository;
     repository->m_repositoryPath = "Alpha/art";
     repository->m_name = "art";
-    if (!workDir.isEmpty()) repository->SetCheckoutWorkDir(CZQStringFromQString(workDir));
+    // A repository record carries its working directory in its check-out location.
+    repository->m_checkoutLocation = CZQStringFromQString(workDir);
     return repository;
 }
 

@@ -1,0 +1,171 @@
+// The source view's file list as the user meets it, through the devserver:
+// each file's local state against the working directory (the states tmox ls
+// gives for the same folder) and the commands those states enable.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "gui/browse/CMOXBranchTreeView.h"
+#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXFileListModel.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+QTreeView* Details(CMOXSourceView& view) { return view.m_pFileListView->GetDetailsView(); }
+
+// Each row the list lays out as "name status", with " checked out by USER,
+// mine" for a file the logged-in user has checked out.
+QStringList Rows(CMOXSourceView& view) {
+    QStringList rows;
+    const QAbstractItemModel* model = Details(view)->model();
+    const QModelIndex root = Details(view)->rootIndex();
+    for (int row = 0; model && row < model->rowCount(root); ++row) {
+        if (Details(view)->visualRect(model->index(row, 1, root)).isEmpty()) continue;
+        QString text = model->index(row, 1, root).data().toString() + " " + model->index(row, 3, root).data().toString();
+        const QString by = model->index(row, 7, root).data().toString();
+        const auto* record = static_cast<const CMOXFileListObj*>(
+            model->index(row, 0, root).data(CMOXFileListModel::kRoleRecord).value<void*>());
+        if (!by.isEmpty()) text += " checked out by " + by;
+        if (record && (record->m_flags & CMOXFileListObj::kFlagCheckedOutByMe)) text += ", mine";
+        rows << text;
+    }
+    rows.sort();
+    return rows;
+}
+
+// Clicks the row of the tree whose text begins so (column 0), as the user does.
+bool ClickRow(QTreeView* tree, const QString& text) {
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                                       Qt::MatchRecursive | Qt::MatchStartsWith);
+    if (found.isEmpty()) return false;
+    tree->scrollTo(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.first()).center());
+    return true;
+}
+
+// Selects the file list's row of that name alone.
+bool SelectFile(CMOXSourceView& view, const QString& name) {
+    QAbstractItemModel* model = Details(view)->model();
+    const QModelIndex root = Details(view)->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        if (model->index(row, 1, root).data().toString() != name) continue;
+        Details(view)->setCurrentIndex(model->index(row, 0, root));
+        return true;
+    }
+    return false;
+}
+
+// The status words tmox ls prints for the files of a listing.
+QStringList LsStates(const std::string& out) {
+    QStringList states;
+    for (const QString& line : QString::fromStdString(out).split('\n')) {
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        if (line.startsWith(' ') && !line.startsWith("  ") && words.size() >= 2) states << words[0] + " " + words[1];
+    }
+    states.sort();
+    return states;
+}
+
+}  // namespace
+
+class CMOXDocWindowFileListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A working directory that holds a current, a modified and a missing
+    // file and one checked out by the user: the list shows the states tmox
+    // ls gives, the status bar the folder, Check In is enabled for the
+    // user's check-out only, and Working Directory Differences for the
+    // repository with a working directory; a repository without one lists
+    // its files as unknown.
+    void localStatesAndTheCommandsTheyEnable() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "file Demo/a.txt text 1 0 a", "--line", "file Demo/b.txt text 1 0 b", "--line",
+                              "file Demo/c.txt text 1 0 c", "--line", "file Demo/d.txt text 1 0 d", "--line",
+                              "file Demo/src/s.txt text 1 0 s", "--line", "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        const std::vector<std::string> login{"-z127.0.0.1:" + std::to_string(server.port()), "-ydemo:demo"};
+        auto tmox = [&](std::vector<std::string> args) {
+            args.insert(args.end(), login.begin(), login.end());
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "\n");
+        };
+        QCOMPARE(tmox({"get", "/", "-pDemo", "-bDemo"}).exitCode, 0);
+        QCOMPARE(tmox({"checkout", "d.txt", "-pDemo", "-bDemo"}).exitCode, 0);
+        const std::string edited = work.path() + "/b.txt";
+        QVERIFY(chmod(edited.c_str(), 0644) == 0);
+        QFile file(QString::fromStdString(edited));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("changed\n");
+        file.close();
+        const utimbuf later{std::time(nullptr) + 100, std::time(nullptr) + 100};
+        QVERIFY(utime(edited.c_str(), &later) == 0);
+        QVERIFY(QFile::remove(QString::fromStdString(work.path() + "/c.txt")));
+        const tmoxtest::ProgramResult ls = tmox({"ls", "-pDemo", "-bDemo"});
+        QCOMPARE(ls.exitCode, 0);
+        QCOMPARE(LsStates(ls.out), (QStringList{"a.txt current", "b.txt modified", "c.txt missing", "d.txt current"}));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(*view),
+                                  (QStringList{"a.txt current", "b.txt modified", "c.txt missing",
+                                               "d.txt current checked out by demo, mine"}),
+                                  20000);
+        QCOMPARE(view->GetWorkDirLabel()->text(), " Working Directory: " + QString::fromStdString(work.path()));
+
+        window.activateWindow();
+        QVERIFY(view->SetFocusToFiles());
+        QTRY_VERIFY_WITH_TIMEOUT(view->FileContainerHasFocus(), 5000);
+        QAction* checkIn = window.GetActions().actionCheckIn->m_pMenuAction;
+        const struct {
+            const char* name;
+            bool checkIn;
+        } files[] = {{"a.txt", false}, {"b.txt", false}, {"c.txt", false}, {"d.txt", true}};
+        for (const auto& row : files) {
+            QVERIFY(SelectFile(*view, row.name));
+            QTRY_COMPARE(view->GetNumberSelectedFiles(), 1);
+            QVERIFY2(checkIn->isEnabled() == row.checkIn, row.name);
+        }
+
+        QAction* differences = window.GetActions().actionWorkingDirDifferences->m_pMenuAction;
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY(differences->isEnabled());
+        QVERIFY(ClickRow(view->m_pRepoTreeView, "src"));
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), QStringList{"s.txt unknown"}, 20000);
+        QCOMPARE(view->GetWorkDirLabel()->text(), QStringLiteral(" Working Directory: <none>"));
+        QTRY_VERIFY(!differences->isEnabled());
+    }
+
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowFileListTest)
+#include "CMOXDocWindowFileList_test.moc"
