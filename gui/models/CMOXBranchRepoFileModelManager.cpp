@@ -440,6 +440,7 @@ void CMOXBranchRepoFileModelManager::RefreshMainline(const CZQString& mainline) 
 
 void CMOXBranchRepoFileModelManager::BeginUpdateBranchTreeModel() {
     ClearExpandedRepoPaths();
+    ClearPendingFileLists();
     for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
         if (m_branchItemInUpdate && !controller->IsBranchModelItemInCurrentHierarchy(m_branchItemInUpdate)) continue;
         m_controllersInBranchUpdate.append(controller);
@@ -449,6 +450,7 @@ void CMOXBranchRepoFileModelManager::BeginUpdateBranchTreeModel() {
         controller->SaveRepoViewState();
         controller->SaveFileViewState();
         PreserveExpandedRepoListForController(controller);
+        PreserveFileListForController(controller);
         controller->slotClearBranchSavedModelItems();
         controller->slotClearRepoSavedModelItems();
         controller->slotClearFileListSavedModelItems();
@@ -458,6 +460,7 @@ void CMOXBranchRepoFileModelManager::BeginUpdateBranchTreeModel() {
 
 void CMOXBranchRepoFileModelManager::EndUpdateBranchTreeModel() {
     ProcessExpandedRepoPaths();
+    ProcessPendingFileLists();
     while (!m_controllersInBranchUpdate.isEmpty()) {
         CMOXCommonBranchRepoFileViewController* controller = m_controllersInBranchUpdate.takeLast();
         if (!IsViewControllerRegistered(controller)) continue;
@@ -594,6 +597,7 @@ void CMOXBranchRepoFileModelManager::slotCommsThreadResult(CMOXAbstractAsyncComm
 
 void CMOXBranchRepoFileModelManager::BeginUpdateRepoTreeModel() {
     ClearExpandedRepoPaths();
+    ClearPendingFileLists();
     for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
         if (controller->GetBranchModelItemAssociatedWithController() != m_branchItemInUpdate ||
             !controller->IsRepoModelItemInCurrentHierarchy(m_repoItemInUpdate))
@@ -604,13 +608,19 @@ void CMOXBranchRepoFileModelManager::BeginUpdateRepoTreeModel() {
         controller->SaveRepoViewState();
         controller->SaveFileViewState();
         PreserveExpandedRepoListForController(controller);
+        PreserveFileListForController(controller);
         controller->slotClearRepoSavedModelItems();
         controller->slotClearFileListSavedModelItems();
     }
 }
 
 void CMOXBranchRepoFileModelManager::EndUpdateRepoTreeModel(bool skipRefetch) {
-    if (!skipRefetch) ProcessExpandedRepoPaths();
+    // A background fetch still to come leaves the queued lists for the
+    // bracket that applies its tree.
+    if (!skipRefetch) {
+        ProcessExpandedRepoPaths();
+        ProcessPendingFileLists();
+    }
     while (!m_controllersInRepoUpdate.isEmpty()) {
         CMOXCommonBranchRepoFileViewController* controller = m_controllersInRepoUpdate.takeLast();
         if (!IsViewControllerRegistered(controller)) continue;

@@ -428,7 +428,12 @@ void CMOXTreeView::setModel(QAbstractItemModel* newModel) {
 }
 
 void CMOXTreeView::setRootIndex(const QModelIndex& index) {
-    if (!index.isValid()) return;
+    // An invalid root is not taken; but a model reset asks for its new
+    // layout through this call, so the layout is still scheduled.
+    if (!index.isValid()) {
+        scheduleDelayedItemsLayout();
+        return;
+    }
     const bool setHere = m_busyCursor.GetCount() == 0;
     if (setHere) m_busyCursor.SetOverrideCursor(Qt::WaitCursor);
     if (selectionModel()) selectionModel()->clearSelection();

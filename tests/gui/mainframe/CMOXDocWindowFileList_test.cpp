@@ -1,6 +1,8 @@
 // The source view's file list as the user meets it, through the devserver:
 // each file's local state against the working directory (the states tmox ls
-// gives for the same folder) and the commands those states enable.
+// gives for the same folder), the commands those states enable, and the
+// rows after Refresh, Set Working Directory and a trip through another
+// mainline.
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -165,6 +167,60 @@ private slots:
         QTRY_VERIFY(!differences->isEnabled());
     }
 
+    // Refresh (F5) fetches the shown list again and keeps it; after Set
+    // Working Directory with its get the list shows the files current; a
+    // trip to another mainline shows its files and back the first ones.
+    void theListAfterRefreshWorkingDirectoryAndAnotherMainline() {
+        tmoxtest::TempDir work, record;
+        tmoxtest::DevServer server;
+        const std::string requests = record.path() + "/requests";
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line",
+                                                   "file Demo/b.txt text 1 0 b", "--line", "mainline Release", "--line",
+                                                   "file Release/src/Tools/t.txt text 1 0 t", "--fault", "record=" + requests}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        const QStringList unknown{"a.txt unknown", "b.txt unknown"};
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), unknown, 20000);
+
+        QAction* refresh = window.GetActions().actionHardRefresh->m_pMenuAction;
+        QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+        const QString recorded = QString::fromStdString(requests);
+        const int listsBefore = mainwintest::RecordedRequests(recorded, 1557);
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QTest::keyClick(&window, Qt::Key_F5);
+        QTRY_VERIFY(mainwintest::RecordedRequests(recorded, 1557) > listsBefore);
+        QTRY_VERIFY(window.IsRefreshAllowed());
+        QCOMPARE(Rows(*view), unknown);
+
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* set = qobject_cast<CMOXSetWorkingDirectoryDlg*>(dialog);
+            if (!set) return;
+            set->m_editWorkingDir->setText(QString::fromStdString(work.path()));
+            if (!set->m_checkGetFiles->isChecked()) set->m_checkGetFiles->click();
+            set->m_buttonOK->click();
+        });
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        window.GetActions().actionSetWorkingDir->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(QFile::exists(QString::fromStdString(work.path() + "/a.txt")));
+        const QStringList current{"a.txt current", "b.txt current"};
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), current, 20000);
+        QCOMPARE(view->GetWorkDirLabel()->text(), " Working Directory: " + QString::fromStdString(work.path()));
+
+        QVERIFY(ClickRow(view->m_pBranchTreeView, "Release"));
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Release"),
+                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), QStringList{}, 20000);
+        QVERIFY(ClickRow(view->m_pBranchTreeView, "Demo"));
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), current, 20000);
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowFileListTest)
