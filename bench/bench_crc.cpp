@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQCrc32.h"
 
 namespace {
 
@@ -21,7 +22,16 @@ void BM_CRC32(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_CRC32)->Arg(32768)->Arg(1 << 20);
+BENCHMARK(BM_CRC32)->Arg(8192)->Arg(32768)->Arg(1 << 20);
+
+// The table and zlib form the folding one replaces: the ratio of the two is
+// what the carry-less multiply gives on this machine.
+void BM_CRC32Portable(benchmark::State& state) {
+    std::string bytes = TextBytes(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ZQCrc32UpdatePortable(0, bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_CRC32Portable)->Arg(8192)->Arg(1 << 20);
 
 void BM_TextCRC32(benchmark::State& state) {
     std::string bytes = TextBytes(static_cast<size_t>(state.range(0)));

@@ -15,6 +15,7 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 
@@ -491,11 +492,11 @@ bool CZQFile::WriteFileBOM(fileBOM kind) {
 
 // ---------------------------------------------------------------- checksums
 
-// The plain CRC goes through zlib's crc32 (same polynomial, same pre- and
-// post-inversion, many bytes a step); byte-at-a-time steps are left only for
-// single bytes.
+// The plain CRC goes through ZQCrc32Update (zlib's polynomial and pre- and
+// post-inversion, folded with the carry-less multiply on long runs);
+// byte-at-a-time steps are left only for single bytes.
 unsigned int CZQFile::baseCRC32(const char* bytes, int n, unsigned int& crc) {
-    if (n > 0) crc = static_cast<unsigned int>(::crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(n)));
+    if (n > 0) crc = ZQCrc32Update(crc, bytes, static_cast<size_t>(n));
     return crc;
 }
 
@@ -503,7 +504,7 @@ void CZQFile::baseCRC32(char byte, unsigned int& crc) { crc = ~CrcStep(~crc, sta
 
 namespace {
 
-// The text CRC over bytes: the runs between line feeds go to zlib whole, each
+// The text CRC over bytes: the runs between line feeds go to the CRC whole, each
 // LF counts as one CR unless it ends a CR LF. With nulIsBinary a NUL byte
 // makes the text binary (false returned, crc left as it was); otherwise it is
 // an ordinary byte.
@@ -518,7 +519,7 @@ bool TextCRCSpans(const char* bytes, size_t n, CZQFile::textcrcContext& ctx, uLo
                 ctx = CZQFile::tcBinary;
                 return false;
             }
-            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(stop - p));
+            crc = ZQCrc32Update(static_cast<uint32_t>(crc), p, static_cast<size_t>(stop - p));
             ctx = stop[-1] == '\r' ? CZQFile::tcAfterCR : CZQFile::tcNormal;
         }
         if (!lf) break;
