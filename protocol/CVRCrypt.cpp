@@ -10,6 +10,10 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -375,6 +379,35 @@ bool CVRCrypt_Base::DecryptBufferWithLength(CZQBuffer& buffer, uint32_t& length,
     return true;
 }
 
+namespace {
+
+// In place through a copy, for ciphers without a byte form of their own.
+template <class Run>
+bool ThroughBuffer(unsigned char* bytes, uint32_t length, Run run) {
+    if (length == 0) return true;
+    if (!bytes) return false;
+    CZQBuffer copy;
+    try {
+        copy.AppendToBuffer(bytes, length);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const bool ok = run(copy) && copy.GetAllocatedLength() == length;
+    if (ok) std::memcpy(bytes, copy.GetData(), length);
+    WipeAndFree(copy);
+    return ok;
+}
+
+}  // namespace
+
+bool CVRCrypt_Base::EncryptBytes(unsigned char* bytes, uint32_t length) {
+    return ThroughBuffer(bytes, length, [&](CZQBuffer& b) { return EncryptBuffer(b, length, false); });
+}
+
+bool CVRCrypt_Base::DecryptBytes(unsigned char* bytes, uint32_t length) {
+    return ThroughBuffer(bytes, length, [&](CZQBuffer& b) { return DecryptBuffer(b, length, false); });
+}
+
 bool CVRCrypt_Base::DecryptBufferToStr(const CZQBuffer& buffer, CZQString& text) {
     text.Empty(0);
     if (buffer.GetLength() == 0) return true;
@@ -436,7 +469,6 @@ CVRCrypt_AES256::~CVRCrypt_AES256() {
     EVP_CIPHER_CTX_free(m_encryptCtx);
     EVP_CIPHER_CTX_free(m_decryptCtx);
     WipeAndFree(m_key);
-    WipeAndFree(m_scratch);
     WipeAndFree(m_stream);
 }
 
@@ -498,6 +530,40 @@ bool CVRCrypt_AES256::AES256_EncryptInit() { return StartContext(m_encryptCtx, t
 
 bool CVRCrypt_AES256::AES256_DecryptInit() { return StartContext(m_decryptCtx, false, m_decryptHoldsKey); }
 
+namespace {
+
+// p ^= k over n bytes: 64 bytes a step in vector registers where the
+// processor has them (every x86-64 has SSE2), 8 at a time otherwise.
+void XorBytes(unsigned char* p, const unsigned char* k, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 64 <= n; i += 64) {
+        __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32));
+        __m128i a3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48));
+        a0 = _mm_xor_si128(a0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i)));
+        a1 = _mm_xor_si128(a1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 16)));
+        a2 = _mm_xor_si128(a2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 32)));
+        a3 = _mm_xor_si128(a3, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 48)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), a0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 16), a1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 32), a2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 48), a3);
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, k + i, 8);
+        a ^= b;
+        std::memcpy(p + i, &a, 8);
+    }
+    for (; i < n; ++i) p[i] ^= k[i];
+}
+
+}  // namespace
+
 bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
     uint32_t avail = buffer.GetLength();
     if (avail > buffer.GetAllocatedLength()) avail = buffer.GetAllocatedLength();
@@ -507,58 +573,53 @@ bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
         if (length > avail) return false;
         if (length == 0) length = avail;
     }
-    if (length > kStreamCacheBytes) return RunCipher(buffer, length, encrypt);
-    if (!GrowStream(length)) return false;
+    if (!GrowStream(length < kStreamCacheBytes ? length : kStreamCacheBytes)) return false;
     try {
         if (buffer.GetAllocatedLength() != length) buffer.ReAlloc(length);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    unsigned char* p = buffer.GetData();
-    const unsigned char* k = m_stream.GetData();
-    for (uint32_t i = 0; i < length; ++i) p[i] ^= k[i];
+    return Apply(buffer.GetData(), length);
+}
+
+// OFB: both directions XOR the same key stream.
+bool CVRCrypt_AES256::DecryptBytes(unsigned char* bytes, uint32_t length) {
+    if (length == 0) return true;
+    if (!bytes || !GrowStream(length < kStreamCacheBytes ? length : kStreamCacheBytes)) return false;
+    return Apply(bytes, length);
+}
+
+bool CVRCrypt_AES256::EncryptBytes(unsigned char* bytes, uint32_t length) { return DecryptBytes(bytes, length); }
+
+bool CVRCrypt_AES256::Apply(unsigned char* bytes, uint32_t length) {
+    const uint32_t cached = length < m_streamLength ? length : m_streamLength;
+    // Beyond the kept stream the key stream goes on through the context,
+    // in place: OFB's next block is the encryption of the one before, so a
+    // context started at the kept stream's last block continues it.
+    if (length > cached && !ContinueStream(bytes + cached, length - cached)) return false;
+    XorBytes(bytes, m_stream.GetData(), cached);
     return true;
 }
 
-bool CVRCrypt_AES256::RunCipher(CZQBuffer& buffer, uint32_t length, bool encrypt) {
-    // Every buffer starts the key stream at the IV.
-    if (!(encrypt ? AES256_EncryptInit() : AES256_DecryptInit())) return false;
-    EVP_CIPHER_CTX* ctx = encrypt ? m_encryptCtx : m_decryptCtx;
-
-    // The output goes to a scratch buffer kept between calls, so that the
-    // caller's buffer is unchanged on failure.
-    bool ok = true;
-    uint32_t done = 0;
-    try {
-        if (length > m_scratch.GetAllocatedLength()) {
-            WipeAndFree(m_scratch);
-            m_scratch.ReAlloc(length);
-        }
-        const uint32_t kStep = 1u << 30;
-        while (ok && done < length) {
-            uint32_t step = length - done < kStep ? length - done : kStep;
-            int outl = 0;
-            ok = EVP_CipherUpdate(ctx, m_scratch.GetData() + done, &outl, buffer.GetData() + done,
-                                  static_cast<int>(step)) == 1 &&
-                 static_cast<uint32_t>(outl) == step;
-            done += step;
-        }
-        int fin = 0;
-        unsigned char tail[32];
-        ok = ok && EVP_CipherFinal_ex(ctx, tail, &fin) == 1 && fin == 0;
-        if (ok) {
-            if (buffer.GetAllocatedLength() != length) buffer.ReAlloc(length);
-            if (length) std::memcpy(buffer.GetData(), m_scratch.GetData(), length);
-        }
-    } catch (const std::bad_alloc&) {
-        ok = false;
+bool CVRCrypt_AES256::ContinueStream(unsigned char* bytes, uint32_t length) {
+    EVP_CIPHER_CTX* ctx = m_encryptCtx;
+    if (m_streamLength < 16 || m_streamLength % 16 != 0 || !AES256_EncryptInit()) return false;
+    bool ok = EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, m_stream.GetData() + m_streamLength - 16, 1) == 1;
+    const uint32_t kStep = 1u << 30;
+    for (uint32_t done = 0; ok && done < length;) {
+        const uint32_t step = length - done < kStep ? length - done : kStep;
+        int outl = 0;
+        ok = EVP_CipherUpdate(ctx, bytes + done, &outl, bytes + done, static_cast<int>(step)) == 1 &&
+             static_cast<uint32_t>(outl) == step;
+        done += step;
     }
-    // Plain bytes do not linger in the scratch buffer.
-    if (length && m_scratch.GetData()) OPENSSL_cleanse(m_scratch.GetData(), length);
+    int fin = 0;
+    unsigned char tail[32];
+    ok = ok && EVP_CipherFinal_ex(ctx, tail, &fin) == 1 && fin == 0;
     if (!ok) {
         // A context in an unknown state is set up afresh next time.
         EVP_CIPHER_CTX_reset(ctx);
-        (encrypt ? m_encryptHoldsKey : m_decryptHoldsKey) = false;
+        m_encryptHoldsKey = false;
     }
     return ok;
 }
@@ -568,15 +629,26 @@ bool CVRCrypt_AES256::GrowStream(uint32_t length) {
     uint32_t grown = m_streamLength ? m_streamLength : 8192;
     while (grown < length) grown *= 2;
     if (grown > kStreamCacheBytes) grown = kStreamCacheBytes;
-    // The stream is the encryption of zeros from the IV.
+    // The stream is the encryption of zeros from the IV, made in place.
     CZQBuffer stream;
-    bool ok = true;
+    bool ok = AES256_EncryptInit();
     try {
-        stream.ReAlloc(grown);
-        std::memset(stream.GetData(), 0, grown);
-        ok = RunCipher(stream, grown, true) && stream.GetAllocatedLength() == grown;
+        if (ok) {
+            stream.ReAlloc(grown);
+            std::memset(stream.GetData(), 0, grown);
+        }
     } catch (const std::bad_alloc&) {
         ok = false;
+    }
+    if (ok) {
+        int outl = 0, fin = 0;
+        unsigned char tail[32];
+        ok = EVP_CipherUpdate(m_encryptCtx, stream.GetData(), &outl, stream.GetData(), static_cast<int>(grown)) == 1 &&
+             static_cast<uint32_t>(outl) == grown && EVP_CipherFinal_ex(m_encryptCtx, tail, &fin) == 1 && fin == 0;
+        if (!ok) {
+            EVP_CIPHER_CTX_reset(m_encryptCtx);
+            m_encryptHoldsKey = false;
+        }
     }
     if (!ok) {
         WipeAndFree(stream);

@@ -118,9 +118,15 @@ public:
     CVRCrypt_Base& operator=(const CVRCrypt_Base&) = delete;
 
     // length 0 or larger than the buffer means the whole buffer. On success
-    // the buffer holds exactly the output bytes; on failure it is unchanged.
+    // the buffer holds exactly the output bytes; on failure it is unchanged
+    // (short of the cipher library failing midway through a buffer).
     virtual bool EncryptBuffer(CZQBuffer& buffer, uint32_t length, bool unused) = 0;
     virtual bool DecryptBuffer(CZQBuffer& buffer, uint32_t length, bool unused) = 0;
+    // En- or decrypt length bytes in place, as EncryptBuffer and
+    // DecryptBuffer do a buffer of that length; false when the cipher cannot
+    // run (bytes unchanged).
+    virtual bool EncryptBytes(unsigned char* bytes, uint32_t length);
+    virtual bool DecryptBytes(unsigned char* bytes, uint32_t length);
     virtual void SetKey(const CZQBuffer& key) = 0;
     virtual void SetKey(const CZQString& key) = 0;
     virtual void SetKey(uint32_t key) = 0;
@@ -201,10 +207,16 @@ public:
     bool AES256_EncryptInit();
     bool AES256_DecryptInit();
 
+    bool EncryptBytes(unsigned char* bytes, uint32_t length) override;
+    bool DecryptBytes(unsigned char* bytes, uint32_t length) override;
+
 private:
     bool Run(CZQBuffer& buffer, uint32_t length, bool encrypt);
-    // Run through the cipher context, from the IV.
-    bool RunCipher(CZQBuffer& buffer, uint32_t length, bool encrypt);
+    // XORs the key stream from the IV into length bytes; the kept stream
+    // covers at least min(length, kStreamCacheBytes).
+    bool Apply(unsigned char* bytes, uint32_t length);
+    // The key stream past the kept stream, XORed in place.
+    bool ContinueStream(unsigned char* bytes, uint32_t length);
     bool DeriveKeyAndIV(unsigned char key[32], unsigned char iv[16]) const;
     bool StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey);
     void ReplaceKey(const void* bytes, uint32_t n);
@@ -219,7 +231,6 @@ private:
     bool m_derived = false;
     bool m_encryptHoldsKey = false;
     bool m_decryptHoldsKey = false;
-    CZQBuffer m_scratch;
     // Every buffer restarts the key stream at the IV, so every buffer is
     // XORed with the same stream: its first bytes are made once per key (up
     // to kStreamCacheBytes, growing with the longest buffer) and kept here,

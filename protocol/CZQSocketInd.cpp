@@ -680,8 +680,10 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
         SetError(socketErrFormat);
         return false;
     }
+    // The received block becomes the request buffer as it is: a long frame
+    // (a file list) is not held twice.
     CZQReqBuffer buffer;
-    buffer.LoadBufferFromBuffer(body);
+    buffer.AdoptBuffer(body);
     body.FreeBuffer();
 
     const uint16_t type = buffer.GetHeaderRequestType();

@@ -148,38 +148,54 @@ int64_t CZQSocketInd::SendFromFile(CZQFile& file, int64_t offset, int64_t size, 
     int64_t count = 0;
     uint32_t sinceReport = 0;
     bool reported = false;
-    CZQBuffer chunk;
-    while (remaining > 0 && !IsErrorLatched()) {
-        const uint32_t want = remaining < kFileChunk ? static_cast<uint32_t>(remaining) : kFileChunk;
-        EnsureChunk(chunk, want);
-        if (file.Read(chunk.GetData(), want) != want) {
+    // The file is read a block of whole chunks at a time and each block goes
+    // out in one send; every chunk is still CRC-ed, encrypted (restarting the
+    // key stream) and reported on its own.
+    const uint32_t blockLength = size < int64_t(kWriteBlock) ? static_cast<uint32_t>(size > 0 ? size : 1) : kWriteBlock;
+    CZQBuffer block;
+    EnsureChunk(block, blockLength);
+    bool stop = false;
+    while (remaining > 0 && !stop && !IsErrorLatched()) {
+        const uint32_t take = remaining < blockLength ? static_cast<uint32_t>(remaining) : blockLength;
+        const unsigned got = file.Read(block.GetData(), take);
+        // A short read ends the contents at the last whole chunk read.
+        const uint32_t usable = got >= take ? take : got - got % kFileChunk;
+        if (got < take) {
             c = 1;
-            break;
+            stop = true;
         }
-        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
-        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->EncryptBuffer(chunk, want, false))) {
-            SetError(socketErrFileTransfer, "Encryption failed. ");
-            break;
+        uint32_t at = 0;
+        while (at < usable) {
+            unsigned char* chunk = block.GetData() + at;
+            const uint32_t want = usable - at < kFileChunk ? usable - at : kFileChunk;
+            CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk), static_cast<int>(want), c);
+            if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->EncryptBytes(chunk, want))) {
+                SetError(socketErrFileTransfer, "Encryption failed. ");
+                stop = true;
+                break;
+            }
+            count += want;
+            remaining -= want;
+            ++sinceReport;
+            const bool last = remaining == 0;
+            uint8_t status = 0;
+            if (callback && (reported || !last) && (last || sinceReport >= m_progressInterval)) {
+                CZQString message;
+                BuildFileTransferProgressMessage(message, count, size, displayName);
+                ReportProgress(callback, message, count, size, &status);
+                reported = true;
+                sinceReport = 0;
+            }
+            at += want;
+            if (want == kFileChunk && status == 76) {
+                for (uint32_t k = 0; k + kAbortBlockSize <= want; k += kAbortBlockSize)
+                    std::memcpy(chunk + k, kAbortBlock, kAbortBlockSize);
+                count = size;
+                stop = true;
+                break;
+            }
         }
-        count += want;
-        remaining -= want;
-        ++sinceReport;
-        const bool last = remaining == 0;
-        uint8_t status = 0;
-        if (callback && (reported || !last) && (last || sinceReport >= m_progressInterval)) {
-            CZQString message;
-            BuildFileTransferProgressMessage(message, count, size, displayName);
-            ReportProgress(callback, message, count, size, &status);
-            reported = true;
-            sinceReport = 0;
-        }
-        if (want == kFileChunk && status == 76) {
-            SetBufferToAbortFileTransfer(chunk);
-            count = size;
-            Send(chunk.GetData(), want, 0);
-            break;
-        }
-        Send(chunk.GetData(), want, 0);
+        if (at > 0) Send(block.GetData(), at, 0);
     }
     file.Close();
     if (crc) *crc = c;
@@ -285,56 +301,57 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
     // A fresh temporary file comes open; reopening it with O_TRUNC would make
     // the file system write it out at close.
     const bool opened = file.IsOpen() || file.Open(0x1010);
-    const uint32_t bufferLength = size < kFileChunk ? static_cast<uint32_t>(size > 0 ? size : 1) : kFileChunk;
-    CZQBuffer chunk;
     unsigned int c = 0;
     int64_t remaining = size;
     int64_t count = 0;
     uint32_t sinceReport = 0;
     bool reported = false;
-    // Chunks are written in blocks of kWriteBlock bytes.
-    std::string block;
+    // Chunks arrive straight into a block of whole chunks, are decrypted and
+    // CRC-ed where they lie, and the block is written when full.
+    const uint32_t blockLength = size < int64_t(kWriteBlock) ? static_cast<uint32_t>(size > 0 ? size : 1) : kWriteBlock;
+    CZQBuffer block;
+    EnsureChunk(block, blockLength);
+    uint32_t filled = 0;
     bool writing = opened;
     auto writeBlock = [&]() {
-        if (block.empty()) return;
-        const unsigned written = file.Write(block.data(), static_cast<unsigned>(block.size()));
+        if (filled == 0) return;
+        const unsigned written = file.Write(block.GetData(), filled);
         count += written;
         // After a failed write the rest is still read, so that the stream
         // stays in step.
-        if (written != block.size()) {
+        if (written != filled) {
             file.Close();
             writing = false;
         }
-        block.clear();
+        filled = 0;
     };
     while (remaining > 0 && !IsErrorLatched()) {
-        const uint32_t want = remaining < bufferLength ? static_cast<uint32_t>(remaining) : bufferLength;
-        EnsureChunk(chunk, want);
-        int n = Receive(chunk.GetData(), want, 0, timeoutSeconds);
+        const uint32_t want = remaining < kFileChunk ? static_cast<uint32_t>(remaining) : kFileChunk;
+        unsigned char* chunk = block.GetData() + filled;
+        int n = Receive(chunk, want, 0, timeoutSeconds);
         if (n != static_cast<int>(want)) {
             count = 0;
-            block.clear();
+            filled = 0;
             break;
         }
         remaining -= want;
-        if (CheckBytesForAbortFileTransfer(chunk.GetData(), want)) {
+        if (CheckBytesForAbortFileTransfer(chunk, want)) {
             SetError(socketErrAborted);
             break;
         }
         if (!opened) continue;
-        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->DecryptBuffer(chunk, want, false))) {
+        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->DecryptBytes(chunk, want))) {
             SetError(socketErrFileTransfer, "Decryption failed. ");
             break;
         }
-        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
+        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk), static_cast<int>(want), c);
         if (!writing) continue;
-        if (block.empty()) block.reserve(size < int64_t(kWriteBlock) ? static_cast<size_t>(size) : kWriteBlock);
-        block.append(reinterpret_cast<const char*>(chunk.GetData()), want);
-        if (block.size() >= kWriteBlock || remaining == 0) writeBlock();
+        filled += want;
+        if (filled + kFileChunk > blockLength || remaining == 0) writeBlock();
         ++sinceReport;
         if (callback && sinceReport >= kReceiveReportEvery && (reported || remaining > 0)) {
             CZQString message;
-            const int64_t done = count + static_cast<int64_t>(block.size());
+            const int64_t done = count + static_cast<int64_t>(filled);
             BuildFileTransferProgressMessage(message, done, size, displayName);
             ReportProgress(callback, message, done, size, nullptr);
             reported = true;

@@ -432,6 +432,16 @@ uint32_t CZQReqBuffer::LoadBufferFromBuffer(const CZQBuffer& source) {
     return m_data[0] == kRequestVersion ? size : 0;
 }
 
+uint32_t CZQReqBuffer::AdoptBuffer(CZQBuffer& source) {
+    if (&source == this) return LoadBufferFromBuffer(static_cast<const CZQBuffer&>(source));
+    const uint32_t size = source.GetAllocatedLength();
+    if (size < kHeaderSize || !source.GetData()) return 0;
+    StealContentsFrom(source);
+    m_used = size;
+    m_cursor = kHeaderSize;
+    return m_data[0] == kRequestVersion ? size : 0;
+}
+
 uint32_t CZQReqBuffer::LoadBufferFromBuffer(const CZQReqBuffer& source) {
     const uint32_t sourceUsed = source.m_used;
     const uint32_t size = LoadBufferFromBuffer(static_cast<const CZQBuffer&>(source));

@@ -172,6 +172,10 @@ public:
     uint32_t LoadBufferFromBuffer(const CZQBuffer& source);
     // As above; with a good version the used length is the source's.
     uint32_t LoadBufferFromBuffer(const CZQReqBuffer& source);
+    // As LoadBufferFromBuffer (a plain CZQBuffer), taking the source's block
+    // over instead of copying it (the source is left empty); a source under
+    // 11 bytes is left as it is and gives 0.
+    uint32_t AdoptBuffer(CZQBuffer& source);
     // Reads up to length bytes (at least 11) from the file's position.
     uint32_t LoadBufferFromFile(CZQFile& file, uint32_t length);
     // Keeps the header and reads up to length detail bytes from the file.

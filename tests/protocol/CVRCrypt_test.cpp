@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
+#include <openssl/evp.h>
 
 #include <memory>
 #include <string>
@@ -223,6 +224,62 @@ TEST(CVRCryptAES256, KeptKeyStreamGivesTheCiphersBytes) {
     c.SetKey(CZQString("other-key"));
     EXPECT_EQ(encrypted(other, 100), encrypted(c, 100));
     EXPECT_NE(whole.substr(0, 100), encrypted(c, 100));
+}
+
+// AES-256-OFB over the whole buffer from the IV, straight from OpenSSL:
+// what every buffer of any length must encrypt to, past the kept stream too.
+std::string OpenSSLOFB(const std::string& key, const std::string& plain) {
+    const unsigned char salt[8] = {0x68, 0x60, 0x00, 0x00, 0xFB, 0x7C, 0x01, 0x00};  // 24680, 97531
+    unsigned char k[32], iv[16];
+    EXPECT_EQ(EVP_BytesToKey(EVP_aes_256_ofb(), EVP_sha1(), salt, reinterpret_cast<const unsigned char*>(key.data()),
+                             static_cast<int>(key.size()), 14, k, iv),
+              32);
+    std::string out(plain.size(), '\0');
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int n = 0;
+    EXPECT_EQ(EVP_EncryptInit_ex(ctx, EVP_aes_256_ofb(), nullptr, k, iv), 1);
+    EXPECT_EQ(EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(&out[0]), &n,
+                                reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())),
+              1);
+    EVP_CIPHER_CTX_free(ctx);
+    return out;
+}
+
+// Lengths at and past the kept key stream (256 KiB), on a fresh cipher whose
+// first buffer is long and on one whose stream grew from short buffers, by
+// buffer and in place on raw bytes: OpenSSL's bytes each time, and back.
+TEST(CVRCryptAES256, LongBuffersAndBytesInPlaceMatchOpenSSL) {
+    std::string plain(700 * 1024 + 5, '\0');
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>((i * 31 + 7) & 0xFF);
+    const std::string reference = OpenSSLOFB("session-key", plain);
+    const size_t lengths[] = {1, 15, 16, 17, 8192, 262143, 262144, 262145, 262160, 300001, plain.size(), 100};
+    for (bool warm : {false, true}) {
+        CVRCrypt_AES256 c;
+        c.SetKey(CZQString("session-key"));
+        if (warm) {
+            CZQBuffer small = Bytes(plain.substr(0, 100));
+            ASSERT_TRUE(c.EncryptBuffer(small, 0, false));
+        }
+        for (size_t n : lengths) {
+            CZQBuffer b = Bytes(plain.substr(0, n));
+            ASSERT_TRUE(c.EncryptBuffer(b, 0, false)) << n;
+            EXPECT_TRUE(Str(b) == reference.substr(0, n)) << "buffer " << n << " warm " << warm;
+            ASSERT_TRUE(c.DecryptBuffer(b, 0, false));
+            EXPECT_TRUE(Str(b) == plain.substr(0, n)) << n;
+
+            std::string bytes = plain.substr(0, n);
+            ASSERT_TRUE(c.EncryptBytes(reinterpret_cast<unsigned char*>(&bytes[0]), static_cast<uint32_t>(n)));
+            EXPECT_TRUE(bytes == reference.substr(0, n)) << "bytes " << n << " warm " << warm;
+            ASSERT_TRUE(c.DecryptBytes(reinterpret_cast<unsigned char*>(&bytes[0]), static_cast<uint32_t>(n)));
+            EXPECT_TRUE(bytes == plain.substr(0, n)) << n;
+        }
+    }
+    // Without a key the bytes stay as they are; no bytes is no work.
+    CVRCrypt_AES256 none;
+    std::string bytes = "0123456789";
+    EXPECT_FALSE(none.DecryptBytes(reinterpret_cast<unsigned char*>(&bytes[0]), 10));
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_TRUE(none.DecryptBytes(nullptr, 0));
 }
 
 TEST(CVRCryptAES256, LengthsAndFailuresLeaveTheBufferAlone) {

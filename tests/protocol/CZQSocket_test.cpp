@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -398,6 +399,82 @@ TEST_F(SocketPairTest, FileContentsStreamWithTheirCRC) {
         EXPECT_EQ(transfer->GetFileCRC(), crc);
         CZQFile(CZQString::fromUTF8(path.c_str())).Remove();
     }
+}
+
+// Contents of many chunks, past the blocks the sender reads and the receiver
+// writes at a time, arrive whole in both directions, with and without
+// encryption. The sender runs beside the receiver: the pair holds less than
+// the larger files.
+TEST_F(SocketPairTest, LongContentsArriveWholeAcrossBlocks) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    for (bool encrypted : {false, true}) {
+        if (encrypted) Encrypt();
+        for (size_t size : {size_t(1), size_t(8192), size_t(8193), size_t(256 * 1024), size_t(256 * 1024 + 1),
+                            size_t(600 * 1024 + 77)}) {
+            SCOPED_TRACE(std::to_string(size) + (encrypted ? " encrypted" : " plain"));
+            const std::string contents = Random(size, static_cast<unsigned>(size));
+            const std::string source = m_temp.write("long.bin", contents);
+            TestUpload upload;
+            upload.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+            upload.SetFileName("long.bin");
+            ASSERT_TRUE(upload.ValidateRequestDetails());
+            bool sent = false;
+            std::thread sender([&] { sent = m_a.SendRequest(&upload, nullptr); });
+            auto received = Receive();
+            sender.join();
+            EXPECT_TRUE(sent);
+            auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(received.get());
+            ASSERT_NE(transfer, nullptr) << Text(m_b.GetErrorText());
+            const std::string path = Text(transfer->GetLocalFilename());
+            EXPECT_TRUE(tmoxtest::TempDir::read(path) == contents);
+            unsigned crc = 0;
+            CZQFile::baseCRC32(contents.data(), static_cast<int>(contents.size()), crc);
+            EXPECT_EQ(transfer->GetFileCRC(), crc);
+            CZQFile(CZQString::fromUTF8(path.c_str())).Remove();
+        }
+    }
+}
+
+// The bytes on the wire after an encrypted frame: every 8,192-byte chunk
+// encrypted on its own from the start of the key stream, the last one
+// shorter, then the plain CRC word, whatever blocks the sender reads in.
+TEST_F(SocketPairTest, EncryptedContentsRestartTheKeyStreamEveryChunk) {
+    const size_t size = 256 * 1024 + 2 * 8192 + 300;
+    const std::string contents = Random(size, 31);
+    const std::string source = m_temp.write("wire.bin", contents);
+    Encrypt();
+    TestUpload upload;
+    upload.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    upload.SetFileName("wire.bin");
+    ASSERT_TRUE(upload.ValidateRequestDetails());
+    bool sent = false;
+    std::thread sender([&] { sent = m_a.SendRequest(&upload, nullptr); });
+    unsigned char head[16];
+    ASSERT_EQ(m_b.Receive(head, 16, 0, 5), 16);
+    const uint32_t bodyLength = head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24;
+    std::string frameRest(bodyLength + 12, '\0');
+    ASSERT_EQ(m_b.Receive(&frameRest[0], static_cast<uint32_t>(frameRest.size()), 0, 5),
+              static_cast<int>(frameRest.size()));
+    std::string wire(size + 4, '\0');
+    ASSERT_EQ(m_b.Receive(&wire[0], static_cast<uint32_t>(wire.size()), 0, 5), static_cast<int>(wire.size()));
+    sender.join();
+    EXPECT_TRUE(sent);
+
+    CVRCrypt_AES256 cipher;
+    CZQBuffer key;
+    key.AppendToBuffer("0123456789abcdef0123456789abcdef", 32);
+    cipher.SetKey(key);
+    std::string expected;
+    for (size_t at = 0; at < size; at += 8192) {
+        CZQBuffer chunk;
+        chunk.AppendToBuffer(contents.data() + at, static_cast<uint32_t>(std::min<size_t>(8192, size - at)));
+        ASSERT_TRUE(cipher.EncryptBuffer(chunk, 0, false));
+        expected.append(reinterpret_cast<const char*>(chunk.GetData()), chunk.GetLength());
+    }
+    unsigned crc = 0;
+    CZQFile::baseCRC32(contents.data(), static_cast<int>(contents.size()), crc);
+    for (int i = 0; i < 4; ++i) expected += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    EXPECT_TRUE(wire == expected);
 }
 
 TEST_F(SocketPairTest, UnreadableContentsArePaddedAndRejected) {

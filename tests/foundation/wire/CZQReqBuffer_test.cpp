@@ -496,6 +496,41 @@ TEST(CZQReqBuffer, LoadingReceivedBuffers) {
     EXPECT_EQ(copy.GetDetailEnumAsInt(), 7);
 }
 
+// A received block taken over rather than copied reads as a loaded copy,
+// and the source is left empty; a block under a header is left alone.
+TEST(CZQReqBuffer, AdoptingReceivedBuffers) {
+    CZQReqBuffer b;
+    b += 42;
+    const std::string before = Used(b);
+    CZQBuffer shortSource(10);
+    std::memset(shortSource.GetData(), 0x67, 10);
+    EXPECT_EQ(b.AdoptBuffer(shortSource), 0u);
+    EXPECT_EQ(Used(b), before);
+    EXPECT_EQ(shortSource.GetAllocatedLength(), 10u);
+
+    CZQReqBuffer sent;
+    sent += 7;
+    sent.AddDetail("abc", 3);
+    CZQBuffer block;
+    block.AppendToBuffer(sent.GetData(), sent.GetLength());
+    const uint8_t* data = block.GetData();
+    CZQReqBuffer adopted;
+    EXPECT_EQ(adopted.AdoptBuffer(block), sent.GetLength());
+    EXPECT_EQ(adopted.GetData(), data) << "the block itself, not a copy";
+    EXPECT_EQ(block.GetData(), nullptr);
+    EXPECT_EQ(block.GetAllocatedLength(), 0u);
+    EXPECT_EQ(Used(adopted), Used(sent));
+    EXPECT_EQ(adopted.GetCursor(), 11u);
+    EXPECT_EQ(adopted.GetDetailEnumAsInt(), 7);
+    EXPECT_EQ(adopted.GetChecksum(), sent.GetChecksum());
+
+    CZQBuffer wrongVersion(11);
+    std::memset(wrongVersion.GetData(), 0, 11);
+    wrongVersion.GetData()[0] = 0x68;
+    EXPECT_EQ(adopted.AdoptBuffer(wrongVersion), 0u);
+    EXPECT_EQ(adopted.GetLength(), 11u);
+}
+
 TEST(CZQReqBuffer, ChecksumCountsOddBytesUpToTheUsedLength) {
     CZQReqBuffer b;
     EXPECT_EQ(b.GetChecksum(), 1u);
