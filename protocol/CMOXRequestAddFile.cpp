@@ -31,7 +31,7 @@ bool CMOXUploadLinkSupport::PrepareLinkUpload(CZQFileTransferInfo& info, const C
     const bool written = temp->Write(target, static_cast<unsigned>(n)) == static_cast<unsigned>(n);
     temp->Close();
     if (!written) return false;
-    info.SetLocalFile(temp.release(), true);
+    info.SetLocalFileCopy(temp.release());
     if (linkTime) linkTime->SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
     return true;
 }

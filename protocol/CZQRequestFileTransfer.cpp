@@ -48,9 +48,7 @@ void CZQFileTransferInfo::ReleaseFiles() {
     }
     m_localFileIsTemporary = false;
     m_temporaryPath.Empty(0);
-    if (m_ownsLocalFile) delete m_localFile;
-    m_localFile = nullptr;
-    m_ownsLocalFile = false;
+    DropLocalFile();
     if (m_compressedCopy) {
         m_compressedCopy->Remove();
         delete m_compressedCopy;
@@ -70,17 +68,32 @@ void CZQFileTransferInfo::ClearTransferFields() {
     m_compressionTried = false;
 }
 
+void CZQFileTransferInfo::DropLocalFile() {
+    if (m_localFileIsCopy && m_localFile) m_localFile->Remove();
+    if (m_ownsLocalFile) delete m_localFile;
+    m_localFile = nullptr;
+    m_ownsLocalFile = false;
+    m_localFileIsCopy = false;
+}
+
 void CZQFileTransferInfo::SetLocalFile(CZQFile* file, bool owns) {
-    if (file != m_localFile && m_ownsLocalFile) delete m_localFile;
+    if (file != m_localFile) DropLocalFile();
     m_localFile = file;
     m_ownsLocalFile = file != nullptr && owns;
+    m_localFileIsCopy = false;
     SetLocalFileIsTemporary(false);
+}
+
+void CZQFileTransferInfo::SetLocalFileCopy(CZQFile* file) {
+    SetLocalFile(file, true);
+    m_localFileIsCopy = file != nullptr;
 }
 
 CZQFile* CZQFileTransferInfo::ReleaseLocalFile() {
     CZQFile* file = m_localFile;
     m_localFile = nullptr;
     m_ownsLocalFile = false;
+    m_localFileIsCopy = false;
     SetLocalFileIsTemporary(false);
     return file;
 }

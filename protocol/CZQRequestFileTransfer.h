@@ -51,8 +51,12 @@ public:
     bool GetOwnsLocalFile() const { return m_ownsLocalFile; }
     // Replaces the local file object (deleting an owned one first).
     void SetLocalFile(CZQFile* file, bool owns);
+    // Takes a file this message made to send in place of the local path (a
+    // symbolic link's target text): owned, and removed from disk when it is
+    // replaced or the message lets its files go.
+    void SetLocalFileCopy(CZQFile* file);
     // Hands the local file object over to the caller, who then owns it when
-    // this message did.
+    // this message did (a copy included: the caller removes it).
     CZQFile* ReleaseLocalFile();
     // The temporary compressed copy, when one was made.
     CZQFile* GetCompressedCopy() const { return m_compressedCopy; }
@@ -71,6 +75,8 @@ protected:
     // its path into the local path.
     void EnsureLocalFile();
     void ReleaseFiles();
+    // Deletes an owned local file object, removing a copy from disk first.
+    void DropLocalFile();
     // Whether a temporary copy should be a memory file.
     virtual bool CopyInMemory() const { return false; }
     virtual void ClearFileFollowsFlag() = 0;
@@ -84,6 +90,7 @@ protected:
     bool m_compressed = false;
     CZQFile* m_localFile = nullptr;
     bool m_ownsLocalFile = false;
+    bool m_localFileIsCopy = false;
     CZQFile* m_compressedCopy = nullptr;
     bool m_compressionTried = false;
     bool m_localFileIsTemporary = false;

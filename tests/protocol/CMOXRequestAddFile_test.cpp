@@ -6,7 +6,11 @@
 
 #include <memory>
 
+#include <string>
+#include <vector>
+
 #include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestShelf.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
@@ -80,4 +84,50 @@ TEST(UploadMessages, ASymbolicLinkUploadsItsTargetTextAndKeepsItsPath) {
     ci.SetLocalFilename(CZQString::fromUTF8(plain.c_str()));
     ASSERT_TRUE(ci.ValidateRequestDetails());
     EXPECT_EQ(5, ci.GetFileSize());
+}
+
+// The copy holding a link's target text is the message's own: validating
+// again replaces it, and neither copy outlives the message, for each of the
+// three uploads that send links.
+TEST(UploadMessages, ALinksTargetCopyIsRemovedWithTheMessage) {
+    tmoxtest::TempDir dir;
+    const std::string link = dir.file("link");
+    ASSERT_EQ(0, ::symlink("some/target.txt", link.c_str()));
+    auto copies = [&](CZQRequestFileTransfer& upload) {
+        upload.SetLocalFilename(CZQString::fromUTF8(link.c_str()));
+        std::vector<std::string> names;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(upload.ValidateRequestDetails());
+            EXPECT_EQ(link, Text(upload.GetLocalFilename()));
+            names.push_back(upload.GetLocalFile() ? Text(upload.GetLocalFile()->GetFileName()) : std::string());
+        }
+        return names;
+    };
+    std::vector<std::string> names;
+    {
+        CMOXRequestAddFile add;
+        names = copies(add);
+        EXPECT_FALSE(tmoxtest::Exists(names[0]));
+        EXPECT_EQ("some/target.txt", tmoxtest::TempDir::read(names[1]));
+    }
+    EXPECT_FALSE(tmoxtest::Exists(names[1]));
+    {
+        CMOXRequestCheckinFile checkin;
+        names = copies(checkin);
+    }
+    EXPECT_FALSE(tmoxtest::Exists(names[0]) || tmoxtest::Exists(names[1]));
+    {
+        CMOXRequestShelveFile shelve;
+        names = copies(shelve);
+    }
+    EXPECT_FALSE(tmoxtest::Exists(names[0]) || tmoxtest::Exists(names[1]));
+    // Handed over, the copy is the caller's to remove.
+    CMOXRequestAddFile add;
+    add.SetLocalFilename(CZQString::fromUTF8(link.c_str()));
+    ASSERT_TRUE(add.ValidateRequestDetails());
+    std::unique_ptr<CZQFile> taken(add.ReleaseLocalFile());
+    ASSERT_NE(nullptr, taken);
+    add.ClearRequestDetails();
+    EXPECT_TRUE(tmoxtest::Exists(Text(taken->GetFileName())));
+    taken->Remove();
 }
