@@ -61,13 +61,11 @@ CMOXActionManager::~CMOXActionManager() {
 
 // ---- commands, rights and state ----
 
-void CMOXActionManager::Enable(QAction* command, bool on) {
-    if (command) command->setEnabled(on);
-}
+// A command whose handler is not built stays disabled whatever the rights
+// and the selection say.
+void CMOXActionManager::Enable(QAction* command, bool on) { m_pActions->Enable(command, on); }
 
-void CMOXActionManager::Enable(CMOXAction* command, bool on) {
-    if (command) command->setEnabled(on);
-}
+void CMOXActionManager::Enable(CMOXAction* command, bool on) { m_pActions->Enable(command, on); }
 
 void CMOXActionManager::Enable(CommandSet commands, bool on) {
     for (const Command& command : commands) {
@@ -78,8 +76,9 @@ void CMOXActionManager::Enable(CommandSet commands, bool on) {
     }
 }
 
-bool CMOXActionManager::IsMenuActionEnabled(const CMOXAction* command) {
-    return command && command->m_pMenuAction && command->m_pMenuAction->isEnabled();
+// What the rules gave the command, built or not.
+bool CMOXActionManager::IsMenuActionEnabled(const CMOXAction* command) const {
+    return m_pActions->IsGranted(command);
 }
 
 bool CMOXActionManager::IsFocusLossIgnored() {

@@ -100,10 +100,11 @@ private:
     };
     using CommandSet = std::initializer_list<Command>;
 
-    static void Enable(QAction* command, bool on);
-    static void Enable(CMOXAction* command, bool on);
+    // A command whose handler is not built stays disabled.
+    void Enable(QAction* command, bool on);
+    void Enable(CMOXAction* command, bool on);
     void Enable(CommandSet commands, bool on);
-    static bool IsMenuActionEnabled(const CMOXAction* command);
+    bool IsMenuActionEnabled(const CMOXAction* command) const;
     // A popup or modal widget is active: lost-focus reports are ignored.
     static bool IsFocusLossIgnored();
 

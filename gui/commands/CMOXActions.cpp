@@ -3,32 +3,41 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QKeySequence>
-#include <QMetaObject>
 
 #include "gui/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 
 namespace {
 
-// One row of a group: the command's pointer (a two-icon command or a plain
-// action), handler, texts, icons, up to two keys, check behaviour and the
-// exclusive group it joins.
+// The main window's handler of a command: a call of one of its slots, so a
+// misspelt or missing slot does not compile. Null: the handler is not built
+// yet, and the command stays disabled.
+using Handler = void (*)(CMOXDocWindow&);
+
+// One row of the main window's group: the command's pointer (a two-icon
+// command or a plain action), handler, texts, icons, up to two keys
+// (QKeySequence text, null for none), check behaviour and the exclusive
+// group it joins.
 struct CommandRow {
     enum Kind { Dual, Icon, Text, Separator };
     Kind kind;
     CMOXAction* CMOXActions::*dual;
     QAction* CMOXActions::*plain;
-    const char* handler;
+    Handler handler;
+    const char* handlerName;  // the slot's name, for the table's listings
     const char* text;
     const char* tip;
     QPixmap** icon;
     QPixmap** toolbarIcon;
-    int key;
-    int secondKey;
+    const char* key;
+    const char* secondKey;
     bool checkable;
     QActionGroup* CMOXActions::*group;
 };
 
+#define MOX_ON(slot) [](CMOXDocWindow& window) { window.slot(); }, #slot
+#define MOX_NONE nullptr, nullptr
 #define MOX_DUAL(name, handler, text, tip, icon, key, key2, checkable, group) \
     {CommandRow::Dual, &CMOXActions::name, nullptr, handler, text, tip, &icon, &icon##Toolbar, key, key2, checkable, group}
 #define MOX_ICON(name, handler, text, tip, icon, key, key2, checkable, group) \
@@ -36,165 +45,168 @@ struct CommandRow {
 #define MOX_TEXT(name, handler, text, tip, key, key2, checkable, group) \
     {CommandRow::Text, nullptr, &CMOXActions::name, handler, text, tip, nullptr, nullptr, key, key2, checkable, group}
 #define MOX_SEPARATOR(name) \
-    {CommandRow::Separator, nullptr, &CMOXActions::name, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, false, nullptr}
+    {CommandRow::Separator, nullptr, &CMOXActions::name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
+     nullptr, false, nullptr}
 
 const CommandRow kMainWindowGroup[] = {
-    MOX_ICON(actionConnect, "slotactionConnect", "Co&nnect to Server...", "Connect to a new server", g_ppixmapConnect, 0, 0, false, nullptr),
-    MOX_ICON(actionDisconnect, "slotactionDisconnect", "Logout and &Disconnect", "Logout of current server", g_ppixmapDisconnect, 0, 0, false, nullptr),
-    MOX_ICON(actionSaveFileList, "slotactionSaveFileList", "&Save File List As...", "Save selected file list", g_ppixmapSave, 0x04000053, 0, false, nullptr),
-    MOX_ICON(actionPrintFileList, "slotactionPrintFileList", "&Print File List...", "Print selected file list", g_ppixmapPrint, 0x04000050, 0, false, nullptr),
-    MOX_ICON(actionGoToLocation, "slotactionGoToLocation", "&Go To Location...", "Go to MOX server location", g_ppixmapGoToLocation, 0, 0, false, nullptr),
-    MOX_TEXT(actionExit, "slotactionExit", "E&xit", "Quit the application", 0, 0, false, nullptr),
-    MOX_ICON(actionCopy, "slotactionCopy", "&Copy", "Copy", g_ppixmapCopy, 0x04000043, 0, false, nullptr),
-    MOX_DUAL(actionSelectAll, "slotactionSelectAll", "Select &All", "Select all files in the source tree list", g_ppixmapSelectAll, 0x04000041, 0, false, nullptr),
-    MOX_DUAL(actionSelectNone, "slotactionSelectNone", "Select &None", "Deselect all files in the source tree list", g_ppixmapUnSelectAll, 0, 0, false, nullptr),
-    MOX_DUAL(actionClearActivityLog, "slotactionClearActivityLog", "C&lear Activity Log", "Delete all entries in the activity log", g_ppixmapClearList, 0, 0, false, nullptr),
-    MOX_DUAL(actionDoAdvancedFilter, "slotactionDoAdvancedFilter", "Advanced &Find Files", "Perform an advanced search for files", g_ppixmapAdvancedFilter, 0x06000046, 0, false, nullptr),
-    MOX_DUAL(actionViewExistingSourceTree, "slotactionViewExistingSourceTree", "&Existing Source Tree", "Show the source tree view", g_ppixmapSourceView, 0, 0, false, nullptr),
-    MOX_ICON(actionViewSourceTree, "slotactionViewSourceTree", "&New Source Tree", "Open a new source tree view", g_ppixmapNewSourceView, 0x0400004E, 0, false, nullptr),
-    MOX_DUAL(actionViewShelves, "slotactionViewShelves", "Shel&ves", "View/edit shelves", g_ppixmapShelves, 0, 0, false, nullptr),
-    MOX_DUAL(actionViewCodeReviews, "slotactionViewCodeReviews", "Code Reviews", "View/edit code reviews", g_ppixmapCodeReview, 0, 0, false, nullptr),
-    MOX_DUAL(actionAnalyzeRisk, "slotactionAnalyzeRisk", "Analyze Risk", "View Analyze Risk window", g_ppixmapAnalyzeRisk, 0, 0, false, nullptr),
-    MOX_TEXT(actionViewBranchTree, "slotactionViewBranchTree", "&Branch Tree", "Toggles the branch tree window in the source tree view", 0x01000035, 0, true, nullptr),
-    MOX_TEXT(actionViewDetailsPane, "slotactionViewDetailsPane", "File &Details Pane", "Show/hide the file details pane", 0x01000036, 0, true, nullptr),
-    MOX_TEXT(actionViewActivityLog, "slotactionViewActivityLog", "A&ctivity Log", "Show/hide the activity log", 0x01000037, 0, true, nullptr),
-    MOX_TEXT(actionViewInformation, "slotactionViewInformation", "Information", "Show/hide the information window", 0, 0, true, nullptr),
-    MOX_TEXT(actionViewPendingChangelists, "slotactionViewPendingChangelists", "&Pending Changelists", "Show/hide the pending changelists", 0x04000059, 0, true, nullptr),
-    MOX_TEXT(actionViewSourceDetails, "slotactionViewSourceDetails", "&Details", "Shows the file list view details", 0, 0, true, &CMOXActions::actionGroupFileListView),
-    MOX_TEXT(actionViewSourceThumbs, "slotactionViewSourceThumbs", "&Thumbnails", "Shows the file list view thumbnails", 0, 0, true, &CMOXActions::actionGroupFileListView),
-    MOX_TEXT(actionViewSemiSDI, "slotactionViewSemiSDI", "&SDI", "Shows multiple top level windows.", 0, 0, true, &CMOXActions::actionGroupWindowMode),
-    MOX_TEXT(actionViewMDI, "slotactionViewMDI", "&MDI", "Shows docked view.", 0, 0, true, &CMOXActions::actionGroupWindowMode),
-    MOX_TEXT(actionToolbarHideShowMac, "slotactionToolbarHideShowMac", "Hide Toolbar", "Show/hide the toolbar", 0x0C000054, 0, false, nullptr),
-    MOX_TEXT(actionViewFullScreen, "slotactionViewFullScreen", "Enter Full Screen", "Enter Full Screen", 0x14000046, 0, false, nullptr),
-    MOX_TEXT(actionToolbarCustomizeMac, "slotactionToolbarCustomizeMac", "C&ustomize Toolbar...", "Customize the user defined toolbar", 0, 0, false, nullptr),
-    MOX_TEXT(actionStatusBar, "slotactionStatusBar", "St&atus Bar", "Show/hide the status bar", 0, 0, true, nullptr),
-    MOX_DUAL(actionHardRefresh, "slotactionHardRefresh", "&Refresh", "Refresh all views", g_ppixmapRefresh, 0x01000034, 0, false, nullptr),
-    MOX_DUAL(actionGet, "slotactionGet", "&Get", "Get", g_ppixmapGet, 0x04000047, 0, false, nullptr),
-    MOX_DUAL(actionCheckIn, "slotactionCheckIn", "Check &In", "Check in", g_ppixmapCheckIn, 0x04000049, 0, false, nullptr),
-    MOX_DUAL(actionCheckOut, "slotactionCheckOut", "Check &Out", "Check out", g_ppixmapCheckOut, 0x0400004F, 0, false, nullptr),
-    MOX_DUAL(actionUndoCheckOut, "slotactionUndoCheckOut", "&Undo Check Out", "Undo check out", g_ppixmapUndoCheckOut, 0x04000055, 0, false, nullptr),
-    MOX_DUAL(actionAddToLabel, "slotactionAddToLabel", "Add &Label...", "Add label to file or repository", g_ppixmapCreateLabel, 0, 0, false, nullptr),
-    MOX_DUAL(actionCreateShare, "slotactionCreateShare", "&Share Files...", "Share files", g_ppixmapShare, 0, 0, false, nullptr),
-    MOX_DUAL(actionBreakShare, "slotactionBreakShare", "&Break Shares...", "Break shares", g_ppixmapBreakShare, 0, 0, false, nullptr),
-    MOX_DUAL(actionGraphicalBranchTree, "slotactionGraphicalBranchTree", "Graphical Branch Tree", "Graphical Branch Tree", g_ppixmapGraphicalBranchTree, 0, 0, false, nullptr),
-    MOX_DUAL(actionGraphicalHistory, "slotactionGraphicalHistory", "Graphical History", "Graphical History", g_ppixmapGraphicalHistory, 0, 0, false, nullptr),
-    MOX_DUAL(actionHistory, "slotactionHistory", "&History", "History", g_ppixmapHistory, 0x06000048, 0, false, nullptr),
-    MOX_DUAL(actionDifferences, "slotactionDifferences", "&Differences...", "Differences", g_ppixmapDifferences, 0x04000044, 0x06000044, false, nullptr),
-    MOX_DUAL(actionMerge, "slotactionMerge", "&Merge...", "Merge", g_ppixmapMerge, 0x0600004D, 0, false, nullptr),
-    MOX_DUAL(actionReviewFile, "slotactionReviewFile", "Review File...", "Review the selected file", g_ppixmapCodeReviewFile, 0, 0, false, nullptr),
-    MOX_DUAL(actionAddToCodeReview, "slotactionAddToCodeReview", "Add to Code Review...", "Add the selected files to a code review", g_ppixmapAddToCodeReview, 0, 0, false, nullptr),
-    MOX_DUAL(actionViewCodeReviewsForFile, "slotactionViewCodeReviewsForFile", "View Code Reviews", "View code reviews that contain the selected file", g_ppixmapCodeReview, 0, 0, false, nullptr),
-    MOX_DUAL(actionViewUnaddressedComments, "slotactionViewUnaddressedComments", "View Unaddressed Comments", "View unaddressed code review comments for the selected file", g_ppixmapViewUnaddressedComments, 0, 0, false, nullptr),
-    MOX_DUAL(actionAddFile, "slotactionAddFile", "Add &Files...", "Add files", g_ppixmapAddFile, 0, 0, false, nullptr),
-    MOX_DUAL(actionShelveFile, "slotactionShelveFile", "Shelve Files...", "Shelve files", g_ppixmapAddToShelf, 0, 0, false, nullptr),
-    MOX_DUAL(actionViewFile, "slotactionViewFile", "Vie&w File", "View file", g_ppixmapViewFile, 0x0400004A, 0, false, nullptr),
-    MOX_DUAL(actionEditFile, "slotactionEditFile", "&Edit File", "Edit file", g_ppixmapEditFile, 0x04000045, 0, false, nullptr),
-    MOX_DUAL(actionOpenLocalFile, "slotactionOpenLocalFile", "Open &Local File", "Open Local File", g_ppixmapOpenLocalFile, 0, 0, false, nullptr),
-    MOX_DUAL(actionRemoveFile, "slotactionRemoveFile", "&Remove File...", "Remove file", g_ppixmapRemoveFiles, 0, 0, false, nullptr),
-    MOX_DUAL(actionMoveFile, "slotactionMoveFile", "Mo&ve Files...", "Move files", g_ppixmapMoveFiles, 0, 0, false, nullptr),
-    MOX_DUAL(actionAttachToDefect, "slotactionAttachToDefect", "&Attach to Pelcor ALM...", "Attach to Pelcor ALM", g_ppixmapZQLogoAttached, 0, 0, false, nullptr),
-    MOX_DUAL(actionBulkFieldChange, "slotactionBulkFieldChange", "Bul&k Custom Field Changes...", "Change custom fields for multiple files", g_ppixmapBulkFieldChange, 0, 0, false, nullptr),
-    MOX_DUAL(actionChangeState, "slotactionChangeState", "&Change State...", "Change file workflow state", g_ppixmapChangeState, 0, 0, false, nullptr),
-    MOX_DUAL(actionProperties, "slotactionProperties", "&Info", "Info", g_ppixmapProperties, 0, 0, false, nullptr),
-    MOX_DUAL(actionRenameFile, "slotactionRenameFile", "Re&name File...", "Rename file", g_ppixmapRename, 0, 0, false, nullptr),
-    MOX_ICON(actionRenameRepo, "slotactionRenameRepo", "Re&name Repository...", "Rename the selected repository", g_ppixmapRename, 0, 0, false, nullptr),
-    MOX_DUAL(actionCreateRepo, "slotactionCreateRepo", "Create &Repository...", "Create a new repository", g_ppixmapCreateRepo, 0, 0, false, nullptr),
-    MOX_DUAL(actionSetWorkingDir, "slotactionSetWorkingDir", "Set &Working Directory...", "Set the repository working directory", g_ppixmapSetWorkingDirectory, 0, 0, false, nullptr),
-    MOX_DUAL(actionRemoveRepo, "slotactionRemoveRepo", "Remo&ve Repository...", "Remove the selected repository", g_ppixmapRemoveRepo, 0, 0, false, nullptr),
-    MOX_DUAL(actionMoveRepo, "slotactionMoveRepo", "&Move Repository...", "Move repository", g_ppixmapMoveRepository, 0, 0, false, nullptr),
-    MOX_ICON(actionPushToRepository, "slotactionPushToRepository", "&Push to Repository...", "Push to repository", g_ppixmapPushToRepository, 0, 0, false, nullptr),
-    MOX_ICON(actionCloak, "slotactionCloak", "Cloa&k Repository", "Cloak the selected repository", g_ppixmapCloak, 0x04000054, 0, false, nullptr),
-    MOX_DUAL(actionWorkingDirDifferences, "slotactionDifferences", "W&orking Directory Differences...", "Working directory differences", g_ppixmapDifferences, 0, 0, false, nullptr),
-    MOX_DUAL(actionCreateBranch, "slotactionCreateBranch", "Cr&eate Branch...", "Create branch", g_ppixmapCreateBranch, 0, 0, false, nullptr),
-    MOX_DUAL(actionPromoteBranch, "slotactionPromoteBranch", "&Promote Branch...", "Promote branch", g_ppixmapPromoteBranch, 0x04000042, 0, false, nullptr),
-    MOX_DUAL(actionRebaseBranch, "slotactionRebaseBranch", "&Rebase Branch...", "Rebase branch", g_ppixmapRebaseBranch, 0x04000052, 0, false, nullptr),
-    MOX_DUAL(actionPromoteFile, "slotactionPromoteFile", "Promote File...", "Promote files or repositories", g_ppixmapPromoteFile, 0, 0, false, nullptr),
-    MOX_DUAL(actionRebaseFile, "slotactionRebaseFile", "Rebase File...", "Rebase files or repositories", g_ppixmapRebaseFile, 0, 0, false, nullptr),
-    MOX_DUAL(actionDuplicateChanges, "slotactionDuplicateChanges", "Duplicate Changes...", "Duplicate Changes", g_ppixmapDuplicateChanges, 0, 0, false, nullptr),
-    MOX_DUAL(actionRemoveBranch, "slotactionRemoveBranch", "Remo&ve Branch...", "Remove branch", g_ppixmapRemoveBranch, 0, 0, false, nullptr),
-    MOX_DUAL(actionFreezeBranch, "slotactionFreezeBranch", "Free&ze Branch", "Freeze Branch", g_ppixmapFreezeBranch, 0, 0, false, nullptr),
-    MOX_TEXT(actionBranchAttribFrozen, "slotactionBranchAttribFrozen", "&Frozen", "Toggles the Frozen branch attribute", 0, 0, true, nullptr),
-    MOX_TEXT(actionBranchAttribActive, "slotactionBranchAttribActive", "&Active", "Toggles the Active branch attribute", 0, 0, true, nullptr),
-    MOX_TEXT(actionBranchAttribCOD, "slotactionBranchAttribCOD", "&Cache On Demand", "Toggles the Cache On Demand branch attribute", 0, 0, true, nullptr),
-    MOX_TEXT(actionBranchAttribHidden, "slotactionBranchAttribHidden", "&Hidden", "Toggles the Hidden branch attribute", 0, 0, true, nullptr),
-    MOX_TEXT(actionBranchIndexOff, "slotactionBranchIndexOff", "&Off", "Turns branch indexing off", 0, 0, true, nullptr),
-    MOX_TEXT(actionBranchIndexOn, "slotactionBranchIndexOn", "&On", "Turns branch indexing on", 0, 0, true, nullptr),
-    MOX_ICON(actionBranchProperties, "slotactionBranchProperties", "Branch &Info", "Branch Info", g_ppixmapProperties, 0, 0, false, nullptr),
-    MOX_DUAL(actionBranchDiff, "slotactionBranchDiff", "Bran&ch Differences...", "Branch differences", g_ppixmapBranchDiff, 0, 0, false, nullptr),
-    MOX_ICON(actionRollbackPromote, "slotactionRollbackPromote", "Rollback Pro&mote...", "Rollback a promote from another branch", g_ppixmapRollbackPromote, 0, 0, false, nullptr),
-    MOX_ICON(actionRollbackRebase, "slotactionRollbackRebase", "Rollback Re&base...", "Rollback a rebase from parent branch", g_ppixmapRollbackRebase, 0, 0, false, nullptr),
-    MOX_ICON(actionUpgradeBranch, "slotactionUpgradeBranch", "Upgrade &Mainline Branch...", "Upgrade a mainline branch", g_ppixmapUpgradeMainlineBranch, 0, 0, false, nullptr),
-    MOX_ICON(actionConvertMainline, "slotactionConvertMainline", "Co&nvert Mainline Branch...", "Convert a mainline branch", g_ppixmapConvertMainlineBranch, 0, 0, false, nullptr),
-    MOX_DUAL(actionBranchMaintenance, "slotactionBranchMaintenance", "&Branch Maintenance...", "Change branch attributes", g_ppixmapBranchMaintenance, 0, 0, false, nullptr),
-    MOX_DUAL(actionFilters, "slotactionFilters", "&Filters...", "Adds, edits, and removes filters", g_ppixmapFilters, 0, 0, false, nullptr),
-    MOX_DUAL(actionViewFindInFiles, "slotactionViewFindInFiles", "&Find In Files", "Find phrases inside file contents", g_ppixmapFindInFiles, 0x0C000046, 0, false, nullptr),
-    MOX_DUAL(actionEditWorkingDirectories, "slotactionEditWorkingDirectories", "&Working Directories...", "Adds, edits, and removes working directories", g_ppixmapEditWorkingDirectories, 0, 0, false, nullptr),
-    MOX_DUAL(actionCloakedRepositories, "slotactionCloakedRepositories", "Cloa&ked Repositories...", "Cloaked repositories list", g_ppixmapCloak, 0, 0, false, nullptr),
-    MOX_DUAL(actionChangelists, "slotactionChangelists", "&Changelists...", "Works with pending and committed changelists", g_ppixmapChangelist, 0, 0, false, nullptr),
-    MOX_DUAL(actionManageLabels, "slotactionManageLabels", "&Labels...", "View label history, files, perform differences between labels", g_ppixmapManageLabels, 0, 0, false, nullptr),
-    MOX_ICON(actionRenameBranch, "slotactionRenameBranch", "Re&name Branch...", "Rename branch", g_ppixmapRename, 0, 0, false, nullptr),
-    MOX_DUAL(actionChangePassword, "slotactionChangePassword", "Change &Password...", "Change your password", g_ppixmapChangePassword, 0, 0, false, nullptr),
-    MOX_DUAL(actionMyEmailNotif, "slotactionMyEmailNotif", "My &Email Notifications...", "View/edit my email notifications", g_ppixmapEmailNotifications, 0, 0, false, nullptr),
-    MOX_DUAL(actionUserOptions, "slotactionUserOptions", "User &Options...", "Configure user options", g_ppixmapOptions, 0, 0, false, nullptr),
-    MOX_DUAL(actionDefaultUserOptions, "slotactionDefaultUserOptions", "Default User Options...", "Configure default user options", g_ppixmapDefaultUserOptions, 0, 0, false, nullptr),
-    MOX_DUAL(actionAnnotate, "slotactionAnnotate", "Anno&tate...", "Annotate", g_ppixmapAnnotate, 0, 0, false, nullptr),
-    MOX_DUAL(actionReports, "slotactionReports", "&Reports...", "Create, run, and save reports", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionQuickReportAuditLog, "slotactionQuickReportAuditLog", "Audit Trail...", "Run an Audit Trail quick report", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionQuickReportCodeReviewCoverage, "slotactionQuickReportCodeReviewCoverage", "Code Review Coverage...", "Run a Code Review Coverage quick report", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionQuickReportHistory, "slotactionQuickReportHistory", "History...", "Run a History quick report", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionQuickReportList, "slotactionQuickReportList", "List...", "Run a List quick report", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionQuickReportTrend, "slotactionQuickReportTrend", "Trend...", "Run a Trend quick report", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionQuickReportWorkflowProgress, "slotactionQuickReportWorkflowProgress", "Workflow Progress...", "Run a Workflow Progress quick report", g_ppixmapReports, 0, 0, false, nullptr),
-    MOX_DUAL(actionTrackChanges, "slotactionTrackChanges", "&Track Changes...", "Find all branches where selected changes have been duplicated, promoted or rebased to", g_ppixmapTrackChanges, 0, 0, false, nullptr),
-    MOX_DUAL(actionUsers, "slotactionUsers", "&Users", "View/edit users", g_ppixmapUsers, 0, 0, false, nullptr),
-    MOX_DUAL(actionSecurityGroups, "slotactionSecurityGroups", "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, 0, 0, false, nullptr),
-    MOX_DUAL(actionEditCustomFields, "slotactionEditCustomFields", "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, 0, 0, false, nullptr),
-    MOX_DUAL(actionWorkflow, "slotactionWorkflow", "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, 0, 0, false, nullptr),
-    MOX_DUAL(actionShadowFolders, "slotactionShadowFolders", "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, 0, 0, false, nullptr),
-    MOX_DUAL(actionTriggers, "slotactionTriggers", "&Triggers...", "View/edit triggers", g_ppixmapTriggers, 0, 0, false, nullptr),
-    MOX_DUAL(actionCreateBaseRepo, "slotactionCreateBaseRepo", "&Create Mainline Branch...", "Create a mainline branch", g_ppixmapCreateMainlineBranch, 0, 0, false, nullptr),
-    MOX_ICON(actionAddExistingBaseRepo, "slotactionAddExistingBaseRepo", "&Add Existing Mainline Branch...", "Add existing mainline branch", g_ppixmapAddExistingMainlineBranch, 0, 0, false, nullptr),
-    MOX_ICON(actionRenameMainline, "slotactionRenameBranch", "&Rename Mainline Branch...", "Rename mainline branch", g_ppixmapRename, 0, 0, false, nullptr),
-    MOX_ICON(actionResolveCustomFieldsWorkflow, "slotactionResolveCustomFieldsWorkflow", "Resolve C&ustom Fields/Workflow...", "Resolve custom fields/workflow", g_ppixmapUnresolvedFields, 0, 0, false, nullptr),
-    MOX_ICON(actionUpgradeLegacyLabels, "slotactionUpgradeLegacyLabels", "Upgrade Legacy Labels...", "Upgrade Legacy Labels", g_ppixmapUpgradeLegacyLabel, 0, 0, false, nullptr),
-    MOX_ICON(actionExportRepoToMainline, "slotactionExportRepoToMainline", "&Export Repository to Mainline...", "Export repository to new or existing mainline", g_ppixmapExportRepositoryToMainline, 0, 0, false, nullptr),
-    MOX_ICON(actionRemoveBaseRepo, "slotactionRemoveBaseRepo", "&Remove Mainline Branch...", "Remove a mainline branch", g_ppixmapRemoveMainlineBranch, 0, 0, false, nullptr),
-    MOX_ICON(actionDestroyMainline, "slotactionDestroyMainline", "&Destroy Mainline Branch...", "Destroy a mainline branch", g_ppixmapDestroyMainline, 0, 0, false, nullptr),
-    MOX_DUAL(actionVoidCheckOut, "slotactionVoidCheckOut", "&Void Check Out...", "Void check out", g_ppixmapVoidCheckOut, 0, 0, false, nullptr),
-    MOX_DUAL(actionViewServerLog, "slotactionViewServerLog", "Server &Log...", "View server log", g_ppixmapServerLog, 0, 0, false, nullptr),
-    MOX_DUAL(actionMailQueue, "slotactionMailQueue", "Mail &Queue...", "View server outgoing mail queue", g_ppixmapEmailQueue, 0, 0, false, nullptr),
-    MOX_DUAL(actionServerOptions, "slotactionServerOptions", "Server &Options...", "Configure server options", g_ppixmapServerOptions, 0, 0, false, nullptr),
-    MOX_DUAL(actionProxyMaintenance, "slotactionProxyMaintenance", "&Proxy Maintenance...", "Configure proxy servers", g_ppixmapProxyMaintenance, 0, 0, false, nullptr),
-    MOX_DUAL(actionRDBMSMaintenance, "slotactionRDBMSMaintenance", "Anal&yze/Repair Database...", "Analyze or repair the database", g_ppixmapAnalyzeUtil, 0, 0, false, nullptr),
-    MOX_DUAL(actionGenerateSupportFile, "slotactionGenerateSupportFile", "&Generate Support File", "Generate support file", g_ppixmapServerLog, 0, 0, false, nullptr),
-    MOX_TEXT(actionExternalIssueUserSettings, "slotactionExternalIssueUserSettings", "&User Settings...", "Configure external issue user settings", 0, 0, false, nullptr),
-    MOX_TEXT(actionZQUserSettings, "slotactionZQUserSettings", "&User Settings...", "Configure user settings", 0, 0, false, nullptr),
-    MOX_TEXT(actionZQDBSettings, "slotactionZQDBSettings", "&Connections...", "Configure connections", 0, 0, false, nullptr),
-    MOX_DUAL(actionLockDatabase, "slotactionLockDatabase", "&Database Lock...", "Lock database", g_ppixmapLockDatabase, 0, 0, false, nullptr),
-    MOX_TEXT(actionWindowMinimize, "slotactionWindowMinimize", "&Minimize", "Minimize the active window", 0x0400004D, 0, false, nullptr),
-    MOX_ICON(actionWindowCascade, "slotactionWindowCascade", "&Cascade", "Arrange windows so they overlap", g_ppixmapWinCascade, 0, 0, false, nullptr),
-    MOX_ICON(actionWindowTile, "slotactionWindowTile", "&Tile", "Arrange windows as non-overlapping", g_ppixmapWinTileHoriz, 0, 0, false, nullptr),
-    MOX_TEXT(actionWindowNext, "slotactionWindowNext", "Ne&xt", "Move to the next window", 0x04000060, 0, false, nullptr),
-    MOX_TEXT(actionWindowPrevious, "slotactionWindowPrevious", "Pre&vious", "Move to the previous window", 0x0400007E, 0, false, nullptr),
+    MOX_ICON(actionConnect, MOX_ON(slotactionConnect), "Co&nnect to Server...", "Connect to a new server", g_ppixmapConnect, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionDisconnect, MOX_ON(slotactionDisconnect), "Logout and &Disconnect", "Logout of current server", g_ppixmapDisconnect, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionSaveFileList, MOX_NONE, "&Save File List As...", "Save selected file list", g_ppixmapSave, "Ctrl+S", nullptr, false, nullptr),
+    MOX_ICON(actionPrintFileList, MOX_NONE, "&Print File List...", "Print selected file list", g_ppixmapPrint, "Ctrl+P", nullptr, false, nullptr),
+    MOX_ICON(actionGoToLocation, MOX_ON(slotactionGoToLocation), "&Go To Location...", "Go to MOX server location", g_ppixmapGoToLocation, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionExit, MOX_ON(slotactionExit), "E&xit", "Quit the application", nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionCopy, MOX_NONE, "&Copy", "Copy", g_ppixmapCopy, "Ctrl+C", nullptr, false, nullptr),
+    MOX_DUAL(actionSelectAll, MOX_NONE, "Select &All", "Select all files in the source tree list", g_ppixmapSelectAll, "Ctrl+A", nullptr, false, nullptr),
+    MOX_DUAL(actionSelectNone, MOX_NONE, "Select &None", "Deselect all files in the source tree list", g_ppixmapUnSelectAll, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionClearActivityLog, MOX_ON(slotactionClearActivityLog), "C&lear Activity Log", "Delete all entries in the activity log", g_ppixmapClearList, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionDoAdvancedFilter, MOX_NONE, "Advanced &Find Files", "Perform an advanced search for files", g_ppixmapAdvancedFilter, "Ctrl+Shift+F", nullptr, false, nullptr),
+    MOX_DUAL(actionViewExistingSourceTree, MOX_NONE, "&Existing Source Tree", "Show the source tree view", g_ppixmapSourceView, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionViewSourceTree, MOX_ON(slotactionViewSourceTree), "&New Source Tree", "Open a new source tree view", g_ppixmapNewSourceView, "Ctrl+N", nullptr, false, nullptr),
+    MOX_DUAL(actionViewShelves, MOX_NONE, "Shel&ves", "View/edit shelves", g_ppixmapShelves, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewCodeReviews, MOX_ON(slotactionViewCodeReviews), "Code Reviews", "View/edit code reviews", g_ppixmapCodeReview, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAnalyzeRisk, MOX_NONE, "Analyze Risk", "View Analyze Risk window", g_ppixmapAnalyzeRisk, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionViewBranchTree, MOX_NONE, "&Branch Tree", "Toggles the branch tree window in the source tree view", "F6", nullptr, true, nullptr),
+    MOX_TEXT(actionViewDetailsPane, MOX_NONE, "File &Details Pane", "Show/hide the file details pane", "F7", nullptr, true, nullptr),
+    MOX_TEXT(actionViewActivityLog, MOX_ON(slotactionViewActivityLog), "A&ctivity Log", "Show/hide the activity log", "F8", nullptr, true, nullptr),
+    MOX_TEXT(actionViewInformation, MOX_NONE, "Information", "Show/hide the information window", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionViewPendingChangelists, MOX_ON(slotactionViewPendingChangelists), "&Pending Changelists", "Show/hide the pending changelists", "Ctrl+Y", nullptr, true, nullptr),
+    MOX_TEXT(actionViewSourceDetails, MOX_NONE, "&Details", "Shows the file list view details", nullptr, nullptr, true, &CMOXActions::actionGroupFileListView),
+    MOX_TEXT(actionViewSourceThumbs, MOX_NONE, "&Thumbnails", "Shows the file list view thumbnails", nullptr, nullptr, true, &CMOXActions::actionGroupFileListView),
+    MOX_TEXT(actionViewSemiSDI, MOX_NONE, "&SDI", "Shows multiple top level windows.", nullptr, nullptr, true, &CMOXActions::actionGroupWindowMode),
+    MOX_TEXT(actionViewMDI, MOX_NONE, "&MDI", "Shows docked view.", nullptr, nullptr, true, &CMOXActions::actionGroupWindowMode),
+    MOX_TEXT(actionToolbarHideShowMac, MOX_NONE, "Hide Toolbar", "Show/hide the toolbar", "Ctrl+Alt+T", nullptr, false, nullptr),
+    MOX_TEXT(actionViewFullScreen, MOX_NONE, "Enter Full Screen", "Enter Full Screen", "Ctrl+Meta+F", nullptr, false, nullptr),
+    MOX_TEXT(actionToolbarCustomizeMac, MOX_NONE, "C&ustomize Toolbar...", "Customize the user defined toolbar", nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionStatusBar, MOX_ON(slotactionStatusBar), "St&atus Bar", "Show/hide the status bar", nullptr, nullptr, true, nullptr),
+    MOX_DUAL(actionHardRefresh, MOX_ON(slotactionHardRefresh), "&Refresh", "Refresh all views", g_ppixmapRefresh, "F5", nullptr, false, nullptr),
+    MOX_DUAL(actionGet, MOX_NONE, "&Get", "Get", g_ppixmapGet, "Ctrl+G", nullptr, false, nullptr),
+    MOX_DUAL(actionCheckIn, MOX_NONE, "Check &In", "Check in", g_ppixmapCheckIn, "Ctrl+I", nullptr, false, nullptr),
+    MOX_DUAL(actionCheckOut, MOX_NONE, "Check &Out", "Check out", g_ppixmapCheckOut, "Ctrl+O", nullptr, false, nullptr),
+    MOX_DUAL(actionUndoCheckOut, MOX_NONE, "&Undo Check Out", "Undo check out", g_ppixmapUndoCheckOut, "Ctrl+U", nullptr, false, nullptr),
+    MOX_DUAL(actionAddToLabel, MOX_NONE, "Add &Label...", "Add label to file or repository", g_ppixmapCreateLabel, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateShare, MOX_NONE, "&Share Files...", "Share files", g_ppixmapShare, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionBreakShare, MOX_NONE, "&Break Shares...", "Break shares", g_ppixmapBreakShare, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionGraphicalBranchTree, MOX_NONE, "Graphical Branch Tree", "Graphical Branch Tree", g_ppixmapGraphicalBranchTree, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionGraphicalHistory, MOX_NONE, "Graphical History", "Graphical History", g_ppixmapGraphicalHistory, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionHistory, MOX_NONE, "&History", "History", g_ppixmapHistory, "Ctrl+Shift+H", nullptr, false, nullptr),
+    MOX_DUAL(actionDifferences, MOX_ON(slotactionDifferences), "&Differences...", "Differences", g_ppixmapDifferences, "Ctrl+D", "Ctrl+Shift+D", false, nullptr),
+    MOX_DUAL(actionMerge, MOX_NONE, "&Merge...", "Merge", g_ppixmapMerge, "Ctrl+Shift+M", nullptr, false, nullptr),
+    MOX_DUAL(actionReviewFile, MOX_NONE, "Review File...", "Review the selected file", g_ppixmapCodeReviewFile, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAddToCodeReview, MOX_ON(slotactionAddToCodeReview), "Add to Code Review...", "Add the selected files to a code review", g_ppixmapAddToCodeReview, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewCodeReviewsForFile, MOX_ON(slotactionViewCodeReviewsForFile), "View Code Reviews", "View code reviews that contain the selected file", g_ppixmapCodeReview, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewUnaddressedComments, MOX_NONE, "View Unaddressed Comments", "View unaddressed code review comments for the selected file", g_ppixmapViewUnaddressedComments, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAddFile, MOX_NONE, "Add &Files...", "Add files", g_ppixmapAddFile, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionShelveFile, MOX_NONE, "Shelve Files...", "Shelve files", g_ppixmapAddToShelf, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewFile, MOX_NONE, "Vie&w File", "View file", g_ppixmapViewFile, "Ctrl+J", nullptr, false, nullptr),
+    MOX_DUAL(actionEditFile, MOX_NONE, "&Edit File", "Edit file", g_ppixmapEditFile, "Ctrl+E", nullptr, false, nullptr),
+    MOX_DUAL(actionOpenLocalFile, MOX_NONE, "Open &Local File", "Open Local File", g_ppixmapOpenLocalFile, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionRemoveFile, MOX_NONE, "&Remove File...", "Remove file", g_ppixmapRemoveFiles, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionMoveFile, MOX_NONE, "Mo&ve Files...", "Move files", g_ppixmapMoveFiles, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAttachToDefect, MOX_NONE, "&Attach to Pelcor ALM...", "Attach to Pelcor ALM", g_ppixmapZQLogoAttached, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionBulkFieldChange, MOX_NONE, "Bul&k Custom Field Changes...", "Change custom fields for multiple files", g_ppixmapBulkFieldChange, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionChangeState, MOX_NONE, "&Change State...", "Change file workflow state", g_ppixmapChangeState, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionProperties, MOX_NONE, "&Info", "Info", g_ppixmapProperties, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionRenameFile, MOX_NONE, "Re&name File...", "Rename file", g_ppixmapRename, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRenameRepo, MOX_NONE, "Re&name Repository...", "Rename the selected repository", g_ppixmapRename, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateRepo, MOX_NONE, "Create &Repository...", "Create a new repository", g_ppixmapCreateRepo, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionSetWorkingDir, MOX_ON(slotactionSetWorkingDir), "Set &Working Directory...", "Set the repository working directory", g_ppixmapSetWorkingDirectory, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionRemoveRepo, MOX_NONE, "Remo&ve Repository...", "Remove the selected repository", g_ppixmapRemoveRepo, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionMoveRepo, MOX_NONE, "&Move Repository...", "Move repository", g_ppixmapMoveRepository, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionPushToRepository, MOX_NONE, "&Push to Repository...", "Push to repository", g_ppixmapPushToRepository, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionCloak, MOX_NONE, "Cloa&k Repository", "Cloak the selected repository", g_ppixmapCloak, "Ctrl+T", nullptr, false, nullptr),
+    MOX_DUAL(actionWorkingDirDifferences, MOX_ON(slotactionDifferences), "W&orking Directory Differences...", "Working directory differences", g_ppixmapDifferences, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateBranch, MOX_NONE, "Cr&eate Branch...", "Create branch", g_ppixmapCreateBranch, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionPromoteBranch, MOX_NONE, "&Promote Branch...", "Promote branch", g_ppixmapPromoteBranch, "Ctrl+B", nullptr, false, nullptr),
+    MOX_DUAL(actionRebaseBranch, MOX_NONE, "&Rebase Branch...", "Rebase branch", g_ppixmapRebaseBranch, "Ctrl+R", nullptr, false, nullptr),
+    MOX_DUAL(actionPromoteFile, MOX_NONE, "Promote File...", "Promote files or repositories", g_ppixmapPromoteFile, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionRebaseFile, MOX_NONE, "Rebase File...", "Rebase files or repositories", g_ppixmapRebaseFile, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionDuplicateChanges, MOX_NONE, "Duplicate Changes...", "Duplicate Changes", g_ppixmapDuplicateChanges, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionRemoveBranch, MOX_NONE, "Remo&ve Branch...", "Remove branch", g_ppixmapRemoveBranch, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionFreezeBranch, MOX_NONE, "Free&ze Branch", "Freeze Branch", g_ppixmapFreezeBranch, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionBranchAttribFrozen, MOX_NONE, "&Frozen", "Toggles the Frozen branch attribute", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionBranchAttribActive, MOX_NONE, "&Active", "Toggles the Active branch attribute", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionBranchAttribCOD, MOX_NONE, "&Cache On Demand", "Toggles the Cache On Demand branch attribute", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionBranchAttribHidden, MOX_NONE, "&Hidden", "Toggles the Hidden branch attribute", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionBranchIndexOff, MOX_NONE, "&Off", "Turns branch indexing off", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionBranchIndexOn, MOX_NONE, "&On", "Turns branch indexing on", nullptr, nullptr, true, nullptr),
+    MOX_ICON(actionBranchProperties, MOX_NONE, "Branch &Info", "Branch Info", g_ppixmapProperties, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionBranchDiff, MOX_NONE, "Bran&ch Differences...", "Branch differences", g_ppixmapBranchDiff, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRollbackPromote, MOX_NONE, "Rollback Pro&mote...", "Rollback a promote from another branch", g_ppixmapRollbackPromote, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRollbackRebase, MOX_NONE, "Rollback Re&base...", "Rollback a rebase from parent branch", g_ppixmapRollbackRebase, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionUpgradeBranch, MOX_NONE, "Upgrade &Mainline Branch...", "Upgrade a mainline branch", g_ppixmapUpgradeMainlineBranch, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionConvertMainline, MOX_NONE, "Co&nvert Mainline Branch...", "Convert a mainline branch", g_ppixmapConvertMainlineBranch, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionBranchMaintenance, MOX_NONE, "&Branch Maintenance...", "Change branch attributes", g_ppixmapBranchMaintenance, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionFilters, MOX_NONE, "&Filters...", "Adds, edits, and removes filters", g_ppixmapFilters, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewFindInFiles, MOX_ON(slotactionViewFindInFiles), "&Find In Files", "Find phrases inside file contents", g_ppixmapFindInFiles, "Ctrl+Alt+F", nullptr, false, nullptr),
+    MOX_DUAL(actionEditWorkingDirectories, MOX_NONE, "&Working Directories...", "Adds, edits, and removes working directories", g_ppixmapEditWorkingDirectories, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCloakedRepositories, MOX_NONE, "Cloa&ked Repositories...", "Cloaked repositories list", g_ppixmapCloak, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionChangelists, MOX_NONE, "&Changelists...", "Works with pending and committed changelists", g_ppixmapChangelist, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionManageLabels, MOX_NONE, "&Labels...", "View label history, files, perform differences between labels", g_ppixmapManageLabels, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRenameBranch, MOX_NONE, "Re&name Branch...", "Rename branch", g_ppixmapRename, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionChangePassword, MOX_NONE, "Change &Password...", "Change your password", g_ppixmapChangePassword, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionMyEmailNotif, MOX_NONE, "My &Email Notifications...", "View/edit my email notifications", g_ppixmapEmailNotifications, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionUserOptions, MOX_NONE, "User &Options...", "Configure user options", g_ppixmapOptions, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionDefaultUserOptions, MOX_NONE, "Default User Options...", "Configure default user options", g_ppixmapDefaultUserOptions, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAnnotate, MOX_NONE, "Anno&tate...", "Annotate", g_ppixmapAnnotate, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionReports, MOX_NONE, "&Reports...", "Create, run, and save reports", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionQuickReportAuditLog, MOX_NONE, "Audit Trail...", "Run an Audit Trail quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionQuickReportCodeReviewCoverage, MOX_NONE, "Code Review Coverage...", "Run a Code Review Coverage quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionQuickReportHistory, MOX_NONE, "History...", "Run a History quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionQuickReportList, MOX_NONE, "List...", "Run a List quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionQuickReportTrend, MOX_NONE, "Trend...", "Run a Trend quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionQuickReportWorkflowProgress, MOX_NONE, "Workflow Progress...", "Run a Workflow Progress quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionTrackChanges, MOX_NONE, "&Track Changes...", "Find all branches where selected changes have been duplicated, promoted or rebased to", g_ppixmapTrackChanges, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionUsers, MOX_NONE, "&Users", "View/edit users", g_ppixmapUsers, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionSecurityGroups, MOX_NONE, "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionEditCustomFields, MOX_NONE, "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionWorkflow, MOX_NONE, "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionShadowFolders, MOX_NONE, "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionTriggers, MOX_NONE, "&Triggers...", "View/edit triggers", g_ppixmapTriggers, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateBaseRepo, MOX_NONE, "&Create Mainline Branch...", "Create a mainline branch", g_ppixmapCreateMainlineBranch, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionAddExistingBaseRepo, MOX_NONE, "&Add Existing Mainline Branch...", "Add existing mainline branch", g_ppixmapAddExistingMainlineBranch, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRenameMainline, MOX_NONE, "&Rename Mainline Branch...", "Rename mainline branch", g_ppixmapRename, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionResolveCustomFieldsWorkflow, MOX_NONE, "Resolve C&ustom Fields/Workflow...", "Resolve custom fields/workflow", g_ppixmapUnresolvedFields, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionUpgradeLegacyLabels, MOX_NONE, "Upgrade Legacy Labels...", "Upgrade Legacy Labels", g_ppixmapUpgradeLegacyLabel, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionExportRepoToMainline, MOX_NONE, "&Export Repository to Mainline...", "Export repository to new or existing mainline", g_ppixmapExportRepositoryToMainline, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRemoveBaseRepo, MOX_NONE, "&Remove Mainline Branch...", "Remove a mainline branch", g_ppixmapRemoveMainlineBranch, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionDestroyMainline, MOX_NONE, "&Destroy Mainline Branch...", "Destroy a mainline branch", g_ppixmapDestroyMainline, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionVoidCheckOut, MOX_NONE, "&Void Check Out...", "Void check out", g_ppixmapVoidCheckOut, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewServerLog, MOX_NONE, "Server &Log...", "View server log", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionMailQueue, MOX_NONE, "Mail &Queue...", "View server outgoing mail queue", g_ppixmapEmailQueue, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionServerOptions, MOX_NONE, "Server &Options...", "Configure server options", g_ppixmapServerOptions, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionProxyMaintenance, MOX_NONE, "&Proxy Maintenance...", "Configure proxy servers", g_ppixmapProxyMaintenance, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionRDBMSMaintenance, MOX_NONE, "Anal&yze/Repair Database...", "Analyze or repair the database", g_ppixmapAnalyzeUtil, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionGenerateSupportFile, MOX_NONE, "&Generate Support File", "Generate support file", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionExternalIssueUserSettings, MOX_NONE, "&User Settings...", "Configure external issue user settings", nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionZQUserSettings, MOX_NONE, "&User Settings...", "Configure user settings", nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionZQDBSettings, MOX_NONE, "&Connections...", "Configure connections", nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionLockDatabase, MOX_NONE, "&Database Lock...", "Lock database", g_ppixmapLockDatabase, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionWindowMinimize, MOX_ON(slotactionWindowMinimize), "&Minimize", "Minimize the active window", "Ctrl+M", nullptr, false, nullptr),
+    MOX_ICON(actionWindowCascade, MOX_ON(slotactionWindowCascade), "&Cascade", "Arrange windows so they overlap", g_ppixmapWinCascade, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionWindowTile, MOX_ON(slotactionWindowTile), "&Tile", "Arrange windows as non-overlapping", g_ppixmapWinTileHoriz, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionWindowNext, MOX_ON(slotactionWindowNext), "Ne&xt", "Move to the next window", "Ctrl+`", nullptr, false, nullptr),
+    MOX_TEXT(actionWindowPrevious, MOX_ON(slotactionWindowPrevious), "Pre&vious", "Move to the previous window", "Ctrl+~", nullptr, false, nullptr),
     MOX_SEPARATOR(actionWindowSeparator),
-    MOX_TEXT(actionWindowClose, "slotactionWindowClose", "Cl&ose\tCtrl+W", "Close the active window", 0x04000057, 0, false, nullptr),
-    MOX_TEXT(actionWindowCloseAll, "slotactionWindowCloseAll", "Close &All", "Close all open windows", 0, 0, false, nullptr),
-    MOX_ICON(actionTavrinMOXHelp, "slotactionTavrinMOXHelp", "&Tavrin MOX Help", "View help", g_ppixmapTavrinMOXHelp, 0x01000030, 0, false, nullptr),
-    MOX_ICON(actionEmailTechSupport, "slotactionEmailTechSupport", "&Email Technical Support", "Send an email to Vorlane technical support", g_ppixmapWWWEmail, 0, 0, false, nullptr),
-    MOX_ICON(actionWWWCorvaneSoftware, "slotactionWWWCorvaneSoftware", "&Vorlane Software", "Browse to the Vorlane Software WWW page", g_ppixmapWWWHome, 0, 0, false, nullptr),
-    MOX_ICON(actionWWWUpdates, "slotactionWWWUpdates", "Tavrin MOX &Updates", "Check for updates for Tavrin MOX", g_ppixmapWWWUpdates, 0, 0, false, nullptr),
-    MOX_ICON(actionWWWResourceCenter, "slotactionWWWResourceCenter", "Resource &Center", "Browse to the Tavrin MOX Resource Center", g_ppixmapWWWResourceCenter, 0, 0, false, nullptr),
-    MOX_ICON(actionWWWKnowledgebase, "slotactionWWWKnowledgebase", "&Knowledgebase", "Browse to the Vorlane Software Knowledgebase", g_ppixmapWWWKnowledgebase, 0, 0, false, nullptr),
-    MOX_ICON(actionHelpAbout, "slotactionHelpAbout", "&About", "About Tavrin MOX", g_ppixmapAbout, 0, 0, false, nullptr),
-    MOX_TEXT(actionDisplayNewsAndInfo, "slotactionDisplayNewsAndInfo", "News and &Information...", "Display news and information from Vorlane Software", 0, 0, false, nullptr),
-    MOX_TEXT(actionDisplayWhatsNew, "slotactionDisplayWhatsNew", "What's &New...", "Display What's New section of help documentation", 0, 0, false, nullptr),
-    MOX_DUAL(actionAddBookmark, "slotactionAddBookmark", "Add Bookmark...", "Creates a new bookmark", g_ppixmapAddBookmark, 0x0400004B, 0, false, nullptr),
-    MOX_DUAL(actionManageBookmarks, "slotactionManageBookmarks", "Manage Bookmarks...", "Manages bookmarks", g_ppixmapManageBookmarks, 0x0400004C, 0, false, nullptr),
-    MOX_ICON(actionRepoOpenWorkingDir, "slotactionRepoOpenWorkingDir", "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, 0, 0, false, nullptr),
-    MOX_ICON(actionFileOpenWorkingDir, "slotactionFileOpenWorkingDir", "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, 0, 0, false, nullptr),
-    MOX_TEXT(actionPreferences, "slotactionUserOptions", "Pre&ferences", "Preferences", 0x0400002C, 0, false, nullptr),
+    MOX_TEXT(actionWindowClose, MOX_ON(slotactionWindowClose), "Cl&ose\tCtrl+W", "Close the active window", "Ctrl+W", nullptr, false, nullptr),
+    MOX_TEXT(actionWindowCloseAll, MOX_ON(slotactionWindowCloseAll), "Close &All", "Close all open windows", nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionTavrinMOXHelp, MOX_NONE, "&Tavrin MOX Help", "View help", g_ppixmapTavrinMOXHelp, "F1", nullptr, false, nullptr),
+    MOX_ICON(actionEmailTechSupport, MOX_NONE, "&Email Technical Support", "Send an email to Vorlane technical support", g_ppixmapWWWEmail, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionWWWCorvaneSoftware, MOX_NONE, "&Vorlane Software", "Browse to the Vorlane Software WWW page", g_ppixmapWWWHome, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionWWWUpdates, MOX_NONE, "Tavrin MOX &Updates", "Check for updates for Tavrin MOX", g_ppixmapWWWUpdates, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionWWWResourceCenter, MOX_NONE, "Resource &Center", "Browse to the Tavrin MOX Resource Center", g_ppixmapWWWResourceCenter, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionWWWKnowledgebase, MOX_NONE, "&Knowledgebase", "Browse to the Vorlane Software Knowledgebase", g_ppixmapWWWKnowledgebase, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionHelpAbout, MOX_NONE, "&About", "About Tavrin MOX", g_ppixmapAbout, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionDisplayNewsAndInfo, MOX_NONE, "News and &Information...", "Display news and information from Vorlane Software", nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionDisplayWhatsNew, MOX_NONE, "What's &New...", "Display What's New section of help documentation", nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAddBookmark, MOX_NONE, "Add Bookmark...", "Creates a new bookmark", g_ppixmapAddBookmark, "Ctrl+K", nullptr, false, nullptr),
+    MOX_DUAL(actionManageBookmarks, MOX_NONE, "Manage Bookmarks...", "Manages bookmarks", g_ppixmapManageBookmarks, "Ctrl+L", nullptr, false, nullptr),
+    MOX_ICON(actionRepoOpenWorkingDir, MOX_NONE, "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionFileOpenWorkingDir, MOX_NONE, "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionPreferences, MOX_NONE, "Pre&ferences", "Preferences", "Ctrl+,", nullptr, false, nullptr),
 };
 
+#undef MOX_ON
+#undef MOX_NONE
 #undef MOX_DUAL
 #undef MOX_ICON
 #undef MOX_TEXT
@@ -284,23 +296,46 @@ const CustomToolbarRow kCustomToolbar[] = {
     {CMOXActions::MOXCustomToolbarViewFindInFiles, &CMOXActions::actionViewFindInFiles},
 };
 
+// The commands that open a document window made by a registered maker
+// (CMOXDocWindow::RegisterWindowMaker): disabled while no maker of their
+// kind is registered when the table is built.
+struct WindowCommandRow {
+    CMOXAction* CMOXActions::*command;
+    MOXDialogType kind;
+};
+
+const WindowCommandRow kWindowCommands[] = {
+    {&CMOXActions::actionViewFindInFiles, kMOXDialogType_FindInFilesWindow},
+    {&CMOXActions::actionViewShelves, kMOXDialogType_ShelfListWindow},
+    {&CMOXActions::actionUsers, kMOXDialogType_UserListWindow},
+    {&CMOXActions::actionSecurityGroups, kMOXDialogType_SecurityGroupListWindow},
+    {&CMOXActions::actionAnalyzeRisk, kMOXDialogType_AnalyzeRiskWindow},
+};
+
 using MOXActionGroups::IconOf;
+
+QKeySequence KeyOf(const char* text) {
+    return text ? QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText) : QKeySequence();
+}
 
 // The key (or keys, in order) of a row, application-wide, on the menu action.
 void SetKeys(QAction* action, const CommandRow& row) {
     if (!action) return;
     if (row.secondKey)
-        action->setShortcuts({QKeySequence(row.key), QKeySequence(row.secondKey)});
+        action->setShortcuts({KeyOf(row.key), KeyOf(row.secondKey)});
     else
-        action->setShortcut(row.key ? QKeySequence(row.key) : QKeySequence());
+        action->setShortcut(KeyOf(row.key));
     action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
-// A command's triggered(bool) to the receiver's slot of its handler's name,
-// when the receiver has one.
-void ConnectToHandler(QObject* sender, QObject* receiver, const char* handler) {
-    MOXActionGroups::ConnectByName(sender, SIGNAL(triggered(bool)), receiver,
-                                   (QByteArray(handler) + "()").constData());
+// True when the row's handler is built and, for a command opening a
+// document window, a maker of the window's kind is registered.
+bool RowBuilt(const CommandRow& row) {
+    if (!row.handler) return false;
+    if (row.kind != CommandRow::Dual) return true;
+    for (const WindowCommandRow& window : kWindowCommands)
+        if (window.command == row.dual) return CMOXDocWindow::HasWindowMaker(window.kind);
+    return true;
 }
 
 }  // namespace
@@ -347,6 +382,7 @@ bool CMOXActions::InitializeActionGroup(MOXActionGroup group, QObject* receiver)
 
 bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
     if (actionConnect) return false;
+    QList<QAction*> notBuilt;
     for (const CommandRow& row : kMainWindowGroup) {
         if (row.kind == CommandRow::Separator) {
             auto* separator = new QAction(m_pOwner);
@@ -357,16 +393,19 @@ bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
         const QString text = QString::fromUtf8(row.text);
         const QString tip = QString::fromUtf8(row.tip);
         QAction* menuAction = nullptr;
+        QObject* command = nullptr;
         if (row.kind == CommandRow::Dual) {
-            auto* command = new CMOXAction(IconOf(row.icon), IconOf(row.toolbarIcon), text, m_pOwner);
-            command->setStatusTip(tip);
-            this->*row.dual = command;
-            menuAction = command->m_pMenuAction;
+            auto* dual = new CMOXAction(IconOf(row.icon), IconOf(row.toolbarIcon), text, m_pOwner);
+            dual->setStatusTip(tip);
+            this->*row.dual = dual;
+            menuAction = dual->m_pMenuAction;
+            command = dual;
         } else {
             menuAction = row.kind == CommandRow::Icon ? new QAction(IconOf(row.icon), text, m_pOwner)
                                                       : new QAction(text, m_pOwner);
             menuAction->setStatusTip(tip);
             this->*row.plain = menuAction;
+            command = menuAction;
         }
         SetKeys(menuAction, row);
         if (row.checkable) menuAction->setCheckable(true);
@@ -375,15 +414,89 @@ bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
             if (!group) group = new QActionGroup(m_pOwner);
             menuAction->setActionGroup(group);
         }
+        // Enabled at creation, as far as the rules go.
+        m_granted.insert(command);
+        m_granted.insert(menuAction);
+        if (row.kind == CommandRow::Dual) m_granted.insert((this->*row.dual)->m_pToolbarAction);
+        if (RowBuilt(row)) {
+            m_handlerNames.insert(command, row.handlerName);
+            continue;
+        }
+        m_notBuilt.insert(command);
+        notBuilt.append(menuAction);
+        if (row.kind == CommandRow::Dual) {
+            m_notBuilt.insert(menuAction);
+            m_notBuilt.insert((this->*row.dual)->m_pToolbarAction);
+            notBuilt.append((this->*row.dual)->m_pToolbarAction);
+        }
     }
-    if (!receiver) return true;
+    // A command without its handler is disabled for good: it joins a
+    // disabled group, which no enabling of its own overrides. One in an
+    // exclusive group disables that group when none of its members is built
+    // (the action manager's enabling passes the others by).
+    m_pNotBuilt = new QActionGroup(m_pOwner);
+    m_pNotBuilt->setExclusive(false);
+    for (QAction* action : notBuilt) {
+        QActionGroup* exclusive = action->actionGroup();
+        if (!exclusive) {
+            action->setActionGroup(m_pNotBuilt);
+            continue;
+        }
+        action->setEnabled(false);
+        bool anyBuilt = false;
+        for (QAction* member : exclusive->actions()) anyBuilt = anyBuilt || IsBuilt(member);
+        if (!anyBuilt) exclusive->setEnabled(false);
+    }
+    m_pNotBuilt->setEnabled(false);
+    auto* window = qobject_cast<CMOXDocWindow*>(receiver);
+    if (!window) return true;
     for (const CommandRow& row : kMainWindowGroup) {
-        if (row.kind == CommandRow::Separator) continue;
-        QObject* sender = row.kind == CommandRow::Dual ? static_cast<QObject*>(this->*row.dual)
-                                                       : static_cast<QObject*>(this->*row.plain);
-        ConnectToHandler(sender, receiver, row.handler);
+        if (row.kind == CommandRow::Separator || !RowBuilt(row)) continue;
+        const Handler handler = row.handler;
+        const auto call = [window, handler] { handler(*window); };
+        if (row.kind == CommandRow::Dual)
+            connect(this->*row.dual, &CMOXAction::triggered, window, call);
+        else
+            connect(this->*row.plain, &QAction::triggered, window, call);
     }
     return true;
+}
+
+bool CMOXActions::IsBuilt(const QObject* command) const { return command && !m_notBuilt.contains(command); }
+
+void CMOXActions::Enable(QAction* command, bool on) {
+    if (!command) return;
+    if (on)
+        m_granted.insert(command);
+    else
+        m_granted.remove(command);
+    command->setEnabled(on && IsBuilt(command));
+}
+
+void CMOXActions::Enable(CMOXAction* command, bool on) {
+    if (!command) return;
+    for (const QObject* part : {static_cast<const QObject*>(command), static_cast<const QObject*>(command->m_pMenuAction),
+                                static_cast<const QObject*>(command->m_pToolbarAction)}) {
+        if (!part) continue;
+        if (on)
+            m_granted.insert(part);
+        else
+            m_granted.remove(part);
+    }
+    command->setEnabled(on && IsBuilt(command));
+}
+
+QString CMOXActions::HandlerName(const QObject* command) const {
+    return QString::fromLatin1(m_handlerNames.value(command));
+}
+
+bool CMOXActions::IsGranted(const QObject* command) const { return command && m_granted.contains(command); }
+
+QList<QObject*> CMOXActions::NotBuiltCommands() const {
+    QList<QObject*> commands;
+    for (QObject* child : m_pOwner->children())
+        if (m_notBuilt.contains(child)) commands.append(child);
+    return commands;
 }
 
 QAction* CMOXActions::GetActionForCustomToolbar(MOXCustomToolbarActions id) const {

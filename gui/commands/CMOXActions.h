@@ -1,8 +1,12 @@
 // CMOXActions: the command table of one window or pane. It creates the
 // commands of the groups its owner asks for (texts, icons, status tips,
-// shortcuts, check behaviour) and connects each to the receiver's handler
-// slot of the same name ("slotaction" and the command's name, no
-// arguments, or the signature its group gives). Every command pointer reads
+// shortcuts, check behaviour) and connects each to its handler: the main
+// window's commands to the slot their row names (so a missing slot does not
+// compile), the other groups' to the receiver's handler slot of the same
+// name ("slotaction" and the command's name, no arguments, or the signature
+// its group gives). A main-window command whose handler is not built is
+// disabled for good: it sits in a disabled action group, and no enabling by
+// a right or a selection shows it enabled. Every command pointer reads
 // null until its group exists; once set it keeps its object, except where a
 // group fills entries another group on the same table filled before (the
 // code review files header over the list header): it then takes them over,
@@ -15,7 +19,10 @@
 // show these same objects, so state set on a command shows everywhere.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSet>
 
 #include "gui/commands/CMOXAction.h"
 
@@ -145,7 +152,8 @@ public:
     // Creates the commands of one group; false when the group exists already
     // (its sentinel entry is set) or is outside the groups. A null receiver
     // creates the commands and connects none; a command whose slot the
-    // receiver lacks stays unconnected.
+    // receiver lacks stays unconnected. The main window's group connects
+    // only to a receiver that is the main window (CMOXDocWindow).
     bool InitializeActionGroup(MOXActionGroup group, QObject* receiver);
 
     // One initialiser per group; InitializeActionGroup dispatches to them.
@@ -178,6 +186,27 @@ public:
     bool InitializeReportsGroup(QObject* receiver);
     bool InitializeCodeReviewDiffOptionsGroup(QObject* receiver);
     bool InitializeViewEditDisplayOptionsGroup(QObject* receiver);
+
+    // False for a main-window command (the CMOXAction or either of its
+    // actions, or the plain action) whose handler is not built, or that
+    // opens a document window of a kind no maker is registered for; true
+    // for every other non-null command.
+    bool IsBuilt(const QObject* command) const;
+    // The main-window commands not built, in creation order (CMOXActions or
+    // plain actions).
+    QList<QObject*> NotBuiltCommands() const;
+    // The name of the main-window slot a built main-window command (the
+    // CMOXAction or plain action) calls; empty for any other.
+    QString HandlerName(const QObject* command) const;
+
+    // Enabling by the rules of rights and selection: the command is enabled
+    // as asked when its handler is built, else it stays disabled; either
+    // way the rules' answer is kept, so a rule that follows another
+    // command's reads it, and IsGranted tells it (for the CMOXAction or
+    // either of its actions).
+    void Enable(QAction* command, bool on);
+    void Enable(CMOXAction* command, bool on);
+    bool IsGranted(const QObject* command) const;
 
     // The toolbar action of the command a custom toolbar id names; null for
     // an id naming none, before the main-window group exists, and for a
@@ -629,4 +658,10 @@ public:
     QAction* actionRiskColLastModified = nullptr;
     QAction* actionRiskColRepository = nullptr;
     QAction* actionRiskColState = nullptr;
+
+private:
+    QSet<const QObject*> m_notBuilt;
+    QSet<const QObject*> m_granted;
+    QHash<const QObject*, const char*> m_handlerNames;
+    QActionGroup* m_pNotBuilt = nullptr;
 };

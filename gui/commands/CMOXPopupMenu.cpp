@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <cstddef>
+#include <iterator>
 
 #include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXContextMenuItems.h"
 
 namespace {
 
@@ -49,6 +53,64 @@ const BarMenu kBarMenus[] = {
 };
 
 const char kIntegrationMenuTitle[] = "&Issue Tracking Integration";
+
+// One numbered item of a source-view menu: a command of the main window's
+// table; an item that is neither (a submenu, or one of two entries) is
+// added by the menu itself.
+struct SourceViewItem {
+    SourceViewItem(QAction* CMOXActions::*plain) : plain(plain) {}
+    SourceViewItem(CMOXAction* CMOXActions::*dual) : dual(dual) {}
+    SourceViewItem(std::nullptr_t) {}
+    QAction* CMOXActions::*plain = nullptr;
+    CMOXAction* CMOXActions::*dual = nullptr;
+};
+
+using A = CMOXActions;
+
+// The item numbers of the three menus, from 1: the user's settings store
+// them, so each keeps its meaning.
+const SourceViewItem kBranchTreeItems[] = {
+    &A::actionBranchMaintenance, &A::actionFreezeBranch, &A::actionRemoveBaseRepo, &A::actionVoidCheckOut,
+    &A::actionPromoteBranch, &A::actionRebaseBranch, &A::actionRollbackPromote, &A::actionRollbackRebase,
+    &A::actionCreateBranch,
+    nullptr,  // 10: "Re&name Branch..." and "&Rename Mainline Branch..."
+    &A::actionRemoveBranch, &A::actionBranchDiff, &A::actionUpgradeBranch,
+    nullptr,  // 14: "Branch &Attributes"
+    &A::actionResolveCustomFieldsWorkflow, &A::actionBranchProperties, &A::actionConvertMainline,
+    &A::actionUpgradeLegacyLabels, &A::actionGraphicalBranchTree, &A::actionAddBookmark,
+    nullptr,  // 21: "Branch &Indexing"
+};
+
+const SourceViewItem kRepositoryTreeItems[] = {
+    &A::actionDoAdvancedFilter, &A::actionPromoteFile, &A::actionRebaseFile, &A::actionGet, &A::actionCheckIn,
+    &A::actionCheckOut, &A::actionUndoCheckOut, &A::actionAddToLabel, &A::actionCreateShare, &A::actionBreakShare,
+    &A::actionHistory, &A::actionWorkingDirDifferences, &A::actionAddFile, &A::actionCreateRepo,
+    &A::actionRenameRepo, &A::actionRemoveRepo, &A::actionCloak, &A::actionSetWorkingDir, &A::actionCreateBranch,
+    &A::actionBranchDiff, &A::actionChangeState, &A::actionProperties, &A::actionBulkFieldChange,
+    &A::actionRepoOpenWorkingDir, &A::actionMoveRepo, &A::actionShelveFile, &A::actionAddBookmark,
+    &A::actionAddToCodeReview, &A::actionViewFindInFiles,
+};
+
+const SourceViewItem kFileListItems[] = {
+    &A::actionPromoteFile, &A::actionRebaseFile, &A::actionGet, &A::actionCheckIn, &A::actionCheckOut,
+    &A::actionUndoCheckOut, &A::actionAddToLabel, &A::actionCreateShare, &A::actionBreakShare, &A::actionHistory,
+    &A::actionDifferences, &A::actionMerge, &A::actionViewFile, &A::actionEditFile, &A::actionRenameFile,
+    &A::actionRemoveFile, &A::actionAttachToDefect,
+    nullptr,  // 18: "S&tate"
+    &A::actionProperties, &A::actionBulkFieldChange, &A::actionFileOpenWorkingDir, &A::actionAnnotate,
+    &A::actionDuplicateChanges, &A::actionMoveFile, &A::actionGraphicalHistory, &A::actionShelveFile,
+    &A::actionAddBookmark, &A::actionReviewFile, &A::actionAddToCodeReview, &A::actionViewCodeReviewsForFile,
+    &A::actionViewUnaddressedComments, &A::actionOpenLocalFile,
+};
+
+// The menus a user has not configured (0: a separator); each ends with
+// "&Info" (and the file list menu first with its state submenu).
+const int32_t kDefaultBranchTree[] = {5, 6, 0, 7, 8, 0, 9, 10, 11, 12, 19, 0, 14, 21, 0};
+const int32_t kDefaultRepositoryTree[] = {4, 6, 5, 26, 7, 0, 11, 12, 0, 13, 14, 15, 16, 18, 24, 0, 19, 20, 0};
+const int32_t kDefaultFileList[] = {3, 5, 4, 26, 6, 12, 0, 10, 25, 11, 22, 28, 0, 13, 14, 15, 16, 24, 21, 0, 17, 0};
+
+// The state submenu: item 18 of the file list menu.
+constexpr int32_t kStateItem = 18;
 
 }  // namespace
 
@@ -191,9 +253,96 @@ void CMOXPopupMenu::AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupM
     }
 }
 
+void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActions& a, CMOXPopupMenu* target,
+                                      bool defaultMenu) {
+    Entries menu{target};
+    if (item == 0) {
+        menu.Separator();
+        return;
+    }
+    if (kind == MenuBranchTree && item == 10) {
+        menu << a.actionRenameBranch << a.actionRenameMainline;
+        return;
+    }
+    if (kind == MenuBranchTree && (item == 14 || item == 21)) {
+        const bool attributes = item == 14;
+        CMOXPopupMenu* submenu =
+            AddSubmenu(target, attributes ? QStringLiteral("Branch &Attributes") : QStringLiteral("Branch &Indexing"));
+        submenu->menuAction()->setIcon(
+            MOXActionGroups::IconOf(attributes ? &g_ppixmapBranchAttributes : &g_ppixmapBranchIndexing));
+        if (attributes)
+            Entries{submenu} << a.actionBranchAttribFrozen << a.actionBranchAttribActive << a.actionBranchAttribCOD
+                             << a.actionBranchAttribHidden;
+        else
+            Entries{submenu} << a.actionBranchIndexOn << a.actionBranchIndexOff;
+        return;
+    }
+    if (kind == MenuFileList && item == kStateItem) {
+        // The source view fills it with the states the selection may take.
+        CMOXPopupMenu* submenu = AddSubmenu(target, QStringLiteral("S&tate"), defaultMenu);
+        const QIcon icon = MOXActionGroups::IconOf(&g_ppixmapChangeState);
+        if (defaultMenu)
+            submenu->setIcon(icon);
+        else
+            submenu->menuAction()->setIcon(icon);
+        m_pStateMenu = submenu;
+        return;
+    }
+    const SourceViewItem* items = kind == MenuBranchTree       ? kBranchTreeItems
+                                  : kind == MenuRepositoryTree ? kRepositoryTreeItems
+                                                               : kFileListItems;
+    const int32_t count = kind == MenuBranchTree       ? int32_t(std::size(kBranchTreeItems))
+                          : kind == MenuRepositoryTree ? int32_t(std::size(kRepositoryTreeItems))
+                                                       : int32_t(std::size(kFileListItems));
+    // Plug-in items (from 100) have no commands in this client: like any
+    // other number outside the table, they add nothing.
+    if (item < 1 || item > count) return;
+    const SourceViewItem& entry = items[item - 1];
+    if (entry.plain)
+        menu << a.*entry.plain;
+    else if (entry.dual)
+        menu << a.*entry.dual;
+}
+
+void CMOXPopupMenu::AddSourceViewEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target) {
+    const LArray* configured = nullptr;
+    if (m_pContextMenuItems) {
+        const CMOXContextMenuItems& layout = *m_pContextMenuItems;
+        configured = kind == MenuBranchTree       ? &layout.GetBranchItems()
+                     : kind == MenuRepositoryTree ? &layout.GetRepositoryItems()
+                                                  : &layout.GetFileItems();
+        if (configured->GetCount() == 0) configured = nullptr;
+    }
+    if (configured) {
+        for (uint32_t i = 1; i <= configured->GetCount(); ++i) {
+            int32_t item = 0;
+            configured->FetchItemAt(i, &item);
+            AddSourceViewItem(kind, item, a, target, false);
+        }
+        return;
+    }
+    const int32_t* defaults = kind == MenuBranchTree       ? kDefaultBranchTree
+                              : kind == MenuRepositoryTree ? kDefaultRepositoryTree
+                                                           : kDefaultFileList;
+    const size_t count = kind == MenuBranchTree       ? std::size(kDefaultBranchTree)
+                         : kind == MenuRepositoryTree ? std::size(kDefaultRepositoryTree)
+                                                      : std::size(kDefaultFileList);
+    for (size_t i = 0; i < count; ++i) AddSourceViewItem(kind, defaults[i], a, target, true);
+    Entries menu{target};
+    // The branch menu ends with the general Info command, not Branch Info;
+    // the file menu with its state submenu and Info.
+    if (kind == MenuFileList) AddSourceViewItem(kind, kStateItem, a, target, true);
+    menu << a.actionProperties;
+}
+
 void CMOXPopupMenu::AddContextEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target) {
     Entries menu{target};
     switch (kind) {
+    case MenuBranchTree:
+    case MenuRepositoryTree:
+    case MenuFileList:
+        AddSourceViewEntries(kind, a, target);
+        break;
     case MenuUsers:
         menu << a.actionContextView << a.actionContextAdd << a.actionContextEdit << a.actionContextDelete
              << a.actionContextRetrieve;

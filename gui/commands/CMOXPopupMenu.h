@@ -108,6 +108,13 @@ private:
     CMOXPopupMenu* AddSubmenu(CMOXPopupMenu* target, const QString& title, bool titleOnMenu = false);
     void AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
     void AddContextEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
+    // The source view's branch tree, repository tree and file list menus:
+    // the user's layout of numbered items when it lists any for the menu,
+    // else the built-in default. The file list's "S&tate" submenu is kept
+    // in m_pStateMenu.
+    void AddSourceViewEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
+    void AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActions& a, CMOXPopupMenu* target,
+                           bool defaultMenu);
 };
 
 class CMOXGUIPopupMenu : public CMOXPopupMenu {

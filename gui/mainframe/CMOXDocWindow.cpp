@@ -96,7 +96,7 @@ void CMOXDocWindow::Init() {
 // Copy is offered only while the log has a selection.
 void CMOXDocWindow::slotContextMenuActivityLog(const QPoint& point) {
     if (!m_activityLogMenu || !m_activityLogPane) return;
-    if (QAction* copy = GetActions().actionCopy) copy->setEnabled(m_activityLogPane->textCursor().hasSelection());
+    GetActions().Enable(GetActions().actionCopy, m_activityLogPane->textCursor().hasSelection());
     m_activityLogMenu->exec(m_activityLogPane->viewport()->mapToGlobal(point));
 }
 

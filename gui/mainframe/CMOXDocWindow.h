@@ -294,6 +294,9 @@ public:
     // nothing.
     using WindowMaker = std::function<CVRMDIWindow*(QWidget* parent, CMOXDocWindow* mainWindow)>;
     static void RegisterWindowMaker(MOXDialogType kind, WindowMaker maker);
+    // True when a maker of the kind is registered (the commands opening it
+    // are disabled while none is).
+    static bool HasWindowMaker(MOXDialogType kind);
 
     // The placement a window reopened from the saved layout takes.
     struct RestorePlacement {

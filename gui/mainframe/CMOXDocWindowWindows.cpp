@@ -43,6 +43,11 @@ void CMOXDocWindow::RegisterWindowMaker(MOXDialogType kind, WindowMaker maker) {
     WindowMakers()[kind] = std::move(maker);
 }
 
+bool CMOXDocWindow::HasWindowMaker(MOXDialogType kind) {
+    const auto maker = WindowMakers().constFind(kind);
+    return maker != WindowMakers().constEnd() && *maker;
+}
+
 void CMOXDocWindow::ConnectWindowSignals() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMOXDocWindow::slotWindowActivated);
     connect(m_windowMapper, &QSignalMapper::mappedWidget, this, &CMOXDocWindow::slotSetActiveWindow);
@@ -389,7 +394,7 @@ void CMOXDocWindow::slotUpdateWindowMenuActionEnables() {
                             GetActions().actionWindowCloseAll, GetActions().actionWindowTile,
                             GetActions().actionWindowCascade, GetActions().actionWindowNext,
                             GetActions().actionWindowPrevious})
-        action->setEnabled(any);
+        GetActions().Enable(action, any);
 }
 
 // The full-screen command names what it will do for the main window
@@ -404,18 +409,18 @@ void CMOXDocWindow::slotUpdateViewMenu() {
     const QString enter = QStringLiteral("Enter Full Screen");
     if (!window) {
         fullScreen->setText(enter);
-        fullScreen->setEnabled(false);
+        GetActions().Enable(fullScreen, false);
         return;
     }
-    fullScreen->setEnabled(true);
+    GetActions().Enable(fullScreen, true);
     if (NativeWindowUtils::IsNSWindowFullScreen(window)) {
         fullScreen->setText(QStringLiteral("Exit Full Screen"));
-        toolbar->setEnabled(false);
+        GetActions().Enable(toolbar, false);
         return;
     }
     fullScreen->setText(enter);
     CVRMDIWindow* sourceView = m_dockedUIMode ? nullptr : GetActiveSourceView();
-    toolbar->setEnabled(m_dockedUIMode || (sourceView && sourceView == GetActiveQMainWindow()));
+    GetActions().Enable(toolbar, m_dockedUIMode || (sourceView && sourceView == GetActiveQMainWindow()));
 }
 
 void CMOXDocWindow::slotSetActiveWindow(QWidget* window) {

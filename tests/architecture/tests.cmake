@@ -6,3 +6,11 @@ add_executable(tmox-check-layers "${CMAKE_CURRENT_LIST_DIR}/check_layers.cpp"
                                  "${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp")
 target_include_directories(tmox-check-layers PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}")
 add_test(NAME layers:source-tree COMMAND tmox-check-layers "${CMAKE_SOURCE_DIR}")
+
+# The dialog and window classes that nothing of the product constructs: only
+# those on the program's list, which only shrinks.
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_CURRENT_LIST_DIR}/DialogCheck.cpp")
+add_executable(tmox-check-dialogs "${CMAKE_CURRENT_LIST_DIR}/check_dialogs.cpp"
+                                  "${CMAKE_CURRENT_LIST_DIR}/DialogCheck.cpp")
+target_include_directories(tmox-check-dialogs PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}")
+add_test(NAME dialogs:source-tree COMMAND tmox-check-dialogs "${CMAKE_SOURCE_DIR}")

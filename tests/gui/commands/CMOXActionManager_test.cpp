@@ -89,11 +89,24 @@ const std::vector<Named> kSecuritySet = {
     CMD(DefaultUserOptions), CMD(EditWorkingDirectories), CMD(CloakedRepositories), CMD(BranchMaintenance),
     CMD(ViewPendingChangelists), CMD(GenerateSupportFile)};
 
-// The names of the set's enabled commands, in the set's order.
+// What the rules gave the command; a command is shown enabled exactly when
+// they enabled it and its handler is built (a failure names the command).
+// Every test ends with none recorded (cleanup()).
+QStringList g_shownAgainstRules;
+
+bool Granted(const CMOXActions& actions, const QObject* command) {
+    const QAction* menu = qobject_cast<const QAction*>(command);
+    if (auto* dual = qobject_cast<const CMOXAction*>(command)) menu = dual->m_pMenuAction;
+    const bool granted = actions.IsGranted(command);
+    if (menu->isEnabled() != (granted && actions.IsBuilt(command))) g_shownAgainstRules << menu->text();
+    return granted;
+}
+
+// The names of the set's commands the rules enabled, in the set's order.
 QStringList Enabled(const CMOXActions& actions, const std::vector<Named>& set) {
     QStringList names;
     for (const Named& command : set)
-        if (command.Menu(actions)->isEnabled()) names << command.name;
+        if (Granted(actions, command.Menu(actions))) names << command.name;
     return names;
 }
 
@@ -256,6 +269,12 @@ class CMOXActionManagerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() {
+        const QStringList wrong = g_shownAgainstRules;
+        g_shownAgainstRules.clear();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+
     // Registering twice connects once; an unregistered view reports to
     // nobody; unregistering an unknown view changes nothing.
     void registrationConnectsOnce() {
@@ -440,7 +459,7 @@ private slots:
         s.view.Show(kBaseline, 0);
         s.view.focus = FixtureView::kRepositories;
         emit s.view.signalRepoSelectionChanged();
-        QVERIFY(!s.actions.actionCloak->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionCloak));
         QCOMPARE(s.actions.actionCloak->text(), QStringLiteral("Cloa&k Repository"));
         auto* parent = new CMOXRepoTreeModelItem(nullptr, MakeRepo("Main"), nullptr);
         s.view.parentItem.reset(parent);
@@ -448,11 +467,11 @@ private slots:
         parent->appendChild(child);
         s.view.item = child;
         emit s.view.signalRepoSelectionChanged();
-        QVERIFY(s.actions.actionCloak->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionCloak));
         QCOMPARE(s.actions.actionCloak->toolTip(), QStringLiteral("Cloak the selected repository"));
         s.view.item = parent;
         emit s.view.signalRepoSelectionChanged();
-        QVERIFY(!s.actions.actionCloak->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionCloak));
 
         const QList<MOXQMacAddressLineEdit*> fields = s.window.findChildren<MOXQMacAddressLineEdit*>();
         QVERIFY(!fields.isEmpty());
@@ -570,7 +589,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
         emit s.view.signalLostFocus();
         QCOMPARE(Enabled(s.actions, kFileSet), QStringList());
-        QVERIFY(!s.actions.actionViewBranchTree->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionViewBranchTree));
     }
 
     // While the shared models lost the server every update stops after its
@@ -607,23 +626,23 @@ private slots:
         Grant(s.window, Every());
         s.view.Show(kBaseline, 0);
         emit s.view.signalGainedFocus();
-        QVERIFY(s.actions.actionViewBranchTree->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionViewBranchTree));
         QVERIFY(s.actions.actionViewSourceDetails->isChecked());
         QVERIFY(!s.actions.actionViewSourceThumbs->isChecked());
-        QVERIFY(s.actions.actionPrintFileList->isEnabled());
-        QVERIFY(s.actions.actionDoAdvancedFilter->isEnabled());
-        QVERIFY(!s.actions.actionViewSourceThumbs->isEnabled());
-        QVERIFY(s.actions.actionPromoteBranch->isEnabled());
-        QVERIFY(s.actions.actionAddFile->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionPrintFileList));
+        QVERIFY(Granted(s.actions, s.actions.actionDoAdvancedFilter));
+        QVERIFY(!Granted(s.actions, s.actions.actionViewSourceThumbs));
+        QVERIFY(Granted(s.actions, s.actions.actionPromoteBranch));
+        QVERIFY(Granted(s.actions, s.actions.actionAddFile));
         s.manager.slotSourceViewLostFocus();
-        QVERIFY(!s.actions.actionViewBranchTree->isEnabled());
-        QVERIFY(!s.actions.actionPromoteBranch->isEnabled());
-        QVERIFY(!s.actions.actionPrintFileList->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionViewBranchTree));
+        QVERIFY(!Granted(s.actions, s.actions.actionPromoteBranch));
+        QVERIFY(!Granted(s.actions, s.actions.actionPrintFileList));
         // Reports: Generate Reports and View Security Group both.
-        QVERIFY(s.actions.actionReports->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionReports));
         Grant(s.window, {40});
         s.manager.slotSourceViewLostFocus();
-        QVERIFY(!s.actions.actionReports->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionReports));
     }
 
     // The commands of the rights alone, and the status bar's login text.
@@ -679,9 +698,9 @@ private slots:
             QVERIFY2(tmoxqtest::LogInToDevServer(window, server), row.name);
             window.GetActionManager().InitializeForSecurity();
             const CMOXActions& a = window.GetActions();
-            QVERIFY2(a.actionChangePassword->isEnabled() == row.changePassword, row.name);
-            QVERIFY2(a.actionUsers->isEnabled() && a.actionServerOptions->isEnabled(), row.name);
-            QVERIFY2(a.actionBranchMaintenance->isEnabled() && a.actionDisconnect->isEnabled(), row.name);
+            QVERIFY2(Granted(a, a.actionChangePassword) == row.changePassword, row.name);
+            QVERIFY2(Granted(a, a.actionUsers) && Granted(a, a.actionServerOptions), row.name);
+            QVERIFY2(Granted(a, a.actionBranchMaintenance) && Granted(a, a.actionDisconnect), row.name);
             QCOMPARE(window.GetLoginLabel()->text(), QStringLiteral(" Logged in as: ann"));
         }
     }
@@ -704,8 +723,8 @@ private slots:
             QCOMPARE(a.actionWindowClose->shortcut(), QKeySequence(0x04000057));
             a.actionToolbarHideShowMac->setText(QStringLiteral("stale"));
             manager.UpdateMacToolbarCommandEnabling();
-            QCOMPARE(a.actionToolbarHideShowMac->isEnabled(), docked);
-            QCOMPARE(a.actionToolbarCustomizeMac->isEnabled(), docked);
+            QCOMPARE(Granted(a, a.actionToolbarHideShowMac), docked);
+            QCOMPARE(Granted(a, a.actionToolbarCustomizeMac), docked);
             if (!docked) QCOMPARE(a.actionToolbarHideShowMac->text(), QStringLiteral("Hide Toolbar"));
             QVERIFY(a.actionToolbarHideShowMac->text() != QStringLiteral("stale"));
         }
@@ -725,16 +744,16 @@ private slots:
             if (sub->widget() == &s.view) viewFrame = sub;
         QVERIFY(viewFrame);
         emit area->subWindowActivated(viewFrame);
-        QVERIFY(s.actions.actionPromoteBranch->isEnabled());
-        QVERIFY(s.actions.actionViewBranchTree->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionPromoteBranch));
+        QVERIFY(Granted(s.actions, s.actions.actionViewBranchTree));
         auto* risk = new CVRMDIWindow(nullptr, &s.window, kMOXDialogType_AnalyzeRiskWindow);
         QMdiSubWindow* riskFrame = area->subWindowList().last();
         QCOMPARE(riskFrame->widget(), risk);
         s.actions.actionPrintFileList->setEnabled(false);
         emit area->subWindowActivated(riskFrame);
         QCOMPARE(Enabled(s.actions, kBranchSet), QStringList());
-        QVERIFY(!s.actions.actionViewBranchTree->isEnabled());
-        QVERIFY(s.actions.actionPrintFileList->isEnabled() && s.actions.actionSaveFileList->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionViewBranchTree));
+        QVERIFY(Granted(s.actions, s.actions.actionPrintFileList) && Granted(s.actions, s.actions.actionSaveFileList));
         QVERIFY(tmoxqtest::WriteClientSettings(""));
     }
 
@@ -746,21 +765,21 @@ private slots:
         s.manager.RegisterActivityLog(log);
         s.manager.RegisterActivityLog(log);
         emit log->signalGainedFocus();
-        QVERIFY(s.actions.actionSelectAll->isEnabled() && s.actions.actionSelectNone->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionSelectAll) && Granted(s.actions, s.actions.actionSelectNone));
         emit log->signalLostFocus();
-        QVERIFY(!s.actions.actionSelectAll->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionSelectAll));
         CMOXChangelistsPane* pane = s.window.GetChangelistsPane();
         QVERIFY(pane);
         emit pane->signalFileGainedFocus();
-        QVERIFY(s.actions.actionDifferences->isEnabled() && s.actions.actionMerge->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionDifferences) && Granted(s.actions, s.actions.actionMerge));
         emit pane->signalFileLostFocus();
-        QVERIFY(!s.actions.actionDifferences->isEnabled() && !s.actions.actionMerge->isEnabled());
+        QVERIFY(!Granted(s.actions, s.actions.actionDifferences) && !Granted(s.actions, s.actions.actionMerge));
         s.manager.AnalyzeRiskWindowActivated();
-        QVERIFY(s.actions.actionPrintFileList->isEnabled() && s.actions.actionSaveFileList->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionPrintFileList) && Granted(s.actions, s.actions.actionSaveFileList));
         s.manager.UnregisterActivityLog(log);
-        s.actions.actionSelectAll->setEnabled(true);
+        s.actions.Enable(s.actions.actionSelectAll, true);
         emit log->signalLostFocus();
-        QVERIFY(s.actions.actionSelectAll->isEnabled());
+        QVERIFY(Granted(s.actions, s.actions.actionSelectAll));
     }
 };
 

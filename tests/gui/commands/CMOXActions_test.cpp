@@ -1,7 +1,8 @@
 // The command table: creating groups (once, out of range, without receiver),
 // the two-action command's signal and setters, the main window's command set
 // row by row (order, texts, status tips, icons, keys, check groups), keys
-// used once, handlers shared between commands and the custom toolbar ids.
+// used once, handlers shared between commands, the commands without a
+// built handler (disabled for good) and the custom toolbar ids.
 #include <QAction>
 #include <QActionGroup>
 #include <QPointer>
@@ -9,26 +10,15 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
-
-// Counts the calls of a few of the main window's handler slots.
-class HandlerCounter : public QObject {
-    Q_OBJECT
-
-public:
-    int get = 0, differences = 0, userOptions = 0, renameBranch = 0;
-
-public slots:
-    void slotactionGet() { ++get; }
-    void slotactionDifferences() { ++differences; }
-    void slotactionUserOptions() { ++userOptions; }
-    void slotactionRenameBranch() { ++renameBranch; }
-};
 
 struct CommandRow {
     const char* handler;
@@ -257,33 +247,39 @@ private slots:
 
     void groupsAreCreatedOnce() {
         QObject owner;
-        HandlerCounter receiver;
+        CMOXDocWindow window;
         CMOXActions table(&owner);
         QVERIFY(!table.actionConnect);
-        QVERIFY(!table.InitializeActionGroup(CMOXActions::MOXActionGroup(28), &receiver));
-        QVERIFY(!table.InitializeActionGroup(CMOXActions::MOXActionGroup(-1), &receiver));
+        QVERIFY(!table.InitializeActionGroup(CMOXActions::MOXActionGroup(28), &window));
+        QVERIFY(!table.InitializeActionGroup(CMOXActions::MOXActionGroup(-1), &window));
         QVERIFY(owner.children().isEmpty());
-        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, &receiver));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, &window));
         const QList<QObject*> first = owner.children();
-        QAction* get = table.actionGet->m_pMenuAction;
-        QVERIFY(!table.InitializeActionGroup(CMOXActions::MainWindow, &receiver));
+        QAction* statusBar = table.actionStatusBar;
+        QVERIFY(!table.InitializeActionGroup(CMOXActions::MainWindow, &window));
         QCOMPARE(owner.children(), first);
-        QCOMPARE(table.actionGet->m_pMenuAction, get);
-        // One connection per command: a second build added none.
-        get->trigger();
-        QCOMPARE(receiver.get, 1);
+        QCOMPARE(table.actionStatusBar, statusBar);
+        // One connection per command: a second build added none (the
+        // handler flips the window's status bar once, not twice).
+        const bool shown = window.GetActions().actionStatusBar->isChecked();
+        statusBar->trigger();
+        QCOMPARE(window.GetActions().actionStatusBar->isChecked(), !shown);
     }
 
-    void nullReceiverConnectsNothing() {
-        QObject owner;
-        CMOXActions table(&owner);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
-        QVERIFY(table.actionGet);
-        HandlerCounter receiver;
-        QSignalSpy spy(table.actionGet, &CMOXAction::triggered);
-        table.actionGet->m_pToolbarAction->trigger();
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(receiver.get, 0);
+    // A null receiver, or one that is not the main window, connects none.
+    void otherReceiversConnectNothing() {
+        CMOXDocWindow window;
+        for (bool null : {true, false}) {
+            QObject owner, stranger;
+            CMOXActions table(&owner);
+            QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, null ? nullptr : &stranger));
+            QVERIFY(table.actionStatusBar);
+            QSignalSpy spy(table.actionStatusBar, &QAction::triggered);
+            const bool shown = window.GetActions().actionStatusBar->isChecked();
+            table.actionStatusBar->trigger();
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(window.GetActions().actionStatusBar->isChecked(), shown);
+        }
     }
 
     void tableDeletedCommandsStay() {
@@ -424,7 +420,7 @@ private slots:
         table.actionBranchIndexOff->trigger();
         table.actionBranchIndexOn->trigger();
         QVERIFY(table.actionBranchIndexOff->isChecked() && table.actionBranchIndexOn->isChecked());
-        QVERIFY(!table.actionBranchIndexOn->actionGroup());
+        QVERIFY(!table.actionBranchIndexOn->actionGroup() || !table.actionBranchIndexOn->actionGroup()->isExclusive());
     }
 
     void noKeyUsedTwice() {
@@ -443,24 +439,110 @@ private slots:
         QCOMPARE(keys, 35);
     }
 
+    // Commands sharing a handler call the same slot, from the menu and the
+    // toolbar alike.
     void sharedHandlers() {
         QObject owner;
-        HandlerCounter receiver;
         CMOXActions table(&owner);
-        QVERIFY(table.InitializeMainWindowGroup(&receiver));
-        table.actionDifferences->m_pMenuAction->trigger();
-        table.actionDifferences->m_pToolbarAction->trigger();
-        table.actionWorkingDirDifferences->m_pToolbarAction->trigger();
-        QCOMPARE(receiver.differences, 3);
-        table.actionRenameBranch->trigger();
-        table.actionRenameMainline->trigger();
-        QCOMPARE(receiver.renameBranch, 2);
-        table.actionUserOptions->m_pMenuAction->trigger();
-        table.actionPreferences->trigger();
-        QCOMPARE(receiver.userOptions, 2);
-        // A command whose handler the receiver lacks triggers nothing.
-        table.actionExit->trigger();
-        QCOMPARE(receiver.get, 0);
+        QVERIFY(table.InitializeMainWindowGroup(nullptr));
+        QCOMPARE(table.HandlerName(table.actionDifferences), QStringLiteral("slotactionDifferences"));
+        QCOMPARE(table.HandlerName(table.actionWorkingDirDifferences), QStringLiteral("slotactionDifferences"));
+        QCOMPARE(table.HandlerName(table.actionViewSourceTree), QStringLiteral("slotactionViewSourceTree"));
+        QVERIFY(table.HandlerName(table.actionGet->m_pMenuAction).isEmpty());
+        QVERIFY(table.HandlerName(table.actionUndoCheckOut).isEmpty());
+        CMOXDocWindow window;
+        CMOXActions bound(&owner);
+        QVERIFY(bound.InitializeMainWindowGroup(&window));
+        const bool shown = window.GetActions().actionViewActivityLog->isChecked();
+        bound.actionViewActivityLog->trigger();
+        QCOMPARE(window.GetActions().actionViewActivityLog->isChecked(), !shown);
+    }
+
+    // The commands whose handlers are not built yet: shown disabled, never
+    // enabled by the rules, connected to nothing. The list may only get
+    // shorter: a row given its handler leaves it.
+    void commandsWithoutHandlers() {
+        static const char* const kNotBuilt[] = {
+            "&Save File List As...", "&Print File List...", "&Copy", "Select &All", "Select &None",
+            "Advanced &Find Files", "&Existing Source Tree", "Shel&ves", "Analyze Risk", "&Branch Tree",
+            "File &Details Pane", "Information", "&Details", "&Thumbnails", "&SDI", "&MDI", "Hide Toolbar",
+            "Enter Full Screen", "C&ustomize Toolbar...", "&Get", "Check &In", "Check &Out", "&Undo Check Out",
+            "Add &Label...", "&Share Files...", "&Break Shares...", "Graphical Branch Tree", "Graphical History",
+            "&History", "&Merge...", "Review File...", "View Unaddressed Comments", "Add &Files...",
+            "Shelve Files...", "Vie&w File", "&Edit File", "Open &Local File", "&Remove File...",
+            "Mo&ve Files...", "&Attach to Pelcor ALM...", "Bul&k Custom Field Changes...", "&Change State...",
+            "&Info", "Re&name File...", "Re&name Repository...", "Create &Repository...",
+            "Remo&ve Repository...", "&Move Repository...", "&Push to Repository...", "Cloa&k Repository",
+            "Cr&eate Branch...", "&Promote Branch...", "&Rebase Branch...", "Promote File...", "Rebase File...",
+            "Duplicate Changes...", "Remo&ve Branch...", "Free&ze Branch", "&Frozen", "&Active",
+            "&Cache On Demand", "&Hidden", "&Off", "&On", "Branch &Info", "Bran&ch Differences...",
+            "Rollback Pro&mote...", "Rollback Re&base...", "Upgrade &Mainline Branch...",
+            "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
+            "&Working Directories...", "Cloa&ked Repositories...", "&Changelists...", "&Labels...",
+            "Re&name Branch...", "Change &Password...", "My &Email Notifications...", "User &Options...",
+            "Default User Options...", "Anno&tate...", "&Reports...", "Audit Trail...",
+            "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",
+            "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...", "&Workflow...",
+            "Shadow &Folders...", "&Triggers...", "&Create Mainline Branch...",
+            "&Add Existing Mainline Branch...", "&Rename Mainline Branch...",
+            "Resolve C&ustom Fields/Workflow...", "Upgrade Legacy Labels...",
+            "&Export Repository to Mainline...", "&Remove Mainline Branch...", "&Destroy Mainline Branch...",
+            "&Void Check Out...", "Server &Log...", "Mail &Queue...", "Server &Options...",
+            "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&Generate Support File", "&User Settings...",
+            "&User Settings...", "&Connections...", "&Database Lock...", "&Tavrin MOX Help",
+            "&Email Technical Support", "&Vorlane Software", "Tavrin MOX &Updates", "Resource &Center",
+            "&Knowledgebase", "&About", "News and &Information...", "What's &New...", "Add Bookmark...",
+            "Manage Bookmarks...", "Reveal in Finder", "Reveal in Finder", "Pre&ferences",
+        };
+        CMOXDocWindow window;
+        CMOXActions& table = window.GetActions();
+        QStringList listed;
+        for (const char* text : kNotBuilt) listed << QString::fromUtf8(text);
+        QStringList found;
+        for (QObject* command : table.NotBuiltCommands()) found << MenuActionOf(command)->text();
+        QCOMPARE(found, listed);
+        // Every command of the table: disabled exactly when not built, even
+        // after the rules enabled it; a built one names its slot.
+        int built = 0;
+        for (QObject* command : CommandsOf(&window.GetActionManager())) {
+            QAction* menu = MenuActionOf(command);
+            if (!menu || menu->isSeparator()) continue;
+            auto* dual = qobject_cast<CMOXAction*>(command);
+            const QByteArray where = menu->text().toUtf8();
+            if (dual)
+                table.Enable(dual, true);
+            else
+                table.Enable(menu, true);
+            menu->setEnabled(true);
+            if (dual && dual->m_pToolbarAction) dual->m_pToolbarAction->setEnabled(true);
+            QVERIFY2(table.IsGranted(command), where.constData());
+            const bool isBuilt = table.IsBuilt(command);
+            QVERIFY2(menu->isEnabled() == isBuilt, where.constData());
+            if (dual) QVERIFY2(dual->m_pToolbarAction->isEnabled() == isBuilt, where.constData());
+            QVERIFY2(table.HandlerName(command).isEmpty() == !isBuilt, where.constData());
+            if (isBuilt) ++built;
+        }
+        QCOMPARE(built + found.size(), 153);
+    }
+
+    // A command opening a document window of a kind without a maker is not
+    // built; a maker registered before the table is built builds it.
+    void windowKindsWithoutMakers() {
+        QObject owner;
+        CMOXActions before(&owner);
+        QVERIFY(before.InitializeMainWindowGroup(nullptr));
+        QVERIFY(!before.IsBuilt(before.actionViewFindInFiles));
+        QVERIFY(!before.actionViewFindInFiles->isEnabled());
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_FindInFilesWindow,
+                                           [](QWidget*, CMOXDocWindow*) -> CVRMDIWindow* { return nullptr; });
+        CMOXActions after(&owner);
+        QVERIFY(after.InitializeMainWindowGroup(nullptr));
+        QVERIFY(after.IsBuilt(after.actionViewFindInFiles));
+        QVERIFY(after.actionViewFindInFiles->isEnabled());
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_FindInFilesWindow, {});
+        CMOXActions removed(&owner);
+        QVERIFY(removed.InitializeMainWindowGroup(nullptr));
+        QVERIFY(!removed.IsBuilt(removed.actionViewFindInFiles));
     }
 
     void customToolbarIds() {

@@ -9,14 +9,17 @@
 #include <QSet>
 #include <QTextCursor>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXContextMenuItems.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -335,19 +338,6 @@ QString State(QAction* action) {
     return state;
 }
 
-// A table's commands serve the menus; the one handler shared by two
-// commands shows which of them a menu carries.
-class Receiver : public QObject {
-    Q_OBJECT
-
-public:
-    QStringList called;
-
-public slots:
-    void slotactionDifferences() { called << QStringLiteral("differences"); }
-    void slotactionUserOptions() { called << QStringLiteral("options"); }
-};
-
 }  // namespace
 
 class CMOXPopupMenuTest : public QObject {
@@ -431,17 +421,120 @@ private slots:
 
     void sharedHandlersReachTheRightCommand() {
         QWidget parent;
-        Receiver receiver;
         CMOXActions table(&parent);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, &receiver));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
         CMOXPopupMenu repository(&parent, nullptr), help(&parent, nullptr);
         repository.CreateMenu(CMOXPopupMenu::MenuRepository, &table);
         help.CreateMenu(CMOXPopupMenu::MenuHelp, &table);
         QCOMPARE(repository.actions().last(), table.actionWorkingDirDifferences->m_pMenuAction);
         QCOMPARE(help.actions().last(), table.actionPreferences);
+        QSignalSpy differences(table.actionWorkingDirDifferences, &CMOXAction::triggered);
         repository.actions().last()->trigger();
-        help.actions().last()->trigger();
-        QCOMPARE(receiver.called, (QStringList{"differences", "options"}));
+        QCOMPARE(differences.count(), 1);
+        QCOMPARE(table.HandlerName(table.actionWorkingDirDifferences), table.HandlerName(table.actionDifferences));
+    }
+
+    // The source view's three menus: the built-in defaults, carrying the
+    // menu bar's own commands (so the same enabling), and the "S&tate"
+    // submenu kept for the source view.
+    void sourceViewDefaultMenus() {
+        QWidget parent;
+        CMOXActions table(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
+        CMOXPopupMenu branches(&parent, nullptr), repositories(&parent, nullptr), files(&parent, nullptr);
+        QVERIFY(branches.CreateMenu(CMOXPopupMenu::MenuBranchTree, &table));
+        QVERIFY(repositories.CreateMenu(CMOXPopupMenu::MenuRepositoryTree, &table));
+        QVERIFY(files.CreateMenu(CMOXPopupMenu::MenuFileList, &table));
+        QCOMPARE(Layout(&branches),
+                 (QStringList{"&Promote Branch...", "&Rebase Branch...", "---", "Rollback Pro&mote...",
+                              "Rollback Re&base...", "---", "Cr&eate Branch...", "Re&name Branch...",
+                              "&Rename Mainline Branch...", "Remo&ve Branch...", "Bran&ch Differences...",
+                              "Graphical Branch Tree", "---", "> Branch &Attributes", "  &Frozen", "  &Active",
+                              "  &Cache On Demand", "  &Hidden", "> Branch &Indexing", "  &On", "  &Off", "---",
+                              "&Info"}));
+        QCOMPARE(Layout(&repositories),
+                 (QStringList{"&Get", "Check &Out", "Check &In", "Shelve Files...", "&Undo Check Out", "---",
+                              "&History", "W&orking Directory Differences...", "---", "Add &Files...",
+                              "Create &Repository...", "Re&name Repository...", "Remo&ve Repository...",
+                              "Set &Working Directory...", "Reveal in Finder", "---", "Cr&eate Branch...",
+                              "Bran&ch Differences...", "---", "&Info"}));
+        QCOMPARE(Layout(&files),
+                 (QStringList{"&Get", "Check &Out", "Check &In", "Shelve Files...", "&Undo Check Out", "&Merge...",
+                              "---", "&History", "Graphical History", "&Differences...", "Anno&tate...",
+                              "Review File...", "---", "Vie&w File", "&Edit File", "Re&name File...",
+                              "&Remove File...", "Mo&ve Files...", "Reveal in Finder", "---",
+                              "&Attach to Pelcor ALM...", "---", "> S&tate", "&Info"}));
+        QCOMPARE(repositories.actions().at(14), table.actionRepoOpenWorkingDir);
+        QCOMPARE(files.actions().at(18), table.actionFileOpenWorkingDir);
+        // The very commands of the menu bar.
+        CMOXPopupMenu activities(&parent, nullptr);
+        activities.CreateMenu(CMOXPopupMenu::MenuActivities, &table);
+        QCOMPARE(files.actions().first(), activities.actions().first());
+        QCOMPARE(files.actions().first(), table.actionGet->m_pMenuAction);
+        QVERIFY(files.m_pStateMenu);
+        QVERIFY(files.m_pStateMenu->actions().isEmpty());
+        QCOMPARE(files.actions().at(22)->menu(), static_cast<QMenu*>(files.m_pStateMenu));
+        QVERIFY(!branches.m_pStateMenu && !repositories.m_pStateMenu);
+        QVERIFY(!branches.actions().at(13)->icon().isNull());
+    }
+
+    // The user's layouts: numbers in the user's order, separators, the
+    // double entry of item 10, numbers outside the tables (plug-in items
+    // included) adding nothing, an empty list falling back to the default.
+    void sourceViewConfiguredMenus() {
+        struct Row {
+            const char* name;
+            CMOXPopupMenu::MOXMenu kind;
+            std::vector<int32_t> items;
+            QStringList lines;
+            bool stateMenu;
+        };
+        const Row rows[] = {
+            {"branch item 10 and the attributes", CMOXPopupMenu::MenuBranchTree, {10, 0, 0, 14, 1},
+             {"Re&name Branch...", "&Rename Mainline Branch...", "---", "---", "> Branch &Attributes", "  &Frozen",
+              "  &Active", "  &Cache On Demand", "  &Hidden", "&Branch Maintenance..."},
+             false},
+            {"past the branch table", CMOXPopupMenu::MenuBranchTree, {22, 21, -1, 100, 101},
+             {"> Branch &Indexing", "  &On", "  &Off"}, false},
+            {"repository, the last item and one past it", CMOXPopupMenu::MenuRepositoryTree, {29, 30, 4, 24},
+             {"&Find In Files", "&Get", "Reveal in Finder"}, false},
+            {"a command listed twice shows at its last place", CMOXPopupMenu::MenuRepositoryTree, {4, 5, 4},
+             {"Check &In", "&Get"}, false},
+            {"file, the last item and one past it, without a state menu", CMOXPopupMenu::MenuFileList,
+             {32, 33, 3, 21}, {"Open &Local File", "&Get", "Reveal in Finder"}, false},
+            {"file with the state menu twice", CMOXPopupMenu::MenuFileList, {18, 11, 18},
+             {"> S&tate", "&Differences...", "> S&tate"}, true},
+        };
+        QWidget parent;
+        CMOXActions table(&parent);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
+        for (const Row& row : rows) {
+            CMOXContextMenuItems layout;
+            LArray& list = row.kind == CMOXPopupMenu::MenuBranchTree       ? layout.GetBranchItems()
+                           : row.kind == CMOXPopupMenu::MenuRepositoryTree ? layout.GetRepositoryItems()
+                                                                           : layout.GetFileItems();
+            for (int32_t item : row.items) list.InsertItemsAt(1, LArray::index_Last, &item);
+            // The other lists configured, this one's default unaffected.
+            int32_t get = 4;
+            if (row.kind != CMOXPopupMenu::MenuRepositoryTree)
+                layout.GetRepositoryItems().InsertItemsAt(1, LArray::index_Last, &get);
+            CMOXPopupMenu menu(&parent, nullptr);
+            menu.m_pContextMenuItems = &layout;
+            QVERIFY(menu.CreateMenu(row.kind, &table));
+            QVERIFY2(Layout(&menu) == row.lines, (QByteArray(row.name) + ": " +
+                                                  Layout(&menu).join(QStringLiteral(" | ")).toUtf8()).constData());
+            QVERIFY2(bool(menu.m_pStateMenu) == row.stateMenu, row.name);
+            if (row.stateMenu) QCOMPARE(menu.actions().last()->menu(), static_cast<QMenu*>(menu.m_pStateMenu));
+        }
+        // An empty list of its own: the default menu, though the others are set.
+        CMOXContextMenuItems layout;
+        int32_t item = 4;
+        layout.GetRepositoryItems().InsertItemsAt(1, LArray::index_Last, &item);
+        CMOXPopupMenu configured(&parent, nullptr), fallback(&parent, nullptr);
+        configured.m_pContextMenuItems = &layout;
+        QVERIFY(configured.CreateMenu(CMOXPopupMenu::MenuBranchTree, &table));
+        QVERIFY(fallback.CreateMenu(CMOXPopupMenu::MenuBranchTree, &table));
+        QCOMPARE(Layout(&configured), Layout(&fallback));
     }
 
     void refusalsAddNothing() {
@@ -555,8 +648,10 @@ private slots:
             actions.actionToolbarHideShowMac->setEnabled(!row.toolbarEnabled);
             emit viewMenu->aboutToShow();
             QVERIFY2(actions.actionViewFullScreen->text() == QLatin1String("Enter Full Screen"), row.name);
-            QVERIFY2(actions.actionViewFullScreen->isEnabled() == row.fullScreenEnabled, row.name);
-            if (row.docked) QVERIFY2(actions.actionToolbarHideShowMac->isEnabled(), row.name);
+            // Not built yet: what the rules gave, shown disabled.
+            QVERIFY2(actions.IsGranted(actions.actionViewFullScreen) == row.fullScreenEnabled, row.name);
+            QVERIFY2(!actions.actionViewFullScreen->isEnabled(), row.name);
+            if (row.docked) QVERIFY2(actions.IsGranted(actions.actionToolbarHideShowMac), row.name);
 
             QCOMPARE(Layout(windowMenu), QStringList{"Placeholder"});
             emit windowMenu->aboutToShow();
@@ -666,7 +761,8 @@ private slots:
             });
             emit log->customContextMenuRequested(QPoint(2, 2));
             QVERIFY(shown);
-            QCOMPARE(copy->isEnabled(), selected);
+            QCOMPARE(window.GetActions().IsGranted(copy), selected);
+            QCOMPARE(copy->isEnabled(), selected && window.GetActions().IsBuilt(copy));
         }
     }
 };

@@ -154,7 +154,9 @@ private slots:
         for (const auto& row : files) {
             QVERIFY(SelectFile(*view, row.name));
             QTRY_COMPARE(view->GetNumberSelectedFiles(), 1);
-            QVERIFY2(checkIn->isEnabled() == row.checkIn, row.name);
+            // The rules' answer; shown enabled once the command's handler is built.
+            QVERIFY2(window.GetActions().IsGranted(checkIn) == row.checkIn, row.name);
+            QVERIFY2(checkIn->isEnabled() == (row.checkIn && window.GetActions().IsBuilt(checkIn)), row.name);
         }
 
         QAction* differences = window.GetActions().actionWorkingDirDifferences->m_pMenuAction;

@@ -3,6 +3,9 @@
 // queries with and without it, a link handed to it, the default branch
 // text split, drops of the view's repositories and of local files.
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QMenu>
 #include <QCheckBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -15,7 +18,9 @@
 
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -149,6 +154,39 @@ private slots:
         QCOMPARE(window.GetWindowList().size(), 1);
         QVERIFY(answers.messages().isEmpty());
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) SavePictures(window, *view, folder);
+
+        // The three right-click menus, run as a right click runs them: the
+        // menu bar's own commands, so enabled as there ("Undo Check Out"
+        // disabled until its handler is built).
+        const auto shownOnRightClick = [&](QWidget* tree, bool fileList) {
+            QStringList shown;
+            QTimer::singleShot(0, [&shown] {
+                auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!popup) return;
+                for (QAction* entry : popup->actions())
+                    if (!entry->isSeparator())
+                        shown << entry->text() + (entry->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                popup->close();
+            });
+            if (fileList)
+                emit view->m_pFileListView->customFileViewContextMenuRequested(tree->mapToGlobal(QPoint(5, 5)));
+            else
+                emit tree->customContextMenuRequested(QPoint(5, 5));
+            return shown;
+        };
+        const QStringList repoMenu = shownOnRightClick(view->m_pRepoTreeView, false);
+        const QString setWorkingDir = QStringLiteral("Set &Working Directory...") +
+                                      (window.GetActions().actionSetWorkingDir->isEnabled() ? "" : " (off)");
+        QVERIFY2(repoMenu.contains(setWorkingDir), qPrintable(repoMenu.join('|')));
+        QVERIFY2(repoMenu.contains(QStringLiteral("&Undo Check Out (off)")), qPrintable(repoMenu.join('|')));
+        QCOMPARE(repoMenu.size(), 16);
+        QCOMPARE(shownOnRightClick(view->m_pBranchTreeView, false).size(), 13);
+        const QStringList fileMenu = shownOnRightClick(view->m_pFileListView, true);
+        QCOMPARE(fileMenu.size(), 20);
+        QVERIFY(fileMenu.contains(QStringLiteral("&Differences...")) ||
+                fileMenu.contains(QStringLiteral("&Differences... (off)")));
+        QCOMPARE(view->GetFileListMenu()->actions().first(), window.GetActions().actionGet->m_pMenuAction);
+        QVERIFY(view->GetStateMenu());
 
         // "List recursively" is undone on a change of repository when the
         // user asks for it, and kept otherwise.

@@ -102,14 +102,18 @@ private slots:
             if (button->objectName().startsWith(Id(""))) labels.append(button->text());
         QCOMPARE(labels, QStringList({"Get", "Check Out", "Check In", "Shelve Files", "History", "Differences",
                                       "Annotate", "View File"}));
-        // Without a login the command starts disabled.
-        QVERIFY(!native->findChild<QToolButton*>(Id("Get"))->isEnabled());
-        main.GetActions().actionGet->setEnabled(true);
-        QSignalSpy spy(main.GetActions().actionGet, &CMOXAction::triggered);
-        native->findChild<QToolButton*>(Id("Get"))->click();
+        // Without a login the command starts disabled (History for good
+        // while its handler is not built).
+        QVERIFY(!native->findChild<QToolButton*>(Id("History"))->isEnabled());
+        main.GetActions().Enable(main.GetActions().actionHistory, true);
+        QVERIFY(!native->findChild<QToolButton*>(Id("History"))->isEnabled());
+        QVERIFY(!native->findChild<QToolButton*>(Id("Differences"))->isEnabled());
+        main.GetActions().Enable(main.GetActions().actionDifferences, true);
+        QSignalSpy spy(main.GetActions().actionDifferences, &CMOXAction::triggered);
+        native->findChild<QToolButton*>(Id("Differences"))->click();
         QCOMPARE(spy.count(), 1);
-        main.GetActions().actionGet->setEnabled(false);
-        QVERIFY(!native->findChild<QToolButton*>(Id("Get"))->isEnabled());
+        main.GetActions().Enable(main.GetActions().actionDifferences, false);
+        QVERIFY(!native->findChild<QToolButton*>(Id("Differences"))->isEnabled());
         QVERIFY(native->findChild<QFrame*>(QStringLiteral("frameAddress")));
     }
 
