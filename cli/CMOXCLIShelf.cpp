@@ -261,7 +261,13 @@ bool CMOXCLIShelf::ProcessCommand() {
         if (m_message.IsEmpty()) m_message.Append("shelf error: Cannot find mainline branch information.\n");
         return false;
     }
-    // 2. The branch in use and the repository.
+    // 2. The branch in use and the repository. Items stay relative to -p,
+    // else to the current directory's repository.
+    m_itemBase = m_repository;
+    if (m_itemBase.IsEmpty()) {
+        CZQString name;
+        DistributeServerFileAndRepoNames(CZQString(), CZQString("x"), m_itemBase, name);
+    }
     if (m_items.GetCount() > 0) {
         CZQString repository, pattern;
         if (!DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), repository, pattern) ||
@@ -319,8 +325,9 @@ bool CMOXCLIShelf::ProcessCommand() {
         CZQString errorText;
         uint8_t status = 0;
         const CZQString before(m_message);
-        if (!GetWorkDirFromServer(m_branch.IsEmpty() ? m_usedBranch : m_branch, m_repository, m_serverWorkDir,
-                                  errorText, status))
+        if (!GetWorkDirFromServer(m_branch.IsEmpty() ? m_usedBranch : m_branch,
+                                  m_itemBase.IsEmpty() ? m_repository : m_itemBase, m_serverWorkDir, errorText,
+                                  status))
             m_serverWorkDir.Empty(0);
         m_message = before;
     }
@@ -394,7 +401,7 @@ bool CMOXCLIShelf::ProcessCommand() {
 
 bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     CZQString repository, pattern;
-    if (!DistributeServerFileAndRepoNames(m_repository, item, repository, pattern) || repository.IsEmpty()) {
+    if (!DistributeServerFileAndRepoNames(m_itemBase, item, repository, pattern) || repository.IsEmpty()) {
         m_message.Append("shelf error: Cannot find repository information.\n");
         return false;
     }
@@ -413,16 +420,23 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     const std::string itemText = Std(item);
     const bool namesOneFile = !pattern.IsEmpty() && !HasWildcard(Std(pattern));
     // A local path the server does not know: shelved as new files when the
-    // server knows the working directory.
+    // server knows the working directory. An item that names no local file
+    // either matched nothing: collected says so.
+    bool collected = false;
     auto collectUnknown = [&]() {
         if (m_serverWorkDir.IsEmpty()) return true;
-        return GetLocalFiles(m_serverWorkDir, m_repository, item, m_newPaths, m_newBaseDirs, m_newRepositories);
+        const uint32_t before = m_newPaths.GetCount();
+        if (!GetLocalFiles(m_serverWorkDir, m_itemBase, item, m_newPaths, m_newBaseDirs, m_newRepositories))
+            return false;
+        collected = m_newPaths.GetCount() > before;
+        return true;
     };
     if (!answer) {
         const CMOXCLIExchangeError& error = answer.Error();
-        if (error.status == kCmdStatusRecordNotFound || error.status == kCmdStatusInvalidRepository)
-            return collectUnknown();
-        AddCommunicationMessage(error.status, error.text, m_repository, m_usedBranch, CZQString());
+        if ((error.status == kCmdStatusRecordNotFound || error.status == kCmdStatusInvalidRepository) &&
+            (!collectUnknown() || collected))
+            return collected;
+        AddCommunicationMessage(error.status, error.text, repository, m_usedBranch, CZQString());
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
@@ -493,7 +507,13 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     }
     // A single file name the server lists nothing for is a local file it
     // does not know.
-    if (namesOneFile && !foundFile) return collectUnknown();
+    if (namesOneFile && !foundFile) {
+        if (!collectUnknown()) return false;
+        if (!collected) {
+            ReportItemWithoutFiles(repository, pattern, nullptr);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -662,8 +682,24 @@ bool CMOXCLIUnshelf::Parse(const CZQStringList& list) {
 
 bool CMOXCLIUnshelf::ProcessCommand() {
     CMOXUnshelveOptions options;
+    // An item is a shelved file's full path, or a local path that the
+    // metadata file of its folder turns into one: both forms are matched.
+    std::vector<std::pair<CZQString, CZQString>> forms;  // per item: as given, as a local path
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) {
+        std::string given = Std(*m_items.GetStringAt(i));
+        for (char& c : given) if (c == '\\') c = '/';
+        const std::string full = TrimSeparators(given);
+        CZQString repository, name, local;
+        if (DistributeClientFileAndRepoNames(CZQString(), *m_items.GetStringAt(i), repository, name) &&
+            !repository.IsEmpty() && !name.IsEmpty())
+            local = Z(TrimSeparators(Std(repository)) + "/" + Std(name));
+        forms.emplace_back(Z(full), local);
+        options.items.push_back(Z(full));
+        if (!local.IsEmpty()) options.items.push_back(local);
+    }
     options.mainline = m_mainline;
-    if (options.mainline.IsEmpty() && m_items.GetCount() > 0) GetRootFromRepoPath(*m_items.GetStringAt(1), options.mainline);
+    if (options.mainline.IsEmpty() && !forms.empty())
+        GetRootFromRepoPath(forms[0].second.IsEmpty() ? forms[0].first : forms[0].second, options.mainline);
     options.branch = m_branch;
     options.branchGiven = !m_branch.IsEmpty();
     if (options.branch.IsEmpty() && m_items.GetCount() > 0) {
@@ -672,7 +708,6 @@ bool CMOXCLIUnshelf::ProcessCommand() {
     }
     options.shelfName = m_shelfName;
     options.owner = m_owner;
-    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) options.items.push_back(*m_items.GetStringAt(i));
     options.directory = m_directory;
     options.removeFromShelf = m_removeFromShelf;
     options.deleteEmptyShelf = m_deleteEmptyShelf;
@@ -715,7 +750,19 @@ bool CMOXCLIUnshelf::ProcessCommand() {
     };
     CMOXCLITransferChannel channel;
     CMOXShelfTransfer transfer(channel, context);
-    return transfer.Unshelve(options);
+    if (!transfer.Unshelve(options)) return false;
+    // An item that names no file of the shelf is an error.
+    bool ok = true;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (transfer.ItemMatched(forms[i].first) ||
+            (!forms[i].second.IsEmpty() && transfer.ItemMatched(forms[i].second)))
+            continue;
+        m_message.Append("unshelf error: File not found in the shelf: ");
+        m_message.Append(*m_items.GetStringAt(static_cast<uint32_t>(i + 1)));
+        m_message.Append(".\n");
+        ok = false;
+    }
+    return ok;
 }
 
 void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {

@@ -60,6 +60,10 @@ protected:
     // ---- one run ----
     uint32_t m_shelfId = 0xFFFFFFFFu;
     CZQString m_usedBranch;
+    // The repository the items are relative to: -p, else the current
+    // working directory's. The first item's repository takes the place of
+    // an empty -p for the shelf list, so the items keep their own base.
+    CZQString m_itemBase;
     CZQString m_serverWorkDir;
     CZQStringList m_newPaths;
     CZQStringList m_newBaseDirs;

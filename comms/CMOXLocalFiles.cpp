@@ -169,7 +169,12 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm) {
     const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;
     const int32_t byTime = timeDiffers ? kLocalModifiedByTime : kLocalCurrent;
-    if (!forceCRC && (!timeDiffers || method != kComparisonByTimeAndCRC || st.st_size > kLargestFileForCRC))
+    // The metadata line keeps whole seconds: an edit saved in the second the
+    // line was written has the recorded time, so an equal time proves
+    // nothing and the content decides, whatever the method.
+    // A symbolic link is not rewritten in place: its time is enough.
+    if (!forceCRC && (st.st_size > kLargestFileForCRC || (timeDiffers && method != kComparisonByTimeAndCRC) ||
+                      (!timeDiffers && S_ISLNK(st.st_mode))))
         return byTime;
     CZQFile file(path);
     if (!file.Open(CZQFile::kOpenReadOnly)) return kLocalModifiedByCRC;

@@ -46,11 +46,14 @@ constexpr int64_t kLargestFileForCRC = 314572799;
 
 // The one comparison of a local file with its metadata line that every
 // front end makes. st is the file's status as the caller read it (its time
-// and size are used). An equal time gives kLocalCurrent, another one
-// kLocalModifiedByTime; with kComparisonByTimeAndCRC a differing time is
-// settled by the file's CRC-32 (kLocalCurrent or kLocalModifiedByCRC)
-// unless the file is longer than kLargestFileForCRC. forceCRC reads the
-// CRC-32 always. A file that cannot be read for its CRC-32 is modified.
+// and size are used). A differing time gives kLocalModifiedByTime, unless
+// with kComparisonByTimeAndCRC the file's CRC-32 settles it (kLocalCurrent or
+// kLocalModifiedByCRC). An equal time is settled by the CRC-32 with any
+// method, since the recorded time has whole seconds and an edit made in the
+// same second keeps it (a symbolic link, which is replaced rather than
+// rewritten, goes by its time). Files longer than kLargestFileForCRC go by
+// their time alone. forceCRC reads the CRC-32 always. A file that cannot be read
+// for its CRC-32 is modified.
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm);
 // Codes 2, 3 and 4: the file itself differs from its metadata line.

@@ -64,6 +64,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     m_options = options;
     m_exchangeFailed = false;
     m_placeRefused = false;
+    m_itemMatched.assign(m_options.items.size(), false);
     if (m_options.mainline.IsEmpty()) {
         Error("You must specify a mainline or shelf file path.");
         return false;
@@ -113,7 +114,11 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
         if (!m_options.items.empty()) {
             const CZQString full = file->GetFullFilePath();
             bool wanted = false;
-            for (const CZQString& item : m_options.items) wanted = wanted || item.Compare(full, true) == 0;
+            for (size_t k = 0; k < m_options.items.size(); ++k) {
+                if (m_options.items[k].Compare(full, true) != 0) continue;
+                wanted = true;
+                m_itemMatched[k] = true;
+            }
             if (!wanted) continue;
         }
         auto* request = new CMOXRequestUnshelveFile();
@@ -133,6 +138,12 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     std::unique_ptr<CZQRequestResponse> ignored;
     m_channel.Exchange(done, ignored, status, errorText, false);
     return !m_exchangeFailed && !m_placeRefused;
+}
+
+bool CMOXShelfTransfer::ItemMatched(const CZQString& item) const {
+    for (size_t k = 0; k < m_options.items.size() && k < m_itemMatched.size(); ++k)
+        if (m_itemMatched[k] && m_options.items[k].Compare(item, true) == 0) return true;
+    return false;
 }
 
 bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {

@@ -63,6 +63,8 @@ public:
     // False when the run was refused, an exchange failed or a returned file
     // was refused its folder (reported).
     bool Unshelve(const CMOXUnshelveOptions& options);
+    // Whether the last run's shelf held a file the item names (ignoring case).
+    bool ItemMatched(const CZQString& item) const;
 
     // The folder a returned file is written into: the chosen one when set,
     // else the mapped one, which the reply's folder must name ("\\" read as
@@ -91,6 +93,7 @@ private:
     uint32_t m_shelfId = 0xFFFFFFFFu;
     bool m_exchangeFailed = false;
     bool m_placeRefused = false;
+    std::vector<bool> m_itemMatched;  // by position in the options' items
     CMOXLocalFiles m_localFiles;
     CMOXCachedClientHiddenFile* m_returnedCache = nullptr;
 };

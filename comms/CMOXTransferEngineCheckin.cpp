@@ -459,9 +459,11 @@ bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CMOXFil
         CZQString localPath = workDir;
         localPath += "/";
         localPath += fileName;
+        // By content alone: the recorded time has whole seconds, so an edit
+        // saved in the second of the check-out keeps it.
         CVRDateTime localTime;
         if (zq_lstat_getmodifiedtime(localPath, localTime))
-            unchanged = localTime == storedTime || FileCRC(localPath) == static_cast<uint32_t>(storedCrc);
+            unchanged = FileCRC(localPath) == static_cast<uint32_t>(storedCrc);
     }
     return true;
 }

@@ -168,7 +168,9 @@ private slots:
             {Change::kNone, kByTime, false, 1},          {Change::kNone, kByCRC, false, 1},
             {Change::kTouched, kByTime, false, 3},       {Change::kTouched, kByCRC, false, 1},
             {Change::kTouched, kByTime, true, 1},        {Change::kEdited, kByTime, false, 3},
-            {Change::kEdited, kByCRC, false, 4},         {Change::kEditedSameTime, kByCRC, false, 1},
+            // An edit that keeps the recorded second is still an edit.
+            {Change::kEdited, kByCRC, false, 4},         {Change::kEditedSameTime, kByCRC, false, 4},
+            {Change::kEditedSameTime, kByTime, false, 4},
             {Change::kEditedSameTime, kByTime, true, 4},
         };
         for (const auto& row : rows) {
