@@ -376,7 +376,7 @@ bool CMOXCLIAdd::ProcessCommand() {
     m_channel.reset();
     m_signature.reset();
     FlushOutput();
-    return ok && !m_refusedNames;
+    return ok && !m_refusedNames && !m_fileExisted;
 }
 
 bool CMOXCLIAdd::ExpandItem(const CZQString& item, const CMOXOptions& options) {
@@ -563,6 +563,7 @@ void CMOXCLIAdd::Report(const CMOXTransferEvent& event) {
             text = Z(Shown(text));
             text += "\n";
             AddCommunicationMessage(event.status, text, event.path, event.branch, CZQString());
+            if (event.status == kCmdStatusFileAlreadyExists) m_fileExisted = true;
             break;
         }
         case CMOXTransferEvent::kError:

@@ -128,6 +128,8 @@ protected:
     // The validated signature every add-file request points to.
     std::unique_ptr<CElectronicSignature> m_signature;
     bool m_refusedNames = false;
+    // A file the server already holds was not added: the run fails.
+    bool m_fileExisted = false;
 
     bool ExpandItem(const CZQString& item, const CMOXOptions& options);
     void PrepareCustomValues();

@@ -133,7 +133,18 @@ CMOXCLIApp::~CMOXCLIApp() {
     if (m_socket && g_pAuthCallbackSocket == m_socket.get()) g_pAuthCallbackSocket = nullptr;
 }
 
-const char* CMOXCLIApp::GetClientVersionText() { return "2018.2.0 Build 06 (Mac OS X/Intel 64)"; }
+// The version names the platform the program was built for.
+#if defined(__APPLE__)
+#define TMOX_CLIENT_PLATFORM "Mac OS X/Intel 64"
+#elif defined(__linux__) && defined(__x86_64__)
+#define TMOX_CLIENT_PLATFORM "Linux/x86-64"
+#elif defined(__linux__)
+#define TMOX_CLIENT_PLATFORM "Linux"
+#else
+#define TMOX_CLIENT_PLATFORM "unknown platform"
+#endif
+
+const char* CMOXCLIApp::GetClientVersionText() { return "2018.2.0 Build 06 (" TMOX_CLIENT_PLATFORM ")"; }
 
 const char* CMOXCLIApp::GetGeneralHelpText() { return kGeneralHelp; }
 

@@ -109,7 +109,7 @@ public:
     void SetReplyTimeout(uint32_t seconds) { m_replyTimeout = seconds ? seconds : kCLIReplyTimeoutSeconds; }
     void SetCommandName(const CZQString& name) { m_commandName = name; }
 
-    static const char* GetClientVersionText();  // "2018.2.0 Build 06 (Mac OS X/Intel 64)"
+    static const char* GetClientVersionText();  // "2018.2.0 Build 06 (Linux/x86-64)" on this platform
     static const char* GetGeneralHelpText();
 
 private:

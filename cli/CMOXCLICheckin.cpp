@@ -255,6 +255,7 @@ bool CMOXCLICheckin::ProcessCommand() {
         CMOXCLIMakeExternalAttachments(m_externalIssueIds, m_trackerConnection, *m_external);
     }
     m_attachedToIssues = false;
+    m_nothingCheckedOut = false;
     if (ok) ok = RunEngine();
     if (m_attachedToIssues) {
         // The server carries the attachments out; the answer does not matter.
@@ -270,7 +271,7 @@ bool CMOXCLICheckin::ProcessCommand() {
     m_signature.reset();
     m_external.reset();
     FlushOutput();
-    return ok;
+    return ok && !m_nothingCheckedOut;
 }
 
 char CMOXCLICheckin::AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
@@ -344,6 +345,7 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kNothingCheckedOut:
             m_message.Append("No files are checked in because files are not checked out.\n");
+            m_nothingCheckedOut = true;
             break;
         case CMOXTransferEvent::kFolderMissing:
             m_message.Append("check-in error: Local directory ");

@@ -103,6 +103,8 @@ protected:
     // One per -e id; every checked-in file joins each.
     std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
     bool m_attachedToIssues = false;
+    // An item named files none of which were checked out: the run fails.
+    bool m_nothingCheckedOut = false;
 
     // The tracker preparation for the command's repository; false with the
     // message.

@@ -173,6 +173,19 @@ bool CMOXCLICommand::GetBranchRepoPathFromIDFromServer(const CZQString& mainline
     return !branch.IsEmpty() && !repository.IsEmpty();
 }
 
+bool CMOXCLICommand::IsCurrentDirWorkingDirForReading(const CZQString& branch, const CZQString& repository) {
+    const CZQString before(m_message);
+    const uint8_t status = m_lastCommandStatus;
+    if (IsCurrentDirWorkingDirFor(branch, repository)) return true;
+    if (branch.IsEmpty()) return false;
+    const CZQString refusal(m_message);
+    m_message = before;
+    m_lastCommandStatus = status;
+    if (IsCurrentDirWorkingDirFor(CZQString(), repository)) return true;
+    m_message = refusal;
+    return false;
+}
+
 bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const CZQString& repositoryIn) {
     CZQString current;
     if (!zq_getcwd(current)) return false;
@@ -190,6 +203,8 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
         m_message.Append("Cannot find repository information.");
         return false;
     }
+    // Without -b and a branch of the folder's, the repository's mainline.
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
     CZQString workDir, errorText;
     uint8_t status = 0;
     bool answered = GetWorkDirFromServer(branch, repository, workDir, errorText, status);

@@ -282,7 +282,7 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIHistory::ProcessCommand() {
-    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch, m_repository))
         return false;
     if (m_repositoryHistory) return ProcessCommandAsRepositoryHistory();
 
@@ -603,7 +603,14 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
 }
 
 bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
-    std::string path = Std(m_repository);
+    // Without -p the item is relative to the working directory's repository,
+    // and without -b its branch is the working directory's, else the mainline.
+    CZQString repository = m_repository;
+    if (repository.IsEmpty()) {
+        CZQString name;
+        DistributeServerFileAndRepoNames(CZQString(), CZQString(), repository, name);
+    }
+    std::string path = Std(repository);
     std::replace(path.begin(), path.end(), '\\', '/');
     const std::string item = Std(m_item);
     if (item != "/" && item != "\\") path += "/";
@@ -613,6 +620,11 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     CMOXRequestRepositoryHistory request;
     request.m_mainline = Z(path.substr(0, firstSlash));
     request.m_branch = m_branch;
+    if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
+    if (request.m_branch.IsEmpty()) request.m_branch = request.m_mainline;
+    // The header names what was asked for.
+    m_repository = repository;
+    m_branch = request.m_branch;
     request.m_repositoryPath = Z(path);
     request.m_earliest = m_dateFrom;
     if (CalendarDay(m_dateFrom) != 10101)

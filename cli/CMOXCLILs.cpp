@@ -24,9 +24,13 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXCheckoutInfo.h"
+#include "records/CRepositoryFile.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 
 const char* const CMOXCLILs::kUsage =
@@ -100,6 +104,7 @@ const char* const CMOXCLILs::kDescription2 =
 
 namespace {
 
+using CMOXCLIPathUtils::Exists;
 using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 
@@ -397,17 +402,16 @@ bool CMOXCLILs::ProcessCommand() {
                           !m_filterName.IsEmpty();
     if (filtered) item = RewriteSearchItem(item);
 
-    std::unique_ptr<CMOXRequestGetFileList> ask(filtered ? new CMOXRequestGetFilteredFileList()
-                                                         : new CMOXRequestGetFileList());
-    ask->m_recursive = m_recursive ? 1 : 0;
-    ask->m_secondFlag = 1;
-    ask->m_thirdFlag = 1;
-    // A regular expression is sent whole as the file name; without -p the
-    // working directory's repository is searched.
+    // Where the request looks: a regular expression is sent whole as the file
+    // name (without -p the working directory's repository is searched);
+    // otherwise the item is split against the repository.
+    struct Place {
+        CZQString repository, file;
+    };
+    std::vector<Place> places;
     CZQString repo, file;
     if (m_regexFileName && !m_repository.IsEmpty()) {
-        ask->m_repository = m_repository;
-        ask->m_fileName = item;
+        places.push_back({m_repository, item});
     } else {
         const CZQString split = m_regexFileName ? CZQString() : item;
         if (!DistributeServerFileAndRepoNames(m_repository, split, repo, file) || repo.IsEmpty()) {
@@ -415,35 +419,24 @@ bool CMOXCLILs::ProcessCommand() {
             if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
             return false;
         }
-        ask->m_repository = repo;
-        ask->m_fileName = m_regexFileName ? item : file;
+        places.push_back({repo, m_regexFileName ? item : file});
+        // An item that begins with the mainline's name, with no such local
+        // folder, may be a full server path: a repository, else a file of one.
+        CZQString root;
+        GetRootFromRepoPath(repo, root);
+        const std::string rootText = Std(root) + "/";
+        if (!m_regexFileName && !root.IsEmpty() && itemText.compare(0, rootText.size(), rootText) == 0 &&
+            !Exists(Z(itemText))) {
+            std::string full = itemText;
+            while (!full.empty() && full.back() == '/') full.pop_back();
+            const size_t slash = full.rfind('/');
+            places.push_back({Z(full), CZQString()});
+            places.push_back({Z(full.substr(0, slash)), Z(full.substr(slash + 1))});
+        }
     }
     CZQString branch = m_branch;
     if (branch.IsEmpty()) DistributeServerFileAndBranchNames(CZQString(), item, branch, nullptr);
-    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(ask->m_repository, branch);
-    ask->m_branch = branch;
-    ask->m_checkedOutOnly = m_checkoutUser.IsEmpty() ? 0 : 1;
-    ask->m_checkoutUser = m_checkoutUser;
-    ask->m_fifthFlag = 1;
-    ask->m_sixthFlag = m_requestFlag ? 1 : 0;
-
-    if (filtered) {
-        auto* search = static_cast<CMOXRequestGetFilteredFileList*>(ask.get());
-        std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
-        BuildRules(*filter, ask->m_fileName);
-        search->m_filterRepository = ask->m_repository;
-        search->m_flag = 0;
-        search->m_inParts = 0;
-        search->m_progressCount = 0;
-        search->m_firstNumber = 0;
-        search->m_secondNumber = 2;
-        search->m_text = m_filterName;
-        if (filter->Rules().GetCount() > 0) search->SetFilter(filter.release());
-    }
-
-    // A search ticks the progress indicator while the server works.
-    auto listed = filtered ? Exchange<CMOXRequestGetFileListResp>(*ask, MOXServerAdvancedFilterProgressCallBack)
-                           : Exchange<CMOXRequestGetFileListResp>(*ask);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(places.front().repository, branch);
 
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
@@ -451,19 +444,94 @@ bool CMOXCLILs::ProcessCommand() {
     const int32_t method =
         settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
 
-    EmptyBuffers();
-    if (listed.Complete(listed && listed->GetFileList())) {
-        ProcessResult(listed.Get(), filtered, branch, method);
-        return true;
+    CMOXCLIExchangeError firstError;
+    CZQString firstRepository;
+    for (size_t k = 0; k < places.size(); ++k) {
+        const Place& place = places[k];
+        // The whole item as a repository is listed as such.
+        const bool search = filtered && !(k > 0 && place.file.IsEmpty() && m_commentText.IsEmpty() &&
+                                          m_eventType == 0 && m_labelText.IsEmpty() && m_customFieldId == 0 &&
+                                          m_customFieldValue.IsEmpty() && m_filterName.IsEmpty());
+        std::unique_ptr<CMOXRequestGetFileList> ask(search ? new CMOXRequestGetFilteredFileList()
+                                                           : new CMOXRequestGetFileList());
+        ask->m_recursive = m_recursive ? 1 : 0;
+        ask->m_secondFlag = 1;
+        ask->m_thirdFlag = 1;
+        ask->m_repository = place.repository;
+        ask->m_fileName = place.file;
+        ask->m_branch = branch;
+        ask->m_checkedOutOnly = m_checkoutUser.IsEmpty() ? 0 : 1;
+        ask->m_checkoutUser = m_checkoutUser;
+        ask->m_fifthFlag = 1;
+        ask->m_sixthFlag = m_requestFlag ? 1 : 0;
+        if (search) {
+            auto* request = static_cast<CMOXRequestGetFilteredFileList*>(ask.get());
+            std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
+            BuildRules(*filter, ask->m_fileName);
+            request->m_filterRepository = ask->m_repository;
+            request->m_flag = 0;
+            request->m_inParts = 0;
+            request->m_progressCount = 0;
+            request->m_firstNumber = 0;
+            request->m_secondNumber = 2;
+            request->m_text = m_filterName;
+            if (filter->Rules().GetCount() > 0) request->SetFilter(filter.release());
+        }
+        // A search ticks the progress indicator while the server works.
+        auto listed = search ? Exchange<CMOXRequestGetFileListResp>(*ask, MOXServerAdvancedFilterProgressCallBack)
+                             : Exchange<CMOXRequestGetFileListResp>(*ask);
+        EmptyBuffers();
+        if (listed.Complete(listed && listed->GetFileList())) {
+            ProcessResult(listed.Get(), search, branch, method);
+            return true;
+        }
+        const CMOXCLIExchangeError& error = listed.Error();
+        if (k == 0) {
+            // A reply without its list, or a refusal without a status of its
+            // own, is told as the general error in its default words.
+            const bool noServerStatus =
+                error.WrongClass() || (error.reply && error.reply->GetCommandStatus() == kCmdStatusOK);
+            firstError.status = error.status;
+            firstError.text = noServerStatus ? CZQString() : error.text;
+            firstRepository = ask->m_repository;
+        }
+        if (error.status != kCmdStatusInvalidRepository && error.status != kCmdStatusRecordNotFound) break;
     }
-    // A reply without its list, or a refusal without a status of its own, is
-    // told as the general error in its default words.
-    const CMOXCLIExchangeError& error = listed.Error();
-    const bool noServerStatus =
-        error.WrongClass() || (error.reply && error.reply->GetCommandStatus() == kCmdStatusOK);
-    AddCommunicationMessage(error.status, noServerStatus ? CZQString() : error.text, ask->m_repository, branch,
-                            CZQString("ls error: "));
+    EmptyBuffers();
+    AddCommunicationMessage(firstError.status, firstError.text, firstRepository, branch, CZQString("ls error: "));
     return false;
+}
+
+bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString& branch) {
+    CMOXRequestProperty ask;
+    ask.m_location = row.m_repositoryPath;
+    ask.m_branch = branch;
+    ask.m_itemName = row.m_name;
+    auto found = Exchange<CMOXRequestPropertyResp>(ask, CMOXCLIExchangeMode::kQuiet);
+    const CMOXCheckoutInfoList* holders =
+        found && found->GetFile() ? found->GetFile()->GetCheckoutInfoList() : nullptr;
+    if (!holders || holders->GetCount() == 0) return false;
+    for (uint32_t i = 1; i <= holders->GetCount(); ++i) {
+        const CMOXCheckoutInfo* held = holders->FetchMOXCheckoutInfoAt(i);
+        if (!held) continue;
+        m_helpOut.Append("   -checked out by ");
+        m_helpOut.Append(held->m_user);
+        if (held->m_date.IsDateTimeSet()) {
+            CZQString when;
+            held->m_date.GetShortDateTimeLocal(when, false, false);
+            m_helpOut.Append(" on ");
+            m_helpOut.Append(when);
+        }
+        // Only the listing's own holder has its folder named.
+        if (held->m_user.Compare(row.m_checkedOutBy, true) == 0 && row.GetCheckoutWorkDir() &&
+            !row.GetCheckoutWorkDir()->IsEmpty()) {
+            m_helpOut.Append(" to [");
+            m_helpOut.Append(*row.GetCheckoutWorkDir());
+            m_helpOut.Append("]");
+        }
+        m_helpOut.Append("\n");
+    }
+    return true;
 }
 
 void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
@@ -574,7 +642,10 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         AppendFileLine(line, row->m_name, status, m_showVersions ? &row->m_version : nullptr, row->m_fileType,
                        date);
         m_helpOut.Append(line);
-        if (!row->m_checkedOutBy.IsEmpty()) {
+        // A file several users hold: the server's property record names
+        // each of them; the listing's own holder is shown when it cannot.
+        if ((row->m_flags & CMOXFileListObj::kFlagMultipleCheckouts) && AppendOtherCheckouts(*row, branch)) {
+        } else if (!row->m_checkedOutBy.IsEmpty()) {
             m_helpOut.Append("   -checked out by ");
             m_helpOut.Append(row->m_checkedOutBy);
             if (row->m_checkoutDate.IsDateTimeSet()) {

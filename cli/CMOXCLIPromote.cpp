@@ -446,5 +446,27 @@ bool CMOXCLIPromoteRebase::ProcessCommand() {
         m_helpOut.Append(m_message);
         m_message.Empty(0);
     }
-    return true;
+    // Files the server left for the user, or could not move, were not
+    // moved: the run fails and says what to do next.
+    if (m_preview) return true;
+    bool userAction = false, notMoved = false;
+    for (uint32_t i = 1; i <= reply->m_files->GetCount(); ++i) {
+        int32_t action = 0;
+        if (!actions.FetchItemAt(i, &action)) continue;
+        if (action == kBranchActionUserRequired || action == kBranchActionUserRequiredShare) userAction = true;
+        if (action == kBranchActionCannotPromote || action == kBranchActionCannotRebase) notMoved = true;
+    }
+    if (!userAction && !notMoved) return true;
+    const std::string words = IsPromote() ? "promoted" : "rebased";
+    m_message.Append(texts.processPrefix);
+    if (userAction) {
+        const std::string again = IsPromote() ? "promote" : "rebase";
+        m_message.Append(("Files that need user action were not " + words +
+                          ". Merge the changes of the parent branch into them in the working directory of " +
+                          std::string(branch.GetSafeStringPtr(), branch.GetLength()) + " (tmox merge), check them in, then " + again + " again.\n")
+                             .c_str());
+    } else {
+        m_message.Append(("Some files could not be " + words + "; the table above gives the reasons.\n").c_str());
+    }
+    return false;
 }

@@ -213,9 +213,10 @@ bool CMOXCLIUncheckout::ProcessCommand() {
     CMOXTransferEngine engine(channel, context);
     std::vector<CZQString> items;
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
+    m_nothingCheckedOut = false;
     const bool ok = engine.Uncheckout(items, options);
     FlushOutput();
-    return ok;
+    return ok && !m_nothingCheckedOut;
 }
 
 char CMOXCLIUncheckout::AskAboutCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
@@ -275,6 +276,22 @@ void CMOXCLIUncheckout::Report(const CMOXTransferEvent& event) {
             m_message.Append(". Local file is not replaced.\n");
             break;
         case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("uncheckout error: ", event.path); break;
+        case CMOXTransferEvent::kNothingCheckedOut: {
+            // Nothing of the item was undone.
+            CZQString text;
+            MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNotCheckedOut, text);
+            m_message.Append("uncheckout error: ");
+            m_message.Append(text.GetSafeStringPtr());
+            m_message.Append(" [");
+            m_message.Append(event.path.GetSafeStringPtr());
+            if (!event.text.IsEmpty()) {
+                m_message.Append("/");
+                m_message.Append(event.text.GetSafeStringPtr());
+            }
+            m_message.Append("]\n");
+            m_nothingCheckedOut = true;
+            break;
+        }
         default: return;
     }
     FlushOutput();

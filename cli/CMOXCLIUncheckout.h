@@ -49,6 +49,8 @@ protected:
     FileOverwriteOperation m_localFileHandling = kFileOverwriteLatest;
     bool m_quiet = false;
     bool m_skipPrompts = false;
+    // An item none of whose files were checked out: the run fails.
+    bool m_nothingCheckedOut = false;
     bool m_makeWritable = false;
     bool m_forceRemoveFromChangelist = false;
 

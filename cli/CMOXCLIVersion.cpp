@@ -67,13 +67,13 @@ bool CMOXCLIVersion::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIVersion::ProcessCommand() {
-    m_helpOut = "Command-line client version:  ";
+    m_helpOut = "Command-line client version: ";
     m_helpOut.Append(CMOXCLIApp::GetClientVersionText());
     m_helpOut.Append("\n");
     CZQRequestGetAboutText ask;
     auto about = Exchange<CZQRequestGetAboutTextResp>(ask);
     if (about) {
-        m_helpOut.Append("Tavrin MOX server version:  ");
+        m_helpOut.Append("Tavrin MOX server version: ");
         m_helpOut.Append(about->m_aboutText);
         m_helpOut.Append("\n");
         return true;

@@ -103,7 +103,8 @@ struct CMOXTransferEvent {
                        // kSkipped when the server refused it: its kServerError follows; fileType:
                        // the listed file's)
         kUncheckedOut,  // an undone check-out (path: local file; outcome kSkipped when refused)
-        kNothingCheckedOut,  // an item whose files are not checked out
+        kNothingCheckedOut,  // an item whose files are not checked out (path: its repository, text: its
+                             // file name, empty for the repository)
         kFolderMissing,  // a working directory that does not exist (path)
         kFileMissing,    // a checked-out file without a local copy (text: its server path)
         kNoOriginalVersion,  // an undo that cannot name the version checked out (text: file name)

@@ -311,15 +311,21 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     if (m_options.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
                                                     serverRepo, list, true);
-    if (!m_undoRun) {
-        bool anyFile = false;
+    {
+        // An undo in a repository without a working directory says so
+        // below instead.
+        bool anyFile = false, noFolder = false;
         for (uint32_t i = 1; i <= list->GetCount() && !anyFile; ++i) {
             const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
             anyFile = row && row->IsFile();
+            if (i == 1 && row && row->IsRepository())
+                noFolder = !row->GetCheckoutWorkDir() || row->GetCheckoutWorkDir()->IsEmpty();
         }
-        if (!anyFile) {
+        if (!anyFile && !(m_undoRun && noFolder)) {
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kNothingCheckedOut;
+            event.path = serverRepo;
+            event.text = fileName;
             Notify(event);
             return true;
         }

@@ -307,16 +307,23 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         }
         const Pending& p = pending[i - 1];
         const CZQString repository = FolderOf(request->m_filePath);
-        if (!(repository == m_lastAnnounced)) {
-            CMOXTransferEvent event;
-            event.kind = CMOXTransferEvent::kRepository;
-            event.path = repository;
-            Notify(event);
-            m_lastAnnounced = repository;
-        }
         const bool refused = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
         if (refused && m_cancelled) continue;
-        FileLine(CMOXTransferEvent::kFetched, p.localPath, CZQString());
+        // Only files that are checked out are listed: those the server
+        // accepted, and those it says this user holds already (52) or that
+        // wait in a pending changelist (214).
+        const uint8_t memberStatus = member->GetCommandStatus();
+        if (!refused || memberStatus == kCmdStatusAlreadyCheckedOut ||
+            memberStatus == kCmdStatusAlreadyInPendingChangelist) {
+            if (!(repository == m_lastAnnounced)) {
+                CMOXTransferEvent event;
+                event.kind = CMOXTransferEvent::kRepository;
+                event.path = repository;
+                Notify(event);
+                m_lastAnnounced = repository;
+            }
+            FileLine(CMOXTransferEvent::kFetched, p.localPath, CZQString());
+        }
         if (refused) {
             CZQString text = member->GetErrorTextRef();
             if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);

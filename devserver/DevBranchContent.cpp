@@ -101,6 +101,15 @@ bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::s
     return true;
 }
 
+std::vector<DevFileVersion> DevRepository::BranchOwnVersions(const std::string& branch,
+                                                            const std::string& fullPath) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto lines = m_branchLines.find(Fold(branch));
+    if (lines == m_branchLines.end()) return {};
+    auto line = lines->second.find(Fold(fullPath));
+    return line == lines->second.end() ? std::vector<DevFileVersion>() : line->second.versions;
+}
+
 bool DevRepository::BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const {
     std::lock_guard<std::mutex> guard(m_lock);
     return BranchViewLocked(branch, fullPath, out);

@@ -188,6 +188,17 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         return std::unique_ptr<CZQRequestResponse>(response.release());
     }
     if (std::unique_ptr<CZQRequestResponse> refusal = FailedMerge(c, request, event, path, latest)) return refusal;
+    // Changes made on an older version than the one the branch has now are
+    // not taken as they are: this server does not merge, so it refuses them
+    // as a merge with conflicts, unless the client merged them itself (or
+    // forces the check-in).
+    const std::string base = DevText(event.m_unnamedText2);
+    DevFileVersion seen = latest;
+    model.BranchView(branch, path, seen);
+    if (!event.m_skipServerAutoMerge && !base.empty() && base != "4294967295" && base != seen.version)
+        return DevErrorFor(request, kCmdStatusUnresolvedMergeConflicts,
+                           "The changes to " + path + " were made on version " + base + ", not on the latest version " +
+                               seen.version + ".");
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
     RecordUnmerged(c.Server().Faults().autoMergeFailsFile, path, result.version, DevText(event.m_unnamedText1));
     if (withReview && !result.version.empty())

@@ -51,8 +51,16 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     checkout.version = version.version;
     checkout.exclusive = ask->m_exclusive != 0;
     checkout.comment = DevText(ask->m_comment);
-    if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout))
+    std::string holder;
+    if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout, &holder)) {
+        // The refusal names the user who holds the file.
+        if (!holder.empty()) {
+            CZQString text;
+            MOXGetDefaultErrorTextForCmdStatus(status, text);
+            return DevErrorFor(request, status, DevText(text) + " by " + holder + ".");
+        }
         return DevErrorFor(request, status);
+    }
 
     std::unique_ptr<CMOXRequestCheckoutFileResp> response(new CMOXRequestCheckoutFileResp());
     response->PrepareFor(request);

@@ -263,6 +263,19 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                     out.push_back(l);
                 }
             }
+            // The branch's own check-ins of the file.
+            for (const DevFileVersion& version : store.BranchOwnVersions(branch, repo->path + "/" + file.name)) {
+                Entry e;
+                e.repo = repo->path;
+                e.file = file.name;
+                e.fileId = file.archiveId;
+                e.type = kMOXEventCheckedIn;
+                e.version = version.version;
+                e.user = version.user.empty() ? std::string("admin") : version.user;
+                e.comment = version.comment;
+                e.seconds = version.checkin;
+                out.push_back(e);
+            }
             bool recordedRemoval = false;
             for (const DevItemEvent& x : recorded) {
                 if (!Concerns(x, mainline, foldedBranch, repoKey) || DevRepository::Fold(x.name) != DevRepository::Fold(file.name))

@@ -572,16 +572,22 @@ bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fu
 }
 
 uint8_t DevRepository::Checkout(const std::string& user, const std::string& branch,
-                                const std::string& fullPath, const DevCheckout& checkout) {
+                                const std::string& fullPath, const DevCheckout& checkout, std::string* holder) {
     std::lock_guard<std::mutex> guard(m_lock);
     std::string key;
     if (!CheckoutKey(branch, fullPath, key)) return 6;
     std::vector<DevCheckout>& list = m_checkouts[key];
     for (const DevCheckout& held : list)
         if (Fold(held.user) == Fold(user)) return 52;
-    for (const DevCheckout& held : list)
-        if (held.exclusive) return 54;
-    if (checkout.exclusive && !list.empty()) return 93;
+    for (const DevCheckout& held : list) {
+        if (!held.exclusive) continue;
+        if (holder) *holder = held.user;
+        return 54;
+    }
+    if (checkout.exclusive && !list.empty()) {
+        if (holder) *holder = list.front().user;
+        return 93;
+    }
     DevCheckout c = checkout;
     c.user = user;
     if (!c.when) c.when = static_cast<int64_t>(std::time(nullptr));

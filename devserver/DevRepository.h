@@ -311,9 +311,10 @@ public:
     // mainline; names compare ignoring case) ----
     // Checks the file out for user: 0, or 6 (no such file), 52 (the user has
     // it checked out already), 54 (another user holds it exclusively), 93
-    // (exclusive asked while another user has it checked out).
+    // (exclusive asked while another user has it checked out). holder, when
+    // given, receives the user whose check-out refused it (54 and 93).
     uint8_t Checkout(const std::string& user, const std::string& branch, const std::string& fullPath,
-                     const DevCheckout& checkout);
+                     const DevCheckout& checkout, std::string* holder = nullptr);
     // Ends user's check-out: 0, 6 (no such file) or 53 (not checked out by
     // user).
     uint8_t Uncheckout(const std::string& user, const std::string& branch, const std::string& fullPath);
@@ -494,6 +495,9 @@ public:
     // The version of a file that a branch sees (its own, else its parent's,
     // up to the mainline); false when it sees none.
     bool BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const;
+    // The versions of the file in the branch's own line, oldest first (none
+    // for a mainline or a file the branch has not changed).
+    std::vector<DevFileVersion> BranchOwnVersions(const std::string& branch, const std::string& fullPath) const;
     // A new version of the file in the branch's own line: 0, 45 when branch
     // is not a branch (a mainline neither), 6 when the repository is unknown.
     uint8_t BranchCheckin(const std::string& branch, const std::string& fullPath, const std::string& bytes,

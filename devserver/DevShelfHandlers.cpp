@@ -17,6 +17,7 @@
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevUsers.h"
 #include "devserver/DevWorkdirs.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -73,12 +74,9 @@ ShelfStore& Store() {
     return *store;
 }
 
-uint32_t UserId(const std::string& name, const std::string& asking) {
-    if (Fold(name) == Fold(asking)) return 2;
-    if (Fold(name) == "carl") return 3;
-    if (Fold(name) == "dana") return 4;
-    return 0xFFFFFFFFu;
-}
+// The record id the user list gives the user, so that a shelf's owner and
+// shared users read back by name.
+uint32_t UserId(DevConnection& c, const std::string& name) { return DevUserId(c, name); }
 
 bool CanSee(const Shelf& s, const std::string& user) {
     if (Fold(s.owner) == Fold(user) || s.mode == 1) return true;
@@ -88,14 +86,14 @@ bool CanSee(const Shelf& s, const std::string& user) {
     return false;
 }
 
-CMOXShelf* Record(const Shelf& s, const std::string& asking) {
+CMOXShelf* Record(DevConnection& c, const Shelf& s) {
     auto* shelf = new CMOXShelf();
     shelf->SetDBRecordID(s.id);
-    shelf->m_ownerUserID = UserId(s.owner, asking);
+    shelf->m_ownerUserID = UserId(c, s.owner);
     shelf->m_name = Str(s.name);
     shelf->m_description = Str(s.description);
     shelf->m_sharingMode = s.mode;
-    for (const std::string& u : s.sharedWith) shelf->m_sharedUserIDs.AddUInt32(UserId(u, asking));
+    for (const std::string& u : s.sharedWith) shelf->m_sharedUserIDs.AddUInt32(UserId(c, u));
     for (const ShelvedFile& f : s.files) {
         auto* file = new CMOXShelfFile();
         file->SetDBRecordID(f.id);
@@ -199,7 +197,7 @@ void HandleGetShelfList(DevConnection& c, CZQRequest& request) {
                 for (const ShelvedFile& f : s.files) hasBranch = hasBranch || Fold(f.branch) == Fold(branch);
                 if (!hasBranch) continue;
             }
-            list->AddMOXShelf(Record(s, c.m_user));
+            list->AddMOXShelf(Record(c, s));
         }
     }
     CMOXRequestGetShelfListResp response;

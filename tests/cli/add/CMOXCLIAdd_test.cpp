@@ -312,7 +312,8 @@ TEST_F(AddRun, AnExistingFileIsReportedAndTheOthersAreStillAdded) {
     m_src.write("old.txt", "mine\n");
     m_src.write("new.txt", "new\n");
     auto r = Add({m_src.file("old.txt"), m_src.file("new.txt"), "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    // The existing file was not added: the run fails.
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_TRUE(Has(r.err, "File already exists")) << r.err;
     EXPECT_TRUE(Has(r.err, "old.txt")) << r.err;
     EXPECT_TRUE(Has(r.out, " " + m_src.file("new.txt"))) << r.out;
@@ -335,7 +336,7 @@ TEST_F(AddRun, AddingFromTheWorkingDirectoryLeavesItsMetadataFileOut) {
     ASSERT_TRUE(Exists(m_work.file(".MyMOXServerInfo")));
     m_work.write("w2.txt", "w2\n");
     r = Add({m_work.path() + "/", "-r", "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_TRUE(Has(r.err, "File already exists: w1.txt")) << r.err;
     EXPECT_FALSE(Has(r.err + r.out, ".MyMOXServerInfo")) << r.err << r.out;
     EXPECT_TRUE(Has(r.out, " " + m_work.file("w2.txt"))) << r.out;

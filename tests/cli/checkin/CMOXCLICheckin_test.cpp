@@ -253,7 +253,7 @@ TEST_F(CheckinTest, EditedFileBecomesANewVersionThatOthersGetAndHistoryShows) {
 
     // The check-out has ended: a second check-in finds nothing to do.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_EQ("", r.out);
     EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
     // And bob can now take it exclusively.
@@ -347,9 +347,9 @@ TEST_F(CheckinUnchangedTest, CommentPromptReadsAPipeOrEmptyInput) {
 
 TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
     Start();
-    // Not checked out: nothing is checked in, no failure.
+    // Not checked out: nothing is checked in, and the run fails.
     auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
 
     // Checked out, but the local copy is gone: reported and skipped.
@@ -391,7 +391,7 @@ TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) 
     ASSERT_EQ(0, r.exitCode) << r.err;
     // The server options still say no: only checked-out files are asked for.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
 
     ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
@@ -862,10 +862,10 @@ TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrin
                   " (version 2)\n"
                   "Failed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n",
               r.out);
-    // A run that checks nothing in hands the server an attachment without
-    // files, which it refuses.
+    // A run that checks nothing in fails, and hands the server an attachment
+    // without files, which it refuses.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_EQ("Failed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n", r.out);
 }
 

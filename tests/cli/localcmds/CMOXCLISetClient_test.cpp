@@ -302,7 +302,7 @@ TEST(SetClient, LaterCommandsConnectWithTheStoredServerAndLogon) {
     // No -z and no -y: the address, port, user and password come from the file.
     r = Tmox({"version"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Has(r.out, "Tavrin MOX server version:  ")) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "Tavrin MOX server version: ")) << r.out << r.err;
 
     // A wrong stored password is what the server sees.
     ASSERT_EQ(0, Tmox({"sc", "-yann:wrong"}).exitCode);

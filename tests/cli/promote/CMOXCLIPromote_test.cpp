@@ -249,8 +249,10 @@ TEST_F(PromoteTest, RebaseBringsTheParentsNewVersionsIntoTheBranch) {
     EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "User action required", "Auto-merge conflict"), r.out);
     // Promoting to a farther ancestor meets the same conflict.
     r = Run({"pf", "b.txt", "-bFeat", "-uMain", "-pMain", "-cc0"});
-    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    // Nothing was promoted: the run fails and says what to do next.
+    ASSERT_EQ(1, r.exitCode) << r.err << r.out;
     EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "User action required", "Auto-merge conflict"), r.out);
+    EXPECT_NE(std::string::npos, r.err.find("promote file error: Files that need user action were not promoted.")) << r.err;
 
     // Dev promotes a.txt; then Feat's own a.txt reaches the mainline by
     // duplication, and Dev's a.txt, unchanged since, is behind.

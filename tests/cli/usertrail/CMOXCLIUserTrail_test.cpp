@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/DevServer.h"
@@ -51,19 +52,23 @@ class UserTrail : public ::testing::Test {
 protected:
     // Mainline Demo with files at three depths; demo's working folder is
     // m_work (its subrepositories below it), alice's m_alice.
-    void Start() {
+    void Start(std::vector<std::string> extra = {}) {
         const std::string w = m_work.path();
         std::vector<std::string> args = {"--user", "demo:pw", "--user", "alice:pw",
                                          "--line", "mainline Demo",
                                          "--line", "file Demo/top.txt text 1 0 top\\n",
                                          "--line", "file Demo/a.txt text 1 0 a\\n",
                                          "--line", "file Demo/sub/deep/d.txt text 1 0 d\\n",
+                                         "--line", "file Demo/src/main.c text 1 0 int main;\\n",
                                          "--line", "workdir demo Demo Demo " + w,
+                                         "--line", "workdir demo Demo Demo/src " + w + "/src",
                                          "--line", "workdir demo Demo Demo/sub " + w + "/sub",
                                          "--line", "workdir demo Demo Demo/sub/deep " + w + "/sub/deep",
                                          "--line", "workdir alice Demo Demo " + m_alice.path(),
+                                         "--line", "workdir alice Demo Demo/src " + m_alice.path() + "/src",
                                          "--line", "workdir alice Demo Demo/sub " + m_alice.path() + "/sub",
                                          "--line", "workdir alice Demo Demo/sub/deep " + m_alice.path() + "/sub/deep"};
+        args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         ProgramResult r = Tmox("demo", {"get", "/", "-pDemo", "-bDemo", "-r", "-q"});
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
@@ -230,6 +235,219 @@ TEST_F(ShelfItems, ResolveAsGetDoesAndAnUnmatchedItemFails) {
         EXPECT_EQ(row.exitCode == 0 ? "shelved\n" : "d\n", TempDir::read(Work("sub/deep/d.txt"))) << row.args[0];
         r = AtTop({"co", "sub/deep/d.txt", "-c-", "-q", "-wreplace"});
     }
+}
+
+// ------------------------------------------------------------ failures that exit 0
+
+class FailedCommands : public UserTrail {};
+
+TEST_F(FailedCommands, ExitOneAndListOnlyWhatWasDone) {
+    Start();
+    ProgramResult r = Tmox("alice", {"get", "/", "-pDemo", "-bDemo", "-r", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Tmox("alice", {"co", "a.txt", "-pDemo", "-bDemo", "-c-", "-e", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    struct Row {
+        std::vector<std::string> args;
+        const char* err;
+    } rows[] = {
+        {{"ci", "top.txt", "-c-"}, "No files are checked in because files are not checked out.\n"},
+        {{"add", "top.txt", "-c-"}, "File already exists: top.txt"},
+        {{"uco", "top.txt"}, "uncheckout error: File is not checked out [Demo/top.txt]\n"},
+        // A refused check-out lists no file and names who holds it.
+        {{"co", "a.txt", "-c-"}, "File is exclusively locked by alice.\n"},
+        {{"co", "top.txt", "-c-", "-v99"}, "File or version not found: Demo/top.txt"},
+    };
+    for (const Row& row : rows) {
+        r = AtTop(row.args);
+        EXPECT_EQ(1, r.exitCode) << row.args[0] << " " << row.args[1] << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, row.err)) << row.args[0] << " " << r.err;
+        EXPECT_EQ("", r.out) << row.args[0] << " " << row.args[1];
+    }
+    // Nothing changed on the server: top.txt is at version 1 and not checked out.
+    r = Tmox("alice", {"co", "top.txt", "-pDemo", "-bDemo", "-c-", "-e", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+}
+
+TEST_F(FailedCommands, APromoteLeftToTheUserSaysWhatToDoNext) {
+    Start();
+    const std::string dev = m_alice.path() + "/dev";
+    ProgramResult r = AtTop({"mkbranch", "Dev", "Demo", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = AtTop({"wd", dev, "Demo", "-bDev"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Tmox("demo", {"get", "a.txt", "-pDemo", "-bDev", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // The same file changed on both branches.
+    r = Tmox("demo", {"co", "a.txt", "-pDemo", "-bDev", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    WriteFile(dev + "/a.txt", "on the branch\n");
+    r = Tmox("demo", {"ci", "a.txt", "-pDemo", "-bDev", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = AtTop({"co", "a.txt", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    WriteFile(Work("a.txt"), "on the mainline\n");
+    r = AtTop({"ci", "a.txt", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+
+    // A preview only shows.
+    r = AtTop({"promote", "Dev", "-c-", "-v"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "User action required")) << r.out;
+    r = AtTop({"promote", "Dev", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_TRUE(Contains(r.out, "User action required")) << r.out;
+    EXPECT_TRUE(Contains(r.err, "promote error: Files that need user action were not promoted. Merge the changes "
+                                "of the parent branch into them in the working directory of Dev (tmox merge), "
+                                "check them in, then promote again.\n"))
+        << r.err;
+    // The mainline keeps its own version.
+    r = Tmox("alice", {"get", "a.txt", "-pDemo", "-bDemo", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("on the mainline\n", TempDir::read(m_alice.file("a.txt")));
+}
+
+// ------------------------------------------------------------ paths and branches
+
+class PathsAndBranches : public UserTrail {
+protected:
+    // Branch Dev of Demo with demo's working folder m_dev (its src below),
+    // where a.txt was checked in as the branch's version 1.1.
+    void MakeBranch() {
+        ProgramResult r = AtTop({"mkbranch", "Dev", "Demo", "-c-"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        for (const auto& wd : {std::make_pair(m_dev.path(), "Demo"), std::make_pair(m_dev.path() + "/src", "Demo/src")}) {
+            r = AtTop({"wd", wd.first, wd.second, "-bDev"});
+            ASSERT_EQ(0, r.exitCode) << r.err;
+        }
+        for (const char* item : {"/", "src/"}) {
+            r = Tmox("demo", {"get", item, "-pDemo", "-bDev", "-q"});
+            ASSERT_EQ(0, r.exitCode) << r.err;
+        }
+        InFolder here(m_dev.path());
+        r = Tmox("demo", {"co", "a.txt", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        WriteFile(m_dev.file("a.txt"), "dev\n");
+        r = Tmox("demo", {"ci", "a.txt", "-ccon the branch"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        ASSERT_TRUE(Contains(r.out, "(version 1.1)")) << r.out;
+    }
+    TempDir m_dev;
+};
+
+TEST_F(PathsAndBranches, RepositoryItemsResolveInAndOutsideAWorkingFolder) {
+    Start();
+    struct Row {
+        std::vector<std::string> args;
+        bool inWorkingFolder;
+        const char* out;  // standard output when it succeeds, else standard error
+        int exitCode;
+    } rows[] = {
+        // "/" is the working directory's repository, its branch the folder's.
+        {{"history", "/", "-r"}, true, "Full file path:       Demo/\nBranch:               Demo\n", 0},
+        {{"history", "/", "-f"}, true, "Full file path:       Demo/\nBranch:               Demo\n", 0},
+        {{"history", "/", "-r", "-pDemo"}, true, "Branch:               Demo\n", 0},
+        // A full server path in a working folder, once.
+        {{"ls", "Demo/src"}, true, " main.c", 0},
+        {{"ls", "src/"}, true, " main.c", 0},
+        // Outside a working folder -p alone names the mainline's branch.
+        {{"ls", "/", "-pDemo"}, false,
+         "Current directory is not defined as the working directory for Demo::Demo for user demo.", 1},
+    };
+    for (const Row& row : rows) {
+        InFolder here(row.inWorkingFolder ? m_work.path() : m_alice.path() + "/..");
+        ProgramResult r = Tmox("demo", row.args);
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.args[0] << " " << row.args[1] << r.err;
+        EXPECT_TRUE(Contains(row.exitCode == 0 ? r.out : r.err, row.out))
+            << row.args[0] << " " << row.args[1] << r.out << r.err;
+    }
+}
+
+TEST_F(PathsAndBranches, ABranchFolderSeesItsOwnCheckInAndOtherBranchesFiles) {
+    Start();
+    MakeBranch();
+    InFolder here(m_dev.path());
+    ProgramResult r = Tmox("demo", {"history", "a.txt"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Branch:               Dev\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "1.1")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "on the branch")) << r.out;
+    // Another branch's version of a file of this folder.
+    r = Tmox("demo", {"history", "src/main.c", "-bDemo"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Full file path:       Demo/src/main.c\nBranch:               Demo\n")) << r.out;
+    r = Tmox("demo", {"diff", "a.txt", "-bDemo", "-u/bin/cat %1 %2"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Server -- Demo/a.txt of branch Demo")) << r.out;
+}
+
+TEST_F(PathsAndBranches, ShelvesAndCheckOutsNameTheirUsers) {
+    Start();
+    ProgramResult r = Tmox("alice", {"get", "/", "-pDemo", "-bDemo", "-r", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    struct Owner {
+        const char* user;
+        TempDir* folder;
+        const char* shelf;
+    } owners[] = {{"alice", &m_alice, "AS"}, {"demo", &m_work, "DS"}};
+    for (const Owner& o : owners) {
+        InFolder here(o.folder->path());
+        r = Tmox(o.user, {"co", "top.txt", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        WriteFile(o.folder->file("top.txt"), std::string(o.user) + "\n");
+        r = Tmox(o.user, {"shelf", "top.txt", std::string("-n") + o.shelf});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+    }
+    for (const Owner& o : owners) {
+        r = Tmox(o.user, {"lsshelf", "-pDemo", std::string("-n") + o.shelf});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Contains(r.out, std::string("Owner: ") + o.user + "\n")) << r.out;
+    }
+    // Both hold top.txt: the listing names both.
+    r = Tmox("demo", {"ls", "top.txt", "-pDemo", "-bDemo"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "   -checked out by alice on ")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "   -checked out by demo on ")) << r.out;
+}
+
+// ------------------------------------------------------------ smaller
+
+class Smaller : public UserTrail {};
+
+TEST_F(Smaller, ACheckInOnAnOldVersionIsRefusedUntilMerged) {
+    if (::access("/usr/bin/diff3", X_OK) != 0) GTEST_SKIP() << "diff3 is not installed";
+    Start({"--line", "allow checkin-without-checkout"});
+    ASSERT_EQ(0, AtTop({"serveroption", "-f"}).exitCode);
+    // alice makes version 2 while demo edits version 1 without a check-out.
+    ProgramResult r = Tmox("alice", {"co", "a.txt", "-pDemo", "-bDemo", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    WriteFile(m_alice.file("a.txt"), "a\nalice\n");
+    r = Tmox("alice", {"ci", "a.txt", "-pDemo", "-bDemo", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    WriteFile(Work("a.txt"), "demo\na\n");
+    r = AtTop({"ci", "a.txt", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_TRUE(Contains(r.err, "The changes to Demo/a.txt were made on version 1, not on the latest version 2."))
+        << r.err;
+    EXPECT_EQ("demo\na\n", TempDir::read(Work("a.txt")));
+    // Merged with the latest version, the check-in goes in with both changes.
+    r = AtTop({"merge", "a.txt"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("demo\na\nalice\n", TempDir::read(Work("a.txt")));
+    r = AtTop({"ci", "a.txt", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "(version 3)")) << r.out;
+    r = Tmox("alice", {"get", "a.txt", "-pDemo", "-bDemo", "-q"});
+    EXPECT_EQ("demo\na\nalice\n", TempDir::read(m_alice.file("a.txt")));
+}
+
+TEST_F(Smaller, VersionNamesThisPlatform) {
+    Start();
+    ProgramResult r = Tmox("demo", {"version"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find("Command-line client version: 2018.2.0 Build 06 (Linux/x86-64)\n"
+                             "Tavrin MOX server version: "))
+        << r.out;
 }
 
 }  // namespace
