@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -220,6 +221,11 @@ CMOXDocWindow::~CMOXDocWindow() {
     if (m_mdiArea) m_mdiArea->disconnect(this);
     // The document windows show the document's models: they go before it.
     if (m_mdiArea) qDeleteAll(m_mdiArea->subWindowList());
+    // A window closed before (its frame only waiting for its deferred
+    // delete) is still a child: it goes now, before the document.
+    QList<QPointer<CVRMDIWindow>> closed;
+    for (CVRMDIWindow* window : findChildren<CVRMDIWindow*>()) closed.append(window);
+    for (const QPointer<CVRMDIWindow>& window : closed) delete window.data();
     // The own list may still name a window that is gone already.
     QList<QWidget*> topLevel;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -251,6 +257,7 @@ void CMOXDocWindow::slotactionViewActivityLog() {
 
 void CMOXDocWindow::slotactionViewPendingChangelists() {
     ToggleInformationTab(m_showPendingChangelists, GetActions().actionViewPendingChangelists);
+    if (m_showPendingChangelists) UpdateChangelistsPaneWithNewMainline(true);
 }
 
 void CMOXDocWindow::slotactionStatusBar() {

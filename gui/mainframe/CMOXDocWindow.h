@@ -306,6 +306,14 @@ public:
         QRect rect;
     };
     RestorePlacement& GetRestorePlacement() { return m_restorePlacement; }
+    // The per-server layout (CMOXDocWindowSavedWindows.cpp): the open
+    // windows' state copied into the window defaults and the restore
+    // placement; the server's window defaults read; its saved windows
+    // reopened after a login (a plain source view when none was saved) and
+    // the saved active one activated.
+    void SaveDefaultWindowSettingsToMemberVars();
+    bool GetSavedOptionsForConnectedServer(CZQRegistry* store) override;
+    void ShowWindowsFromSavedSettings(bool refresh);
 
     // The document windows: docked, the MDI area's sub-windows in the order
     // (each by its widget); top-level, the main window's own list in
@@ -422,6 +430,10 @@ private:
     void ConnectAndRefreshWindows(bool freshConnection);
     void RefreshLogAndCloaking();
 
+    // Writes the per-server layout into the store; true when every key was
+    // stored (nothing to write without a key-safe server name).
+    bool SaveServerWindows(CZQRegistry& store);
+
     RestorePlacement m_restorePlacement;
     QPointer<CVRMDIWindow> m_lastActiveView;
     std::unique_ptr<CMOXReport> m_lastReportRun;
@@ -476,6 +488,13 @@ public:
 public slots:
     // "&New Source Tree": a new source view, connecting first.
     void slotactionViewSourceTree(bool checked = false);
+    // The active source view's branch tree and file details pane shown or
+    // hidden, the commands' check marks following; its file list as
+    // details or thumbnails.
+    void slotactionViewBranchTree();
+    void slotactionViewDetailsPane();
+    void slotactionViewSourceDetails();
+    void slotactionViewSourceThumbs();
     // Differences: with the repository tree focused, the comparison of the
     // selected repository's working directory.
     void slotactionDifferences();

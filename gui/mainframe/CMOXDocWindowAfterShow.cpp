@@ -75,7 +75,10 @@ bool CMOXDocWindow::InitAfterShow() {
     ClientUpgradeCleanup();
     ApplyStartupLinkConnection();
     if (InitialConnect(true, true) == CMOXCommsStatus::kOK) {
-        if (!m_quitRequested && IsLoggedIn() && m_mdiArea) GetSavedOptionsForConnectedServer(nullptr);
+        if (!m_quitRequested && IsLoggedIn() && m_mdiArea) {
+            GetSavedOptionsForConnectedServer(nullptr);
+            if (GetWindowList().isEmpty()) ShowWindowsFromSavedSettings(false);
+        }
         Comms()->SetDelayedDisconnectMode(true);
         ReleaseLoginUse();
     }
@@ -85,7 +88,7 @@ bool CMOXDocWindow::InitAfterShow() {
     }
     StartTimers();
     Comms()->SetDelayedDisconnectMode(true);
-    if (m_changelistsPane) m_changelistsPane->RefreshIfNewMainline(CZQString(), false);
+    UpdateChangelistsPaneWithNewMainline(false);
     m_refreshAllowed = true;
     AdjustMinimumSizesForMaximizedWindow(true);
     SetExternalIssueStrings();

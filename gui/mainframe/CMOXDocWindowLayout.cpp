@@ -80,13 +80,14 @@ bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
     if (!CMOXClientDoc::SetSavedOptions(store)) return false;
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
+    bool ok = SaveServerWindows(settings);
     if (m_informationWindow) m_informationGeometry = m_informationWindow->GetWindowGeometryString();
     const int tab = m_informationTabs && m_informationTabs->count() > 0 ? m_informationTabs->currentIndex() : -1;
     if (isVisible() && !isMaximized()) {
         m_appX = x();
         m_appY = y();
     }
-    bool ok = WriteInt(settings, "AppWindowX", m_appX);
+    ok = WriteInt(settings, "AppWindowX", m_appX) && ok;
     ok = WriteInt(settings, "AppWindowY", m_appY) && ok;
     ok = WriteInt(settings, "AppWindowWidth", m_appWidth) && ok;
     ok = WriteInt(settings, "AppWindowHeight", m_appHeight) && ok;

@@ -381,10 +381,12 @@ bool CMOXDocWindow::ViewMOXConfigureConnection(const CZQString& address, long po
     CMOXConfigureConnectionDlg dialog(this, parent, false);
     FillLoginDialog(dialog, address, port);
     bool result = false;
+    bool serverChanged = false;
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) break;
         const CZQString newAddress = dialog.GetServerAddress();
         const long newPort = dialog.GetServerPort();
+        serverChanged = newAddress.Compare(Comms()->GetServerAddress(), true) != 0 || newPort != Comms()->GetServerPort();
         const CZQString userName = dialog.GetUsername();
         const CZQString password = dialog.GetPassword();
         {
@@ -419,6 +421,7 @@ bool CMOXDocWindow::ViewMOXConfigureConnection(const CZQString& address, long po
         GetSavedOptionsForConnectedServer(nullptr);
         CVRChangeCursor busy(Qt::WaitCursor);
         ClientCache()->GetNamedFilterList(this);
+        ShowWindowsFromSavedSettings(serverChanged);
     }
     ReleaseLoginUse();
     if (m_quitRequested) slotactionExit();

@@ -22,6 +22,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 
@@ -196,9 +197,12 @@ void CMOXDocWindow::RefreshActivityLog() {
 
 void CMOXDocWindow::UpdateChangelistsPaneWithNewMainline(bool force) {
     if (!m_showPendingChangelists || !m_changelistsPane) return;
-    // The document windows name no mainline of their own yet, so only a
-    // forced update reaches the pane.
-    if (force) m_changelistsPane->RefreshIfNewMainline(CZQString(), true);
+    // The pane lists the pending changelists of the active source view's
+    // mainline.
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view && !force) return;
+    const CZQString mainline = view ? view->GetMainlineBranchName() : CZQString();
+    if (!mainline.IsEmpty() || force) m_changelistsPane->RefreshIfNewMainline(mainline, force);
 }
 
 void CMOXDocWindow::RefreshChangelistsPane() {

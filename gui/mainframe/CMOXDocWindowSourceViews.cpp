@@ -10,6 +10,7 @@
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -59,7 +60,7 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         view->HideSnapshotBranches(GetUserOptions().GetHideSnapshotBranches());
         view->ShowHiddenBranches(GetUserOptions().GetShowHiddenBranches());
         if (view->m_pFileListView) view->m_pFileListView->RestoreColumnState(d.columnSettings);
-        view->ResizeFileListViewHeight(d.fileListPaneHeight);
+        if (d.fileListPaneHeight > 0) view->ResizeFileListViewHeight(d.fileListPaneHeight);
         m_actionManager->RegisterSourceView(view);
         view->SetFocusToRepo();
         if (!d.defaultBranch.IsEmpty()) {
@@ -92,6 +93,36 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         if (active) m_mdiArea->setActiveSubWindow(active);
     }
     return view;
+}
+
+void CMOXDocWindow::slotactionViewBranchTree() {
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
+        if (view->IsBranchTreeShown())
+            view->HideBranchTree();
+        else
+            view->ShowBranchTree();
+        if (GetActions().actionViewBranchTree) GetActions().actionViewBranchTree->setChecked(view->IsBranchTreeShown());
+    }
+}
+
+void CMOXDocWindow::slotactionViewDetailsPane() {
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
+        if (view->IsFileDetailPaneShown())
+            view->HideFileDetailPane();
+        else
+            view->ShowFileDetailPane();
+        if (GetActions().actionViewDetailsPane)
+            GetActions().actionViewDetailsPane->setChecked(view->IsFileDetailPaneShown());
+    }
+    activateWindow();
+}
+
+void CMOXDocWindow::slotactionViewSourceDetails() {
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->SetThumbnailsView(false);
+}
+
+void CMOXDocWindow::slotactionViewSourceThumbs() {
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->SetThumbnailsView(true);
 }
 
 CMOXSourceView* CMOXDocWindow::GetActiveSourceViewWindow() {

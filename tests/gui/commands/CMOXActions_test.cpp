@@ -464,8 +464,8 @@ private slots:
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
             "&Save File List As...", "&Print File List...", "&Copy", "Select &All", "Select &None",
-            "Advanced &Find Files", "&Existing Source Tree", "Shel&ves", "Analyze Risk", "&Branch Tree",
-            "File &Details Pane", "Information", "&Details", "&Thumbnails", "&SDI", "&MDI", "Hide Toolbar",
+            "Advanced &Find Files", "&Existing Source Tree", "Shel&ves", "Analyze Risk", "Information", "&SDI",
+            "&MDI", "Hide Toolbar",
             "Enter Full Screen", "C&ustomize Toolbar...", "&Get", "Check &In", "Check &Out", "&Undo Check Out",
             "Add &Label...", "&Share Files...", "&Break Shares...", "Graphical Branch Tree", "Graphical History",
             "&History", "&Merge...", "Review File...", "View Unaddressed Comments", "Add &Files...",

@@ -215,6 +215,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), current, 20000);
         QCOMPARE(view->GetWorkDirLabel()->text(), " Working Directory: " + QString::fromStdString(work.path()));
 
+        // The branch tree, hidden in a first layout, comes with F6.
+        if (!view->IsBranchTreeShown()) QTest::keyClick(&window, Qt::Key_F6);
+        QTRY_VERIFY(view->IsBranchTreeShown());
+        QVERIFY(window.GetActions().actionViewBranchTree->isChecked());
         QVERIFY(ClickRow(view->m_pBranchTreeView, "Release"));
         QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Release"),
                                   20000);

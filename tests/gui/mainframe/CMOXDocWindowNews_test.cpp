@@ -34,7 +34,7 @@ private slots:
     void newsOncePerVersionAfterLogin() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         {
             CMOXDocWindow window;
             window.SetShowNewsOnLogin(true);

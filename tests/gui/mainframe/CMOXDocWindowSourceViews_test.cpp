@@ -105,7 +105,7 @@ private slots:
     void theNewSourceTreeCommandOpensASourceView() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         CMOXDocWindow window;
         QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());
@@ -126,7 +126,7 @@ private slots:
                                                    "file Demo/src/main.c text 2 1700000100 int", "--line",
                                                    "file Demo/src/logo.png binary 1 1700000200 PNG"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         CMOXDocWindow window;
         QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());

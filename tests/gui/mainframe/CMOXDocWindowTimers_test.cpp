@@ -67,7 +67,8 @@ private slots:
         QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
                  server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo", true,
-                                {QStringLiteral("AutoRefresh:true"), QStringLiteral("AutoRefreshMin:1")});
+                                QStringList{QStringLiteral("AutoRefresh:true"), QStringLiteral("AutoRefreshMin:1")} +
+                                    mainwintest::NoWindowsReopened());
         CMOXDocWindow window;
         window.SetTimerIntervals(40, 60000);
         {

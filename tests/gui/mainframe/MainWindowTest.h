@@ -56,6 +56,13 @@ inline void SaveServer(uint16_t port, const char* userName = nullptr, const char
     CMOXClientDoc::SetSavedConnectionConfig(&saveLogon, &no, &no, &user, &secret, &address, &savedPort, nullptr);
 }
 
+// Settings lines of a saved layout of the "devserver" connection whose only
+// window is of a kind that is not reopened: after login no document window
+// opens (without a layout a plain source view would).
+inline QStringList NoWindowsReopened() {
+    return {QStringLiteral("Serv-devserver-OpenWindows:1"), QStringLiteral("Serv-devserver-Win0-Type:")};
+}
+
 // A devserver with the user demo (password demo), one mainline, no client
 // upgrade, and the extra arguments.
 inline bool StartServer(tmoxtest::DevServer& server, std::vector<std::string> extra = {}) {
