@@ -137,7 +137,7 @@ void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
 std::vector<std::string> WorkspaceAncestors(DevConnection& c, const std::string& mainline, const std::string& branch,
                                             const State& s) {
     CMOXBranchList made;
-    DevAppendCreatedBranches(mainline, c.m_user, false, true, made);
+    DevAppendCreatedBranches(mainline, c.m_user, false, true, made, &c);
     auto find = [&made](auto matches) -> const CMOXBranch* {
         for (uint32_t i = 1; i <= made.GetCount(); ++i)
             if (const CMOXBranch* b = made.FetchMOXBranchAt(i); b && matches(*b)) return b;

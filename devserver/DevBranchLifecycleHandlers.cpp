@@ -21,6 +21,7 @@
 // progress text (state 12) and one with the closing text (state 13); with
 // nothing running the state is 14.
 #include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevUsers.h"
 
 #include <algorithm>
 #include <ctime>
@@ -565,7 +566,9 @@ void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {
 }  // namespace
 
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
-                              bool includeWorkspaces, CMOXBranchList& list) {
+                              bool includeWorkspaces, CMOXBranchList& list, DevConnection* c) {
+    // The asking user's own id, read before the records' lock.
+    const uint32_t askingId = c ? DevUserId(*c, askingUser) : kAskingUserId;
     Records& records = TheRecords();
     std::lock_guard<std::mutex> guard(records.lock);
     for (const BranchRecord& r : records.branches) {
@@ -578,7 +581,7 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         branch->m_parentBranchID = r.parentId;
         branch->m_rootRepositoryPath = DevStr(r.root);
         branch->m_type = static_cast<int16_t>(r.type);
-        branch->m_ownerUserID = own ? kAskingUserId : kNoId;
+        branch->m_ownerUserID = own ? askingId : kNoId;
         branch->m_comments = DevStr(r.comment);
         branch->SetMarkedForDeletion(r.removed);
         list.AddMOXBranchToList(branch);

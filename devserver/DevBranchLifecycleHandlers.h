@@ -9,14 +9,15 @@
 
 class CMOXBranchList;
 class CMOXBranchTemplate;
+class DevConnection;
 
 // Appends records of the branches created in a mainline (by the branch
 // lifecycle requests), parents first: removed ones only with includeRemoved,
 // workspace branches of other users only with includeWorkspaces. Workspace
-// branches of askingUser carry owner id 2 (the id the user summary list gives
-// the logged-on user).
+// branches of askingUser carry the id the user list gives that user (2 when
+// no connection is given).
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
-                              bool includeWorkspaces, CMOXBranchList& list);
+                              bool includeWorkspaces, CMOXBranchList& list, DevConnection* c = nullptr);
 
 // One event of a branch itself (renamed, removed, restored, destroyed, type
 // or owner changed), for the branch history.

@@ -236,7 +236,7 @@ void HandleGetBranchTemplate(DevConnection& c, CZQRequest& request) {
         // The templates of the mainline's branches, each set of paths once.
         response.m_templates.reset(new CMOXBranchTemplateList());
         CMOXBranchList branches;
-        DevAppendCreatedBranches(mainline, c.m_user, false, true, branches);
+        DevAppendCreatedBranches(mainline, c.m_user, false, true, branches, &c);
         for (uint32_t i = 1; i <= branches.GetCount(); ++i) {
             DevRepository::BranchTemplateData data;
             const CMOXBranch* b = branches.FetchMOXBranchAt(i);
@@ -294,7 +294,7 @@ void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
     response.m_branches.reset(new CMOXBranchList());
     for (const std::string& m : mainlines) {
         CMOXBranchList all;
-        DevAppendCreatedBranches(m, c.m_user, true, true, all);
+        DevAppendCreatedBranches(m, c.m_user, true, true, all, &c);
         for (uint32_t i = 1; i <= all.GetCount(); ++i) {
             const CMOXBranch* b = all.FetchMOXBranchAt(i);
             if (b && b->IsMarkedForDeletion()) response.m_branches->AddMOXBranchToList(b->Clone());

@@ -153,7 +153,7 @@ std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest
     response->m_branches->SetMainlineUUID(DevStr(model.MainlineId(mainline)));
     response->m_branches->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0,
-                             *response->m_branches);
+                             *response->m_branches, &c);
     response->m_timestamp.SetWithCurrentDateTime();
     return response;
 }

@@ -317,7 +317,7 @@ void HandleArchiveLocations(DevConnection& c, CZQRequest& request) {
     response.m_locations.reset(new CMOXArchiveObjLocationDataList());
     response.m_locations->AddArchiveObjLocationDataToList(Location(0, *repo, file));
     CMOXBranchList branches;
-    DevAppendCreatedBranches(mainline, c.m_user, false, true, branches);
+    DevAppendCreatedBranches(mainline, c.m_user, false, true, branches, &c);
     const std::string fullPath = repo->path + "/" + file.name;
     for (uint32_t i = 1; i <= branches.GetCount(); ++i) {
         const CMOXBranch* b = branches.FetchMOXBranchAt(i);

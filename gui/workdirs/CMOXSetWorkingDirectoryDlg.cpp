@@ -123,7 +123,8 @@ void Ui_SetWorkingDirectory::setupUi(QDialog* dialog) {
     QWidget::setTabOrder(m_editWorkingDir, m_buttonBrowse);
     QWidget::setTabOrder(m_buttonBrowse, m_checkAllowChildren);
     QWidget::setTabOrder(m_checkAllowChildren, m_checkInherit);
-    QWidget::setTabOrder(m_checkInherit, m_buttonOK);
+    QWidget::setTabOrder(m_checkInherit, m_checkGetFiles);
+    QWidget::setTabOrder(m_checkGetFiles, m_buttonOK);
     QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
     QWidget::setTabOrder(m_buttonCancel, m_editBranch);
     QWidget::setTabOrder(m_editBranch, m_editRepository);

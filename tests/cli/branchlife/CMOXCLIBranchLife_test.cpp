@@ -598,3 +598,21 @@ TEST(BranchLifeUpgrade, ConflictsQuestionUpgradeAndProgress) {
 }
 
 }  // namespace
+
+// A branch made by a user who is not the server's first one is listed as
+// that user's, not the first user's.
+TEST(BranchLifeOwnerTest, AWorkspaceBranchIsItsMakersWhoeverLoggedOnFirst) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "alice:a", "--user", "ann:pw", "--line", "mainline Main"})) << server.error();
+    const std::vector<std::string> login{"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+    std::vector<std::string> make{"mkbranch", "Dev", "Main", "-c-"};
+    make.insert(make.end(), login.begin(), login.end());
+    const tmoxtest::ProgramResult made = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), make);
+    ASSERT_EQ(0, made.exitCode) << made.err;
+    std::vector<std::string> list{"lsbranch", "-pMain", "-w"};
+    list.insert(list.end(), login.begin(), login.end());
+    const tmoxtest::ProgramResult listed = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), list);
+    EXPECT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_EQ("Main (mainline)\nDev (workspace : ann)\n\n", listed.out);
+}

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -260,6 +261,34 @@ private slots:
         file.m_checkoutComputer = "elsewhere";
         QVERIFY(!s.doc.IsFileCheckedOutOnThisMachine(&file));
         QVERIFY(!s.doc.IsFileCheckedOutOnThisMachine(nullptr));
+    }
+
+    // Tab walks the dialog top to bottom: the working directory, Browse,
+    // the two inherit choices, Get files, then the OK and Cancel buttons.
+    void tabOrder() {
+        CMOXSetWorkingDirectoryDlg dialog(nullptr, "Main", "Main/sub", "/w/sub", false, true, "/p", nullptr, nullptr,
+                                          true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        dialog.m_editWorkingDir->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.m_editWorkingDir));
+        const QList<QWidget*> order{dialog.m_buttonBrowse, dialog.m_checkAllowChildren, dialog.m_checkInherit,
+                                    dialog.m_checkGetFiles};
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == order[i],
+                     qPrintable(QString::number(i) + " " + QApplication::focusWidget()->objectName() + " " +
+                                QString::fromUtf8(QApplication::focusWidget()->metaObject()->className())));
+        }
+        // The two buttons, in the order the platform places them.
+        QSet<QWidget*> buttons;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            buttons << QApplication::focusWidget();
+        }
+        QCOMPARE(buttons, (QSet<QWidget*>{dialog.m_buttonOK, dialog.m_buttonCancel}));
     }
 
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
