@@ -316,7 +316,7 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
 // A run's start: the copy failures reported again, the desktop client's
 // bundle size, the document's cloaked repositories, end-of-line format and
 // comparison method, and the questions and Cancel of the run.
-CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies) {
+CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies, bool get) {
     g_fReportCopyErrors = g_fReportRemoveErrors = true;
     run.multiple = run.progress && run.progress->Maximum() > 1;
     run.force = options.force;
@@ -329,7 +329,7 @@ CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolici
     // A changed copy of a file that left the repository is kept; only its
     // metadata line goes.
     options.keepChangedUnlisted = true;
-    options.writable = CMOXGetCheckoutCommonDlg::EnginePolicy(policies);
+    options.writable = CMOXGetCheckoutCommonDlg::EnginePolicy(policies, get);
     return Context(run, policies);
 }
 
@@ -679,9 +679,9 @@ uint8_t CMOXGetCheckoutCommonDlg::CreateDirHistorical(CMOXClientDoc* doc, QWidge
     return kCmdStatusErrorCreatingDirectory;
 }
 
-WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFilePolicies& policies) {
+WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFilePolicies& policies, bool get) {
     if (policies.writable == policies.modified && policies.writable == policies.checkedOut &&
-        policies.writable != kWritableFilePrompt)
+        (!get || policies.writable == policies.removedModified) && policies.writable != kWritableFilePrompt)
         return policies.writable;
     return kWritableFilePrompt;
 }
@@ -694,7 +694,7 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false, g_ppixmapGet};
     if (labels) run.labels = labels;
-    CMOXTransferContext context = Start(run, options, policies);
+    CMOXTransferContext context = Start(run, options, policies, true);
     context.notify = [&run](const CMOXTransferEvent& event) {
         switch (event.kind) {
             case CMOXTransferEvent::kRepository:
@@ -739,7 +739,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile, false, g_ppixmapCheckOut};
-    CMOXTransferContext context = Start(run, options, policies);
+    CMOXTransferContext context = Start(run, options, policies, false);
     // The activity line of the file checked out last, written unless its
     // local copy is kept: "Retrieved and checked out file " when the reply
     // brought the contents, else "Checked out file ".

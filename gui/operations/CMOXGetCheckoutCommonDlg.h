@@ -321,9 +321,11 @@ public:
     static uint8_t CreateDirHistorical(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory);
 
     // The policy the transfer engine itself applies: Replace or Skip when the
-    // policies of writable, modified and checked-out files agree on it, else
-    // Prompt (the engine then asks through the run's questions).
-    static WritableFileOperation EnginePolicy(const CMOXLocalFilePolicies& policies);
+    // policies of writable, modified and checked-out files agree on it (for a
+    // get, which also deletes the edited copies of files removed on the
+    // server, the removed-modified policy too), else Prompt (the engine then
+    // asks through the run's questions, which apply each policy).
+    static WritableFileOperation EnginePolicy(const CMOXLocalFilePolicies& policies, bool get);
 
 protected:
     CZQString m_mainlineId;

@@ -522,6 +522,62 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(path), std::string(replaced ? "one\n" : "mine\n"));
     }
 
+    // The local copy of a file removed on the server, by its four states: an
+    // edited copy follows the removed-modified policy (asked with the Delete
+    // buttons, kept unless the answer or the policy deletes it), whatever the
+    // writable and modified policies say; an unedited copy is deleted
+    // without a question.
+    void aRemovedFilesEditedCopyFollowsItsOwnPolicy_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("removedModified");
+        QTest::addColumn<int>("others");  // the writable and modified policies
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("edited writable, prompt, delete") << true << true << 0 << 2 << int(CVRMessageBox::MBDelete) << true;
+        QTest::newRow("edited read-only, prompt, skip") << true << false << 0 << 1 << int(CVRMessageBox::MBSkip) << false;
+        QTest::newRow("edited writable, skip, others replace") << true << true << 2 << 1 << 0 << false;
+        QTest::newRow("edited read-only, skip, others replace") << true << false << 2 << 1 << 0 << false;
+        QTest::newRow("edited writable, replace, others skip") << true << true << 1 << 2 << 0 << true;
+        QTest::newRow("edited read-only, replace, others prompt") << true << false << 1 << 0 << 0 << true;
+        QTest::newRow("unedited writable, skip, others skip") << false << true << 2 << 2 << 0 << true;
+        QTest::newRow("unedited read-only, prompt, others prompt") << false << false << 0 << 0 << 0 << true;
+    }
+    void aRemovedFilesEditedCopyFollowsItsOwnPolicy() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, removedModified);
+        QFETCH(int, others);
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/gone.txt text 1 1000 bye\\n"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 2, s.GetOptions())), 0);
+        const std::string path = s.work.file("gone.txt");
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("bye\n"));
+        QCOMPARE(int(s.doc.Comms()->RemoveFile("Main", "Main", "gone.txt", "gone", false, false)), 0);
+        MakeLocal(path, edited, writable);
+        const std::string before = tmoxtest::TempDir::read(path);
+        policies.removedModified = static_cast<WritableFileOperation>(removedModified);
+        policies.writable = policies.modified = policies.checkedOut = static_cast<WritableFileOperation>(others);
+        Script script(answer ? std::deque<int>{answer} : std::deque<int>{});
+        QCOMPARE(int(s.Get(policies, 2, s.GetOptions())), 0);
+        const bool asked = edited && removedModified == 0;
+        QCOMPARE(int(script.asked.size()), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(script.asked[0], "The following file was removed from Tavrin MOX, but is modified in your local "
+                                      "directory: \n" + path + " \nDo you want to delete it from your local directory?");
+            QCOMPARE(script.buttons[0].front(), CVRMessageBox::MBDelete);
+        }
+        QCOMPARE(tmoxtest::Exists(path), !deleted);
+        if (!deleted) {
+            QCOMPARE(tmoxtest::TempDir::read(path), before);
+            QCOMPARE(Mode(path), writable ? 0644 : 0444);
+        }
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("one\n"));
+    }
+
     // A recursive get leaves out the document's cloaked sub-repository.
     void aCloakedRepositoryIsLeftOut() {
         tmoxtest::TempDir sub;

@@ -1,6 +1,7 @@
 // The get dialog: its refusals before it shows and at OK, its controls by
 // mode, and end to end through the devserver a repository got by local file
-// state and overwrite option, a file got by each basis (latest, label, time
+// state and overwrite option, a file removed on the server by local state,
+// a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
 // All or Cancel, a file without a folder, the progress labels and bar, and
@@ -326,6 +327,68 @@ private slots:
             const std::string meta = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
             if (!row.removedOnServer)
                 QVERIFY2((meta.find("\nlater.txt;") != std::string::npos) == cancel, row.name);
+        }
+    }
+
+    // The local copy of a file removed on the server, in its four states: an
+    // edited copy (writable or not) follows the overwrite option as a
+    // modified file, asked about with the removed text and kept unless the
+    // answer or Replace deletes it; an unedited one is deleted without a
+    // question, even when writable and the option is Skip.
+    void aRemovedFileByLocalState() {
+        struct Row {
+            const char* name;
+            bool edited;
+            bool writable;
+            const char* overwrite;
+            int answer;  // to the question, when one is asked
+            bool deleted;
+        };
+        const Row rows[] = {
+            {"edited, writable, skip", true, true, "Skip", 0, false},
+            {"edited, read-only, skip", true, false, "Skip", 0, false},
+            {"unedited, writable, skip", false, true, "Skip", 0, true},
+            {"unedited, read-only, skip", false, false, "Skip", 0, true},
+            {"edited, writable, prompt, skip", true, true, "Prompt", int(CVRMessageBox::MBSkip), false},
+            {"edited, read-only, prompt, delete", true, false, "Prompt", int(CVRMessageBox::MBDelete), true},
+            {"edited, writable, replace", true, true, "Replace", 0, true},
+            {"unedited, writable, prompt", false, true, "Prompt", 0, true},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir work;
+            QVERIFY2(GotBefore(work, {"file Main/a.txt text 1 1000 one\\n", "file Main/gone.txt text 1 1000 bye\\n"}),
+                     row.name);
+            const std::string path = work.file("gone.txt");
+            ::chmod(path.c_str(), 0644);
+            if (row.edited) {
+                work.write("gone.txt", "mine\n");
+                tmoxtest::SetFileTime(path, 5000);  // not the second it was got in
+            }
+            ::chmod(path.c_str(), row.writable ? 0644 : 0444);
+            const std::string before = tmoxtest::TempDir::read(path);
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/gone.txt text 1 1000 bye\\n",
+                       "remove Main/gone.txt", "workdir ann Main Main " + work.path()});
+            QVERIFY(s.ok);
+            Selection sel(work.path(), s.doc, {});
+            tmoxqtest::PromptScript script(row.answer ? std::deque<int>{row.answer} : std::deque<int>{});
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText(row.overwrite);
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.size() == (row.answer ? 1u : 0u), row.name);
+            if (row.answer)
+                QVERIFY2(script.asked[0] == "The following file was removed from Tavrin MOX, but is modified in your "
+                                            "local directory: \n" + path +
+                                                " \nDo you want to delete it from your local directory?",
+                         row.name);
+            QVERIFY2(tmoxtest::Exists(path) == !row.deleted, row.name);
+            if (!row.deleted) {
+                QVERIFY2(tmoxtest::TempDir::read(path) == before, row.name);
+                QVERIFY2(tmoxtest::IsReadOnly(path) == !row.writable, row.name);
+            }
+            QVERIFY2(tmoxtest::TempDir::read(work.file("a.txt")) == "one\n", row.name);
         }
     }
 
