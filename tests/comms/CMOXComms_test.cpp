@@ -177,7 +177,8 @@ TEST_F(CommsTest, LogonFailuresKeepTheServersStatusAndText) {
 TEST_F(CommsTest, DelayedDisconnectLingersUntilDue) {
     Start();
     m_comms.SetDelayedDisconnectMode(true);
-    m_comms.SetDisconnectDelay(std::chrono::milliseconds(300));
+    // Due in an hour: the connection lingers however slowly the test runs.
+    m_comms.SetDisconnectDelay(std::chrono::hours(1));
     ASSERT_EQ(0, m_comms.ServerConnect(false));
     EXPECT_EQ(0, m_comms.ServerDisconnect(false));
     EXPECT_TRUE(m_comms.IsConnected());
@@ -196,7 +197,14 @@ TEST_F(CommsTest, DelayedDisconnectLingersUntilDue) {
 
     EXPECT_EQ(0, m_comms.ServerDelayedDisconnect());
     EXPECT_TRUE(m_comms.IsConnected());
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Re-armed with a short delay, and waited past it on the clock the
+    // delay is measured on: the delayed disconnect closes the connection.
+    m_comms.SetDisconnectDelay(std::chrono::milliseconds(1));
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(0, m_comms.ServerDisconnect(false));
+    EXPECT_TRUE(m_comms.HasDisconnectDue());
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (std::chrono::steady_clock::now() <= due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(0, m_comms.ServerDelayedDisconnect());
     EXPECT_FALSE(m_comms.IsConnected());
     EXPECT_EQ(0, m_comms.GetUseCount());
@@ -248,8 +256,11 @@ TEST_F(CommsTest, ConnectionLostDropsTheSession) {
 }
 
 TEST_F(CommsTest, ReplyWaitIsASetting) {
-    Start({"--fault", "delay=1500"});
-    m_comms.SetReplyWaitSeconds(10);
+    // The server holds the about text's reply until the release file exists,
+    // which the test makes only once the client has given up on it.
+    tmoxtest::TempDir folder;
+    Start({"--fault", "hold=" + std::to_string(CZQRequestGetAboutText::kType) + ":" + folder.file("release")});
+    m_comms.SetReplyWaitSeconds(60);
     ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
     m_comms.SetReplyWaitSeconds(1);
     CZQRequestGetAboutText about;
@@ -257,7 +268,9 @@ TEST_F(CommsTest, ReplyWaitIsASetting) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(10, m_comms.ProcessRequestWithResponse(&about, reply));
     delete reply;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The second's wait ended it, not the minute set before.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    folder.write("release", "");
 }
 
 }  // namespace

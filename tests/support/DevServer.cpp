@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,10 +26,38 @@ std::string DevServer::ProgramPath() {
     return std::string(TMOX_BUILD_DIR) + "/devserver/tmox-devserver";
 }
 
-DevServer::~DevServer() { Stop(); }
+namespace {
+
+// A socket bound to the loopback port, not listening: the port is taken
+// (exclusively when no closing connection of the old server still holds
+// it) and a connect to it is refused. -1 when it cannot be bound.
+int HoldPort(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    struct sockaddr_in a;
+    std::memset(&a, 0, sizeof a);
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a) == 0) return fd;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+DevServer::~DevServer() {
+    Stop();
+    if (m_heldPort >= 0) ::close(m_heldPort);
+}
 
 bool DevServer::Start(const std::vector<std::string>& args) {
     Stop();
+    if (m_heldPort >= 0) ::close(m_heldPort);
+    m_heldPort = -1;
     m_error.clear();
     const std::string program = ProgramPath();
     if (::access(program.c_str(), X_OK) != 0) {
@@ -99,17 +130,17 @@ void DevServer::Stop() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            m_port = 0;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool reaped = false;
+    for (int i = 0; i < 100 && !reaped; ++i) {
+        reaped = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+        if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, &status, 0);
+    if (!reaped) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &status, 0);
+    }
     m_pid = -1;
+    if (m_port != 0 && m_heldPort < 0) m_heldPort = HoldPort(m_port);
     m_port = 0;
 }
 

@@ -98,7 +98,17 @@ void CMOXSyntaxHighlighter::PerformHighlighting(QTextDocument* document) {
     }
 }
 
+namespace {
+QString& ChosenDefinitionFolder() {
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+void CMOXSyntaxHighlighterFactory::SetDefinitionFolder(const QString& folder) { ChosenDefinitionFolder() = folder; }
+
 QString CMOXSyntaxHighlighterFactory::DefinitionFolder() {
+    if (!ChosenDefinitionFolder().isEmpty()) return ChosenDefinitionFolder();
     CZQString folder;
     if (moxApp) CMOXApplication::GetApplicationDirectory(folder);
     return ToQString(folder) + QStringLiteral("/syntaxhighlighting");

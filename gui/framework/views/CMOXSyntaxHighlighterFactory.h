@@ -127,8 +127,12 @@ public:
     // append); nothing for an empty text or a log that cannot be opened.
     static void WriteToErrorLog(const QString& text, bool append);
     // The application folder's "syntaxhighlighting" (relative without the
-    // application object).
+    // application object), or the folder SetDefinitionFolder chose.
     static QString DefinitionFolder();
+    // Another folder for the definitions and the log of this process (a
+    // test's own copy, which no other process changes); empty restores the
+    // application folder's.
+    static void SetDefinitionFolder(const QString& folder);
 
     const QStringList& GetDefinitionPaths() const { return m_definitionPaths; }
 

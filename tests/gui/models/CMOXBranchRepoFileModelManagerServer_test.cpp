@@ -252,7 +252,8 @@ private slots:
         QVERIFY(main->GetBranch()->m_flags & CMOXBranch::kFlagLoading);
         QVERIFY(!main->GetTopmostRepoTreeModelItem());
         QVERIFY(second.SelectBranch("Main"));
-        QTRY_VERIFY_WITH_TIMEOUT(main->GetTopmostRepoTreeModelItem() != nullptr, 20000);
+        // A bound for a fetch that never arrives, not the time it takes.
+        QTRY_VERIFY_WITH_TIMEOUT(main->GetTopmostRepoTreeModelItem() != nullptr, 120000);
         QVERIFY(!(main->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
         QCOMPARE(session.Trees(), size_t(1));
         for (Panes* panes : {&first, &second}) {

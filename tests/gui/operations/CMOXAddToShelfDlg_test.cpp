@@ -43,6 +43,10 @@ namespace {
 
 using Session = tmoxqtest::OperationSession;
 
+// The longest wait for a folder's listing: a bound for a test that would
+// otherwise never end, not a time the listing is expected to take.
+constexpr int kListingWait = 120000;
+
 void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -292,12 +296,16 @@ private slots:
                     // Read after every wait: a plain proxy index dies with the proxy's
                     // mapping when the folder model sorts the listing it gathered.
                     const auto root = [browser]() { return browser->m_treeviewDirContents->rootIndex(); };
+                    // The folder model lists on a thread of its own: wait for the
+                    // listing, however long a loaded machine takes.
                     QStringList names;
-                    for (int i = 0; i < 100 && names.isEmpty(); ++i) {
-                        QTest::qWait(20);
+                    const auto listed = [&]() {
+                        names.clear();
                         for (int row = 0; row < proxy->rowCount(root()); ++row)
                             names << proxy->index(row, 0, root()).data().toString();
-                    }
+                        return !names.isEmpty();
+                    };
+                    QTRY_VERIFY_WITH_TIMEOUT(listed(), kListingWait);
                     seen << names.join(",") << ToQString(browser->CurrentDirectory())
                          << d.m_editBranch->text() << d.m_editRepository->text();
                     browser->m_treeviewDirContents->selectionModel()->select(
@@ -337,17 +345,19 @@ private slots:
             CMOXDirectoryBrowser* browser = d.m_paneDirectoryBrowser;
             browser->SetDirectory(QString::fromStdString(folder));
             QAbstractItemModel* proxy = browser->GetProxyModel();
-            for (int i = 0; i < 100; ++i) {
-                QTest::qWait(20);
+            // The folder model lists on a thread of its own: wait for a.txt.
+            const auto chosen = [&]() {
                 const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
                 for (int row = 0; row < proxy->rowCount(root); ++row)
                     if (proxy->index(row, 0, root).data().toString() == "a.txt") {
                         browser->m_treeviewDirContents->selectionModel()->select(
                             proxy->index(row, 0, root),
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                        return;
+                        return true;
                     }
-            }
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(chosen(), kListingWait);
         };
         QStringList seen;
         int result = -1;

@@ -3,6 +3,7 @@
 // styles by definition name, colours in a document, and the error log.
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -62,6 +63,21 @@ class CMOXSyntaxHighlighterFactoryTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The definitions beside the program are shared by every test program
+    // of the build folder, and every factory they make rewrites the log
+    // there: this class works on a copy of its own.
+    void initTestCase() {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/syntaxhighlighting");
+        QCOMPARE(Factory::DefinitionFolder(), beside);
+        QVERIFY(m_folder.isValid());
+        const QStringList definitions = QDir(beside).entryList({QStringLiteral("*.syntax")}, QDir::Files);
+        QVERIFY(!definitions.isEmpty());
+        for (const QString& name : definitions)
+            QVERIFY(QFile::copy(beside + QLatin1Char('/') + name, m_folder.filePath(name)));
+        Factory::SetDefinitionFolder(m_folder.path());
+    }
+    void cleanupTestCase() { Factory::SetDefinitionFolder(QString()); }
+
     void cleanup() {
         for (const char* name : {"broken.syntax", "bad.syntax", "errors.log"}) QFile::remove(FolderFile(QLatin1String(name)));
     }
@@ -100,8 +116,7 @@ private slots:
     void definitionsAreFoundBySuffix() {
         CMOXClientDoc document;
         Factory factory(&document);
-        QCOMPARE(factory.GetDefinitionPaths(), QStringList{QCoreApplication::applicationDirPath() +
-                                                           QStringLiteral("/syntaxhighlighting")});
+        QCOMPARE(factory.GetDefinitionPaths(), QStringList{m_folder.path()});
         struct Row {
             const char* file;
             const char* mime;
@@ -217,6 +232,9 @@ private slots:
         Factory::WriteToErrorLog(QString(), false);
         QCOMPARE(LogLines().size(), 1);
     }
+
+private:
+    QTemporaryDir m_folder;
 };
 TMOX_QTEST_CLASS(CMOXSyntaxHighlighterFactoryTest)
 
