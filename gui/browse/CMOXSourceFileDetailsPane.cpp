@@ -23,6 +23,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
@@ -536,16 +537,15 @@ void CMOXSourceFileDetailsPane::FillLocalPreview(const CMOXFileListObj& file) {
     }
     m_previewWarning->setVisible(!(status == "current"));
     std::unique_ptr<CMOXFileListObj> repository(m_sourceView->GetCurrentRepositoryFromFileView());
-    // A repository record carries its working directory in its check-out location.
-    const CZQString* folder = repository ? &repository->m_checkoutLocation : nullptr;
-    if (!folder || folder->IsEmpty()) {
+    const CZQString folder = MOXRepositoryWorkingDir(repository.get());
+    if (folder.IsEmpty()) {
         m_previewMessage->setText(tr("Unable to show preview of selected file because there is no working directory "
                                      "set for this repository."));
         stack->setCurrentIndex(kPageMessage);
         return;
     }
     CZQString path;
-    GetFullFilePathnameFromDirectoryAndFilename(*folder, file.m_name, path, '/');
+    GetFullFilePathnameFromDirectoryAndFilename(folder, file.m_name, path, '/');
     m_imagePane->m_fitOnResize = true;
     if (m_imagePane->LoadImageFile(path) == CMOXViewGraphicPane::IMAGELOADERROR_NOERROR) {
         stack->setCurrentIndex(kPageContent);

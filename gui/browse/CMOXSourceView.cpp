@@ -37,6 +37,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
@@ -1092,8 +1093,7 @@ QString CMOXSourceView::WorkingDirectoryText(const CZQString& folder) {
 void CMOXSourceView::slotUpdateStatusBarWorkingDirText() {
     if (!m_workDirLabel || !m_pRepoTreeView || !GetController()) return;
     const CMOXFileListObj* repository = GetCachedSelectedRepo();
-    // The repository tree's record carries the working directory in its check-out location.
-    const QString text = WorkingDirectoryText(repository ? repository->m_checkoutLocation : CZQString());
+    const QString text = WorkingDirectoryText(MOXRepositoryWorkingDir(repository));
     m_workDirLabel->setText(text);
     if (IsActiveSourceView()) m_mainWindow->slotSetStatusWorkDirText(text);
 }

@@ -4,6 +4,7 @@
 
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -167,7 +168,7 @@ void CMOXActionEnableVariables::LimitCheckInToWorkingDirectories(const CMOXFileL
     bool withWorkingDirectory = false;
     for (uint32_t i = 1; i <= files->GetCount() && !withWorkingDirectory; ++i) {
         const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
-        withWorkingDirectory = item && item->IsRepository() && !item->m_checkoutLocation.IsEmpty();
+        withWorkingDirectory = item && item->IsRepository() && !MOXRepositoryWorkingDir(*item).IsEmpty();
     }
     m_mayCheckIn = withWorkingDirectory;
 }

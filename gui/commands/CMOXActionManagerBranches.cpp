@@ -10,6 +10,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -85,7 +86,7 @@ bool IsUnderExcludedRoot(const CMOXFileListObj* repository) {
 }
 
 bool HasWorkingDirectory(const CMOXFileListObj* repository) {
-    return repository && !repository->m_checkoutLocation.IsEmpty();
+    return !MOXRepositoryWorkingDir(repository).IsEmpty();
 }
 
 QIcon IconOf(QPixmap* pixmap) { return pixmap ? QIcon(*pixmap) : QIcon(); }

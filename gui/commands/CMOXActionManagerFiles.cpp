@@ -5,6 +5,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
@@ -34,7 +35,7 @@ bool IsSnapshot(const CMOXBranch* branch) { return branch && branch->m_type == k
 bool IsFrozen(const CMOXBranch* branch) { return branch && (branch->m_flags & CMOXBranch::kFlagFrozen); }
 
 bool HasWorkingDirectory(const CMOXFileListObj* repository) {
-    return repository && !repository->m_checkoutLocation.IsEmpty();
+    return !MOXRepositoryWorkingDir(repository).IsEmpty();
 }
 
 }  // namespace

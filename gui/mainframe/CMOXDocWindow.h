@@ -505,6 +505,13 @@ public slots:
     // has the focus, else the source view's selections; the chosen review
     // refreshed afterwards.
     void slotactionAddToCodeReview();
+    // Get, Check In and Check Out: the dialog over the active source view's
+    // selection (files, or the focused repository tree's repository), the
+    // repository, branch or activity log refreshed after it.
+    // (CMOXDocWindowFiles.cpp)
+    void slotactionGet();
+    void slotactionCheckIn();
+    void slotactionCheckOut();
     void slotDoDragAndDropAddFiles();
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.
@@ -516,6 +523,10 @@ private:
     // The comparison dialog for the view's selected branch and repository,
     // and the refreshes after it.
     void OpenWorkingDirDifferences(CMOXSourceView& view);
+    // What the file commands refresh (nothing when the connect fails): the
+    // view's selected repository, or its branch.
+    void RefreshSelectedRepositoryOf(CMOXSourceView& view);
+    void RefreshBranchOf(CMOXSourceView& view);
     // The dialog of slotactionSetWorkingDir; true when it was accepted.
     bool OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mainline);
 

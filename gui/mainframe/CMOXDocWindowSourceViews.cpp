@@ -16,6 +16,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"
@@ -159,7 +160,7 @@ void CMOXDocWindow::slotDoDragAndDropAddFiles() {
     std::unique_ptr<CMOXFileListObj> repository(view ? view->GetSelectedRepo() : nullptr);
     if (!paths.isEmpty() && repository) {
         CMOXAddFilesDlg dialog(this, repository->m_repositoryPath, view->GetCurrentBranchName(),
-                               repository->m_checkoutLocation, this);
+                               MOXRepositoryWorkingDir(*repository), this);
         QStringList folders, names;
         for (const QString& path : paths) {
             const QFileInfo info(path);

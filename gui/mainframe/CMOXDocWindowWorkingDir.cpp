@@ -11,6 +11,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -21,11 +22,7 @@ namespace {
 // The flag of a repository entry whose working directory is inherited.
 constexpr uint32_t kFlagInheritedWorkingDir = 0x8;
 
-// A repository record of the tree carries its working directory in its
-// check-out location.
-CZQString WorkDirOf(const CMOXFileListObj* repository) {
-    return repository ? repository->m_checkoutLocation : CZQString();
-}
+CZQString WorkDirOf(const CMOXFileListObj* repository) { return MOXRepositoryWorkingDir(repository); }
 
 // The first mapping of this computer in the branch for exactly that path.
 const CMOXWorkingDirListObj* FindMapping(CMOXWorkingDirList& mappings, const CZQString& computer, uint32_t branchId,

@@ -8,6 +8,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXFileListModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
@@ -228,7 +229,7 @@ void CMOXFileListContainerModelItem::BuildLocalFileStatus(const CVRDateTime* thr
     if (threshold && m_lastLocalStatusBuild.IsDateTimeSet() && m_lastLocalStatusBuild >= *threshold) return;
     const CMOXFileListObj* repository = m_node ? m_node->GetRepository() : nullptr;
     if (m_items.isEmpty() || !repository) return;
-    const CZQString workingDir = repository->m_checkoutLocation;
+    const CZQString workingDir = MOXRepositoryWorkingDir(*repository);
     CMOXCachedClientHiddenFile metadata(workingDir, false, static_cast<uint32_t>(m_items.size()));
     const bool noWorkingDir = workingDir.IsEmpty();
     bool conflict = false;

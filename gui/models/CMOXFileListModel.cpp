@@ -16,6 +16,7 @@
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -407,6 +408,7 @@ QMimeData* CMOXFileListModel::mimeData(const QModelIndexList& indexes) const {
                                    : commonPath.Mid(slash + 1, static_cast<int>(commonPath.GetLength()) - slash - 1);
         source->m_archiveID = 0xFFFFFFFFu;
         source->SetCheckoutWorkDir(CZQString());
+        source->m_checkoutLocation = CZQString();
         repository = source.get();
     }
     CZQReqBuffer buffer(CZQReqBuffer::kDefaultSize, 4096);

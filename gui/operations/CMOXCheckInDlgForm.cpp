@@ -36,6 +36,7 @@
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
@@ -525,8 +526,7 @@ void CMOXCheckInDlg::slotDoDiff() {
     if (!doc || !file) return;
     // The current location, else the check-out folder, else the repository's.
     CZQString folder = file->GetCheckoutWorkDir() ? *file->GetCheckoutWorkDir() : file->m_checkoutLocation;
-    if (folder.IsEmpty() && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir())
-        folder = *m_repositoryItem->GetCheckoutWorkDir();
+    if (folder.IsEmpty()) folder = MOXRepositoryWorkingDir(m_repositoryItem);
     CZQString serverPath = file->m_repositoryPath;
     serverPath += "/";
     serverPath += file->m_name;

@@ -25,6 +25,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -98,9 +99,7 @@ bool CMOXCheckoutFilesDlg::HasTextFileOrRepository() const {
 void CMOXCheckoutFilesDlg::InitializeCtrls() {
     CVRCheckoutFilesDlg::InitializeCtrls(GetMainlineName());
     m_checkoutCancelled = false;
-    m_workingFolder = !m_historyMode && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir()
-                          ? *m_repositoryItem->GetCheckoutWorkDir()
-                          : m_historyMode ? m_defaultLocation : CZQString();
+    m_workingFolder = m_historyMode ? m_defaultLocation : MOXRepositoryWorkingDir(m_repositoryItem);
     // Binary files are always checked out exclusively.
     if (!m_historyMode && !HasTextFileOrRepository()) {
         m_checkExclusiveCheckout->setChecked(true);

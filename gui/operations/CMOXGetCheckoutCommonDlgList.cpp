@@ -16,6 +16,7 @@
 #include "gui/operations/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -267,8 +268,8 @@ uint8_t CMOXGetCheckoutCommonDlg::FilterFileListByDirectories(CMOXClientDoc* doc
         list->InsertItemsAt(1, 1, &head);
     }
     bool useWorkingDirectories = !location || location->IsEmpty() || *location == kWorkingDirectoryLocation;
-    if (!useWorkingDirectories && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir() &&
-        *m_repositoryItem->GetCheckoutWorkDir() == *location)
+    if (!useWorkingDirectories && !MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty() &&
+        MOXRepositoryWorkingDir(m_repositoryItem) == *location)
         useWorkingDirectories = true;
     const CZQString mappedRepository = m_repositoryItem ? m_repositoryItem->m_repositoryPath : CZQString();
     std::vector<CZQString> skipped;
@@ -284,7 +285,7 @@ uint8_t CMOXGetCheckoutCommonDlg::FilterFileListByDirectories(CMOXClientDoc* doc
         }
         CZQString directory;
         if (useWorkingDirectories) {
-            if (entry->GetCheckoutWorkDir()) directory = *entry->GetCheckoutWorkDir();
+            directory = MOXRepositoryWorkingDir(*entry);
         } else if (!MapFullRepositoryIntoClientFullDirectory(entry->m_repositoryPath, mappedRepository, *location,
                                                              directory)) {
             directory = CZQString();

@@ -25,6 +25,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXState.h"
@@ -111,9 +112,8 @@ void CMOXGetFilesDlg::InitializeCtrls() {
     CZQString location;
     if (m_flag) {
         location = kWorkingDirectoryLocation;
-    } else if (!m_historyMode && m_repositoryItem && m_repositoryItem->GetCheckoutWorkDir() &&
-               !m_repositoryItem->GetCheckoutWorkDir()->IsEmpty()) {
-        location = *m_repositoryItem->GetCheckoutWorkDir();
+    } else if (!m_historyMode && !MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty()) {
+        location = MOXRepositoryWorkingDir(m_repositoryItem);
     } else if (m_defaultLocation.IsEmpty()) {
         if (CMOXClientDoc* doc = GetClientDoc())
             location = CZQStringFromQString(
@@ -202,8 +202,8 @@ void CMOXGetFilesDlg::accept() {
             bool inWorkingDirectory;
             if (m_flag) inWorkingDirectory = location.IsEmpty() || location == kWorkingDirectoryLocation;
             else if (m_repositoryItem)
-                inWorkingDirectory = m_repositoryItem->GetCheckoutWorkDir() &&
-                                     m_repositoryItem->GetCheckoutWorkDir()->Compare(location, true) == 0;
+                inWorkingDirectory = !MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty() &&
+                                     MOXRepositoryWorkingDir(m_repositoryItem).Compare(location, true) == 0;
             else inWorkingDirectory = m_defaultLocation.Compare(location, true) == 0;
             status = GetFiles(progress, policies, fileDate, inWorkingDirectory, errorText,
                               m_checkRecursive->isChecked(), historicNames);
@@ -406,8 +406,7 @@ uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMO
     const CZQString repository = m_repositoryItem ? m_repositoryItem->m_repositoryPath : CZQString();
     if (!MayGet(repository)) return kCmdStatusOK;
     const CZQString folder = TargetFolder(repository, locationIsWorkingDirectory);
-    const CZQString* workDir = m_repositoryItem ? m_repositoryItem->GetCheckoutWorkDir() : nullptr;
-    if (folder.IsEmpty() && (!workDir || workDir->IsEmpty())) {
+    if (folder.IsEmpty() && MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty()) {
         bool ask = true;
         return AskNoDirectory(repository, ask, progress) ? kCmdStatusOK : kCmdStatusCancelled;
     }
@@ -457,7 +456,7 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
         repository = item.m_repositoryPath;
         mayGet = MayGet(repository);
         folder = TargetFolder(repository, locationIsWorkingDirectory);
-        if (folder.IsEmpty() && item.GetCheckoutWorkDir()) folder = *item.GetCheckoutWorkDir();
+        if (folder.IsEmpty()) folder = MOXRepositoryWorkingDir(item);
     };
     const CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
     if (m_repositoryItem && (!head || !head->IsRepository())) enter(*m_repositoryItem);

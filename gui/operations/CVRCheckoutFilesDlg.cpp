@@ -23,6 +23,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
@@ -280,7 +281,7 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
         if (item->IsRepository()) {
             repository = item;
             repositoryAdded = false;
-            folder = item->GetCheckoutWorkDir() ? *item->GetCheckoutWorkDir() : CZQString();
+            folder = MOXRepositoryWorkingDir(*item);
             continue;
         }
         if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && item->m_checkedOutBy.Compare(user, true) == 0) {
@@ -305,6 +306,10 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
             if (!repository) {
                 entry->m_flags = CMOXFileListObj::kFlagRepository;
                 entry->m_repositoryPath = item->m_repositoryPath;
+                entry->SetCheckoutWorkDir(folder);
+            } else if (!folder.IsEmpty()) {
+                // The transfer reads the entry's check-out working directory;
+                // a repository tree's record carries it in its check-out location.
                 entry->SetCheckoutWorkDir(folder);
             }
             files.list.AddMOXFileListObjToList(entry, false, false);

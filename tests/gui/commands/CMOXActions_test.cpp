@@ -448,7 +448,9 @@ private slots:
         QCOMPARE(table.HandlerName(table.actionDifferences), QStringLiteral("slotactionDifferences"));
         QCOMPARE(table.HandlerName(table.actionWorkingDirDifferences), QStringLiteral("slotactionDifferences"));
         QCOMPARE(table.HandlerName(table.actionViewSourceTree), QStringLiteral("slotactionViewSourceTree"));
+        QCOMPARE(table.HandlerName(table.actionGet), QStringLiteral("slotactionGet"));
         QVERIFY(table.HandlerName(table.actionGet->m_pMenuAction).isEmpty());
+        QVERIFY(table.HandlerName(table.actionUndoCheckOut).isEmpty());
         QVERIFY(table.HandlerName(table.actionUndoCheckOut).isEmpty());
         CMOXDocWindow window;
         CMOXActions bound(&owner);
@@ -466,7 +468,7 @@ private slots:
             "&Save File List As...", "&Print File List...", "&Copy", "Select &All", "Select &None",
             "Advanced &Find Files", "&Existing Source Tree", "Shel&ves", "Analyze Risk", "Information", "&SDI",
             "&MDI", "Hide Toolbar",
-            "Enter Full Screen", "C&ustomize Toolbar...", "&Get", "Check &In", "Check &Out", "&Undo Check Out",
+            "Enter Full Screen", "C&ustomize Toolbar...", "&Undo Check Out",
             "Add &Label...", "&Share Files...", "&Break Shares...", "Graphical Branch Tree", "Graphical History",
             "&History", "&Merge...", "Review File...", "View Unaddressed Comments", "Add &Files...",
             "Shelve Files...", "Vie&w File", "&Edit File", "Open &Local File", "&Remove File...",

@@ -1,0 +1,217 @@
+// The main window's Get, Check Out and Check In through the devserver, from
+// where the user starts: the command's action over the source view's
+// selection, the dialog answered, the files on disk and the server's
+// records after it; and the selections that open no dialog.
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+QByteArray ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The file list's row of the name selected, with the focus in the list.
+bool SelectFile(CMOXSourceView& view, const QString& name) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) return false;
+    QAbstractItemModel* model = list->model();
+    QModelIndex row;
+    for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) row = model->index(r, 0);
+    if (!row.isValid()) return false;
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    list->setCurrentIndex(row);
+    list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
+}
+
+// The server's version text of one file of Demo.
+QString ServerVersion(CMOXDocWindow& window, const char* name) {
+    CMOXFileList* raw = nullptr;
+    window.Comms()->GetFile("Demo", "Demo", name, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    // The file follows its repository's entry.
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (entry && !entry->IsRepository()) return ToQString(entry->m_version);
+    }
+    return QString();
+}
+
+// The files of Demo checked out by demo.
+int CheckedOutCount(CMOXDocWindow& window) {
+    CMOXFileList* raw = nullptr;
+    window.Comms()->GetCheckedOutFileList("Demo", "Demo", "demo", false, raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    int files = 0;  // the list puts each file's repository ahead of it
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+        if (const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i)) files += entry->IsRepository() ? 0 : 1;
+    return files;
+}
+
+// Clicks the dialog's button with an answerer of its own, so that a message
+// box the click opens is recorded and closed too (an answerer's timer does
+// not fire inside its own handler).
+void Click(QPushButton* button, QStringList& messages) {
+    mainwintest::ModalAnswerer inner;
+    button->click();
+    messages << inner.messages();
+}
+
+}  // namespace
+
+class CMOXDocWindowFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Get from the repository tree, then check out one file, edit it and
+    // check it in with a comment: each through its command's action.
+    void getCheckOutAndCheckIn() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "file Demo/b.txt text 1 0 beta", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QStringList opened;
+        bool refreshHeld = false;
+        std::string location;  // where the get dialog puts the files
+        QStringList inside;    // the message boxes the dialogs showed
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << QString::fromUtf8(dialog->metaObject()->className());
+            refreshHeld = refreshHeld || !window.IsRefreshAllowed();
+            if (auto* get = qobject_cast<CMOXGetFilesDlg*>(dialog)) {
+                location = get->m_editLocation->text().toStdString();
+                Click(get->m_buttonOK, inside);
+            }
+            if (auto* out = qobject_cast<CMOXCheckoutFilesDlg*>(dialog)) Click(out->m_buttonOK, inside);
+            if (auto* in = qobject_cast<CMOXCheckInDlg*>(dialog)) {
+                in->m_editComments->setPlainText(QStringLiteral("edited"));
+                Click(in->m_buttonOK, inside);
+            }
+        });
+
+        // Get one file from the file list: it arrives, the other does not.
+        window.activateWindow();
+        QVERIFY(SelectFile(*view, QStringLiteral("b.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        actions.actionGet->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXGetFilesDlg"});
+        QVERIFY(refreshHeld);
+        QVERIFY(window.IsRefreshAllowed());
+        // The get goes to the repository's working directory.
+        QCOMPARE(location, work.path());
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(ReadFile(location + "/b.txt"), QByteArray("beta"));
+        QCOMPARE(ReadFile(location + "/a.txt"), QByteArray("<missing>"));
+
+        // Check out a.txt from the file list.
+        QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckOut->isEnabled(), 5000);
+        actions.actionCheckOut->m_pToolbarAction->trigger();
+        QCOMPARE(opened, (QStringList{"CMOXGetFilesDlg", "CMOXCheckoutFilesDlg"}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(ReadFile(work.file("a.txt")), QByteArray("alpha"));
+        QCOMPARE(CheckedOutCount(window), 1);
+        QVERIFY(window.IsRefreshAllowed());
+
+        // Edit it and check it in: the server has version 2 with the edit.
+        {
+            QFile file(QString::fromStdString(work.file("a.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("alpha, edited");
+        }
+        QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckIn->isEnabled(), 5000);
+        actions.actionCheckIn->m_pMenuAction->trigger();
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened.last(), QStringLiteral("CMOXCheckInDlg"));
+        QCOMPARE(CheckedOutCount(window), 0);
+        QCOMPARE(ServerVersion(window, "a.txt"), QStringLiteral("2"));
+        QCOMPARE(ServerVersion(window, "b.txt"), QStringLiteral("1"));
+        QVERIFY(window.IsRefreshAllowed());
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+    }
+
+    // With the branch tree focused there is no selection: Get and Check Out
+    // say so, Check In does nothing; none opens a dialog. Logged out, none
+    // does anything.
+    void selectionsThatOpenNothing() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QStringList opened;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << QString::fromUtf8(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        window.activateWindow();
+        view->ShowBranchTree();
+        QVERIFY(view->SetFocusToBranch());
+        QTRY_VERIFY_WITH_TIMEOUT(view->BranchPaneHasFocus(), 5000);
+        const QString none = QStringLiteral("You must select one file or repository before continuing.");
+        struct Row {
+            const char* name;
+            void (CMOXDocWindow::*handler)();
+            QStringList messages;
+        };
+        const Row rows[] = {
+            {"get", &CMOXDocWindow::slotactionGet, {none}},
+            {"check out", &CMOXDocWindow::slotactionCheckOut, {none}},
+            {"check in", &CMOXDocWindow::slotactionCheckIn, {}},
+        };
+        int shown = 0;
+        for (const Row& row : rows) {
+            (window.*row.handler)();
+            QVERIFY2(answers.messages().mid(shown) == row.messages, row.name);
+            shown = answers.messages().size();
+            QVERIFY2(window.IsRefreshAllowed(), row.name);
+        }
+        QCOMPARE(opened, QStringList());
+        window.slotactionDisconnect();
+        QVERIFY(!window.IsLoggedIn());
+        for (const Row& row : rows) (window.*row.handler)();
+        QCOMPARE(answers.messages().size(), shown);
+        QCOMPARE(opened, QStringList());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowFilesTest)
+#include "CMOXDocWindowFiles_test.moc"
