@@ -130,10 +130,11 @@ void CMOXTransferEngine::Error(const std::string& text, const CZQString& path) c
 }
 
 void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, const CZQString& path,
-                                     const CZQString& branch, uint32_t members) const {
+                                     const CZQString& branch, uint32_t members, const CZQString& file) const {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kServerError;
     event.members = members;
+    event.file = file;
     event.status = status;
     event.text = text;
     event.path = path;

@@ -126,6 +126,7 @@ struct CMOXTransferEvent {
     int64_t bytes = 0;
     uint64_t files = 0;
     uint32_t members = 0;  // kServerError of a check-out bundle's member: the requests that bundle held
+    CZQString file;        // kServerError of a check-out bundle's member: the refused file's local path
 };
 
 // The questions the engine asks.
@@ -856,9 +857,10 @@ private:
     void Notify(CMOXTransferEvent event) const;
     // A local failure; path, when given, names the local file it concerns.
     void Error(const std::string& text, const CZQString& path = CZQString()) const;
-    // members: of a bundle member's refusal, how many requests its bundle held.
+    // members: of a bundle member's refusal, how many requests its bundle held;
+    // file: of a check-out member's, the refused file's local path.
     void ServerError(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch,
-                     uint32_t members = 0) const;
+                     uint32_t members = 0, const CZQString& file = CZQString()) const;
     void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version,
                   const CZQString& text = CZQString(), bool unlisted = false) const;
 

@@ -328,7 +328,8 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
             CZQString text = member->GetErrorTextRef();
             if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
             text += "\n";
-            ServerError(member->GetCommandStatus(), text, repository, request->m_branch, bundle->GetRequestCount());
+            ServerError(member->GetCommandStatus(), text, repository, request->m_branch, bundle->GetRequestCount(),
+                        p.localPath);
             // 52: this user has it checked out already; it stays writable.
             // Where every refusal fails the run, the local file stays as it is.
             const uint8_t status = member->GetCommandStatus();

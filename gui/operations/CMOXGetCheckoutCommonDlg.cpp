@@ -786,13 +786,16 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 if (statuses) statuses->push_back(event.status);
                 const CZQString why = TrimLineEnd(event.text);
                 run.AddError(why);
+                // A refused check-out names its file; other refusals concern
+                // the last file reported.
+                const CZQString refused = event.file.IsEmpty() ? run.lastFile : event.file;
                 CZQString serverPath = event.path;
-                if (!run.lastFile.IsEmpty()) {
-                    const int slash = run.lastFile.ReverseFind('/');
+                if (!refused.IsEmpty()) {
+                    const int slash = refused.ReverseFind('/');
                     serverPath += "/";
-                    serverPath += run.lastFile.Mid(slash + 1, static_cast<int>(run.lastFile.GetLength()) - slash - 1);
+                    serverPath += refused.Mid(slash + 1, static_cast<int>(refused.GetLength()) - slash - 1);
                 }
-                const CZQString text = CheckoutRefusal(event.status, run.lastFile, serverPath, why, reports);
+                const CZQString text = CheckoutRefusal(event.status, refused, serverPath, why, reports);
                 if (text.IsEmpty() || !run.reportFailures || policies.writable == kWritableFileSkip ||
                     run.cancelled)
                     break;
