@@ -13,6 +13,7 @@
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -41,6 +42,9 @@ CZQString SafeComponent(const CZQString& path) {
 void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
     const CZQString temp = reply.GetLocalFilename();
     if (temp.IsEmpty() || !reply.GetLocalFile()) return;
+    // Contents received beside a working file are headed there: they keep
+    // the name (or the lack of one) they came with.
+    if (CZQFile::IsUnnamedPath(temp) || ZQTempJournal::IsRecorded(Std(temp))) return;
     CZQString name = temp;
     name += tag;
     name += ".Version_";
@@ -172,7 +176,7 @@ uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, e
     const CZQString folder = MOXPathUtils::FolderOf(localPath);
     uint8_t status = ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
-    if (m_socket) m_socket->SetTempFilePrefix(folder);
+    if (m_socket) m_socket->SetTempFileFolder(folder, true);
     status = GetFileToTemp(branch, filePath, eol, version, reply);
     if (m_socket) m_socket->SetTempFilePrefix(CZQString());
     ServerDisconnect(false);

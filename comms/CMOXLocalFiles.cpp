@@ -438,53 +438,6 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
     return true;
 }
 
-namespace {
-
-bool SixNameCharacters(const std::string& s, size_t from) {
-    if (s.size() != from + 6) return false;
-    for (size_t i = from; i < s.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(s[i]))) return false;
-    return true;
-}
-
-}  // namespace
-
-size_t CMOXLocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs, int folderFd) {
-    DIR* dir = nullptr;
-    if (folderFd >= 0) {
-        const int own = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-        dir = own >= 0 ? ::fdopendir(own) : nullptr;
-        if (!dir && own >= 0) ::close(own);
-        if (dir) ::rewinddir(dir);
-    } else {
-        dir = ::opendir(Std(folder).c_str());
-    }
-    if (!dir) return 0;
-    size_t removed = 0;
-    while (struct dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        const size_t zqt = name.size() > 10 ? name.size() - 10 : std::string::npos;
-        const size_t link = name.rfind(".tmox-link-");
-        const bool received = name.compare(0, 3, "ZQf") == 0 && SixNameCharacters(name, 3);
-        const bool replacement = name[0] == '.' && zqt != std::string::npos && zqt > 0 &&
-                                 name.compare(zqt, 4, ".ZQt") == 0 && SixNameCharacters(name, zqt + 4);
-        const bool staged = link != std::string::npos && link > 0 && link + 11 < name.size() &&
-                            name.find_first_not_of("0123456789", link + 11) == std::string::npos;
-        if (!received && !replacement && !staged) continue;
-        struct stat st;
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::geteuid())
-            continue;
-        const int64_t changed = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        if (changed >= beforeNs) continue;
-        // Received contents are created 0600, but get the placed file's mode
-        // just before their rename: a run killed between the two leaves that.
-        const bool fits = staged ? S_ISLNK(st.st_mode) : S_ISREG(st.st_mode);
-        if (fits && ::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
-    }
-    ::closedir(dir);
-    return removed;
-}
-
 bool CMOXLocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,
                                            const std::string& target) {
     return ZQLinkTargetStaysInside(Std(root), Std(linkPath), target);

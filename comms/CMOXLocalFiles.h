@@ -153,13 +153,6 @@ public:
     // when not -1, is an open descriptor of folder to look the components up from.
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                        bool lastMayBeLink, struct stat* last = nullptr, int folderFd = -1);
-    // Removes the temporary files a killed run left in folder: "ZQf" and six
-    // characters (received contents), "." + name + ".ZQt" and six
-    // characters (replacements) and name + ".tmox-link-" + digits (staged
-    // links), each this user's and last changed before `beforeNs` (ns since
-    // 1970), so that a run writing there now keeps its own. Returns how many.
-    // folderFd, when not -1, is an open descriptor of folder to read it through.
-    static size_t RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs, int folderFd = -1);
     // Whether a symbolic link at linkPath with the given target stays inside
     // root (relative target, resolved lexically, no component leaving root).
     static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);

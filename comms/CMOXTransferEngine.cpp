@@ -16,6 +16,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -70,12 +71,6 @@ bool MayClear(int error) { return error == EBUSY || error == ETXTBSY || error ==
 
 bool IsModified(int32_t status) {
     return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
-}
-
-int64_t NowNs() {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // An open descriptor of a folder (-1 when it cannot be opened or is a link),
@@ -177,7 +172,6 @@ bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
 
 bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
     m_options = options;
-    m_runStartNs = NowNs();
     m_newFileMode = CZQFile::NewFileMode();
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
@@ -440,10 +434,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 failed = true;
                 continue;
             }
-            if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
+            if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFileFolder(target, true);
             targetFd.Open(target);
-            if (m_tempChecked.insert(Std(target)).second)
-                CMOXLocalFiles::RemoveLeftoverTempFiles(target, m_runStartNs, targetFd.fd);
+            // What a killed run recorded here goes; nothing else is judged by its name.
+            if (m_tempChecked.insert(Std(target)).second) ZQTempJournal::Recover(Std(target));
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             // An opened folder exists and is readable.
             if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
@@ -663,7 +657,7 @@ bool CMOXTransferEngine::SendBundle() {
     // A bundle may hold the files of several folders: its contents arrive
     // beside the first one's, which exists.
     CZQSocket* socket = m_channel.Socket();
-    if (socket && !m_pending.empty()) socket->SetTempFilePrefix(m_pending.front().folder);
+    if (socket && !m_pending.empty()) socket->SetTempFileFolder(m_pending.front().folder, true);
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = kCmdStatusOK;
@@ -876,26 +870,30 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
             errorText = Z("Refused a symbolic link that points outside the working directory: " + localPath);
             return false;
         }
-        const std::string staging = localPath + ".tmox-link-" + std::to_string(::getpid());
-        ::unlink(staging.c_str());
-        placed = ::symlink(target.c_str(), staging.c_str()) == 0 && ::rename(staging.c_str(), localPath.c_str()) == 0;
+        placed = ZQTempJournal::ReplaceWithLink(target, localPath);
         error = placed ? 0 : errno;
-        if (!placed) ::unlink(staging.c_str());
     } else {
         // The rename replaces a read-only file as well; the old file's mode
         // stays as it was until then, so a crash cannot leave an old copy
         // looking writable.
+        const bool unnamed = CZQFile::IsUnnamedPath(temp);
         if (mode < 0) CZQFile::SetPlacedFileMode(temp, localPathZ);
         else ::chmod(Std(temp).c_str(), static_cast<mode_t>(mode));
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
+            if (unnamed) {
+                placed = ZQTempJournal::PlaceUnnamed(Std(temp), localPath);
+            } else {
+                placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
+                if (placed) ZQTempJournal::Forget(Std(temp));
+            }
             error = placed ? 0 : errno;
             if (!placed && error == EXDEV) {
                 // Another file system: copy into a replacement in the folder.
                 CZQString tempPath, finalPath;
                 const int fd = CZQFile::OpenReplacement(localPathZ, tempPath, finalPath,
-                                                         mode < 0 ? CZQFile::PlacedFileMode(localPathZ) : mode, false);
+                                                         mode < 0 ? CZQFile::PlacedFileMode(localPathZ) : mode, false,
+                                                         true);
                 if (fd >= 0) {
                     std::ifstream in(Std(temp), std::ios::binary);
                     char buf[65536];
@@ -905,7 +903,7 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
                     if (!good) error = errno;
                     placed = good && CZQFile::CommitReplacement(fd, tempPath, finalPath);
                     if (!good) CZQFile::AbandonReplacement(fd, tempPath);
-                    if (placed) ::unlink(Std(temp).c_str());
+                    if (placed && !unnamed && ::unlink(Std(temp).c_str()) == 0) ZQTempJournal::Forget(Std(temp));
                 } else {
                     error = errno;
                 }
@@ -924,7 +922,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     const bool link = reply.m_fileType == kMOXFileTypeSymlink;
     // Size and time of the received bytes: the rename keeps both.
     struct stat received;
-    if (link || ::lstat(Std(temp).c_str(), &received) != 0) std::memset(&received, 0, sizeof received);
+    if (link || ::stat(Std(temp).c_str(), &received) != 0) std::memset(&received, 0, sizeof received);
     CZQString errorText;
     int error = 0;
     if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode))) {

@@ -35,6 +35,7 @@
 
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/text/CZQString.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOXOptionEnums.h"
@@ -882,8 +883,9 @@ private:
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     int m_newFileMode = 0644;
-    int64_t m_runStartNs = 0;
     std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
+    // The journal lines of this run's temporaries are dropped once, at its end.
+    ZQTempJournal::Hold m_journalHold;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
     bool m_exchangeFailed = false;  // a bundle got no usable reply
     bool m_cancelled = false;

@@ -23,6 +23,7 @@
 #include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
@@ -89,12 +90,7 @@ bool CopyLink(const std::string& source, const std::string& target) {
     char text[4096];
     const ssize_t n = ::readlink(source.c_str(), text, sizeof text);
     if (n < 0 || static_cast<size_t>(n) >= sizeof text) return false;
-    const std::string staging = target + ".tmox-link-" + std::to_string(::getpid());
-    ::unlink(staging.c_str());
-    if (::symlink(std::string(text, static_cast<size_t>(n)).c_str(), staging.c_str()) != 0) return false;
-    if (::rename(staging.c_str(), target.c_str()) == 0) return true;
-    ::unlink(staging.c_str());
-    return false;
+    return ZQTempJournal::ReplaceWithLink(std::string(text, static_cast<size_t>(n)), target);
 }
 
 bool SameBytes(const std::string& a, const std::string& b) {

@@ -5,6 +5,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "protocol/CVRCompressor.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -43,7 +44,8 @@ void CZQFileTransferInfo::ReleaseFiles() {
         if (m_localFile && m_localFile->GetFileName().Compare(m_localPath, false) == 0) {
             m_localFile->Remove();
         } else {
-            zq_remove(m_localPath);
+            if (zq_remove(m_localPath))
+                ZQTempJournal::Forget(std::string(m_localPath.GetSafeStringPtr(), m_localPath.GetLength()));
         }
     }
     m_localFileIsTemporary = false;

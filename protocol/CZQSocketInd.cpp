@@ -846,7 +846,7 @@ void CZQSocketInd::RedirectToProxy(CZQRequest*& object, uint32_t timeoutSeconds,
     } else {
         m_proxyLink->RemoveFlags(kFlagCompressAll);
     }
-    m_proxyLink->SetTempFilePrefix(m_tempPrefix);
+    m_proxyLink->SetTempFileFolder(m_tempPrefix, m_unnamedTemps);
     m_proxyLink->SetMaxBodyLength(m_maxBodyLength);
     m_proxyLink->SetMaxFileSize(m_maxFileSize);
 

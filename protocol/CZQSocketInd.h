@@ -202,7 +202,21 @@ public:
     static bool GetCanonicalIPAddress(CZQString& address);
 
     // --- settings of the owner ---
-    void SetTempFilePrefix(const CZQString& prefix) { m_tempPrefix = prefix; }
+    // Received contents go into temporary files in this folder (empty: the
+    // system's temporary folder). A temporary in a named folder is recorded
+    // in the folder's journal (ZQTempJournal) before it is made.
+    void SetTempFilePrefix(const CZQString& prefix) {
+        m_tempPrefix = prefix;
+        m_unnamedTemps = false;
+    }
+    // As SetTempFilePrefix; with unnamed the contents arrive in files
+    // without a name (CZQFile::CreateUnnamedTempFile) where the folder's file
+    // system allows, for callers that place them with the transfer engine.
+    void SetTempFileFolder(const CZQString& folder, bool unnamed) {
+        m_tempPrefix = folder;
+        m_unnamedTemps = unnamed && !folder.IsEmpty();
+    }
+    bool UnnamedTempFiles() const { return m_unnamedTemps; }
     const CZQString& GetTempFilePrefix() const { return m_tempPrefix; }
     void SetProgressInterval(uint32_t chunks) { m_progressInterval = chunks ? chunks : 1; }
     void SetMaxBodyLength(uint32_t bytes) { m_maxBodyLength = bytes; }
@@ -280,6 +294,7 @@ protected:
     CVRCrypt_Base* m_cipher = nullptr;
     bool m_ownsCipher = true;
     CZQString m_tempPrefix;
+    bool m_unnamedTemps = false;
     CZQString m_spareText;
     uint32_t m_progressInterval = 32;
     std::unique_ptr<CVRCompressor> m_compressor;

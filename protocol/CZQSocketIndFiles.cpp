@@ -99,7 +99,10 @@ void CZQSocketInd::ReportProgress(ZQSocketCallback callback, const CZQString& me
 CZQFile* CZQSocketInd::CreateTempFile(bool open) {
     std::unique_ptr<CZQFile> file(new CZQFile());
     auto create = [&](const CZQString& folder) {
-        return open ? file->CreateOpenTempFile(folder) : file->CreateTempFile(folder);
+        if (folder.IsEmpty()) return open ? file->CreateOpenTempFile(folder) : file->CreateTempFile(folder);
+        // In a user's folder: without a name where possible, else recorded.
+        if (m_unnamedTemps && file->CreateUnnamedTempFile(folder)) return true;
+        return file->CreateJournaledTempFile(folder);
     };
     if (create(m_tempPrefix)) return file.release();
     const bool hadPrefix = !m_tempPrefix.IsEmpty();

@@ -1,4 +1,5 @@
 #include "records/CMOXClientHiddenFile.h"
+#include "foundation/files/ZQTempJournal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -65,6 +66,7 @@ CZQString FileNameOf(const CZQString& path) {
 
 bool IsHiddenFile(const CZQString& name) {
     return ::strcasecmp(name.GetSafeStringPtr(), CMOXClientHiddenFile::kHiddenFileName) == 0 ||
+           ::strcasecmp(name.GetSafeStringPtr(), ZQTempJournal::kJournalName) == 0 ||
            ::strcasecmp(name.GetSafeStringPtr(), "vssver") == 0;
 }
 
@@ -210,7 +212,7 @@ bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
     struct stat st;
     if (::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     CZQString temp, final;
-    int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, -1, false);
+    int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, -1, false, true);
     if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {

@@ -1,4 +1,5 @@
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/files/ZQNativeMacFile.h"
 
 #include <fcntl.h>
@@ -114,11 +115,14 @@ CZQFile::CZQFile(const char* name) : m_name(name) {}
 
 CZQFile::~CZQFile() {
     if (m_fd >= 0) ::close(m_fd);
+    if (m_anchor >= 0) ::close(m_anchor);
 }
 
 void CZQFile::Initialize(const CZQString& name) {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = kNotOpen;
+    if (m_anchor >= 0) ::close(m_anchor);
+    m_anchor = -1;
     m_name = name;
     m_eof = false;
 }
@@ -202,8 +206,18 @@ bool CZQFile::Exists() {
 
 bool CZQFile::Remove() {
     if (IsOpen()) Close();
+    if (m_anchor >= 0) {
+        // An unnamed file goes with its last descriptor.
+        ::close(m_anchor);
+        m_anchor = -1;
+        m_name.Empty(0);
+        return true;
+    }
     if (m_name.IsEmpty()) return true;
-    if (zq_remove(m_name)) return true;
+    if (zq_remove(m_name)) {
+        ZQTempJournal::Forget(Str(m_name));
+        return true;
+    }
     SetError(feErrno);
     return false;
 }
@@ -637,7 +651,7 @@ unsigned int buildCRC32(const char* path) {
 // ---------------------------------------------------------------- whole-file replacement
 
 int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
-                             bool followLink) {
+                             bool followLink, bool journal) {
     std::string final = Str(target);
     struct stat lst;
     if (followLink && ::lstat(final.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
@@ -651,8 +665,16 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
     std::string folder = slash == std::string::npos ? std::string(".") : final.substr(0, slash);
     std::string base = slash == std::string::npos ? final : final.substr(slash + 1);
     if (folder.empty()) folder = "/";
-    std::string tmpl = folder + (folder.back() == '/' ? "" : "/") + "." + base + ".ZQtXXXXXX";
-    int fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+    std::string tmpl;
+    int fd;
+    if (journal) {
+        // A long name would not fit with the suffix; the journal knows it anyway.
+        fd = ZQTempJournal::CreateNamed(folder, base.size() > 200 ? std::string(".ZQt") : "." + base + ".ZQt",
+                                        O_RDWR, 0600, tmpl);
+    } else {
+        tmpl = folder + (folder.back() == '/' ? "" : "/") + "." + base + ".ZQtXXXXXX";
+        fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+    }
     if (fd < 0) return -1;
     struct stat st;
     mode_t m;
@@ -698,10 +720,9 @@ bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQStri
         ok = false;
         e = errno;
     }
-    if (!ok) {
-        ::unlink(P(tempPath));
-        errno = e;
-    }
+    if (!ok) ::unlink(P(tempPath));
+    ZQTempJournal::Forget(P(tempPath));
+    if (!ok) errno = e;
     return ok;
 }
 
@@ -709,6 +730,7 @@ void CZQFile::AbandonReplacement(int fd, const CZQString& tempPath) {
     int e = errno;
     ::close(fd);
     ::unlink(P(tempPath));
+    ZQTempJournal::Forget(P(tempPath));
     errno = e;
 }
 
@@ -942,6 +964,68 @@ bool CZQFile::CreateTempFile(const CZQString& folder) {
     m_name = n;
     m_eof = false;
     return true;
+}
+
+namespace {
+const char kUnnamedPrefix[] = "/proc/self/fd/";
+}
+
+bool CZQFile::CreateUnnamedTempFile(const CZQString& folder) {
+    Close();
+    if (m_anchor >= 0) ::close(m_anchor);
+    m_anchor = -1;
+    std::string f = Str(folder);
+    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    if (f.empty()) f = "/tmp";
+    int anchor;
+    do anchor = ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    while (anchor < 0 && errno == EINTR);
+    if (anchor < 0) return false;
+    const std::string name = kUnnamedPrefix + std::to_string(anchor);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        // No /proc to name it by: of no use.
+        const int e = errno;
+        ::close(anchor);
+        errno = e;
+        return false;
+    }
+    m_anchor = anchor;
+    m_fd = fd;
+    ZQSetBytes(m_name, name.data(), name.size());
+    m_eof = false;
+    return true;
+}
+
+bool CZQFile::CreateJournaledTempFile(const CZQString& folder) {
+    Initialize(CZQString());
+    std::string f = Str(folder);
+    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    std::string path;
+    errno = 0;
+    const int fd = ZQTempJournal::CreateNamed(f, "ZQf", O_RDWR, 0600, path);
+    if (fd < 0) {
+        SetError(feErrno);
+        return false;
+    }
+    m_fd = fd;
+    ZQSetBytes(m_name, path.data(), path.size());
+    return true;
+}
+
+bool CZQFile::IsUnnamedPath(const CZQString& path) {
+    const std::string p = Str(path);
+    return p.compare(0, sizeof kUnnamedPrefix - 1, kUnnamedPrefix) == 0 &&
+           p.find_first_not_of("0123456789", sizeof kUnnamedPrefix - 1) == std::string::npos &&
+           p.size() > sizeof kUnnamedPrefix - 1;
+}
+
+bool CZQFile::LinkUnnamedAt(const CZQString& path, int dirFd, const char* name) {
+    if (!IsUnnamedPath(path)) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::linkat(AT_FDCWD, P(path), dirFd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool CZQFile::CreateOpenTempFile(const CZQString& folder) {

@@ -82,6 +82,21 @@ public:
     // Creates a new empty temporary file as CreateTempFile does and keeps it
     // open for writing, so that its contents go in without a second open.
     bool CreateOpenTempFile(const CZQString& folder);
+    // Creates a file without a name in folder (O_TMPFILE), open for reading
+    // and writing, so that nothing is left behind when the process dies.
+    // Its name is the descriptor's path below /proc, which opens it again
+    // for as long as this object holds it; LinkUnnamedAt gives it a real
+    // name. False (errno set) where the folder's file system refuses.
+    bool CreateUnnamedTempFile(const CZQString& folder);
+    bool IsUnnamed() const { return m_anchor >= 0; }
+    // Creates "ZQf" + random characters in folder, recorded first in the
+    // folder's journal (ZQTempJournal), open for reading and writing.
+    bool CreateJournaledTempFile(const CZQString& folder);
+    // Whether a path names an unnamed temporary file of this process.
+    static bool IsUnnamedPath(const CZQString& path);
+    // Links the unnamed file at path under a new name (which must not
+    // exist); false with errno set otherwise.
+    static bool LinkUnnamedAt(const CZQString& path, int dirFd, const char* name);
     virtual bool IsReadOnly();
     virtual bool SetReadOnly();
     virtual bool SetReadWrite();
@@ -175,8 +190,10 @@ public:
     // 0666 less the umask; mode >= 0 is applied always. -1 on failure.
     // followLink: a symbolic link at the target is resolved and the file it
     // points to replaced; otherwise the link itself is replaced.
+    // journal: the temporary is recorded (ZQTempJournal) before it is
+    // made, so that a killed run's is removed by the next one.
     static int OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
-                               bool followLink);
+                               bool followLink, bool journal = false);
     // The mode of a file the client places at target: a file already there
     // keeps its mode less the write bits; a new file gets 0666 less the
     // umask, less the write bits. SetPlacedFileMode gives it to the file at
@@ -200,6 +217,7 @@ protected:
     void SetErrorText(const char* text) { m_error = text; }
 
     int m_fd = kNotOpen;
+    int m_anchor = -1;  // keeps an unnamed file alive while m_fd closes and opens again
     CZQString m_name;
     CZQString m_error;
     bool m_eof = false;

@@ -158,45 +158,6 @@ TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
     EXPECT_EQ("Main", std::string(repo.GetSafeStringPtr()));
 }
 
-TEST(LeftoverTempFiles, OnlyAKilledRunsOwnTemporaryFilesGo) {
-    tmoxtest::TempDir dir;
-    struct Row {
-        const char* name;
-        mode_t mode;
-        bool old;  // last changed before the run began
-        bool removed;
-    } rows[] = {
-        {"ZQfAb12Cd", 0600, true, true},
-        {"ZQfAb12Ce", 0600, false, false},   // a run writing there now
-        {"ZQfAb12Cf", 0444, true, true},     // given its placed mode, killed before the rename
-        {"ZQfAb12C", 0600, true, false},     // five characters
-        {"ZQfAb12Cdx", 0600, true, false},   // seven
-        {"ZQfAb-2Cd", 0600, true, false},
-        {"xZQfAb12Cd", 0600, true, false},
-        {".a.txt.ZQtAb12Cd", 0644, true, true},
-        {"a.txt.ZQtAb12Cd", 0644, true, false},  // replacements are hidden
-        {".ZQtAb12Cd", 0644, true, false},
-        {"a.txt", 0600, true, false},
-    };
-    for (const Row& row : rows) {
-        dir.write(row.name, "x");
-        ::chmod(dir.file(row.name).c_str(), row.mode);
-        const long seconds = row.old ? 1000 : 4000000000L;
-        struct timespec t[2] = {{seconds, 0}, {seconds, 0}};
-        ::utimensat(AT_FDCWD, dir.file(row.name).c_str(), t, AT_SYMLINK_NOFOLLOW);
-    }
-    ASSERT_EQ(0, ::symlink("a.txt", dir.file("b.txt.tmox-link-123").c_str()));
-    ASSERT_EQ(0, ::symlink("a.txt", dir.file("b.txt.tmox-link-12x").c_str()));
-    dir.write("c.txt.tmox-link-5", "a regular file");
-    const int64_t start = 3000000000LL * 1000000000LL;
-    EXPECT_EQ(4u, CMOXLocalFiles::RemoveLeftoverTempFiles(Z(dir.path()), start));
-    for (const Row& row : rows) EXPECT_EQ(!row.removed, ::access(dir.file(row.name).c_str(), F_OK) == 0) << row.name;
-    struct stat st;
-    EXPECT_NE(0, ::lstat(dir.file("b.txt.tmox-link-123").c_str(), &st));
-    EXPECT_EQ(0, ::lstat(dir.file("b.txt.tmox-link-12x").c_str(), &st));
-    EXPECT_EQ(0, ::lstat(dir.file("c.txt.tmox-link-5").c_str(), &st));
-}
-
 }  // namespace
 
 TEST_F(LocalFilesTest, BatchDropsLinesAndRestoresTheOnesOfFilesLeftInPlace) {

@@ -1,4 +1,5 @@
-// tmox get interrupted part way (kill -9, Ctrl-C, a full disk): the working
+// tmox get interrupted part way (Ctrl-C, a full disk; kill -9 has a program
+// of its own, cli_getkill_tests): the working
 // folder's metadata file never names a version the file does not hold, and a
 // rerun brings everything back in step.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -153,11 +155,18 @@ protected:
             EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
             EXPECT_EQ("2", meta.at(Name(i)).version) << Name(i);
         }
-        EXPECT_EQ(std::vector<std::string>(), tmoxtest::NamesStartingWith(m_work.path(), "ZQf"));
+        ExpectOnlyTheTree();
         // And then everything is current.
         r = Get();
         ASSERT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(std::string::npos, r.out.find(".txt\n")) << r.out;
+    }
+    // The folder holds the files and the metadata file, nothing else.
+    void ExpectOnlyTheTree() {
+        std::vector<std::string> names = {".MyMOXServerInfo"};
+        for (int i = 0; i < kFiles; ++i) names.push_back(Name(i));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, tmoxtest::Names(m_work.path()));
     }
     void GetVersionOne() {
         Start(1);
@@ -170,20 +179,6 @@ protected:
     tmoxtest::TempDir m_seeds;
     tmoxtest::DevServer m_server;
 };
-
-TEST_F(GetInterruptedTest, KilledUpdateLeavesNoLineNamingAVersionTheFileDoesNotHold) {
-    GetVersionOne();
-    Start(2, {"--fault", "delay=100"});
-    const pid_t pid = Spawn(m_seeds.file("err"));
-    WaitForFirstNewFile(pid);
-    ::kill(pid, SIGKILL);
-    Wait(pid);
-    const int updated = ExpectMetadataTrue();
-    EXPECT_GT(updated, 0);
-    EXPECT_LT(updated, kFiles);
-    Start(2);
-    ExpectRerunRepairs();
-}
 
 TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
     GetVersionOne();
@@ -200,7 +195,7 @@ TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
     // Every file placed is recorded.
     const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
     EXPECT_EQ(static_cast<size_t>(kFiles), meta.size());
-    EXPECT_EQ(std::vector<std::string>(), tmoxtest::NamesStartingWith(m_work.path(), "ZQf"));
+    ExpectOnlyTheTree();
     Start(2);
     ExpectRerunRepairs();
 }

@@ -1,0 +1,349 @@
+#include "foundation/files/ZQTempJournal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace ZQTempJournal {
+
+const char* const kJournalName = ".MyMOXServerInfo.temps";
+
+namespace {
+
+struct Registry {
+    std::mutex lock;
+    std::unordered_map<std::string, size_t> live;  // folder -> temporaries of ours there
+    std::unordered_set<std::string> recorded;      // their paths
+    int holds = 0;
+    std::mt19937_64 random{std::random_device{}() ^
+                           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                           (static_cast<uint64_t>(::getpid()) << 32)};
+};
+
+Registry& Reg() {
+    static Registry* registry = new Registry();
+    return *registry;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\n') == std::string::npos && name != kJournalName;
+}
+
+// The folder's journal, open and locked (exclusively), or -1. With create
+// a missing journal is made.
+int OpenLocked(const std::string& folder, bool create) {
+    const std::string path = Join(folder, kJournalName);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+        if (fd < 0) return -1;
+        int r;
+        do r = ::flock(fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        struct stat held, named;
+        // Another process may have removed the journal while this one waited.
+        if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev && S_ISREG(held.st_mode))
+            return fd;
+        const int e = errno;
+        ::close(fd);
+        if (r != 0) {
+            errno = e;
+            return -1;
+        }
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+std::string ReadAll(int fd) {
+    std::string bytes;
+    char buf[8192];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+        at += n;
+    }
+    return bytes;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct Line {
+    long pid = 0;
+    std::string name;
+};
+
+std::vector<Line> Parse(const std::string& bytes) {
+    std::vector<Line> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        // A line cut short by a kill names nothing complete.
+        if (end == std::string::npos) break;
+        const std::string text = bytes.substr(at, end - at);
+        at = end + 1;
+        const size_t space = text.find(' ');
+        if (space == std::string::npos || space == 0) continue;
+        Line line;
+        char* stop = nullptr;
+        line.pid = std::strtol(text.c_str(), &stop, 10);
+        if (stop != text.c_str() + space || line.pid <= 0) continue;
+        line.name = text.substr(space + 1);
+        if (IsPlainName(line.name)) lines.push_back(line);
+    }
+    return lines;
+}
+
+// Rewrites the locked journal with the lines keep says to keep; an empty
+// journal is removed.
+void Rewrite(int fd, const std::string& folder, const std::vector<Line>& lines,
+             const std::function<bool(const Line&)>& keep) {
+    std::string out;
+    for (const Line& line : lines)
+        if (keep(line)) out += std::to_string(line.pid) + " " + line.name + "\n";
+    if (out.empty()) {
+        ::unlink(Join(folder, kJournalName).c_str());
+    } else if (::ftruncate(fd, 0) == 0) {
+        WriteAll(fd, out);
+    }
+}
+
+// Drops this process's lines from the folder's journal (all of them, or
+// only the one of name).
+void DropOwnLines(const std::string& folder, const std::string* name = nullptr) {
+    const int e = errno;
+    const int fd = OpenLocked(folder, false);
+    if (fd >= 0) {
+        const long us = static_cast<long>(::getpid());
+        const std::vector<Line> lines = Parse(ReadAll(fd));
+        Rewrite(fd, folder, lines, [&](const Line& line) {
+            return line.pid != us || (name && line.name != *name);
+        });
+        ::close(fd);
+    }
+    errno = e;
+}
+
+bool IsRunning(long pid) {
+    if (pid == static_cast<long>(::getpid())) return false;  // checked by the caller against the registry
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::string RandomName(const std::string& prefix) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = prefix;
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    for (int i = 0; i < 12; ++i) name += kChars[reg.random() % (sizeof kChars - 1)];
+    return name;
+}
+
+bool Record(const std::string& folder, const std::string& name) {
+    if (!IsPlainName(name)) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = OpenLocked(folder, true);
+    if (fd < 0) return false;
+    const bool ok = WriteAll(fd, std::to_string(::getpid()) + " " + name + "\n");
+    const int e = errno;
+    ::close(fd);
+    if (!ok) {
+        errno = e ? e : EIO;
+        return false;
+    }
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    if (reg.recorded.insert(Join(folder, name)).second) ++reg.live[folder];
+    return true;
+}
+
+bool MakeNamed(const std::string& folder, const std::string& prefix,
+               const std::function<bool(const std::string& path)>& create, std::string& path) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = RandomName(prefix);
+        if (!Record(folder, name)) return false;
+        path = Join(folder, name);
+        if (create(path)) return true;
+        const int e = errno;
+        {
+            Registry& reg = Reg();
+            std::lock_guard<std::mutex> guard(reg.lock);
+            if (reg.recorded.erase(path) && --reg.live[folder] == 0 && reg.holds == 0) reg.live.erase(folder);
+        }
+        // A file of that name that is not ours must never look ours.
+        DropOwnLines(folder, &name);
+        errno = e;
+        if (e != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+int CreateNamed(const std::string& folder, const std::string& prefix, int flags, mode_t mode, std::string& path) {
+    int fd = -1;
+    if (!MakeNamed(folder, prefix,
+                   [&](const std::string& name) {
+                       fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                       return fd >= 0;
+                   },
+                   path))
+        return -1;
+    return fd;
+}
+
+namespace {
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A staging name's prefix: the file's own name where it leaves room.
+std::string StagingPrefix(const std::string& path, const char* tag) {
+    const std::string name = NameOf(path);
+    return name.size() > 200 ? std::string(".") + tag : "." + name + "." + tag;
+}
+
+}  // namespace
+
+bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
+    std::string staging;
+    if (!MakeNamed(FolderOf(path), StagingPrefix(path, "tmox-link-"),
+                   [&](const std::string& at) { return ::symlink(linkText.c_str(), at.c_str()) == 0; }, staging))
+        return false;
+    const bool ok = ::rename(staging.c_str(), path.c_str()) == 0;
+    const int e = errno;
+    if (!ok) ::unlink(staging.c_str());
+    Forget(staging);
+    if (!ok) errno = e;
+    return ok;
+}
+
+bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path) {
+    if (::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
+    std::string staging;
+    if (!MakeNamed(FolderOf(path), StagingPrefix(path, "ZQt"),
+                   [&](const std::string& at) {
+                       return ::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, at.c_str(), AT_SYMLINK_FOLLOW) == 0;
+                   },
+                   staging))
+        return false;
+    const bool ok = ::rename(staging.c_str(), path.c_str()) == 0;
+    const int e = errno;
+    if (!ok) ::unlink(staging.c_str());
+    Forget(staging);
+    if (!ok) errno = e;
+    return ok;
+}
+
+void Forget(const std::string& path) {
+    Registry& reg = Reg();
+    std::string folder = FolderOf(path);
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        if (!reg.recorded.erase(path)) return;
+        auto it = reg.live.find(folder);
+        if (it == reg.live.end() || --it->second > 0 || reg.holds > 0) return;
+        reg.live.erase(it);
+    }
+    DropOwnLines(folder);
+}
+
+bool IsRecorded(const std::string& path) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    return reg.recorded.count(path) != 0;
+}
+
+size_t Recover(const std::string& folder) {
+    const int e = errno;
+    const int fd = OpenLocked(folder, false);
+    if (fd < 0) {
+        errno = e;
+        return 0;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::vector<Line> lines = Parse(ReadAll(fd));
+    const long us = static_cast<long>(::getpid());
+    size_t removed = 0;
+    Rewrite(fd, folder, lines, [&](const Line& line) {
+        if (line.pid == us ? IsRecorded(Join(folder, line.name)) : IsRunning(line.pid)) return true;
+        struct stat st;
+        if (dir >= 0 && ::fstatat(dir, line.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            st.st_uid == ::geteuid() && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+            ::unlinkat(dir, line.name.c_str(), 0) == 0)
+            ++removed;
+        return false;
+    });
+    if (dir >= 0) ::close(dir);
+    ::close(fd);
+    errno = e;
+    return removed;
+}
+
+Hold::Hold() {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    ++reg.holds;
+}
+
+Hold::~Hold() {
+    Registry& reg = Reg();
+    std::vector<std::string> settled;
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        if (--reg.holds > 0) return;
+        for (auto it = reg.live.begin(); it != reg.live.end();) {
+            if (it->second == 0) {
+                settled.push_back(it->first);
+                it = reg.live.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const std::string& folder : settled) DropOwnLines(folder);
+}
+
+}  // namespace ZQTempJournal

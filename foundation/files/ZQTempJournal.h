@@ -1,0 +1,73 @@
+// ZQTempJournal: the record of the named temporary files this system makes
+// in a user's folder, so that a run killed halfway can be cleaned up without
+// ever guessing from a name. Each folder that has held such a file keeps a
+// small journal (kJournalName, beside the folder's metadata file): one line
+// "pid name" per temporary, written before the temporary is created. Only
+// names in a journal are ever removed, and only those of runs that are gone.
+//
+// While the process makes no temporaries in a folder its lines are dropped,
+// and an empty journal is removed. Contents that can arrive without a name
+// (an O_TMPFILE file, see CZQFile::CreateUnnamedTempFile) need no line.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace ZQTempJournal {
+
+extern const char* const kJournalName;
+
+// prefix + twelve random letters and digits.
+std::string RandomName(const std::string& prefix);
+
+// Records folder/name as this process's temporary (before it is created).
+// False when the journal cannot be written: the temporary is not to be made.
+bool Record(const std::string& folder, const std::string& name);
+// Records folder/(prefix + random) and makes it with create (given the full
+// path; false with errno set when it failed), trying another name when one
+// exists; a name that could not be made is struck from the journal again.
+// False with errno set when nothing was made; path receives the full name.
+bool MakeNamed(const std::string& folder, const std::string& prefix,
+               const std::function<bool(const std::string& path)>& create, std::string& path);
+// Records and creates a new file folder/(prefix + random) (O_CREAT | O_EXCL
+// with flags and mode). Returns its descriptor, or -1 with errno set; path
+// receives the full name.
+int CreateNamed(const std::string& folder, const std::string& prefix, int flags, mode_t mode, std::string& path);
+// The temporary at path is gone (placed by rename, or removed): its line is
+// dropped once the process has none left in that folder and no Hold runs.
+// Paths that were never recorded are ignored.
+void Forget(const std::string& path);
+// Puts a symbolic link with the given target text at path, replacing what
+// is there in one rename, through a recorded staging name beside it. False
+// with errno set when it could not be made.
+bool ReplaceWithLink(const std::string& linkText, const std::string& path);
+// Gives the unnamed file at unnamedPath (CZQFile::CreateUnnamedTempFile)
+// the name path: linked there directly when nothing stands there, else
+// linked under a recorded name beside it and renamed over it. False with
+// errno set.
+bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path);
+
+// Whether path is a recorded temporary of this process.
+bool IsRecorded(const std::string& path);
+
+// Removes the recorded temporaries of runs that are no longer running from
+// folder (regular files and links of this user only), and their lines.
+// Returns how many files were removed. A folder without a journal costs
+// one failed open.
+size_t Recover(const std::string& folder);
+
+// While one lives, Forget keeps the lines (a run places many files, one at
+// a time); the last one to go drops the lines of every folder left without
+// a temporary of this process.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+}  // namespace ZQTempJournal

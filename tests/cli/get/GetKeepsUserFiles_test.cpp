@@ -1,0 +1,173 @@
+// A user's own files whose names look like the client's temporary files are
+// never touched by the commands that place or remove working files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// One of the user's files, in one state.
+struct UserFile {
+    std::string name;
+    bool link = false;
+    bool edited = false;   // rewritten, last changed long before the run
+    bool writable = true;  // a file's mode: 0644, else 0444
+    std::string bytes;     // a file's contents, a link's target
+};
+
+std::vector<UserFile> UserFiles() {
+    // Names of the three kinds of temporary the client makes.
+    const struct {
+        std::string (*name)(int);
+        bool link;
+    } kinds[] = {
+        {[](int i) { return "ZQfMyNot" + std::to_string(i); }, false},  // "ZQfMyNote" and its siblings
+        {[](int i) { return ".todo" + std::to_string(i) + ".ZQtABC123"; }, false},
+        {[](int i) { return "mylink" + std::to_string(i) + ".tmox-link-42"; }, false},
+        {[](int i) { return "mylink" + std::to_string(i) + ".tmox-link-42"; }, true},
+    };
+    std::vector<UserFile> files;
+    UserFile note;
+    note.name = "ZQfMyNote";
+    note.bytes = "my note\n";
+    files.push_back(note);
+    int i = 0;
+    for (const auto& kind : kinds)
+        for (bool edited : {false, true})
+            for (bool writable : {true, false}) {
+                if (kind.link && !writable) continue;  // a link has no mode of its own
+                UserFile f;
+                f.name = kind.name(i++);
+                f.link = kind.link;
+                f.edited = edited;
+                f.writable = writable;
+                f.bytes = kind.link ? "a.txt" : "mine " + f.name + "\n";
+                files.push_back(f);
+            }
+    return files;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void Make(const std::string& folder, const UserFile& f) {
+    const std::string path = folder + "/" + f.name;
+    if (f.link) {
+        ASSERT_EQ(0, ::symlink(f.bytes.c_str(), path.c_str())) << path;
+    } else {
+        WriteFile(path, f.edited ? "first draft\n" : f.bytes);
+        if (f.edited) WriteFile(path, f.bytes);
+        ASSERT_EQ(0, ::chmod(path.c_str(), f.writable ? 0644 : 0444));
+    }
+    if (f.edited) {
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW));
+    }
+}
+
+// Every user file is there as it was made.
+void ExpectIntact(const std::string& folder, const std::vector<UserFile>& files, const std::string& after) {
+    for (const UserFile& f : files) {
+        const std::string path = folder + "/" + f.name;
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(path.c_str(), &st)) << f.name << " is gone after " << after;
+        if (f.link) {
+            char target[256] = {};
+            ASSERT_TRUE(S_ISLNK(st.st_mode)) << f.name << " after " << after;
+            EXPECT_GT(::readlink(path.c_str(), target, sizeof target - 1), 0);
+            EXPECT_EQ(f.bytes, target) << f.name << " after " << after;
+        } else {
+            EXPECT_EQ(f.bytes, tmoxtest::TempDir::read(path)) << f.name << " after " << after;
+            EXPECT_EQ(f.writable ? 0644u : 0444u, st.st_mode & 07777) << f.name << " after " << after;
+        }
+    }
+}
+
+class GetKeepsUserFilesTest : public ::testing::Test {
+protected:
+    void Start(int versions) {
+        m_server.Stop();
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7",
+                                         "--line", "file Main/sub/b.txt text 1 1000 bee\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir ann Main Main/sub " + m_work.path() + "/sub"};
+        for (int v = 1; v <= versions; ++v) {
+            args.push_back("--line");
+            args.push_back("file Main/a.txt text " + std::to_string(v) + " " + std::to_string(1000 * v) +
+                           " version " + std::to_string(v) + "\\n");
+        }
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(const std::string& command, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(GetKeepsUserFilesTest, FilesNamedLikeTemporariesSurviveEveryOperation) {
+    const std::vector<UserFile> files = UserFiles();
+    const std::string sub = m_work.path() + "/sub";
+    ASSERT_EQ(0, ::mkdir(sub.c_str(), 0755));
+    for (const UserFile& f : files) {
+        Make(m_work.path(), f);
+        Make(sub, f);
+    }
+    Start(1);
+    const std::string a = m_work.file("a.txt");
+    const struct Step {
+        const char* what;
+        int serverVersions;  // 0: the server as it is
+        std::vector<std::string> command;
+        std::string (*expectA)();
+    } steps[] = {
+        {"the first get", 1, {"get", "/", "-pMain", "-bMain", "-r"}, [] { return std::string("version 1\n"); }},
+        {"a get with nothing to do", 0, {"get", "/", "-pMain", "-bMain", "-r"},
+         [] { return std::string("version 1\n"); }},
+        {"an update", 2, {"get", "/", "-pMain", "-bMain", "-r"}, [] { return std::string("version 2\n"); }},
+        {"a check-out", 0, {"checkout", "a.txt", "-pMain", "-bMain", "-c-"},
+         [] { return std::string("version 2\n"); }},
+        {"an undo of the check-out", 0, {"uncheckout", "a.txt", "-pMain", "-bMain", "-flatest"},
+         [] { return std::string("version 2\n"); }},
+        {"a shelf", 0, {"shelf", "a.txt", "-nWork", "-pMain", "-bMain"}, [] { return std::string("shelved\n"); }},
+        {"a get over the shelved edit", 0, {"get", "a.txt", "-pMain", "-bMain", "-wreplace"},
+         [] { return std::string("version 2\n"); }},
+        {"an unshelve", 0, {"unshelf", "-pMain", "-nWork"}, [] { return std::string("shelved\n"); }},
+    };
+    for (const Step& step : steps) {
+        if (step.serverVersions) Start(step.serverVersions);
+        if (std::string(step.what) == "a shelf") {
+            ::chmod(a.c_str(), 0644);
+            m_work.write("a.txt", "shelved\n");
+            const struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
+            ::utimensat(AT_FDCWD, a.c_str(), later, 0);
+        }
+        auto r = Run(step.command[0], std::vector<std::string>(step.command.begin() + 1, step.command.end()));
+        ASSERT_EQ(0, r.exitCode) << step.what << "\n" << r.err << r.out;
+        EXPECT_EQ(step.expectA(), tmoxtest::TempDir::read(a)) << step.what;
+        ExpectIntact(m_work.path(), files, step.what);
+        ExpectIntact(sub, files, step.what);
+        // Nothing of the client's own is left beside them.
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps"))) << step.what;
+        EXPECT_FALSE(tmoxtest::Exists(sub + "/.MyMOXServerInfo.temps")) << step.what;
+    }
+    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(sub + "/b.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "foundation/files/ZQTempJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/files/CZQFile.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::TempDir;
+
+namespace {
+
+// The id of a process that has ended.
+long GonePid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return static_cast<long>(pid);
+}
+
+bool Present(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Journal(const TempDir& dir) { return dir.file(ZQTempJournal::kJournalName); }
+
+// A user's files named like temporaries, in every state: only recorded
+// names of runs that are gone are ever removed.
+TEST(TempJournal, RecoverRemovesOnlyRecordedNamesOfEndedRuns) {
+    TempDir dir;
+    const char* userNames[] = {"ZQfMyNote", ".todo.ZQtABC123", "ZQfAb12Cd", ".a.txt.ZQtAb12Cd"};
+    for (const char* name : userNames) {
+        for (mode_t mode : {0644, 0444}) {
+            const std::string n = std::string(name) + (mode == 0444 ? "-ro" : "");
+            dir.write(n, "mine");
+            ::chmod(dir.file(n).c_str(), mode);
+        }
+    }
+    ASSERT_EQ(0, ::symlink("ZQfMyNote", dir.file("mylink.tmox-link-42").c_str()));
+    dir.write("left-by-a-killed-run", "partial");
+    ASSERT_EQ(0, ::symlink("x", dir.file("link-left-by-a-killed-run").c_str()));
+    dir.write("of-a-live-run", "in hand");
+    const long gone = GonePid();
+    const long live = static_cast<long>(::getppid());
+    dir.write(ZQTempJournal::kJournalName,
+              std::to_string(gone) + " left-by-a-killed-run\n" +
+                  std::to_string(gone) + " link-left-by-a-killed-run\n" +
+                  std::to_string(gone) + " never-made\n" +
+                  std::to_string(gone) + " ../outside\n" +
+                  std::to_string(live) + " of-a-live-run\n" +
+                  std::to_string(gone) + " cut-sh");  // no line end: a kill while writing
+    EXPECT_EQ(2u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_FALSE(Present(dir.file("left-by-a-killed-run")));
+    EXPECT_FALSE(Present(dir.file("link-left-by-a-killed-run")));
+    EXPECT_TRUE(Present(dir.file("of-a-live-run")));
+    for (const char* name : userNames) {
+        EXPECT_EQ("mine", TempDir::read(dir.file(name))) << name;
+        EXPECT_EQ("mine", TempDir::read(dir.file(std::string(name) + "-ro"))) << name;
+    }
+    EXPECT_TRUE(Present(dir.file("mylink.tmox-link-42")));
+    // The live run's line stays, the rest go.
+    EXPECT_EQ(std::to_string(live) + " of-a-live-run\n", TempDir::read(Journal(dir)));
+}
+
+TEST(TempJournal, RecoverWithoutAJournalTouchesNothing) {
+    TempDir dir;
+    dir.write("ZQfMyNote", "mine");
+    EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_EQ("mine", TempDir::read(dir.file("ZQfMyNote")));
+    EXPECT_FALSE(Present(Journal(dir)));
+}
+
+TEST(TempJournal, ANamedTemporaryIsRecordedBeforeItExistsAndItsLineGoesWithIt) {
+    TempDir dir;
+    std::string path;
+    const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string name = path.substr(dir.path().size() + 1);
+    EXPECT_EQ(0u, name.find("ZQf"));
+    EXPECT_EQ(std::to_string(::getpid()) + " " + name + "\n", TempDir::read(Journal(dir)));
+    EXPECT_TRUE(ZQTempJournal::IsRecorded(path));
+    // A live run's temporary is not another run's leftover.
+    EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_TRUE(Present(path));
+    ASSERT_EQ(0, ::unlink(path.c_str()));
+    ZQTempJournal::Forget(path);
+    EXPECT_FALSE(ZQTempJournal::IsRecorded(path));
+    EXPECT_FALSE(Present(Journal(dir))) << "an empty journal is removed";
+}
+
+TEST(TempJournal, AHoldKeepsTheLinesUntilTheRunEnds) {
+    TempDir dir;
+    std::string a, b;
+    {
+        ZQTempJournal::Hold hold;
+        ASSERT_TRUE(ZQTempJournal::ReplaceWithLink("target", dir.file("one")));
+        ASSERT_TRUE(ZQTempJournal::ReplaceWithLink("target", dir.file("one")));
+        // Two staging names were recorded and renamed away; the lines wait.
+        EXPECT_TRUE(Present(Journal(dir)));
+    }
+    EXPECT_FALSE(Present(Journal(dir)));
+    char text[16] = {};
+    ASSERT_EQ(6, ::readlink(dir.file("one").c_str(), text, sizeof text));
+    EXPECT_EQ(std::string("target"), text);
+    EXPECT_EQ(std::vector<std::string>{"one"}, tmoxtest::Names(dir.path()));
+}
+
+TEST(TempJournal, AnUnnamedFileIsLinkedInPlaceOrOverAnOldFile) {
+    TempDir dir;
+    dir.write("old.txt", "old");
+    ::chmod(dir.file("old.txt").c_str(), 0444);
+    for (const char* target : {"new.txt", "old.txt"}) {
+        CZQFile file;
+        if (!file.CreateUnnamedTempFile(CZQString(dir.path().c_str())))
+            GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
+        ASSERT_TRUE(file.IsUnnamed());
+        EXPECT_EQ(7u, file.Write("fetched", 7));
+        const std::vector<std::string> before = tmoxtest::Names(dir.path());
+        file.Close();  // closed and opened again by name, it stays
+        EXPECT_EQ("fetched", TempDir::read(file.GetFileName().GetSafeStringPtr()));
+        EXPECT_EQ(before, tmoxtest::Names(dir.path())) << "nothing named appears";
+        ASSERT_TRUE(ZQTempJournal::PlaceUnnamed(file.GetFileName().GetSafeStringPtr(), dir.file(target)));
+        EXPECT_EQ("fetched", TempDir::read(dir.file(target)));
+    }
+    EXPECT_EQ((std::vector<std::string>{"new.txt", "old.txt"}), tmoxtest::Names(dir.path()));
+}
+
+TEST(TempJournal, AnUnnamedFileDroppedUnplacedLeavesNothing) {
+    TempDir dir;
+    {
+        CZQFile file;
+        if (!file.CreateUnnamedTempFile(CZQString(dir.path().c_str()))) GTEST_SKIP() << "no O_TMPFILE here";
+        file.Write("x", 1);
+        EXPECT_TRUE(file.Remove());
+    }
+    EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
+}
+
+}  // namespace
