@@ -265,6 +265,8 @@ bool CMOXCLIGet::ProcessCommand() {
     // A local copy without a metadata line that holds the version's text,
     // line ends aside, is current.
     m_get.sameTextIsCurrent = true;
+    // A file is listed once it is in place.
+    m_get.reportWhenPlaced = true;
     m_get.userName = LoggedOnUserName();
     m_get.cloaks = &m_cloakedRepos;
 

@@ -42,9 +42,8 @@ CZQString SafeComponent(const CZQString& path) {
 void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
     const CZQString temp = reply.GetLocalFilename();
     if (temp.IsEmpty() || !reply.GetLocalFile()) return;
-    // Contents received beside a working file are headed there: they keep
-    // the name (or the lack of one) they came with.
-    if (CZQFile::IsUnnamedPath(temp) || ZQTempJournal::IsRecorded(Std(temp))) return;
+    // Contents without a name are headed for a working file.
+    if (CZQFile::IsUnnamedPath(temp)) return;
     CZQString name = temp;
     name += tag;
     name += ".Version_";
@@ -54,6 +53,8 @@ void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
     name += ".";
     name += SafeComponent(reply.GetFileName());
     if (::renameat2(AT_FDCWD, Std(temp).c_str(), AT_FDCWD, Std(name).c_str(), RENAME_NOREPLACE) != 0) return;
+    // The recorded name is gone (the new one is the reply's to remove).
+    ZQTempJournal::Forget(Std(temp));
     const bool owned = reply.GetOwnsLocalFile();
     CZQFile* old = reply.ReleaseLocalFile();
     if (owned) delete old;

@@ -29,6 +29,9 @@
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Exists;
+using MOXPathUtils::FitsAsName;
+using MOXPathUtils::FitsAsPath;
+using MOXPathUtils::Printable;
 using MOXPathUtils::Std;
 using MOXPathUtils::TrimSlashes;
 using MOXPathUtils::Z;
@@ -197,7 +200,7 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) const {
 bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo,
                                                CZQString& folder) {
     if (!MapFullRepositoryIntoClientFullDirectory(repositoryPath, serverRepo, m_options.localDirectory, folder)) {
-        Error("Cannot map into client directory from repository" + Std(repositoryPath) + ".");
+        Error("Cannot map into client directory from repository " + Printable(Std(repositoryPath)) + ".");
         return false;
     }
     folder = TrimSlashes(folder);
@@ -232,6 +235,7 @@ bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exi
                                                            m_options.comparisonMethod, m_options.quiet, lines, &done,
                                                            failed);
     if (!lines.empty()) {
+        AnnounceRepository(MOXPathUtils::FolderOf(serverPath));
         CMOXTransferEvent event;
         event.kind = CMOXTransferEvent::kText;
         event.text = Z(lines);
@@ -398,6 +402,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
     CZQString target;
+    std::string refusedRepo;
     FolderDescriptor targetFd;
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
@@ -409,8 +414,23 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
             targetFd.Close();
+            // A folder that cannot be placed is refused once, with the folders
+            // below it; every other entry goes on.
+            const std::string repoPath = Std(row->m_repositoryPath);
+            if (!refusedRepo.empty() && repoPath.size() > refusedRepo.size() &&
+                repoPath.compare(0, refusedRepo.size(), refusedRepo) == 0 && repoPath[refusedRepo.size()] == '/')
+                continue;
+            auto refuse = [&](const std::string& text) {
+                Error(text);
+                failed = true;
+                refusedRepo = repoPath;
+            };
             if (!o.localDirectory.IsEmpty()) {
-                if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) return false;
+                if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) {
+                    failed = true;
+                    refusedRepo = repoPath;
+                    continue;
+                }
             } else {
                 if (workDir.IsEmpty()) {
                     if (o.recursive) {
@@ -428,13 +448,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             haveRoot = true;
             target = TrimSlashes(target);
-            if (!IsInsideTargetRoot(target)) {
-                Error("Refused to write into a folder outside the working directory or through a symbolic link: " +
-                      Std(target));
-                failed = true;
+            if (!FitsAsPath(Std(target))) {
+                refuse("Refused a folder name from the server that cannot be placed here: " + Printable(repoPath));
                 continue;
             }
-            if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFileFolder(target, true);
+            if (!IsInsideTargetRoot(target)) {
+                refuse("Refused to write into a folder outside the working directory or through a symbolic link: " +
+                       Printable(Std(target)));
+                continue;
+            }
+            if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
             targetFd.Open(target);
             // What a killed run recorded here goes; nothing else is judged by its name.
             if (m_tempChecked.insert(Std(target)).second) ZQTempJournal::Recover(Std(target));
@@ -491,9 +514,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
         // The one lstat of the file: every decision below reads it.
         struct stat st;
-        if (!ZQIsSafeRelativeName(localName, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd)) {
-            Error("Refused unsafe file name from the server: " + Std(localName));
+        if (!FitsAsName(Std(localName)) || !ZQIsSafeRelativeName(localName, false) ||
+            !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd) ||
+            !FitsAsPath(Std(localPath))) {
+            Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
             failed = true;
             continue;
         }
@@ -501,13 +525,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         bool exists = st.st_mode != 0;
         bool hasLine = false;
         if (!(removalEntry && (!exists || !inWorkDir))) {
-            if (!(row->m_repositoryPath == m_lastAnnounced)) {
-                CMOXTransferEvent event;
-                event.kind = CMOXTransferEvent::kRepository;
-                event.path = row->m_repositoryPath;
-                Notify(std::move(event));
-                m_lastAnnounced = row->m_repositoryPath;
-            }
+            if (!o.reportWhenPlaced) AnnounceRepository(row->m_repositoryPath);
             // A local rename may have brought the file.
             CZQString serverPath = row->m_repositoryPath;
             serverPath += "/";
@@ -524,7 +542,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         exists = st.st_mode != 0;
         const bool link = S_ISLNK(st.st_mode);
         auto endLine = [&](CMOXTransferEvent::Outcome outcome, const CZQString& why = CZQString()) {
-            if (hasLine) FileLine(outcome, localPath, row->m_version, why);
+            if (hasLine) {
+                AnnounceRepository(row->m_repositoryPath);
+                FileLine(outcome, localPath, row->m_version, why);
+            }
             hasLine = false;
         };
         if (S_ISDIR(st.st_mode)) {
@@ -591,8 +612,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             pending.verify = !replace;
             pending.byText = o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
         }
-        if (pending.verify || pending.byText) {
+        // With reportWhenPlaced a file is reported as got once it is in
+        // place (PlaceReceivedFile); a compared one once it is compared.
+        if (o.reportWhenPlaced || pending.verify || pending.byText) {
             pending.reported = hasLine;
+            pending.repository = row->m_repositoryPath;
             hasLine = false;
         }
         endLine(CMOXTransferEvent::kFetched);
@@ -657,14 +681,18 @@ bool CMOXTransferEngine::SendBundle() {
     // A bundle may hold the files of several folders: its contents arrive
     // beside the first one's, which exists.
     CZQSocket* socket = m_channel.Socket();
+    // Its contents arrive without a name where the file system allows;
+    // whatever else is asked meanwhile (a front end's differences) gets named files.
     if (socket && !m_pending.empty()) socket->SetTempFileFolder(m_pending.front().folder, true);
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+    if (socket && !m_pending.empty()) socket->SetTempFilePrefix(m_pending.front().folder);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     bool ok = true;
     std::vector<std::pair<size_t, CMOXRequestGetFileResp*>> accepted;
+    bool writeFailed = false, stopAfterBundle = false;
     if (!sent || !answer) {
         // The connection is gone or answers nonsense: later bundles would
         // only fail the same way.
@@ -693,6 +721,22 @@ bool CMOXTransferEngine::SendBundle() {
             }
             answered[i - 1] = true;
             auto* request = dynamic_cast<CMOXRequestGetFile*>(bundle->GetRequestAt(i));
+            auto* written = dynamic_cast<CMOXRequestGetFileResp*>(member);
+            if (written && written->GetLocalWriteError()) {
+                // This side could not write the contents (a full disk, a
+                // read-only folder): said once, with the file it was for.
+                // The files received whole before it are still placed.
+                const int error = written->GetLocalWriteError();
+                if (!m_cannotWrite && !writeFailed) {
+                    const CZQString path = i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString();
+                    Error("Could not write local file: " + Printable(Std(path)) + " (" + std::strerror(error) + ")",
+                          path);
+                }
+                writeFailed = true;
+                if (FolderCannotBeWritten(error)) stopAfterBundle = true;
+                ok = false;
+                continue;
+            }
             if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
                 CZQString text = member->GetErrorTextRef();
                 if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
@@ -728,7 +772,8 @@ bool CMOXTransferEngine::SendBundle() {
                     break;
                 }
             }
-            if (!p.verify && p.reported) FileLine(CMOXTransferEvent::kFetched, p.localPath, p.shownVersion);
+            if (!p.verify && p.reported && !m_options.reportWhenPlaced)
+                FileLine(CMOXTransferEvent::kFetched, p.localPath, p.shownVersion);
             if (p.verify) {
                 CMOXTransferQuestion question;
                 question.kind = p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
@@ -744,6 +789,8 @@ bool CMOXTransferEngine::SendBundle() {
                 question.fileType = got->m_fileType;
                 question.firstId = got->m_firstFileId;
                 question.secondId = got->m_secondFileId;
+                // The question comes under its folder's heading.
+                if (m_options.reportWhenPlaced) AnnounceRepository(p.repository);
                 const bool replace = DecideAbout(question);
                 // A merged copy stands on the version it was merged with.
                 if (!replace && question.recordMerged && question.metadata &&
@@ -753,14 +800,17 @@ bool CMOXTransferEngine::SendBundle() {
                     break;
                 }
                 // A kept local copy is never shown as fetched.
-                if (p.reported)
+                if (p.reported && (!replace || !m_options.reportWhenPlaced)) {
+                    AnnounceRepository(p.repository);
                     FileLine(replace ? CMOXTransferEvent::kFetched : CMOXTransferEvent::kSkipped, p.localPath,
                              p.shownVersion);
+                }
                 if (!replace) continue;
             }
             accepted.emplace_back(i - 1, got);
         }
         if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
+        if (stopAfterBundle) m_cannotWrite = true;
     }
     m_pending.clear();
     return ok && !Stopping();
@@ -835,7 +885,10 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
                        reply.m_secondFileId))
             return false;
     }
-    if (p.reported) FileLine(CMOXTransferEvent::kCurrent, p.localPath, p.shownVersion);
+    if (p.reported) {
+        AnnounceRepository(p.repository);
+        FileLine(CMOXTransferEvent::kCurrent, p.localPath, p.shownVersion);
+    }
     return true;
 }
 
@@ -931,6 +984,10 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
         return false;
     }
     placed = true;
+    if (p.reported && m_options.reportWhenPlaced) {
+        AnnounceRepository(p.repository);
+        FileLine(CMOXTransferEvent::kFetched, p.localPath, p.shownVersion);
+    }
     int64_t modified = static_cast<int64_t>(received.st_mtime);
     bool timeChanged = link;
     if (!link) {

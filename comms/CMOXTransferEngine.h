@@ -254,6 +254,10 @@ struct CMOXGetOptions {
     // repository no longer holds is kept, without a question (the desktop
     // client); false: deleted after the removed-and-modified question.
     bool keepChangedUnlisted = false;
+    // Set (the command line): a downloaded file's kFetched comes once it is
+    // in place, after its folder's kRepository, so that no report names a
+    // file that is not on disk; unset, when it is queued.
+    bool reportWhenPlaced = false;
 };
 
 // A version the server sent back for one working file, and how it is kept.
@@ -692,7 +696,8 @@ private:
         // No metadata line describes it: compared by its text too (sameTextIsCurrent).
         bool byText = false;
         bool modified = false;
-        bool reported = false;  // its report waits for the comparison
+        bool reported = false;  // its report waits for the comparison or the placing
+        CZQString repository;   // its server folder, announced before its report
         mode_t mode = 0;  // the mode the placed file gets
         CZQString folder;       // the folder it is placed in
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)

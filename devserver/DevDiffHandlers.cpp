@@ -32,6 +32,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "devserver/DevText.h"
 #include "foundation/text/ZQRegex.h"
 #include "protocol/CMOXRequestFindInFiles.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
@@ -431,6 +432,12 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
     const bool icase = o.m_matchCase == 0;
     std::regex pattern;
     if (o.m_regularExpression) {
+        // The standard library's regex compiler recurses per pattern
+        // character: a huge pattern would overflow the stack.
+        if (needle.size() > kDevMaxRegexLength)
+            return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                      "Regular expression too long (more than " +
+                                          std::to_string(kDevMaxRegexLength) + " characters).");
         try {
             pattern = std::regex(needle, icase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript);
         } catch (const std::regex_error&) {

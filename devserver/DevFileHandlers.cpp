@@ -125,7 +125,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
         auto* row = new CMOXFileListObj();
         row->m_flags = CMOXFileListObj::kFlagRepository;
-        if (!model.ChildRepos(repo.path).empty()) row->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
+        if (model.HasChildRepos(repo.path)) row->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
         row->m_repositoryPath = DevStr(repo.path);
         const size_t slash = repo.path.rfind('/');
         row->m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));

@@ -507,6 +507,8 @@ bool PassesText(const CMOXTextRule& rule, const std::string& name) {
     const std::string pattern = DevText(rule.m_pattern);
     if (rule.m_regularExpression) {
         try {
+            // Too long to compile safely: matches nothing, as a bad expression.
+            if (pattern.size() > kDevMaxRegexLength) throw std::regex_error(std::regex_constants::error_complexity);
             auto flags = std::regex::ECMAScript;
             if (!rule.m_matchCase) flags |= std::regex::icase;
             match = std::regex_search(name, std::regex(pattern, flags));

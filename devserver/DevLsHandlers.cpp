@@ -34,6 +34,8 @@ namespace {
 // regular expression found anywhere in it. A bad expression matches nothing.
 bool Matches(const std::string& pattern, const std::string& value, bool regularExpression, bool matchCase) {
     if (!regularExpression) return fnmatch(pattern.c_str(), value.c_str(), matchCase ? 0 : FNM_CASEFOLD) == 0;
+    // Too long to compile safely: matches nothing, as a bad expression.
+    if (pattern.size() > kDevMaxRegexLength) return false;
     try {
         std::regex::flag_type flags = std::regex::ECMAScript;
         if (!matchCase) flags |= std::regex::icase;

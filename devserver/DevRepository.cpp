@@ -74,9 +74,22 @@ bool ParseCount(const std::string& t, uint64_t& n) {
 }  // namespace
 
 const DevFile* DevRepo::Find(const std::string& name) const {
-    for (const DevFile& f : files)
-        if (DevRepository::Fold(f.name) == DevRepository::Fold(name)) return &f;
-    return nullptr;
+    const size_t i = IndexOf(DevRepository::Fold(name));
+    return i == std::string::npos ? nullptr : &files[i];
+}
+
+size_t DevRepo::IndexOf(const std::string& foldedName) const {
+    std::lock_guard<std::mutex> guard(m_indexLock);
+    for (const size_t count = files.size(); m_indexed < count; ++m_indexed)
+        m_index.emplace(DevRepository::Fold(files[m_indexed].name), m_indexed);
+    auto it = m_index.find(foldedName);
+    if (it != m_index.end() && DevRepository::Fold(files[it->second].name) == foldedName) return it->second;
+    for (size_t i = 0; i < m_indexed; ++i) {
+        if (DevRepository::Fold(files[i].name) != foldedName) continue;
+        m_index[foldedName] = i;
+        return i;
+    }
+    return std::string::npos;
 }
 
 DevRepository& DevRepository::Instance() {
@@ -392,13 +405,10 @@ DevFile* DevRepository::FindFile(const std::string& fullPath, DevRepo** repoOut)
          slash = fullPath.rfind('/', slash - 1)) {
         auto it = m_repos.find(Fold(fullPath.substr(0, slash)));
         if (it == m_repos.end()) continue;
-        const std::string name = Fold(fullPath.substr(slash + 1));
-        for (DevFile& f : it->second->files) {
-            if (Fold(f.name) != name) continue;
-            if (repoOut) *repoOut = it->second.get();
-            return &f;
-        }
-        return nullptr;
+        const size_t i = it->second->IndexOf(Fold(fullPath.substr(slash + 1)));
+        if (i == std::string::npos) return nullptr;
+        if (repoOut) *repoOut = it->second.get();
+        return &it->second->files[i];
     }
     return nullptr;
 }
@@ -756,6 +766,15 @@ std::vector<const DevRepo*> DevRepository::Repos(const std::string& path, bool r
          it != m_repos.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
         out.push_back(it->second.get());
     return out;
+}
+
+bool DevRepository::HasChildRepos(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string key = Fold(path);
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    const std::string prefix = key + "/";
+    auto it = m_repos.lower_bound(prefix);
+    return it != m_repos.end() && it->first.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::vector<const DevRepo*> DevRepository::ChildRepos(const std::string& path) const {

@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,15 @@ struct DevRepo {
     uint32_t id = 0;
     DevAppendList<DevFile> files;  // in insertion order
     const DevFile* Find(const std::string& name) const;
+    // The index in files of the first file of a folded name, or npos: by a
+    // hash of the names, kept up as files are appended; a name the hash does
+    // not hold (or holds for a file renamed since) is looked for in order.
+    size_t IndexOf(const std::string& foldedName) const;
+
+private:
+    mutable std::mutex m_indexLock;
+    mutable std::unordered_map<std::string, size_t> m_index;
+    mutable size_t m_indexed = 0;
 };
 
 // One user's check-out of a file in a branch.
@@ -234,6 +244,8 @@ public:
     std::vector<const DevRepo*> Repos(const std::string& path, bool recursive) const;
     // The repositories directly below the one at path, in path order.
     std::vector<const DevRepo*> ChildRepos(const std::string& path) const;
+    // Whether a repository has one below it (one lookup, whatever the tree's depth).
+    bool HasChildRepos(const std::string& path) const;
 
     // The version of a file that the selection picks; null when none.
     static const DevFileVersion* Pick(const DevFile& file, const DevSelect& select);

@@ -1,11 +1,17 @@
 // Helpers of the devserver's handlers and data files: texts and times.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
+
+// The longest regular expression a search compiles: the standard
+// library's compiler recurses once per pattern character, so a longer one
+// could overflow a handler's stack.
+constexpr size_t kDevMaxRegexLength = 1024;
 
 // The bytes of a string as UTF-8.
 std::string DevText(const CZQString& s);

@@ -66,6 +66,12 @@ public:
     // unless ClearLocalFilename was called first or the local path changed.
     void SetLocalFileIsTemporary(bool on);
     bool GetLocalFileIsTemporary() const { return m_localFileIsTemporary; }
+    // The errno of a write of the received contents that failed on this
+    // side (a full disk, a read-only folder); 0 when none did. Such a
+    // reply fails alone: its contents were read to the end, so the
+    // connection stays in step.
+    int GetLocalWriteError() const { return m_localWriteError; }
+    void SetLocalWriteError(int error) { m_localWriteError = error; }
 
 protected:
     // Deletes an owned local file object, removes and deletes the compressed
@@ -95,6 +101,7 @@ protected:
     bool m_compressionTried = false;
     bool m_localFileIsTemporary = false;
     CZQString m_temporaryPath;
+    int m_localWriteError = 0;
 };
 
 class CZQRequestFileTransfer : public CZQRequest, public CZQFileTransferInfo {

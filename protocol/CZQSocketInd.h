@@ -295,6 +295,7 @@ protected:
     bool m_ownsCipher = true;
     CZQString m_tempPrefix;
     bool m_unnamedTemps = false;
+    int m_writeError = 0;  // errno of the last failed write of received contents
     CZQString m_spareText;
     uint32_t m_progressInterval = 32;
     std::unique_ptr<CVRCompressor> m_compressor;

@@ -1,5 +1,6 @@
 // File contents after a frame: streaming in 8 KiB chunks with a CRC-32 word,
 // progress reports, cancel blocks, filler, temporary files.
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -323,6 +324,7 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
         // After a failed write the rest is still read, so that the stream
         // stays in step.
         if (written != filled) {
+            m_writeError = errno ? errno : EIO;
             file.Close();
             writing = false;
         }
@@ -437,6 +439,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     if (!destination) return false;
     const bool inMemory = destination->IsMemFile();
     const CZQString path = destination->GetFileName();
+    m_writeError = 0;
 
     // A stalled sender is waited on as long as for any reply.
     const uint32_t contentTimeout = timeoutSeconds ? timeoutSeconds : kContentTimeout;
@@ -458,6 +461,22 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
         computed = 0;
         ClearErrorLatch();
         cancelled = true;
+    } else if (got != size && !IsErrorLatched() && m_writeError && response && !inMemory) {
+        // This side could not write the contents, which were read to the
+        // end: the reply fails alone, once its CRC word is read too.
+        const int error = m_writeError;
+        destination->Remove();
+        unsigned char tail[4];
+        if (Receive(tail, 4, 0, timeoutSeconds) != 4) {
+            SetError(socketErrFileTransfer);
+            return false;
+        }
+        response->SetCommandStatus(29);
+        response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        response->SetErrorText(CZQString(std::strerror(error)));
+        info->SetLocalWriteError(error);
+        info->SetFileCRC(0);
+        return true;
     } else if (got != size && !IsErrorLatched()) {
         CZQString prefix;
         if (!destination->GetErrorText().IsEmpty()) {

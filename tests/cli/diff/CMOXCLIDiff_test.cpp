@@ -516,3 +516,29 @@ TEST_F(DiffCommandsTest, FindInFilesMatchesFiltersAndPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A regular expression is bounded: one at the limit is searched for, a
+// longer one is refused with the server's answer, and the server goes on.
+TEST_F(DiffCommandsTest, ARegularExpressionLongerThanTheLimitIsRefused) {
+    Start({});
+    const struct Row {
+        size_t length;
+        bool refused;
+    } rows[] = {{1024, false}, {1025, true}, {100000, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.length);
+        auto r = Run({"fif", std::string(row.length, 'x'), "-pMain", "-bMain", "-x"});
+        EXPECT_EQ(row.refused ? 1 : 0, r.exitCode) << r.err;
+        EXPECT_EQ(row.refused, r.err.find("Regular expression too long (more than 1024 characters).") !=
+                                   std::string::npos)
+            << r.err.substr(0, 300);
+        EXPECT_EQ("", r.out);
+    }
+    auto r = Run({"fif", "^T.O$", "-pMain", "-bMain", "-x"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Main/a.txt")) << r.out;
+}
+
+}  // namespace

@@ -388,8 +388,9 @@ TEST_F(GetTest, LinesOnOnePipeKeepTheirOrder) {
     ASSERT_NE(std::string::npos, first) << r.out;
     ASSERT_NE(std::string::npos, refused) << r.out;
     ASSERT_NE(std::string::npos, last) << r.out;
-    EXPECT_LT(first, refused) << r.out;
-    EXPECT_LT(refused, last) << r.out;
+    // The refusal is written at once; the files are listed once they are in place.
+    EXPECT_LT(refused, first) << r.out;
+    EXPECT_LT(first, last) << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
 }
 

@@ -1,0 +1,95 @@
+// A listing with one entry that cannot be placed here among good ones: that
+// entry gets its own error line (printable, escaped), every other file is
+// placed, the run exits 1, and standard output lists only placed files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class GetRefusedEntriesTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& lines) {
+        m_server.Stop();
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 aaa\\n",
+                                         "--line", "file Main/z.txt text 1 1000 zzz\\n",
+                                         "--line", "file Main/sub/g.txt text 1 1000 good\\n"};
+        for (const std::string& line : lines) {
+            args.push_back("--line");
+            args.push_back(line);
+        }
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Get(const std::string& target) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-d" + target,
+                                     "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(GetRefusedEntriesTest, OneBadEntryIsRefusedAloneAndEveryGoodFileIsPlaced) {
+    const std::string n255(255, 'k'), n256(256, 'n'), n5000(5000, 'q'), r300(300, 'r');
+    const std::string shown255 = n256.substr(0, 255) + "... (256 bytes)";
+    const struct Row {
+        const char* kind;
+        std::string line;      // the devserver line of the bad entry
+        std::string refusal;   // its error line, after "get error: "; empty: the entry is placed
+        std::string placedAs;  // placed: its local name below the target
+    } rows[] = {
+        {"a 255-byte name fits", "rawfile Main " + n255 + " text 1 1000 ok\\n", "", n255},
+        {"a 256-byte name", "rawfile Main " + n256 + " text 1 1000 long\\n",
+         "Refused unsafe file name from the server: " + shown255, ""},
+        {"a 5,000-byte name", "rawfile Main " + n5000 + " text 1 1000 long\\n",
+         "Refused unsafe file name from the server: " + std::string(255, 'q') + "... (5000 bytes)", ""},
+        {"a control character", "rawfile Main bad\\x01name\\x1b[2J text 1 1000 ctl\\n",
+         "Refused unsafe file name from the server: bad\\x01name\\x1B[2J", ""},
+        {"a backslash and a line end", "rawfile Main two\\nlines\\\\ text 1 1000 nl\\n",
+         "Refused unsafe file name from the server: two\\x0Alines\\\\", ""},
+        {"a name of two dots", "rawfile Main .. text 1 1000 up\\n", "Refused unsafe file name from the server: ..",
+         ""},
+        {"a nested \"..\"", "rawfile Main x/../../up.txt text 1 1000 up\\n",
+         "Refused unsafe file name from the server: x/../../up.txt", ""},
+        {"a 300-byte sub-repository", "file Main/" + r300 + "/in.txt text 1 1000 in\\n",
+         "Refused a folder name from the server that cannot be placed here: Main/" + std::string(250, 'r') +
+             "... (305 bytes)",
+         ""},
+        {"a sub-repository with a control character", "file Main/ctl\arep/f.txt text 1 1000 c\\n",
+         "Cannot map into client directory from repository Main/ctl\\x07rep.",
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Start({row.line});
+        tmoxtest::TempDir target;
+        const std::string t = target.path();
+        auto r = Get(t);
+        std::string out = "get from Main:\n  " + t + "/a.txt\n  " + t + "/z.txt\n";
+        if (!row.placedAs.empty()) out += "  " + t + "/" + row.placedAs + "\n";
+        out += "get from Main/sub:\n  " + t + "/sub/g.txt\n";
+        if (row.refusal.empty()) {
+            EXPECT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ("ok\n", tmoxtest::TempDir::read(t + "/" + row.placedAs));
+        } else {
+            EXPECT_EQ(1, r.exitCode) << r.err;
+            EXPECT_EQ("get error: " + row.refusal + "\n", r.err);
+        }
+        EXPECT_EQ(out, r.out);
+        EXPECT_EQ("aaa\n", tmoxtest::TempDir::read(t + "/a.txt"));
+        EXPECT_EQ("zzz\n", tmoxtest::TempDir::read(t + "/z.txt"));
+        EXPECT_EQ("good\n", tmoxtest::TempDir::read(t + "/sub/g.txt"));
+        if (!row.refusal.empty()) {
+            EXPECT_EQ((std::vector<std::string>{"a.txt", "sub", "z.txt"}), tmoxtest::Names(t));
+        }
+    }
+}
+
+}  // namespace
