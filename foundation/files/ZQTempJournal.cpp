@@ -244,6 +244,17 @@ std::string StagingPrefix(const std::string& path, const char* tag) {
     return name.size() > 200 ? std::string(".") + tag : "." + name + "." + tag;
 }
 
+// Moves a journalled staging name over path; on failure the staging name goes
+// and errno is the rename's. The name leaves the journal either way.
+bool RenameStagedIntoPlace(const std::string& staging, const std::string& path) {
+    const bool ok = ::rename(staging.c_str(), path.c_str()) == 0;
+    const int e = errno;
+    if (!ok) ::unlink(staging.c_str());
+    Forget(staging);
+    if (!ok) errno = e;
+    return ok;
+}
+
 }  // namespace
 
 bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
@@ -251,12 +262,7 @@ bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
     if (!MakeNamed(FolderOf(path), StagingPrefix(path, "tmox-link-"),
                    [&](const std::string& at) { return ::symlink(linkText.c_str(), at.c_str()) == 0; }, staging))
         return false;
-    const bool ok = ::rename(staging.c_str(), path.c_str()) == 0;
-    const int e = errno;
-    if (!ok) ::unlink(staging.c_str());
-    Forget(staging);
-    if (!ok) errno = e;
-    return ok;
+    return RenameStagedIntoPlace(staging, path);
 }
 
 bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path) {
@@ -269,12 +275,7 @@ bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path) {
                    },
                    staging))
         return false;
-    const bool ok = ::rename(staging.c_str(), path.c_str()) == 0;
-    const int e = errno;
-    if (!ok) ::unlink(staging.c_str());
-    Forget(staging);
-    if (!ok) errno = e;
-    return ok;
+    return RenameStagedIntoPlace(staging, path);
 }
 
 void Forget(const std::string& path) {
