@@ -24,6 +24,7 @@ struct CommandRow {
     Kind kind;
     CMOXAction* CMOXActions::*dual;
     QAction* CMOXActions::*plain;
+    const char* name;  // the member's name, the action's object name
     Handler handler;
     const char* handlerName;  // the slot's name, for the table's listings
     const char* text;
@@ -39,14 +40,14 @@ struct CommandRow {
 #define MOX_ON(slot) [](CMOXDocWindow& window) { window.slot(); }, #slot
 #define MOX_NONE nullptr, nullptr
 #define MOX_DUAL(name, handler, text, tip, icon, key, key2, checkable, group) \
-    {CommandRow::Dual, &CMOXActions::name, nullptr, handler, text, tip, &icon, &icon##Toolbar, key, key2, checkable, group}
+    {CommandRow::Dual, &CMOXActions::name, nullptr, #name, handler, text, tip, &icon, &icon##Toolbar, key, key2, checkable, group}
 #define MOX_ICON(name, handler, text, tip, icon, key, key2, checkable, group) \
-    {CommandRow::Icon, nullptr, &CMOXActions::name, handler, text, tip, &icon, nullptr, key, key2, checkable, group}
+    {CommandRow::Icon, nullptr, &CMOXActions::name, #name, handler, text, tip, &icon, nullptr, key, key2, checkable, group}
 #define MOX_TEXT(name, handler, text, tip, key, key2, checkable, group) \
-    {CommandRow::Text, nullptr, &CMOXActions::name, handler, text, tip, nullptr, nullptr, key, key2, checkable, group}
+    {CommandRow::Text, nullptr, &CMOXActions::name, #name, handler, text, tip, nullptr, nullptr, key, key2, checkable, group}
 #define MOX_SEPARATOR(name) \
-    {CommandRow::Separator, nullptr, &CMOXActions::name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
-     nullptr, false, nullptr}
+    {CommandRow::Separator, nullptr, &CMOXActions::name, #name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
+     nullptr, nullptr, false, nullptr}
 
 const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionConnect, MOX_ON(slotactionConnect), "Co&nnect to Server...", "Connect to a new server", g_ppixmapConnect, nullptr, nullptr, false, nullptr),
@@ -407,6 +408,8 @@ bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
             this->*row.plain = menuAction;
             command = menuAction;
         }
+        // Found by its member's name (findChild), as scripts and tests name it.
+        menuAction->setObjectName(QString::fromLatin1(row.name));
         SetKeys(menuAction, row);
         if (row.checkable) menuAction->setCheckable(true);
         if (row.group) {

@@ -40,9 +40,16 @@ foreach(d IN LISTS TMOX_QTEST_DIRS)
                        "LSAN_OPTIONS=string_append::suppressions=${CMAKE_CURRENT_LIST_DIR}/qt-lsan.supp")
 endforeach()
 
+# The desktop client as it starts, driven to trigger one main-window command
+# after login: scripts/screenshot runs it for TMOX_SCREENSHOT_ACTION.
+add_executable(tmox-gui-shot "${CMAKE_CURRENT_SOURCE_DIR}/support/qt/GuiShotMain.cpp")
+target_link_libraries(tmox-gui-shot PRIVATE tmoxgui)
+target_link_options(tmox-gui-shot PRIVATE -no-pie)
+tmox_copy_syntax_definitions(tmox-gui-shot)
+
 # The desktop client's main window on a virtual X server, and the same script
 # failing when the window it waits for never appears.
-if(TARGET TavrinMOXClient AND TARGET tmox-devserver)
+if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set(TMOX_SCREENSHOT_ENV "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR}")
   add_test(NAME screenshot:main-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
@@ -53,6 +60,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-devserver)
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
   set_tests_properties(screenshot:file-menu PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_CLICK=20 10;TMOX_SCREENSHOT_AS=file-menu"
+                       TIMEOUT 120)
+  # A dialog opened from its command over a selected file: Get on Demo/src/main.c.
+  add_test(NAME screenshot:get-files
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Get Files")
+  set_tests_properties(screenshot:get-files PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionGet;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_AS=get-files"
                        TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")

@@ -1,0 +1,168 @@
+// tmox-gui-shot: the desktop client exactly as it starts, which, once it has
+// logged in and shows a source view, selects a repository (and a row of its
+// file list) and triggers one main-window command, so that the window the
+// command opens can be pictured. scripts/screenshot runs it in the client's
+// place when TMOX_SCREENSHOT_ACTION is set.
+//
+//   tmox-gui-shot --action NAME [--repository PATH] [--select FILE]
+//
+// NAME is the command's member name (actionGet, ...), which is its QAction's
+// object name. The program exits 3 when a step cannot be done (the reason on
+// standard error); otherwise it runs until it is ended.
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gui/app/CMOXStartup.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+namespace {
+
+struct Request {
+    QString action;
+    QString repository = QStringLiteral("Demo");
+    QString select;
+};
+
+[[noreturn]] void Fail(const QString& why) {
+    std::fprintf(stderr, "tmox-gui-shot: %s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+CMOXDocWindow* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<CMOXDocWindow*>(widget)) return window;
+    return nullptr;
+}
+
+// The row of the file list whose cell reads name.
+QModelIndex FileRow(QAbstractItemView& list, const QString& name) {
+    QAbstractItemModel* model = list.model();
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) return model->index(r, 0);
+    return {};
+}
+
+// One step of the drive, polled: wait for the logged-in window and its source
+// view, select the repository, then the file, then trigger the command once.
+class Driver : public QObject {
+public:
+    explicit Driver(Request request) : m_request(std::move(request)) {
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        m_timer.start();
+        m_clock.start();
+    }
+
+private:
+    enum Stage { Login, Repository, File, Trigger, Done };
+
+    void Step() {
+        if (m_stage == Done) return;
+        if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
+        CMOXDocWindow* window = MainWindow();
+        if (!window || !window->IsLoggedIn() || QApplication::activeModalWidget()) return Note("waiting for login");
+        CMOXSourceView* view = window->GetActiveSourceViewWindow();
+        if (!view) view = dynamic_cast<CMOXSourceView*>(window->GetAnySourceView());
+        if (!view) return Note("waiting for a source view");
+        switch (m_stage) {
+            case Login:
+                view->SetDefaultRepositorySelection(CZQStringFromQString(m_request.repository), true);
+                m_stage = Repository;
+                return;
+            case Repository:
+                if (ToQString(view->GetCurrentRepositoryProjectPath()) != m_request.repository)
+                    return Note(QStringLiteral("waiting for repository ") + m_request.repository + ", at " +
+                                ToQString(view->GetCurrentRepositoryProjectPath()));
+                m_stage = m_request.select.isEmpty() ? Trigger : File;
+                return;
+            case File: {
+                QAbstractItemView* list = view->m_pFileListView->GetDetailsView();
+                const QModelIndex row = FileRow(*list, m_request.select);
+                if (!row.isValid()) return Note(QStringLiteral("waiting for the row ") + m_request.select);
+                // The file commands follow the list's focus; a virtual X server
+                // without a window manager activates no window by itself.
+                QApplication::setActiveWindow(window);
+                view->SetFocusToFiles();
+                list->setFocus();
+                list->setCurrentIndex(row);
+                list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                if (view->GetNumberSelectedFiles() == 1) m_stage = Trigger;
+                return;
+            }
+            case Trigger: {
+                auto* action = window->findChild<QAction*>(m_request.action);
+                if (!action) Fail(QStringLiteral("no command named ") + m_request.action);
+                // Its enabling follows the selection and the focus a moment later.
+                if (!action->isEnabled())
+                    return Note(QStringLiteral("waiting for the command ") + m_request.action + " to be enabled");
+                m_stage = Done;
+                m_timer.stop();
+                // The command's dialog runs its own event loop: trigger it
+                // outside this timer's slot.
+                QTimer::singleShot(0, action, &QAction::trigger);
+                return;
+            }
+            case Done:
+                return;
+        }
+    }
+
+    // What the drive waits for, told on standard error when it changes (the
+    // screenshot script shows it when no window appears).
+    void Note(const QString& what) {
+        if (what == m_lastNote) return;
+        m_lastNote = what;
+        std::fprintf(stderr, "tmox-gui-shot: %s\n", what.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+
+    Request m_request;
+    QString m_lastNote;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    Stage m_stage = Login;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Request request;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--action"))
+            request.action = value;
+        else if (!std::strcmp(argv[i], "--repository"))
+            request.repository = value;
+        else if (!std::strcmp(argv[i], "--select"))
+            request.select = value;
+        else {
+            std::fprintf(stderr, "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE]\n");
+            return 2;
+        }
+    }
+    if (request.action.isEmpty()) {
+        std::fprintf(stderr, "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE]\n");
+        return 2;
+    }
+    VRQt_EnableHighDPI();
+    int appArgc = 1;
+    CMOXApplication app(appArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrin MOX Client"));
+    Driver driver(request);
+    return MOXRunDesktopClient(app);
+}
