@@ -27,6 +27,7 @@
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
@@ -147,6 +148,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXApplication::GetApplicationDirectory(folder);
     QCoreApplication::addLibraryPath(ToQString(folder));
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
+    CMOXHistoryDlg::RegisterAsHistoryOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
     CMOXCodeReviewAddItemDlg::RegisterAsDropAdder();
     CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();

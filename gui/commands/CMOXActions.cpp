@@ -89,7 +89,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionBreakShare, MOX_NONE, "&Break Shares...", "Break shares", g_ppixmapBreakShare, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionGraphicalBranchTree, MOX_NONE, "Graphical Branch Tree", "Graphical Branch Tree", g_ppixmapGraphicalBranchTree, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionGraphicalHistory, MOX_NONE, "Graphical History", "Graphical History", g_ppixmapGraphicalHistory, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionHistory, MOX_NONE, "&History", "History", g_ppixmapHistory, "Ctrl+Shift+H", nullptr, false, nullptr),
+    MOX_DUAL(actionHistory, MOX_ON(slotactionHistory), "&History", "History", g_ppixmapHistory, "Ctrl+Shift+H", nullptr, false, nullptr),
     MOX_DUAL(actionDifferences, MOX_ON(slotactionDifferences), "&Differences...", "Differences", g_ppixmapDifferences, "Ctrl+D", "Ctrl+Shift+D", false, nullptr),
     MOX_DUAL(actionMerge, MOX_NONE, "&Merge...", "Merge", g_ppixmapMerge, "Ctrl+Shift+M", nullptr, false, nullptr),
     MOX_DUAL(actionReviewFile, MOX_NONE, "Review File...", "Review the selected file", g_ppixmapCodeReviewFile, nullptr, nullptr, false, nullptr),

@@ -498,6 +498,9 @@ public slots:
     // Differences: with the repository tree focused, the comparison of the
     // selected repository's working directory.
     void slotactionDifferences();
+    // History: the history dialog of the selected file or repository.
+    // (CMOXDocWindowHistory.cpp)
+    void slotactionHistory();
     // Set Working Directory: the dialog for the selected repository, with
     // this computer's mappings of it and of its parent.
     void slotactionSetWorkingDir();

@@ -31,6 +31,11 @@ public:
     ~CMOXAbstractHistoryPane() override;
 
     virtual void SetIsHistoryOfRemovedItem(bool removed) { m_bIsHistoryOfRemovedItem = removed; }
+    // A file of a snapshot branch: its history on the parent branch is
+    // expanded after the next load.
+    void SetExpandParentBranch(bool expand) { m_bExpandParentBranch = expand; }
+    const CZQString& GetBranchText() const { return m_strBranch; }
+    const CZQString& GetItemPathText() const { return m_strItemPath; }
     // Selects the user item showing userText (appended when missing and not
     // empty) and the action item carrying actionValue (a missing event type
     // above 0 is appended under its filter description; 0 selects "File
@@ -102,6 +107,7 @@ protected:
     bool m_bIsFile = true;
     bool m_bIsHistoryOfRemovedItem = false;
     bool m_bIsSnapshotBranch = false;
+    bool m_bExpandParentBranch = false;
 
 private:
     void WireControls();

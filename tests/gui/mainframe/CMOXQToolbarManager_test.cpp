@@ -102,11 +102,12 @@ private slots:
             if (button->objectName().startsWith(Id(""))) labels.append(button->text());
         QCOMPARE(labels, QStringList({"Get", "Check Out", "Check In", "Shelve Files", "History", "Differences",
                                       "Annotate", "View File"}));
-        // Without a login the command starts disabled (History for good
-        // while its handler is not built).
+        // Without a login the command starts disabled; enabling the command
+        // enables its button.
         QVERIFY(!native->findChild<QToolButton*>(Id("History"))->isEnabled());
         main.GetActions().Enable(main.GetActions().actionHistory, true);
-        QVERIFY(!native->findChild<QToolButton*>(Id("History"))->isEnabled());
+        QVERIFY(native->findChild<QToolButton*>(Id("History"))->isEnabled());
+        main.GetActions().Enable(main.GetActions().actionHistory, false);
         QVERIFY(!native->findChild<QToolButton*>(Id("Differences"))->isEnabled());
         main.GetActions().Enable(main.GetActions().actionDifferences, true);
         QSignalSpy spy(main.GetActions().actionDifferences, &CMOXAction::triggered);

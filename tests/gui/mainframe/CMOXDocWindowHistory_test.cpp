@@ -1,0 +1,120 @@
+// The main window's History command through the devserver, triggered as the
+// user does: the focused repository tree's repository in the repository
+// history pane, a selected file in the file history pane, and the filters one
+// dialog ends with preselected in the next.
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QtTest>
+#include <string>
+
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/panes/history/CMOXRepositoryHistoryPane.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace historytest {
+
+const char kHistory[] =
+    "author Demo/src/main.c 1 demo first <draft> & more\n"
+    "author Demo/src/main.c 2 demo second\n"
+    "event Demo Demo/src 8 0 carl 400000 REL - labelled & released\n";
+
+// The file list's row of the name selected, with the focus in the list.
+inline bool SelectFile(CMOXSourceView& view, const QString& name) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) return false;
+    QAbstractItemModel* model = list->model();
+    QModelIndex row;
+    for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) row = model->index(r, 0);
+    if (!row.isValid()) return false;
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    list->setCurrentIndex(row);
+    list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
+}
+
+inline QStringList Column(QAbstractItemView* view, int column) {
+    QAbstractItemModel* model = view->model();
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row) out << model->index(row, column).data().toString();
+    return out;
+}
+
+// A devserver seeded with Demo/src and its main.c in two versions.
+class Seeded {
+public:
+    Seeded() {
+        const std::string history = m_files.write("history.txt", kHistory);
+        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+        ok = mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                               "file Demo/src/main.c text 1 86400 one\\n", "--line",
+                                               "file Demo/src/main.c text 2 172800 two\\n"});
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        if (ok) mainwintest::SaveServer(server.port(), "demo", "demo");
+    }
+    tmoxtest::TempDir m_files;
+    tmoxtest::DevServer server;
+    bool ok = false;
+};
+
+}  // namespace historytest
+
+class CMOXDocWindowHistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theHistoryCommandShowsTheFocusedRepository() {
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(window.GetActions().actionHistory);
+        QAction* command = window.GetActions().actionHistory->m_pMenuAction;
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+            if (!history) {
+                if (qobject_cast<QProgressDialog*>(dialog)) return;  // the history's fetch
+                seen << QString::fromUtf8(dialog->metaObject()->className());
+                return;
+            }
+            auto* pane = qobject_cast<CMOXRepositoryHistoryPane*>(history->GetPane());
+            seen << history->windowTitle() << (pane ? pane->m_editFile->text() : QStringLiteral("no pane"));
+            if (!pane) return;
+            seen << historytest::Column(pane->m_treeviewDetails, CMOXRepositoryHistoryModel::kColumnComments);
+            // The user keeps the user filter "carl" for the next history.
+            pane->m_comboFilterUser->setCurrentIndex(pane->m_comboFilterUser->findText("carl"));
+            pane->m_buttonClose->click();
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        command->trigger();
+        QVERIFY2(seen == (QStringList{"History", "Demo/src", "labelled & released"}), qPrintable(seen.join("|")));
+        QCOMPARE(ToQString(window.GetSettings().defaultUserInHistory), QStringLiteral("carl"));
+        QVERIFY(window.IsRefreshAllowed());
+        QCOMPARE(answers.messages(), QStringList());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowHistoryTest)
+#include "CMOXDocWindowHistory_test.moc"
