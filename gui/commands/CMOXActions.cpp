@@ -97,7 +97,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionViewCodeReviewsForFile, MOX_ON(slotactionViewCodeReviewsForFile), "View Code Reviews", "View code reviews that contain the selected file", g_ppixmapCodeReview, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewUnaddressedComments, MOX_NONE, "View Unaddressed Comments", "View unaddressed code review comments for the selected file", g_ppixmapViewUnaddressedComments, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionAddFile, MOX_NONE, "Add &Files...", "Add files", g_ppixmapAddFile, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionShelveFile, MOX_NONE, "Shelve Files...", "Shelve files", g_ppixmapAddToShelf, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionShelveFile, MOX_ON(slotactionShelveFile), "Shelve Files...", "Shelve files", g_ppixmapAddToShelf, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewFile, MOX_NONE, "Vie&w File", "View file", g_ppixmapViewFile, "Ctrl+J", nullptr, false, nullptr),
     MOX_DUAL(actionEditFile, MOX_NONE, "&Edit File", "Edit file", g_ppixmapEditFile, "Ctrl+E", nullptr, false, nullptr),
     MOX_DUAL(actionOpenLocalFile, MOX_NONE, "Open &Local File", "Open Local File", g_ppixmapOpenLocalFile, nullptr, nullptr, false, nullptr),

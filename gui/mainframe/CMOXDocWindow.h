@@ -516,6 +516,12 @@ public slots:
     void slotactionCheckIn();
     void slotactionCheckOut();
     void slotDoDragAndDropAddFiles();
+    // Shelve Files: the shelve files dialog over the active source view's
+    // selection (the focused repository tree's repository, else the selected
+    // files); the repository refreshed after it, and the shelves window
+    // opened at the shelf when the dialog asks for it.
+    // (CMOXDocWindowShelves.cpp)
+    void slotactionShelveFile();
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.
     void slotOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation, bool branchOnly);
@@ -532,6 +538,9 @@ private:
     void RefreshBranchOf(CMOXSourceView& view);
     // The dialog of slotactionSetWorkingDir; true when it was accepted.
     bool OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mainline);
+    // The shelves window brought forward or opened, then at the mainline with
+    // the shelf selected; false when none opens.
+    bool OpenShelvesWindowAt(const CZQString& mainline, const CZQString& shelf);
 
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;

@@ -36,6 +36,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"
@@ -55,6 +56,7 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr const char* kNewShelf = "<New shelf>";
 constexpr const char* kNoFiles = "There are no files to shelve.";
 constexpr const char* kErrorShelving = "Error shelving files: ";
+constexpr const char* kErrorListing = "Error getting file list: ";
 const char* const kLocalFileTexts[3] = {"Get original version", "Get latest version", "Leave local file"};
 const CMOXFileList kNoList;
 
@@ -72,7 +74,10 @@ void PointReader(CMOXCachedClientHiddenFile*& reader, const CZQString& folder) {
     reader = new CMOXCachedClientHiddenFile(folder, false, 0);
 }
 
+// A repository's working directory as its record carries it (the repository
+// tree's check-out location first); a file's, as the thinning set it.
 CZQString LocalFolderOf(const CMOXFileListObj& entry) {
+    if (entry.IsRepository()) return MOXRepositoryWorkingDir(entry);
     return entry.GetCheckoutWorkDir() ? *entry.GetCheckoutWorkDir() : CZQString();
 }
 
@@ -493,6 +498,7 @@ bool CMOXShelveFilesDlg::BuildFinalFileList() {
     m_files.reset(listed);
     if (status != kCmdStatusOK) {
         m_files.reset();
+        m_listStatus = status;
         return false;
     }
     ThinFileList();
@@ -534,8 +540,15 @@ void CMOXShelveFilesDlg::BuildFinalFileListForMissingOnServer(const CMOXFileList
 
 void CMOXShelveFilesDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    // 1. The files.
-    if (!BuildFinalFileList() || !m_branch || !m_files || m_files->GetCount() == 0) {
+    // 1. The files. A listing the server refused says why, and the dialog
+    // stays open for another try.
+    m_listStatus = kCmdStatusOK;
+    if (!BuildFinalFileList() && m_listStatus != kCmdStatusOK) {
+        const CZQString reason = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+        VRMessageIfErrorBox(m_listStatus, kErrorListing, this, g_ppixmapAddToShelf, &reason);
+        return;
+    }
+    if (!m_branch || !m_files || m_files->GetCount() == 0) {
         VRMessageBox(kNoFiles, this, QMessageBox::NoIcon);
         done(Rejected);
         return;

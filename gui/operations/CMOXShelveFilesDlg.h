@@ -150,6 +150,7 @@ private:
     std::unique_ptr<CMOXShelfList> m_shelves;
     int m_comboReserve = 0;
     int m_lastWidth = 0;
+    uint8_t m_listStatus = 0;  // the status of the last refused listing at OK
 };
 
 // "1|W,H|S|columns|": the size, the local file options section (1

@@ -471,7 +471,7 @@ private slots:
             "Enter Full Screen", "C&ustomize Toolbar...", "&Undo Check Out",
             "Add &Label...", "&Share Files...", "&Break Shares...", "Graphical Branch Tree", "Graphical History",
             "&Merge...", "Review File...", "View Unaddressed Comments", "Add &Files...",
-            "Shelve Files...", "Vie&w File", "&Edit File", "Open &Local File", "&Remove File...",
+            "Vie&w File", "&Edit File", "Open &Local File", "&Remove File...",
             "Mo&ve Files...", "&Attach to Pelcor ALM...", "Bul&k Custom Field Changes...", "&Change State...",
             "&Info", "Re&name File...", "Re&name Repository...", "Create &Repository...",
             "Remo&ve Repository...", "&Move Repository...", "&Push to Repository...", "Cloa&k Repository",

@@ -378,6 +378,36 @@ private slots:
         }
     }
 
+    // A listing the server refuses at OK names the server's reason and keeps
+    // the dialog open; nothing is made on the server.
+    void refusedListingShowsItsError() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", "error-type=1557"});
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileListObj> repository = tmoxqtest::RepositoryItem("Main", s.work.path());
+        repository->m_recordID = 1;
+        const MainBranch branch;
+        CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, repository.get(), true, nullptr);
+        int result = -1;
+        bool open = false;
+        const QStringList shown = RunDialog(
+            dialog,
+            [&](CMOXShelveFilesDlg& d) {
+                d.m_paneShelfDetails->m_editName->setText("Repo");
+                d.m_buttonOK->click();
+                open = d.isVisible();
+                d.reject();
+            },
+            result);
+        QCOMPARE(shown, QStringList{"Error getting file list: Fault switch: error reply for request type 1557."});
+        QVERIFY(open);
+        QCOMPARE(result, 0);
+        QVERIFY(!dialog.m_bShelfChanged);
+        CMOXShelfList* shelves = nullptr;
+        s.doc.Comms()->GetShelfList("Main", CZQString(), false, false, shelves);
+        std::unique_ptr<CMOXShelfList> owned(shelves);
+        QVERIFY(shelves && shelves->GetCount() == 0);
+    }
+
     // Nothing to shelve: the dialog does not show.
     void nothingShelvable() {
         Session s({"file Main/a.txt text 1 1000 one\\n"});
