@@ -11,7 +11,7 @@
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/mainframe/CMOXAddressToolbar.h"
 
 const char* const g_cpszToolbarIdentifierPrefix = "com.corvane.MOX.";
 const char* const g_cpszSourceViewToolbarIdentifier = "com.corvane.MOX.SourceView";
@@ -21,7 +21,6 @@ const char* const g_cpszShelvesListToolbarIdentifier = "com.corvane.MOX.ShelvesL
 
 namespace {
 
-const char* const kAddressObjectName = "frameAddress";
 
 QString Prefixed(const QString& rest) { return QString::fromUtf8(g_cpszToolbarIdentifierPrefix) + rest; }
 
@@ -104,15 +103,8 @@ void CMOXQToolbarManager::InitializeDelegateForToolbar(CVRQMacToolbarDelegate* d
 CVRQMacToolbarItem* CMOXQToolbarManager::BuildAddressToolbarItemForToolbar(CVRQMacToolbar* toolbar) {
     if (!toolbar) return nullptr;
     if (CVRQMacToolbarItem* item = m_addressItems.value(toolbar)) return item;
-    // The address bar's frame holding the address field.
-    auto* frame = new QFrame;
-    frame->setObjectName(QString::fromUtf8(kAddressObjectName));
-    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* field = new MOXQMacAddressLineEdit(frame);
-    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(field);
+    // The address bar in its frame form ("frameAddress"), its own for each toolbar.
+    auto* frame = new CMOXAddressToolbar(m_mainWindow);
     auto* item = new CVRQMacToolbarItem(nullptr, Prefixed(frame->objectName()), frame);
     m_addressItems.insert(toolbar, item);
     return item;
@@ -122,7 +114,7 @@ void CMOXQToolbarManager::SetAddressToolbarTextInQMainWindow(const QString& text
     CVRQMacToolbar* toolbar = GetToolbarForWindow(window);
     const CVRQMacToolbarItem* item = toolbar ? m_addressItems.value(toolbar) : nullptr;
     QWidget* frame = item ? item->GetWidget() : nullptr;
-    if (auto* field = frame ? frame->findChild<MOXQMacAddressLineEdit*>() : nullptr) field->SetAddressToolbarText(text);
+    if (auto* bar = qobject_cast<CMOXAddressToolbar*>(frame)) bar->SetAddressToolbarText(text);
 }
 
 bool CMOXQToolbarManager::IsToolbarShownInQMainWindow(QMainWindow* window) const {

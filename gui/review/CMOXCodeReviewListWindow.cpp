@@ -89,6 +89,14 @@ void CMOXCodeReviewListWindow::SetUpWindow() {
     m_pane->m_frameSelectCancel->hide();
 }
 
+void CMOXCodeReviewListWindow::showEvent(QShowEvent* event) {
+    CVRMDIWindow::showEvent(event);
+    if (m_shownOnce || !m_pane) return;
+    m_shownOnce = true;
+    // The list, not the toolbar's address field, has the focus when the window opens.
+    m_pane->m_treeviewCodeReviews->setFocus(Qt::OtherFocusReason);
+}
+
 void CMOXCodeReviewListWindow::RefreshView() {
     if (m_pane) m_pane->RefreshView();
 }

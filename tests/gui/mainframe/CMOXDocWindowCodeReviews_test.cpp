@@ -9,6 +9,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
@@ -70,6 +71,11 @@ private slots:
         auto* mainlineWindow = qobject_cast<CMOXCodeReviewListWindow*>(
             window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
         QVERIFY(mainlineWindow && mainlineWindow->IsViewAllCodeReviews());
+        // The list has the focus, not the address field above it.
+        QApplication::setActiveWindow(&window);
+        auto* list = mainlineWindow->findChild<CMOXCodeReviewListPane*>()->m_treeviewCodeReviews;
+        window.show();
+        QTRY_VERIFY2(QApplication::focusWidget() == list, QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
 
         const std::unique_ptr<CMOXFileListObj> a = DemoFile("a.txt", 11);
         CVRMDIWindow* fileWindow = window.ViewMOXCodeReviews(false, "Demo", "Demo", a.get());

@@ -114,7 +114,10 @@ private:
                 m_timer.stop();
                 // The command's dialog runs its own event loop: trigger it
                 // outside this timer's slot.
-                QTimer::singleShot(0, action, &QAction::trigger);
+                QTimer::singleShot(0, action, [this, action] {
+                    Note(QStringLiteral("triggered ") + m_request.action);
+                    action->trigger();
+                });
                 return;
             }
             case Done:
