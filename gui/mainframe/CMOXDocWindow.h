@@ -515,6 +515,16 @@ public slots:
     void slotactionGet();
     void slotactionCheckIn();
     void slotactionCheckOut();
+    // Add Label, Attach, Break Shares and Merge over the selection; View,
+    // Edit and Open Local File of the one selected file.
+    // (CMOXDocWindowFiles.cpp)
+    void slotactionAddToLabel();
+    void slotactionAttachToDefect();
+    void slotactionBreakShare();
+    void slotactionMerge();
+    void slotactionViewFile();
+    void slotactionEditFile();
+    void slotactionOpenLocalFile();
     void slotDoDragAndDropAddFiles();
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected
@@ -522,6 +532,15 @@ public slots:
     // opened at the shelf when the dialog asks for it.
     // (CMOXDocWindowShelves.cpp)
     void slotactionShelveFile();
+public:
+    // Views (view) or edits the one selected file; the launch's result. The
+    // source view's double-click calls it too.
+    bool ViewMOXEditFile(bool view);
+    // The one selected file's local copy (got first when missing) opened
+    // with the application the desktop associates with it.
+    void OpenLocalFile();
+
+public slots:
     // A source view link: the active or any source view (a new one when
     // asked or none is open) navigates to it.
     void slotOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation, bool branchOnly);
@@ -535,6 +554,11 @@ private:
     // What the file commands refresh (nothing when the connect fails): the
     // view's selected repository, or its branch.
     void RefreshSelectedRepositoryOf(CMOXSourceView& view);
+    // The frame of a file command: nothing unless logged in; the automatic
+    // refresh held off while body runs over the active source view (not
+    // called without one); then the key state reset and, with activate, the
+    // window activated.
+    void RunFileCommand(bool activate, const std::function<void(CMOXSourceView&)>& body);
     void RefreshBranchOf(CMOXSourceView& view);
     // The dialog of slotactionSetWorkingDir; true when it was accepted.
     bool OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mainline);

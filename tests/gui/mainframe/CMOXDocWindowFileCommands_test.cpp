@@ -1,0 +1,353 @@
+// The main window's file commands beyond Get, Check In and Check Out,
+// through the devserver from where the user starts: the command's action
+// over the source view's selection, the dialog answered, the server's
+// records and the files on disk after it; and the selections that open no
+// dialog.
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXAddToLabelDlg.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/operations/CMOXBreakShareDlg.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXViewEditSettings.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+#include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Selects the file list's rows of the names, with the focus in the list.
+bool SelectFiles(CMOXSourceView& view, const QStringList& names) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    QAbstractItemModel* model = list->model();
+    if (!QTest::qWaitFor(
+            [&] {
+                int found = 0;
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int c = 0; c < model->columnCount(); ++c)
+                        if (names.contains(model->index(r, c).data(Qt::DisplayRole).toString())) ++found;
+                return found >= names.size();
+            },
+            20000))
+        return false;
+    QList<QModelIndex> rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (names.contains(model->index(r, c).data(Qt::DisplayRole).toString()) &&
+                !rows.contains(model->index(r, 0)))
+                rows << model->index(r, 0);
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    list->setCurrentIndex(rows.first());
+    for (const QModelIndex& row : rows)
+        list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == names.size(); }, 5000);
+}
+
+// The window logged in as demo with a source view at the repository.
+struct Session {
+    tmoxtest::TempDir work;
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    std::unique_ptr<CMOXDocWindow> window;
+    CMOXSourceView* view = nullptr;
+    bool ok = false;
+    Session(std::vector<std::string> lines, const char* repository = "Demo") {
+        std::vector<std::string> args = record.ServerArgs();
+        for (std::string& line : lines) {
+            const size_t at = line.find("$WORK");
+            if (at != std::string::npos) line.replace(at, 5, work.path());
+            args.insert(args.end(), {"--line", line});
+        }
+        if (!mainwintest::StartServer(server, args)) return;
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        window.reset(new CMOXDocWindow);
+        view = mainwintest::LogInWithSourceViewAt(*window, repository);
+        ok = view != nullptr;
+    }
+    CMOXActions& actions() { return window->GetActions(); }
+};
+
+// Clicks the button with an answerer of its own, so that a message box the
+// click opens is recorded and closed too.
+void Click(QPushButton* button, QStringList& messages) {
+    mainwintest::ModalAnswerer inner;
+    button->click();
+    messages << inner.messages();
+}
+
+// Text files are viewed and edited with the application the desktop
+// associates with them.
+void OpenTextWithTheDesktop(CMOXDocWindow& window) {
+    CMOXViewEditSettingsList list;
+    for (bool viewer : {true, false})
+        list.AddSetting(new CMOXViewEditSettings(CZQString("*.txt"), viewer, CMOXViewEditSettings::kAssociated));
+    window.GetUserOptions().SetViewEditSettings(list);
+}
+
+QString ClassOf(QObject* object) { return QString::fromUtf8(object->metaObject()->className()); }
+
+}  // namespace
+
+class CMOXDocWindowFileCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Add Label from the file list labels the selected file with the label
+    // chosen; Break Shares from a shared file's repository breaks its share.
+    void labelAndBreakShares() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta", "repo Demo/dst",
+                   "label Rel Demo/b.txt 1"});
+        QVERIFY(s.ok);
+        QStringList opened, inside;
+        bool refreshHeld = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            refreshHeld = refreshHeld || !s.window->IsRefreshAllowed();
+            if (auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog)) {
+                label->m_comboLabel->setCurrentIndex(label->m_comboLabel->findText(QStringLiteral("Rel")));
+                Click(label->m_buttonOK, inside);
+            }
+            if (auto* share = qobject_cast<CMOXBreakShareDlg*>(dialog)) {
+                share->m_ptexteditComments->setPlainText(QStringLiteral("own copy"));
+                Click(share->m_pbuttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddToLabel->isEnabled(), 5000);
+        s.actions().actionAddToLabel->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXAddToLabelDlg"});
+        QVERIFY(refreshHeld);
+        QVERIFY(s.window->IsRefreshAllowed());
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        const std::vector<std::string> labels = s.record.All(CMOXRequestLabelFileOrDirectory::kType);
+        QCOMPARE(labels.size(), size_t(1));
+        CMOXRequestLabelFileOrDirectory label;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(labels[0], label));
+        QCOMPARE(ToQString(label.m_repository), QStringLiteral("Demo"));
+        QCOMPARE(ToQString(label.m_label), QStringLiteral("Rel"));
+        QCOMPARE(label.m_items.GetCount(), 1u);
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("a.txt"));
+
+        // a.txt shared into Demo/dst, then its share broken there.
+        CZQStringList names;
+        names.AddStringToList("a.txt");
+        QCOMPARE(int(s.window->Comms()->CreateShare("Demo", "Demo", "Demo/dst", names, "share", false)), 0);
+        s.view->SetDefaultRepositorySelection(CZQString("Demo/dst"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/dst"),
+                                  20000);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionBreakShare->isEnabled(), 5000);
+        s.actions().actionBreakShare->m_pToolbarAction->trigger();
+        QCOMPARE(opened, (QStringList{"CMOXAddToLabelDlg", "CMOXBreakShareDlg"}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        CMOXRequestBreakShareFile broken;
+        QVERIFY(s.record.ReadLast(CMOXRequestBreakShareFile::kType, broken));
+        QCOMPARE(ToQString(broken.m_repository), QStringLiteral("Demo/dst"));
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Selections that open no dialog, as a table: with the branch tree
+    // focused, and with the file list focused but nothing selected. Logged
+    // out, no command does anything.
+    void selectionsThatOpenNothing() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        QStringList opened;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            dialog->reject();
+        });
+        const QString none = QStringLiteral("You must select one file or repository before continuing.");
+        const QString viewEdit = QStringLiteral("You must select one file to view or edit.");
+        const QString single = QStringLiteral("You must select a single file to be opened locally.");
+        struct Row {
+            const char* name;
+            void (CMOXDocWindow::*handler)();
+            QStringList branchTree;  // the messages with the branch tree focused
+        };
+        const Row rows[] = {
+            {"add label", &CMOXDocWindow::slotactionAddToLabel, {}},
+            {"merge", &CMOXDocWindow::slotactionMerge, {none}},
+            {"view", &CMOXDocWindow::slotactionViewFile, {viewEdit}},
+            {"edit", &CMOXDocWindow::slotactionEditFile, {viewEdit}},
+            {"open locally", &CMOXDocWindow::slotactionOpenLocalFile, {single}},
+        };
+        s.window->activateWindow();
+        s.view->ShowBranchTree();
+        QVERIFY(s.view->SetFocusToBranch());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->BranchPaneHasFocus(), 5000);
+        int shown = 0;
+        for (const Row& row : rows) {
+            (s.window.get()->*row.handler)();
+            QVERIFY2(answers.messages().mid(shown) == row.branchTree,
+                     qPrintable(QString::fromUtf8(row.name) + ": " + answers.messages().mid(shown).join("|")));
+            shown = answers.messages().size();
+            QVERIFY2(s.window->IsRefreshAllowed(), row.name);
+        }
+        QCOMPARE(opened, QStringList());
+        s.window->slotactionDisconnect();
+        QVERIFY(!s.window->IsLoggedIn());
+        for (const Row& row : rows) (s.window.get()->*row.handler)();
+        QCOMPARE(answers.messages().size(), shown);
+        QCOMPARE(opened, QStringList());
+    }
+
+    // Merge of three files whose second has no working directory: the
+    // first file's merge dialog runs, the question to set one is declined,
+    // and the loop stops there (no dialog for the third). A merge with only
+    // a repository selected opens nothing.
+    void mergeStopsAtAFileWithoutWorkingDirectory() {
+        Session s({"file Demo/A/a.txt text 1 0 alpha", "file Demo/B/b.txt text 1 0 beta",
+                   "file Demo/C/c.txt text 1 0 gamma", "workdir demo Demo Demo/A $WORK/A",
+                   "workdir demo Demo Demo/C $WORK/C"});
+        QVERIFY(s.ok);
+        QStringList opened;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* merge = qobject_cast<CMOXAdvancedDiffDlg*>(dialog))
+                opened << ClassOf(merge) + " " + merge->windowTitle();
+            else
+                opened << ClassOf(dialog);
+            dialog->reject();
+        });
+        s.window->activateWindow();
+        s.view->m_checkRecursive->setChecked(true);
+        s.view->slotRecursiveViewToggled(true);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionMerge->isEnabled(), 5000);
+        s.actions().actionMerge->m_pMenuAction->trigger();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened[0].startsWith("CMOXAdvancedDiffDlg"), qPrintable(opened.join("|")));
+        QCOMPARE(answers.messages(),
+                 QStringList{"No working directory is set for path \"Demo/B\".  Would you like to set one now?"});
+        QVERIFY(s.window->IsRefreshAllowed());
+
+        // Only the repository: nothing merged, nothing asked.
+        opened.clear();
+        s.window->activateWindow();
+        QVERIFY(s.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->RepoTreeHasFocus(), 5000);
+        s.actions().actionMerge->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // View opens a temporary copy of the server's version with the
+    // desktop's handler; Edit checks the file out into the working
+    // directory and opens that copy; Open Local File gets a missing file
+    // first and opens it, and an edited local copy as it is.
+    void viewEditAndOpenLocally() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta",
+                   "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        tmoxqtest::DesktopHandlerStandIn handler;
+        OpenTextWithTheDesktop(*s.window);
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) { dialog->reject(); });
+        s.window->activateWindow();
+
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionViewFile->isEnabled(), 5000);
+        s.actions().actionViewFile->m_pMenuAction->trigger();
+        QStringList targets = handler.Targets(1);
+        QCOMPARE(targets.size(), 1);
+        QVERIFY2(targets[0] != QString::fromStdString(s.work.file("a.txt")), qPrintable(targets[0]));
+        QVERIFY(!QFile::exists(QString::fromStdString(s.work.file("a.txt"))));
+
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        s.actions().actionEditFile->m_pMenuAction->trigger();
+        targets = handler.Targets(2);
+        QCOMPARE(targets.size(), 2);
+        QCOMPARE(targets[1], QString::fromStdString(s.work.file("a.txt")));
+        QCOMPARE(ReadFile(targets[1]), QByteArray("alpha"));
+        CMOXFileList* raw = nullptr;
+        s.window->Comms()->GetCheckedOutFileList("Demo", "Demo", "demo", false, raw);
+        std::unique_ptr<CMOXFileList> out(raw);
+        QVERIFY(out && out->GetCount() == 2);  // the repository, then a.txt
+
+        // b.txt is not here: it is got, then opened; a second open takes the
+        // edited copy as it is.
+        const QString b = QString::fromStdString(s.work.file("b.txt"));
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("b.txt")}));
+        s.actions().actionOpenLocalFile->m_pMenuAction->trigger();
+        targets = handler.Targets(3);
+        QCOMPARE(targets.size(), 3);
+        QCOMPARE(targets[2], b);
+        QCOMPARE(ReadFile(b), QByteArray("beta"));
+        {
+            QFile file(b);
+            file.setPermissions(file.permissions() | QFile::WriteOwner);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("beta, mine");
+        }
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("b.txt")}));
+        s.actions().actionOpenLocalFile->m_pMenuAction->trigger();
+        QCOMPARE(handler.Targets(4).size(), 4);
+        QCOMPARE(ReadFile(b), QByteArray("beta, mine"));
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
+
+        // A handler that cannot start says so.
+        handler.Missing();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("b.txt")}));
+        s.actions().actionOpenLocalFile->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages(), QStringList{"The local file could not be opened."});
+    }
+
+    // Edit of a file this user has checked out to another folder asks
+    // before editing the current working directory's copy; Cancel edits
+    // nothing.
+    void editOfAFileCheckedOutElsewhereAsks() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "workdir demo Demo Demo $WORK/current",
+                   "checkout demo Demo Demo/a.txt exclusive $WORK/other"});
+        QVERIFY(s.ok);
+        tmoxqtest::DesktopHandlerStandIn handler;
+        mainwintest::ModalAnswerer answers;
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        s.actions().actionEditFile->m_pMenuAction->trigger();
+        const QString current = QString::fromStdString(s.work.file("current/a.txt"));
+        const QString other = QString::fromStdString(s.work.file("other/a.txt"));
+        QCOMPARE(answers.messages(),
+                 QStringList{QStringLiteral("The file Demo/a.txt is already checked out to %1. \nIf you continue, you "
+                                            "will be editing the file %2 in your current working directory. "
+                                            "\n\nContinue with Edit?")
+                                 .arg(other, current)});
+        QVERIFY(!QFile::exists(current));
+        QCOMPARE(handler.Targets().size(), 0);
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowFileCommandsTest)
+#include "CMOXDocWindowFileCommands_test.moc"
