@@ -129,6 +129,10 @@ bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width,
     } else if (auto* widget = qobject_cast<QWidget*>(parentObject)) {
         reference = widget;
     }
+    // A parent that is not on the screen (a dialog object that runs its work
+    // without being shown, say) has no place to centre on: its nearest shown
+    // ancestor has.
+    while (reference && !reference->isVisible()) reference = reference->parentWidget();
     screen = reference ? ScreenOfWidget(reference) : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     const Margins m = FrameMargins(this);

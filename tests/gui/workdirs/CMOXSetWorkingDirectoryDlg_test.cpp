@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <cstdlib>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/operations/CMOXCreateDirectoryDlg.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -129,6 +131,38 @@ private slots:
             QCOMPARE(Exists(folder + "/x.txt"), getFiles);
             QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), folder);
         }
+    }
+
+    // The files got into a new folder whose sub-repository's folder is
+    // missing: the question to create it opens over the dialog, not at the
+    // screen's corner.
+    void createDirectoryQuestionOverItsDialog() {
+        Session s(Seed());
+        QVERIFY(s.LogInWithBranches());
+        const std::string folder = s.outside.path() + "/main";
+        QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
+        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(), nullptr,
+                                          nullptr, true);
+        QRect owner, question;
+        const QStringList shown =
+            RunWith(dialog, QString::fromStdString(folder),
+                    {On<CMOXCreateDirectoryDlg>([&](CMOXCreateDirectoryDlg& d) {
+                         owner = dialog.frameGeometry();
+                         question = d.frameGeometry();
+                         d.m_buttonOK->click();
+                     })},
+                    true);
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        QVERIFY(question.isValid());
+        // Centred on it (a few pixels for the frames).
+        const QPoint off = question.center() - owner.center();
+        QVERIFY2(std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8,
+                 qPrintable(QStringLiteral("question centred at %1,%2, dialog at %3,%4")
+                                .arg(question.center().x())
+                                .arg(question.center().y())
+                                .arg(owner.center().x())
+                                .arg(owner.center().y())));
+        QVERIFY(Exists(folder + "/sub/s.txt"));
     }
 
     // Changing an existing mapping to another folder, and removing it by
