@@ -165,10 +165,21 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
                                                                     static_cast<uint32_t>(crc), false));
 }
 
+bool MOXLooksAsPlaced(const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_mtim.tv_nsec != 0) return false;
+    // A file system that keeps whole seconds (or milliseconds) gives an
+    // edit no sub-second part either.
+    if (st.st_ctim.tv_nsec % 1000000 == 0) return false;
+    const int64_t after = static_cast<int64_t>(st.st_ctim.tv_sec) - static_cast<int64_t>(st.st_mtim.tv_sec);
+    return after >= 0 && after <= kPlacedStatusSeconds;
+}
+
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm) {
     const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;
     const int32_t byTime = timeDiffers ? kLocalModifiedByTime : kLocalCurrent;
+    // The file as it was placed: no edit since, in that second or later.
+    if (!forceCRC && !timeDiffers && MOXLooksAsPlaced(st)) return kLocalCurrent;
     // The metadata line keeps whole seconds: an edit saved in the second the
     // line was written has the recorded time, so an equal time proves
     // nothing and the content decides, whatever the method.

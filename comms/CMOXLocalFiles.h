@@ -44,6 +44,18 @@ constexpr int32_t kComparisonByTimeAndCRC = 1;
 // Files longer than this are read for their CRC-32 only when forced.
 constexpr int64_t kLargestFileForCRC = 314572799;
 
+// A file that a get places is given a time of whole seconds before it
+// takes its name (CMOXTransferEngine), and its metadata line records that
+// second. Any write since gives it the clock's sub-second part, in the same
+// second as well. So a regular file whose time has no sub-second part, on a
+// file system that keeps them (its status-change time has a part finer than
+// milliseconds), and whose status changed no later than kPlacedStatusSeconds
+// after that time (not a copy that took an older file's time), is as it was
+// placed. Only a tool that sets a changed file's time to the whole second it
+// was placed in passes for it (as any time kept in whole seconds would).
+constexpr int64_t kPlacedStatusSeconds = 2;
+bool MOXLooksAsPlaced(const struct stat& st);
+
 // The one comparison of a local file with its metadata line that every
 // front end makes. st is the file's status as the caller read it (its time
 // and size are used). A differing time gives kLocalModifiedByTime, unless
@@ -51,9 +63,10 @@ constexpr int64_t kLargestFileForCRC = 314572799;
 // kLocalModifiedByCRC). An equal time is settled by the CRC-32 with any
 // method, since the recorded time has whole seconds and an edit made in the
 // same second keeps it (a symbolic link, which is replaced rather than
-// rewritten, goes by its time). Files longer than kLargestFileForCRC go by
-// their time alone. forceCRC reads the CRC-32 always. A file that cannot be read
-// for its CRC-32 is modified.
+// rewritten, goes by its time), unless the file looks as placed
+// (MOXLooksAsPlaced): then it is current without being read. Files longer
+// than kLargestFileForCRC go by their time alone. forceCRC reads the CRC-32
+// always. A file that cannot be read for its CRC-32 is modified.
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm);
 // Codes 2, 3 and 4: the file itself differs from its metadata line.

@@ -187,14 +187,35 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     return ok && !m_itemNotFound;
 }
 
-bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) const {
+bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) {
     if (folder == m_targetRoot) return true;
     const std::string root = Std(m_targetRoot), path = Std(folder);
     if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
         path[root.size()] != '/')
         return false;
+    if (root != m_insideRoot) {
+        m_insideRoot = root;
+        m_insideFolders.clear();
+    }
+    if (m_insideFolders.count(path)) return true;
+    // A listing names a folder's parent before it: checking each folder's
+    // every component again would cost the square of the depth in lookups,
+    // each one walking the whole path. Only folders opened as folders are
+    // remembered (see RememberInside), so a name that a link took meanwhile
+    // is looked at again.
     CZQString checked;
-    return CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked, false);
+    const size_t slash = path.rfind('/');
+    const bool parentKnown = slash > root.size() && m_insideFolders.count(path.substr(0, slash));
+    const bool inside =
+        parentKnown ? CMOXLocalFiles::JoinInsideWithoutLinks(Z(path.substr(0, slash)), Z(path.substr(slash + 1)),
+                                                             checked, false)
+                    : CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked,
+                                                             false);
+    return inside;
+}
+
+void CMOXTransferEngine::RememberInside(const CZQString& folder, int fd) {
+    if (fd >= 0 && Std(m_targetRoot) == m_insideRoot) m_insideFolders.insert(Std(folder));
 }
 
 bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo,
@@ -470,6 +491,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 }
                 targetFd.Open(target);
             }
+            RememberInside(target, targetFd.fd);
             haveTarget = true;
             inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
@@ -973,9 +995,23 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     const Pending& p = m_pending[index];
     const CZQString temp = reply.GetLocalFilename();
     const bool link = reply.m_fileType == kMOXFileTypeSymlink;
-    // Size and time of the received bytes: the rename keeps both.
+    // Size and time of the received bytes: the rename keeps both. With the
+    // time of arrival the bytes take a time of whole seconds before they take
+    // their name, so that a later look at the unchanged file need not read it
+    // (MOXLooksAsPlaced); the file system's coarse clock gives the second,
+    // which then never lies after the file's status-change time.
     struct stat received;
-    if (link || ::stat(Std(temp).c_str(), &received) != 0) std::memset(&received, 0, sizeof received);
+    std::memset(&received, 0, sizeof received);
+    struct timespec now;
+    if (!link && m_options.fileDate == kFileDateCurrent && ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec, 0}};
+        if (::utimensat(AT_FDCWD, Std(temp).c_str(), times, 0) == 0) {
+            received.st_mtime = now.tv_sec;
+            received.st_size = static_cast<off_t>(reply.GetFileSize());
+        }
+    }
+    if (!link && received.st_mtime == 0 && ::stat(Std(temp).c_str(), &received) != 0)
+        std::memset(&received, 0, sizeof received);
     CZQString errorText;
     int error = 0;
     if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode))) {

@@ -31,6 +31,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "comms/CMOXLocalFiles.h"
@@ -777,7 +778,9 @@ private:
     bool FlushAddsAndRetries(bool keep);
     // Places an added file's returned copy and queues its metadata line.
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
-    bool IsInsideTargetRoot(const CZQString& folder) const;
+    bool IsInsideTargetRoot(const CZQString& folder);
+    // A folder IsInsideTargetRoot accepted, open as fd (a folder; -1: none).
+    void RememberInside(const CZQString& folder, int fd);
     // The folder of a listed repository under the run's local directory,
     // which becomes the root placed files stay inside; false (reported) when
     // the repository does not lie below the item's.
@@ -889,6 +892,10 @@ private:
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     int m_newFileMode = 0644;
     std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
+    // Folders below m_insideRoot found inside it without a symbolic link in
+    // this run: a folder whose parent is here has only its own name looked at.
+    std::string m_insideRoot;
+    std::unordered_set<std::string> m_insideFolders;
     // The journal lines of this run's temporaries are dropped once, at its end.
     ZQTempJournal::Hold m_journalHold;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXLocalFiles.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -289,6 +290,10 @@ TEST_F(GetTest, EachFileDateGivesThePlacedFileTheTimeItNames) {
             } else {
                 EXPECT_LE(before, st.st_mtime);
                 EXPECT_GE(after, st.st_mtime);
+                // A whole second, given before the file took its name: the
+                // next look need not read it.
+                EXPECT_EQ(0, st.st_mtim.tv_nsec);
+                EXPECT_TRUE(MOXLooksAsPlaced(st));
             }
             if (workDir) {
                 // name;checksum;version;seconds;...
@@ -699,15 +704,20 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
     const std::string sibling = m_work.path() + "-copy";
     struct Row {
         const char* what;
-        bool plantLink;        // W/sub (or D/sub) is a link to the outside folder
+        const char* link;        // below W (or D): a link to the outside folder; null: none
         std::string recordedAt;  // where the server records Main/sub's folder; empty: W/sub
         bool toLocalDirectory;  // -d
         std::string refused;   // the folder named in the refusal
     } rows[] = {
-        {"link at the sub-repository's recorded folder", true, "", false, m_work.path() + "/sub"},
-        {"sub-repository recorded outside the root", false, outside.path() + "/.ssh", false, outside.path() + "/.ssh"},
-        {"sub-repository recorded in a sibling named like the root", false, sibling + "/sub", false, sibling + "/sub"},
-        {"link below -d", true, "", true, m_target.path() + "/sub"},
+        {"link at the sub-repository's recorded folder", "sub", "", false, m_work.path() + "/sub"},
+        {"sub-repository recorded outside the root", nullptr, outside.path() + "/.ssh", false,
+         outside.path() + "/.ssh"},
+        {"sub-repository recorded in a sibling named like the root", nullptr, sibling + "/sub", false,
+         sibling + "/sub"},
+        {"link below -d", "sub", "", true, m_target.path() + "/sub"},
+        // Main/sub is a real folder, checked before its own sub-repository.
+        {"link below a folder already checked", "sub/deep", "", false, m_work.path() + "/sub/deep"},
+        {"link below a folder already checked, -d", "sub/deep", "", true, m_target.path() + "/sub/deep"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -716,12 +726,17 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         tmoxtest::RemoveTree(m_target.file("sub"));
         tmoxtest::RemoveTree(outside.file(".ssh"));
         tmoxtest::RemoveTree(sibling);
-        std::vector<std::string> extra;
-        if (!row.recordedAt.empty()) extra = {"--line", "workdir ann Main Main/sub " + row.recordedAt};
+        std::vector<std::string> extra = {"--line", "file Main/sub/deep/c.txt text 1 1000 c\\n", "--line",
+                                          "workdir ann Main Main/sub/deep " + m_work.path() + "/sub/deep"};
+        if (!row.recordedAt.empty()) {
+            extra.push_back("--line");
+            extra.push_back("workdir ann Main Main/sub " + row.recordedAt);
+        }
         Start(extra);
         const std::string base = row.toLocalDirectory ? m_target.path() : m_work.path();
-        if (row.plantLink) {
-            ASSERT_EQ(0, ::symlink(outside.path().c_str(), (base + "/sub").c_str()));
+        if (row.link) {
+            if (std::string(row.link).find('/') != std::string::npos) ::mkdir((base + "/sub").c_str(), 0755);
+            ASSERT_EQ(0, ::symlink(outside.path().c_str(), (base + "/" + row.link).c_str()));
         }
         std::vector<std::string> args = {"/", "-pMain", "-bMain", "-r"};
         if (row.toLocalDirectory) args.push_back("-d" + m_target.path());

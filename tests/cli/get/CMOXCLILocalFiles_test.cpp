@@ -94,6 +94,60 @@ TEST_F(LocalFilesTest, CRCLimitOfTouchedFiles) {
     }
 }
 
+// An equal second is settled by the contents unless the file's status says
+// it is as a get placed it: a time of whole seconds, a status change with a
+// sub-second part no later than two seconds after. The file's bytes differ
+// from the recorded CRC-32, so "current" means it was not read.
+TEST_F(LocalFilesTest, AnEqualSecondIsReadUnlessTheFileLooksAsPlaced) {
+    Record("a.txt", "placed\n", "3");
+    m_dir.write("a.txt", "edited\n");
+    struct stat base;
+    ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &base));
+    const time_t r = 1700000000;
+    struct Row {
+        const char* what;
+        struct timespec mtime, ctime;
+        bool force;
+        int32_t status;
+    } rows[] = {
+        {"as placed", {r, 0}, {r, 123456789}, false, kLocalCurrent},
+        {"status changed two seconds after", {r, 0}, {r + 2, 1}, false, kLocalCurrent},
+        {"status changed three seconds after", {r, 0}, {r + 3, 1}, false, kLocalModifiedByCRC},
+        {"status changed before", {r, 0}, {r - 1, 999999999}, false, kLocalModifiedByCRC},
+        {"edited in the second", {r, 250000000}, {r, 250000000}, false, kLocalModifiedByCRC},
+        {"edited at one nanosecond", {r, 1}, {r, 1}, false, kLocalModifiedByCRC},
+        {"whole-second file system", {r, 0}, {r, 0}, false, kLocalModifiedByCRC},
+        {"millisecond file system", {r, 0}, {r, 5000000}, false, kLocalModifiedByCRC},
+        {"read when forced", {r, 0}, {r, 123456789}, true, kLocalModifiedByCRC},
+    };
+    unsigned int text = 0;
+    CZQFile file(Z(m_dir.file("a.txt")));
+    ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
+    const uint32_t editedCRC = file.GetCRC32(false, nullptr, &text);
+    file.Close();
+    for (const Row& row : rows) {
+        struct stat st = base;
+        st.st_mtim = row.mtime;
+        st.st_ctim = row.ctime;
+        // The recorded CRC-32 is the placed bytes', not the edited ones'.
+        EXPECT_EQ(row.status, MOXCompareWithRecordedLine(Z(m_dir.file("a.txt")), st, 0, row.force, r,
+                                                         editedCRC + 1, false))
+            << row.what;
+        EXPECT_EQ(row.status == kLocalCurrent, MOXLooksAsPlaced(st) && !row.force) << row.what;
+    }
+    // A time one second off goes by the method as before.
+    struct stat st = base;
+    st.st_mtim = {r + 1, 0};
+    st.st_ctim = {r + 1, 123456789};
+    EXPECT_EQ(kLocalModifiedByTime, MOXCompareWithRecordedLine(Z(m_dir.file("a.txt")), st, 0, false, r, 0, false));
+    // Only regular files.
+    st = base;
+    st.st_mode = S_IFLNK | 0777;
+    st.st_mtim = {r, 0};
+    st.st_ctim = {r, 123456789};
+    EXPECT_FALSE(MOXLooksAsPlaced(st));
+}
+
 TEST_F(LocalFilesTest, LineEndForms) {
     struct Row {
         const char* bytes;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <cstdlib>
@@ -104,14 +106,15 @@ protected:
         }
         return -1;
     }
-    // New bytes with the time the metadata line records: an edit saved in
-    // the second of the check-out.
+    // New bytes with the second the metadata line records: an edit saved in
+    // the second of the check-out, which, as any write, has the clock's
+    // sub-second part.
     static void EditInTheSameSecond(const std::string& path, const std::string& text) {
         const long seconds = RecordedSeconds(path);
         ASSERT_GT(seconds, 0) << path;
         WriteFile(path, text);
-        struct utimbuf times = {seconds, seconds};
-        ASSERT_EQ(0, ::utime(path.c_str(), &times));
+        const struct timespec times[2] = {{seconds, 250000000}, {seconds, 250000000}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
     }
 
     tmoxtest::TempHome m_home;
