@@ -114,12 +114,12 @@ CZQFile::CZQFile(const CZQString& name) : m_name(name) {}
 CZQFile::CZQFile(const char* name) : m_name(name) {}
 
 CZQFile::~CZQFile() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0 && m_fd != m_anchor) ::close(m_fd);
     if (m_anchor >= 0) ::close(m_anchor);
 }
 
 void CZQFile::Initialize(const CZQString& name) {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0 && m_fd != m_anchor) ::close(m_fd);
     m_fd = kNotOpen;
     if (m_anchor >= 0) ::close(m_anchor);
     m_anchor = -1;
@@ -129,7 +129,8 @@ void CZQFile::Initialize(const CZQString& name) {
 
 bool CZQFile::Close() {
     bool ok = true;
-    if (m_fd >= 0 && ::close(m_fd) != 0) {
+    // An unnamed file's first descriptor is its anchor, which stays open.
+    if (m_fd >= 0 && m_fd != m_anchor && ::close(m_fd) != 0) {
         SetError(feErrno);
         ok = false;
     }
@@ -981,17 +982,20 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder) {
     do anchor = ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     while (anchor < 0 && errno == EINTR);
     if (anchor < 0) return false;
-    const std::string name = kUnnamedPrefix + std::to_string(anchor);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        // No /proc to name it by: of no use.
-        const int e = errno;
+    // No /proc to name it by: of no use (looked at once).
+    static const bool named = [] {
+        struct stat st;
+        return ::stat(kUnnamedPrefix, &st) == 0 && S_ISDIR(st.st_mode);
+    }();
+    if (!named) {
         ::close(anchor);
-        errno = e;
+        errno = ENOENT;
         return false;
     }
+    const std::string name = kUnnamedPrefix + std::to_string(anchor);
+    // The anchor is written through; a reopen by name gets a descriptor of its own.
     m_anchor = anchor;
-    m_fd = fd;
+    m_fd = anchor;
     ZQSetBytes(m_name, name.data(), name.size());
     m_eof = false;
     return true;
