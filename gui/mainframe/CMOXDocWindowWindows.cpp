@@ -277,8 +277,10 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
             state = CVRMDIWindow::kShowSavedRect;
     } else if (m_dockedUIMode && m_mdiArea) {
         QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-        if (active && active->widget() != window && active->isMaximized())
-            state = CVRMDIWindow::kShowMaximized;
+        // The area maximizes a window activated while the active one is
+        // maximized; a new window can be that one already, activated by its
+        // focus before it was shown.
+        if (active && active->isMaximized()) state = CVRMDIWindow::kShowMaximized;
     }
     window->SetShowState(state, m_restorePlacement.rect);
     QWidget* frame = StateWidget(window);
@@ -286,6 +288,10 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
     switch (state) {
         case CVRMDIWindow::kShowMaximized:
             frame->showMaximized();
+            // A sub-window the area maximized before it was shown kept the
+            // size it had then: a maximized one covers the whole area.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->parentWidget())
+                sub->setGeometry(sub->parentWidget()->rect());
             break;
         case CVRMDIWindow::kShowMinimized:
             frame->showMinimized();

@@ -119,6 +119,40 @@ private slots:
         QVERIFY(answers.messages().isEmpty());
     }
 
+    // A second source view opened while the first is maximized comes up
+    // maximized too, laid out over the whole area like the first.
+    void aSecondViewWhileTheFirstIsMaximized() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        window.resize(1200, 760);
+        window.show();
+        mainwintest::ModalAnswerer answers([](QDialog*) {});
+        window.GetActions().actionViewSourceTree->trigger();
+        auto* first = dynamic_cast<CMOXSourceView*>(window.GetAnySourceView());
+        QVERIFY(first);
+        first->GetGeometryWidget()->showMaximized();
+        QTRY_VERIFY(first->GetGeometryWidget()->isMaximized());
+        QTest::qWait(200);
+        if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR"))
+            window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/FirstSourceViewMaximized.png"));
+        const QSize maximized = first->size(), tree = first->m_pRepoTreeView->size(),
+                    files = first->m_pFileListView->size();
+        window.GetActions().actionViewSourceTree->trigger();
+        auto* second = window.GetActiveSourceViewWindow();
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(second->GetGeometryWidget()->isMaximized());
+        QTest::qWait(200);
+        if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR"))
+            window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SecondSourceViewMaximized.png"));
+        QTRY_COMPARE(second->size(), maximized);
+        QCOMPARE(second->m_pRepoTreeView->size(), tree);
+        QCOMPARE(second->m_pFileListView->size(), files);
+        QVERIFY(answers.messages().isEmpty());
+    }
+
     void aSourceViewOpensOnTheDefaultBranchAndTakesLinks() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line", "repo Demo/doc", "--line",
