@@ -305,6 +305,101 @@ MASKS = {
                                              c.rect(10, 11, 14, 12, PAPER), c.rect(10, 13, 14, 14, PAPER)),
 }
 
+def small_page(c, col):
+    # a page pushed to the upper left, leaving room for the command's sign
+    c.poly([(1, 1), (7, 1), (10, 4), (10, 13), (1, 13)], INK)
+    c.poly([(2, 2), (6.5, 2), (9, 4.5), (9, 12), (2, 12)], PAPER)
+    c.poly([(6.5, 2), (9, 4.5), (6.5, 4.5)], col)
+    for y in (6, 8, 10):
+        c.rect(3, y, 8, y + 1, col)
+
+
+def clock_sign(c):
+    c.disc(11, 11, 4.6, PAPER)
+    c.ring(11, 11, 4.6, 1.2, INK)
+    c.line(11, 11, 11, 8, 1.1, INK)
+    c.line(11, 11, 13.2, 12, 1.1, INK)
+
+
+def graph_sign(c, col):
+    c.line(3, 13, 8, 7, 1.3, INK)
+    c.line(8, 7, 13, 11, 1.3, INK)
+    c.line(8, 7, 12, 3, 1.3, INK)
+    for x, y in ((3, 13), (8, 7), (13, 11), (12, 3)):
+        c.disc(x, y, 2.1, col)
+        c.ring(x, y, 2.1, 0.7, INK)
+
+
+def two_pages(c, col):
+    for ox, fill in ((0, PAPER), (5, PAPER)):
+        c.rect(1 + ox, 2 + ox * 0.4, 10 + ox, 14, INK)
+        c.rect(2 + ox, 3 + ox * 0.4, 9 + ox, 13, fill)
+    c.rect(3, 6, 8, 7, RED)
+    c.rect(8, 9, 13, 10, GREEN)
+    c.rect(8, 11, 13, 12, col)
+
+
+def pencil_sign(c, col):
+    c.line(7, 14, 14.5, 6.5, 3.2, INK)
+    c.line(7.6, 13.4, 14, 7, 2.0, YELLOW)
+    c.poly([(5.2, 15.6), (6.4, 12.6), (8.4, 14.6)], INK)
+
+
+def eye_sign(c, col):
+    c.shape(lambda u, v: ((u - 8) / 7.5) ** 2 + ((v - 8) / 4.2) ** 2 <= 1, INK)
+    c.shape(lambda u, v: ((u - 8) / 6.4) ** 2 + ((v - 8) / 3.2) ** 2 <= 1, PAPER)
+    c.disc(8, 8, 2.8, col)
+    c.disc(8, 8, 1.2, INK)
+
+
+def folder_with_page(c, col):
+    folder(c, col)
+    c.rect(6, 1, 12, 9, INK)
+    c.rect(7, 2, 11, 8, PAPER)
+
+
+def cursor_sign(c):
+    c.rect(11, 6, 12, 15, INK)
+    c.rect(9.5, 5.5, 13.5, 6.5, INK)
+    c.rect(9.5, 14.5, 13.5, 15.5, INK)
+
+
+def link_sign(c, col, broken=False):
+    c.ring(9, 11, 3, 1.3, col)
+    c.ring(13, 11, 3, 1.3, col)
+    if broken:
+        c.line(8.5, 15.5, 14.5, 6.5, 1.6, RED)
+
+
+def info_sign(c):
+    c.disc(8, 8, 7, BLUE)
+    c.disc(8, 4.5, 1.3, PAPER)
+    c.rect(7, 6.8, 9, 12.5, PAPER)
+
+
+# Commands of the menus and toolbar that would otherwise share the plain page:
+# each gets a sign of its own, so they tell apart even greyed out.
+COMMANDS = {
+    "history": lambda c, col: (small_page(c, col), clock_sign(c)),
+    "graphicalrevisionhistory": graph_sign,
+    "differences": two_pages,
+    "annotate": lambda c, col: (small_page(c, col), pencil_sign(c, col)),
+    "viewfile": eye_sign,
+    "editfile": lambda c, col: (page(c, col), pencil_sign(c, col)),
+    "openlocalfile": folder_with_page,
+    "rename": lambda c, col: (small_page(c, col), cursor_sign(c)),
+    "move_files": lambda c, col: (small_page(c, col), arrow_small(c, col)),
+    "share": lambda c, col: (small_page(c, col), link_sign(c, col)),
+    "breakshare": lambda c, col: (small_page(c, col), link_sign(c, col, True)),
+    "properties_mac": lambda c, col: info_sign(c),
+}
+
+
+def arrow_small(c, col):
+    c.poly([(6, 10), (11, 10), (11, 7.5), (15.5, 11.5), (11, 15.5), (11, 13), (6, 13)], INK)
+    c.poly([(7, 10.8), (11.8, 10.8), (11.8, 9.4), (14.3, 11.5), (11.8, 13.6), (11.8, 12.2), (7, 12.2)], col)
+
+
 FAMILIES = [
     (("repo",), repo),
     (("branch", "mainline", "baseline", "snapshot", "workspace", "rebase", "promote", "merge",
@@ -330,6 +425,9 @@ def draw(name, w, h):
     low = name.lower()
     if name in MASKS:
         MASKS[name](c)
+        return c
+    if stem(name) in COMMANDS:
+        COMMANDS[stem(name)](c, col)
         return c
     if re.match(r"\d", name) or name.startswith("5_"):
         draw_stars(name, c)
