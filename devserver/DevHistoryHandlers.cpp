@@ -356,9 +356,20 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestHistory*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed history request.");
     DevRepository& store = DevRepository::Instance();
-    const std::string repoPath = TrimSlashes(DevText(ask->m_repositoryPath));
-    const std::string fileName = DevText(ask->m_fileName);
+    std::string repoPath = TrimSlashes(DevText(ask->m_repositoryPath));
+    std::string fileName = DevText(ask->m_fileName);
     std::string branch = DevText(ask->m_branch);
+    // A file named by its record id (its archive id) within the mainline.
+    if (repoPath.empty() && ask->m_itemRecordID != CMOXRequestHistory::kNoRecordID && !ask->m_isRepository) {
+        for (const DevRepo* repo : store.Repos(TrimSlashes(DevText(ask->m_mainline)), true)) {
+            for (size_t i = 0; i < repo->files.size() && repoPath.empty(); ++i) {
+                if (repo->files[i].archiveId != ask->m_itemRecordID || repo->files[i].removed) continue;
+                repoPath = repo->path;
+                fileName = repo->files[i].name;
+            }
+            if (!repoPath.empty()) break;
+        }
+    }
     const std::string mainline = store.MainlineOf(repoPath);
     if (mainline.empty() || store.Repos(repoPath, false).empty())
         return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "");

@@ -65,12 +65,6 @@ void CMOXDocWindow::slotactionHistory() {
         CMOXHistoryDlg dialog(this, this, true, false, false, false);
         dialog.SetItemToHistory(GetCurrentChosenBranch(), snapshot, repository.get(), first);
         cursor.Restore();
-        if (!dialog.GetPane()) {
-            selection.EmptyListAndDeleteContents();
-            SetRefreshIsAllowed(true);
-            VRMessageBox(CZQString("The history of a file cannot be shown yet."), this, QMessageBox::Information);
-            return;
-        }
         dialog.exec();
         changed = dialog.WereChangesMade();
         selection.EmptyListAndDeleteContents();

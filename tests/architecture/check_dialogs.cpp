@@ -14,11 +14,9 @@ namespace {
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
     "CEditWorkingDirectoriesDlg",
-    "CMOXAddToLabelDlg",
     "CMOXAddToShelfDlg",
     "CMOXBreakShareDlg",
     "CMOXBulkCustomFieldChangeDlg",
-    "CMOXChangeStateDlg",
     "CMOXFileListingPrompt",
     "CMOXHelpSettingsDlg",
     "CMOXPreviewDlg",

@@ -9,6 +9,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
 #include "records/CMOXFileListObj.h"
 
@@ -71,6 +72,14 @@ void CMOXHistoryDlg::InitHistoryPaneForRepo() {
 void CMOXHistoryDlg::InitHistoryPaneForFile() {
     QLayout* box = layout();
     if (!box || box->count() != 0) return;
+    // Without a parent the pane gives its buttons their own shortcuts.
+    auto* pane = new CMOXFileHistoryPane(GetClientDoc(), nullptr, m_changesAllowed, m_hideDifferencesReport,
+                                         m_selectVersions, m_selectOneVersion);
+    m_pane = pane;
+    box->addWidget(pane);
+    connect(pane->m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pane->m_buttonSelectVersion, &QPushButton::clicked, this, &QDialog::accept);
+    pane->m_buttonSelectVersion->setVisible(m_selectVersions);
 }
 
 bool CMOXHistoryDlg::SetItemToHistory(const CZQString& branch, bool expandParentBranch,

@@ -19,7 +19,9 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -31,7 +33,8 @@ namespace historytest {
 const char kHistory[] =
     "author Demo/src/main.c 1 demo first <draft> & more\n"
     "author Demo/src/main.c 2 demo second\n"
-    "event Demo Demo/src 8 0 carl 400000 REL - labelled & released\n";
+    "event Demo Demo/src 8 0 carl 400000 REL - labelled & released\n"
+    "event Demo Demo/src/main.c 14 3 dana 300000 Dev 1 promoted from Dev\n";
 
 // The file list's row of the name selected, with the focus in the list.
 inline bool SelectFile(CMOXSourceView& view, const QString& name) {
@@ -66,7 +69,8 @@ public:
         ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
         ok = mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
                                                "file Demo/src/main.c text 1 86400 one\\n", "--line",
-                                               "file Demo/src/main.c text 2 172800 two\\n"});
+                                               "file Demo/src/main.c text 2 172800 two\\n", "--line",
+                                               "branch Dev Demo"});
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
         if (ok) mainwintest::SaveServer(server.port(), "demo", "demo");
     }
@@ -112,6 +116,61 @@ private slots:
         QVERIFY2(seen == (QStringList{"History", "Demo/src", "labelled & released"}), qPrintable(seen.join("|")));
         QCOMPARE(ToQString(window.GetSettings().defaultUserInHistory), QStringLiteral("carl"));
         QVERIFY(window.IsRefreshAllowed());
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // A selected file opens its file history: its versions newest first,
+    // the promote row expanded into the Dev branch's history beneath it.
+    void theHistoryCommandShowsTheSelectedFile() {
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionHistory->m_pMenuAction;
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+            if (!history) {
+                if (qobject_cast<QProgressDialog*>(dialog)) return;
+                seen << QString::fromUtf8(dialog->metaObject()->className());
+                return;
+            }
+            auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
+            seen << history->windowTitle() << (pane ? pane->m_editFile->text() : QStringLiteral("no pane"));
+            if (!pane) return;
+            CMOXTreeView* tree = pane->m_treeviewDetails;
+            seen << historytest::Column(tree, CMOXHistoryEventsModel::kColumnVersion).join(",");
+            seen << historytest::Column(tree, CMOXHistoryEventsModel::kColumnComments).join(",");
+            QAbstractItemModel* model = tree->model();
+            const auto promoteRow = [&] {
+                for (int row = 0; row < model->rowCount(); ++row)
+                    if (model->index(row, CMOXHistoryEventsModel::kColumnComments).data().toString() ==
+                        QStringLiteral("promoted from Dev"))
+                        return model->index(row, 0);
+                return QModelIndex();
+            };
+            seen << (model->hasChildren(promoteRow()) ? QStringLiteral("expandable") : QStringLiteral("flat"));
+            tree->expand(promoteRow());
+            // Expanding fetched the branch history and sorted the rows again.
+            const QModelIndex promote = promoteRow();
+            seen << (tree->isExpanded(promote) ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+            QStringList children;
+            for (int row = 0; row < model->rowCount(promote); ++row)
+                children << model->index(row, 0, promote).data().toString();
+            seen << children.join(",");
+            pane->m_buttonClose->click();
+        });
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        window.activateWindow();
+        command->trigger();
+        QVERIFY2(seen.size() >= 7, qPrintable(seen.join("|")));
+        QCOMPARE(seen.mid(0, 2), (QStringList{"History", "Demo/src/main.c"}));
+        QCOMPARE(seen[2], QStringLiteral("3,2,1"));
+        QCOMPARE(seen[3], QStringLiteral("promoted from Dev,second,first <draft> & more"));
+        QCOMPARE(seen[4], QStringLiteral("expandable"));
+        QCOMPARE(seen[5], QStringLiteral("expanded"));
+        QCOMPARE(seen[6], QStringLiteral("2 (Dev),1 (Dev)"));
         QCOMPARE(answers.messages(), QStringList());
     }
 };

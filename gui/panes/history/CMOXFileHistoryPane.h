@@ -1,0 +1,208 @@
+// CMOXFileHistoryPane: the history of one file across branches with the
+// commands on its versions. Every row is an event of the events model; a
+// row that brought the file or its changes from another branch expands into
+// that branch's history, fetched when first needed. Filters by user, action
+// and the additional event kinds (custom fields, workflow, labels); a
+// thumbnail page for image versions; a header menu for the columns, whose
+// layout is one string per server shared by every file history pane.
+//
+// Column layout text: for each shown column in display order its column
+// ("cf" and the record id for a custom field column), ",", its width, ";";
+// then "Sort" column "," order ";" for the primary and the secondary sort
+// ("Sort1,0;" without one). The older form named custom field columns "c"
+// and their ordinal among the definitions not deleted; it is converted.
+//
+// Commands whose dialogs are not part of the client (Rollback, Track
+// Changes, the code review, issue-tracker and label listing commands) stay
+// disabled while no opener is set for them.
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "gui/panes/history/CMOXAbstractHistoryPane.h"
+
+class CMOXActions;
+class CMOXCustomFieldList;
+class CMOXEventList;
+class CMOXHistoryEventsModel;
+class CMOXHistoryEventsModelItem;
+class CMOXHistorySortFilterModel;
+class CMOXPopupMenu;
+class CMOXRequestHistoryResp;
+class CZQFile;
+class QAction;
+class QPushButton;
+
+class CMOXFileHistoryPane : public CMOXAbstractHistoryPane {
+    Q_OBJECT
+
+public:
+    // The commands of other parts of the client, run for the pane's
+    // selection; without one its button and action stay disabled.
+    using Command = std::function<bool(CMOXFileHistoryPane&)>;
+    enum OpenerKind {
+        kOpenerRollback,
+        kOpenerTrackChanges,
+        kOpenerAddToCodeReview,
+        kOpenerReviewChanges,
+        kOpenerViewCodeReviews,
+        kOpenerAttachToDefect,
+        kOpenerViewDefect,
+        kOpenerShowLabel,
+        kOpenerCount
+    };
+    static void SetOpener(OpenerKind kind, Command command);
+    static bool HasOpener(OpenerKind kind);
+    // The details dialog; until it is set Details stays disabled. Returns
+    // whether the dialog changed anything.
+    using DetailsOpener = std::function<bool(CMOXFileHistoryPane&, const QModelIndex&)>;
+    static void SetDetailsOpener(DetailsOpener opener);
+    // The differences report of the selected versions.
+    using ReportOpener = std::function<void(CMOXFileHistoryPane&)>;
+    static void SetReportOpener(ReportOpener opener);
+    static bool HasDetailsOpener();
+    static bool HasReportOpener();
+
+    CMOXFileHistoryPane(CMOXClientDoc* doc, QWidget* parent, bool changesAllowed, bool hideDifferencesReport,
+                        bool selectVersions, bool selectOneVersion);
+    ~CMOXFileHistoryPane() override;
+
+    bool SetItemToHistory(const CZQString& branch, bool expandParentBranch, CMOXFileListObj* repository,
+                          CMOXFileListObj* item) override;
+    // With a history fetched elsewhere (taken); null asks the server.
+    virtual bool SetItemToHistory(const CZQString& branch, bool expandParentBranch, const CMOXFileListObj* repository,
+                                  const CMOXFileListObj* item, CMOXRequestHistoryResp* response);
+    virtual void ClearItemToHistory();
+    bool GetHistoryToPane(bool sortAfterLoad, CMOXRequestHistoryResp* response);
+    CMOXEvent* GetEventDetailsForIndex(const QModelIndex& index, CZQString& fullPath, CZQString& branch) override;
+
+    CZQString GetColumnState() override;
+    void SetColumnState(const CZQString& state) override;
+    void SaveColumnState() override;
+    void RestoreColumnState() override;
+    void ConvertSavedColumnSettingsFrom5to2008(const CZQString& state);
+    void UpdateCustomContextMenuForHeader();
+    void BuildCustomContextMenuForHeader();
+
+    bool WereChangesMade() const override { return m_changesMade; }
+    bool PreSelectForChangelistEvent(const CZQString& changelist, const CZQString& version) override;
+    bool PreSelectEvent(uint32_t eventId) override;
+    uint32_t GetFromVersion() override { return static_cast<uint32_t>(m_fromVersion); }
+    uint32_t GetToVersion() override { return static_cast<uint32_t>(m_toVersion); }
+    void SelectInitialEvent() override;
+    void InitializeCtrls() override;
+
+    void SaveState(CMOXEventList& selected, CMOXEventList& expanded, CMOXEvent*& current);
+    void RestoreState(CMOXEventList& selected, CMOXEventList& expanded, CMOXEvent*& current);
+    void UpdateFilterList();
+    void UpdateHistoryWithFilters();
+    void FetchChildItemHistoryForIndexRecursively(const QModelIndex& index);
+    void UpdateThumbnailsSetting();
+    void FreeDiffReportFile();
+    // The report file of the last differences report (the pane owns it).
+    void SetDiffReportFile(CZQFile* file);
+    CZQFile* GetDiffReportFile() const { return m_diffReportFile; }
+
+    CMOXHistoryEventsModel* GetEventsModel() const { return m_eventsModel; }
+    CMOXHistorySortFilterModel* GetSortFilterModel() const { return m_sortFilterModel; }
+    CMOXActions* GetActions() const { return m_actions.get(); }
+    CMOXActions* GetHeaderActions() const { return m_headerActions.get(); }
+    CMOXPopupMenu* GetHeaderMenu() const { return m_headerMenu; }
+    CMOXPopupMenu* GetContextMenu() const { return m_contextMenu; }
+    // The selected rows (column 0 of the proxy), top first.
+    QModelIndexList SelectedRows() const;
+    bool IsSelectVersionsMode() const { return m_selectVersions; }
+    bool IsDifferencesReportHidden() const { return m_hideDifferencesReport; }
+    int GetItemVersion() const { return m_itemVersion; }
+    const CZQString& GetMainline() const { return m_mainline; }
+    // The after-change steps of a command that changed the server.
+    void ChangesMade();
+
+signals:
+    void signalChangeMade();
+    void signalReportDiff();
+    void signalCustomFieldDefinitionsChanged(const CMOXCustomFieldList* definitions);
+
+public slots:
+    void slotUpdateButtonEnables() override;
+    void slotThumbnailsClicked() override;
+    void slotAddToCodeReview() override;
+    void slotAttachToDefect() override;
+    void slotCheckOut() override;
+    void slotCreateLabel() override;
+    void slotDetails() override;
+    void slotDifferences() override;
+    void slotDifferencesReport() override;
+    void slotEditFile() override;
+    void slotGet() override;
+    void slotReviewChanges() override;
+    void slotRollbackFile() override;
+    void slotSetState() override;
+    void slotShowLabel() override;
+    void slotTrackChanges() override;
+    void slotViewChangelist() override;
+    void slotViewCodeReviews() override;
+    void slotViewDefect() override;
+    void slotViewFile() override;
+    void slotFilterByUserChanged() override;
+    void slotFilterByActionChanged() override;
+    void slotAdditionalEventsChanged() override;
+    void slotUpdateHistoryWithFilters();
+    void slotFetchChildItemHistoryForIndex(const QModelIndex& index);
+    void slotAboutToExpandRecursively(const QModelIndex& index);
+    void slotNeedToDownloadThumbnails(const CMOXHistoryEventsModelItem* item);
+    void slotContextMenuHeader(const QPoint& position);
+    void slotCustomColumnActionClicked(QAction* action);
+    void slotContextMenuDetails(const QPoint& position);
+    void slotContextMenuThumbnails(const QPoint& position);
+    void slotSaveColumnState() { SaveColumnState(); }
+    void slotRestoreColumnState() { RestoreColumnState(); }
+
+private:
+    static std::array<Command, kOpenerCount>& Openers();
+    static DetailsOpener& TheDetails();
+    static ReportOpener& TheReport();
+
+    struct CommandLook {
+        QPushButton* button;
+        QAction* action;
+    };
+    QList<CommandLook> Commands() const;
+    void ArrangeForRepository();
+    void ArrangeForFile();
+    void Resort();
+    void HideCFAndWorkflowColumnsForRepoHistory();
+    void FindNewSortColumn();
+    void SetupShortcuts();
+    // The first selected row with an event and a history response.
+    bool FirstRow(bool topOnly, const CMOXEvent*& event, const CMOXRequestHistoryResp*& response) const;
+    int ResolveColumn(const QString& part, bool& ok) const;
+    bool CanUserCheckOutFile() const;
+    bool CanUserRollbackFile() const;
+    bool HasRight(uint32_t command, uint32_t branchId) const;
+
+    CMOXHistoryEventsModel* m_eventsModel;
+    CMOXHistorySortFilterModel* m_sortFilterModel;
+    std::unique_ptr<CMOXActions> m_headerActions;
+    CMOXPopupMenu* m_headerMenu = nullptr;
+    CMOXPopupMenu* m_customFieldsMenu = nullptr;
+    CMOXPopupMenu* m_contextMenu = nullptr;
+    std::unique_ptr<CMOXActions> m_actions;
+    bool m_changesMade = false;
+    bool m_changesAllowed;
+    bool m_checkoutDone = false;
+    int m_itemVersion = 0;
+    CZQFile* m_diffReportFile = nullptr;
+    bool m_hideDifferencesReport;
+    CZQString m_itemName;
+    CZQString m_eventBranch;
+    CZQString m_mainline;
+    bool m_selectVersions;
+    bool m_selectOneVersion;
+    int m_fromVersion = -1;
+    int m_toVersion = -1;
+};

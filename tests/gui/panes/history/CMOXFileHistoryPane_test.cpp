@@ -1,0 +1,217 @@
+// The file history pane against the devserver: a seeded file's history with
+// its filters, the column layout strings (written, read, the older form and
+// the default), the enabling of the commands by selection, and the tool tip
+// of a long comment.
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Model = CMOXHistoryEventsModel;
+
+const std::string kLong(200, 'x');
+
+class Server {
+public:
+    Server() {
+        const std::string history = m_files.write(
+            "history.txt", "author Main/a.txt 1 ann first & <one>\n"
+                           "author Main/a.txt 2 bob second\n"
+                           "author Main/a.txt 3 ann " + kLong + "\n"
+                           "event Main Main/a.txt 8 2 carl 300000 REL - labelled\n");
+        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+        ok = m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                             "file Main/a.txt text 1 86400 one\\n", "--line", "file Main/a.txt text 2 172800 two\\n",
+                             "--line", "file Main/a.txt text 3 259200 three\\n"});
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        if (!ok) return;
+        ok = tmoxqtest::LogInToDevServer(doc, m_server);
+        CMOXFileList* raw = nullptr;
+        if (ok) ok = doc.Comms()->GetFile("Main", "Main", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0) == 0;
+        list.reset(raw);
+        repository = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+        file = list ? list->FetchMOXFileListObjAt(2) : nullptr;
+        ok = ok && repository && file;
+    }
+    const std::string& error() const { return m_server.error(); }
+
+    tmoxtest::TempDir m_files;
+    tmoxtest::DevServer m_server;
+    CMOXClientDoc doc{true};
+    std::unique_ptr<CMOXFileList> list;
+    CMOXFileListObj* repository = nullptr;
+    CMOXFileListObj* file = nullptr;
+    bool ok = false;
+};
+
+QStringList Column(CMOXFileHistoryPane& pane, int column) {
+    QAbstractItemModel* model = pane.m_treeviewDetails->model();
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row) out << model->index(row, column).data().toString();
+    return out;
+}
+
+void SelectRows(CMOXFileHistoryPane& pane, const QList<int>& rows) {
+    QItemSelectionModel* selection = pane.m_treeviewDetails->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(pane.m_treeviewDetails->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+class CMOXFileHistoryPaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void historyFiltersAndToolTip() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QStringList boxes = tmoxqtest::MessagesDuring(
+            [&] { QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file)); });
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(pane.m_editFile->text(), QStringLiteral("Main/a.txt"));
+        // Label events stay hidden until the Label kind is chosen.
+        pane.GetSortFilterModel()->SetShowLabelEvents(false);
+        pane.GetSortFilterModel()->InvalidateFilter();
+        QCOMPARE(Column(pane, Model::kColumnVersion), (QStringList{"3", "2", "1"}));
+        QCOMPARE(Column(pane, Model::kColumnUser), (QStringList{"ann", "bob", "ann"}));
+        QCOMPARE(Column(pane, Model::kColumnComments)[2], QStringLiteral("first & <one>"));
+        const QString tip = pane.m_treeviewDetails->model()->index(0, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.endsWith(QStringLiteral("\n-") + QString(80, 'x') + QStringLiteral("...")), qPrintable(tip));
+        // The user list: "All Users" first, then the users sorted.
+        QStringList users;
+        for (int i = 0; i < pane.m_comboFilterUser->count(); ++i) users << pane.m_comboFilterUser->itemText(i);
+        // An event's user is named as the server's user list spells it.
+        QCOMPARE(users, (QStringList{"All Users", "Carl", "ann", "bob"}));
+        pane.m_comboFilterUser->setCurrentIndex(pane.m_comboFilterUser->findText("bob"));
+        QCOMPARE(Column(pane, Model::kColumnVersion), QStringList{"2"});
+        QCOMPARE(ToQString(server.doc.GetSettings().defaultUserInHistory), QStringLiteral("bob"));
+        pane.m_comboFilterUser->setCurrentIndex(0);
+        // The label action shows the label event and fixes the Label kind.
+        const int label = pane.m_comboFilterAction->findData(8);
+        QVERIFY(label > 0);
+        pane.m_comboFilterAction->setCurrentIndex(label);
+        QCOMPARE(Column(pane, Model::kColumnUser), QStringList{"carl"});
+        pane.m_comboFilterAction->setCurrentIndex(pane.m_comboFilterAction->findData(0));
+        QCOMPARE(Column(pane, Model::kColumnVersion), (QStringList{"3", "2", "1"}));
+    }
+
+    void columnStateStrings() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        const struct {
+            const char* given;
+            const char* written;
+        } rows[] = {
+            // The default layout.
+            {"", "0,100;2,100;1,100;3,100;6,300;Sort2,1;"},
+            // Columns not named are hidden, except Version and Action.
+            {"1,50;Sort1,0;", "1,50;0,100;3,100;Sort1,0;"},
+            // Entries past the model's columns and broken ones are skipped.
+            {"1,50;99,20;x;7,;Sort1,1;", "1,50;0,100;3,100;Sort1,1;"},
+            // A custom field that the server does not have.
+            {"1,50;cf7,40;Sort1,0;", "1,50;0,100;3,100;Sort1,0;"},
+            // A primary sort of -1 is the Version column, descending.
+            {"2,60;Sort-1,0;", "2,60;0,100;3,100;Sort0,1;"},
+            // With a secondary sort.
+            {"0,80;2,140;1,90;3,100;6,300;Sort2,1;Sort0,0;", "0,80;2,140;1,90;3,100;6,300;Sort2,1;Sort0,0;"},
+        };
+        for (const auto& row : rows) {
+            pane.SetColumnState(CZQString(row.given));
+            QCOMPARE(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written));
+        }
+        // Every column hidden: nothing is written.
+        QHeaderView* header = pane.m_treeviewDetails->header();
+        for (int section = 0; section < header->count(); ++section) header->hideSection(section);
+        QCOMPARE(ToQString(pane.GetColumnState()), QString());
+        // The layout reaches the document when the pane goes.
+        // (Hidden Version and Action stay hidden; the secondary sort stays.)
+        pane.SetColumnState(CZQString("1,50;Sort1,0;"));
+        pane.SaveColumnState();
+        QCOMPARE(ToQString(server.doc.GetSettings().fileHistoryColumnSettings), QStringLiteral("1,50;Sort1,0;Sort0,0;"));
+    }
+
+    void commandsFollowTheSelection() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        pane.GetSortFilterModel()->SetShowLabelEvents(false);
+        pane.GetSortFilterModel()->InvalidateFilter();
+        const struct {
+            QList<int> rows;
+            bool diff, get, view, checkOut, changelist, rollback, trackChanges, selectVersion;
+        } cases[] = {
+            {{}, false, false, false, false, false, false, false, false},
+            {{0}, true, true, true, true, false, false, false, false},
+            {{0, 2}, true, false, false, false, false, false, false, false},
+            {{0, 1, 2}, false, false, false, false, false, false, false, false},
+        };
+        for (const auto& c : cases) {
+            SelectRows(pane, c.rows);
+            const QByteArray where = QByteArray::number(c.rows.size()) + " rows";
+            QVERIFY2(pane.m_buttonDiff->isEnabled() == c.diff, where);
+            QVERIFY2(pane.m_buttonGet->isEnabled() == c.get, where);
+            QVERIFY2(pane.m_buttonView->isEnabled() == c.view, where);
+            QVERIFY2(pane.m_buttonCheckOut->isEnabled() == c.checkOut, where);
+            QVERIFY2(pane.m_buttonViewChangelist->isEnabled() == c.changelist, where);
+            // Rollback and Track Changes have no dialog in this client yet.
+            QVERIFY2(pane.m_buttonRollback->isEnabled() == c.rollback, where);
+            QVERIFY2(pane.m_buttonTrackChanges->isEnabled() == c.trackChanges, where);
+            QVERIFY2(pane.m_buttonSelectVersion->isEnabled() == c.selectVersion, where);
+            QVERIFY2(pane.GetActions()->actionHistoryDifferences->isEnabled() == c.diff, where);
+        }
+        SelectRows(pane, {0, 2});
+        QCOMPARE(pane.GetFromVersion(), 1u);
+        QCOMPARE(pane.GetToVersion(), 3u);
+    }
+
+    // Select-versions mode: two top-level rows of different versions.
+    void selectVersionsMode() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, true, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        pane.GetSortFilterModel()->SetShowLabelEvents(false);
+        pane.GetSortFilterModel()->InvalidateFilter();
+        QVERIFY(pane.m_buttonGet->isHidden());
+        QVERIFY(!pane.m_buttonSelectVersion->isHidden());
+        SelectRows(pane, {0});
+        QVERIFY(!pane.m_buttonSelectVersion->isEnabled());
+        SelectRows(pane, {0, 1});
+        QVERIFY(pane.m_buttonSelectVersion->isEnabled());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXFileHistoryPaneTest)
+#include "CMOXFileHistoryPane_test.moc"
