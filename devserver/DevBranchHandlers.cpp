@@ -2,8 +2,9 @@
 // (1616, 1617), owner or type of a workspace branch (1637) and attribute
 // bits with the branch notes (1681). Branches must exist in the seeded repository; what the
 // changes set is kept here, per mainline and branch, in memory. A frozen
-// branch cannot be frozen again (status 16), nor an unfrozen one unfrozen,
-// so that tests can read back what a change did.
+// branch cannot be frozen again (status 123, as the server answers an action
+// on a frozen branch), nor an unfrozen one unfrozen (status 16), so that
+// tests can read back what a change did.
 #include "devserver/DevBranchHandlers.h"
 
 #include <ctime>
@@ -29,6 +30,7 @@ namespace {
 constexpr uint8_t kStatusMainlineNotFound = kCmdStatusInvalidRepository;
 constexpr uint8_t kStatusBadRequest = kCmdStatusInvalidParameter;
 constexpr uint8_t kStatusGeneral = kCmdStatusGeneralError;
+constexpr uint8_t kStatusFrozen = kCmdStatusFrozenBranchAction;
 constexpr uint8_t kStatusBranchNotFound = kCmdStatusInvalidBranch;
 constexpr uint8_t kStatusWorkspaceAncestors = kCmdStatusWorkspaceAncestors;
 constexpr uint32_t kFrozen = 0x1;
@@ -105,7 +107,7 @@ void HandleFreeze(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     BranchState& b = s.branches[key];
     if (((b.flags & kFrozen) != 0) == freeze)
-        return (void)c.ReplyError(request, kStatusGeneral,
+        return (void)c.ReplyError(request, freeze ? kStatusFrozen : kStatusGeneral,
                                   freeze ? "The branch is already frozen." : "The branch is not frozen.");
     b.flags = freeze ? (b.flags | kFrozen) : (b.flags & ~kFrozen);
     DevReplyOk(c, request);

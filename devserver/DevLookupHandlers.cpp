@@ -140,7 +140,8 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The mainline's branches with its UUID; alone or as a bundle's member.
+// The mainline's branches with its UUID, their attribute bits as the change
+// requests set them; alone or as a bundle's member.
 std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchList*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed branch list request.");
@@ -154,6 +155,12 @@ std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest
     response->m_branches->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0,
                              *response->m_branches, &c);
+    // Each branch as its attribute changes left it (frozen, inactive, hidden, ...).
+    for (uint32_t i = 1; i <= response->m_branches->GetCount(); ++i) {
+        CMOXBranch* branch = response->m_branches->FetchMOXBranchAt(i);
+        DevBranchChanges changes;
+        if (branch && DevGetBranchChanges(mainline, DevText(branch->m_name), changes)) branch->m_flags |= changes.flags;
+    }
     response->m_timestamp.SetWithCurrentDateTime();
     return response;
 }

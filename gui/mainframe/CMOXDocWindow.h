@@ -31,6 +31,7 @@ class CMOXFileList;
 class CMOXFileListObj;
 class CMOXSourceView;
 class CMOXActions;
+class CMOXProgressTarget;
 class CMOXActivityLog;
 class CMOXHyperlinkData_Base;
 class CZQRegistry;
@@ -44,6 +45,7 @@ class CVRMDIWindow;
 class QAction;
 class QLabel;
 class QMdiSubWindow;
+class QPixmap;
 class QSignalMapper;
 class QTabWidget;
 class QTimer;
@@ -569,6 +571,40 @@ private:
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;
     int m_lastDragAndDropPromptRow = 0;
+
+    // ---- repository, branch attribute and tool commands ----
+    // (CMOXDocWindowBranchCommands.cpp, CMOXDocWindowTools.cpp)
+public:
+    // Freeze or unfreeze the active source view's current branch in the
+    // mainline of its topmost repository (freezing asks first); true only
+    // when the server made the change.
+    bool ViewMOXFreezeBranch();
+    bool ViewMOXUnfreezeBranch();
+
+public slots:
+    // Cloaks the selected repository, or takes its own cloaking off.
+    void slotactionCloak();
+    // "Free&ze Branch" freezes, its other face unfreezes.
+    void slotactionFreezeBranch();
+    // The checkable attributes: the command has toggled when the slot runs;
+    // a declined question or a refused change puts its mark back.
+    void slotactionBranchAttribFrozen();
+    void slotactionBranchAttribActive();
+    void slotactionBranchAttribCOD();
+    void slotactionBranchAttribHidden();
+    // The indexing pair, of which exactly one is checked.
+    void slotactionBranchIndexOff();
+    void slotactionBranchIndexOn();
+    // The working directories dialog over every mapping of the user.
+    void slotactionEditWorkingDirectories();
+    void slotactionChangePassword();
+
+private:
+    bool FreezeOrUnfreezeBranch(bool freeze);
+    void SetBranchIndexing(bool on);
+    // Sends one attribute change and reports a refusal; the status.
+    uint8_t SendBranchAttribute(const CZQString& mainline, const CZQString& branch, uint32_t mask, uint32_t value,
+                                const char* errorPrefix, CMOXProgressTarget* progress, QPixmap* icon);
 
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
 public:

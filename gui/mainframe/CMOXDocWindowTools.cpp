@@ -1,0 +1,50 @@
+// The main window's tool commands of the user's own settings: Working
+// Directories (every mapping of the user, on any computer) and Change
+// Password.
+#include <memory>
+
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/workdirs/CEditWorkingDirectoriesDlg.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
+
+void CMOXDocWindow::slotactionEditWorkingDirectories() {
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        CMOXWorkingDirList* mappings = nullptr;
+        CMOXBranchList* branches = nullptr;
+        const uint8_t status = ClientCache()->GetWorkingDirectories(mappings, branches);
+        bool changed = false;
+        if (status != kCmdStatusOK || !branches) {
+            delete mappings;
+            delete branches;
+        } else {
+            if (!mappings) mappings = new CMOXWorkingDirList;
+            // The dialog takes both lists.
+            CEditWorkingDirectoriesDlg dialog(this, this, mappings, branches);
+            dialog.exec();
+            changed = dialog.WasChanged();
+        }
+        SetRefreshIsAllowed(true);
+        if (changed) {
+            ClientCache()->GetModelManager().RefreshAllBranches();
+            RefreshActivityLog();
+            // The working directory texts of the views' status bars, and the
+            // main window's for the active view's repository.
+            for (QWidget* window : GetWindowList())
+                if (auto* view = qobject_cast<CMOXSourceView*>(window)) view->slotUpdateStatusBarWorkingDirText();
+        }
+    }
+    if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
+}
+
+void CMOXDocWindow::slotactionChangePassword() {
+    if (IsLoggedIn()) ViewMOXChangePassword(false);
+    if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
+}
