@@ -498,7 +498,7 @@ public slots:
     void slotactionViewSourceDetails();
     void slotactionViewSourceThumbs();
     // Differences: with the repository tree focused, the comparison of the
-    // selected repository's working directory.
+    // selected repository's working directory; else of the selected file.
     void slotactionDifferences();
     // History: the history dialog of the selected file or repository.
     // (CMOXDocWindowHistory.cpp)
@@ -534,7 +534,33 @@ public slots:
     // opened at the shelf when the dialog asks for it.
     // (CMOXDocWindowShelves.cpp)
     void slotactionShelveFile();
+    // Add Files, Move Files, Move Repository, Change State, Bulk Custom
+    // Field Changes; Copy, Select All and Select None (the activity log
+    // when it has the focus, else the active window); Existing Source Tree
+    // (the first source view brought forward, or a new one).
+    // (CMOXDocWindowFileManagement.cpp)
+    void slotactionAddFile();
+    void slotactionMoveFile();
+    void slotactionMoveRepo();
+    void slotactionChangeState();
+    void slotactionBulkFieldChange();
+    void slotactionCopy();
+    void slotactionSelectAll();
+    void slotactionSelectNone();
+    void slotactionViewExistingSourceTree();
+
 public:
+    // The add dialog for the selected repository, its list filled from the
+    // files dropped on the window (which it empties).
+    void ViewMOXAddFiles();
+    // The move dialog for the items given (repository: the first, which
+    // must be a repository; else the files among them; they stay the
+    // caller's) or, without, the source view's selection; destination, when
+    // given, preselected.
+    void ViewMOXMoveFileOrRepo(bool repository, const CMOXFileList* files, const CMOXFileListObj* destination);
+    // The change-state dialog for the files given (the caller's) or the
+    // selection, the state preset unless 0xFFFFFFFF.
+    void ViewMOXChangeState(const CMOXFileList* files, uint32_t stateId);
     // Views (view) or edits the one selected file; the launch's result. The
     // source view's double-click calls it too.
     bool ViewMOXEditFile(bool view);
@@ -553,6 +579,9 @@ private:
     // The comparison dialog for the view's selected branch and repository,
     // and the refreshes after it.
     void OpenWorkingDirDifferences(CMOXSourceView& view);
+    // The comparison of the first selected file (nothing unless the
+    // selection is a repository, then a file).
+    void OpenFileDifferences(CMOXSourceView& view);
     // What the file commands refresh (nothing when the connect fails): the
     // view's selected repository, or its branch.
     void RefreshSelectedRepositoryOf(CMOXSourceView& view);

@@ -465,16 +465,15 @@ private slots:
     // shorter: a row given its handler leaves it.
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
-            "&Save File List As...", "&Print File List...", "&Copy", "Select &All", "Select &None",
-            "Advanced &Find Files", "&Existing Source Tree", "Shel&ves", "Analyze Risk", "Information", "&SDI",
+            "&Save File List As...", "&Print File List...",
+            "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information", "&SDI",
             "&MDI", "Hide Toolbar",
             "Enter Full Screen", "C&ustomize Toolbar...", "&Undo Check Out",
             "&Share Files...", "Graphical Branch Tree", "Graphical History",
-            "Review File...", "View Unaddressed Comments", "Add &Files...",
+            "Review File...", "View Unaddressed Comments",
             "&Remove File...",
-            "Mo&ve Files...", "Bul&k Custom Field Changes...", "&Change State...",
             "&Info", "Re&name File...", "Re&name Repository...", "Create &Repository...",
-            "Remo&ve Repository...", "&Move Repository...", "&Push to Repository...",
+            "Remo&ve Repository...", "&Push to Repository...",
             "Cr&eate Branch...", "&Promote Branch...", "&Rebase Branch...", "Promote File...", "Rebase File...",
             "Duplicate Changes...", "Remo&ve Branch...",
             "Branch &Info", "Bran&ch Differences...",

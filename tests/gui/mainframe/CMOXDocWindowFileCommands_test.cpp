@@ -7,10 +7,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -20,13 +23,21 @@
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXBreakShareDlg.h"
+#include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
+#include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/operations/CMOXMoveDlg.h"
 #include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXViewEditSettings.h"
 #include "support/DevServer.h"
@@ -34,6 +45,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 #include "MainWindowTest.h"
 
 namespace {
@@ -111,6 +123,20 @@ void OpenTextWithTheDesktop(CMOXDocWindow& window) {
     for (bool viewer : {true, false})
         list.AddSetting(new CMOXViewEditSettings(CZQString("*.txt"), viewer, CMOXViewEditSettings::kAssociated));
     window.GetUserOptions().SetViewEditSettings(list);
+}
+
+// Whether the server lists the file in the repository.
+bool ServerHas(CMOXDocWindow& window, const char* repository, const char* name) {
+    CMOXFileList* raw = nullptr;
+    const uint8_t status = window.Comms()->GetFile(repository, "Demo", name, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (entry && !entry->IsRepository() && ToQString(entry->m_name) == QString::fromUtf8(name) &&
+            !(entry->m_flags & CMOXFileListObj::kFlagRemoved))
+            return true;
+    }
+    return false;
 }
 
 QString ClassOf(QObject* object) { return QString::fromUtf8(object->metaObject()->className()); }
@@ -261,6 +287,207 @@ private slots:
         QCOMPARE(opened, QStringList());
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Add Files with files dropped on the window: the dialog's list holds
+    // them, the add puts them on the server, and a second add starts with
+    // an empty list. Move Files moves the selected file into the chosen
+    // repository; moving the branch's root repository is refused.
+    void addAndMove() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "repo Demo/dst", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        const QString dropped = QString::fromStdString(s.work.write("new.txt", "fresh"));
+        QStringList opened, inside;
+        QList<bool> explicitLists;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog)) {
+                explicitLists << add->HasExplicitList();
+                if (add->HasExplicitList()) {
+                    add->m_texteditComments->setPlainText(QStringLiteral("new"));
+                    Click(add->m_buttonOK, inside);
+                }
+            }
+            if (auto* move = qobject_cast<CMOXMoveDlg*>(dialog)) {
+                move->m_treeviewDestinationRepo->SetSelectedRepo(CZQString("Demo/dst"));
+                move->m_editComments->setPlainText(QStringLiteral("tidy"));
+                Click(move->m_buttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        s.window->SetFilesToBeAdded({dropped});
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddFile->isEnabled(), 5000);
+        s.actions().actionAddFile->m_pMenuAction->trigger();
+        s.actions().actionAddFile->m_pMenuAction->trigger();
+        QCOMPARE(opened, (QStringList{"CMOXAddFilesDlg", "CMOXAddFilesDlg"}));
+        QCOMPARE(explicitLists, (QList<bool>{true, false}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(ServerHas(*s.window, "Demo", "new.txt"));
+        QVERIFY(s.window->GetFilesToBeAdded().isEmpty());
+
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionMoveFile->isEnabled(), 5000);
+        s.actions().actionMoveFile->m_pMenuAction->trigger();
+        QVERIFY2(opened.size() == 3, qPrintable(opened.join("|")));
+        QCOMPARE(opened.last(), QStringLiteral("CMOXMoveDlg"));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "a.txt"));
+        QVERIFY(!ServerHas(*s.window, "Demo", "a.txt"));
+
+        s.window->activateWindow();
+        QVERIFY(s.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->RepoTreeHasFocus(), 5000);
+        s.window->slotactionMoveRepo();
+        QVERIFY2(opened.size() == 3, qPrintable(opened.join("|")));
+        QCOMPARE(answers.messages(), QStringList{"You cannot move the root repository."});
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Change State opens over the selection; given files and a state (the
+    // source view's state submenu) set that state. Bulk Custom Field
+    // Changes opens over the selection; with the branch tree focused both
+    // say that nothing is selected.
+    void changeStateAndBulkFields() {
+        Session s({"file Demo/a.txt text 1 0 alpha"});
+        QVERIFY(s.ok);
+        QStringList opened, inside;
+        bool answerState = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            auto* state = qobject_cast<CMOXChangeStateDlg*>(dialog);
+            if (state && answerState) {
+                opened << state->m_comboNewState->currentText();
+                Click(state->m_buttonOk, inside);
+            }
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionChangeState->isEnabled(), 5000);
+        s.actions().actionChangeState->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXChangeStateDlg"});
+        QCOMPARE(s.record.Count(CMOXRequestSetState::kType), size_t(0));
+
+        answerState = true;
+        CMOXFileList files;
+        auto* file = new CMOXFileListObj;
+        file->m_repositoryPath = "Demo";
+        file->m_name = "a.txt";
+        files.AddMOXFileListObjToList(file, false, false);
+        s.window->ViewMOXChangeState(&files, 2);
+        QCOMPARE(opened, (QStringList{"CMOXChangeStateDlg", "CMOXChangeStateDlg", "In Review"}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(files.GetCount(), 1u);
+        CMOXRequestSetState state;
+        QVERIFY(s.record.ReadLast(CMOXRequestSetState::kType, state));
+        QCOMPARE(ToQString(state.m_itemPath), QStringLiteral("Demo/a.txt"));
+        QCOMPARE(state.m_stateID, 2u);
+        opened.clear();
+
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        s.actions().actionBulkFieldChange->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXBulkCustomFieldChangeDlg"});
+        QCOMPARE(answers.messages(), QStringList());
+
+        s.view->ShowBranchTree();
+        for (void (CMOXDocWindow::*handler)() :
+             {&CMOXDocWindow::slotactionChangeState, &CMOXDocWindow::slotactionBulkFieldChange}) {
+            s.window->activateWindow();
+            QVERIFY(s.view->SetFocusToBranch());
+            QTRY_VERIFY_WITH_TIMEOUT(s.view->BranchPaneHasFocus(), 5000);
+            (s.window.get()->*handler)();
+        }
+        const QString none = QStringLiteral("You must select one file or repository before continuing.");
+        QVERIFY2(answers.messages() == (QStringList{none, none}), qPrintable(answers.messages().join("|") + " / " + opened.join("|")));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Differences of a selected file opens the comparison dialog; with
+    // Shift held it compares at once with the user's tool, no dialog.
+    void fileDifferences() {
+        Session s({"file Demo/a.txt text 1 0 one\\n", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        s.work.write("a.txt", "edited\n");
+        const tmoxqtest::ScriptTool tool;
+        tmoxqtest::UseTool(*s.window, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                           tool.Template(" %1 %2"));
+        QStringList opened;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            dialog->reject();
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionDifferences->isEnabled(), 5000);
+        s.actions().actionDifferences->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXAdvancedDiffDlg"});
+        QVERIFY(!tool.Ran(100));
+
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        // Shift held: the application learns it from an input event.
+        QWidget* status = reinterpret_cast<QWidget*>(s.window->statusBar());
+        QTest::mousePress(status, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 2));
+        QTest::mouseRelease(status, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 2));
+        QVERIFY(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        s.actions().actionDifferences->m_pMenuAction->trigger();
+        QTest::mouseClick(status, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QVERIFY(!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(tool.Ran());
+        const std::vector<std::string> arguments = tool.Arguments();
+        QCOMPARE(arguments.size(), size_t(2));
+        QCOMPARE(arguments[1], s.work.file("a.txt"));
+        QCOMPARE(tool.FileAt(1), std::string("one\n"));
+        QVERIFY(tmoxqtest::ToolsEnded(*s.window));
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Select All, Copy and Select None act on the activity log while it has
+    // the focus (the file list keeps its selection), else on the file list.
+    // Existing Source Tree brings a minimized source view back, and opens
+    // one when none is open.
+    void editAndViewCommands() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta"});
+        QVERIFY(s.ok);
+        mainwintest::ModalAnswerer answers;
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        CMOXActivityLog* log = s.window->GetActivityLogPane();
+        log->setPlainText(QStringLiteral("first line\nsecond line"));
+        log->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(log->hasFocus(), 5000);
+        QGuiApplication::clipboard()->clear();
+        s.actions().actionSelectAll->m_pMenuAction->trigger();
+        QCOMPARE(log->textCursor().selectedText(), QStringLiteral("first line\u2029second line"));
+        s.actions().actionCopy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("first line\nsecond line"));
+        s.actions().actionSelectNone->m_pMenuAction->trigger();
+        QVERIFY(!log->textCursor().hasSelection());
+        QCOMPARE(s.view->GetNumberSelectedFiles(), 1);
+
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        s.actions().actionSelectAll->m_pMenuAction->trigger();
+        QCOMPARE(s.view->GetNumberSelectedFiles(), 2);
+        s.actions().actionSelectNone->m_pMenuAction->trigger();
+        QCOMPARE(s.view->GetNumberSelectedFiles(), 0);
+
+        // Every source view minimized: the first comes back (and to the
+        // top), the others stay.
+        const QList<QWidget*> views = s.window->GetWindowList();
+        for (QWidget* view : views) view->parentWidget()->showMinimized();
+        QTRY_VERIFY_WITH_TIMEOUT(views.first()->parentWidget()->isMinimized(), 5000);
+        QWidget* first = s.window->GetAnySourceView();
+        QVERIFY(first);
+        s.actions().actionViewExistingSourceTree->m_pMenuAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!first->parentWidget()->isMinimized(), 5000);
+        for (QWidget* view : views) QVERIFY(view == first || view->parentWidget()->isMinimized());
+        s.window->slotactionWindowCloseAll(true);
+        QTRY_COMPARE_WITH_TIMEOUT(s.window->GetWindowList().size(), 0, 5000);
+        s.actions().actionViewExistingSourceTree->m_pMenuAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(s.window->GetWindowList().size(), 1, 20000);
+        QVERIFY(qobject_cast<CMOXSourceView*>(s.window->GetWindowList().first()));
+        QCOMPARE(answers.messages(), QStringList());
     }
 
     // View opens a temporary copy of the server's version with the
