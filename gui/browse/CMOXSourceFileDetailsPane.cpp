@@ -24,6 +24,8 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
@@ -129,31 +131,6 @@ void Ui_FileDetailPropertiesPane::setupUi(QWidget* form) {
     gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0, 1, 2);
 }
 
-// ---------------------------------------------------------------- history stand-in
-
-CMOXFileHistoryPanePlaceholder::CMOXFileHistoryPanePlaceholder(QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(this)) {
-    m_label->setTextFormat(Qt::PlainText);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->addWidget(m_label);
-    layout->addStretch();
-}
-
-CMOXFileHistoryPanePlaceholder::~CMOXFileHistoryPanePlaceholder() = default;
-
-void CMOXFileHistoryPanePlaceholder::SetItemToHistory(const CZQString& branch, bool, CMOXFileListObj* repository,
-                                                      CMOXFileListObj* file, CMOXRequestHistoryResp* response) {
-    m_branch = branch;
-    m_repository.reset(repository);
-    m_file.reset(file);
-    m_response.reset(response);
-    m_label->setText(m_file ? ToQString(m_file->m_repositoryPath) + QLatin1Char('/') + ToQString(m_file->m_name)
-                            : QString());
-}
-
-void CMOXFileHistoryPanePlaceholder::ClearItemToHistory() { SetItemToHistory(CZQString(), false, nullptr, nullptr, nullptr); }
-
 // ---------------------------------------------------------------- building the pane
 
 CMOXSourceFileDetailsPane::CMOXSourceFileDetailsPane(QWidget* parent, CMOXSourceView* view, CMOXClientDoc* document)
@@ -231,9 +208,15 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     m_historySpinner = new WaitingSpinnerWidget(spinnerPage, true, true);
     setupWaitingSpinner(m_historySpinner);
     m_stacks[kTabHistory]->addWidget(spinnerPage);
-    m_fileHistoryPane = new CMOXFileHistoryPanePlaceholder(nullptr);
+    // With a parent: the pane's buttons keep the form's own shortcuts only.
+    m_fileHistoryPane = new CMOXFileHistoryPane(m_document, m_stacks[kTabHistory], true, false, false, false);
     m_historyScroll = MakeScrollArea(m_fileHistoryPane);
     m_stacks[kTabHistory]->addWidget(m_historyScroll);
+    connect(m_fileHistoryPane, &CMOXFileHistoryPane::signalChangeMade, this,
+            &CMOXSourceFileDetailsPane::slotHistoryMadeChanges);
+    if (auto* window = dynamic_cast<CMOXDocWindow*>(m_document))
+        connect(window, &CMOXDocWindow::signalRestoreHistoryColumns, m_fileHistoryPane,
+                &CMOXFileHistoryPane::slotRestoreColumnState);
 
     // Check Out.
     m_checkOutTree = new CMOXTreeWidget(nullptr, false);
@@ -453,9 +436,9 @@ void CMOXSourceFileDetailsPane::slotCommsThreadResult(CMOXAbstractAsyncCommsQuer
     if (!history || !m_tabWidget) return;
     CMOXRequestHistoryResp* response = nullptr;
     if (history->GetStatus() == 0) response = dynamic_cast<CMOXRequestHistoryResp*>(history->TakeResponse());
+    // The pane copies the records and takes the reply.
     m_fileHistoryPane->SetItemToHistory(history->m_branch, history->m_snapshotBranch,
-                                        history->m_repositoryRecord.release(), history->m_fileRecord.release(),
-                                        response);
+                                        history->m_repositoryRecord.get(), history->m_fileRecord.get(), response);
     m_historySpinner->stop();
     if (m_stacks[kTabHistory]->currentIndex() == kPageStale) m_stacks[kTabHistory]->setCurrentIndex(kPageContent);
 }

@@ -9,8 +9,8 @@
 //
 // Each tab is a stack: 0 no file, 1 several files, 2 stale (waiting), 3
 // content, 4 (Custom Fields, Local Preview) the tab's message. The History
-// tab hosts a stand-in for the file history pane that keeps the history it
-// is given; the Custom Fields tab shows no fields yet.
+// tab hosts the file history pane, given the history the query fetched;
+// the Custom Fields tab shows no fields yet.
 #pragma once
 
 #include <QStackedWidget>
@@ -20,6 +20,7 @@
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXClientDoc;
+class CMOXFileHistoryPane;
 class CMOXFileListObj;
 class CMOXRequestHistoryResp;
 class CMOXSingleQueryAsyncCommsWorker;
@@ -67,31 +68,6 @@ public:
     QLineEdit* m_editShareStatus = nullptr;
 };
 
-// Stands in for the file history pane on the History tab: it keeps the
-// branch, items and history reply it is given and shows the file's path.
-class CMOXFileHistoryPanePlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit CMOXFileHistoryPanePlaceholder(QWidget* parent);
-    ~CMOXFileHistoryPanePlaceholder() override;
-
-    // Takes the items and the reply (any may be null).
-    void SetItemToHistory(const CZQString& branch, bool snapshot, CMOXFileListObj* repository, CMOXFileListObj* file,
-                          CMOXRequestHistoryResp* response);
-    void ClearItemToHistory();
-    const CMOXRequestHistoryResp* GetHistory() const { return m_response.get(); }
-    const CZQString& GetBranch() const { return m_branch; }
-    const CMOXFileListObj* GetFile() const { return m_file.get(); }
-
-private:
-    QLabel* m_label;
-    CZQString m_branch;
-    std::unique_ptr<CMOXFileListObj> m_repository;
-    std::unique_ptr<CMOXFileListObj> m_file;
-    std::unique_ptr<CMOXRequestHistoryResp> m_response;
-};
-
 class CMOXSourceFileDetailsPane : public QStackedWidget {
     Q_OBJECT
 
@@ -117,7 +93,7 @@ public:
     QStackedWidget* GetTabStack(Tab tab) const { return m_stacks[tab]; }
     QLabel* GetErrorLabel() const { return m_errorLabel; }
     const Ui_FileDetailPropertiesPane* GetInfoForm() const { return m_infoForm.get(); }
-    CMOXFileHistoryPanePlaceholder* GetFileHistoryPane() const { return m_fileHistoryPane; }
+    CMOXFileHistoryPane* GetFileHistoryPane() const { return m_fileHistoryPane; }
     WaitingSpinnerWidget* GetHistorySpinner() const { return m_historySpinner; }
     CMOXTreeWidget* GetCheckOutTree() const { return m_checkOutTree; }
     CMOXTreeWidget* GetShareTree() const { return m_shareTree; }
@@ -163,7 +139,7 @@ private:
     std::unique_ptr<Ui_FileDetailPropertiesPane> m_infoForm;
     QScrollArea* m_infoScroll = nullptr;
     QScrollArea* m_historyScroll = nullptr;
-    CMOXFileHistoryPanePlaceholder* m_fileHistoryPane = nullptr;
+    CMOXFileHistoryPane* m_fileHistoryPane = nullptr;
     WaitingSpinnerWidget* m_historySpinner = nullptr;
     CMOXTreeWidget* m_checkOutTree = nullptr;
     CMOXTreeWidget* m_shareTree = nullptr;

@@ -107,6 +107,9 @@ public:
     // The document's settings, then the window's layout keys.
     bool GetSavedOptions(CZQRegistry* store) override;
     bool SetSavedOptions(CZQRegistry* store = nullptr) override;
+    // Keeps the file history column layout and has every open file history
+    // pane apply it (signalRestoreHistoryColumns). (CMOXDocWindowHistory.cpp)
+    void SetDefaultHistoryColumnSettings(const CZQString& settings) override;
     // Stores the pending changelists pane's columns under "ChangelistsPane",
     // keeping the version and size of the string saved before.
     void SaveColumnSettingsFromChangelistsPane();
@@ -183,6 +186,7 @@ signals:
     void signalShowSourceViewStatusBars(bool shown);
     void signalUpdateIssueTrackingInfo();
     void signalForceServerDisconnectAndLogoff();
+    void signalRestoreHistoryColumns();
     // A parsed link, logged in to its server, whose target is to open: a
     // source view (a new one when asked), a code review window or list, or
     // the shelves window, from the window-opening code.

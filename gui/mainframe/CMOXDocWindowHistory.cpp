@@ -1,7 +1,8 @@
 // The main window's History command: the history dialog of the selected
 // file or repository of the active source view. The changelists pane is
 // refreshed afterwards; the branch and the activity log when the dialog's
-// commands changed something on the server.
+// commands changed something on the server. And the file history column
+// layout that every file history pane of the connection shares.
 #include <QApplication>
 #include <QCursor>
 #include <memory>
@@ -76,4 +77,9 @@ void CMOXDocWindow::slotactionHistory() {
     }
     SetRefreshIsAllowed(true);
     if (moxApp) moxApp->ResetKeyState();
+}
+
+void CMOXDocWindow::SetDefaultHistoryColumnSettings(const CZQString& settings) {
+    CMOXClientDoc::SetDefaultHistoryColumnSettings(settings);
+    emit signalRestoreHistoryColumns();
 }

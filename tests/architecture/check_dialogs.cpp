@@ -17,7 +17,6 @@ const std::set<std::string> kUnconstructed = {
     "CMOXBulkCustomFieldChangeDlg",
     "CMOXFileListingPrompt",
     "CMOXHelpSettingsDlg",
-    "CMOXPreviewDlg",
     "CMOXPreviewView",
     "CMOXSavePrintFileListDlg",
     "CMOXUnshelveFilesDlg",

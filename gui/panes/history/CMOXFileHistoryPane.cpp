@@ -92,20 +92,8 @@ std::array<CMOXFileHistoryPane::Command, CMOXFileHistoryPane::kOpenerCount>& CMO
     static std::array<Command, kOpenerCount> openers;
     return openers;
 }
-CMOXFileHistoryPane::DetailsOpener& CMOXFileHistoryPane::TheDetails() {
-    static DetailsOpener opener;
-    return opener;
-}
-CMOXFileHistoryPane::ReportOpener& CMOXFileHistoryPane::TheReport() {
-    static ReportOpener opener;
-    return opener;
-}
 void CMOXFileHistoryPane::SetOpener(OpenerKind kind, Command command) { Openers()[kind] = std::move(command); }
 bool CMOXFileHistoryPane::HasOpener(OpenerKind kind) { return static_cast<bool>(Openers()[kind]); }
-void CMOXFileHistoryPane::SetDetailsOpener(DetailsOpener opener) { TheDetails() = std::move(opener); }
-void CMOXFileHistoryPane::SetReportOpener(ReportOpener opener) { TheReport() = std::move(opener); }
-bool CMOXFileHistoryPane::HasDetailsOpener() { return static_cast<bool>(TheDetails()); }
-bool CMOXFileHistoryPane::HasReportOpener() { return static_cast<bool>(TheReport()); }
 
 CMOXFileHistoryPane::CMOXFileHistoryPane(CMOXClientDoc* doc, QWidget* parent, bool changesAllowed,
                                          bool hideDifferencesReport, bool selectVersions, bool selectOneVersion)

@@ -34,6 +34,7 @@ class CMOXHistorySortFilterModel;
 class CMOXPopupMenu;
 class CMOXRequestHistoryResp;
 class CZQFile;
+struct structDiffReportOptions;
 class QAction;
 class QPushButton;
 
@@ -57,15 +58,6 @@ public:
     };
     static void SetOpener(OpenerKind kind, Command command);
     static bool HasOpener(OpenerKind kind);
-    // The details dialog; until it is set Details stays disabled. Returns
-    // whether the dialog changed anything.
-    using DetailsOpener = std::function<bool(CMOXFileHistoryPane&, const QModelIndex&)>;
-    static void SetDetailsOpener(DetailsOpener opener);
-    // The differences report of the selected versions.
-    using ReportOpener = std::function<void(CMOXFileHistoryPane&)>;
-    static void SetReportOpener(ReportOpener opener);
-    static bool HasDetailsOpener();
-    static bool HasReportOpener();
 
     CMOXFileHistoryPane(CMOXClientDoc* doc, QWidget* parent, bool changesAllowed, bool hideDifferencesReport,
                         bool selectVersions, bool selectOneVersion);
@@ -122,6 +114,16 @@ public:
     // The after-change steps of a command that changed the server.
     void ChangesMade();
 
+    // The differences report (CMOXFileHistoryPaneReport.cpp): one pair's
+    // differences appended to the report file (false after a message when
+    // the server or the file failed; found set when there were some), the
+    // preview of the file (removed afterwards), and the file handed over.
+    bool AddDiffInfoIntoReport(const CZQString& firstVersion, const CZQString& firstBranch,
+                               const CZQString& secondVersion, const CZQString& secondBranch,
+                               const CZQString& fullPath, const structDiffReportOptions& options, bool* found);
+    void ShowDifferencesReport();
+    CZQFile* StealDiffReportFile(short& fileType);
+
 signals:
     void signalChangeMade();
     void signalReportDiff();
@@ -164,8 +166,6 @@ public slots:
 
 private:
     static std::array<Command, kOpenerCount>& Openers();
-    static DetailsOpener& TheDetails();
-    static ReportOpener& TheReport();
 
     struct CommandLook {
         QPushButton* button;
@@ -184,6 +184,7 @@ private:
     bool CanUserCheckOutFile() const;
     bool CanUserRollbackFile() const;
     bool HasRight(uint32_t command, uint32_t branchId) const;
+    bool WriteToDiffReport(const CZQString& text);
 
     CMOXHistoryEventsModel* m_eventsModel;
     CMOXHistorySortFilterModel* m_sortFilterModel;

@@ -28,6 +28,7 @@
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXBranch.h"
@@ -160,7 +161,7 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
     };
     const bool details = static_cast<bool>(n == 1);
     if (m_eventsModel->IsRepositoryObj()) {
-        m_buttonDetails->setEnabled(details && HasDetailsOpener());
+        m_buttonDetails->setEnabled(details);
         m_buttonViewChangelist->setEnabled(n == 1 && HasChangelist(changelist));
         finish();
         return;
@@ -176,7 +177,7 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
     const CMOXFileListObj* item = m_eventsModel->GetItem();
 
     bool report = false;
-    if (item && IsReportTextType(item->m_fileType) && HasReportOpener() && get) {
+    if (item && IsReportTextType(item->m_fileType) && get) {
         if (n == 0)
             report = m_itemVersion > 1;
         else if (n == 1)
@@ -197,7 +198,7 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
         return;
     }
     if (removal) {
-        m_buttonDetails->setEnabled(n == 1 && HasDetailsOpener());
+        m_buttonDetails->setEnabled(n == 1);
         m_buttonViewChangelist->setEnabled(n == 1 && HasChangelist(changelist));
         finish();
         return;
@@ -207,7 +208,7 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
         const CMOXEvent* event = EventOf(row);
         const bool top = !row.parent().isValid();
         const bool changes = m_changesAllowed && !m_bIsHistoryOfRemovedItem;
-        m_buttonDetails->setEnabled(event && HasDetailsOpener());
+        m_buttonDetails->setEnabled(event);
         m_buttonDiff->setEnabled(event && get);
         m_buttonGet->setEnabled(event && get);
         m_buttonView->setEnabled(event && get);
@@ -269,13 +270,15 @@ void CMOXFileHistoryPane::slotContextMenuThumbnails(const QPoint& position) {
 
 void CMOXFileHistoryPane::slotDetails() {
     const QModelIndexList rows = SelectedRows();
-    if (rows.isEmpty() || !m_buttonDetails->isEnabled() || !TheDetails()) return;
-    if (TheDetails()(*this, rows.first())) ChangesMade();
-}
-
-void CMOXFileHistoryPane::slotDifferencesReport() {
-    if (!m_buttonDifferenceReport->isEnabled() || !TheReport()) return;
-    TheReport()(*this);
+    if (rows.isEmpty() || !m_pClientDoc) return;
+    bool changed = false;
+    {
+        CMOXHistoryDetailsDlg dialog(m_pClientDoc, this, m_treeviewDetails);
+        dialog.SetDetails(rows.first());
+        dialog.exec();
+        changed = dialog.WereCommentsChanged();
+    }
+    if (changed) ChangesMade();
 }
 
 void CMOXFileHistoryPane::slotGet() {

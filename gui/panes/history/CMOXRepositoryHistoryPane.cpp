@@ -15,6 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -22,6 +23,10 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/panes/history/CMOXHistoryDetailsDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXFileListObj.h"
@@ -258,13 +263,39 @@ void CMOXRepositoryHistoryPane::slotUpdateButtonEnables() {
     set(2, event->GetVersion() != "0");
 }
 
-bool CMOXRepositoryHistoryPane::RunDetailsDialog(const QModelIndex&) { return false; }
+bool CMOXRepositoryHistoryPane::RunDetailsDialog(const QModelIndex& index) {
+    CMOXHistoryDetailsDlg dialog(m_pClientDoc, this, m_treeviewDetails);
+    dialog.SetDetails(index);
+    dialog.exec();
+    return dialog.WereCommentsChanged();
+}
 
-bool CMOXRepositoryHistoryPane::RunChangelistDialog(const CZQString&, uint32_t) { return false; }
-
-bool CMOXRepositoryHistoryPane::RunFileHistoryDialog(const CZQString&, bool, CMOXFileListObj*, CMOXFileListObj*,
-                                                     uint32_t) {
+bool CMOXRepositoryHistoryPane::RunChangelistDialog(const CZQString& mainline, uint32_t changelistId) {
+    CMOXComms* comms = m_pClientDoc ? m_pClientDoc->Comms() : nullptr;
+    if (!comms) return false;
+    CMOXChangelistList* raw = nullptr;
+    const uint8_t status = comms->GetSingleChangelist(raw, mainline, false, changelistId, 0);
+    std::unique_ptr<CMOXChangelistList> list(raw);
+    if (status != 0) {
+        VRMessageIfErrorBox(status, CZQString("Error getting changelist: "), this, nullptr,
+                            &comms->GetLastErrorMessage());
+        return false;
+    }
+    const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
+    if (!changelist) return false;
+    CMOXChangelistDetailsDlg dialog(m_pClientDoc, this);
+    dialog.PopulateChangelistToDialog(changelist, CMOXChangelistDetailsDlg::BuildDisplayText(*changelist), true);
+    dialog.exec();
     return false;
+}
+
+bool CMOXRepositoryHistoryPane::RunFileHistoryDialog(const CZQString& branch, bool flag, CMOXFileListObj* first,
+                                                     CMOXFileListObj* second, uint32_t eventId) {
+    CMOXHistoryDlg dialog(m_pClientDoc, this, true, false, false, false);
+    dialog.SetItemToHistory(branch, flag, first, second);
+    dialog.PreSelectEvent(eventId);
+    dialog.exec();
+    return dialog.WereChangesMade();
 }
 
 void CMOXRepositoryHistoryPane::slotDetails() {

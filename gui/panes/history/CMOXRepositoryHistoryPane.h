@@ -64,9 +64,9 @@ public slots:
     void slotCustomColumnActionClicked(QAction* action);
 
 protected:
-    // The dialogs this pane opens; each returns whether it changed anything
-    // on the server (the history is then fetched again). Until the history
-    // and changelist dialogs are part of the client these open nothing.
+    // The dialogs this pane opens (history details, the changelist's
+    // details, a file's history); each returns whether it changed anything
+    // on the server (the history is then fetched again).
     virtual bool RunDetailsDialog(const QModelIndex& index);
     virtual bool RunChangelistDialog(const CZQString& mainline, uint32_t changelistId);
     virtual bool RunFileHistoryDialog(const CZQString& branch, bool flag, CMOXFileListObj* first,

@@ -26,6 +26,8 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestShareFile.h"
@@ -416,11 +418,15 @@ private slots:
             QVERIFY(setup.pane.GetHistorySpinner()->isSpinning());
             QTRY_COMPARE_WITH_TIMEOUT(setup.Page(Pane::kTabHistory), int(Pane::kPageContent), 10000);
             QVERIFY(!setup.pane.GetHistorySpinner()->isSpinning());
-            const CMOXFileHistoryPanePlaceholder* history = setup.pane.GetFileHistoryPane();
-            QVERIFY(history->GetFile() && history->GetFile()->m_name == row.name);
-            QCOMPARE(ToQString(history->GetBranch()), QStringLiteral("Alpha"));
-            QVERIFY(history->GetHistory() && history->GetHistory()->GetEventList());
-            QCOMPARE(history->GetHistory()->GetEventList()->GetCount(), row.events);
+            // The tab's file history pane shows the fetched history.
+            CMOXFileHistoryPane* history = setup.pane.GetFileHistoryPane();
+            const CMOXFileListObj* item = history->GetEventsModel()->GetItem();
+            QVERIFY(item && item->m_name == row.name);
+            QCOMPARE(ToQString(history->GetBranchText()), QStringLiteral("Alpha"));
+            const CMOXRequestHistoryResp* response = history->GetEventsModel()->GetRootHistoryResponseData();
+            QVERIFY(response && response->GetEventList());
+            QCOMPARE(response->GetEventList()->GetCount(), row.events);
+            QCOMPARE(history->m_treeviewDetails->model()->rowCount(), int(row.events));
         }
     }
 };
