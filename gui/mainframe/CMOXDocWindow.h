@@ -510,6 +510,13 @@ public slots:
     // Set Working Directory: the dialog for the selected repository, with
     // this computer's mappings of it and of its parent.
     void slotactionSetWorkingDir();
+    // Create Repository: the dialog below the selected repository; the
+    // branch, activity log and pending changelists refreshed after it and
+    // the new repository selected. (CMOXDocWindowCreateRepo.cpp)
+    void slotactionCreateRepo();
+    // Labels: the mainline's labels in the labels dialog's manage mode; a
+    // failed fetch told. (CMOXDocWindowLabels.cpp)
+    void slotactionManageLabels();
     // Add to Code Review: the selected repository when the repository tree
     // has the focus, else the source view's selections; the chosen review
     // refreshed afterwards.

@@ -48,6 +48,7 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("Labels", text); }
 
 const char kSelectOneText[] = "You must select one label.";
+const char kReloadFailedPrefix[] = "Error retrieving labels: ";
 const char kAllLabels[] = "All Labels";
 const char kSearchForFile[] = "Search For File";
 const char kFindResults[] = "Find Results";
@@ -388,8 +389,6 @@ void CMOXLabelsDlg::slotRefreshLabelList(uint32_t idToSelect) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    ClearRows();
-    DeleteLabelList();
     CMOXEnhancedLabelList* labels = nullptr;
     uint8_t status;
     if (m_findResultsMode && m_rules) {
@@ -400,11 +399,17 @@ void CMOXLabelsDlg::slotRefreshLabelList(uint32_t idToSelect) {
                                              CZQString());
     }
     if (status == kCmdStatusOK) {
+        ClearRows();
+        DeleteLabelList();
         m_labels = labels;
         slotRefresh(idToSelect);
-    } else if (labels) {
-        labels->EmptyListAndDeleteContents();
-        delete labels;
+    } else {
+        // The rows shown before stay: an empty list would look like no labels.
+        if (labels) {
+            labels->EmptyListAndDeleteContents();
+            delete labels;
+        }
+        ShowError(*comms, status, CZQString(kReloadFailedPrefix));
     }
     m_labelsChanged = true;
 }

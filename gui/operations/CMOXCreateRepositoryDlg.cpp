@@ -1,0 +1,597 @@
+#include "gui/operations/CMOXCreateRepositoryDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/MOXCmdStatus.h"
+
+const char* const kMOXCreateRepoNoParentText = "You must specify a parent repository.";
+const char* const kMOXCreateRepoNoNameText = "You must specify a repository name.";
+const char* const kMOXCreateRepoRelativeFolderText =
+    "Error setting working directory: The working directory must be a full path, such as /home/me/src.";
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CreateRepository", text); }
+
+constexpr int kMaxNameLength = 255;
+constexpr int kMaxFolderLength = 2048;
+constexpr uint32_t kConflictRemove = 1;
+constexpr uint32_t kConflictIgnore = 2;
+
+const char kErrorPrefix[] = "Error creating repository: ";
+const char kAddFailedPrefix[] = "An error occurred while trying to add the repository. ";
+const char kWorkingDirFailedPrefix[] = "The repository was created, but its working directory was not set: ";
+const char kNoFullPathText[] =
+    "Error setting working directory: Could not get the full directory path from the relative directory entered.";
+const char kNoPermissionText[] = "You do not have the required permissions to %s.";
+const char kInvalidNameText[] =
+    "Invalid repository name. A repository name cannot be empty or contain the following characters: / \\ * ? :";
+const char kExistsText[] =
+    "Unable to add the repository%s\"%s\"\nbecause a repository with the same name and parent already exists.";
+const char kConflictQuestion[] = "\nAre you sure you want to assign the working directory to this repository?";
+const char kFixFailedText[] =
+    "Attaching the files to %DFLP_L% was successful, but there was an error attempting to fix %DFLP_L%:\n";
+
+CZQString Filled(const char* format, const CZQString& first, const CZQString& second = CZQString()) {
+    std::vector<char> text(std::strlen(format) + first.GetLength() + second.GetLength() + 1);
+    std::snprintf(text.data(), text.size(), format, first.GetSafeStringPtr(), second.GetSafeStringPtr());
+    return CZQString(text.data());
+}
+
+bool EndsWithSeparator(const QString& path) { return path.endsWith('/') || path.endsWith('\\'); }
+
+// The working directory as it is sent: native separators, blanks trimmed.
+QString TrimmedFolder(const CZQString& typed) { return QDir::toNativeSeparators(ToQString(typed)).trimmed(); }
+
+// A typed folder that would be resolved against whatever folder the client
+// was started from.
+bool IsRelativeFolder(const QString& folder) { return !folder.isEmpty() && !QDir::isAbsolutePath(folder); }
+
+void WarnBox(QWidget* parent, const CZQString& text, QMessageBox::Icon icon = QMessageBox::Warning) {
+    VRMessageBox(text, parent, icon, g_ppixmapCreateRepo);
+}
+
+// The question about a repository that exists already; 59, or 76 for Cancel.
+uint8_t AskExisting(QWidget* parent, const CZQString& fullPath, bool* ignoreExisting) {
+    const CZQString separator(fullPath.GetLength() > 50 ? " " : "\n");
+    const CZQString text = Filled(kExistsText, separator, fullPath);
+    if (!ignoreExisting) {
+        CVRMessageBox box(text, parent, g_ppixmapCreateRepo, CVRMessageBox::MBOK);
+        box.exec();
+        return kCmdStatusRepositoryAlreadyExists;
+    }
+    CVRMessageBox box(text, parent, g_ppixmapCreateRepo, CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
+                      CVRMessageBox::MBCancel);
+    switch (box.exec()) {
+        case CVRMessageBox::MBIgnoreAll:
+            *ignoreExisting = true;
+            return kCmdStatusRepositoryAlreadyExists;
+        case CVRMessageBox::MBCancel:
+            return kCmdStatusCancelled;
+        default:
+            return kCmdStatusRepositoryAlreadyExists;
+    }
+}
+
+// The working directory of a repository that exists now; its status.
+uint8_t SetFolder(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& fullPath,
+                  const QString& folder, bool allowChild, bool createLocalDir, bool checkLocalDir, bool silent) {
+    CZQString local;
+    if (!GetFullPathFromAnyPathInput(CZQStringFromQString(folder), local)) {
+        if (!silent) WarnBox(parent, CZQString(kNoFullPathText), QMessageBox::NoIcon);
+        return kCmdStatusOK;
+    }
+    CMOXClientCacheManager* cache = doc->ClientCache();
+    if (!cache) return kCmdStatusClientFailure;
+    auto send = [&](uint32_t conflict) {
+        return cache->SetWorkingDirectory(parent, branch, fullPath, local, false, allowChild, checkLocalDir, conflict,
+                                          createLocalDir);
+    };
+    uint8_t status = send(0);
+    if (status == kCmdStatusDataValidationError) {
+        if (silent) return kCmdStatusOK;
+        CZQString question(doc->Comms()->GetLastErrorMessage());
+        question += kConflictQuestion;
+        const int answer = VRAskBox(question, parent, QMessageBox::Warning, "&Remove Conflict", "&Ignore Conflict",
+                                    "&Skip", CZQString("Set Working Directory"), 0, 2);
+        if (answer != 0 && answer != 1) return kCmdStatusOK;
+        status = send(answer == 0 ? kConflictRemove : kConflictIgnore);
+    }
+    // Declined, or a folder that could not be made: told by the layer below.
+    return status == kCmdStatusCancelled ? uint8_t(kCmdStatusOK) : status;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the form
+
+CMOXCreateRepositoryDlg::CMOXCreateRepositoryDlg(CMOXClientDoc* doc, const CZQString& branch,
+                                                 const CZQString& parentRepository,
+                                                 const CZQString& parentWorkingDir, QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_CreateRepository, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_branch(branch),
+      m_parentRepository(parentRepository),
+      m_parentWorkingDir(parentWorkingDir),
+      m_mainline(MOXMainlineOf(parentRepository)) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_CreateRepository,
+        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_CreateRepository(dialog); });
+    setModal(true);
+    m_nameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeExcludeCustomChars, kMaxNameLength);
+    m_folderValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxFolderLength);
+    BuildForm();
+    setWindowTitle(Tr("Create Repository"));
+    m_nameValidator->SetCustomCharsToRestrict(CZQString(":/\\?*"));
+    m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
+                                                     m_checkShowPendingChangelistsAfter, m_frameChangelist));
+    InitializeCtrls();
+}
+
+CMOXCreateRepositoryDlg::~CMOXCreateRepositoryDlg() = default;
+
+void CMOXCreateRepositoryDlg::BuildForm() {
+    setObjectName(QStringLiteral("CreateRepository"));
+    setAccessibleName(Tr("Create repository dialog"));
+    setAccessibleDescription(Tr("Use this dialog to create repository"));
+    resize(460, 420);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_editBranch = WithAccessibleTexts(new QLineEdit(this), "Branch text", "display branch");
+    m_editParent = WithAccessibleTexts(new QLineEdit(this), "Parent Repository text", "display parent repository");
+    m_editRepoName =
+        WithAccessibleTexts(new QLineEdit(this), "New repository editable text", "Enter new repository");
+    m_labelBranch = FormLabel(this, "Branch:", m_editBranch, right);
+    m_labelParentRepo = FormLabel(this, "Parent repository:", m_editParent, right);
+    m_labelRepo = FormLabel(this, "New &repository:", m_editRepoName, right);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1);
+    grid->addWidget(m_labelParentRepo, 1, 0);
+    grid->addWidget(m_editParent, 1, 1);
+    grid->addWidget(m_labelRepo, 2, 0);
+    grid->addWidget(m_editRepoName, 2, 1);
+    m_texteditComments = WithAccessibleTexts(new QTextEdit(this), "Comments editable text", "Enter comments");
+    m_labelComments = FormLabel(this, "&Comments:", m_texteditComments, Qt::AlignLeft);
+    grid->addWidget(m_labelComments, 3, 0, 1, 2);
+    grid->addWidget(m_texteditComments, 4, 0, 1, 2);
+
+    m_groupSetWorkingDir = new QGroupBox(Tr("Set Working Directory"), this);
+    m_groupSetWorkingDir->setObjectName(QStringLiteral("m_groupSetWorkingDir"));
+    auto* group = new QGridLayout(m_groupSetWorkingDir);
+    m_editWorkingDir = WithAccessibleTexts(new QLineEdit(m_groupSetWorkingDir), "Working directory editable text",
+                                           "Enter Working directory");
+    m_labelWorkingDir = FormLabel(m_groupSetWorkingDir, "&Working directory:", m_editWorkingDir, right);
+    m_buttonBrowse =
+        WithAccessibleTexts(new QPushButton(Tr("Br&owse..."), m_groupSetWorkingDir), "browse push button", "browse");
+    m_checkRecursive =
+        FormCheckBox(m_groupSetWorkingDir, "&Allow child repositories to inherit this working directory",
+                     "allow child repositories to inherit this working directory check box",
+                     "Allow child repositories to inherit this working directory");
+    m_checkInheritParent = FormCheckBox(m_groupSetWorkingDir, "&Inherit working directory from parent",
+                                        "inherit working directory from parent check box",
+                                        "Inherit working directory from parent");
+    group->addWidget(m_labelWorkingDir, 0, 0);
+    group->addWidget(m_editWorkingDir, 0, 1);
+    group->addWidget(m_buttonBrowse, 0, 2);
+    group->addWidget(m_checkRecursive, 1, 0, 1, 3);
+    group->addWidget(m_checkInheritParent, 2, 0, 1, 3);
+    grid->addWidget(m_groupSetWorkingDir, 5, 0, 1, 2);
+
+    m_frameChangelist = new CMOXProgressiveDisclosureControl(this, "m_frameChangelist", Tr("Changelist options"));
+    m_frameChangelist->setFocusPolicy(Qt::TabFocus);
+    auto* section = new QGridLayout(m_frameChangelist);
+    m_checkCheckInChangelist = FormCheckBox(
+        m_frameChangelist, "Cr&eate repository as part of the following changelist:",
+        "create repository as part of the following changelist check box",
+        "Create repository as part of the following changelist");
+    m_checkCheckInChangelist->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
+    m_comboChangelistName = WithAccessibleTexts(new QComboBox(m_frameChangelist),
+                                                "Create repository as part of the following changelist combo box",
+                                                "Create repository as part of the following changelist");
+    m_checkShowPendingChangelistsAfter = FormCheckBox(
+        m_frameChangelist, "&View pending changelists after create repository",
+        "view pending changelists after create repository check box",
+        "View pending changelists after create repository");
+    m_checkShowPendingChangelistsAfter->setShortcut(QKeySequence(QStringLiteral("Alt+V")));
+    section->addWidget(m_checkCheckInChangelist, 0, 0);
+    section->addWidget(m_comboChangelistName, 0, 1);
+    section->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
+    grid->addWidget(m_frameChangelist, 6, 0, 1, 2);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK =
+        WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Save changes to create repository");
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAutoDefault(true);
+    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
+                                         "cancel changes to create repository");
+    bottom->addWidget(m_buttonOK);
+    bottom->addWidget(m_buttonCancel);
+    grid->addLayout(bottom, 7, 0, 1, 2);
+
+    QWidget* order[] = {m_editBranch, m_editParent, m_editRepoName, m_texteditComments, m_editWorkingDir,
+                        m_buttonBrowse, m_checkRecursive, m_checkInheritParent, m_frameChangelist,
+                        m_checkCheckInChangelist, m_comboChangelistName, m_checkShowPendingChangelistsAfter,
+                        m_buttonOK, m_buttonCancel};
+    for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CMOXCreateRepositoryDlg::InitializeCtrls() {
+    setWindowTitle(Tr("Create Repository"));
+    if (g_ppixmapCreateRepo) setWindowIcon(QIcon(*g_ppixmapCreateRepo));
+    m_frameChangelist->Init(Tr("Changelist options"), this);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editParent, background, false);
+    SetQtWidgetReadOnly(m_editBranch, background, false);
+    m_editParent->setText(ToQString(m_parentRepository));
+    m_editBranch->setText(ToQString(m_branch));
+    connect(m_buttonBrowse, &QPushButton::clicked, this, &CMOXCreateRepositoryDlg::slotBrowse);
+    connect(m_checkInheritParent, &QCheckBox::clicked, this, &CMOXCreateRepositoryDlg::slotInheritFromParentClicked);
+    connect(m_editRepoName, &QLineEdit::textChanged, this, &CMOXCreateRepositoryDlg::slotInheritFromParentClicked);
+    m_checkInheritParent->setChecked(!m_parentWorkingDir.IsEmpty());
+    m_editRepoName->setValidator(m_nameValidator);
+    m_editWorkingDir->setValidator(m_folderValidator);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel, m_buttonBrowse}) SetQtMacSizeFix(button);
+    // The box from the user's default or the mainline's rule, before the
+    // toggle is connected; "<New changelist>" first.
+    m_changelist->SetUp(m_mainline);
+    connect(m_checkCheckInChangelist, &QCheckBox::toggled, this, [this] { slotCreateRepoChangelistToggled(); });
+    slotCreateRepoChangelistToggled(GetClientDoc() ? m_changelist->FirstSelection() : kMOXNoChangelist);
+    VRQT_SetTextEditForComments(m_texteditComments);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCreateRepositoryDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    slotInheritFromParentClicked();
+}
+
+CZQString CMOXCreateRepositoryDlg::GetRepoName() const {
+    return m_editRepoName ? CZQStringFromQString(m_editRepoName->text().trimmed()) : CZQString();
+}
+
+CZQString CMOXCreateRepositoryDlg::GetParentRepoName() const { return CZQStringFromQString(m_editParent->text()); }
+
+CZQString CMOXCreateRepositoryDlg::GetRepoWorkingDirectory() const {
+    return CZQStringFromQString(QDir::toNativeSeparators(m_editWorkingDir->text()));
+}
+
+CZQString CMOXCreateRepositoryDlg::GetComments() const {
+    QString text = m_texteditComments->toPlainText();
+    while (text.endsWith(' ')) text.chop(1);
+    return CZQStringFromQString(text);
+}
+
+void CMOXCreateRepositoryDlg::slotInheritFromParentClicked() {
+    if (m_checkInheritParent->isChecked()) {
+        QString folder = ToQString(m_parentWorkingDir);
+        if (!folder.isEmpty()) {
+            if (!EndsWithSeparator(folder)) folder += '/';
+            folder += m_editRepoName->text();
+        }
+        m_editWorkingDir->setText(QDir::toNativeSeparators(folder));
+        m_editWorkingDir->setEnabled(false);
+        m_buttonBrowse->setEnabled(false);
+        m_checkRecursive->setChecked(false);
+        m_checkRecursive->setEnabled(false);
+    } else {
+        m_editWorkingDir->setEnabled(true);
+        m_buttonBrowse->setEnabled(true);
+        m_checkRecursive->setEnabled(true);
+        m_checkRecursive->setChecked(true);
+    }
+}
+
+void CMOXCreateRepositoryDlg::slotCreateRepoChangelistToggled(uint32_t select) {
+    m_changelist->Load(m_branch, m_mainline, select);
+    if (m_checkCheckInChangelist->isChecked()) {
+        m_checkShowPendingChangelistsAfter->setEnabled(true);
+        m_comboChangelistName->setEnabled(true);
+        // A repository made through a changelist gets no folder here.
+        m_checkInheritParent->setChecked(true);
+        slotInheritFromParentClicked();
+        m_groupSetWorkingDir->setEnabled(false);
+    } else {
+        m_checkShowPendingChangelistsAfter->setEnabled(false);
+        m_checkShowPendingChangelistsAfter->setChecked(false);
+        m_comboChangelistName->setEnabled(false);
+        m_groupSetWorkingDir->setEnabled(true);
+        slotInheritFromParentClicked();
+    }
+}
+
+void CMOXCreateRepositoryDlg::SetEditChangelistEvent(uint32_t changelistId) {
+    m_changelist->LockTo(changelistId, m_branch, m_mainline);
+    slotCreateRepoChangelistToggled();
+    m_checkCheckInChangelist->setEnabled(false);
+    m_checkShowPendingChangelistsAfter->setChecked(false);
+    m_checkShowPendingChangelistsAfter->setEnabled(false);
+    m_comboChangelistName->setEnabled(false);
+    m_checkInheritParent->setChecked(true);
+    slotInheritFromParentClicked();
+    m_groupSetWorkingDir->setEnabled(false);
+}
+
+void CMOXCreateRepositoryDlg::SetEditedEvent(const CMOXChangelistEvent* event) {
+    m_editedEvent.reset();
+    if (!event) return;
+    CMOXChangelistEvent* copy = event->Clone();
+    if (copy) copy->CopyFrom(*event);
+    m_editedEvent.reset(copy);
+}
+
+void CMOXCreateRepositoryDlg::slotBrowse() {
+    const QString caption = Tr("Select Working Directory Folder");
+    const QString start = m_editWorkingDir->text();
+    CMOXClientDoc* doc = GetClientDoc();
+    const QString chosen =
+        doc ? doc->GetBrowsePathMgr().getExistingDirectory(CMOXBrowsePathMgr::kSetWorkingDirectoryBrowse, this,
+                                                           caption, start)
+            : QFileDialog::getExistingDirectory(this, caption, start);
+    if (!chosen.isEmpty()) m_editWorkingDir->setText(QDir::toNativeSeparators(chosen));
+}
+
+void CMOXCreateRepositoryDlg::Warn(const char* text) { WarnBox(this, CZQString(text)); }
+
+// ---------------------------------------------------------------- OK
+
+void CMOXCreateRepositoryDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (m_editParent->text().isEmpty()) {
+        Warn(kMOXCreateRepoNoParentText);
+        return;
+    }
+    const CZQString comments = GetComments();
+    const CZQString name = GetRepoName();
+    if (name.IsEmpty()) {
+        Warn(kMOXCreateRepoNoNameText);
+        m_editRepoName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool throughChangelist = m_checkCheckInChangelist->isChecked();
+    const bool inherit = m_checkInheritParent->isChecked();
+    if (!throughChangelist && !inherit && IsRelativeFolder(TrimmedFolder(GetRepoWorkingDirectory()))) {
+        Warn(kMOXCreateRepoRelativeFolderText);
+        m_editWorkingDir->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!doc || !doc->ClientCache() ||
+        !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
+                                                             kCommentForAdd))
+        return;
+    CMOXChangelistSettleRules rules;
+    rules.mainline = m_mainline;
+    rules.branch = m_branch;
+    rules.parent = this;
+    rules.offerAttach = true;
+    rules.attachRepository = GetParentRepoName();
+    rules.integrationRepositories.AddStringToList(GetParentRepoName());
+    rules.conflictTitle = CZQStringFromQString(windowTitle());
+    if (!m_changelist->Settle(rules)) return;
+    const uint32_t changelistId = throughChangelist ? m_changelist->m_chosenId : kMOXNoChangelist;
+    if (!throughChangelist) m_changelist->m_chosenId = kMOXNoChangelist;
+
+    uint8_t result = kCmdStatusClientFailure;
+    bool created = false;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        QString full = m_editParent->text();
+        if (!EndsWithSeparator(full)) full += '/';
+        full += ToQString(name);
+        const CZQString fullPath = CZQStringFromQString(full);
+        CMOXComms* comms = doc->Comms();
+        const uint8_t connected = doc->ServerConnect(false);
+        if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
+            WarnBox(this, MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()),
+                   QMessageBox::NoIcon);
+            result = connected;
+        } else if (connected != kCmdStatusOK) {
+            const CZQString why = comms->GetLastErrorMessage();
+            VRMessageIfErrorBox(connected, CZQString(kErrorPrefix), this, g_ppixmapCreateRepo, &why);
+            result = connected;
+        } else {
+            if (changelistId == kMOXNoChangelist) {
+                result = HandleCreateRepository(this, doc, m_branch, name, fullPath, GetParentRepoName(), comments,
+                                                GetRepoWorkingDirectory(), inherit, m_checkRecursive->isChecked(),
+                                                doc->GetUserOptions().GetAlwaysCreateLocalDir(), true, nullptr, false,
+                                                &created);
+            } else {
+                result = HandleCreateRepositoryAsPartOfChangelist(
+                    this, doc, m_branch, name, fullPath, GetParentRepoName(), comments, GetRepoWorkingDirectory(),
+                    false, false, changelistId, m_changelist->GetNewAttachActions(), m_changelist->GetNewFixActions(),
+                    m_editedEvent.get());
+                if (result != kCmdStatusOK) {
+                    const CZQString why = comms->GetLastErrorMessage();
+                    VRMessageIfErrorBox(result, CZQString(kErrorPrefix), this, g_ppixmapCreateRepo, &why);
+                }
+                created = result == kCmdStatusOK;
+            }
+            comms->ServerDisconnect(false);
+        }
+    }
+    // A repository that exists now is never offered for another try: that
+    // could only fail as already existing.
+    if (!created && result != kCmdStatusOK) return;
+    if (result == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
+        CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, changelistId);
+    QDialog::accept();
+}
+
+bool CMOXCreateRepositoryDlg::event(QEvent* event) {
+    if (event->type() == QEvent::Hide && GetClientDoc() && GetConfiguration() && m_changelist)
+        m_changelist->Remember();
+    return CMOXDialog::event(event);
+}
+
+// ---------------------------------------------------------------- the operations
+
+uint8_t CMOXCreateRepositoryDlg::HandleCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
+                                                        const CZQString& name, const CZQString& fullPath,
+                                                        const CZQString& parentPath, const CZQString& comments,
+                                                        const CZQString& workingDir, bool inherit, bool allowChild,
+                                                        bool createLocalDir, bool checkLocalDir, bool* ignoreExisting,
+                                                        bool silent, bool* created) {
+    if (created) *created = false;
+    if (!doc || !doc->Comms()) return kCmdStatusClientFailure;
+    CMOXComms& comms = *doc->Comms();
+    const QString folder = TrimmedFolder(workingDir);
+    if (!inherit && IsRelativeFolder(folder)) {
+        if (!silent) WarnBox(parent, CZQString(kMOXCreateRepoRelativeFolderText));
+        return kCmdStatusInvalidParameter;
+    }
+    CMOXRequestAddRepository request;
+    CMOXChangelistCreateRepositoryEvent& event = request.m_event;
+    event.m_branch = branch;
+    event.m_repository = parentPath;
+    event.m_name = name;
+    event.SetComment(comments);
+    CZQString replyText;
+    const uint8_t status = comms.CreateRepository(request, replyText);
+    if (status != kCmdStatusOK) {
+        // An existing repository the caller accepts (Ignore All) is no error.
+        if (silent || (status == kCmdStatusRepositoryAlreadyExists && ignoreExisting && *ignoreExisting))
+            return status;
+        if (!replyText.IsEmpty()) {
+            WarnBox(parent, replyText);
+            return status;
+        }
+        switch (status) {
+            case kCmdStatusNoSecurityAccess:
+                WarnBox(parent, Filled(kNoPermissionText, CZQString("create repository")));
+                return status;
+            case kCmdStatusInvalidName:
+                WarnBox(parent, CZQString(kInvalidNameText));
+                return status;
+            case kCmdStatusRepositoryAlreadyExists:
+                return AskExisting(parent, fullPath, ignoreExisting);
+            default:
+                VRMessageIfErrorBox(status, CZQString(kAddFailedPrefix), parent, g_ppixmapCreateRepo);
+                return status;
+        }
+    }
+    if (created) *created = true;
+    if (inherit || folder.isEmpty()) return kCmdStatusOK;
+    const uint8_t set =
+        SetFolder(parent, doc, branch, fullPath, folder, allowChild, createLocalDir, checkLocalDir, silent);
+    if (set != kCmdStatusOK && !silent) {
+        const CZQString why = comms.GetLastErrorMessage();
+        VRMessageIfErrorBox(set, CZQString(kWorkingDirFailedPrefix), parent, g_ppixmapCreateRepo,
+                            why.IsEmpty() ? nullptr : &why);
+    }
+    return set;
+}
+
+uint8_t CMOXCreateRepositoryDlg::HandleCreateRepositoryAsPartOfChangelist(
+    QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& name, const CZQString& fullPath,
+    const CZQString& parentPath, const CZQString& comments, const CZQString& workingDir, bool, bool,
+    uint32_t changelistId, CMOXAttachActionList* attachActions, const CMOXFixDefectActionList* fixActions,
+    const CMOXChangelistEvent* replaces) {
+    (void)fullPath;
+    (void)workingDir;
+    if (!doc || !doc->Comms()) return kCmdStatusClientFailure;
+    CMOXComms& comms = *doc->Comms();
+    uint8_t status;
+    {
+        CMOXChangelistEventList events;
+        auto* event = new CMOXChangelistCreateRepositoryEvent();
+        event->m_branch = branch;
+        event->m_repository = parentPath;
+        event->m_name = name;
+        event->m_computer = comms.GetClientDescription();
+        event->SetComment(comments);
+        events.AddEvent(event);
+        status = comms.AddEventsToChangelist(changelistId, &events);
+    }
+    // The edited event goes once its replacement is in; an event of the
+    // same path was replaced by the add itself.
+    if (status == kCmdStatusOK && replaces) {
+        const QString before = ToQString(replaces->m_repository) + '/' + ToQString(replaces->m_name);
+        const QString after = ToQString(parentPath) + '/' + ToQString(name);
+        if (before.compare(after, Qt::CaseInsensitive) != 0) {
+            CZQStringList names, paths;
+            names.AddStringToList(replaces->m_name);
+            paths.AddStringToList(replaces->m_repository);
+            status = comms.RemoveActionsFromChangelist(MOXMainlineOf(parentPath), changelistId, names, paths);
+        }
+    }
+    if (attachActions && fixActions) {
+        for (uint32_t i = 1; i <= attachActions->GetCount(); ++i)
+            if (CMOXAttachAction* action = attachActions->GetAttachAction(i)) action->SetChangelistID(changelistId);
+        uint8_t fixStatus = kCmdStatusOK;
+        CZQString fixError;
+        comms.AttachToBrindel(*attachActions, *fixActions, fixStatus, fixError, 0);
+        if (fixStatus != kCmdStatusOK) {
+            CZQString prefix(kFixFailedText);
+            QtReplaceRenamableFieldCodesInCZQString(prefix, doc);
+            VRMessageIfErrorBox(fixStatus, prefix, parent, nullptr, &fixError);
+        }
+    }
+    return status;
+}
+
+// ---------------------------------------------------------------- layout
+
+CZQString CMOXDialogConfiguration_CreateRepository::BuildCurrentConfiguration() {
+    auto* dialog = qobject_cast<CMOXCreateRepositoryDlg*>(GetDialog());
+    CZQGrowString text;
+    if (!dialog) return text;
+    text += "0|";
+    AppendDialogSize(text);
+    const QWidget* box = dialog->m_frameChangelist->GetContentsBox();
+    text += box && !box->isHidden() ? "1|" : "0|";
+    return text;
+}
+
+bool CMOXDialogConfiguration_CreateRepository::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    auto* dialog = qobject_cast<CMOXCreateRepositoryDlg*>(GetDialog());
+    if (version != 0 || !dialog) return true;
+    CZQStringList segments;
+    SegmentRegistryString(rest, segments);
+    if (segments.GetCount() != 2) return true;
+    dialog->m_frameChangelist->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
+    RestoreDialogSize(*segments.GetStringAt(1));
+    return true;
+}

@@ -1,0 +1,231 @@
+// The main window's Create Repository command through the devserver: a
+// repository with a working directory (selected afterwards), one whose
+// folder serves another branch (the conflict answered both ways), a taken
+// name that keeps the dialog open, one recorded in a new changelist, and
+// nothing without a selected repository.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+// Every mapping of the user, as "repository=folder", sorted.
+QStringList Mappings(CMOXComms& comms) {
+    CMOXWorkingDirList* raw = nullptr;
+    CMOXBranchList* branches = nullptr;
+    comms.GetWorkingDirectories(raw, branches);
+    std::unique_ptr<CMOXWorkingDirList> list(raw);
+    delete branches;
+    QStringList found;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXWorkingDirListObj* mapping = list->FetchMOXWorkingDirListObjAt(i);
+        if (mapping) found << ToQString(mapping->m_repositoryPath) + "=" + ToQString(mapping->m_localDirectory);
+    }
+    found.sort();
+    return found;
+}
+
+// The names of the repositories below Demo/src on the server.
+QStringList ChildRepositories(CMOXComms& comms) {
+    CMOXFileList* raw = nullptr;
+    comms.GetFileList("Demo/src", "Demo", false, raw, nullptr, nullptr, false, CZQString(), false, false, false,
+                      CZQString(), false, 0, false, 0, nullptr);
+    std::unique_ptr<CMOXFileList> list(raw);
+    QStringList names;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+        if (item && item->IsRepository() && ToQString(item->m_repositoryPath) != "Demo/src")
+            names << ToQString(item->m_repositoryPath);
+    }
+    names.sort();
+    return names;
+}
+
+// The dialog step: the name, the folder (inherit cleared) and OK.
+tmoxqtest::Step CreateStep(const QString& name, const QString& folder, QString* seen = nullptr) {
+    return On<CMOXCreateRepositoryDlg>([name, folder, seen](CMOXCreateRepositoryDlg& d) {
+        if (seen) *seen = d.m_editBranch->text() + " " + d.m_editParent->text();
+        d.m_editRepoName->setText(name);
+        if (d.m_checkInheritParent->isChecked()) d.m_checkInheritParent->click();
+        d.m_editWorkingDir->setText(folder);
+        d.m_buttonOK->click();
+    });
+}
+
+}  // namespace
+
+class CMOXDocWindowCreateRepoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener(); }
+
+    // Created with its working directory; the new repository is selected.
+    void createsWithAWorkingDirectory() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        const QString folder = QString::fromStdString(work.path());
+        QString seen;
+        Driver driver({CreateStep("lib", folder, &seen)});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(driver.Done());
+        QCOMPARE(seen, QString("Demo Demo/src"));
+        QCOMPARE(ChildRepositories(*window.Comms()), QStringList{"Demo/src/lib"});
+        QVERIFY(Mappings(*window.Comms()).contains("Demo/src/lib=" + folder));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == QString("Demo/src/lib"); }, 20000));
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // The folder serves another branch (23): Remove takes it over, Ignore
+    // leaves both; either way the repository exists with the folder.
+    void folderOfAnotherBranch_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("otherKept");
+        QTest::newRow("remove") << "&Remove Conflict" << false;
+        QTest::newRow("ignore") << "&Ignore Conflict" << true;
+    }
+    void folderOfAnotherBranch() {
+        QFETCH(QString, answer);
+        QFETCH(bool, otherKept);
+        tmoxtest::TempDir work;
+        const QString folder = QString::fromStdString(work.path());
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a", "--line",
+                                                   "branch Work Demo", "--line",
+                                                   "workdir demo Work Demo/src " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        Driver driver({CreateStep("lib", folder), tmoxqtest::Answer(answer)});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("already assigned") &&
+                     shown[0].endsWith("Are you sure you want to assign the working directory to this repository?"),
+                 qPrintable(shown[0]));
+        QCOMPARE(ChildRepositories(*window.Comms()), QStringList{"Demo/src/lib"});
+        const QStringList mappings = Mappings(*window.Comms());
+        QVERIFY2(mappings.contains("Demo/src/lib=" + folder), qPrintable(mappings.join("|")));
+        QCOMPARE(mappings.contains("Demo/src=" + folder), otherKept);
+    }
+
+    // A taken name: the server's text, the dialog still open with the
+    // entries; nothing selected or created.
+    void takenNameKeepsTheDialogOpen() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a", "--line",
+                                                   "repo Demo/src/lib"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QString stillThere;
+        Driver driver({CreateStep("lib", QString()), On<CMOXCreateRepositoryDlg>([&](CMOXCreateRepositoryDlg& d) {
+                           stillThere = d.m_editRepoName->text();
+                           d.m_buttonCancel->click();
+                       })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, QStringList{"Repository already exists: Demo/src/lib"});
+        QCOMPARE(stillThere, QString("lib"));
+        QCOMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QString("Demo/src"));
+    }
+
+    // Into a new changelist: the event on the server, no repository yet.
+    void intoANewChangelist() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        Driver driver({On<CMOXCreateRepositoryDlg>([](CMOXCreateRepositoryDlg& d) {
+                           d.m_editRepoName->setText("later");
+                           d.m_texteditComments->setPlainText("for the next release");
+                           d.m_checkCheckInChangelist->setChecked(true);
+                           d.m_comboChangelistName->setCurrentIndex(0);
+                           d.m_buttonOK->click();
+                       }),
+                       On<CMOXChangelistRenameDlg>([](CMOXChangelistRenameDlg& d) {
+                           d.m_editName->setText("release");
+                           d.m_buttonOk->click();
+                       })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(driver.Done());
+        QCOMPARE(ChildRepositories(*window.Comms()), QStringList());
+        CMOXChangelistList* raw = nullptr;
+        window.Comms()->GetChangelistsForDialogCombo(raw, "Demo", "Demo", nullptr);
+        std::unique_ptr<CMOXChangelistList> pending(raw);
+        QVERIFY(pending && pending->GetCount() == 1);
+        const CMOXChangelist* changelist = pending->FetchChangelistAt(1);
+        QCOMPARE(ToQString(changelist->m_name), QString("release"));
+        CMOXChangelistList* rawOne = nullptr;
+        window.Comms()->GetSingleChangelist(rawOne, "Demo", true, changelist->GetDBRecordID(), 0);
+        std::unique_ptr<CMOXChangelistList> one(rawOne);
+        const CMOXChangelist* full = one ? one->FetchChangelistAt(1) : nullptr;
+        QVERIFY(full && full->GetEventCount() == 1);
+        const CMOXChangelistEvent* event = full->GetEventAt(1);
+        QCOMPARE(int(event->GetType()), int(kEventOptionsCreateRepository));
+        QCOMPARE(ToQString(event->m_repository) + "/" + ToQString(event->m_name), QString("Demo/src/later"));
+        QCOMPARE(ToQString(event->GetComment()), QString("for the next release"));
+    }
+
+    // Without a selected repository nothing opens.
+    void nothingWithoutARepository() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        mainwintest::ModalAnswerer answers;
+        window.GetActions().actionCreateRepo->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 0);
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowCreateRepoTest)
+#include "CMOXDocWindowCreateRepo_test.moc"
