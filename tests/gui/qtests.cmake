@@ -67,6 +67,17 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:get-files PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionGet;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_AS=get-files"
                        TIMEOUT 120)
+  # A repository command on the focused repository tree, and Labels.
+  add_test(NAME screenshot:create-repository
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Create Repository")
+  set_tests_properties(screenshot:create-repository PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCreateRepo;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=create-repository"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:labels
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Labels")
+  set_tests_properties(screenshot:labels PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionManageLabels;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=labels"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

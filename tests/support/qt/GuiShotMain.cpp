@@ -88,7 +88,15 @@ private:
                 if (ToQString(view->GetCurrentRepositoryProjectPath()) != m_request.repository)
                     return Note(QStringLiteral("waiting for repository ") + m_request.repository + ", at " +
                                 ToQString(view->GetCurrentRepositoryProjectPath()));
-                m_stage = m_request.select.isEmpty() ? Trigger : File;
+                if (m_request.select.isEmpty()) {
+                    // The repository commands follow the repository tree's
+                    // focus; a virtual X server activates no window by itself.
+                    QApplication::setActiveWindow(window);
+                    view->SetFocusToRepo();
+                    m_stage = Trigger;
+                } else {
+                    m_stage = File;
+                }
                 return;
             case File: {
                 QAbstractItemView* list = view->m_pFileListView->GetDetailsView();
