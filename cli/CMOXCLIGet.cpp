@@ -332,7 +332,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kNotFound: ReportItemWithoutFiles(event.path, event.text, nullptr); break;
         case CMOXTransferEvent::kVersion: SetReturnedVersion(event.version); break;
         case CMOXTransferEvent::kProgress:
-            if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Files(event.files, event.bytes);
+            if (CMOXCLIProgress* progress = CMOXCLIProgress::Current())
+                progress->Files(event.files, event.bytes, event.doneBytes, event.listedBytes);
             return;
         case CMOXTransferEvent::kCheckedOut:
         case CMOXTransferEvent::kNoWorkingDirectory:

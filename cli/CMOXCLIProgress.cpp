@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -46,16 +47,25 @@ CMOXCLIProgress::~CMOXCLIProgress() {
 
 CMOXCLIProgress* CMOXCLIProgress::Current() { return g_current; }
 
-std::string CMOXCLIProgress::Text(uint64_t files, int64_t bytes, double seconds) {
+std::string CMOXCLIProgress::Text(uint64_t files, int64_t bytes, double seconds, int64_t doneBytes,
+                                  int64_t listedBytes) {
     std::string text = files ? std::to_string(files) + (files == 1 ? " file, " : " files, ") : std::string();
     text += Bytes(double(bytes));
+    if (listedBytes > 0) {
+        // Files found current count as done: the share is of the run's work.
+        const int64_t done = std::min(std::max<int64_t>(doneBytes, 0), listedBytes);
+        const int percent = int(done * 100 / listedBytes);
+        text += ", " + std::to_string(percent) + "% of " + Bytes(double(listedBytes));
+    }
     if (seconds > 0) text += ", " + Bytes(double(bytes) / seconds) + "/s";
     return text;
 }
 
-void CMOXCLIProgress::Files(uint64_t files, int64_t bytes) {
+void CMOXCLIProgress::Files(uint64_t files, int64_t bytes, int64_t doneBytes, int64_t listedBytes) {
     m_files = files;
     m_bytes = bytes;
+    m_doneBytes = doneBytes;
+    m_listedBytes = listedBytes;
     m_finished = 0;
     InFlight(0, 0);
 }
@@ -68,8 +78,11 @@ void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
         m_inFlight = done;
     }
     if (!m_enabled) return;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    Draw(Text(m_files, m_bytes + m_finished + m_inFlight, seconds), false);
+    const auto now = std::chrono::steady_clock::now();
+    if (m_shown && now - m_lastDraw < kRedrawEvery) return;
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    const int64_t moving = m_finished + m_inFlight;
+    Draw(Text(m_files, m_bytes + moving, seconds, m_doneBytes + moving, m_listedBytes), false);
 }
 
 void CMOXCLIProgress::Tick() {

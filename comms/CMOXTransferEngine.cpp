@@ -420,14 +420,36 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     if (o.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*o.cloaks, o.userName, m_workingBranch, serverRepo, list, true);
 
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row || row->IsRepository()) continue;
+        m_listedBytes += row->m_size;
+        ++m_listedFiles;
+    }
+    NotifyProgress();
+
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
     CZQString target;
     std::string refusedRepo;
     FolderDescriptor targetFd;
+    // A file entry left without queueing its download (current, skipped,
+    // refused) is done with when its turn ends; a queued one when placed.
+    struct PassedOver {
+        CMOXTransferEngine& engine;
+        int64_t size = -1;  // -1: no file entry, or queued
+        ~PassedOver() {
+            if (size < 0) return;
+            engine.m_doneBytes += size;
+            ++engine.m_doneFiles;
+            engine.NotifyProgress();
+        }
+    };
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) continue;
+        PassedOver passed{*this};
+        if (!row->IsRepository()) passed.size = row->m_size;
         if (row->IsRepository()) {
             if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
                 m_wholeRepository = true;
@@ -676,6 +698,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.folder = target;
         pending.metadataDir = inWorkDir ? target : CZQString();
         pending.recordedVersion = localVersion;
+        pending.listedSize = row->m_size;
+        passed.size = -1;
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
         m_bundleBytes += row->m_size;
@@ -1039,12 +1063,22 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     if (!Record(p, reply, modified)) return false;
     m_bytesPlaced += static_cast<int64_t>(received.st_size);
     ++m_filesPlaced;
+    m_doneBytes += p.listedSize;
+    ++m_doneFiles;
+    NotifyProgress();
+    return true;
+}
+
+void CMOXTransferEngine::NotifyProgress() {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kProgress;
     event.bytes = m_bytesPlaced;
     event.files = m_filesPlaced;
+    event.listedBytes = m_listedBytes;
+    event.listedFiles = m_listedFiles;
+    event.doneBytes = m_doneBytes;
+    event.doneFiles = m_doneFiles;
     Notify(std::move(event));
-    return true;
 }
 
 bool CMOXTransferEngine::DeleteLocalFiles() {

@@ -95,7 +95,8 @@ struct CMOXTransferEvent {
                        // kSkipped when it refused one member of a bundle)
         kNotFound,     // an item that matches no file (path: folder, text: file name)
         kVersion,      // the version of an item that yielded one file
-        kProgress,     // bytes and files placed so far (bytes, files)
+        kProgress,     // bytes and files placed so far (bytes, files), and how far through the
+                       // listings the run is (doneBytes and doneFiles of listedBytes and listedFiles)
         kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch,
                        // version: the reply's; outcome kFetched when it sent the contents, else kCurrent)
         kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
@@ -127,6 +128,10 @@ struct CMOXTransferEvent {
     int32_t fileType = 0;
     int64_t bytes = 0;
     uint64_t files = 0;
+    int64_t listedBytes = 0;   // kProgress: the listed sizes of the files of the listings so far
+    uint64_t listedFiles = 0;  // kProgress: their count
+    int64_t doneBytes = 0;     // kProgress: the listed sizes of the files placed or passed over
+    uint64_t doneFiles = 0;    // kProgress: their count
     uint32_t members = 0;  // kServerError of a check-out bundle's member: the requests that bundle held
     CZQString file;        // kServerError of a check-out bundle's member: the refused file's local path
 };
@@ -703,6 +708,7 @@ private:
         CZQString folder;       // the folder it is placed in
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)
         CZQString recordedVersion;  // the version its metadata line records
+        int64_t listedSize = 0;     // its size in the listing
     };
 
     bool GetItem(const CZQString& item);
@@ -914,4 +920,11 @@ private:
     int64_t m_retryBytes = 0;
     int64_t m_bytesPlaced = 0;
     uint64_t m_filesPlaced = 0;
+    // How far through the listings: their files' listed sizes and count, and
+    // of those the ones placed or passed over (current, skipped, refused).
+    int64_t m_listedBytes = 0;
+    uint64_t m_listedFiles = 0;
+    int64_t m_doneBytes = 0;
+    uint64_t m_doneFiles = 0;
+    void NotifyProgress();
 };

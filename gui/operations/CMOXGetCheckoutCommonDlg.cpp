@@ -125,6 +125,7 @@ struct Run {
     CMOXProgressLabels ownLabels = {};      // a label for every entry
     CMOXProgressLabels* labels = &ownLabels;  // the caller's when it counts a longer list
     bool bundlePending = false;  // a file was queued since the last bundle was placed
+    uint64_t placed = 0;         // the files placed so far
     // More than one file: the progress range at the start, before a
     // transfer followed in bytes sets it to the byte count.
     bool multiple = false;
@@ -702,7 +703,9 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                 ++run.labels->counted;
                 break;
             case CMOXTransferEvent::kProgress:
-                run.bundlePending = false;
+                // Progress comes through the listings too; only a placed file ends the wait.
+                if (event.files != run.placed) run.bundlePending = false;
+                run.placed = event.files;
                 break;
             case CMOXTransferEvent::kFile:
                 run.Step(run.ServerPath(event.path));

@@ -137,8 +137,22 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
     EXPECT_EQ(60u, fetched.size());
     EXPECT_EQ(60u, last.files);
     EXPECT_EQ(60 * 30, last.bytes);
+    // The listing's total, all of it done.
+    EXPECT_EQ(60u, last.listedFiles);
+    EXPECT_EQ(60 * 30, last.listedBytes);
+    EXPECT_EQ(60u, last.doneFiles);
+    EXPECT_EQ(60 * 30, last.doneBytes);
     EXPECT_EQ(30u, tmoxtest::TempDir::read(m_dir.file("f59.txt")).size());
     EXPECT_EQ(0, Mode(m_dir.file("f0.txt")) & 0222);
+    // Again, every file current: nothing placed, and the whole listing done.
+    fetched.clear();
+    last = CMOXTransferEvent();
+    ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    EXPECT_TRUE(fetched.empty());
+    EXPECT_EQ(0u, last.files);
+    EXPECT_EQ(60u, last.doneFiles);
+    EXPECT_EQ(60 * 30, last.doneBytes);
+    EXPECT_EQ(60 * 30, last.listedBytes);
     // A repository the server does not have: its refusal's status.
     options.repository = "Nowhere";
     EXPECT_NE(0, m_comms.GetFiles({CZQString("/")}, options, context));

@@ -31,6 +31,8 @@ TEST(GetProgress, ShownOnATerminalErasedWhenDoneAndNeverOnAPipe) {
     ASSERT_NE(std::string::npos, erased) << tty.out;
     EXPECT_GT(erased, drawn);
     EXPECT_NE(std::string::npos, tty.out.find(target.path() + "/large.bin")) << tty.out;
+    // The listing gives the sizes: the share done of their total.
+    EXPECT_NE(std::string::npos, tty.out.find("% of 2.9 MB")) << tty.out;
 
     auto pipe = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
     EXPECT_EQ(0, pipe.exitCode) << pipe.err;
@@ -41,22 +43,32 @@ TEST(GetProgress, ShownOnATerminalErasedWhenDoneAndNeverOnAPipe) {
 }
 
 // The line's text: files (none before the first is placed), bytes in their
-// unit, and the rate once time has passed.
-TEST(GetProgress, LineTextNamesFilesBytesAndRate) {
+// unit, the share done of the listed total when there is one, and the rate
+// once time has passed.
+TEST(GetProgress, LineTextNamesFilesBytesShareAndRate) {
     struct Row {
         uint64_t files;
         int64_t bytes;
         double seconds;
+        int64_t done, listed;
         const char* text;
     } rows[] = {
-        {0, 0, 0, "0 B"},
-        {1, 1023, 0, "1 file, 1023 B"},
-        {2, 1024, 1, "2 files, 1.0 KB, 1.0 KB/s"},
-        {3, 3000000, 2, "3 files, 2.9 MB, 1.4 MB/s"},
-        {0, int64_t(5) << 40, 0, "5.0 TB"},
+        {0, 0, 0, 0, 0, "0 B"},
+        {1, 1023, 0, 0, 0, "1 file, 1023 B"},
+        {2, 1024, 1, 0, 0, "2 files, 1.0 KB, 1.0 KB/s"},
+        {3, 3000000, 2, 0, 0, "3 files, 2.9 MB, 1.4 MB/s"},
+        {0, int64_t(5) << 40, 0, 0, 0, "5.0 TB"},
+        {0, 0, 0, 0, 4096, "0 B, 0% of 4.0 KB"},
+        {1, 1024, 1, 1024, 4096, "1 file, 1.0 KB, 25% of 4.0 KB, 1.0 KB/s"},
+        // Files found current are done without bytes placed.
+        {0, 0, 1, 4095, 4096, "0 B, 99% of 4.0 KB, 0 B/s"},
+        {4, 4096, 0, 4096, 4096, "4 files, 4.0 KB, 100% of 4.0 KB"},
+        // Placed files larger than listed (line endings) never pass 100%.
+        {4, 5000, 0, 5000, 4096, "4 files, 4.9 KB, 100% of 4.0 KB"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds)) << row.text;
+        EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds, row.done, row.listed))
+            << row.text;
 }
 
 }  // namespace
