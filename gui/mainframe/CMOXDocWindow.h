@@ -136,8 +136,15 @@ public:
     void CheckInitialSetup();
     void SetStatusLoginText(const CZQString& userName);
     // The connection parts of a link: the server (its saved key when it is
-    // a saved connection) and the user, whose password is asked for.
+    // a saved connection) and the user, whose password is asked for. The
+    // saved login (password, single sign-on, external authentication) goes
+    // along only to the saved connection it was saved for, and only when the
+    // link names no user; the current login's never.
     void ApplyLinkConnection(const CZQString& userName, const CZQString& address, const CZQString& portText);
+    // The first connect of a link's connection: tried with a saved login,
+    // else the login dialog at once, prefilled with the link's server and
+    // user (nothing sent before it is answered).
+    uint8_t LinkInitialConnect();
 
     // ---- after show, disconnect and timers ----
     void ClientUpgradeCleanup();
@@ -174,8 +181,9 @@ public slots:
     void slotactionGoToLocationWithURL(const QString& url);
 
 private:
-    // The kept link's connection, applied before the first login.
-    void ApplyStartupLinkConnection();
+    // The kept link's connection, applied before the first login; false
+    // when the link names neither server nor user.
+    bool ApplyStartupLinkConnection();
     // The kept link, opened once the window has logged in and shown.
     void OpenStartupLink();
     bool EnsureLinkLogin(const CMOXHyperlinkData_Base& link);

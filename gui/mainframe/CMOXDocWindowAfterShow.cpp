@@ -54,17 +54,30 @@ void CMOXDocWindow::ApplyLinkConnection(const CZQString& userName, const CZQStri
                                         const CZQString& portText) {
     if (address.IsEmpty() && userName.IsEmpty()) return;
     ConnectionValues values = CurrentConnectionValues();
+    // A link never carries a password: the login asks for it. Nor does the
+    // current login's secret go anywhere else, nor single sign-on or
+    // external authentication for a user the link names.
+    values.password = "";
+    values.useSSO = values.useExAuth = false;
+    if (!userName.IsEmpty()) values.userName = userName;
     if (!address.IsEmpty()) {
         values.address = address;
         values.port = portText.AtoL();
         const CVRConnectionInfo* saved =
             GetConnectionInfoList()->Find(address, static_cast<uint16_t>(values.port));
         values.publicKey = saved ? saved->m_publicKey : CZQString();
-    }
-    if (!userName.IsEmpty()) {
-        // A link never carries a password: the login asks for it.
-        values.userName = userName;
-        values.password = "";
+        if (userName.IsEmpty()) values.userName = "";
+        // The saved login goes with the server it was saved for, when that
+        // server is a saved connection; any other server asks for one.
+        ConnectionValues login;
+        CMOXClientDoc::GetSavedConnectionConfig(nullptr, &login.useSSO, &login.useExAuth, &login.userName,
+                                                &login.password, &login.address, &login.port, nullptr, false);
+        if (saved && userName.IsEmpty() && values.port == login.port && address.Compare(login.address, true) == 0) {
+            values.userName = login.userName;
+            values.password = login.password;
+            values.useSSO = login.useSSO;
+            values.useExAuth = login.useExAuth;
+        }
     }
     SetConnection(values.userName, values.password, values.address, values.port, values.publicKey,
                   values.useSSO, values.useExAuth);
@@ -73,8 +86,8 @@ void CMOXDocWindow::ApplyLinkConnection(const CZQString& userName, const CZQStri
 bool CMOXDocWindow::InitAfterShow() {
     MOXSetMainProgramIcon(this);
     ClientUpgradeCleanup();
-    ApplyStartupLinkConnection();
-    if (InitialConnect(true, true) == CMOXCommsStatus::kOK) {
+    const uint8_t connected = ApplyStartupLinkConnection() ? LinkInitialConnect() : InitialConnect(true, true);
+    if (connected == CMOXCommsStatus::kOK) {
         if (!m_quitRequested && IsLoggedIn() && m_mdiArea) {
             GetSavedOptionsForConnectedServer(nullptr);
             if (GetWindowList().isEmpty()) ShowWindowsFromSavedSettings(false);

@@ -69,12 +69,25 @@ void CMOXDocWindow::slotactionGoToLocationWithURL(const QString& url) {
     GotoHyperlinkAddress(link, false, !GetUserOptions().GetOpenHyperlinksInExistingWindow(), true, false);
 }
 
-void CMOXDocWindow::ApplyStartupLinkConnection() {
-    if (m_commandLineLink.IsEmpty()) return;
+bool CMOXDocWindow::ApplyStartupLinkConnection() {
+    if (m_commandLineLink.IsEmpty()) return false;
     CMOXHyperlinkData_Base* parsed = nullptr;
-    if (!CMOXHyperlink::Parse(m_commandLineLink, parsed)) return;
+    if (!CMOXHyperlink::Parse(m_commandLineLink, parsed)) return false;
     std::unique_ptr<CMOXHyperlinkData_Base> link(parsed);
+    if (link->m_host.IsEmpty() && link->m_userName.IsEmpty()) return false;
     ApplyLinkConnection(link->m_userName, link->m_host, link->m_port);
+    return true;
+}
+
+uint8_t CMOXDocWindow::LinkInitialConnect() {
+    const ConnectionValues values = CurrentConnectionValues();
+    bool saveLogon = true;
+    CMOXClientDoc::GetSavedConnectionConfig(&saveLogon, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, false);
+    // Without a secret there is nothing to try: the dialog asks.
+    const bool secret = !values.password.IsEmpty() || values.useSSO || values.useExAuth;
+    return InitialConnect(values.userName, values.password, values.address, values.port, values.publicKey,
+                          values.useSSO, values.useExAuth, saveLogon && secret, true, true);
 }
 
 void CMOXDocWindow::OpenStartupLink() {
@@ -86,36 +99,27 @@ void CMOXDocWindow::OpenStartupLink() {
 bool CMOXDocWindow::EnsureLinkLogin(const CMOXHyperlinkData_Base& link) {
     const bool loggedIn = IsLoggedIn();
     CMOXComms* comms = Comms();
-    const CZQString* question = nullptr;
-    CZQString host, port;
-    bool login = false;
-    if (!link.m_host.IsEmpty() && !(loggedIn && link.m_host.Compare(comms->GetServerAddress(), true) == 0)) {
-        static const CZQString otherServer(kOtherServerQuestion);
-        question = &otherServer;
-        host = link.m_host;
-        port = link.m_port;
-        login = true;
-    } else if (!link.m_userName.IsEmpty() && !(loggedIn && link.m_userName.Compare(comms->GetUserName(), true) == 0)) {
-        static const CZQString otherUser(kOtherUserQuestion);
-        question = &otherUser;
-        login = true;
-    } else if (!loggedIn) {
-        login = true;
-    }
-    if (login) {
+    // The same server is the same address (in any letter case) and port.
+    const bool otherServer =
+        !link.m_host.IsEmpty() &&
+        !(loggedIn && link.m_port.AtoL() == comms->GetServerPort() &&
+          link.m_host.Compare(comms->GetServerAddress(), true) == 0);
+    const bool otherUser =
+        !link.m_userName.IsEmpty() && !(loggedIn && link.m_userName.Compare(comms->GetUserName(), true) == 0);
+    if (otherServer || otherUser || !loggedIn) {
         if (loggedIn) {
-            if (!VRMessageBoxYesNo(*question, this, true)) return false;
+            if (!VRMessageBoxYesNo(CZQString(otherServer ? kOtherServerQuestion : kOtherUserQuestion), this, true))
+                return false;
             slotactionDisconnect();
         }
-        ApplyLinkConnection(link.m_userName, host, port);
-        // A link's user comes without a password: the login dialog asks at
-        // once instead of trying an empty one.
-        const ConnectionValues values = CurrentConnectionValues();
-        const uint8_t status = link.m_userName.IsEmpty()
-                                   ? InitialConnect(true, true)
-                                   : InitialConnect(values.userName, values.password, values.address, values.port,
-                                                    values.publicKey, values.useSSO, values.useExAuth, false, true,
-                                                    true);
+        uint8_t status = CMOXCommsStatus::kOK;
+        if (otherServer || otherUser) {
+            ApplyLinkConnection(link.m_userName, otherServer ? link.m_host : CZQString(),
+                                otherServer ? link.m_port : CZQString());
+            status = LinkInitialConnect();
+        } else {
+            status = InitialConnect(true, true);
+        }
         if (status == CMOXCommsStatus::kOK) {
             Comms()->SetDelayedDisconnectMode(true);
             ReleaseLoginUse();

@@ -130,16 +130,18 @@ void CMOXDocWindow::CompleteFromSavedConnection(ConnectionValues& values, bool* 
         values.port = saved.port;
         values.publicKey = saved.publicKey;
     }
-    values.useSSO = saved.useSSO;
-    values.useExAuth = saved.useExAuth;
-    // The saved user name and password belong to the saved server: a
-    // connection to any other server asks for them.
+    // The saved login (user name, password, single sign-on and external
+    // authentication) belongs to the saved server: a connection to any other
+    // server asks for one.
     if (SameServer(values.address, values.port, saved.address, saved.port)) {
         values.userName = saved.userName;
         values.password = saved.password;
+        values.useSSO = saved.useSSO;
+        values.useExAuth = saved.useExAuth;
     } else {
         values.userName = "";
         values.password = "";
+        values.useSSO = values.useExAuth = false;
     }
 }
 
@@ -368,10 +370,13 @@ void CMOXDocWindow::FillLoginDialog(CMOXConfigureConnectionDlg& dialog, const CZ
     dialog.SetUsername(useSaved ? saved.userName : current.userName);
     dialog.SetPassword(useSaved ? saved.password : current.password);
     dialog.SetPerist(saveLogon);
+    // Single sign-on and external authentication likewise: not offered for
+    // another server or another user.
+    const bool savedAuthentication = savedServer && savedUser;
     if (isExAuthAvailable())
-        dialog.SetUseExAuth(saved.useExAuth);
+        dialog.SetUseExAuth(savedAuthentication && saved.useExAuth);
     else
-        dialog.SetUseSSO(saved.useSSO);
+        dialog.SetUseSSO(savedAuthentication && saved.useSSO);
 }
 
 bool CMOXDocWindow::ViewMOXConfigureConnection(const CZQString& address, long port) {

@@ -11,6 +11,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
+#include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -49,6 +50,20 @@ const char* const kAll = "<All>";
 void CEditWorkingDirectoriesDlg::SetBranchRepoPicker(BranchRepoPicker picker) {
     g_picker = std::move(picker);
 }
+
+namespace {
+
+// The branch and repository browser, without options or a preset choice.
+bool BrowseForBranchRepo(QWidget* parent, CMOXClientDoc* doc, CEditWorkingDirectoriesDlg::Pick& pick) {
+    CMOXBranchRepoBrowser browser(parent, doc, false, false, false, CZQString(), false);
+    if (browser.exec() != QDialog::Accepted) return false;
+    pick.repository = browser.GetLastSelectedRepoProjectPath();
+    pick.branchName = browser.GetLastSelectedBranchName();
+    pick.branchId = browser.GetLastSelectedBranchID();
+    return true;
+}
+
+}  // namespace
 
 CEditWorkingDirectoriesDlg::CEditWorkingDirectoriesDlg(QWidget* parent, CMOXClientDoc* doc,
                                                        CMOXWorkingDirList* mappings, CMOXBranchList* branches)
@@ -254,9 +269,10 @@ bool CEditWorkingDirectoriesDlg::DoesWorkingDirectoryExist(const CZQString& repo
 
 void CEditWorkingDirectoriesDlg::slotactionClickedAdd() {
     const CZQString self = ThisComputer();
-    if (self.IsEmpty() || !g_picker) return;
+    if (self.IsEmpty()) return;
     Pick pick;
-    if (!g_picker(this, GetClientDoc(), pick) || pick.repository.IsEmpty() || pick.branchName.IsEmpty())
+    const BranchRepoPicker& picker = g_picker ? g_picker : BranchRepoPicker(BrowseForBranchRepo);
+    if (!picker(this, GetClientDoc(), pick) || pick.repository.IsEmpty() || pick.branchName.IsEmpty())
         return;
     if (DoesWorkingDirectoryExist(pick.repository, pick.branchId)) {
         VRMessageBox(

@@ -34,8 +34,8 @@ public:
         uint32_t branchId = 0xFFFFFFFFu;
     };
     using BranchRepoPicker = std::function<bool(QWidget* parent, CMOXClientDoc* doc, Pick& pick)>;
-    // The picker Add opens. None is set until the branch and repository
-    // browser is built; without one Add does nothing.
+    // The picker Add opens: the branch and repository browser unless one is
+    // set (tests set their own; null puts the browser back).
     static void SetBranchRepoPicker(BranchRepoPicker picker);
 
     // Takes both lists over.

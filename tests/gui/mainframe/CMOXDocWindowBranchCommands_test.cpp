@@ -14,6 +14,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
+#include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
@@ -365,8 +366,9 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
     }
 
-    // Working Directories opens the dialog over the user's mappings; a
-    // mapping deleted there is gone from the server and from the status bar.
+    // Working Directories opens the dialog over the user's mappings; its Add
+    // offers the branch and repository browser; a mapping deleted there is
+    // gone from the server and from the status bar.
     void workingDirectoriesDialog() {
         tmoxtest::TempDir work;
         Session session({"--line", "workdir demo Dev Demo/src " + work.path()});
@@ -377,6 +379,7 @@ private slots:
         CMOXAction* command = window.GetActions().actionEditWorkingDirectories;
         QVERIFY(command->isEnabled());
         QStringList rows;
+        bool browsed = false;
         Driver driver({
             On<CEditWorkingDirectoriesDlg>([&](CEditWorkingDirectoriesDlg& d) {
                 d.m_comboMachine->setCurrentIndex(0);
@@ -384,6 +387,14 @@ private slots:
                 for (int i = 0; i < d.m_treewidgetWorkDirs->topLevelItemCount(); ++i)
                     rows << d.m_treewidgetWorkDirs->topLevelItem(i)->text(2) + "|" +
                                 d.m_treewidgetWorkDirs->topLevelItem(i)->text(3);
+                d.m_buttonAdd->click();
+            }),
+            // Add offers the branch and repository browser.
+            On<CMOXBranchRepoBrowser>([&](CMOXBranchRepoBrowser& b) {
+                browsed = true;
+                b.reject();
+            }),
+            On<CEditWorkingDirectoriesDlg>([&](CEditWorkingDirectoriesDlg& d) {
                 d.m_treewidgetWorkDirs->selectAll();
                 d.slotactionClickedDelete();
             }),
@@ -394,6 +405,7 @@ private slots:
         QCOMPARE(rows, QStringList{"Demo/src|" + QString::fromStdString(work.path())});
         QCOMPARE(messages.size(), 1);
         QVERIFY(driver.Done());
+        QVERIFY(browsed);
         CMOXWorkingDirList* mappings = nullptr;
         CMOXBranchList* branches = nullptr;
         QCOMPARE(window.Comms()->GetWorkingDirectories(mappings, branches), uint8_t(0));

@@ -2,7 +2,9 @@
 // checks, the command's loop (links navigated to, web addresses to the
 // desktop handler, anything else refused), links from the desktop, and
 // navigation through the devserver where a link names another server
-// (saved or not) or user; the login dialog offering a link's unsaved server.
+// (saved or not, another port of the same host) or user, with nothing sent
+// there before the login dialog is answered; the login dialog offering a
+// link's unsaved server.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXGoToLocationDlg.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 
@@ -239,7 +242,7 @@ private slots:
         QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());
         QSignalSpy spy(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
-        // The other server is named by another host name: the port is not compared.
+        // The other server is also named by another host name.
         const QByteArray host = target ? "localhost" : "127.0.0.1";
         const QString link = Link(host.constData(), servers[target].port(), user.toUtf8().constData());
         QStringList loginsAsked;
@@ -294,6 +297,71 @@ private slots:
                                     false);
         QCOMPARE(passwordsShown, QStringList{QString()});
         QVERIFY(!window.IsLoggedIn());
+    }
+
+    // Links whose login must not take the current or saved login anywhere
+    // else, through the second server's request record: the same host on
+    // another port is another server (asked, then the login dialog with the
+    // link's server, no password and no single sign-on, nothing sent there
+    // before it is answered); so is an unsaved server while logged out with
+    // the saved login's password still set.
+    void linkLoginSendsNothingBeforeTheDialog_data() {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("logged in, same host, other port") << true;
+        QTest::newRow("logged out, unsaved server") << false;
+    }
+    void linkLoginSendsNothingBeforeTheDialog() {
+        QFETCH(bool, loggedIn);
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer servers[2];
+        QVERIFY2(mainwintest::StartServer(servers[0]), servers[0].error().c_str());
+        QVERIFY2(mainwintest::StartServer(servers[1], {"--user", "guest:guest", "--fault", "record=" + record}),
+                 servers[1].error().c_str());
+        // Logged out: the saved login's password is refused, the dialog
+        // cancelled, and the password stays with the connection.
+        mainwintest::SaveServer(servers[0].port(), "demo", loggedIn ? "demo" : "wrong", true,
+                                mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QCOMPARE(window.IsLoggedIn(), loggedIn);
+        // The saved login uses single sign-on as well.
+        const bool sso = true;
+        QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(nullptr, &sso, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                        nullptr));
+        const QString recordPath = QString::fromStdString(record);
+        const auto logons = [&] {
+            int count = 0;
+            for (int type : {1828, 1829, 1536, 392}) count += mainwintest::RecordedRequests(recordPath, type);
+            return count;
+        };
+        QStringList shown;
+        int sentBefore = -1;
+        mainwintest::ModalAnswerer answerer(
+            [&](QDialog* dialog) {
+                auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
+                QVERIFY(login);
+                sentBefore = logons();
+                shown << login->m_comboServer->currentText() << login->m_editUsername->text()
+                      << login->m_editPassword->text() << (login->m_useSSO ? "sso" : "no sso");
+                login->m_editUsername->setText(QStringLiteral("guest"));
+                login->m_editPassword->setText(QStringLiteral("guest"));
+                login->accept();
+            },
+            true);
+        const QString link = Link("127.0.0.1", servers[1].port());
+        window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
+        const QString otherServer = QStringLiteral("The address specifies a server that is not the currently "
+                                                   "connected server. \nDo you want to disconnect and login to the "
+                                                   "other server?");
+        QCOMPARE(answerer.messages(), loggedIn ? QStringList{otherServer} : QStringList());
+        QCOMPARE(sentBefore, 0);
+        QCOMPARE(shown, (QStringList{QStringLiteral("127.0.0.1:%1").arg(servers[1].port()), QString(), QString(),
+                                     QStringLiteral("no sso")}));
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(window.Comms()->GetServerPort(), int64_t(servers[1].port()));
+        QCOMPARE(ToQString(window.Comms()->GetUserName()), QStringLiteral("guest"));
+        QVERIFY(logons() > 0);
     }
 
     void loginDialogOffersAnUnsavedServer() {
