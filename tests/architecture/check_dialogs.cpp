@@ -14,7 +14,6 @@ namespace {
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
     "CMOXAddToShelfDlg",
-    "CMOXBulkCustomFieldChangeDlg",
     "CMOXFileListingPrompt",
     "CMOXHelpSettingsDlg",
     "CMOXPreviewView",
