@@ -567,6 +567,10 @@ public slots:
     void slotactionSelectAll();
     void slotactionSelectNone();
     void slotactionViewExistingSourceTree();
+    // Reveal in the file manager: the selected repository's working
+    // directory, or the selected files in theirs. (CMOXDocWindowReveal.cpp)
+    void slotactionRepoOpenWorkingDir();
+    void slotactionFileOpenWorkingDir();
 
 public:
     // The add dialog for the selected repository, its list filled from the
@@ -580,6 +584,10 @@ public:
     // The change-state dialog for the files given (the caller's) or the
     // selection, the state preset unless 0xFFFFFFFF.
     void ViewMOXChangeState(const CMOXFileList* files, uint32_t stateId);
+    // The selected repository's working directory (repository), else the
+    // selected files in their working directory (the folder itself without
+    // files), shown in the file manager; the refusals say why.
+    void ViewMOXOpenWorkingDirectory(bool repository);
     // Views (view) or edits the one selected file; the launch's result. The
     // source view's double-click calls it too.
     bool ViewMOXEditFile(bool view);

@@ -40,25 +40,38 @@ const char* const kMOXWorkflowDiagramTitle = "View Workflow Diagram";
 namespace {
 
 // At most five failure lines of 80 bytes ("..." after the first 77 of a
-// longer one), then one count line for the rest.
+// longer one, fewer when the 77th byte is inside a character), then one
+// count line for the rest.
 constexpr uint32_t kListedFailures = 5;
 constexpr size_t kFailureLineLimit = 80;
 constexpr size_t kFailureLineKept = 77;
-// The single failure's message is formatted into this many bytes.
+// The single failure's message is formatted into this many bytes (the
+// last for the end of the text), whole characters kept.
 constexpr size_t kSingleFailureBytes = 256;
+
+// The longest start of text of at most bytes bytes that ends between two
+// UTF-8 characters: a cut never splits a character.
+std::string WholeCharacters(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
 
 std::string Formatted(size_t bytes, const char* format, const char* a, const char* b, const char* c,
                       const char* d = "") {
-    std::string out(bytes, '\0');
-    const int n = std::snprintf(&out[0], bytes, format, a, b, c, d);
-    out.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), bytes - 1));
-    return out;
+    const int n = std::snprintf(nullptr, 0, format, a, b, c, d);
+    if (n < 0) return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(&out[0], out.size(), format, a, b, c, d);
+    out.resize(static_cast<size_t>(n));
+    return WholeCharacters(out, bytes - 1);
 }
 
 std::string FailureLine(const CMOXExternalIssueFailedAttachment& failed) {
     std::string line = "   " + std::string(failed.m_issueID.GetSafeStringPtr()) + " on " +
                        failed.m_connectionName.GetSafeStringPtr() + ": " + failed.m_errorText.GetSafeStringPtr();
-    if (line.size() > kFailureLineLimit) line = line.substr(0, kFailureLineKept) + "...";
+    if (line.size() > kFailureLineLimit) line = WholeCharacters(line, kFailureLineKept) + "...";
     return line + "\n";
 }
 

@@ -493,7 +493,7 @@ private slots:
             "&User Settings...", "&Connections...", "&Database Lock...", "&Tavrin MOX Help",
             "&Email Technical Support", "&Vorlane Software", "Tavrin MOX &Updates", "Resource &Center",
             "&Knowledgebase", "&About", "News and &Information...", "What's &New...", "Add Bookmark...",
-            "Manage Bookmarks...", "Reveal in Finder", "Reveal in Finder", "Pre&ferences",
+            "Manage Bookmarks...", "Pre&ferences",
         };
         CMOXDocWindow window;
         CMOXActions& table = window.GetActions();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
@@ -488,6 +489,78 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.window->GetWindowList().size(), 1, 20000);
         QVERIFY(qobject_cast<CMOXSourceView*>(s.window->GetWindowList().first()));
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // Reveal, as a table: the repository's folder, the files' folder, the
+    // folder itself without files, a folder that is not set or does not
+    // exist, files from two working directories. The desktop's handler (a
+    // stand-in) opens the folder.
+    void reveal() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/A/b.txt text 1 0 beta",
+                   "file Demo/C/c.txt text 1 0 gamma", "repo Demo/none", "repo Demo/gone",
+                   "workdir demo Demo Demo $WORK", "workdir demo Demo Demo/A $WORK/A", "workdir demo Demo Demo/C $WORK/C",
+                   "workdir demo Demo Demo/gone $WORK/gone"});
+        QVERIFY(s.ok);
+        for (const char* folder : {"A", "C"}) QVERIFY(QDir().mkpath(QString::fromStdString(s.work.file(folder))));
+        tmoxqtest::DesktopHandlerStandIn handler;
+        mainwintest::ModalAnswerer answers;
+        const QString work = QString::fromStdString(s.work.path());
+        const QString several = QStringLiteral("Cannot reveal in Finder. The selection contains multiple working directories.");
+        const struct Row {
+            const char* name;
+            const char* repository;
+            QStringList files;  // selected in the file list (recursively when two)
+            bool repositoryMode;
+            QString opened;    // empty: nothing opened
+            QString message;
+            bool enabled;      // the command's state
+        } rows[] = {
+            {"repository", "Demo", {}, true, work, {}, true},
+            {"a file", "Demo", {"a.txt"}, false, work, {}, true},
+            {"no file: the repository's folder", "Demo/A", {}, false, work + "/A", {}, true},
+            {"folder not set", "Demo/none", {}, true, {}, "A working directory is not set for this repository.", false},
+            {"folder missing", "Demo/gone", {}, true, {},
+             "The working directory cannot be revealed because it does not exist.", true},
+            {"two working directories", "Demo", {"b.txt", "c.txt"}, false, {}, several, false},
+        };
+        int starts = 0;
+        for (const Row& row : rows) {
+            s.window->activateWindow();
+            s.view->SetDefaultRepositorySelection(CZQString(row.repository), true);
+            QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()),
+                                      QString::fromUtf8(row.repository), 20000);
+            const bool recursive = row.files.size() > 1;
+            if (s.view->m_checkRecursive->isChecked() != recursive) {
+                s.view->m_checkRecursive->setChecked(recursive);
+                s.view->slotRecursiveViewToggled(recursive);
+            }
+            if (!row.files.isEmpty())
+                QVERIFY2(SelectFiles(*s.view, row.files), row.name);
+            else if (row.repositoryMode)
+                QVERIFY(s.view->SetFocusToRepo());
+            else
+                QVERIFY(s.view->SetFocusToFiles());
+            const int shown = answers.messages().size();
+            QAction* command = row.repositoryMode ? s.actions().actionRepoOpenWorkingDir
+                                                  : s.actions().actionFileOpenWorkingDir;
+            // Where the command is disabled (no folder, several
+            // repositories) its function still says why.
+            if (!row.enabled) {
+                QTest::qWait(50);
+                QVERIFY2(!command->isEnabled(), row.name);
+                s.window->ViewMOXOpenWorkingDirectory(row.repositoryMode);
+            } else {
+                QTRY_VERIFY2_WITH_TIMEOUT(command->isEnabled(), row.name, 5000);
+                command->trigger();
+            }
+            const QStringList messages = answers.messages().mid(shown);
+            QVERIFY2(messages == (row.message.isEmpty() ? QStringList() : QStringList{row.message}),
+                     qPrintable(QString::fromUtf8(row.name) + ": " + messages.join("|")));
+            if (!row.opened.isEmpty()) ++starts;
+            const QStringList targets = handler.Targets(starts);
+            QVERIFY2(targets.size() == starts, row.name);
+            if (!row.opened.isEmpty()) QVERIFY2(targets.last() == row.opened, qPrintable(targets.last()));
+        }
     }
 
     // View opens a temporary copy of the server's version with the

@@ -279,6 +279,45 @@ private slots:
                                              "Jira:\n\nxxx"));
     }
 
+    // Cuts across multi-byte characters keep whole characters: a failure
+    // line's 77 bytes and the single failure's 255, with a two-byte "é" and
+    // a three-byte "€" ending at, or straddling, the limit.
+    void externalFailureTextCutsWholeCharacters() {
+        const std::string lead = "   ISS-1 on Jira: ";  // 18 bytes
+        const std::string e2 = "\xc3\xa9", e3 = "\xe2\x82\xac";
+        const struct Row {
+            const char* name;
+            std::string error;
+            std::string kept;  // the line's start before "..."
+        } rows[] = {
+            {"ends on the limit", std::string(57, 'a') + e2 + std::string(30, 'b'), lead + std::string(57, 'a') + e2},
+            {"two bytes across", std::string(58, 'a') + e2 + std::string(30, 'b'), lead + std::string(58, 'a')},
+            {"three bytes, one in", std::string(58, 'a') + e3 + std::string(30, 'b'), lead + std::string(58, 'a')},
+            {"three bytes, two in", std::string(57, 'a') + e3 + std::string(30, 'b'), lead + std::string(57, 'a')},
+            {"three bytes on the limit", std::string(56, 'a') + e3 + std::string(30, 'b'),
+             lead + std::string(56, 'a') + e3},
+        };
+        for (const Row& row : rows) {
+            std::unique_ptr<CMOXExternalIssueFailedAttachmentList> two(Failures(2, row.error));
+            const CZQString text = MOXExternalAttachmentFailureText("Jira", *two);
+            const std::string bytes = text.GetSafeStringPtr();
+            const size_t start = bytes.find('\n') + 1;
+            const std::string line = bytes.substr(start, bytes.find('\n', start) - start);
+            QVERIFY2(line == row.kept + "...", row.name);
+            QVERIFY2(QString::fromUtf8(line.c_str()).toUtf8() == QByteArray(line.c_str()), row.name);
+        }
+        // The single failure: its 255 bytes end inside a "€" (the text
+        // before the error is 75 bytes): the "€" is left out whole.
+        std::unique_ptr<CMOXExternalIssueFailedAttachmentList> one(Failures(1, std::string(179, 'x') + e3 + "tail"));
+        const std::string single = MOXExternalAttachmentFailureText("Jira", *one).GetSafeStringPtr();
+        QCOMPARE(single.size(), size_t(254));
+        QCOMPARE(single.substr(single.size() - 3), std::string("xxx"));
+        std::unique_ptr<CMOXExternalIssueFailedAttachmentList> fits(Failures(1, std::string(177, 'x') + e3 + "tail"));
+        const std::string kept = MOXExternalAttachmentFailureText("Jira", *fits).GetSafeStringPtr();
+        QCOMPARE(kept.size(), size_t(255));
+        QCOMPARE(kept.substr(kept.size() - 3), e3);
+    }
+
     // Eight refused attachments through the server: one message naming the
     // plug-in's provider, five lines and the count of the other three.
     void externalAttachmentsThroughTheServer() {
