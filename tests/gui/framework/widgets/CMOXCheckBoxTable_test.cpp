@@ -45,7 +45,7 @@ struct Host {
     }
     bool Show() {
         dialog.show();
-        QApplication::setActiveWindow(&dialog);
+        dialog.activateWindow();
         return QTest::qWaitForWindowActive(&dialog);
     }
     CMOXCheckBoxCellWidget* Cell(int r, int c) const {
