@@ -320,6 +320,16 @@ public:
         QRect rect;
     };
     RestorePlacement& GetRestorePlacement() { return m_restorePlacement; }
+    // The connected server's defaults of the other window kinds: the column,
+    // analysis and filter texts their windows save (stored as they are), the
+    // shelves filter option and the code review list's filter id.
+    struct WindowDefaults {
+        CZQString userColumns, groupColumns, shelfColumns, codeReviewListColumns;
+        CZQString analyzeRiskFileListColumns, analyzeRiskAnalysis, analyzeRiskFilter, branchDiffSettings;
+        uint32_t shelfFilterOption = 0;
+        uint32_t codeReviewFilterID = 0;
+    };
+    WindowDefaults& GetWindowDefaults() { return m_windowDefaults; }
     // The per-server layout (CMOXDocWindowSavedWindows.cpp): the open
     // windows' state copied into the window defaults and the restore
     // placement; the server's window defaults read; its saved windows
@@ -448,7 +458,12 @@ private:
     // stored (nothing to write without a key-safe server name).
     bool SaveServerWindows(CZQRegistry& store);
 
+    // A saved code review list of a mainline opened again at its place,
+    // with its columns and filter; null when it cannot be made.
+    CVRMDIWindow* ReopenCodeReviewList(const CZQString& mainline);
+
     RestorePlacement m_restorePlacement;
+    WindowDefaults m_windowDefaults;
     QPointer<CVRMDIWindow> m_lastActiveView;
     std::unique_ptr<CMOXReport> m_lastReportRun;
 

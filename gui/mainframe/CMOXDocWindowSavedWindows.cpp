@@ -14,9 +14,11 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXNewSecurity.h"
 
 namespace {
 
@@ -78,6 +80,37 @@ CZQString BranchText(const CMOXSourceView& view) {
 
 int WidthOr(bool known, int value) { return known ? value : -1; }
 
+// Security commands a saved users or groups window needs to open again.
+constexpr uint32_t kViewUser = 14;
+constexpr uint32_t kViewSecurityGroup = 22;
+
+// The "Type" of a window kind without a class of its own here; null for a
+// kind that is not reopened.
+const char* TypeOfKind(MOXDialogType kind) {
+    switch (kind) {
+        case kMOXDialogType_UserListWindow: return "Users";
+        case kMOXDialogType_SecurityGroupListWindow: return "Groups";
+        case kMOXDialogType_ShelfListWindow: return "Shelves";
+        case kMOXDialogType_FindInFilesWindow: return "FindInFiles";
+        default: return nullptr;
+    }
+}
+
+// The text defaults of the other window kinds, by their per-server suffix.
+struct TextDefault {
+    const char* suffix;
+    CZQString CMOXDocWindow::WindowDefaults::*member;
+};
+const TextDefault kTextDefaults[] = {
+    {"-DefaultUserColumnSettings", &CMOXDocWindow::WindowDefaults::userColumns},
+    {"-DefaultGroupColumnSettings", &CMOXDocWindow::WindowDefaults::groupColumns},
+    {"-DefaultShelfColumnSettings", &CMOXDocWindow::WindowDefaults::shelfColumns},
+    {"-DefaultCodeReviewListColumnSettings", &CMOXDocWindow::WindowDefaults::codeReviewListColumns},
+    {"-DefaultAnalyzeRiskFileListColumnSettings", &CMOXDocWindow::WindowDefaults::analyzeRiskFileListColumns},
+    {"-DefaultAnalyzeRiskAnalysisSettings", &CMOXDocWindow::WindowDefaults::analyzeRiskAnalysis},
+    {"-DefaultAnalyzeRiskFilterSettings", &CMOXDocWindow::WindowDefaults::analyzeRiskFilter},
+};
+
 }  // namespace
 
 void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars() {
@@ -97,6 +130,11 @@ void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars() {
             d.repoTreeSortAscending = view->GetRepoTreeSortAscending();
             d.fileListPaneHeight = WidthOr(view->GetFileListPaneHeight(width), width);
             d.showThumbnails = view->IsThumbnailsPageShown();
+        } else if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window)) {
+            if (!reviews->IsViewAllCodeReviews()) continue;
+            m_windowDefaults.codeReviewListColumns = reviews->GetColumnSettingsInSaveFormat();
+            d.defaultBranch = reviews->GetMainlineName();
+            m_windowDefaults.codeReviewFilterID = reviews->GetCurrentFilterID();
         }
     }
     if (!m_dockedUIMode) return;
@@ -159,7 +197,9 @@ bool CMOXDocWindow::SaveServerWindows(CZQRegistry& store) {
                 ok = keys.SetText(keys.WindowKey(n, "Type"), "CodeReviews") && ok;
             }
         } else {
-            ok = keys.SetText(keys.WindowKey(n, "Type"), CZQString()) && ok;
+            auto* document = qobject_cast<CVRMDIWindow*>(window);
+            const char* type = document ? TypeOfKind(document->GetDialogType()) : nullptr;
+            ok = keys.SetText(keys.WindowKey(n, "Type"), CZQString(type ? type : "")) && ok;
         }
         if (window == active) ok = keys.SetInt(keys.Key("-ActiveWindow"), n + 1) && ok;
     }
@@ -174,7 +214,13 @@ bool CMOXDocWindow::SaveServerWindows(CZQRegistry& store) {
     if (!d.defaultBranch.IsEmpty()) ok = keys.SetText(keys.Key("-DefaultBranch"), d.defaultBranch) && ok;
     if (!d.defaultRepo.IsEmpty()) ok = keys.SetText(keys.Key("-DefaultRepo"), d.defaultRepo) && ok;
     if (!d.columnSettings.IsEmpty()) ok = keys.SetText(keys.Key("-DefaultColumnSettings"), d.columnSettings) && ok;
+    for (const TextDefault& text : kTextDefaults) {
+        const CZQString& value = m_windowDefaults.*text.member;
+        if (!value.IsEmpty()) ok = keys.SetText(keys.Key(text.suffix), value) && ok;
+    }
     ok = keys.SetBool(keys.Key("-DefaultShowThumb"), d.showThumbnails) && ok;
+    if (!m_windowDefaults.branchDiffSettings.IsEmpty())
+        ok = keys.SetText(keys.Key("-DefaultBranchDiffSettings"), m_windowDefaults.branchDiffSettings) && ok;
     return ok;
 }
 
@@ -205,8 +251,10 @@ bool CMOXDocWindow::GetSavedOptionsForConnectedServer(CZQRegistry* store) {
     keys.Text(keys.Key("-DefaultBranch"), d.defaultBranch);
     keys.Text(keys.Key("-DefaultRepo"), d.defaultRepo);
     keys.Text(keys.Key("-DefaultColumnSettings"), d.columnSettings);
+    for (const TextDefault& text : kTextDefaults) keys.Text(keys.Key(text.suffix), m_windowDefaults.*text.member);
     d.showThumbnails = false;
     keys.Bool(keys.Key("-DefaultShowThumb"), d.showThumbnails);
+    keys.Text(keys.Key("-DefaultBranchDiffSettings"), m_windowDefaults.branchDiffSettings);
     return true;
 }
 
@@ -249,13 +297,34 @@ void CMOXDocWindow::ShowWindowsFromSavedSettings(bool refresh) {
             keys.Bool(keys.WindowKey(n, "DefaultShowThumb"), d.showThumbnails);
             CZQString type;
             if (!keys.Text(keys.WindowKey(n, "Type"), type)) continue;
+            WindowDefaults& w = m_windowDefaults;
+            int number = 0;
             if (type == "SourceView") {
                 keys.Text(keys.WindowKey(n, "DefaultColumnSettings"), d.columnSettings);
                 if (!ViewMOXSource(true, false)) ++notReopened;
+            } else if (type == "Users" || type == "Groups") {
+                const bool users = type == "Users";
+                keys.Text(keys.WindowKey(n, "DefaultColumnSettings"), users ? w.userColumns : w.groupColumns);
+                // Reopened only while the user may still view them.
+                const std::shared_ptr<CMOXNewSecurity> security = ClientCache()->GetClientCache().GetSecurity();
+                const bool allowed = security && security->CanUserDo(users ? kViewUser : kViewSecurityGroup);
+                if (!allowed || !(users ? ViewMOXUsers(refresh, true) : ViewMOXSecurityGroups(refresh, true)))
+                    ++notReopened;
+            } else if (type == "Shelves") {
+                keys.Text(keys.WindowKey(n, "DefaultColumnSettings"), w.shelfColumns);
+                if (keys.Int(keys.WindowKey(n, "DefaultFilterOption"), number))
+                    w.shelfFilterOption = static_cast<uint32_t>(number);
+                if (!ViewMOXShelves(refresh, true)) ++notReopened;
             } else if (type == "CodeReviews") {
-                CZQString mainline;
-                keys.Text(keys.WindowKey(n, "DefaultBranch"), mainline);
-                if (!ViewMOXCodeReviews(refresh, mainline, CZQString(), nullptr)) ++notReopened;
+                keys.Text(keys.WindowKey(n, "DefaultColumnSettings"), w.codeReviewListColumns);
+                if (keys.Int(keys.WindowKey(n, "DefaultFilterID"), number))
+                    w.codeReviewFilterID = static_cast<uint32_t>(number);
+                // Its "DefaultBranch" names the mainline.
+                const int slash = d.defaultBranch.Find(CZQString("/"));
+                if (!ReopenCodeReviewList(slash < 0 ? d.defaultBranch : d.defaultBranch.Left(slash))) ++notReopened;
+            } else if (type == "FindInFiles") {
+                slotactionViewFindInFiles();
+                if (!GetFindInFilesWindow()) ++notReopened;
             }
         }
         int active = 0;
@@ -276,4 +345,14 @@ void CMOXDocWindow::ShowWindowsFromSavedSettings(bool refresh) {
         view->SetFocusToRepo();
         m_actionManager->SourceViewGainedFocus(view);
     }
+}
+
+CVRMDIWindow* CMOXDocWindow::ReopenCodeReviewList(const CZQString& mainline) {
+    if (mainline.IsEmpty()) return nullptr;
+    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
+    auto* window = new CMOXCodeReviewListWindow(parent, this, mainline, m_windowDefaults.codeReviewFilterID);
+    if (!m_windowDefaults.codeReviewListColumns.IsEmpty())
+        window->SetColumnSettingsFromSaveFormat(m_windowDefaults.codeReviewListColumns);
+    ShowNewWindow(window, true);
+    return window;
 }

@@ -15,6 +15,8 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
+#include "protocol/VRConnectionInfo.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -108,6 +110,116 @@ private slots:
         QVERIFY(views[0]->IsFileDetailPaneShown());
         QVERIFY(!views[1]->IsFileDetailPaneShown());
         QCOMPARE(again.GetActiveSourceViewWindow(), views[1]);
+    }
+
+    // Two saved servers, each with its own layout: alpha left a code review
+    // list of Demo under a source view on Demo/src (activated again after
+    // the list opened), beta two source views with the second active. Each
+    // login reopens its own server's windows, bottom-most first, and
+    // activates its saved active one.
+    void eachServerReopensItsOwnWindows() {
+        tmoxtest::DevServer servers[2];
+        for (tmoxtest::DevServer& server : servers)
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line",
+                                                       "file Demo/src/s.txt text 1 0 s"}),
+                     server.error().c_str());
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
+        {
+            CVRConnectionInfoList list(true);
+            list.Add(new CVRConnectionInfo(CZQString("alpha"), CZQString("127.0.0.1"), servers[0].port(), CZQString(),
+                                           0, 0, 0),
+                     true, true);
+            list.Add(new CVRConnectionInfo(CZQString("beta"), CZQString("127.0.0.1"), servers[1].port(), CZQString(),
+                                           0, 0, 0),
+                     true, true);
+        }
+        // The saved login goes to the server of the next start.
+        const auto useServer = [&](int which) {
+            const bool yes = true, no = false;
+            const CZQString user("demo"), password("demo"), address("127.0.0.1");
+            const long port = servers[which].port();
+            return CMOXClientDoc::SetSavedConnectionConfig(&yes, &no, &no, &user, &password, &address, &port,
+                                                           nullptr);
+        };
+        // alpha: the first view on Demo/src, a code review list opened after
+        // it, the view activated again.
+        uint32_t reviewFilter = 0;
+        QString reviewColumns;
+        QVERIFY(useServer(0));
+        {
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QCOMPARE(SourceViews(window).size(), 1);
+            CMOXSourceView* view = SourceViews(window).front();
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(view), QStringLiteral("Demo"), 20000);
+            view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(view), QStringLiteral("Demo/src"), 20000);
+            auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(
+                window.ViewMOXCodeReviews(true, CZQString("Demo"), CZQString(), nullptr));
+            QVERIFY(reviews);
+            reviewFilter = reviews->GetCurrentFilterID();
+            reviewColumns = ToQString(reviews->GetColumnSettingsInSaveFormat());
+            QCOMPARE(window.GetWindowList().size(), 2);
+            window.slotSetActiveWindow(view);
+            QTRY_COMPARE(window.GetActiveSourceViewWindow(), view);
+            window.close();
+        }
+        // beta: no layout yet, one view opens; a second one on Demo/src
+        // stays active.
+        QVERIFY(useServer(1));
+        {
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QCOMPARE(window.GetWindowList().size(), 1);
+            window.GetActions().actionViewSourceTree->trigger();
+            QCOMPARE(SourceViews(window).size(), 2);
+            CMOXSourceView* second = SourceViews(window).back();
+            QTRY_VERIFY_WITH_TIMEOUT(!Repository(second).isEmpty(), 20000);
+            second->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(second), QStringLiteral("Demo/src"), 20000);
+            QCOMPARE(window.GetActiveSourceViewWindow(), second);
+            window.close();
+        }
+        const QStringList saved = mainwintest::ReadSettings();
+        for (const char* line :
+             {"Serv-alpha-OpenWindows:2", "Serv-alpha-Win0-Type:CodeReviews", "Serv-alpha-Win0-DefaultBranch:Demo",
+              "Serv-alpha-Win1-Type:SourceView", "Serv-alpha-Win1-DefaultRepo:Demo/src", "Serv-alpha-ActiveWindow:2",
+              "Serv-beta-OpenWindows:2",
+              "Serv-beta-Win0-Type:SourceView", "Serv-beta-Win1-Type:SourceView",
+              "Serv-beta-Win1-DefaultRepo:Demo/src", "Serv-beta-ActiveWindow:2"})
+            QVERIFY2(saved.contains(QString::fromUtf8(line)), line);
+        QVERIFY(saved.contains(QStringLiteral("Serv-alpha-Win0-DefaultFilterID:%1").arg(reviewFilter)));
+        QVERIFY(saved.contains(QStringLiteral("Serv-alpha-Win0-DefaultColumnSettings:") + reviewColumns));
+        QVERIFY(saved.contains(QStringLiteral("Serv-alpha-DefaultCodeReviewListColumnSettings:") + reviewColumns));
+
+        QVERIFY(useServer(0));
+        {
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            const QList<QWidget*> windows = window.GetWindowList(QMdiArea::CreationOrder);
+            QCOMPARE(windows.size(), 2);
+            auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(windows[0]);
+            auto* view = qobject_cast<CMOXSourceView*>(windows[1]);
+            QVERIFY(view && reviews);
+            QCOMPARE(ToQString(reviews->GetMainlineName()), QStringLiteral("Demo"));
+            QVERIFY(reviews->IsViewAllCodeReviews());
+            // With the filter and columns it was left with.
+            QCOMPARE(reviews->GetCurrentFilterID(), reviewFilter);
+            QCOMPARE(ToQString(reviews->GetColumnSettingsInSaveFormat()), reviewColumns);
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(view), QStringLiteral("Demo/src"), 20000);
+            QCOMPARE(window.GetActiveSourceViewWindow(), view);
+            window.close();
+        }
+        QVERIFY(useServer(1));
+        {
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            const QList<CMOXSourceView*> views = SourceViews(window);
+            QCOMPARE(window.GetWindowList().size(), 2);
+            QCOMPARE(views.size(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(views[1]), QStringLiteral("Demo/src"), 20000);
+            QCOMPARE(window.GetActiveSourceViewWindow(), views[1]);
+        }
     }
 
     // With the tab shown at start, the pane lists demo's pending changelist
