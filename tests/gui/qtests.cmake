@@ -78,6 +78,17 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:labels PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionManageLabels;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=labels"
                        TIMEOUT 120)
+  # The Tools menu's Working Directories and Change Password.
+  add_test(NAME screenshot:working-directories
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Working Directories")
+  set_tests_properties(screenshot:working-directories PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionEditWorkingDirectories;TMOX_SCREENSHOT_AS=working-directories"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:change-password
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Change Password")
+  set_tests_properties(screenshot:change-password PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionChangePassword;TMOX_SCREENSHOT_AS=change-password"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES
