@@ -157,8 +157,8 @@ void CMOXChangelistsPane::slotactionCLRemoveCL() {
 }
 
 // The undo of the check-outs of the changelist's check-in actions: the
-// files as the server knows them on its branch; a changed local copy is
-// asked about before it is put back.
+// files as the server knows them on its branch, handed to the undo
+// check-out dialog, which asks for the local-file choice.
 void CMOXChangelistsPane::UndoCheckoutsOf(const CMOXChangelist& changelist) {
     CMOXComms* comms = m_doc->Comms();
     CZQStringList paths;
@@ -178,17 +178,9 @@ void CMOXChangelistsPane::UndoCheckoutsOf(const CMOXChangelist& changelist) {
     std::unique_ptr<CMOXFileList> files(raw);
     delete values;
     if (status != kCmdStatusOK || !files || files->GetCount() == 0) return;
-    CZQStringList branches;
-    branches.AddStringToList(changelist.m_branch);
-    CZQString mainlineId;
-    CMOXClientCacheManager* cache = m_doc->ClientCache();
-    const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
-    if (model) mainlineId = model->FindMainlineUUIDByName(m_mainline);
-    CMOXCachedClientHiddenFile* metadata = nullptr;
-    CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, m_doc, branches, files.get(), metadata, mainlineId,
-                                             kFileOverwriteOriginal, false, true, true, nullptr, nullptr, true,
-                                             nullptr, nullptr, false);
-    delete metadata;
+    CMOXUndoCheckoutDlg dialog(m_doc, changelist.m_branch, this);
+    dialog.SetFilesToRetrieve(files.release(), true);
+    dialog.exec();
 }
 
 void CMOXChangelistsPane::slotactionCLSetComment() {

@@ -83,7 +83,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionGet, MOX_ON(slotactionGet), "&Get", "Get", g_ppixmapGet, "Ctrl+G", nullptr, false, nullptr),
     MOX_DUAL(actionCheckIn, MOX_ON(slotactionCheckIn), "Check &In", "Check in", g_ppixmapCheckIn, "Ctrl+I", nullptr, false, nullptr),
     MOX_DUAL(actionCheckOut, MOX_ON(slotactionCheckOut), "Check &Out", "Check out", g_ppixmapCheckOut, "Ctrl+O", nullptr, false, nullptr),
-    MOX_DUAL(actionUndoCheckOut, MOX_NONE, "&Undo Check Out", "Undo check out", g_ppixmapUndoCheckOut, "Ctrl+U", nullptr, false, nullptr),
+    MOX_DUAL(actionUndoCheckOut, MOX_ON(slotactionUndoCheckOut), "&Undo Check Out", "Undo check out", g_ppixmapUndoCheckOut, "Ctrl+U", nullptr, false, nullptr),
     MOX_DUAL(actionAddToLabel, MOX_ON(slotactionAddToLabel), "Add &Label...", "Add label to file or repository", g_ppixmapCreateLabel, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionCreateShare, MOX_NONE, "&Share Files...", "Share files", g_ppixmapShare, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionBreakShare, MOX_ON(slotactionBreakShare), "&Break Shares...", "Break shares", g_ppixmapBreakShare, nullptr, nullptr, false, nullptr),

@@ -561,6 +561,9 @@ public slots:
     void slotactionViewFile();
     void slotactionEditFile();
     void slotactionOpenLocalFile();
+    // Undo Check Out: the undo check-out dialog over the active source
+    // view's selection. (CMOXDocWindowUndoRemove.cpp)
+    void slotactionUndoCheckOut();
     void slotDoDragAndDropAddFiles();
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected

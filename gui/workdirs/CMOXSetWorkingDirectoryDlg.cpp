@@ -230,6 +230,10 @@ void CMOXSetWorkingDirectoryDlg::accept() {
     }
     uint8_t status = kCmdStatusClientFailure;
     bool closeOnCancel = true;
+    // A path that cannot be made full, or a folder the user declined to
+    // make (or that could not be made), sets nothing: the dialog then ends
+    // as Rejected, so that no caller takes the folder as set.
+    bool nothingSet = false;
     m_getError = CZQString();
     {
         CVRChangeCursor wait(Qt::WaitCursor);
@@ -245,8 +249,10 @@ void CMOXSetWorkingDirectoryDlg::accept() {
                                        "from the relative directory entered."),
                              this, QMessageBox::Warning);
                 status = kCmdStatusCancelled;
+                nothingSet = true;
             } else {
                 status = SetDirectory(fullPath, closeOnCancel);
+                nothingSet = status == kCmdStatusCancelled;
                 if (status == kCmdStatusOK) {
                     if (CMOXAsyncCommsManager* async = doc->AsyncCommsManager())
                         async->UpdateAsyncCommsConnectionInfo();
@@ -257,7 +263,11 @@ void CMOXSetWorkingDirectoryDlg::accept() {
             doc->Comms()->ServerDisconnect(false);
         }
     }
-    if (Report(status, closeOnCancel)) CMOXDialog::accept();
+    if (!Report(status, closeOnCancel)) return;
+    if (nothingSet)
+        reject();
+    else
+        CMOXDialog::accept();
 }
 
 uint8_t CMOXSetWorkingDirectoryDlg::Send(const CZQString& fullPath, uint32_t conflictChoice) {

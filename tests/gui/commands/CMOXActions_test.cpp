@@ -450,8 +450,7 @@ private slots:
         QCOMPARE(table.HandlerName(table.actionViewSourceTree), QStringLiteral("slotactionViewSourceTree"));
         QCOMPARE(table.HandlerName(table.actionGet), QStringLiteral("slotactionGet"));
         QVERIFY(table.HandlerName(table.actionGet->m_pMenuAction).isEmpty());
-        QVERIFY(table.HandlerName(table.actionUndoCheckOut).isEmpty());
-        QVERIFY(table.HandlerName(table.actionUndoCheckOut).isEmpty());
+        QCOMPARE(table.HandlerName(table.actionUndoCheckOut), QStringLiteral("slotactionUndoCheckOut"));
         CMOXDocWindow window;
         CMOXActions bound(&owner);
         QVERIFY(bound.InitializeMainWindowGroup(&window));
@@ -468,7 +467,7 @@ private slots:
             "&Save File List As...", "&Print File List...",
             "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information", "&SDI",
             "&MDI", "Hide Toolbar",
-            "Enter Full Screen", "C&ustomize Toolbar...", "&Undo Check Out",
+            "Enter Full Screen", "C&ustomize Toolbar...",
             "&Share Files...", "Graphical Branch Tree", "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "&Remove File...",

@@ -6,7 +6,9 @@
 // it; the commit button committing the selected changelist and keeping its
 // results; and attach through the attach dialog's opener, on the selected
 // actions or the changelist.
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
@@ -18,6 +20,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
@@ -163,6 +166,16 @@ private slots:
             PaneRun run(s);
             QVERIFY2(run.Select({"first"}), row.name);
             std::deque<tmoxqtest::Step> steps{tmoxqtest::Answer(row.answer)};
+            // Remove and Undo Check Out opens the undo dialog over the
+            // changelist's checked-out file; its default choice is kept.
+            QString undoFiles, undoBranch, undoChoice;
+            if (row.undone || row.localAnswer)
+                steps.push_back(tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
+                    undoFiles = d.m_editFiles->text();
+                    undoBranch = d.m_editBranch->text();
+                    undoChoice = d.m_comboFileOverwrite->currentText();
+                    d.m_buttonOK->click();
+                }));
             if (row.localAnswer) steps.push_back(tmoxqtest::Answer(row.localAnswer));
             const QStringList shown = run.Run([&] { run.pane.slotactionCLRemoveCL(); }, steps);
             QVERIFY2(!shown.isEmpty() &&
@@ -176,6 +189,11 @@ private slots:
                 QVERIFY2((s.CheckedOutBy("a.txt").empty()) == row.undone, qPrintable(QString(row.name) + ": " +
                                                                                          shown.join("|")));
             if (row.edited) QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "mine\n", row.name);
+            if (row.undone || row.localAnswer) {
+                QCOMPARE(undoFiles, QString("Main/a.txt"));
+                QCOMPARE(undoBranch, QString("Main"));
+                QCOMPARE(undoChoice, QString("Get original version"));
+            }
             QVERIFY2(run.spy.count() == 1, row.name);
         }
     }

@@ -212,8 +212,8 @@ private slots:
     }
 
     // Refusals and failures: no folder at all keeps the dialog open with its
-    // text; a folder that cannot be made is told and the dialog closes with
-    // nothing set.
+    // text; a folder that cannot be made is told and the dialog ends as
+    // Rejected with nothing set, as does a folder the user declines to make.
     void refusalsAndFailures() {
         Session s(Seed());
         QVERIFY(s.LogInWithBranches());
@@ -226,13 +226,37 @@ private slots:
         QVERIFY(empty.isVisible());
         empty.hide();
         const std::string blocker = s.outside.write("plain", "x");
-        CMOXSetWorkingDirectoryDlg blocked(&s.doc, "Other", "Other", "/kept", false, true, CZQString(), nullptr,
-                                           nullptr, false);
-        shown = RunWith(blocked, QString::fromStdString(blocker + "/sub"), {Answer("&Yes")});
-        QCOMPARE(blocked.result(), int(QDialog::Accepted));
-        QVERIFY2(shown.size() == 2, qPrintable(shown.join("|")));  // the question, then why it failed
-        QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), std::string());
-        QCOMPARE(std::string(blocked.GetWorkDir().GetSafeStringPtr()), std::string("/kept"));
+        // A folder that cannot be made, and one the user declines to make:
+        // OK itself ends the dialog, and as Rejected (nothing was set, so no
+        // caller takes the folder as set); the server keeps no mapping and
+        // the directory handed in stays.
+        const struct {
+            const char* name;
+            std::string folder;
+            const char* answer;
+            int messages;  // the question, then why it failed
+        } rows[] = {{"cannot be made", blocker + "/sub", "&Yes", 2},
+                    {"declined", s.outside.path() + "/new", "&No", 1}};
+        for (const auto& row : rows) {
+            CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", "/kept", false, true, CZQString(), nullptr,
+                                              nullptr, false);
+            bool closedByOK = false;
+            const QString folder = QString::fromStdString(row.folder);
+            Driver run({On<CMOXSetWorkingDirectoryDlg>([&](CMOXSetWorkingDirectoryDlg& d) {
+                            d.m_editWorkingDir->setText(folder);
+                            d.m_buttonOK->click();
+                            closedByOK = !d.isVisible();
+                            if (d.isVisible()) d.reject();
+                        }),
+                        Answer(row.answer)});
+            shown = run.Run([&] { dialog.exec(); });
+            QVERIFY2(closedByOK, row.name);
+            QVERIFY2(dialog.result() == QDialog::Rejected, row.name);
+            QVERIFY2(shown.size() == row.messages, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), std::string());
+            QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), std::string("/kept"));
+        }
+        QVERIFY(!Exists(s.outside.path() + "/new"));
     }
 
     // The document's working directory of a file: known at once; without

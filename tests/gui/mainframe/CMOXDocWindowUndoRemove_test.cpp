@@ -1,0 +1,229 @@
+// The main window's Undo Check Out through the devserver, from where the
+// user starts: 32 files checked out through Check Out, one of them edited,
+// then the command's action over the selection (or the repository tree's
+// repository) with each local-file choice; the server's check-outs, the
+// local copies and the bundles of the undo after it; and the selection that
+// opens nothing.
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+constexpr int kFiles = 32;
+
+QByteArray ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// Every row of the file list selected, with the focus in the list.
+bool SelectAllFiles(CMOXSourceView& view, int count) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    if (!QTest::qWaitFor([&] { return list->model()->rowCount() >= count; }, 20000)) return false;
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectAll();
+    return QTest::qWaitFor([&] { return int(view.GetNumberSelectedFiles()) == count; }, 5000);
+}
+
+// The files of Demo checked out by demo.
+int CheckedOutCount(CMOXDocWindow& window) {
+    CMOXFileList* raw = nullptr;
+    window.Comms()->GetCheckedOutFileList("Demo", "Demo", "demo", false, raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    int files = 0;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+        if (const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i)) files += entry->IsRepository() ? 0 : 1;
+    return files;
+}
+
+}  // namespace
+
+class CMOXDocWindowUndoRemoveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // 32 checked-out files, f0.txt edited (writable or read-only), undone
+    // from the file list or, recursively, from the repository tree: the
+    // dialog shows the branch, the choice from the defaults and Recursive
+    // only for a repository; Leave local file disables Make files writable.
+    // The user's edit survives unless the answer gives it up; the undos
+    // travel in bundles of 31 and 1 (31 when the edited file is kept
+    // checked out).
+    void undoCheckOutOf32Files_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("fromTree");
+        QTest::addColumn<bool>("writable");  // the edited copy
+        QTest::addColumn<QString>("answer");  // to the local-changes question; empty: none asked
+        QTest::addColumn<QByteArray>("edited");  // f0.txt afterwards
+        QTest::addColumn<int>("stillOut");
+        QTest::addColumn<QList<int>>("bundles");
+        const QList<int> all{31, 1};
+        QTest::newRow("original, No All keeps the edit")
+            << 0 << false << true << "N&o All" << QByteArray("mine") << 1 << QList<int>{31};
+        QTest::newRow("original, Yes All") << 0 << false << false << "Ye&s All" << QByteArray("abcde") << 0 << all;
+        QTest::newRow("latest, Yes All") << 1 << false << true << "Ye&s All" << QByteArray("abcde") << 0 << all;
+        QTest::newRow("leave, writable") << 2 << false << true << "" << QByteArray("mine") << 0 << all;
+        QTest::newRow("leave, read-only") << 2 << false << false << "" << QByteArray("mine") << 0 << all;
+        QTest::newRow("repository tree, leave") << 2 << true << true << "" << QByteArray("mine") << 0 << all;
+    }
+    void undoCheckOutOf32Files() {
+        QFETCH(int, choice);
+        QFETCH(bool, fromTree);
+        QFETCH(bool, writable);
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, edited);
+        QFETCH(int, stillOut);
+        QFETCH(QList<int>, bundles);
+        tmoxtest::TempDir work;
+        tmoxtest::RequestRecord record;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args{"--line", "gen Demo f 32 5", "--line", "workdir demo Demo Demo " + work.path()};
+        for (const std::string& arg : record.ServerArgs()) args.push_back(arg);
+        QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QStringList opened, inside;
+        struct Shown {
+            QString branch, files, choice;
+            bool recursiveShown = false, writableEnabled = false;
+        } shown;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* out = qobject_cast<CMOXCheckoutFilesDlg*>(dialog)) {
+                tmoxqtest::Driver driver({});
+                inside << driver.Run([&] { out->m_buttonOK->click(); });
+            }
+            if (auto* undo = qobject_cast<CMOXUndoCheckoutDlg*>(dialog)) {
+                shown.branch = undo->m_editBranch->text();
+                shown.files = undo->m_editFiles->text();
+                shown.choice = undo->m_comboFileOverwrite->currentText();
+                shown.recursiveShown = !undo->m_checkRecursive->isHidden();
+                undo->m_comboFileOverwrite->setCurrentIndex(choice);
+                shown.writableEnabled = undo->m_checkMakeWritable->isEnabled();
+                if (fromTree) undo->m_checkRecursive->setChecked(true);
+                std::deque<tmoxqtest::Step> steps;
+                if (!answer.isEmpty()) steps.push_back(tmoxqtest::Answer(answer));
+                tmoxqtest::Driver driver(steps);
+                inside << driver.Run([&] { undo->m_buttonOK->click(); });
+                if (!driver.Done()) inside << QStringLiteral("<the local-changes question was not asked>");
+            }
+        });
+        window.activateWindow();
+        QVERIFY(SelectAllFiles(*view, kFiles));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckOut->isEnabled(), 5000);
+        actions.actionCheckOut->m_pMenuAction->trigger();
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(CheckedOutCount(window), kFiles);
+        const std::string editedPath = work.file("f0.txt");
+        {
+            QFile file(QString::fromStdString(editedPath));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("mine");
+        }
+        const struct utimbuf old = {1500000000, 1500000000};
+        ::utime(editedPath.c_str(), &old);
+        ::chmod(editedPath.c_str(), writable ? 0644 : 0444);
+
+        if (fromTree) {
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        } else {
+            QVERIFY(SelectAllFiles(*view, kFiles));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionUndoCheckOut->isEnabled(), 5000);
+        actions.actionUndoCheckOut->m_pMenuAction->trigger();
+        QCOMPARE(opened, (QStringList{"CMOXCheckoutFilesDlg", "CMOXUndoCheckoutDlg"}));
+        QCOMPARE(shown.branch, QStringLiteral("Demo"));
+        QCOMPARE(shown.choice, QStringLiteral("Get original version"));
+        QCOMPARE(shown.recursiveShown, fromTree);
+        QCOMPARE(shown.writableEnabled, choice != 2);
+        if (fromTree)
+            QCOMPARE(shown.files, QStringLiteral("Demo"));
+        else
+            QVERIFY2(shown.files.startsWith("Demo/f0.txt, Demo/f1.txt, "), qPrintable(shown.files));
+        const QString question = QStringLiteral(
+                                     "The following file has been changed locally: \n%1 \nAre you sure you want "
+                                     "to undo the check out and lose any changes?")
+                                     .arg(QString::fromStdString(editedPath));
+        // The box wraps its long line.
+        QStringList asked;
+        for (const QString& text : inside) asked << text.simplified();
+        QCOMPARE(asked, answer.isEmpty() ? QStringList() : QStringList{question.simplified()});
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(CheckedOutCount(window), stillOut);
+        QCOMPARE(ReadFile(editedPath), edited);
+        QCOMPARE(ReadFile(work.file("f31.txt")), QByteArray("abcde"));
+        QList<int> sizes;
+        for (uint32_t n : record.BundleSizes(CMOXRequestUncheckoutFile::kType)) sizes << int(n);
+        QCOMPARE(sizes, bundles);
+        // A copy that was put back is read-only again; a kept one keeps its mode.
+        if (edited == "abcde") QCOMPARE(Mode(editedPath), 0444);
+        else QCOMPARE(Mode(editedPath), writable ? 0644 : 0444);
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // With the branch tree focused there is no selection: the command says
+    // so and opens no dialog.
+    void undoWithoutSelection() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QStringList opened;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << QString::fromUtf8(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        window.activateWindow();
+        view->ShowBranchTree();
+        QVERIFY(view->SetFocusToBranch());
+        QTRY_VERIFY_WITH_TIMEOUT(view->BranchPaneHasFocus(), 5000);
+        window.slotactionUndoCheckOut();
+        QCOMPARE(answers.messages(), QStringList{"You must select one file or repository before continuing."});
+        QCOMPARE(opened, QStringList());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowUndoRemoveTest)
+#include "CMOXDocWindowUndoRemove_test.moc"
