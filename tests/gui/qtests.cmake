@@ -89,6 +89,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:change-password PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionChangePassword;TMOX_SCREENSHOT_AS=change-password"
                        TIMEOUT 120)
+  # Undo Check Out on Demo/readme.txt, checked out by demo.
+  add_test(NAME screenshot:undo-check-out
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Undo Check Out Files")
+  set_tests_properties(screenshot:undo-check-out PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUndoCheckOut;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=checkout demo Demo Demo/readme.txt exclusive /tmp;TMOX_SCREENSHOT_AS=undo-check-out"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES
