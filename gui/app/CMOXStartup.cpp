@@ -27,6 +27,7 @@
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
@@ -158,6 +159,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXChangelistsDlg::RegisterAsChangelistsViewer();
     CMOXChangelistSearchDlg::RegisterAsChangelistSearchOpener();
     CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
+    CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener();
 
     auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();

@@ -564,6 +564,11 @@ public slots:
     // Undo Check Out: the undo check-out dialog over the active source
     // view's selection. (CMOXDocWindowUndoRemove.cpp)
     void slotactionUndoCheckOut();
+    // Remove File and Remove Repository: the remove dialog over the selected
+    // files, or the selected repository (never the branch's root one).
+    void slotactionRemoveFile();
+    void slotactionRemoveRepo();
+    void ViewMOXRemoveFileRepo(bool files);
     void slotDoDragAndDropAddFiles();
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected

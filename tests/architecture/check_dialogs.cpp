@@ -20,7 +20,6 @@ const std::set<std::string> kUnconstructed = {
     "CMOXSavePrintFileListDlg",
     "CMOXUnshelveFilesDlg",
     "CMOXVoidCheckoutDlg",
-    "CVRRemoveFilesReposDlg",
 };
 
 }  // namespace

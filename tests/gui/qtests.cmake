@@ -95,6 +95,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:undo-check-out PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUndoCheckOut;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=checkout demo Demo Demo/readme.txt exclusive /tmp;TMOX_SCREENSHOT_AS=undo-check-out"
                        TIMEOUT 120)
+  # Remove File on Demo/readme.txt.
+  add_test(NAME screenshot:remove-file
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Remove File")
+  set_tests_properties(screenshot:remove-file PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionRemoveFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=remove-file"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
+#include <cerrno>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,10 +79,34 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
 }
 
 bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report) {
-    CZQFile file{path};
-    const bool opened = file.Open(CZQFile::kOpenWrite);
-    const bool written = opened && file.Write(report.GetSafeStringPtr(), report.GetLength()) == report.GetLength();
-    if (opened) file.Close();
+    // The report goes into a temporary file beside the target, renamed over
+    // it once written whole: a short write never leaves a partial file where
+    // the user's old one was. A file the user may not write stays refused.
+    bool written = false;
+    const std::string target(path.GetSafeStringPtr(), path.GetLength());
+    if (!target.empty() && (::access(target.c_str(), F_OK) != 0 || ::access(target.c_str(), W_OK) == 0)) {
+        CZQString tempPath, finalPath;
+        const int fd = CZQFile::OpenReplacement(path, tempPath, finalPath, -1, true);
+        if (fd >= 0) {
+            const char* data = report.GetSafeStringPtr();
+            size_t left = report.GetLength();
+            bool complete = true;
+            while (left > 0) {
+                const ssize_t n = ::write(fd, data, left);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    complete = false;
+                    break;
+                }
+                data += n;
+                left -= static_cast<size_t>(n);
+            }
+            if (complete)
+                written = CZQFile::CommitReplacement(fd, tempPath, finalPath);
+            else
+                CZQFile::AbandonReplacement(fd, tempPath);
+        }
+    }
     if (written) return true;
     VRMessageBox(
         "Unable to save the file. Make sure that the file is writable, and that you have permission to "

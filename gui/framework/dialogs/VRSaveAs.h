@@ -19,9 +19,12 @@ enum MOXOutputFormat { kOutputTabDelimited = 1, kOutputHTML = 2, kOutputCommaSep
 // True when a path was chosen.
 bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
                         QFileDialog::Options options);
-// Writes a report into path (created or truncated); a file that cannot be
-// opened, or a short write, says so over parent ("Unable to save the
-// file. ..."). True when every byte was written.
+// Writes a report into path: a temporary file beside it renamed over it
+// once every byte is written, so a failed write leaves the old file as it
+// was (an existing file keeps its mode; a link's target is replaced). A
+// target the user may not write, a folder that takes no file, or a short
+// write says so over parent ("Unable to save the file. ..."). True when the
+// report is in place.
 bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report);
 
 // A list's report in each export format.

@@ -3,12 +3,16 @@
 // then the command's action over the selection (or the repository tree's
 // repository) with each local-file choice; the server's check-outs, the
 // local copies and the bundles of the undo after it; and the selection that
-// opens nothing.
+// opens nothing. Remove File and Remove Repository likewise: a file, a
+// repository recursively, the root refused, a shared file into a new
+// changelist (No leaves no changelist), and the working-directory
+// comparison's Remove on server opening the same dialog.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,9 +28,14 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
+#include "foundation/containers/CZQStringList.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -68,6 +77,54 @@ int CheckedOutCount(CMOXDocWindow& window) {
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
         if (const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i)) files += entry->IsRepository() ? 0 : 1;
     return files;
+}
+
+// The file list's row of the name selected, with the focus in the list.
+bool SelectFile(CMOXSourceView& view, const QString& name) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) return false;
+    QAbstractItemModel* model = list->model();
+    QModelIndex row;
+    for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) row = model->index(r, 0);
+    if (!row.isValid()) return false;
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    list->setCurrentIndex(row);
+    list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
+}
+
+// "path/name" of every item the server lists below repository (recursive),
+// repositories as "path/".
+QStringList ServerItems(CMOXDocWindow& window, const char* repository) {
+    CMOXFileList* raw = nullptr;
+    window.Comms()->GetFileList(repository, "Demo", true, raw, nullptr, nullptr, false, CZQString(), false, false,
+                                false, CZQString(), false, 0, false, 0, nullptr);
+    std::unique_ptr<CMOXFileList> list(raw);
+    QStringList items;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (!entry) continue;
+        items << (entry->IsRepository() ? ToQString(entry->m_repositoryPath) + "/"
+                                        : ToQString(entry->m_repositoryPath) + "/" + ToQString(entry->m_name));
+    }
+    return items;
+}
+
+// "name:events" of demo's pending changelists of Demo.
+QStringList ServerChangelists(CMOXDocWindow& window) {
+    CMOXChangelistList* raw = nullptr;
+    window.Comms()->GetChangelists(raw, "Demo", true, "", 0, nullptr, "", 0, true, 0, true);
+    std::unique_ptr<CMOXChangelistList> list(raw);
+    QStringList out;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
+        out << ToQString(changelist->m_name) + ":" + QString::number(changelist->GetEventCount());
+    }
+    return out;
 }
 
 }  // namespace
@@ -222,6 +279,181 @@ private slots:
         QCOMPARE(answers.messages(), QStringList{"You must select one file or repository before continuing."});
         QCOMPARE(opened, QStringList());
         QVERIFY(window.IsRefreshAllowed());
+    }
+    // Remove File on one selected file, then Remove Repository on a
+    // repository with contents: without Force recursive remove the server
+    // refuses and the dialog stays open, with it the repository goes. The
+    // branch's root repository is refused before any dialog.
+    void removeFileAndRepository() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "file Demo/b.txt text 1 0 beta", "--line",
+                                                   "file Demo/sub/c.txt text 1 0 gamma", "--line",
+                                                   "file Demo/sub/deep/d.txt text 1 0 delta", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QStringList titles, inside;
+        bool recursiveFirst = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* remove = qobject_cast<CMOXRemoveFilesReposDlg*>(dialog);
+            if (!remove) return;
+            titles << remove->windowTitle() + " " + remove->m_editFiles->text();
+            remove->m_editComments->setPlainText(QStringLiteral("gone"));
+            remove->m_checkRecursive->setChecked(recursiveFirst);
+            tmoxqtest::Driver first({tmoxqtest::Answer("&Remove")});
+            inside << first.Run([&] { remove->m_buttonOK->click(); });
+            if (!remove->isVisible()) return;
+            // Refused: the dialog stays for Force recursive remove.
+            inside << QStringLiteral("<open>");
+            remove->m_checkRecursive->setChecked(true);
+            tmoxqtest::Driver second({tmoxqtest::Answer("&Remove")});
+            inside << second.Run([&] { remove->m_buttonOK->click(); });
+        });
+        window.activateWindow();
+        QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionRemoveFile->isEnabled(), 5000);
+        actions.actionRemoveFile->m_pMenuAction->trigger();
+        QCOMPARE(titles, QStringList{"Remove File Demo/a.txt"});
+        QCOMPARE(inside, QStringList{"Are you sure you want to remove the selected files?"});
+        QVERIFY(!ServerItems(window, "Demo").contains("Demo/a.txt"));
+        QVERIFY(ServerItems(window, "Demo").contains("Demo/b.txt"));
+        QVERIFY(window.IsRefreshAllowed());
+
+        titles.clear();
+        inside.clear();
+        view->SetDefaultRepositorySelection(CZQString("Demo/sub"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/sub"), 20000);
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionRemoveRepo->isEnabled(), 5000);
+        actions.actionRemoveRepo->m_pMenuAction->trigger();
+        QCOMPARE(titles, QStringList{"Remove Repository Demo/sub"});
+        QCOMPARE(inside.size(), 4);
+        QCOMPARE(inside[0], QStringLiteral("Are you sure you want to remove the selected repository?"));
+        QVERIFY2(!inside[1].isEmpty(), "the refusal is shown");
+        QCOMPARE(inside[2], QStringLiteral("<open>"));
+        QCOMPARE(inside[3], QStringLiteral("Are you sure you want to remove the selected repository?"));
+        const QStringList left = ServerItems(window, "Demo");
+        QVERIFY2(!left.join("|").contains("Demo/sub"), qPrintable(left.join("|")));
+        QVERIFY2(left.contains("Demo/b.txt"), qPrintable(left.join("|")));
+        // The view went to the removed repository's parent.
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"), 20000);
+
+        titles.clear();
+        QVERIFY(view->SetFocusToRepo());
+        window.slotactionRemoveRepo();
+        QCOMPARE(titles, QStringList());
+        QCOMPARE(answers.messages(), QStringList{"You cannot remove the root repository.  Please\nselect \"Remove "
+                                                 "Mainline Branch\" from the Administration menu."});
+    }
+
+    // A shared file removed into "<New changelist>": the shared-file
+    // warning comes first, and No ends the dialog (Rejected) before any
+    // changelist is made; Yes makes the changelist and records the removal
+    // in it (the file stays until the changelist is committed).
+    void sharedFileIntoANewChangelist() {
+        for (const bool yes : {false, true}) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                       "repo Demo/other"}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo");
+            CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+            QVERIFY(view);
+            CZQStringList names;
+            names.AddStringToList(CZQString("a.txt"));
+            QCOMPARE(int(window.Comms()->CreateShare("Demo", "Demo", "Demo/other", names, CZQString("share"), false)),
+                     0);
+            view->SetDefaultRepositorySelection(CZQString("Demo/other"), true);
+            QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/other"),
+                                      20000);
+            QStringList opened, inside;
+            int result = -1;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                opened << QString::fromUtf8(dialog->metaObject()->className());
+                auto* remove = qobject_cast<CMOXRemoveFilesReposDlg*>(dialog);
+                if (!remove) return;
+                remove->m_checkCheckInChangelist->setChecked(true);
+                remove->m_comboChangelistName->setCurrentIndex(0);  // <New changelist>
+                std::deque<tmoxqtest::Step> steps{tmoxqtest::Answer(yes ? "&Yes" : "&No")};
+                if (yes)
+                    steps.push_back(tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                        opened << QStringLiteral("CMOXChangelistRenameDlg");
+                        d.m_editName->setText(QStringLiteral("cleanup"));
+                        d.m_buttonOk->click();
+                    }));
+                tmoxqtest::Driver driver(steps);
+                inside << driver.Run([&] { remove->m_buttonOK->click(); });
+                result = remove->isVisible() ? -1 : remove->result();
+            });
+            window.activateWindow();
+            QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+            QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionRemoveFile->isEnabled(), 5000);
+            window.GetActions().actionRemoveFile->m_pMenuAction->trigger();
+            QVERIFY2(!inside.isEmpty() && inside[0].startsWith("One or more of the files selected to be removed is "
+                                                               "shared."),
+                     qPrintable(inside.join("|")));
+            QCOMPARE(result, int(yes ? QDialog::Accepted : QDialog::Rejected));
+            QCOMPARE(opened, yes ? (QStringList{"CMOXRemoveFilesReposDlg", "CMOXChangelistRenameDlg"})
+                                 : QStringList{"CMOXRemoveFilesReposDlg"});
+            QCOMPARE(ServerChangelists(window), yes ? QStringList{"cleanup:1"} : QStringList());
+            QVERIFY(ServerItems(window, "Demo/other").contains("Demo/other/a.txt"));
+            CMOXOperationDialogs::SetNewChangelistOpener({});
+        }
+    }
+
+    // The working-directory comparison's Remove on server opens the remove
+    // dialog over its items (the caller's list left as it was) once the
+    // opener is registered, as start-up does.
+    void removeOnServerOpener() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "file Demo/b.txt text 1 0 beta"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener();
+        CMOXFileList items;
+        auto* item = new CMOXFileListObj();
+        item->m_repositoryPath = CZQString("Demo");
+        item->m_name = CZQString("b.txt");
+        items.AddMOXFileListObjToList(item, false, false);
+        CMOXRemoveOnServerRequest request;
+        request.doc = &window;
+        request.branch = "Demo";
+        request.mainline = "Demo";
+        request.parent = &window;
+        request.items = &items;
+        QString title;
+        QStringList inside;
+        bool accepted = false;
+        {
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* remove = qobject_cast<CMOXRemoveFilesReposDlg*>(dialog);
+                if (!remove) return;
+                title = remove->windowTitle();
+                tmoxqtest::Driver driver({tmoxqtest::Answer("&Remove")});
+                inside << driver.Run([&] { remove->m_buttonOK->click(); });
+            });
+            accepted = CMOXOperationDialogs::RemoveOnServer(request);
+        }
+        CMOXOperationDialogs::SetRemoveOnServerOpener({});
+        QVERIFY(accepted);
+        QCOMPARE(title, QStringLiteral("Remove File"));
+        QCOMPARE(inside, QStringList{"Are you sure you want to remove the selected files?"});
+        QVERIFY(!ServerItems(window, "Demo").contains("Demo/b.txt"));
+        QCOMPARE(items.GetCount(), 1u);
+        QCOMPARE(ToQString(items.FetchMOXFileListObjAt(1)->m_name), QStringLiteral("b.txt"));
     }
 };
 

@@ -1,14 +1,21 @@
 // Save As answered from a timer: the filters offered, the extension added,
 // the overwrite questions for existing and read-only files (No asks again in
-// the same folder), and lists shown in one-line fields.
+// the same folder), lists shown in one-line fields, and the writing of a
+// report file through a temporary file renamed over the target.
 #include <QtTest>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "foundation/containers/CZQStringList.h"
@@ -159,6 +166,72 @@ private slots:
         lists.BuildAndSetFileListForDisplay(many, &narrow);
         QVERIFY(narrow.text().endsWith(QStringLiteral("...")));
         QVERIFY(narrow.fontMetrics().boundingRect(narrow.text()).width() <= narrow.frameGeometry().width() + 20);
+    }
+    // A report replaces the target only once written whole: a new file, an
+    // existing one (its mode kept), a write cut short by the file-size limit
+    // (the old file as it was, no temporary left) and a missing folder
+    // (refused, said once).
+    void reportFilesReplaceTheTargetWhole() {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const CZQString report("name,version\nmain.c,3\n");
+        auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        auto entries = [&]() { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); };
+        int boxes = 0;
+        auto closeBoxes = [&]() {
+            QTimer* timer = new QTimer;
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, [&boxes]() {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ++boxes;
+                    box->reject();
+                }
+            });
+            timer->start();
+            return std::unique_ptr<QTimer>(timer);
+        };
+        const auto boxCloser = closeBoxes();
+
+        const QString fresh = folder + "/new.csv";
+        QVERIFY(VRSaveReportFile(nullptr, CZQStringFromQString(fresh), report));
+        QCOMPARE(read(fresh), QByteArray("name,version\nmain.c,3\n"));
+
+        const QString old = folder + "/old.csv";
+        {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's old report, longer than the new one\n");
+        }
+        ::chmod(old.toLocal8Bit().constData(), 0640);
+        QVERIFY(VRSaveReportFile(nullptr, CZQStringFromQString(old), report));
+        QCOMPARE(read(old), QByteArray("name,version\nmain.c,3\n"));
+        struct stat st;
+        QCOMPARE(::stat(old.toLocal8Bit().constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+
+        // A write cut short: the limit lets 8 bytes through.
+        CZQString big;
+        for (int i = 0; i < 100; ++i) big += "main.c,3\n";
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 8;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool cut = VRSaveReportFile(nullptr, CZQStringFromQString(old), big);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previous);
+        QVERIFY(!cut);
+        QCOMPARE(read(old), QByteArray("name,version\nmain.c,3\n"));
+        QCOMPARE(entries(), (QStringList{"new.csv", "old.csv"}));
+        QCOMPARE(boxes, 1);
+
+        QVERIFY(!VRSaveReportFile(nullptr, CZQStringFromQString(folder + "/missing/report.csv"), report));
+        QCOMPARE(boxes, 2);
+        QCOMPARE(entries(), (QStringList{"new.csv", "old.csv"}));
     }
 };
 TMOX_QTEST_CLASS(SaveAsTest)
