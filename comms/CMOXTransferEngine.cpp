@@ -1065,13 +1065,14 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     ++m_filesPlaced;
     m_doneBytes += p.listedSize;
     ++m_doneFiles;
-    NotifyProgress();
+    NotifyProgress(p.localPath);
     return true;
 }
 
-void CMOXTransferEngine::NotifyProgress() {
+void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kProgress;
+    event.path = placed;
     event.bytes = m_bytesPlaced;
     event.files = m_filesPlaced;
     event.listedBytes = m_listedBytes;

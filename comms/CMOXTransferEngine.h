@@ -96,7 +96,8 @@ struct CMOXTransferEvent {
         kNotFound,     // an item that matches no file (path: folder, text: file name)
         kVersion,      // the version of an item that yielded one file
         kProgress,     // bytes and files placed so far (bytes, files), and how far through the
-                       // listings the run is (doneBytes and doneFiles of listedBytes and listedFiles)
+                       // listings the run is (doneBytes and doneFiles of listedBytes and listedFiles);
+                       // path: the file just placed, when a placing is reported
         kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch,
                        // version: the reply's; outcome kFetched when it sent the contents, else kCurrent)
         kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
@@ -926,5 +927,6 @@ private:
     uint64_t m_listedFiles = 0;
     int64_t m_doneBytes = 0;
     uint64_t m_doneFiles = 0;
-    void NotifyProgress();
+    // placed: the local path of the file whose placing this reports, if any.
+    void NotifyProgress(const CZQString& placed = CZQString());
 };

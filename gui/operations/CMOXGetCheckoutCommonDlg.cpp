@@ -703,15 +703,19 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                 ++run.labels->counted;
                 break;
             case CMOXTransferEvent::kProgress:
-                // Progress comes through the listings too; only a placed file ends the wait.
-                if (event.files != run.placed) run.bundlePending = false;
+                // Progress comes through the listings too; only a placed file
+                // ends the wait, and it is logged as retrieved only now, in
+                // place (a refused or failed download never is).
+                if (event.files != run.placed) {
+                    run.bundlePending = false;
+                    if (!event.path.IsEmpty()) run.Log("Retrieved file ", event.path);
+                }
                 run.placed = event.files;
                 break;
             case CMOXTransferEvent::kFile:
                 run.Step(run.ServerPath(event.path));
                 // A fetched file waits in the bundle until it is placed.
                 if (event.outcome == CMOXTransferEvent::kFetched) run.bundlePending = true;
-                if (event.outcome == CMOXTransferEvent::kFetched) run.Log("Retrieved file ", event.path);
                 if (event.outcome == CMOXTransferEvent::kDeleted)
                     run.Log("Deleted file from local directory: ", event.path);
                 if (event.outcome == CMOXTransferEvent::kUnableToDelete) run.DeleteFailed(event);

@@ -134,22 +134,22 @@ private slots:
         auto* first = dynamic_cast<CMOXSourceView*>(window.GetAnySourceView());
         QVERIFY(first);
         first->GetGeometryWidget()->showMaximized();
-        QTRY_VERIFY(first->GetGeometryWidget()->isMaximized());
-        QTest::qWait(200);
+        // Maximized, the view covers the area (wait for its layout).
+        QWidget* area = first->GetGeometryWidget()->parentWidget();
+        QVERIFY(area);
+        QTRY_COMPARE_WITH_TIMEOUT(first->size(), area->size(), 20000);
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR"))
             window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/FirstSourceViewMaximized.png"));
-        const QSize maximized = first->size(), tree = first->m_pRepoTreeView->size(),
-                    files = first->m_pFileListView->size();
+        const QSize tree = first->m_pRepoTreeView->size(), files = first->m_pFileListView->size();
         window.GetActions().actionViewSourceTree->trigger();
         auto* second = window.GetActiveSourceViewWindow();
         QVERIFY(second && second != first);
         QTRY_VERIFY(second->GetGeometryWidget()->isMaximized());
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(second->size(), area->size(), 20000);
+        QTRY_COMPARE(second->m_pRepoTreeView->size(), tree);
+        QTRY_COMPARE(second->m_pFileListView->size(), files);
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR"))
             window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SecondSourceViewMaximized.png"));
-        QTRY_COMPARE(second->size(), maximized);
-        QCOMPARE(second->m_pRepoTreeView->size(), tree);
-        QCOMPARE(second->m_pFileListView->size(), files);
         QVERIFY(answers.messages().isEmpty());
     }
 

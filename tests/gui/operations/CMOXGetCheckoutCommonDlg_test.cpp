@@ -5,6 +5,7 @@
 // of the replace questions), with the questions answered by script.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -247,6 +248,19 @@ private slots:
         QVERIFY(tmoxtest::Text(s.doc.GetActivityLog()).find("Retrieved file " + s.work.file("b.txt")) !=
                     std::string::npos ||
                 files != 2);
+    }
+
+    // A file whose download the server refuses is never logged as
+    // retrieved; the others of its run are, once placed.
+    void aRefusedDownloadIsNotLoggedAsRetrieved() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"}, false,
+                  {"--fault", "member-error-type=" + std::to_string(CMOXRequestGetFile::kType)});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QVERIFY(int(s.Get(policies, 1, s.GetOptions())) != 0);
+        QVERIFY(!QFile::exists(QString::fromStdString(s.work.file("a.txt"))));
+        const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+        QVERIFY2(log.find("Retrieved file ") == std::string::npos, log.c_str());
     }
 
     // A local copy that a get would replace, by its state and the policy:
