@@ -315,6 +315,11 @@ struct CMOXFolderQuestions {
 // eDefaultUserOptionsWanted: 0 none; 1 apply all of them; 2 only the required.
 using eDefaultUserOptionsWanted = int32_t;
 
+// How far a repository history read has come, as a percentage: (now -
+// earliest) / (now - start), truncated; 99 when it cannot be told (now equal
+// to start, or earliest outside start..now). Pages arrive newest first.
+int MOXRepositoryHistoryPercentRead(const CVRDateTime& now, const CVRDateTime& start, const CVRDateTime& earliest);
+
 class CMOXComms {
 public:
     static constexpr uint32_t kDefaultReplyWaitSeconds = 120;

@@ -108,15 +108,14 @@ const CMOXEventContainer* OldestOf(const CMOXEventContainerList& list) {
     return oldest;
 }
 
-// (now - earliest) / (now - start) as a percentage; 99 when undefined.
-int PercentRead(const CVRDateTime& now, const CVRDateTime& start, const CVRDateTime& earliest) {
+}  // namespace
+
+int MOXRepositoryHistoryPercentRead(const CVRDateTime& now, const CVRDateTime& start, const CVRDateTime& earliest) {
     const double span = now.GetDifferenceInSecondsSince(start);
     const double done = now.GetDifferenceInSecondsSince(earliest);
     if (span <= 0 || done < 0 || done > span) return 99;
     return static_cast<int>(done / span * 100.0);
 }
-
-}  // namespace
 
 uint8_t CMOXComms::GetWholeRepositoryHistory(const CZQString& mainline, const CZQString& branch,
                                              uint32_t repositoryId, const CVRDateTime& earliest,
@@ -165,7 +164,8 @@ uint8_t CMOXComms::GetWholeRepositoryHistory(const CZQString& mainline, const CZ
             oldest->GetEvent()->GetTimestamp().GetShortDateTimeLocal(when);
             text += when;
             progress->SetLabelText(text);
-            shown = std::max(shown, PercentRead(began, rangeStart, oldest->GetEvent()->GetTimestamp()));
+            shown = std::max(shown,
+                             MOXRepositoryHistoryPercentRead(began, rangeStart, oldest->GetEvent()->GetTimestamp()));
             progress->SetValue(shown);
         }
     }

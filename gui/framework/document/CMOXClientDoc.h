@@ -55,6 +55,14 @@ class CMOXExternalIssueAttachmentList;
 class CMOXExternalIssueFailedAttachmentList;
 class CMOXFixDefectActionList;
 class CMOXStateList;
+class CMOXCodeReviewFile;
+class CMOXContentDifferenceList;
+class CMOXCustomFieldList;
+class CMOXCustomFieldValueList;
+class CMOXRollbackChangePreviewList;
+class CMOXWorkflowList;
+class CVRDateTime;
+struct structEdScriptGenOptions;
 class CMOXWorkflow;
 class CMOXZQProRepositoryIntegration;
 class CRepositoryObjStub;
@@ -541,6 +549,33 @@ public:
     // with includeFiles), or null.
     CRepositoryObjStub* GetRepositoryObject(const CZQString& branch, const CZQString& repositoryPath,
                                             bool includeFiles);
+    // The mainline's states, workflows or custom fields that differ from
+    // the server's (new lists the caller owns), and one file's custom field
+    // values stored on the server; the status of the request.
+    uint8_t GetConflictingStatesAndWorkflowsForMainline(CMOXStateList*& states, CMOXWorkflowList*& workflows,
+                                                        const CZQString& mainline, bool locationGiven);
+    uint8_t GetConflictingCustomFieldsForMainline(CMOXCustomFieldList*& fields, const CZQString& mainline,
+                                                  bool locationGiven);
+    uint8_t SetCustomFieldValues(const CZQString& branch, const CZQString& path,
+                                 const CMOXCustomFieldValueList* values);
+
+    // ---- rollback, history progress, review differences
+    // (CMOXClientDocRollback.cpp) ----
+    // Rolls the changelist's change back. When the server asks first (76),
+    // its question is asked once: Continue sends the request again,
+    // confirmed (that answer's message is not shown), Cancel gives 76 with
+    // no second request. Any other message of the server is shown.
+    uint8_t RollbackChanges(QWidget* parent, const CZQString& branch, uint32_t changelistId, uint32_t eventId,
+                            const CZQString& text, CMOXRollbackChangePreviewList*& preview, bool wantResultList);
+    // How far a repository history read has come, 0 to 100: (now -
+    // earliest) / (now - start); 99 when it cannot be told.
+    static int EstimateProgressForRepoHistory(const CVRDateTime& now, const CVRDateTime& start,
+                                              const CVRDateTime& earliest);
+    // The differences of a code review file between two versions (the
+    // caller owns them); false after the failure was shown.
+    bool GetDifferencesInfoForReviewFile(QWidget* parent, const CZQString& mainline, const CMOXCodeReviewFile& file,
+                                         CMOXContentDifferenceList*& differences, const CZQString& firstVersion,
+                                         const CZQString& secondVersion, const structEdScriptGenOptions& options);
 
 protected:
     // The log text itself, for the main window's trimming.
