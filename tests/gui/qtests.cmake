@@ -89,6 +89,13 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:change-password PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionChangePassword;TMOX_SCREENSHOT_AS=change-password"
                        TIMEOUT 120)
+  # Check Out of Demo/readme.txt into its working directory: with Get and Undo
+  # Check Out, the pictures of a user's everyday walk.
+  add_test(NAME screenshot:check-out
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Check Out Files")
+  set_tests_properties(screenshot:check-out PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCheckOut;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=workdir demo Demo Demo /tmp;TMOX_SCREENSHOT_AS=check-out"
+                       TIMEOUT 120)
   # Undo Check Out on Demo/readme.txt, checked out by demo.
   add_test(NAME screenshot:undo-check-out
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Undo Check Out Files")
