@@ -63,7 +63,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionDoAdvancedFilter, MOX_NONE, "Advanced &Find Files", "Perform an advanced search for files", g_ppixmapAdvancedFilter, "Ctrl+Shift+F", nullptr, false, nullptr),
     MOX_DUAL(actionViewExistingSourceTree, MOX_ON(slotactionViewExistingSourceTree), "&Existing Source Tree", "Show the source tree view", g_ppixmapSourceView, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionViewSourceTree, MOX_ON(slotactionViewSourceTree), "&New Source Tree", "Open a new source tree view", g_ppixmapNewSourceView, "Ctrl+N", nullptr, false, nullptr),
-    MOX_DUAL(actionViewShelves, MOX_NONE, "Shel&ves", "View/edit shelves", g_ppixmapShelves, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewShelves, MOX_ON(slotactionViewShelves), "Shel&ves", "View/edit shelves", g_ppixmapShelves, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewCodeReviews, MOX_ON(slotactionViewCodeReviews), "Code Reviews", "View/edit code reviews", g_ppixmapCodeReview, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionAnalyzeRisk, MOX_NONE, "Analyze Risk", "View Analyze Risk window", g_ppixmapAnalyzeRisk, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionViewBranchTree, MOX_ON(slotactionViewBranchTree), "&Branch Tree", "Toggles the branch tree window in the source tree view", "F6", nullptr, true, nullptr),

@@ -576,6 +576,8 @@ public slots:
     // opened at the shelf when the dialog asks for it.
     // (CMOXDocWindowShelves.cpp)
     void slotactionShelveFile();
+    // Shelves: the shelves window, brought forward or opened.
+    void slotactionViewShelves();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree
@@ -617,6 +619,10 @@ public:
     // The one selected file's local copy (got first when missing) opened
     // with the application the desktop associates with it.
     void OpenLocalFile();
+    // The shelves window's maker (registered at start): the active source
+    // view's mainline, else the last shelves window's, with that window's
+    // owner filter and columns; its refresh requests refresh the views.
+    static CVRMDIWindow* MakeShelvesWindow(QWidget* parent, CMOXDocWindow* mainWindow);
 
 public slots:
     // A source view link: the active or any source view (a new one when
@@ -646,6 +652,15 @@ private:
     // The shelves window brought forward or opened, then at the mainline with
     // the shelf selected; false when none opens.
     bool OpenShelvesWindowAt(const CZQString& mainline, const CZQString& shelf);
+    // A shelf link: the shelves window at that mainline and shelf.
+    void OpenShelfLink(const CZQString& mainline, uint32_t shelfId);
+    // What the next shelves window starts with: the last one's mainline,
+    // owner filter and columns.
+    struct ShelvesWindowDefaults {
+        CZQString mainline;
+        int filter = 0;
+        CZQString columns;
+    } m_shelvesDefaults;
 
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;

@@ -1,5 +1,6 @@
 // The main window's shelf commands: Shelve Files over the active source
-// view's selection.
+// view's selection, the shelves window (opened, remembered, reached from
+// shelf links).
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
@@ -7,6 +8,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
@@ -31,6 +33,7 @@ void CMOXDocWindow::slotactionShelveFile() {
         if (dialog && (dialog->exec() == QDialog::Accepted || dialog->m_bShelfChanged)) {
             viewShelf = dialog->ViewShelfOptionChecked(shelfName);
             RefreshSelectedRepositoryOf(*view);
+            if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(GetShelvesWindow())) shelves->RefreshView();
         }
         files.EmptyListAndDeleteContents();
     }
@@ -40,9 +43,48 @@ void CMOXDocWindow::slotactionShelveFile() {
     activateWindow();
 }
 
-bool CMOXDocWindow::OpenShelvesWindowAt(const CZQString& /*mainline*/, const CZQString& /*shelf*/) {
-    CVRMDIWindow* window = ViewMOXShelves(false, false);
+void CMOXDocWindow::slotactionViewShelves() {
+    if (!IsLoggedIn()) return;
+    SetRefreshIsAllowed(false);
+    ViewMOXShelves(false, false);
+    SetRefreshIsAllowed(true);
+    if (m_dockedUIMode) activateWindow();
+}
+
+CVRMDIWindow* CMOXDocWindow::MakeShelvesWindow(QWidget* parent, CMOXDocWindow* mainWindow) {
+    if (!mainWindow) return nullptr;
+    ShelvesWindowDefaults& defaults = mainWindow->m_shelvesDefaults;
+    CZQString mainline = defaults.mainline;
+    if (CMOXSourceView* view = mainWindow->GetActiveSourceViewWindow()) {
+        const CZQString active = view->GetMainlineBranchName();
+        if (!active.IsEmpty()) mainline = active;
+    }
+    auto* window = new CMOXShelvesWindow(parent, mainWindow, mainline, defaults.filter);
+    connect(window, &CMOXShelvesWindow::signalRefreshNeeded, mainWindow, &CMOXDocWindow::slotactionSoftRefresh);
+    // The next window starts where this one ends.
+    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow, [mainWindow, window]() {
+        ShelvesWindowDefaults& last = mainWindow->m_shelvesDefaults;
+        last.mainline = window->GetMainlineName();
+        last.filter = window->GetFilterOption();
+        last.columns = window->GetColumnSettingsInSaveFormat();
+    });
+    if (!defaults.columns.IsEmpty()) window->SetColumnSettingsFromSaveFormat(defaults.columns);
+    return window;
+}
+
+bool CMOXDocWindow::OpenShelvesWindowAt(const CZQString& mainline, const CZQString& shelf) {
+    auto* window = qobject_cast<CMOXShelvesWindow*>(ViewMOXShelves(false, false));
     if (!window) return false;
-    window->RefreshView();
+    window->RefreshView(mainline, shelf);
     return true;
+}
+
+void CMOXDocWindow::OpenShelfLink(const CZQString& mainline, uint32_t shelfId) {
+    if (!IsLoggedIn()) return;
+    auto* window = qobject_cast<CMOXShelvesWindow*>(ViewMOXShelves(false, false));
+    if (!window) return;
+    if (shelfId == 0xFFFFFFFFu)
+        window->RefreshView();
+    else
+        window->SelectFromHyperlink(mainline, shelfId);
 }

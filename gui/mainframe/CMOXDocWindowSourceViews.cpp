@@ -138,6 +138,10 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
     CMOXHyperlinkData_Base* parsed = nullptr;
     if (!CMOXHyperlink::Parse(text, parsed)) return;
     std::unique_ptr<CMOXHyperlinkData_Base> record(parsed);
+    if (auto* shelf = dynamic_cast<CMOXHyperlinkData_Shelf*>(record.get())) {
+        if (record->m_kind == CMOXHyperlinkData_Base::kShelf) OpenShelfLink(shelf->m_branch, shelf->m_recordID);
+        return;
+    }
     if (record->m_kind != CMOXHyperlinkData_Base::kSourceView) return;
     CMOXSourceView* view = nullptr;
     if (!newSourceView) {

@@ -13,12 +13,10 @@ namespace {
 // Built, but opened by nothing yet: each leaves the list with the command or
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
-    "CMOXAddToShelfDlg",
     "CMOXFileListingPrompt",
     "CMOXHelpSettingsDlg",
     "CMOXPreviewView",
     "CMOXSavePrintFileListDlg",
-    "CMOXUnshelveFilesDlg",
     "CMOXVoidCheckoutDlg",
 };
 

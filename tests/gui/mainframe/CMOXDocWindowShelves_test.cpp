@@ -3,13 +3,16 @@
 // files, or the focused repository tree's repository), the dialog answered,
 // the server's shelves after it.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QtTest>
 #include <ctime>
@@ -22,6 +25,16 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/panes/shelves/CMOXShelfDiffDlg.h"
+#include "gui/panes/shelves/CMOXShelvesPane.h"
+#include "gui/panes/shelves/CMOXShelfListShared.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
+#include "records/CMOXViewEditSettings.h"
+#include "support/qt/ScriptTool.h"
 #include "records/CMOXShelf.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
@@ -96,6 +109,57 @@ QList<int> BundleSizes(const std::string& path, int memberType) {
     }
     if (current > 0) sizes << current;
     return sizes;
+}
+
+// The rows under the pane's root: shelves, each with its files after ":".
+QStringList ShownRows(CMOXShelvesPane& pane) {
+    QAbstractItemModel* model = pane.m_treeviewShelves->model();
+    const QModelIndex root = pane.m_treeviewShelves->rootIndex();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        const QModelIndex shelf = model->index(r, 0, root);
+        QStringList files;
+        for (int f = 0; f < model->rowCount(shelf); ++f) files << model->index(f, 0, shelf).data().toString();
+        rows << shelf.data().toString() + (files.isEmpty() ? QString() : ":" + files.join(","));
+    }
+    return rows;
+}
+
+// Selects the pane's row of a shelf, or of one of its files.
+bool SelectRow(CMOXShelvesPane& pane, const QString& shelf, const QString& file = QString()) {
+    QAbstractItemModel* model = pane.m_treeviewShelves->model();
+    const QModelIndex root = pane.m_treeviewShelves->rootIndex();
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        QModelIndex row = model->index(r, 0, root);
+        if (row.data().toString() != shelf) continue;
+        if (!file.isEmpty()) {
+            pane.m_treeviewShelves->expand(row);
+            QModelIndex found;
+            for (int f = 0; f < model->rowCount(row); ++f)
+                if (model->index(f, 0, row).data().toString() == file) found = model->index(f, 0, row);
+            if (!found.isValid()) return false;
+            row = found;
+        }
+        pane.m_treeviewShelves->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+        return true;
+    }
+    return false;
+}
+
+// The computer the client speaks as (its host name): unshelving looks up
+// this computer's mappings.
+std::string ThisComputer() {
+    char host[256] = {};
+    return ::gethostname(host, sizeof host - 1) == 0 ? std::string(host) : std::string();
+}
+
+uint32_t ShelfId(CMOXDocWindow& window, const char* name) {
+    CMOXShelfList* shelves = nullptr;
+    window.Comms()->GetShelfList("Demo", CZQString(), false, true, shelves);
+    std::unique_ptr<CMOXShelfList> owned(shelves);
+    const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName(name) : nullptr;
+    return shelf ? shelf->GetDBRecordID() : 0xFFFFFFFFu;
 }
 
 }  // namespace
@@ -180,5 +244,161 @@ private slots:
     }
 };
 
+class CMOXDocWindowShelvesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Shelve Files with "View Shelves window" opens the window at the new
+    // shelf; from the window's commands a shelved file is viewed and
+    // compared, the shelf unshelved, a file and then the shelf deleted; a
+    // shelf link opens the window again at its shelf; the window's layout
+    // string has its three segments.
+    void theShelvesWindowAndItsCommands() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "file Demo/b.txt text 1 0 beta", "--line",
+                                                   "workdiron " + ThisComputer() + " demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        const std::vector<std::string> login{"-z127.0.0.1:" + std::to_string(server.port()), "-ydemo:demo"};
+        std::vector<std::string> get{"get", "/", "-pDemo", "-bDemo"};
+        get.insert(get.end(), login.begin(), login.end());
+        QCOMPARE(tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, "\n").exitCode, 0);
+        QVERIFY(Edit(work.file("a.txt")));
+        QVERIFY(Edit(work.file("b.txt")));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(window.GetActions().actionViewShelves->m_pMenuAction->isEnabled());
+        const tmoxqtest::ScriptTool tool;
+        tmoxqtest::UseTool(window, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                           tool.Template(" %1 %2"));
+        {
+            CMOXViewEditSettingsList rows;
+            for (const char* types : {"All other text files", "All other binary files", "All other graphic files"})
+                for (bool viewer : {true, false})
+                    rows.AddSetting(new CMOXViewEditSettings(types, viewer, 2, CZQString::fromUTF8(tool.Template(" %1").c_str())));
+            window.GetUserOptions().SetViewEditSettings(rows);
+        }
+        QStringList opened;
+        QString serverText;
+        mainwintest::ModalAnswerer answers(
+            [&](QDialog* dialog) {
+                opened << QString::fromUtf8(dialog->metaObject()->className());
+                if (auto* shelve = qobject_cast<CMOXShelveFilesDlg*>(dialog)) {
+                    shelve->m_paneShelfDetails->m_editName->setText("Work");
+                    shelve->m_checkViewShelvesAfter->setChecked(true);
+                    shelve->m_buttonOK->click();
+                } else if (auto* diff = qobject_cast<CMOXShelfDiffDlg*>(dialog)) {
+                    serverText = diff->m_editServerFile->text();
+                    diff->m_buttonDifferences->click();
+                } else if (auto* unshelve = qobject_cast<CMOXUnshelveFilesDlg*>(dialog)) {
+                    unshelve->m_checkRemoveFromShelf->setChecked(false);
+                    unshelve->m_checkDeleteShelf->setChecked(false);
+                    unshelve->m_buttonOK->click();
+                }
+            },
+            true);
+
+        // Shelve both files, asking for the window.
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionShelveFile->isEnabled(), 5000);
+        window.GetActions().actionShelveFile->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXShelveFilesDlg"});
+        auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+        QVERIFY(shelves);
+        CMOXShelvesPane& pane = *shelves->GetPane();
+        QCOMPARE(shelves->GetMainlineName(), CZQString("Demo"));
+        QTRY_COMPARE_WITH_TIMEOUT(ShownRows(pane), QStringList{"Work:Demo/a.txt,Demo/b.txt"}, 10000);
+        QCOMPARE(shelves->GetSelectionName(), CZQString("Work"));
+
+        // View File and Differences on one shelved file.
+        QVERIFY(SelectRow(pane, "Work", "Demo/a.txt"));
+        QVERIFY(pane.m_buttonViewFile->isEnabled());
+        QVERIFY(pane.m_buttonDifferences->isEnabled());
+        QVERIFY(!pane.m_buttonShelveFiles->isEnabled());
+        pane.m_buttonViewFile->click();
+        QVERIFY(tool.Ran());
+        QCOMPARE(tool.FileAt(1), std::string("alphachanged\n"));
+        tool.Forget();
+        pane.m_buttonDifferences->click();
+        QCOMPARE(opened.last(), QStringLiteral("CMOXShelfDiffDlg"));
+        QCOMPARE(serverText, QStringLiteral("Demo::Demo/a.txt (Version 1)"));
+        QVERIFY(tool.Ran());
+        QCOMPARE(tool.FileAt(1), std::string("alpha"));
+        QCOMPARE(tool.FileAt(2), std::string("alphachanged\n"));
+        QVERIFY(tmoxqtest::ToolsEnded(window));
+
+        // Unshelve the shelf into the working directory, from the tree's menu.
+        QVERIFY(QFile::remove(QString::fromStdString(work.file("a.txt"))));
+        QVERIFY(QFile::remove(QString::fromStdString(work.file("b.txt"))));
+        QVERIFY(SelectRow(pane, "Work"));
+        QVERIFY(pane.GetShelfActions()->actionShelvesUnshelveFiles->isEnabled());
+        pane.GetShelfActions()->actionShelvesUnshelveFiles->trigger();
+        QVERIFY2(opened.last() == QStringLiteral("CMOXUnshelveFilesDlg"), qPrintable(answers.messages().join("|")));
+        QCOMPARE(tmoxtest::TempDir::read(work.file("b.txt")), std::string("betachanged\n"));
+        QCOMPARE(ShownRows(pane), QStringList{"Work:Demo/a.txt,Demo/b.txt"});
+
+        // Delete one shelved file, then the shelf (each question answered Yes).
+        QVERIFY(SelectRow(pane, "Work", "Demo/b.txt"));
+        QVERIFY(pane.m_buttonDelete->isEnabled());
+        pane.m_buttonDelete->click();
+        QCOMPARE(ShelvedNames(window, "Work"), QStringLiteral("a.txt"));
+        QTRY_COMPARE(ShownRows(pane), QStringList{"Work:Demo/a.txt"});
+        QVERIFY(SelectRow(pane, "Work"));
+        pane.m_buttonDelete->click();
+        QCOMPARE(ShelvedNames(window, "Work"), QStringLiteral("<none>"));
+        QTRY_COMPARE(ShownRows(pane), QStringList());
+        const QStringList expectedQuestions{
+            "Are you sure you want to delete the selected shelved files?\nThere is no undo available.",
+            "Are you sure you want to delete the selected shelves?\nThere is no undo available."};
+        QStringList questions;
+        for (const QString& message : answers.messages())
+            if (message.startsWith("Are you sure")) questions << message;
+        QCOMPARE(questions, expectedQuestions);
+
+        // The layout: version, size, position and the columns.
+        CMOXDialogConfiguration_ShelfListWindow layout(shelves);
+        const QString saved = ToQString(layout.BuildCurrentConfiguration());
+        QVERIFY2(saved.startsWith("0|") && saved.count('|') == 4 && saved.contains(";Sort1,0;Sort0,0;|"),
+                 qPrintable(saved));
+
+        // A shelf link opens the window again at its shelf.
+        CMOXShelf linked;
+        linked.m_name = "Linked";
+        CZQString error;
+        QCOMPARE(int(window.Comms()->AddEditShelf("Demo", &linked, error)), 0);
+        const uint32_t id = ShelfId(window, "Linked");
+        QVERIFY(id != 0xFFFFFFFFu);
+        shelves->close();
+        QTRY_VERIFY(!window.GetShelvesWindow());
+        window.slotOpenHyperlinkTarget(QString("tmox://127.0.0.1:%1/shelf?mainline=Demo&recordID=%2")
+                                           .arg(server.port())
+                                           .arg(id),
+                                       false, false, false);
+        shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+        QVERIFY(shelves);
+        QCOMPARE(shelves->GetSelectionName(), CZQString("Linked"));
+        CZQString mainline;
+        uint32_t selected = 0;
+        shelves->PopulateSelectedData(mainline, selected);
+        QCOMPARE(selected, id);
+        // A link to a shelf that is not there says so.
+        window.slotOpenHyperlinkTarget(QString("tmox://127.0.0.1:%1/shelf?mainline=Demo&recordID=999").arg(server.port()),
+                                       false, false, false);
+        QCOMPARE(answers.messages().last(), QStringLiteral("Cannot find a shelf for the Demo mainline branch with ID 999."));
+        // And actionViewShelves brings the one window forward.
+        window.GetActions().actionViewShelves->m_pMenuAction->trigger();
+        QCOMPARE(qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow()), shelves);
+        shelves->close();
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowShelvesWindowTest)
 TMOX_QTEST_CLASS(CMOXDocWindowShelvesTest)
 #include "CMOXDocWindowShelves_test.moc"

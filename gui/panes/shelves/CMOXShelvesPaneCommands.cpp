@@ -1,0 +1,271 @@
+// The shelves pane's commands: activation, view, shelve, unshelve,
+// differences, delete, and drops on a shelf.
+#include <QDir>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXAddToShelfDlg.h"
+#include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/panes/shelves/CMOXShelfDiffDlg.h"
+#include "gui/panes/shelves/CMOXShelfListShared.h"
+#include "gui/panes/shelves/CMOXShelvesPane.h"
+#include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXShelf.h"
+#include "records/CMOXUserDetail.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr const char* kMetadataName = "/.MyMOXServerInfo";
+
+// A question with "&Yes" and "&No", No the default and escape answer.
+bool AskYesNo(const CZQString& text, QWidget* parent) {
+    return VRAskBox(text, parent, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 1, 1,
+                    g_ppixmapDeleteShelf) == 0;
+}
+
+}  // namespace
+
+void CMOXShelvesPane::slotItemDoubleClicked(const QModelIndex& index) {
+    CMOXShelvesSortFilterProxyModel* proxy = GetProxy();
+    if (!proxy || !index.isValid()) return;
+    const auto* item = dynamic_cast<const CMOXShelvesModelItem*>(proxy->GetItemForIndex(index));
+    if (!item) return;
+    if (item->itemType == CMOXShelvesModelItem::eShelfItem && m_buttonEditShelf->isEnabled()) slotEditShelf();
+    if (item->itemType == CMOXShelvesModelItem::eShelfFileItem && m_buttonViewFile->isEnabled()) slotViewFile();
+}
+
+// Create Shelf and Edit Shelf open the edit shelf dialog, which is not
+// built: their buttons and actions stay disabled.
+void CMOXShelvesPane::slotEditShelf() {}
+void CMOXShelvesPane::slotCreateShelf() {}
+
+void CMOXShelvesPane::slotViewFile() {
+    if (!m_doc || !m_buttonViewFile->isEnabled()) return;
+    CMOXShelfFileListShared files;
+    const CMOXShelf* shelf = GetSelectedShelfFiles(files);
+    if (shelf && files.GetCount() == 1)
+        m_doc->LaunchViewShelfFile(this, shelf->GetDBRecordID(), files.FetchMOXShelfFileAt(1));
+}
+
+void CMOXShelvesPane::slotShelveFiles() {
+    const CMOXShelf* shelf = GetSingleSelectedShelf();
+    if (!shelf || !m_buttonShelveFiles->isEnabled()) return;
+    std::unique_ptr<CMOXAddToShelfDlg> dialog;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        dialog = std::make_unique<CMOXAddToShelfDlg>(this, m_doc, GetMainlineName(), *shelf, nullptr);
+    }
+    if (dialog->exec() == QDialog::Accepted && dialog->WasShelved()) emit signalRefreshNeeded();
+}
+
+void CMOXShelvesPane::slotUnshelveFiles() {
+    CMOXShelfFileListShared files;
+    const CMOXShelf* shelf = GetSelectedShelfFiles(files);
+    if (!shelf || files.GetCount() == 0) return;
+    // The dialog works on copies: a refresh while it runs may replace the
+    // model's records.
+    std::unique_ptr<CMOXShelfFileList> fileCopy(files.Clone());
+    std::unique_ptr<CMOXShelf> shelfCopy(shelf->Clone());
+    bool accepted = false, changed = false;
+    {
+        CMOXUnshelveFilesDlg dialog(this, m_doc, shelfCopy.get(), fileCopy.get());
+        accepted = dialog.exec() == QDialog::Accepted;
+        changed = dialog.IsShelfChanged();
+    }
+    if (accepted || changed) emit signalRefreshNeeded();
+}
+
+void CMOXShelvesPane::slotDifferences() {
+    if (!m_doc) return;
+    CMOXShelfFileListShared files;
+    const CMOXShelf* shelf = GetSelectedShelfFiles(files);
+    if (!shelf || files.GetCount() != 1) return;
+    const CMOXShelfFile* file = files.FetchMOXShelfFileAt(1);
+    if (!file || file->m_baseFileID == kNone) return;
+    const std::unique_ptr<CMOXShelf> shelfCopy(shelf->Clone());
+    const std::unique_ptr<CMOXShelfFile> fileCopy(file->Clone());
+    CMOXShelfDiffDlg dialog(this, m_doc, *shelfCopy, *fileCopy);
+    dialog.exec();
+}
+
+void CMOXShelvesPane::slotDelete() {
+    CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+    if (!cache || !cache->GetCurrentUserSummary(nullptr) || !m_buttonDelete->isEnabled()) return;
+    CMOXShelfListShared shelves;
+    GetSelectedShelves(shelves);
+    if (shelves.GetCount() > 0)
+        DeleteShelves(shelves);
+    else
+        DeleteShelvedFiles();
+}
+
+void CMOXShelvesPane::DeleteShelves(const CMOXShelfList& shelves) {
+    const bool modify = CanUserDo(kRightModifyShelves);
+    const bool others = CanUserDo(kRightEditOtherUsersShelves);
+    if (!(modify && others)) {
+        for (uint32_t i = 1; i <= shelves.GetCount(); ++i) {
+            const CMOXShelf* shelf = shelves.FetchMOXShelfAt(i);
+            if (!shelf) continue;
+            const bool own = IsOwnShelf(*shelf);
+            if ((own && !modify) || (!own && !others)) {
+                VRMessageBox("Unable to delete the selected shelves because you do not have the required permissions.",
+                             this, QMessageBox::Warning, g_ppixmapDeleteShelf);
+                return;
+            }
+        }
+    }
+    if (!AskYesNo("Are you sure you want to delete the selected shelves?\nThere is no undo available.", this)) return;
+    if (m_doc->ServerConnect(false) != kCmdStatusOK) return;
+    // The records go with the refresh: the ids are read first.
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 1; i <= shelves.GetCount(); ++i)
+        if (const CMOXShelf* shelf = shelves.FetchMOXShelfAt(i)) ids.push_back(shelf->GetDBRecordID());
+    const CZQString mainline = GetMainlineName();
+    bool deleted = false;
+    for (uint32_t id : ids) {
+        CZQString error;
+        const uint8_t status = m_doc->Comms()->DeleteShelf(mainline, id, error);
+        if (status != kCmdStatusOK) {
+            VRMessageIfErrorBox(status, "Error deleting shelf: ", this, g_ppixmapDeleteShelf,
+                                error.IsEmpty() ? nullptr : &error);
+            break;
+        }
+        deleted = true;
+    }
+    m_doc->Comms()->ServerDisconnect(false);
+    if (deleted) RefreshView(CZQString(), CZQString());
+}
+
+void CMOXShelvesPane::DeleteShelvedFiles() {
+    CMOXShelfFileListShared files;
+    const CMOXShelf* shelf = GetSelectedShelfFiles(files);
+    if (!shelf || files.GetCount() == 0) return;
+    if (!CanUserDo(kRightModifyShelves) || !IsOwnShelf(*shelf)) {
+        VRMessageBox("Unable to delete the selected shelved files because you do not have the required permissions.",
+                     this, QMessageBox::Warning, g_ppixmapDeleteShelf);
+        return;
+    }
+    if (!AskYesNo("Are you sure you want to delete the selected shelved files?\nThere is no undo available.", this))
+        return;
+    if (m_doc->ServerConnect(false) != kCmdStatusOK) return;
+    CMOXRequestBundledRequests bundle;
+    bundle.SetBundleFlag(false);
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXShelfFile* file = files.FetchMOXShelfFileAt(i);
+        if (!file) continue;
+        auto request = std::make_unique<CMOXRequestDeleteShelvedFile>();
+        request->m_shelfId = shelf->GetDBRecordID();
+        request->m_deleteEmptyShelf = 0;
+        request->m_shelfFile.Adopt(file->Clone());
+        if (request->ValidateRequest()) bundle.AddRequest(request.release());
+    }
+    const uint8_t status = m_doc->Comms()->DeleteMultipleShelvedFiles(bundle, nullptr);
+    if (status != kCmdStatusOK) VRMessageIfErrorBox(status, "Error deleting shelved files: ", this, g_ppixmapDeleteShelf);
+    m_doc->Comms()->ServerDisconnect(false);
+    if (status == kCmdStatusOK) RefreshView(CZQString(), CZQString());
+}
+
+// ---------------------------------------------------------------- drops
+
+void CMOXShelvesPane::slotDroppedData(const QMimeData* data, const QModelIndex& target) {
+    CMOXShelvesSortFilterProxyModel* proxy = GetProxy();
+    CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+    if (!data || !proxy || !target.isValid() || !cache || !cache->GetCurrentUserSummary(nullptr)) return;
+    const auto* item = dynamic_cast<const CMOXShelfModelItem*>(proxy->GetItemForIndex(target));
+    if (!item || !item->shelf || !IsOwnShelf(*item->shelf)) return;
+    // The drop may outlive the model's record: the commands get a copy.
+    const std::unique_ptr<CMOXShelf> shelf(item->shelf->Clone());
+    if (data->hasUrls())
+        DropLocalFiles(*data, *shelf);
+    else if (data->hasFormat(QString::fromUtf8(CMOXShelvesSortFilterProxyModel::kFileListMimeType)))
+        DropClientItems(*data, *shelf);
+}
+
+void CMOXShelvesPane::DropLocalFiles(const QMimeData& data, const CMOXShelf& shelf) {
+    CZQStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isValid() || !url.isLocalFile()) continue;
+        const QString path = QDir::toNativeSeparators(url.toLocalFile());
+        if (path.isEmpty() || path.endsWith(QLatin1String(kMetadataName))) continue;
+        paths.AddStringToList(CZQStringFromQString(path));
+    }
+    if (paths.GetCount() == 0) return;
+    window()->activateWindow();
+    window()->raise();
+    std::unique_ptr<CMOXAddToShelfDlg> dialog;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        dialog = std::make_unique<CMOXAddToShelfDlg>(this, m_doc, GetMainlineName(), shelf, &paths);
+    }
+    if (dialog->exec() == QDialog::Accepted && dialog->WasShelved()) RefreshView(CZQString(), CZQString());
+}
+
+void CMOXShelvesPane::DropClientItems(const QMimeData& data, const CMOXShelf& shelf) {
+    CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    std::unique_ptr<CMOXBranch> branch;
+    for (uint32_t i = 1; branches && !branch && i <= shelf.m_files.GetCount(); ++i) {
+        const CMOXShelfFile* file = shelf.m_files.FetchMOXShelfFileAt(i);
+        if (!file) continue;
+        CZQString mainline;
+        GetRootFromRepoPath(file->m_repositoryPath, mainline);
+        branch.reset(branches->FindMOXBranchByID(file->m_branchID, mainline));
+    }
+    const CZQString mainline = GetMainlineName();
+    if (mainline.IsEmpty() || (!branch && shelf.m_files.GetCount() > 0)) return;
+    CMOXFileList items;
+    CZQString itemsBranch;
+    if (!CMOXSourceView::ReadDraggedFileList(
+            data.data(QString::fromUtf8(CMOXShelvesSortFilterProxyModel::kFileListMimeType)), items, itemsBranch))
+        return;
+    const CMOXFileListObj* first = items.FetchMOXFileListObjAt(1);
+    if (!first) return;
+    CZQString itemsMainline;
+    GetRootFromRepoPath(first->m_repositoryPath, itemsMainline);
+    if (itemsMainline != mainline) {
+        VRMessageBox("Error shelving files: You cannot shelve the files because they are in a different mainline "
+                     "branch.",
+                     this, QMessageBox::Warning);
+        return;
+    }
+    if (!branch) {
+        branch.reset(branches ? branches->FindMOXBranchByName(itemsBranch, mainline) : nullptr);
+        if (!branch) return;
+    }
+    if (itemsBranch != branch->m_name) {
+        VRMessageBox("Error shelving files: You cannot shelve the files because existing files on the shelf are "
+                     "from a different branch.",
+                     this, QMessageBox::Warning);
+        return;
+    }
+    std::unique_ptr<CMOXShelveFilesDlg> dialog;
+    if (items.GetCount() == 1 && first->IsRepository())
+        dialog = std::make_unique<CMOXShelveFilesDlg>(this, m_doc, mainline, branch.get(), first, false, &shelf);
+    else
+        dialog = std::make_unique<CMOXShelveFilesDlg>(this, m_doc, mainline, branch.get(), false, &items, false, &shelf);
+    if (dialog->exec() == QDialog::Accepted && dialog->m_bShelfChanged) {
+        CZQString used;
+        dialog->ViewShelfOptionChecked(used);
+        RefreshView(mainline, used);
+    }
+}
