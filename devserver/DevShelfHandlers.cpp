@@ -23,6 +23,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXShelf.h"
+#include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -221,6 +222,18 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
     std::vector<std::string> shared;
     for (uint32_t i = 1; i <= ask->m_shareWithUsers.GetCount(); ++i)
         shared.push_back(Text(*ask->m_shareWithUsers.GetStringAt(i)));
+    // The desktop client names no users: it puts their ids into the shelf.
+    if (shared.empty() && in.m_sharingMode == 2) {
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 1; i <= in.m_sharedUserIDs.GetCount(); ++i) {
+            uint32_t id = 0xFFFFFFFFu;
+            if (in.m_sharedUserIDs.FetchItemAt(i, &id) && id != 0xFFFFFFFFu) ids.push_back(id);
+        }
+        DevForEachUser(c, [&](const CMOXUserDetail& user) {
+            for (uint32_t id : ids)
+                if (user.GetDBRecordID() == id) shared.push_back(Text(user.m_userName));
+        });
+    }
     ShelfStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
     Shelf* same = FindShelf(store, 0xFFFFFFFFu, mainline, name, c.m_user);

@@ -37,6 +37,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"
@@ -132,75 +133,6 @@ int32_t FileTypeFor(const CMOXFileListObj& entry, const CZQString& localPath,
 
 }  // namespace
 
-// ================================================================ details
-
-CMOXShelveFilesDetails::CMOXShelveFilesDetails(QWidget* parent) : QWidget(parent) {
-    setObjectName("m_paneShelfDetails");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_editName = WithAccessibleTexts(new QLineEdit(this), "shelf name line edit control", "shelf name");
-    m_editName->setObjectName("m_editName");
-    m_editDescription =
-        WithAccessibleTexts(new QLineEdit(this), "shelf description line edit control", "shelf description");
-    m_editDescription->setObjectName("m_editDescription");
-    m_treeFiles = new CMOXTreeWidget(this, true);
-    m_treeFiles->setObjectName("m_treeFiles");
-    m_treeFiles->setHeaderLabels({FormText("File"), FormText("Change")});
-    m_treeFiles->setRootIsDecorated(false);
-    grid->addWidget(FormLabel(this, "&Name:", m_editName, Qt::AlignRight | Qt::AlignVCenter), 0, 0);
-    grid->addWidget(m_editName, 0, 1);
-    grid->addWidget(FormLabel(this, "&Description:", m_editDescription, Qt::AlignRight | Qt::AlignVCenter), 1,
-                    0);
-    grid->addWidget(m_editDescription, 1, 1);
-    grid->addWidget(m_treeFiles, 2, 0, 1, 2);
-}
-
-void CMOXShelveFilesDetails::Init(CMOXClientDoc* doc, ViewMode mode) {
-    m_doc = doc;
-    SetViewMode(mode);
-}
-
-void CMOXShelveFilesDetails::SetViewMode(ViewMode mode) {
-    const bool create = mode == ViewModeShelveToNewShelf;
-    m_editName->setReadOnly(!create);
-    m_editDescription->setReadOnly(!create);
-    if (!create) return;
-    // The default name: the user and the time.
-    CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
-    QString name = comms ? ToQString(comms->GetUserName()) : QString();
-    name += " - " + QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    m_editName->setText(name);
-    m_editName->selectAll();
-}
-
-void CMOXShelveFilesDetails::SetShelfToDialog(const CZQString& /*mainline*/, const CMOXShelf& shelf) {
-    m_editName->setText(ToQString(shelf.m_name));
-    m_editDescription->setText(ToQString(shelf.m_description));
-    m_treeFiles->clear();
-    for (uint32_t i = 1; i <= shelf.m_files.GetCount(); ++i) {
-        const CMOXShelfFile* file = shelf.m_files.FetchMOXShelfFileAt(i);
-        if (!file) continue;
-        new QTreeWidgetItem(m_treeFiles,
-                            {ToQString(file->GetFullFilePath()), FormText(file->GetChangeKindText())});
-    }
-}
-
-void CMOXShelveFilesDetails::ClearDetails() {
-    m_editName->clear();
-    m_editDescription->clear();
-    m_treeFiles->clear();
-}
-
-CMOXShelf* CMOXShelveFilesDetails::GetShelfFromDialog() const {
-    auto* shelf = new CMOXShelf();
-    shelf->SetDBRecordID(kNone);
-    shelf->m_name = CZQStringFromQString(m_editName->text().trimmed());
-    shelf->m_description = CZQStringFromQString(m_editDescription->text());
-    return shelf;
-}
-
-void CMOXShelveFilesDetails::setFocusOnNameControl() { m_editName->setFocus(Qt::OtherFocusReason); }
-
 // ================================================================ dialog
 
 CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
@@ -269,7 +201,7 @@ void CMOXShelveFilesDlg::BuildForm() {
     m_groupShelf->setObjectName("m_groupShelf");
     m_groupShelf->setFocusPolicy(Qt::NoFocus);
     auto* groupLayout = new QVBoxLayout(m_groupShelf);
-    m_paneShelfDetails = new CMOXShelveFilesDetails(m_groupShelf);
+    m_paneShelfDetails = new CMOXShelfDetailsPane(m_groupShelf);
     m_paneShelfDetails->setFocusPolicy(Qt::NoFocus);
     groupLayout->addWidget(m_paneShelfDetails);
     grid->addWidget(m_groupShelf, 3, 0, 1, 3);
@@ -329,7 +261,7 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
     }
     // 4, 5. The details pane and "<New shelf>".
     CMOXClientDoc* doc = GetClientDoc();
-    m_paneShelfDetails->Init(doc, CMOXShelveFilesDetails::ViewModeShelveToNewShelf);
+    m_paneShelfDetails->Init(doc, CMOXShelfDetailsPane::ViewModeShelveToNewShelf);
     m_comboShelf->clear();
     m_comboShelf->addItem(FormText(kNewShelf));
     m_comboShelf->setCurrentIndex(0);
@@ -397,10 +329,10 @@ CMOXShelf* CMOXShelveFilesDlg::CurrentShelf() const {
 void CMOXShelveFilesDlg::slotShelfChanged() {
     m_paneShelfDetails->ClearDetails();
     if (const CMOXShelf* shelf = CurrentShelf()) {
-        m_paneShelfDetails->SetViewMode(CMOXShelveFilesDetails::ViewModeShelveToExistingShelf);
+        m_paneShelfDetails->SetViewMode(CMOXShelfDetailsPane::ViewModeShelveToExistingShelf);
         m_paneShelfDetails->SetShelfToDialog(m_mainline, *shelf);
     } else {
-        m_paneShelfDetails->SetViewMode(CMOXShelveFilesDetails::ViewModeShelveToNewShelf);
+        m_paneShelfDetails->SetViewMode(CMOXShelfDetailsPane::ViewModeShelveToNewShelf);
         m_paneShelfDetails->m_editName->deselect();
     }
     AdjustComboMaxSize();
@@ -729,7 +661,7 @@ CZQString CMOXDialogConfiguration_ShelveFiles::BuildCurrentConfiguration() {
     AppendDialogSize(text);
     text += MOXSectionExpanded(dialog->m_frameHandleLocal) ? "1" : "0";
     text += "|";
-    AppendCMOXTreeWidgetConfiguration(dialog->m_paneShelfDetails->m_treeFiles, text);
+    AppendCMOXTreeWidgetConfiguration(dialog->m_paneShelfDetails->m_treewidgetFileContents, text);
     return text;
 }
 
@@ -757,6 +689,6 @@ void CMOXDialogConfiguration_ShelveFiles::RestoreSavedSettings_Ver1(const CZQStr
     SegmentRegistryString(segments, list);
     if (!dialog || list.GetCount() != 3) return;
     dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
-    RestoreConfigurationToCMOXTreeWidget(*list.GetStringAt(3), dialog->m_paneShelfDetails->m_treeFiles);
+    RestoreConfigurationToCMOXTreeWidget(*list.GetStringAt(3), dialog->m_paneShelfDetails->m_treewidgetFileContents);
     RestoreDialogSize(*list.GetStringAt(1));
 }

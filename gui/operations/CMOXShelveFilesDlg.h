@@ -1,6 +1,8 @@
 // CMOXShelveFilesDlg: local changes put into a shelf. The user picks one of
 // his own shelves of the branch or "<New shelf>", chooses what happens to the
-// local files afterwards and presses OK; AddFilesToShelf uploads them.
+// local files afterwards and presses OK; AddFilesToShelf uploads them. The
+// details pane shows the chosen shelf, or takes the new shelf's name,
+// description and sharing.
 //
 // Two forms: a list of files (copied; unless the caller checked them already,
 // only files new to the server and modified files of a working directory
@@ -30,6 +32,7 @@ class CMOXFileList;
 class CMOXFileListObj;
 class CMOXProgressiveDisclosureControl;
 class CMOXShelf;
+class CMOXShelfDetailsPane;
 class CMOXShelfList;
 class CMOXTreeWidget;
 class QCheckBox;
@@ -39,32 +42,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QResizeEvent;
-
-// The shelf shown in the dialog: its name (editable for a new shelf, with a
-// default name of the user and the time), description and shelved files.
-class CMOXShelveFilesDetails : public QWidget {
-    Q_OBJECT
-
-public:
-    enum ViewMode { ViewModeShelveToNewShelf = 3, ViewModeShelveToExistingShelf = 4 };
-
-    explicit CMOXShelveFilesDetails(QWidget* parent);
-    void Init(CMOXClientDoc* doc, ViewMode mode);
-    void SetViewMode(ViewMode mode);
-    // The shelf is not kept.
-    void SetShelfToDialog(const CZQString& mainline, const CMOXShelf& shelf);
-    void ClearDetails();
-    // A new record from the fields; the caller owns it.
-    CMOXShelf* GetShelfFromDialog() const;
-    void setFocusOnNameControl();
-
-    QLineEdit* m_editName = nullptr;
-    QLineEdit* m_editDescription = nullptr;
-    CMOXTreeWidget* m_treeFiles = nullptr;
-
-private:
-    CMOXClientDoc* m_doc = nullptr;
-};
 
 class CMOXShelveFilesDlg : public CMOXDialog {
     Q_OBJECT
@@ -107,7 +84,7 @@ public:
     QLabel* m_labelShelf = nullptr;
     CMOXComboBox* m_comboShelf = nullptr;
     QGroupBox* m_groupShelf = nullptr;
-    CMOXShelveFilesDetails* m_paneShelfDetails = nullptr;
+    CMOXShelfDetailsPane* m_paneShelfDetails = nullptr;
     CMOXProgressiveDisclosureControl* m_frameHandleLocal = nullptr;
     QLabel* m_labelHandleLocalFiles = nullptr;
     QComboBox* m_comboHandleLocalFiles = nullptr;

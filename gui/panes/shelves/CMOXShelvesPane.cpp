@@ -181,6 +181,8 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
     tree->Sort(1, Qt::AscendingOrder, 0, Qt::AscendingOrder);
     tree->setColumnHidden(6, true);
     tree->header()->moveSection(tree->header()->visualIndex(7), 4);
+    // Until saved columns are applied, each column is as wide as its title.
+    for (int column = 0; column < tree->header()->count(); ++column) tree->resizeColumnToContents(column);
     tree->setAcceptDrops(true);
     tree->setDropIndicatorShown(true);
     if (CMOXShelvesSortFilterProxyModel* proxy = GetProxy())

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QFile>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QtTest>
@@ -27,6 +29,7 @@
 #include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
@@ -36,6 +39,7 @@
 #include "records/CMOXViewEditSettings.h"
 #include "support/qt/ScriptTool.h"
 #include "records/CMOXShelf.h"
+#include "records/CMOXUserDetail.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -75,6 +79,24 @@ QString ShelvedNames(CMOXDocWindow& window, const char* shelfName) {
         names << ToQString(shelf->m_files.FetchMOXShelfFileAt(i)->m_fileName);
     names.sort();
     return names.join(",");
+}
+
+// A shelf's sharing mode and the names of the users it is shared with.
+QString SharingOf(CMOXDocWindow& window, const char* shelfName) {
+    CMOXShelfList* shelves = nullptr;
+    window.Comms()->GetShelfList("Demo", CZQString(), false, true, shelves);
+    std::unique_ptr<CMOXShelfList> owned(shelves);
+    const CMOXShelf* shelf = shelves ? shelves->FetchMOXShelfByName(shelfName) : nullptr;
+    if (!shelf) return QStringLiteral("<none>");
+    const auto users = window.ClientCache()->GetUserSummaryList(nullptr, false);
+    QStringList names;
+    for (uint32_t i = 1; i <= shelf->m_sharedUserIDs.GetCount(); ++i) {
+        uint32_t id = 0;
+        shelf->m_sharedUserIDs.FetchItemAt(i, &id);
+        for (const CMOXUserDetail* user : *users)
+            if (user && user->GetDBRecordID() == id) names << ToQString(user->m_userName);
+    }
+    return QString::number(shelf->m_sharingMode) + ":" + names.join(",");
 }
 
 // Appends to a got file and dates it later, so that it counts as modified.
@@ -176,7 +198,8 @@ private slots:
         tmoxtest::TempDir records;
         const std::string record = records.file("requests");
         tmoxtest::DevServer server;
-        std::vector<std::string> args{"--fault", "record=" + record, "--line", "workdir demo Demo Demo " + work.path()};
+        std::vector<std::string> args{"--user", "bob:bob", "--fault", "record=" + record, "--line",
+                                      "workdir demo Demo Demo " + work.path()};
         QStringList all;
         for (int i = 0; i < 32; ++i) {
             const std::string name = QString::asprintf("f%02d.txt", i).toStdString();
@@ -207,7 +230,17 @@ private slots:
                 shelveDialog->m_buttonCancel->click();
                 return;
             }
-            shelveDialog->m_paneShelfDetails->m_editName->setText(QString::fromUtf8(name));
+            CMOXShelfDetailsPane* details = shelveDialog->m_paneShelfDetails;
+            details->m_editName->setText(QString::fromUtf8(name));
+            if (QString::fromUtf8(name) == "One") {
+                // Shared with bob.
+                details->m_groupSharedUsers->setChecked(true);
+                details->m_radioSelectedUsers->setChecked(true);
+                for (int i = 0; i < details->m_listwidgetAvailableUsers->count(); ++i) {
+                    QListWidgetItem* entry = details->m_listwidgetAvailableUsers->item(i);
+                    entry->setCheckState(entry->text() == "bob" ? Qt::Checked : Qt::Unchecked);
+                }
+            }
             shelveDialog->m_buttonOK->click();
         });
 
@@ -219,6 +252,7 @@ private slots:
         QCOMPARE(opened, QStringList{"CMOXShelveFilesDlg"});
         QCOMPARE(files, QStringList{"Demo/f05.txt"});
         QCOMPARE(ShelvedNames(window, "One"), QStringLiteral("f05.txt"));
+        QCOMPARE(SharingOf(window, "One"), QStringLiteral("2:bob"));
         QVERIFY(window.IsRefreshAllowed());
 
         // Cancel: nothing is made.

@@ -4,6 +4,7 @@
 // shelve, a refused file, a shelf name in use; the local files untouched by
 // shelving, by their state; the remembered layout.
 #include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

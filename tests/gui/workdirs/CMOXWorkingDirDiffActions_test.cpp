@@ -19,6 +19,7 @@
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXShelf.h"
