@@ -148,7 +148,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionMyEmailNotif, MOX_NONE, "My &Email Notifications...", "View/edit my email notifications", g_ppixmapEmailNotifications, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionUserOptions, MOX_NONE, "User &Options...", "Configure user options", g_ppixmapOptions, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionDefaultUserOptions, MOX_NONE, "Default User Options...", "Configure default user options", g_ppixmapDefaultUserOptions, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionAnnotate, MOX_NONE, "Anno&tate...", "Annotate", g_ppixmapAnnotate, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAnnotate, MOX_ON(slotactionAnnotate), "Anno&tate...", "Annotate", g_ppixmapAnnotate, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionReports, MOX_NONE, "&Reports...", "Create, run, and save reports", g_ppixmapReports, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionQuickReportAuditLog, MOX_NONE, "Audit Trail...", "Run an Audit Trail quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionQuickReportCodeReviewCoverage, MOX_NONE, "Code Review Coverage...", "Run a Code Review Coverage quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),

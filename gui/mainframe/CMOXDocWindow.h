@@ -530,6 +530,8 @@ public slots:
     // History: the history dialog of the selected file or repository.
     // (CMOXDocWindowHistory.cpp)
     void slotactionHistory();
+    // Annotate: the annotate dialog for the one selected file.
+    void slotactionAnnotate();
     // Set Working Directory: the dialog for the selected repository, with
     // this computer's mappings of it and of its parent.
     void slotactionSetWorkingDir();

@@ -2,15 +2,22 @@
 // file or repository of the active source view. The changelists pane is
 // refreshed afterwards; the branch and the activity log when the dialog's
 // commands changed something on the server. And the file history column
-// layout that every file history pane of the connection shares.
+// layout that every file history pane of the connection shares. Annotate:
+// the annotate dialog for the selected file (of a snapshot branch, its
+// version in the parent branch).
 #include <QApplication>
 #include <QCursor>
 #include <memory>
 
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActionManager.h"
+#include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/history/CMOXAnnotateDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -82,4 +89,45 @@ void CMOXDocWindow::slotactionHistory() {
 void CMOXDocWindow::SetDefaultHistoryColumnSettings(const CZQString& settings) {
     CMOXClientDoc::SetDefaultHistoryColumnSettings(settings);
     emit signalRestoreHistoryColumns();
+}
+
+void CMOXDocWindow::slotactionAnnotate() {
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view) {
+        VRMessageBox(CZQString("Could not access active source view."), this, QMessageBox::Warning);
+        return;
+    }
+    CMOXFileList selection;
+    view->GetActiveFileSelections(selection, false, nullptr, false, nullptr);
+    if (selection.GetCount() != 1) {
+        selection.EmptyListAndDeleteContents();
+        VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::Information);
+        return;
+    }
+    std::unique_ptr<CMOXFileListObj> file(selection.FetchMOXFileListObjAt(1)->Clone());
+    selection.EmptyListAndDeleteContents();
+    if (file->IsRepository()) return;
+    std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
+    bool accepted = false;
+    if (branch && branch->m_type == kSnapshotBranchType) {
+        // A snapshot's own versions are its parent's: annotate there.
+        CMOXBranchTreeView* tree = view->m_pBranchTreeView;
+        std::unique_ptr<CMOXBranch> parent(tree && tree->window()->isActiveWindow() ? tree->GetParentOfSelectedBranch()
+                                                                                    : nullptr);
+        if (!parent || !Comms()) return;
+        CZQString path, relatedBranch = parent->m_name;
+        GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, path);
+        CMOXFileListObj* related = nullptr;
+        uint32_t version = 0;
+        const uint8_t status = Comms()->GetFileVersionInRelatedBranch(view->GetCurrentBranchName(), path, CZQString("1"),
+                                                                      relatedBranch, related, &version);
+        std::unique_ptr<CMOXFileListObj> relatedFile(related);
+        if (status != 0 || !relatedFile) return;
+        CMOXAnnotateDlg dialog(this, relatedFile.get(), relatedBranch, this, version, true);
+        accepted = dialog.exec() == QDialog::Accepted;
+    } else {
+        CMOXAnnotateDlg dialog(this, file.get(), view->GetCurrentBranchName(), this, 0, true);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted) GetActionManager().slotSourceViewLostFocus();
 }

@@ -38,6 +38,7 @@ class CMOXBranch;
 class CMOXDiffMergeSettings;
 class CMOXShelf;
 class CMOXShelfFile;
+class CMOXAnnotationParameters;
 class CMOXClientCacheManager;
 class CMOXCachedClientHiddenFile;
 class CMOXClientHiddenFile;
@@ -385,6 +386,11 @@ public:
     // non-empty application opens the file with that command template; the
     // title, when given, names the image viewer and the text view. False
     // after a message or a cancel.
+    // Fetches the annotation of the file under a progress dialog and shows
+    // it in a new annotate results window; false after a message (none when
+    // cancelled). The parameters stay the caller's. (CMOXClientDocAnnotate.cpp)
+    virtual bool LaunchAnnotateResultsWindow(QWidget* parent, const CZQString& branch, const CZQString& filePath,
+                                             CMOXAnnotationParameters* parameters);
     virtual bool LaunchEditFile(const CZQString& branch, const CMOXFileListObj* file, const CZQString& version,
                                 const CZQString& localPath, bool view, bool local, QWidget* parent,
                                 bool* checkedOut, bool* fetched, const CZQString* title = nullptr,

@@ -479,7 +479,7 @@ private slots:
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
             "Cloa&ked Repositories...", "&Changelists...",
             "Re&name Branch...", "My &Email Notifications...", "User &Options...",
-            "Default User Options...", "Anno&tate...", "&Reports...", "Audit Trail...",
+            "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...", "&Workflow...",
             "Shadow &Folders...", "&Triggers...", "&Create Mainline Branch...",

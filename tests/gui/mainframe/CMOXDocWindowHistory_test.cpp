@@ -19,6 +19,8 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/history/CMOXAnnotateDlg.h"
+#include "gui/panes/history/CMOXAnnotateResults.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -172,6 +174,41 @@ private slots:
         QCOMPARE(seen[5], QStringLiteral("expanded"));
         QCOMPARE(seen[6], QStringLiteral("2 (Dev),1 (Dev)"));
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // Annotate on a selected file: the dialog, then the results window of
+    // the latest version since the first.
+    void theAnnotateCommandShowsTheResults() {
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* annotate = qobject_cast<CMOXAnnotateDlg*>(dialog);
+            if (!annotate) return;
+            seen << annotate->m_editFile->text() << annotate->m_comboStartingHistoric->currentText();
+            annotate->m_buttonAnnotate->click();
+        });
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        window.activateWindow();
+        window.GetActions().actionAnnotate->m_pMenuAction->trigger();
+        QCOMPARE(seen, (QStringList{"Demo/src/main.c", "All"}));
+        CMOXAnnotateResultsWindow* results = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((results = window.findChild<CMOXAnnotateResultsWindow*>()) != nullptr ||
+                                     [&] {
+                                         for (QWidget* top : QApplication::topLevelWidgets())
+                                             if ((results = qobject_cast<CMOXAnnotateResultsWindow*>(top))) return true;
+                                         return false;
+                                     }(),
+                                 5000);
+        QCOMPARE(results->windowTitle(), QStringLiteral("Annotate - main.c (version 2)"));
+        QAbstractItemModel* lines = results->m_list->model();
+        QCOMPARE(lines->rowCount(), 1);
+        QCOMPARE(lines->index(0, CMOXAnnotateListModel::kContent).data().toString(), QStringLiteral("two"));
+        QCOMPARE(answers.messages(), QStringList());
+        results->close();
     }
 };
 

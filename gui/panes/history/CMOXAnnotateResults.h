@@ -1,0 +1,180 @@
+// The annotation of one file version: for every line, the history event
+// that last changed it. CMOXAnnotateController owns the server's two lists
+// (the lines in file order and the events they name) and the flat item
+// model over them (CMOXAnnotateListModel: seven columns; runs of lines last
+// changed by the same version are blocks, shaded in turn, the event's
+// fields shown on a block's first line); it finds text in the lines and
+// writes the annotation as space-aligned text or HTML, every text from the
+// server escaped in the HTML (branch, path, headers and cells) and in the
+// tool tip. CMOXAnnotateResultsWindow shows it with Find, Go To, Save As
+// and Print.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QPalette>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
+
+class CMOXAnnotationEventData;
+class CMOXAnnotationEventDataList;
+class CMOXAnnotationLine;
+class CMOXAnnotationLineList;
+class CMOXTreeView;
+class CVRQSearchLineEdit;
+class CZQFile;
+class QPushButton;
+
+class CMOXAnnotateListModel;
+
+class CMOXAnnotateListModelItem {
+public:
+    CMOXAnnotateListModelItem(uint32_t lineNumber, const CMOXAnnotationLine* line, bool firstOfBlock,
+                              const CMOXAnnotationEventData* event, bool parity);
+    uint32_t GetLineNumber() const { return m_lineNumber; }
+    const CMOXAnnotationLine* GetLine() const { return m_line; }
+    const CMOXAnnotationEventData* GetEventData() const { return m_event; }
+    bool IsFirstOfBlock() const { return m_firstOfBlock; }
+    bool GetParity() const { return m_parity; }
+    bool HasEvent() const;
+    // The line's text (its display form).
+    QString Content() const;
+    bool annotationLineContains(const QString& text) const;
+    const QString& ToolTip() const;
+
+private:
+    uint32_t m_lineNumber;
+    const CMOXAnnotationLine* m_line;
+    bool m_firstOfBlock;
+    const CMOXAnnotationEventData* m_event;
+    bool m_parity;
+    mutable bool m_tooltipBuilt = false;
+    mutable QString m_tooltip;
+};
+
+class CMOXAnnotateListModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    enum Column { kUser = 0, kTimestamp, kVersion, kEventType, kChangeType, kLineNumber, kContent, kColumnCount };
+    // The texts the exports write.
+    static constexpr int kOutputRole = Qt::UserRole + 3;
+
+    explicit CMOXAnnotateListModel(QObject* parent = nullptr);
+    ~CMOXAnnotateListModel() override;
+
+    void SetModelStructure(std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> items,
+                           const std::vector<int>& blockStarts);
+    void EmptyModel();
+    void SetPalette(const QPalette& palette) { m_palette = palette; }
+    uint32_t GetMarkedLine() const { return m_marked < 0 ? 0 : static_cast<uint32_t>(m_marked + 1); }
+    void SetMarkedLine(uint32_t line);
+    uint32_t FindTextInContent(const QString& text, bool forward, uint32_t startLine, bool inclusive) const;
+    void FormatAnnotationAsText(const CZQString& branch, const CZQString& path, QString& out,
+                                const CMOXTreeView* view) const;
+    void FormatAnnotationAsHTML(const CZQString& branch, const CZQString& path, QString& out,
+                                const CMOXTreeView* view) const;
+    const CMOXAnnotateListModelItem* ItemAt(int row) const;
+    const std::vector<int>& GetBlockStarts() const { return m_blockStarts; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QString OutputText(const CMOXAnnotateListModelItem& item, int column) const;
+    std::vector<int> OutputColumns(const CMOXTreeView* view) const;
+
+    std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> m_items;
+    std::vector<int> m_blockStarts;
+    QPalette m_palette;
+    int m_marked = -1;
+};
+
+class CMOXAnnotateListSortFilterModel : public CMOXSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    CMOXAnnotateListSortFilterModel(QObject* parent, CMOXTreeView* view) : CMOXSortFilterProxyModel(parent, view) {}
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
+class CMOXAnnotateController {
+public:
+    CMOXAnnotateController();
+    ~CMOXAnnotateController();
+    CMOXAnnotateController(const CMOXAnnotateController&) = delete;
+    CMOXAnnotateController& operator=(const CMOXAnnotateController&) = delete;
+
+    void RegisterAnnotateView(CMOXTreeView* view);
+    // Takes both lists; nothing for a null line list.
+    void PopulateModel(const CZQString& branch, const CZQString& path, CMOXAnnotationLineList* lines,
+                       CMOXAnnotationEventDataList* events);
+    uint32_t GetLastLineNumber() const;
+    uint32_t GetMarkedLine() const { return m_model.GetMarkedLine(); }
+    bool GoToLine(uint32_t line);
+    uint32_t Find(const QString& text, bool forward, uint32_t startLine, bool inclusive) const {
+        return m_model.FindTextInContent(text, forward, startLine, inclusive);
+    }
+    // Replaces the file at path whole; false when it could not be written.
+    bool SaveAnnotationAs(const CZQString& path, bool html, const CMOXTreeView* view) const;
+    bool PrintAnnotation(CMOXClientDoc* doc, QWidget* parent, const CMOXTreeView* view) const;
+    CMOXAnnotateListModel& GetModel() { return m_model; }
+    const CZQString& GetBranch() const { return m_branch; }
+    const CZQString& GetPath() const { return m_path; }
+    uint32_t HighestVersion() const;
+    bool HasEvents() const { return m_events != nullptr; }
+
+private:
+    CZQString m_branch;
+    CZQString m_path;
+    CMOXAnnotateListModel m_model;
+    CMOXAnnotateListSortFilterModel* m_proxy = nullptr;
+    CMOXTreeView* m_view = nullptr;
+    std::unique_ptr<CMOXAnnotationLineList> m_lines;
+    std::unique_ptr<CMOXAnnotationEventDataList> m_events;
+};
+
+class CMOXAnnotateResultsWindow : public CVRMDIWindow {
+    Q_OBJECT
+
+public:
+    CMOXAnnotateResultsWindow(QWidget* parent, CMOXClientDoc* doc);
+    ~CMOXAnnotateResultsWindow() override;
+
+    // Takes both lists.
+    void SetAnnotationData(const CZQString& branch, const CZQString& path, CMOXAnnotationLineList* lines,
+                           CMOXAnnotationEventDataList* events);
+    CMOXAnnotateController& GetController() { return m_controller; }
+    // Searches from the marked line; true when a line was found.
+    bool Find(bool forward);
+
+    CMOXTreeView* m_list = nullptr;
+    QPushButton* m_buttonSaveAs = nullptr;
+    QPushButton* m_buttonPrint = nullptr;
+    QPushButton* m_buttonGoTo = nullptr;
+    CVRQSearchLineEdit* m_editFind = nullptr;
+    QPushButton* m_buttonFind = nullptr;
+
+public slots:
+    void slotSaveAs();
+    void slotPrint();
+    void slotGoTo();
+    void slotFind() { Find(true); }
+    void slotFindTextEdited();
+    void slotFindTextChanged();
+
+private:
+    CMOXAnnotateController m_controller;
+};

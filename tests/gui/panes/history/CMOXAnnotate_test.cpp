@@ -1,0 +1,181 @@
+// The annotation results and the annotate dialog: blocks and their cells,
+// search, both exports with "<", "&" and multi-byte names (every server text
+// escaped in the HTML and the tool tip), and the dialog's version lists,
+// range check and parameters.
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/panes/history/CMOXAnnotateDlg.h"
+#include "gui/panes/history/CMOXAnnotateResults.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Model = CMOXAnnotateListModel;
+
+CMOXAnnotationEventData* Event(const char* user, const char* version, const char* comment) {
+    CMOXEvent* event = CMOXEvent::ConstructEventOfType(4);
+    event->SetUserName(CZQString(user));
+    event->SetVersion(CZQString(version));
+    event->SetComment(CZQString(comment));
+    return new CMOXAnnotationEventData(event, true);
+}
+
+// Lines: 1, 2 of version 1 (one block), 3 of version 2, 4 of version 1
+// again, 5 of version 9 (no event).
+void Fill(CMOXAnnotateController& controller) {
+    auto* lines = new CMOXAnnotationLineList;
+    const struct {
+        const char* text;
+        uint32_t version;
+        int32_t change;
+    } rows[] = {{"int a < b;", 1, 1}, {"x & y", 1, 1}, {"Stra\xc3\x9f" "e", 2, 2}, {"tail", 1, 1}, {"orphan", 9, 1}};
+    for (const auto& row : rows) lines->AddAnnotationLineToList(new CMOXAnnotationLine(CZQString(row.text), row.version, row.change));
+    auto* events = new CMOXAnnotationEventDataList;
+    events->AddAnnotationEventDataToList(Event("J\xc3\xbcrgen", "1", "first <b>bold</b> & more"));
+    events->AddAnnotationEventDataToList(Event("ann<x>", "2", "second"));
+    controller.PopulateModel(CZQString("Main&<dev>"), CZQString("Main/<src>/a&b.c"), lines, events);
+}
+
+std::unique_ptr<CMOXFileListObj> File(const char* version, int64_t size = 100) {
+    std::unique_ptr<CMOXFileListObj> file(new CMOXFileListObj);
+    file->m_repositoryPath = "Main/src";
+    file->m_name = "a.c";
+    file->m_version = version;
+    file->m_size = size;
+    return file;
+}
+
+QStringList Items(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    return out;
+}
+
+}  // namespace
+
+class CMOXAnnotateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void blocksCellsAndSearch() {
+        CMOXAnnotateController controller;
+        Fill(controller);
+        Model& model = controller.GetModel();
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.GetBlockStarts(), (std::vector<int>{0, 2, 3, 4}));
+        const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
+        QCOMPARE(cell(0, Model::kUser), QStringLiteral("J\u00fcrgen"));
+        QCOMPARE(cell(1, Model::kUser), QString());  // not a block's first line
+        QCOMPARE(cell(2, Model::kVersion), QStringLiteral("2"));
+        QCOMPARE(cell(4, Model::kUser), QStringLiteral("-"));
+        QCOMPARE(cell(2, Model::kChangeType), QStringLiteral("Modify"));
+        QCOMPARE(cell(2, Model::kContent), QStringLiteral("Stra\u00dfe"));
+        QCOMPARE(model.index(0, 0).data(Qt::BackgroundRole), model.index(1, 0).data(Qt::BackgroundRole));
+        QVERIFY(model.index(0, 0).data(Qt::BackgroundRole) != model.index(2, 0).data(Qt::BackgroundRole));
+        QCOMPARE(controller.HighestVersion(), 2u);
+        // Case-insensitive, from the marked line, no wrap.
+        QCOMPARE(controller.Find(QStringLiteral("STRA"), true, 0, false), 3u);
+        QCOMPARE(controller.Find(QStringLiteral("tail"), true, 5, false), 0u);
+        QCOMPARE(controller.Find(QStringLiteral("int"), false, 1, false), 0u);
+        QCOMPARE(controller.Find(QStringLiteral("int"), false, 1, true), 1u);
+        // The tool tip escapes every server text.
+        const QString tip = model.index(2, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("<b>User: ann&lt;x&gt;</b>")), qPrintable(tip));
+        const QString first = model.index(0, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(first.endsWith(QStringLiteral("Comments: first &lt;b&gt;bold&lt;/b&gt; &amp; more")), qPrintable(first));
+    }
+
+    void bothExports() {
+        CMOXAnnotateController controller;
+        Fill(controller);
+        QString text;
+        controller.GetModel().FormatAnnotationAsText(controller.GetBranch(), controller.GetPath(), text, nullptr);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines[0], QStringLiteral("Branch: Main&<dev>"));
+        QCOMPARE(lines[1], QStringLiteral("File: Main/<src>/a&b.c"));
+        QCOMPARE(lines[2], QString());
+        // Widths count characters: "Jürgen" is 6 wide, the column 8.
+        QVERIFY2(lines[3].startsWith(QStringLiteral("User    Timestamp")), qPrintable(lines[3]));
+        QVERIFY2(lines[5].startsWith(QStringLiteral("J\u00fcrgen  ")), qPrintable(lines[5]));
+        QVERIFY(lines[5].endsWith(QStringLiteral("1  int a < b;")));
+        QVERIFY(text.endsWith(QStringLiteral("orphan\n\n")));
+
+        QString html;
+        controller.GetModel().FormatAnnotationAsHTML(controller.GetBranch(), controller.GetPath(), html, nullptr);
+        QVERIFY(html.contains(QStringLiteral("<b>Branch:</b> Main&amp;&lt;dev&gt;<br>")));
+        QVERIFY(html.contains(QStringLiteral("<b>File:</b> Main/&lt;src&gt;/a&amp;b.c<br><br></p>")));
+        QVERIFY(html.contains(QStringLiteral("<td>int a &lt; b;</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>x &amp; y</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>ann&lt;x&gt;</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>J\u00fcrgen</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td align=\"right\">3</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>&nbsp;</td>")));
+        QVERIFY(!html.contains(QStringLiteral("<dev>")) && !html.contains(QStringLiteral("<src>")));
+        QVERIFY(html.endsWith(QStringLiteral("</body></html>\n")));
+        // An empty annotation: the heading alone, no table.
+        CMOXAnnotateController empty;
+        empty.PopulateModel(CZQString("B"), CZQString("P"), new CMOXAnnotationLineList, nullptr);
+        empty.GetModel().FormatAnnotationAsText(CZQString("B"), CZQString("P"), text, nullptr);
+        QCOMPARE(text, QStringLiteral("Branch: B\nFile: P\n\n"));
+        empty.GetModel().FormatAnnotationAsHTML(CZQString("B"), CZQString("P"), html, nullptr);
+        QVERIFY(!html.contains(QStringLiteral("<table")));
+    }
+
+    void dialogVersionsAndRange() {
+        const auto five = File("5");
+        CMOXAnnotateDlg dialog(nullptr, five.get(), CZQString("Main"), nullptr, 0, false);
+        QCOMPARE(Items(dialog.m_comboAnnotatedHistoric), (QStringList{"5", "4", "3", "2"}));
+        QCOMPARE(Items(dialog.m_comboStartingHistoric), (QStringList{"4", "3", "2", "1", "All"}));
+        QCOMPARE(dialog.m_comboStartingHistoric->currentText(), QStringLiteral("All"));
+        QCOMPARE(dialog.GetFullFilePath(), CZQString("Main/src/a.c"));
+        // Version 4 since version 4: refused with the range message.
+        dialog.m_comboAnnotatedVersion->setCurrentIndex(1);
+        dialog.m_comboAnnotatedHistoric->setCurrentIndex(dialog.m_comboAnnotatedHistoric->findText("4"));
+        dialog.m_comboStartingHistoric->setCurrentIndex(dialog.m_comboStartingHistoric->findText("4"));
+        tmoxqtest::Driver refuse({});
+        QStringList boxes = refuse.Run([&] { QVERIFY(!dialog.BuildAndValidateAnnotationParameters()); });
+        QCOMPARE(boxes, QStringList{"The annotation cannot be performed because the version to annotate is the same as "
+                                    "the show changes since version. Please select a range."});
+        // Version 4 since All passes: mode 1, historic 4 and 0.
+        dialog.m_comboStartingHistoric->setCurrentIndex(dialog.m_comboStartingHistoric->count() - 1);
+        QVERIFY(dialog.BuildAndValidateAnnotationParameters());
+        QVERIFY(dialog.GetParameters());
+
+        // A fixed version (a related branch's): the only version, fixed.
+        CMOXAnnotateDlg fixed(nullptr, five.get(), CZQString("Dev"), nullptr, 7, false);
+        QCOMPARE(Items(fixed.m_comboAnnotatedHistoric), QStringList{"7"});
+        QCOMPARE(Items(fixed.m_comboStartingHistoric), (QStringList{"6", "5", "4", "3", "2", "1", "All"}));
+        QVERIFY(!fixed.m_comboAnnotatedVersion->isEnabled() && !fixed.m_comboAnnotatedHistoric->isEnabled());
+
+        // The large-file question: over 2,000,000 bytes or 200 versions.
+        const struct {
+            const char* version;
+            int64_t size;
+            bool asks;
+        } rows[] = {{"200", 2000000, false}, {"201", 10, true}, {"3", 3000000, true}};
+        for (const auto& row : rows) {
+            const auto file = File(row.version, row.size);
+            CMOXAnnotateDlg large(nullptr, file.get(), CZQString("Main"), nullptr, 0, false);
+            tmoxqtest::Driver driver({tmoxqtest::Answer(QStringLiteral("&No"))});
+            bool built = false;
+            const QStringList asked = driver.Run([&] { built = large.BuildAndValidateAnnotationParameters(); });
+            QCOMPARE(!asked.isEmpty(), row.asks);
+            QCOMPARE(built, !row.asks);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAnnotateTest)
+#include "CMOXAnnotate_test.moc"
