@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -145,7 +146,10 @@ void CMOXChangelistSearchDlg::slotRestrictionChanged(QListWidgetItem* item) {
     const Qt::CheckState state = item->checkState();
     if (state == Qt::PartiallyChecked) return;
     if (state == Qt::Checked) {
-        if (kRows[row].type == CMOXRule::kRuleText) EditTextRow(row);
+        if (kRows[row].type == CMOXRule::kRuleText)
+            EditTextRow(row);
+        else
+            EditDateRow();
     } else if (CMOXRule* rule = m_rules->FindRuleForID(kCategory, kRows[row].field)) {
         m_rules->RemoveAndDeleteRule(rule);
     }
@@ -165,6 +169,20 @@ void CMOXChangelistSearchDlg::EditTextRow(int row) {
         m_rules->AddRule(rule);
     }
     editor.GetDataIntoRule(*rule, kCategory, kRows[row].field);
+}
+
+void CMOXChangelistSearchDlg::EditDateRow() {
+    CMOXCustomFieldDateTimeMatchDlg editor(this, GetClientDoc(), Tr("Restriction"), g_ppixmapAdvancedFilter, false,
+                                           false, true);
+    editor.m_labelField->setText(Tr("Changelist committed"));
+    auto* rule = static_cast<CMOXDateTimeRule*>(RuleForRow(kRowCommitted));
+    if (rule) editor.SetDataFromRule(*rule);
+    if (editor.exec() != QDialog::Accepted) return;
+    if (!rule) {
+        rule = new CMOXDateTimeRule(kFieldCommitted);
+        m_rules->AddRule(rule);
+    }
+    editor.GetDataIntoRule(*rule, kCategory, kFieldCommitted);
 }
 
 // ---------------------------------------------------------------- search

@@ -49,6 +49,8 @@ private:
     // The row's rule when it has the row's rule type, else null.
     CMOXRule* RuleForRow(int row) const;
     void EditTextRow(int row);
+    // The commit date's rule dialog (date and time, no "is not set").
+    void EditDateRow();
 
     CMOXRuleList* m_rules = nullptr;
     CZQString m_mainline;

@@ -130,7 +130,8 @@ public:
         : m_doc(doc), m_comms(doc->Comms()), m_parent(parent), m_changelist(changelist), m_mainline(mainline),
           m_results(results) {}
 
-    bool Run();
+    using Outcome = CMOXChangelistsPane::CommitOutcome;
+    Outcome Run();
 
 private:
     enum class Check { kOK, kMissing, kRefused };
@@ -164,7 +165,7 @@ private:
     bool Sign();
     uint8_t Upload();
     uint8_t SendAction(CMOXChangelistEvent& event);
-    bool AfterEnd(uint8_t status);
+    Outcome AfterEnd(uint8_t status);
     void FailureListing(uint8_t status);
     bool UpdateLocalFiles();
     void UpdateAdd(const CMOXChangelistAddEvent& event, const CMOXCommitChangelistResult& result, size_t index);
@@ -177,7 +178,7 @@ private:
                           const CZQString& target, bool writable);
     // Whether the local file at the action's position was changed since its upload.
     bool EditedSinceUpload(size_t index, const CZQString& path) const;
-    bool HandleFailedMerges();
+    Outcome HandleFailedMerges();
     bool MergeLocally(const CMOXChangelistCheckInEvent& event, CMOXChangelistCheckInEvent& target);
 
     CMOXClientDoc* m_doc;
@@ -202,31 +203,31 @@ private:
     CZQStringList m_notPlaced;      // local files that could not be brought up to date
 };
 
-bool CommitRun::Run() {
+CommitRun::Outcome CommitRun::Run() {
     if (m_changelist->GetEventCount() == 0) {
         Message(Cat(kCommitError, "There are no actions in this changelist to commit."));
-        return false;
+        return Outcome::kNothing;
     }
     if (!m_results) m_results = new CMOXCommitChangelistResultList();
     m_results->m_mainlineName = m_mainline;
     m_results->m_changelistID = m_changelist->GetDBRecordID();
-    if (!CheckOwnerAndComputer()) return false;
+    if (!CheckOwnerAndComputer()) return Outcome::kNothing;
     bool signature = false;
-    if (!CheckLocalFiles(signature)) return false;
+    if (!CheckLocalFiles(signature)) return Outcome::kNothing;
     if (!m_missing.IsEmpty()) {
         Message(Cat(kCommitError, "One or more local files do not exist.", m_missing));
-        return false;
+        return Outcome::kNothing;
     }
     if (m_hasCheckIn && !m_hasChanges) {
         Message("None of the files in the changelist have changes to check in.");
-        return false;
+        return Outcome::kNothing;
     }
-    if (m_hasCheckIn && m_unchanged.GetCount() > 0 && !AskAboutUnchanged()) return false;
+    if (m_hasCheckIn && m_unchanged.GetCount() > 0 && !AskAboutUnchanged()) return Outcome::kNothing;
     m_signatureNeeded = signature;
-    if (signature && !Sign()) return false;
+    if (signature && !Sign()) return Outcome::kNothing;
     if (!RecheckLocalFiles()) {
         Message(Cat(kCommitError, "One or more local files do not exist."));
-        return false;
+        return Outcome::kNothing;
     }
 
     const int count = static_cast<int>(m_changelist->GetEventCount());
@@ -241,7 +242,7 @@ bool CommitRun::Run() {
     if (connected != kCmdStatusOK) {
         ErrorBox(connected, "Error starting commit: ", m_comms->GetLastErrorMessage());
         Finish();
-        return false;
+        return Outcome::kNothing;
     }
     const uint8_t uploaded = Upload();
     uint8_t ended = uploaded;
@@ -258,13 +259,13 @@ bool CommitRun::Run() {
             return AfterEnd(ended);
         case kCmdStatusCancelled:
             Finish();
-            return false;
+            return Outcome::kNothing;
         case 0xFF:  // the start failed: reported
             Finish();
-            return false;
-        default:  // an upload failed: reported; the caller refreshes
+            return Outcome::kNothing;
+        default:  // an upload failed: reported; nothing committed, but the caller refreshes
             Finish();
-            return true;
+            return Outcome::kRefresh;
     }
 }
 
@@ -350,10 +351,14 @@ bool CommitRun::Sign() {
 
 bool CommitRun::RecheckLocalFiles() {
     bool missing = false;
+    // The results of the first walk, one per action in the same order, are
+    // marked again: never a second set.
+    uint32_t position = 0;
     for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
         const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
         if (!event) continue;
-        CMOXCommitChangelistResult* result = AddResult(*event);
+        CMOXCommitChangelistResult* result = m_results ? m_results->FetchCommitResultAtNonConst(++position) : nullptr;
+        if (!result) result = AddResult(*event);
         const CZQString* local = LocalPathOf(*event);
         if (local && !zq_access(*local, 'r')) {
             result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
@@ -441,19 +446,15 @@ uint8_t CommitRun::SendAction(CMOXChangelistEvent& event) {
     }
 }
 
-bool CommitRun::AfterEnd(uint8_t status) {
+CommitRun::Outcome CommitRun::AfterEnd(uint8_t status) {
     if (status == kCmdStatusUnresolvedMergeConflicts) return HandleFailedMerges();
     if (status != kCmdStatusOK) {
         FailureListing(status);
-        return false;
+        return Outcome::kNothing;
     }
-    if (!m_results || m_results->GetCount() == 0) {
-        Finish();
-        return true;
-    }
-    const bool done = UpdateLocalFiles();
+    if (m_results && m_results->GetCount() > 0) UpdateLocalFiles();
     Finish();
-    return done;
+    return Outcome::kCommitted;
 }
 
 void CommitRun::FailureListing(uint8_t status) {
@@ -653,10 +654,10 @@ void CommitRun::UpdateCheckIn(const CMOXChangelistCheckInEvent& event, const CMO
     }
 }
 
-bool CommitRun::HandleFailedMerges() {
+CommitRun::Outcome CommitRun::HandleFailedMerges() {
     if (!m_results || m_results->GetCount() == 0) {
         FailureListing(kCmdStatusUnresolvedMergeConflicts);
-        return false;
+        return Outcome::kNothing;
     }
     bool merged = false;
     for (uint32_t i = 1; i <= m_results->GetCount(); ++i) {
@@ -675,7 +676,7 @@ bool CommitRun::HandleFailedMerges() {
                                     "Cancel check in", CZQString("Check In Files"), 0, 2);
         if (answer == 2) {
             Finish();
-            return false;
+            return Outcome::kNothing;
         }
         if (answer == 0 && MergeLocally(checkin, checkin)) merged = true;
     }
@@ -690,7 +691,7 @@ bool CommitRun::HandleFailedMerges() {
         }
     }
     FailureListing(kCmdStatusUnresolvedMergeConflicts);
-    return false;
+    return Outcome::kNothing;
 }
 
 // The two-way merge of the latest server version into the local file; the
@@ -726,10 +727,10 @@ bool CommitRun::MergeLocally(const CMOXChangelistCheckInEvent& event, CMOXChange
 
 }  // namespace
 
-bool CMOXChangelistsPane::ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
-                                                  const CZQString& mainline,
-                                                  CMOXCommitChangelistResultList*& results) {
-    if (!doc || !changelist || !doc->Comms()) return false;
+CMOXChangelistsPane::CommitOutcome CMOXChangelistsPane::ProcessCommitChangelist(
+    CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist, const CZQString& mainline,
+    CMOXCommitChangelistResultList*& results) {
+    if (!doc || !changelist || !doc->Comms()) return CommitOutcome::kNothing;
     CommitRun run(doc, parent, changelist, mainline, results);
     return run.Run();
 }
@@ -737,9 +738,10 @@ bool CMOXChangelistsPane::ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* p
 bool CMOXChangelistsPane::DoCommitChangelist(CMOXChangelist* changelist) {
     if (!changelist || !m_doc || !m_doc->Comms()) return false;
     DeleteCachedCommitStatus();
-    const bool done = ProcessCommitChangelist(m_doc, this, changelist, m_mainline, m_commitResults);
-    if (done && m_recentlyCommitted) m_recentlyCommitted->AddChangelist(changelist->Clone());
-    return done;
+    const CommitOutcome outcome = ProcessCommitChangelist(m_doc, this, changelist, m_mainline, m_commitResults);
+    if (outcome == CommitOutcome::kCommitted && m_recentlyCommitted)
+        m_recentlyCommitted->AddChangelist(changelist->Clone());
+    return outcome != CommitOutcome::kNothing;
 }
 
 void CMOXChangelistsPane::slotactionCLCommitCL() {

@@ -67,6 +67,10 @@ public:
     QLabel* m_labelShowing = nullptr;
     QComboBox* m_comboShowingPage = nullptr;
     CMOXTreeWidget* m_listChangelists = nullptr;
+    // Above the tree, shown only while it has something to say: a list that
+    // could not be fetched, or one cut short (the main window's pane shows
+    // no message boxes).
+    QLabel* m_labelListMessage = nullptr;
     QFrame* m_frameSavePrint = nullptr;
     QGroupBox* m_groupSavePrint = nullptr;
     QPushButton* m_buttonSaveAs = nullptr;
@@ -192,14 +196,18 @@ public:
     static CMOXChangelist* ChangelistOfRow(const QTreeWidgetItem* row);
     static CMOXChangelistEvent* EventOfRow(const QTreeWidgetItem* row);
 
+    // How far a commit went: refused or stopped before anything was sent
+    // (nothing to refresh), stopped while the actions were sent (nothing
+    // committed, but the caller refreshes), or committed.
+    enum class CommitOutcome { kNothing, kRefresh, kCommitted };
     // Commits a pending changelist with its client checks, signature, uploads
     // and the update of the working folders; the caller owns results (made
-    // when null, replaced during the commit). True when it was committed or
-    // got far enough for the caller to refresh.
-    static bool ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
-                                        const CZQString& mainline, CMOXCommitChangelistResultList*& results);
+    // when null, replaced during the commit; one result per action).
+    static CommitOutcome ProcessCommitChangelist(CMOXClientDoc* doc, QWidget* parent, CMOXChangelist* changelist,
+                                                 const CZQString& mainline, CMOXCommitChangelistResultList*& results);
     // The commit of one changelist for the pane: its results stay for the
-    // tree, and a committed changelist joins the recently committed ones.
+    // tree, and only a committed changelist joins the recently committed
+    // ones. True when the pane refreshes.
     bool DoCommitChangelist(CMOXChangelist* changelist);
     // Commits of this many actions or more are asked about first.
     static constexpr uint32_t kLargeCommit = 100;

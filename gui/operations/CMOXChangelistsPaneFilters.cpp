@@ -2,12 +2,14 @@
 // or fetched), the list request with the tree's sort order, the user menu,
 // the search and the paging of committed lists.
 #include <QComboBox>
+#include <QLabel>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/changelists/CMOXChangelistsUserListMenu.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -18,6 +20,8 @@
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXRule.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -48,6 +52,13 @@ int32_t SecondarySortCode(int column) {
 
 const CZQString kErrorPrefix("Error getting changelists: ");
 
+// The reason of a failed request: the server's text, else the status's own.
+QString Reason(uint8_t status, CMOXComms& comms) {
+    CZQString text = comms.GetLastErrorMessage();
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+    return ToQString(text);
+}
+
 void Drop(CAdvDynamicArray*& array) {
     delete array;
     array = nullptr;
@@ -71,6 +82,8 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
 
     CMOXChangelistList* list = nullptr;
     int32_t pages = 0;
+    // What the pane says above its tree about this fetch (nothing when it went).
+    QString said;
     if (rules && !m_mainline.IsEmpty()) {
         const uint8_t status = comms->SearchChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
                                                         rules, primary, primaryAscending, secondary,
@@ -87,24 +100,38 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
             } else {
                 VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
             }
+        } else if (status != 0 && status != kSearchCutToRecent) {
+            said = ToQString(kErrorPrefix) + Reason(status, *comms);
         }
     } else if (!m_mainline.IsEmpty() && !m_allMainlines) {
         const uint8_t status = comms->GetChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
                                                      primary, primaryAscending, secondary, secondaryAscending);
         // A failure keeps the page count reported last.
         if (status == 0) m_pageCount = pages;
-        if (m_inDialog) VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
+        if (m_inDialog)
+            VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
+        else if (status != 0 && status != kCmdStatusCancelled)
+            said = ToQString(kErrorPrefix) + Reason(status, *comms);
     } else if (m_allMainlines) {
         CZQStringList* names = nullptr;
         CVRDateTimeList* dates = nullptr;
         CMOXClientCacheManager* cache = m_doc->ClientCache();
         if (cache && cache->GetBaseRepositoryList(false, names, dates) == 0 && names) {
-            comms->GetChangelistsAcrossAllMainlines(list, *names, pending, user, page, &pages);
+            const uint8_t status = comms->GetChangelistsAcrossAllMainlines(list, *names, pending, user, page, &pages);
             if (list) m_pageCount = pages;
+            // A walk stopped by a failure keeps what it gathered: never shown
+            // as the whole list.
+            if (status != 0 && status != kCmdStatusCancelled)
+                said = (list ? QStringLiteral("This list is incomplete: the changelists of some mainlines could not "
+                                              "be fetched. ")
+                             : ToQString(kErrorPrefix)) +
+                       Reason(status, *comms);
         }
         delete names;
         delete dates;
     }
+    m_labelListMessage->setText(said);
+    m_labelListMessage->setVisible(!said.isEmpty());
     return list;
 }
 

@@ -128,6 +128,11 @@ void Ui_Changelists::setupUi(QWidget* pane) {
     m_listChangelists->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_listChangelists->setDropIndicatorShown(true);
     Describe(m_listChangelists, "Changelists list", "Changelists");
+    m_labelListMessage = MakeLabel(pane, "m_labelListMessage", "");
+    m_labelListMessage->setWordWrap(true);
+    m_labelListMessage->setTextFormat(Qt::PlainText);
+    m_labelListMessage->hide();
+    left->addWidget(m_labelListMessage);
     left->addWidget(m_listChangelists);
 
     m_frameSavePrint = PlainFrame(pane, "m_frameSavePrint");

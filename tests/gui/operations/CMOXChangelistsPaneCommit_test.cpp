@@ -107,7 +107,8 @@ struct Commit {
     QStringList Run(CMOXChangelist& changelist, std::deque<tmoxqtest::Step> steps = {}) {
         tmoxqtest::Driver driver(std::move(steps));
         return driver.Run([&] {
-            committed = CMOXChangelistsPane::ProcessCommitChangelist(&s.doc, nullptr, &changelist, "Main", results);
+            outcome = CMOXChangelistsPane::ProcessCommitChangelist(&s.doc, nullptr, &changelist, "Main", results);
+            committed = outcome == CMOXChangelistsPane::CommitOutcome::kCommitted;
         });
     }
     std::string Version(const char* name) {
@@ -121,6 +122,7 @@ struct Commit {
     Session s;
     CMOXCommitChangelistResultList* results = nullptr;
     bool committed = false;
+    CMOXChangelistsPane::CommitOutcome outcome = CMOXChangelistsPane::CommitOutcome::kNothing;
     bool ok = false;
 };
 
