@@ -38,23 +38,7 @@ const char kHistory[] =
     "event Demo Demo/src 8 0 carl 400000 REL - labelled & released\n"
     "event Demo Demo/src/main.c 14 3 dana 300000 Dev 1 promoted from Dev\n";
 
-// The file list's row of the name selected, with the focus in the list.
-inline bool SelectFile(CMOXSourceView& view, const QString& name) {
-    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
-    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) return false;
-    QAbstractItemModel* model = list->model();
-    QModelIndex row;
-    for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) row = model->index(r, 0);
-    if (!row.isValid()) return false;
-    view.SetFocusToFiles();
-    list->setFocus();
-    list->selectionModel()->clearSelection();
-    list->setCurrentIndex(row);
-    list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
-}
+using mainwintest::SelectFile;
 
 inline QStringList Column(QAbstractItemView* view, int column) {
     QAbstractItemModel* model = view->model();

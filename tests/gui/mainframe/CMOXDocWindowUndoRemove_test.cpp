@@ -79,23 +79,7 @@ int CheckedOutCount(CMOXDocWindow& window) {
     return files;
 }
 
-// The file list's row of the name selected, with the focus in the list.
-bool SelectFile(CMOXSourceView& view, const QString& name) {
-    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
-    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) return false;
-    QAbstractItemModel* model = list->model();
-    QModelIndex row;
-    for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) row = model->index(r, 0);
-    if (!row.isValid()) return false;
-    view.SetFocusToFiles();
-    list->setFocus();
-    list->selectionModel()->clearSelection();
-    list->setCurrentIndex(row);
-    list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
-}
+using mainwintest::SelectFile;
 
 // "path/name" of every item the server lists below repository (recursive),
 // repositories as "path/".

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@
 #include <functional>
 
 #include "foundation/text/CZQString.h"
+#include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -124,6 +128,24 @@ private:
     QStringList m_messages;
     int m_seen = 0;
 };
+
+// The file list's row of the name selected, with the focus in the list.
+inline bool SelectFile(CMOXSourceView& view, const QString& name) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) return false;
+    QAbstractItemModel* model = list->model();
+    QModelIndex row;
+    for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data(Qt::DisplayRole).toString() == name) row = model->index(r, 0);
+    if (!row.isValid()) return false;
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    list->setCurrentIndex(row);
+    list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
+}
 
 // The window, made after SaveServer with demo's login, logged in and shown,
 // with a new source view of branch Demo whose repository tree has
