@@ -375,8 +375,22 @@ void CMOXSourceView::UpdateThumbnailsViewOnBranchSelect() {
 // ---------------------------------------------------------------- double-click and states
 
 void CMOXSourceView::slotItemDoubleClicked() {
-    // Viewing and editing are the main window's file commands, which this
-    // client does not have yet.
+    if (!m_mainWindow) return;
+    std::unique_ptr<CMOXFileListObj> file(m_mainWindow->Get1SelectedFile(true));
+    if (!file) return;
+    // The user's double-click option: always edit; edit a file checked out
+    // by this user on this machine and view any other; else view.
+    bool edit = false;
+    switch (m_mainWindow->GetDoubleClickOption()) {
+        case kDoubleClickCheckOutEdit: edit = true; break;
+        case kDoubleClickEditIfCheckedOut:
+            edit = GetController() && !file->IsRepository() && (file->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
+                   m_mainWindow->IsFileCheckedOutByMe(file.get()) &&
+                   m_mainWindow->IsFileCheckedOutOnThisMachine(file.get());
+            break;
+        default: break;
+    }
+    m_mainWindow->ViewMOXEditFile(!edit);
 }
 
 void CMOXSourceView::slotAboutToShowStateMenu() {

@@ -595,14 +595,31 @@ private slots:
         std::unique_ptr<CMOXFileList> out(raw);
         QVERIFY(out && out->GetCount() == 2);  // the repository, then a.txt
 
+        // A double-click views by default (b.txt, not here: a temporary
+        // copy); with the option to edit a file checked out here it opens
+        // a.txt's working copy.
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("b.txt")}));
+        s.view->m_pFileListView->emitSignalViewDoubleClicked();
+        targets = handler.Targets(3);
+        QCOMPARE(targets.size(), 3);
+        QVERIFY2(targets[2] != QString::fromStdString(s.work.file("b.txt")), qPrintable(targets[2]));
+        QVERIFY(!QFile::exists(QString::fromStdString(s.work.file("b.txt"))));
+        s.window->GetUserOptions().SetDoubleClickOption(kDoubleClickEditIfCheckedOut);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        s.view->m_pFileListView->emitSignalViewDoubleClicked();
+        targets = handler.Targets(4);
+        QCOMPARE(targets.size(), 4);
+        QCOMPARE(targets[3], QString::fromStdString(s.work.file("a.txt")));
+        s.window->GetUserOptions().SetDoubleClickOption(kDoubleClickView);
+
         // b.txt is not here: it is got, then opened; a second open takes the
         // edited copy as it is.
         const QString b = QString::fromStdString(s.work.file("b.txt"));
         QVERIFY(SelectFiles(*s.view, {QStringLiteral("b.txt")}));
         s.actions().actionOpenLocalFile->m_pMenuAction->trigger();
-        targets = handler.Targets(3);
-        QCOMPARE(targets.size(), 3);
-        QCOMPARE(targets[2], b);
+        targets = handler.Targets(5);
+        QCOMPARE(targets.size(), 5);
+        QCOMPARE(targets[4], b);
         QCOMPARE(ReadFile(b), QByteArray("beta"));
         {
             QFile file(b);
@@ -612,7 +629,7 @@ private slots:
         }
         QVERIFY(SelectFiles(*s.view, {QStringLiteral("b.txt")}));
         s.actions().actionOpenLocalFile->m_pMenuAction->trigger();
-        QCOMPARE(handler.Targets(4).size(), 4);
+        QCOMPARE(handler.Targets(6).size(), 6);
         QCOMPARE(ReadFile(b), QByteArray("beta, mine"));
         QCOMPARE(answers.messages(), QStringList());
         QVERIFY(s.window->IsRefreshAllowed());
