@@ -79,7 +79,8 @@ void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
     }
     if (!m_enabled) return;
     const auto now = std::chrono::steady_clock::now();
-    if (m_shown && now - m_lastDraw < kRedrawEvery) return;
+    // The text is built only when it is drawn.
+    if (!DueAt(now)) return;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     const int64_t moving = m_finished + m_inFlight;
     Draw(Text(m_files, m_bytes + moving, seconds, m_doneBytes + moving, m_listedBytes), false);
@@ -90,9 +91,13 @@ void CMOXCLIProgress::Tick() {
     if (m_enabled) Draw("Waiting for the server " + std::string(1 + m_ticks % 8, '.'), true);
 }
 
+bool CMOXCLIProgress::DueAt(std::chrono::steady_clock::time_point now) const {
+    return !m_shown || now - m_lastDraw >= kRedrawEvery;
+}
+
 void CMOXCLIProgress::Draw(const std::string& text, bool force) {
     const auto now = std::chrono::steady_clock::now();
-    if (!force && m_shown && now - m_lastDraw < kRedrawEvery) return;
+    if (!force && !DueAt(now)) return;
     m_lastDraw = now;
     m_shown = true;
     WriteAll(m_fd, "\r" + text + "\x1b[K");

@@ -38,6 +38,8 @@ public:
 
 private:
     void Draw(const std::string& text, bool force);
+    // Whether a drawing at now is due (none yet, or the redraw interval passed).
+    bool DueAt(std::chrono::steady_clock::time_point now) const;
 
     int m_fd;
     bool m_enabled;

@@ -1,7 +1,5 @@
 #include "gui/commands/CMOXQToolbarManager.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QToolBar>
 
