@@ -416,7 +416,9 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
     }
 
-    // Change Password opens the dialog and sends the new password.
+    // Change Password opens the dialog; an empty new password is refused
+    // there and nothing is sent; a new password is sent, and from then on a
+    // login needs it.
     void changePassword() {
         Session session;
         CMOXDocWindow window;
@@ -424,18 +426,46 @@ private slots:
         QVERIFY2(view, session.error().c_str());
         CMOXAction* command = window.GetActions().actionChangePassword;
         QVERIFY(command->isEnabled());
+        const int before = session.Sent(kChangePassword);
+        QString emptyRefused;
         Driver driver({
             On<CMOXChangePasswordDlg>([](CMOXChangePasswordDlg& d) {
                 d.SetOriginalPassword("demo");
+                d.SetNewPassword("");
+                d.SetConfirmPassword("");
+                d.accept();
+            }),
+            // The refusal leaves the dialog open for a second try.
+            On<CMOXChangePasswordDlg>([&](CMOXChangePasswordDlg& d) {
+                emptyRefused = d.isVisible() ? QStringLiteral("open") : QStringLiteral("closed");
                 d.SetNewPassword("fresh");
                 d.SetConfirmPassword("fresh");
                 d.accept();
             }),
         });
         const QStringList messages = driver.Run([&] { command->m_pMenuAction->trigger(); });
-        QCOMPARE(messages, QStringList{QStringLiteral("Your password was successfully changed.")});
-        QCOMPARE(session.Sent(kChangePassword), 1);
+        QVERIFY(driver.Done());
+        QCOMPARE(emptyRefused, QStringLiteral("open"));
+        QCOMPARE(messages, (QStringList{QStringLiteral("Your new password cannot be empty."),
+                                        QStringLiteral("Your password was successfully changed.")}));
+        QCOMPARE(session.Sent(kChangePassword), before + 1);
         QCOMPARE(ToQString(window.Comms()->GetUserName()), QStringLiteral("demo"));
+
+        // Another client: the old password is refused, the new one logs in.
+        for (const char* password : {"demo", "fresh"}) {
+            CMOXComms other;
+            other.SetReplyWaitSeconds(10);
+            other.SetConnectionParameters("127.0.0.1", session.server().port(), CZQString(), "demo", password,
+                                          "tests", false, false, false);
+            CMOXBranchList* raw = nullptr;
+            const uint8_t status = other.GetBranchList(CZQString("Demo"), raw);
+            std::unique_ptr<CMOXBranchList> list(raw);
+            QVERIFY2((status == 0) == (QByteArray(password) == "fresh"), password);
+            other.ServerDisconnect(true);
+        }
+        // The change released the connection; the window's next login takes
+        // the new password it keeps.
+        QCOMPARE(window.Connect(false, true), uint8_t(0));
     }
 };
 

@@ -1,7 +1,7 @@
 // The change-password dialog's checks: the current password against the
-// connection's, the confirmation, surrounding white space, and a new
-// password equal to the current one (refused when it must differ, else
-// asked about).
+// connection's, the confirmation, an empty new password, surrounding white
+// space, and a new password equal to the current one (refused when it must
+// differ, else asked about).
 #include <QLineEdit>
 #include <QtTest>
 
@@ -31,6 +31,10 @@ private slots:
             {"old", " new", " new", true, "Invalid whitespace characters in your new password.", false},
             {"old", "new\t", "new\t", true, "Invalid whitespace characters in your new password.", false},
             {"old", "n ew", "n ew", true, nullptr, true},
+            // An empty new password is refused, confirmed or not.
+            {"old", "", "", true, "Your new password cannot be empty.", false},
+            {"old", "", "", false, "Your new password cannot be empty.", false},
+            {"old", "", "x", true, "Your new password does not match the confirmation password.", false},
             {"old", "OLD", "OLD", true,
              "Your new password is same as the old one. Please enter a different password.", false},
             // Not required to differ: asked; the question closed without Yes keeps it open.
