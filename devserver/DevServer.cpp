@@ -113,6 +113,14 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         autoMergeFailsFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "error-type" && value.find(':') != std::string::npos &&
+               ParseNumber(value.substr(0, value.find(':')), n) && n <= 0xFFFF) {
+        int64_t k = 0;
+        if (!ParseNumber(value.substr(value.find(':') + 1), k) || k > 0xFFFFFFFFu) {
+            error = "unknown fault: " + spec;
+            return false;
+        }
+        errorTypesAfter[static_cast<uint16_t>(n)] = static_cast<uint32_t>(k);
     } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
@@ -534,7 +542,13 @@ void RecordRequest(const std::string& file, const CZQRequest& request) {
 void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     const uint16_t type = connection.Socket().GetLastReceivedType();
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
-    if (m_options.faults.errorTypes.count(type)) {
+    bool failIt = m_options.faults.errorTypes.count(type) != 0;
+    const auto after = m_options.faults.errorTypesAfter.find(type);
+    if (after != m_options.faults.errorTypesAfter.end()) {
+        std::lock_guard<std::mutex> guard(m_countLock);
+        failIt = m_typeCounts[type]++ >= after->second;
+    }
+    if (failIt) {
         connection.ReplyError(request, m_options.faults.errorStatus,
                               m_options.faults.errorSilent
                                   ? std::string()

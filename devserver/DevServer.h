@@ -49,6 +49,8 @@ struct DevFaults {
     bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate
     bool inflatePast = false;      // inflate-past: compressed file contents that inflate past their declared size
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
+    // error-type=N:K: answer the first K requests of type N as usual, the rest with an error reply
+    std::map<uint16_t, uint32_t> errorTypesAfter;
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
@@ -209,6 +211,8 @@ private:
     std::map<uint16_t, DevMemberReply> m_memberReplies;
     std::unique_ptr<CVRRSAKeyExchangeServer> m_rsaKey;
     std::mutex m_rsaLock;
+    std::mutex m_countLock;
+    std::map<uint16_t, uint32_t> m_typeCounts;  // requests seen per type, for error-type=N:K
     CZQSocket m_listener;
     uint16_t m_port = 0;
 };

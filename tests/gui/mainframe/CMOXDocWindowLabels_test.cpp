@@ -229,10 +229,12 @@ private slots:
         QVERIFY2(answers.messages()[0].startsWith("Error retrieving labels: "), qPrintable(answers.messages()[0]));
     }
 
+    // The list is fetched by the command; every later fetch fails: the
+    // reload tells the server's text and keeps the rows it had.
     void failedReloadKeepsTheRows() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a", "--line",
-                                                   "label Keep Demo/src/a.txt 1"}),
+                                                   "label Keep Demo/src/a.txt 1", "--fault", "error-type=1754:1"}),
                  server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
@@ -240,7 +242,6 @@ private slots:
         QStringList before, after;
         Driver driver({On<CMOXLabelsDlg>([&](CMOXLabelsDlg& d) {
             before = Rows(d);
-            server.Stop();
             d.slotRefreshLabelList();
             after = Rows(d);
             d.m_buttonClose->click();
@@ -250,8 +251,10 @@ private slots:
         QVERIFY(driver.Done());
         QCOMPARE(before, QStringList{"Keep"});
         QCOMPARE(after, QStringList{"Keep"});
-        // (The refresh after the dialog may tell that the server is gone.)
-        QVERIFY2(shown.value(0).startsWith("Error retrieving labels: "), qPrintable(shown.join("|")));
+        QVERIFY2(!shown.isEmpty(), "the failed reload said nothing");
+        QVERIFY2(shown[0].startsWith("Error retrieving labels: ") &&
+                     shown[0].contains("Fault switch: error reply for request type 1754."),
+                 qPrintable(shown.join("|")));
     }
 };
 
