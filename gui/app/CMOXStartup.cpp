@@ -160,6 +160,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXChangelistSearchDlg::RegisterAsChangelistSearchOpener();
     CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
     CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener();
+    CMOXDocWindow::RegisterAsCodeReviewReportDisplay();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;

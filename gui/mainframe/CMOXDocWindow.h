@@ -41,6 +41,7 @@ class CMOXGUIPopupMenu;
 class CMOXPopupMenu;
 class CMOXQToolbarManager;
 class CMOXNewsAndInfoDlg;
+class CZQFile;
 class CVRMDIWindow;
 class QAction;
 class QLabel;
@@ -701,6 +702,78 @@ private:
     // Sends one attribute change and reports a refusal; the status.
     uint8_t SendBranchAttribute(const CZQString& mainline, const CZQString& branch, uint32_t mask, uint32_t value,
                                 const char* errorPrefix, CMOXProgressTarget* progress, QPixmap* icon);
+
+    // ---- window modes, administration and help commands ----
+    // (CMOXDocWindowModes.cpp, CMOXDocWindowAdmin.cpp, CMOXDocWindowHelp.cpp,
+    // CMOXDocWindowUpgrade.cpp)
+public:
+    // The maker's support mail ("mailto:") and web pages of the Help menu.
+    static const char* const kSupportMailAddress;
+    static const char* const kHomePageAddress;
+    static const char* const kDownloadPageAddress;
+    static const char* const kIntegrationsPageAddress;
+    static const char* const kKnowledgeBaseAddress;
+    // The document windows shown as top-level windows, in the order added.
+    const QList<QWidget*>& GetTopLevelWindows() const { return m_topLevelWindows; }
+    // Asks the server for its support file and stores it at path; a failure
+    // is told over parent (false).
+    bool GetSupportInfoFile(QWidget* parent, CZQString& path);
+    // Generated reports in a preview window that owns the file and removes
+    // it when closed; an HTML code review report goes to the browser when
+    // the user wishes so.
+    void DisplayLabeledFilesReport(CZQFile* report);
+    void DisplayCodeReviewReport(CZQFile* report);
+    // Registers the code review report display of the code review panes.
+    static void RegisterAsCodeReviewReportDisplay();
+    // The document's clean-up, then the kept copy of the last report run.
+    void ClearMemberVariablesOnLogout() override;
+    // Where a window placed at offset (from the area's top-left corner) with
+    // the frame and plain sizes goes in an area of that size: a negative
+    // coordinate becomes 0, one that runs past the area's far edge is taken
+    // back so that the window ends there.
+    static QPoint MOXPlaceInArea(const QPoint& offset, const QSize& frame, const QSize& size, const QSize& area);
+
+public slots:
+    void slotactionViewSemiSDI();
+    void slotactionViewMDI();
+    // Every document window re-parented into the other mode.
+    void slotSwitchToTopLevelMode();
+    void slotSwitchToDockedMode();
+    void slotactionViewFullScreen();
+    void slotactionToolbarHideShowMac();
+    void slotactionToolbarCustomizeMac();
+    // Changelists, Save and Print File List and Void Check Out over the
+    // active source view; Database Lock.
+    void slotactionChangelists();
+    void slotactionSaveFileList();
+    void slotactionPrintFileList();
+    void slotactionVoidCheckOut();
+    void slotactionLockDatabase();
+    void slotactionGenerateSupportFile();
+    void slotactionTavrinMOXHelp();
+    void slotactionEmailTechSupport();
+    void slotactionWWWCorvaneSoftware();
+    void slotactionWWWUpdates();
+    void slotactionWWWResourceCenter();
+    void slotactionWWWKnowledgebase();
+    void slotactionHelpAbout();
+    void slotactionDisplayNewsAndInfo();
+
+private:
+    // The closing steps of a command: the key state reset, the window
+    // activated.
+    void EndCommand();
+    // After a dialog changed files: the view's branch, the activity log and
+    // the shown pending changelists.
+    void RefreshAfterFileChanges(CMOXSourceView& view);
+    void SaveOrPrintFileList(bool save);
+    // One database lock request (action 0 state, 1 lock, 2 unlock); locked,
+    // when given, says whether the reply reports the database locked.
+    uint8_t SendDatabaseLock(uint16_t action, bool* locked);
+    void OpenMakerAddress(const char* address, bool mail);
+    void ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap);
+    // Leaves full screen of the window and waits until it has.
+    void LeaveFullScreenAndWait(QWidget* window);
 
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
 public:

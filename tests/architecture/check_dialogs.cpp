@@ -15,9 +15,6 @@ namespace {
 const std::set<std::string> kUnconstructed = {
     "CMOXFileListingPrompt",
     "CMOXHelpSettingsDlg",
-    "CMOXPreviewView",
-    "CMOXSavePrintFileListDlg",
-    "CMOXVoidCheckoutDlg",
 };
 
 }  // namespace

@@ -27,16 +27,22 @@ constexpr int kFirstHeight = 428;
 
 CZQString MOXNewsPageVersion(const CZQString& html) {
     const std::string page(html.GetSafeStringPtr());
-    const size_t tag = page.find("<meta name=\"corvaneVersion\"");
-    const size_t equals = tag == std::string::npos ? tag : page.find('=', tag + 27);
-    const size_t end = equals == std::string::npos ? equals : page.find("/>", equals);
-    if (end == std::string::npos || end < equals + 2) return CZQString("2011");
-    std::string value = page.substr(equals + 1, end - 1 - (equals + 1));
+    static const char kKey[] = "<meta name=\"corvaneVersion\"";
+    // A tag that opens the page is no version tag.
+    const size_t tag = page.find(kKey);
+    if (tag == std::string::npos || tag == 0) return CZQString("2011");
+    const size_t after = tag + sizeof kKey - 1;
+    const size_t sign = page.find('=', after);
+    const size_t valueStart = sign == std::string::npos ? after : sign + 1;
+    const size_t end = page.find("/>", valueStart);
+    if (end == std::string::npos || end == valueStart) return CZQString("2011");
+    // The whole value up to "/>": quoted or not, with or without a blank.
+    std::string value = page.substr(valueStart, end - valueStart);
     for (char& c : value)
         if (c == '"') c = ' ';
     CZQString version(value.c_str());
     version.StripWhiteSpace();
-    return version;
+    return version.IsEmpty() ? CZQString("2011") : version;
 }
 
 CMOXNewsAndInfoDlg::CMOXNewsAndInfoDlg(QWidget* parent, CMOXDocWindow* mainWindow, bool onLogin)

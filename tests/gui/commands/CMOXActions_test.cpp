@@ -464,10 +464,7 @@ private slots:
     // shorter: a row given its handler leaves it.
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
-            "&Save File List As...", "&Print File List...",
-            "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information", "&SDI",
-            "&MDI", "Hide Toolbar",
-            "Enter Full Screen", "C&ustomize Toolbar...",
+            "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information",
             "&Share Files...", "Graphical Branch Tree", "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "&Info", "Re&name File...", "Re&name Repository...",
@@ -477,7 +474,7 @@ private slots:
             "Branch &Info", "Bran&ch Differences...",
             "Rollback Pro&mote...", "Rollback Re&base...", "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
-            "Cloa&ked Repositories...", "&Changelists...",
+            "Cloa&ked Repositories...",
             "Re&name Branch...", "My &Email Notifications...", "User &Options...",
             "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",
@@ -486,11 +483,9 @@ private slots:
             "&Add Existing Mainline Branch...", "&Rename Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...", "Upgrade Legacy Labels...",
             "&Export Repository to Mainline...", "&Remove Mainline Branch...", "&Destroy Mainline Branch...",
-            "&Void Check Out...", "Server &Log...", "Mail &Queue...", "Server &Options...",
-            "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&Generate Support File", "&User Settings...",
-            "&User Settings...", "&Connections...", "&Database Lock...", "&Tavrin MOX Help",
-            "&Email Technical Support", "&Vorlane Software", "Tavrin MOX &Updates", "Resource &Center",
-            "&Knowledgebase", "&About", "News and &Information...", "What's &New...", "Add Bookmark...",
+            "Server &Log...", "Mail &Queue...", "Server &Options...",
+            "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&User Settings...",
+            "&User Settings...", "&Connections...", "What's &New...", "Add Bookmark...",
             "Manage Bookmarks...", "Pre&ferences",
         };
         CMOXDocWindow window;

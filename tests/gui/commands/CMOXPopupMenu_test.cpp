@@ -648,9 +648,8 @@ private slots:
             actions.actionToolbarHideShowMac->setEnabled(!row.toolbarEnabled);
             emit viewMenu->aboutToShow();
             QVERIFY2(actions.actionViewFullScreen->text() == QLatin1String("Enter Full Screen"), row.name);
-            // Not built yet: what the rules gave, shown disabled.
             QVERIFY2(actions.IsGranted(actions.actionViewFullScreen) == row.fullScreenEnabled, row.name);
-            QVERIFY2(!actions.actionViewFullScreen->isEnabled(), row.name);
+            QVERIFY2(actions.actionViewFullScreen->isEnabled() == row.fullScreenEnabled, row.name);
             if (row.docked) QVERIFY2(actions.IsGranted(actions.actionToolbarHideShowMac), row.name);
 
             QCOMPARE(Layout(windowMenu), QStringList{"Placeholder"});

@@ -22,10 +22,17 @@ private slots:
             const char* version;
         } rows[] = {
             {"<html>news</html>", "2011"},
-            {"<meta name=\"corvaneVersion\" content=\"2019\" />", "2019"},
-            {"<meta name=\"corvaneVersion\" content=\"2020\"/>", "2020"},
+            {"<head><meta name=\"corvaneVersion\" content=\"2019\" />", "2019"},
+            {"<head><meta name=\"corvaneVersion\" content=\"2020\"/>", "2020"},
             {"<head><meta name=\"corvaneVersion\" content=\" 2021 \" /></head>", "2021"},
-            {"<meta name=\"corvaneVersion\" content", "2011"},
+            // Unquoted right before "/>": the whole value, last digit too.
+            {"<head><meta name=\"corvaneVersion\" content=2022/>", "2022"},
+            {"<head><meta name=\"corvaneVersion\" content=2023 />", "2023"},
+            // The tag opening the page, no "/>", or an empty value: none.
+            {"<meta name=\"corvaneVersion\" content=\"2019\" />", "2011"},
+            {"<head><meta name=\"corvaneVersion\" content", "2011"},
+            {"<head><meta name=\"corvaneVersion\" content=\"\" />", "2011"},
+            {"<head><meta name=\"corvaneVersion\" content=/>", "2011"},
         };
         for (const auto& row : rows)
             QCOMPARE(ToQString(MOXNewsPageVersion(CZQString(row.html))), QString::fromUtf8(row.version));

@@ -1,0 +1,142 @@
+// The main window's Changelists, Save File List, Print File List, Void Check
+// Out and Database Lock commands: each takes its inputs from the active
+// source view, runs the dialog that does the work and refreshes what that
+// dialog changed. The database lock asks the server for the lock state, may
+// lock it, then offers the unlock; a failure of any step is told once, at
+// the end.
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSavePrintFileListDlg.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXVoidCheckoutDlg.h"
+#include "protocol/CMOXRequestDatabaseAdmin.h"
+#include "records/CMOXBranch.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+const char kNoActiveMainlineText[] = "You must select a branch from an active mainline to view changelists.";
+const char kLockQuestion[] =
+    "Locking the database prevents any changes to the database files.\n"
+    "You can safely back up the database directories while it is locked.";
+const char kUnlockQuestion[] =
+    "The database is locked.\nChanges cannot be made to a locked database.\n"
+    "It is now safe to back up the database directories.";
+
+}  // namespace
+
+void CMOXDocWindow::EndCommand() {
+    if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
+}
+
+void CMOXDocWindow::RefreshAfterFileChanges(CMOXSourceView& view) {
+    RefreshBranchOf(view);
+    RefreshActivityLog();
+    if (m_showPendingChangelists && m_changelistsPane) m_changelistsPane->Refresh();
+}
+
+void CMOXDocWindow::slotactionChangelists() {
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        CMOXSourceView* view = GetActiveSourceViewWindow();
+        std::unique_ptr<CMOXBranch> branch(view && view->GetController() ? view->GetSelectedBranch() : nullptr);
+        const CZQString mainline = view ? view->GetMainlineBranchName() : CZQString();
+        if (!view || !branch || mainline.IsEmpty() || (branch->m_flags & CMOXBranch::kFlagInactive)) {
+            VRMessageBox(CZQString(kNoActiveMainlineText), this, QMessageBox::NoIcon);
+        } else {
+            bool changed = false;
+            {
+                CMOXChangelistsDlg dialog(this, mainline, this, 0xFFFFFFFFu, false, false, CZQString());
+                dialog.exec();
+                changed = dialog.WasChangeToFilesMade();
+            }
+            if (changed) RefreshAfterFileChanges(*view);
+        }
+        SetRefreshIsAllowed(true);
+    }
+    EndCommand();
+}
+
+void CMOXDocWindow::SaveOrPrintFileList(bool save) {
+    SetRefreshIsAllowed(false);
+    // The analyze-risk window keeps a list of its own; until it exists only
+    // a source view's list is saved or printed.
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
+        CMOXSavePrintFileListDlg dialog(this, this, view->GetController(), save);
+        dialog.exec();
+    }
+    SetRefreshIsAllowed(true);
+    EndCommand();
+}
+
+void CMOXDocWindow::slotactionSaveFileList() { SaveOrPrintFileList(true); }
+
+void CMOXDocWindow::slotactionPrintFileList() { SaveOrPrintFileList(false); }
+
+void CMOXDocWindow::slotactionVoidCheckOut() {
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
+            bool changed = false;
+            {
+                CMOXVoidCheckoutDlg dialog(this, view->GetMainlineBranchName(), view->GetCurrentBranchName(), this);
+                dialog.exec();
+                changed = dialog.WereChangesMade();
+            }
+            if (changed) RefreshAfterFileChanges(*view);
+        }
+        SetRefreshIsAllowed(true);
+    }
+    EndCommand();
+}
+
+uint8_t CMOXDocWindow::SendDatabaseLock(uint16_t action, bool* locked) {
+    CMOXRequestLockDatabase request;
+    request.m_allDatabases = 1;
+    request.m_action = action;
+    CZQRequestResponse* received = nullptr;
+    const uint8_t status = Comms()->ProcessRequestWithResponse(&request, received);
+    std::unique_ptr<CZQRequestResponse> reply(received);
+    if (locked) {
+        auto* answer = dynamic_cast<CMOXRequestLockDatabaseResp*>(reply.get());
+        *locked = status == kCmdStatusOK && answer && !answer->m_serverLock.IsEmpty();
+    }
+    return status;
+}
+
+void CMOXDocWindow::slotactionLockDatabase() {
+    if (IsLoggedIn()) {
+        uint8_t status = ServerConnect(true);
+        if (status == kCmdStatusOK) {
+            bool locked = false;
+            status = SendDatabaseLock(CMOXRequestLockDatabase::kActionShow, &locked);
+            if (status == kCmdStatusOK && !locked) {
+                const int answer = VRAskBox(kLockQuestion, this, QMessageBox::Warning, "Lock Database", "Cancel",
+                                            nullptr, CZQString("Database Lock"), 0, 1,
+                                            g_ppixmapLockDatabase);
+                if (answer == 0) {
+                    status = SendDatabaseLock(CMOXRequestLockDatabase::kActionLock, nullptr);
+                    locked = status == kCmdStatusOK;
+                }
+            }
+            if (status == kCmdStatusOK && locked) {
+                const int answer = VRAskBox(kUnlockQuestion, this, QMessageBox::Warning, "Unlock Database", "Cancel",
+                                            nullptr, CZQString("Database Unlock"), 0, 1,
+                                            g_ppixmapLockDatabase);
+                if (answer == 0) status = SendDatabaseLock(CMOXRequestLockDatabase::kActionUnlock, nullptr);
+            }
+            Comms()->ServerDisconnect(false);
+        }
+        const CZQString why = Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error: "), this, g_ppixmapLockDatabase, why.IsEmpty() ? nullptr : &why);
+    }
+    EndCommand();
+}

@@ -1,0 +1,172 @@
+// The main window's Help menu (help at the active window's topic, the
+// maker's support mail and web pages, About, News and Information), the
+// Generate Support File command, the report windows of labelled files and
+// code reviews, and the clean-up at logout.
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/CZQFile.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/panes/reports/CMOXPreview.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+// The maker's addresses the Help menu opens.
+const char* const CMOXDocWindow::kSupportMailAddress = "mailto:support@vorlane.com";
+const char* const CMOXDocWindow::kHomePageAddress = "https://www.vorlane.com";
+const char* const CMOXDocWindow::kDownloadPageAddress = "https://www.vorlane.com/tavrinmox/download";
+const char* const CMOXDocWindow::kIntegrationsPageAddress = "https://www.vorlane.com/tavrinmox/integrations";
+const char* const CMOXDocWindow::kKnowledgeBaseAddress = "https://kb.vorlane.com";
+
+namespace {
+
+bool StartsWithNoCase(const QString& text, const char* prefix) {
+    return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// ---- support file ----
+
+bool CMOXDocWindow::GetSupportInfoFile(QWidget* parent, CZQString& path) {
+    const uint8_t status = Comms()->GetSupportInfoFile(path);
+    if (status == kCmdStatusOK) return true;
+    const CZQString why = Comms()->GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString("Error retrieving support information file: "), parent, nullptr,
+                        why.IsEmpty() ? nullptr : &why);
+    return false;
+}
+
+void CMOXDocWindow::slotactionGenerateSupportFile() {
+    if (IsLoggedIn()) {
+        // Asked again after a failed transfer, until it succeeds or the user
+        // cancels.
+        for (;;) {
+            const QString chosen =
+                GetBrowsePathMgr().getSaveFileName(CMOXBrowsePathMgr::kSaveSupportFile, this,
+                                                   QStringLiteral("Save Support Information File As"), QString(),
+                                                   QStringLiteral("Zip files (*.zip)"), nullptr,
+                                                   QFileDialog::Options(), QStringLiteral("supportinfo.zip"));
+            if (chosen.isEmpty()) break;
+            CZQString path = CZQStringFromQString(chosen);
+            if (GetSupportInfoFile(this, path)) break;
+        }
+    }
+    EndCommand();
+}
+
+// ---- help ----
+
+void CMOXDocWindow::slotactionTavrinMOXHelp() {
+    CZQString alias;
+    if (CVRMDIWindow* view = GetActiveView()) {
+        view->GetF1HelpAlias(alias);
+    } else if (m_informationWindow && m_informationWindow->isActiveWindow() && m_informationTabs &&
+               m_changelistsPane && m_changelistsPage && m_informationTabs->currentWidget() == m_changelistsPage) {
+        alias = CZQStringFromQString(m_changelistsPane->windowTitle());
+    }
+    if (!alias.IsEmpty())
+        OnF1HelpByAlias(alias, this);
+    else
+        OnF1HelpShowContents(this);
+}
+
+void CMOXDocWindow::OpenMakerAddress(const char* address, bool mail) {
+    if (mail)
+        OpenEmailClientToAddress(CZQString(address), this);
+    else
+        OpenBrowserToAddress(CZQString(address), this);
+    EndCommand();
+}
+
+void CMOXDocWindow::slotactionEmailTechSupport() { OpenMakerAddress(kSupportMailAddress, true); }
+void CMOXDocWindow::slotactionWWWCorvaneSoftware() { OpenMakerAddress(kHomePageAddress, false); }
+void CMOXDocWindow::slotactionWWWUpdates() { OpenMakerAddress(kDownloadPageAddress, false); }
+void CMOXDocWindow::slotactionWWWResourceCenter() { OpenMakerAddress(kIntegrationsPageAddress, false); }
+void CMOXDocWindow::slotactionWWWKnowledgebase() { OpenMakerAddress(kKnowledgeBaseAddress, false); }
+
+void CMOXDocWindow::slotactionHelpAbout() {
+    SetRefreshIsAllowed(false);
+    ShowMOXAboutBox(this);
+    SetRefreshIsAllowed(true);
+    EndCommand();
+}
+
+void CMOXDocWindow::slotactionDisplayNewsAndInfo() {
+    if (IsLoggedIn()) ShowNewsAndInfoDlg(false);
+    EndCommand();
+}
+
+// ---- report windows ----
+
+void CMOXDocWindow::ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap) {
+    const bool docked = m_dockedUIMode && m_mdiArea;
+    auto* window = new CMOXPreviewView(docked ? m_mdiArea->viewport() : nullptr, this, title, report, html,
+                                       wordWrap, true, true, kMOXFileTypeUTF8Text);
+    if (docked) {
+        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+        if ((active && active->isMaximized()) || GetWindowList(QMdiArea::StackingOrder).isEmpty())
+            window->SetShowState(CVRMDIWindow::kShowMaximized, QRect());
+    }
+    window->show();
+}
+
+void CMOXDocWindow::DisplayLabeledFilesReport(CZQFile* report) {
+    if (!report) return;
+    ShowReportWindow("Preview Labeled Files Report", report, false, true);
+}
+
+void CMOXDocWindow::DisplayCodeReviewReport(CZQFile* report) {
+    if (!report) return;
+    QString content;
+    {
+        QFile file(ToQString(report->GetFileName()));
+        if (file.open(QIODevice::ReadOnly)) content = QString::fromUtf8(file.readAll());
+    }
+    const bool html = StartsWithNoCase(content, "<html>") || StartsWithNoCase(content, "<!DOCTYPE html>");
+    if (html && GetUserOptions().GetViewHTMLReportsInExternalBrowser()) {
+        QString path = ToQString(report->GetFileName());
+        bool named = true;
+        if (!path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)) {
+            // An existing file of that name is never replaced: the report
+            // then shows in its own window.
+            named = report->Rename(CZQStringFromQString(path + QStringLiteral(".html")), false);
+            if (named) path = ToQString(report->GetFileName());
+        }
+        if (named) {
+            QString address = path;
+            if (!StartsWithNoCase(address, "file://")) address.prepend(QStringLiteral("file://"));
+            if (!OpenBrowserToAddress(CZQStringFromQString(address), this)) report->Remove();
+            delete report;
+            return;
+        }
+    }
+    ShowReportWindow("Preview Code Review Report", report, html, html);
+}
+
+void CMOXDocWindow::RegisterAsCodeReviewReportDisplay() {
+    CMOXCodeReviewListPane::GetOpeners().displayReport = [](CMOXClientDoc* doc, CZQFile* report) {
+        auto* window = dynamic_cast<CMOXDocWindow*>(doc);
+        if (!window) return false;
+        window->DisplayCodeReviewReport(report);
+        return true;
+    };
+}
+
+// ---- logout ----
+
+void CMOXDocWindow::ClearMemberVariablesOnLogout() {
+    CMOXClientDoc::ClearMemberVariablesOnLogout();
+    m_lastReportRun.reset();
+}

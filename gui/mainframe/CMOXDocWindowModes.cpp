@@ -1,0 +1,178 @@
+// The main window's two window modes and the View menu commands that depend
+// on them. Docked, every document window is the content of a sub-window of
+// the window area; top-level, each is a window of its own and the main
+// window hides. A switch re-parents every document window, keeps the
+// maximized ones maximized and places the others inside the area; it never
+// runs while a window is still leaving full screen (the wait for it always
+// ends).
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActionManager.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXQToolbarManager.h"
+#include "gui/commands/NativeWindowUtils.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+void CMOXDocWindow::LeaveFullScreenAndWait(QWidget* window) {
+    VRCocoaFullScreenNotifier notifier;
+    notifier.RegisterForFullScreenExit(window);
+    NativeWindowUtils::DisableNSWindowFullScreenMode(window);
+    notifier.WaitUntilNotificationDelivered(window);
+}
+
+void CMOXDocWindow::slotactionViewSemiSDI() {
+    if (m_dockedUIMode)
+        slotSwitchToTopLevelMode();
+    else
+        GetActions().actionViewSemiSDI->setChecked(true);
+}
+
+void CMOXDocWindow::slotactionViewMDI() {
+    if (m_dockedUIMode)
+        GetActions().actionViewMDI->setChecked(true);
+    else
+        slotSwitchToDockedMode();
+}
+
+void CMOXDocWindow::slotSwitchToTopLevelMode() {
+    if (!m_dockedUIMode) return;
+    m_dockedUIMode = false;
+    if (NativeWindowUtils::IsNSWindowFullScreen(this)) LeaveFullScreenAndWait(this);
+    QWidget* reactivate = QApplication::focusWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(reactivate)) reactivate = sub->widget();
+    m_topLevelWindows.clear();
+    if (m_mdiArea) {
+        for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            if (QWidget* window = sub->widget()) {
+                QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
+                const QPoint at = frame->mapToGlobal(QPoint(0, 0));
+                const bool maximized = sub->isMaximized();
+                sub->setWidget(nullptr);
+                window->setParent(nullptr, window->windowFlags() | Qt::Window);
+                m_topLevelWindows.append(window);
+                window->move(at);
+                if (maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+            }
+            m_mdiArea->removeSubWindow(sub);
+            delete sub;
+        }
+    }
+    PrepareForUIChange(false);
+    hide();
+    QCoreApplication::processEvents();
+    for (QWidget* window : m_topLevelWindows) {
+        if (auto* document = qobject_cast<CVRMDIWindow*>(window))
+            document->show();
+        else
+            window->show();
+        if (QWidget* focus = window->focusWidget()) focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (reactivate) reactivate->activateWindow();
+    UpdateChangelistsPaneWithNewMainline(false);
+}
+
+void CMOXDocWindow::slotSwitchToDockedMode() {
+    if (m_dockedUIMode) return;
+    m_dockedUIMode = true;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* active = QApplication::activeWindow();
+    const bool activeFullScreen = active && NativeWindowUtils::IsNSWindowFullScreen(active);
+    for (QWidget* window : m_topLevelWindows)
+        if (NativeWindowUtils::IsNSWindowFullScreen(window)) LeaveFullScreenAndWait(window);
+    QMainWindow::show();
+    if (m_appFullScreen) {
+        NativeWindowUtils::ToggleNSWindowFullScreenMode(this);
+        m_appFullScreen = false;
+    }
+    PrepareForUIChange(false);
+    if (m_mdiArea) {
+        const int areaWidth = m_mdiArea->geometry().width();
+        const int areaHeight = m_mdiArea->geometry().height();
+        const QPoint origin = m_mdiArea->mapToGlobal(QPoint(0, 0));
+        for (QWidget* window : m_topLevelWindows) {
+            const bool maximized = window->isMaximized();
+            const QPoint corner = window->frameGeometry().topLeft();
+            const QSize size = window->frameSize();
+            auto* sub = new QMdiSubWindow;
+            sub->setUpdatesEnabled(false);
+            sub->resize(size);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            sub->setWidget(window);
+            m_mdiArea->addSubWindow(sub);
+            sub->setWindowIcon(window->windowIcon());
+            sub->setUpdatesEnabled(true);
+            window->setFocusPolicy(Qt::NoFocus);
+            if (maximized)
+                sub->showMaximized();
+            else
+                sub->show();
+            window->show();
+            if (auto* view = qobject_cast<CMOXSourceView*>(window)) {
+                if (view->FileContainerHasFocus())
+                    view->SetFocusToFiles();
+                else if (view->RepoTreeHasFocus())
+                    view->SetFocusToRepo();
+                else
+                    view->SetFocusToBranch();
+            } else {
+                window->setFocus(Qt::OtherFocusReason);
+            }
+            if (!maximized && window->parentWidget() == sub) {
+                const QPoint placed = MOXPlaceInArea(corner - origin, sub->frameGeometry().size(),
+                                                     sub->geometry().size(), QSize(areaWidth, areaHeight));
+                sub->move(placed);
+            }
+        }
+    }
+    if (active) QApplication::setActiveWindow(active);
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+    UpdateChangelistsPaneWithNewMainline(false);
+    if (activeFullScreen) {
+        NativeWindowUtils::EnableNSWindowFullScreenMode(this);
+        NativeWindowUtils::ToggleNSWindowFullScreenMode(this);
+    }
+}
+
+QPoint CMOXDocWindow::MOXPlaceInArea(const QPoint& offset, const QSize& frame, const QSize& size,
+                                     const QSize& area) {
+    int x = offset.x();
+    int y = offset.y();
+    if (x < 0)
+        x = 0;
+    else if (x + frame.width() > area.width())
+        x = area.width() - size.width();
+    if (y < 0)
+        y = 0;
+    else if (y + frame.height() > area.height())
+        y = area.height() - size.height();
+    return QPoint(x, y);
+}
+
+void CMOXDocWindow::slotactionViewFullScreen() {
+    QWidget* window = m_dockedUIMode ? static_cast<QWidget*>(this) : GetActiveView();
+    if (window) NativeWindowUtils::ToggleNSWindowFullScreenMode(window);
+}
+
+void CMOXDocWindow::slotactionToolbarHideShowMac() {
+    if (!m_toolbarManager) return;
+    if (m_dockedUIMode) {
+        m_toolbarManager->ToggleToolbarInQMainWindow(this);
+        m_showToolbar = m_toolbarManager->IsToolbarShownInQMainWindow(this);
+        return;
+    }
+    QMainWindow* window = GetActiveQMainWindow();
+    if (!window) return;
+    m_toolbarManager->ToggleToolbarInQMainWindow(window);
+    m_showToolbar = m_toolbarManager->IsToolbarShownInQMainWindow(window);
+}
+
+void CMOXDocWindow::slotactionToolbarCustomizeMac() {
+    if (!m_toolbarManager) return;
+    QMainWindow* window = m_dockedUIMode ? this : GetActiveQMainWindow();
+    if (window) m_toolbarManager->RunCustomizationPaletteOnQMainWindow(window);
+}
