@@ -247,6 +247,28 @@ void CMOXDocWindow::activateWindow() {
 
 // ---- openers ----
 
+namespace {
+
+// A sub-window opened at its natural size may be larger than the area, or
+// placed past its edge by the area's cascade: its far side, with the last
+// columns of its lists and its buttons, would be out of reach. It is moved
+// in, and shrunk to the area where it is larger (never below its minimum).
+void KeepInsideArea(QWidget* frame) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    if (!sub || !sub->parentWidget() || !sub->parentWidget()->isVisible() || sub->isMaximized() ||
+        sub->isMinimized())
+        return;
+    const QRect area = sub->parentWidget()->rect();
+    if (area.isEmpty()) return;
+    const QSize size = sub->size().boundedTo(area.size()).expandedTo(sub->minimumSize());
+    QPoint at = sub->pos();
+    at.setX(qMax(0, qMin(at.x(), area.width() - size.width())));
+    at.setY(qMax(0, qMin(at.y(), area.height() - size.height())));
+    if (size != sub->size() || at != sub->pos()) sub->setGeometry(QRect(at, size));
+}
+
+}  // namespace
+
 void CMOXDocWindow::BringWindowForward(CVRMDIWindow* window) {
     QWidget* frame = StateWidget(window);
     if (frame->isMinimized()) {
@@ -306,6 +328,7 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
             break;
         default:
             frame->show();
+            KeepInsideArea(frame);
             break;
     }
 }

@@ -88,6 +88,37 @@ private slots:
         QCOMPARE(answers.messages(), QStringList{"The selected file does not exist in any code reviews."});
         QTRY_COMPARE(ReviewWindows(window), 2);
     }
+
+    // In a small main window the list window opens inside the area: its
+    // far side (the last columns, the buttons) is not cut off.
+    void listWindowFitsTheArea() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        for (const QSize mainSize : {QSize(640, 480), QSize(1280, 800)}) {
+            CMOXDocWindow window;
+            window.resize(mainSize);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(AfterShow(window));
+            mainwintest::ModalAnswerer answers;
+            window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+            auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(
+                window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+            QVERIFY(reviews);
+            QWidget* frame = reviews->GetGeometryWidget();
+            const QRect area = frame->parentWidget()->rect();
+            QVERIFY2(area.contains(frame->geometry()) || frame->minimumSize().width() > area.width() ||
+                         frame->minimumSize().height() > area.height(),
+                     qPrintable(QString("%1x%2+%3+%4 in %5x%6")
+                                    .arg(frame->width())
+                                    .arg(frame->height())
+                                    .arg(frame->x())
+                                    .arg(frame->y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        }
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowCodeReviewsTest)
