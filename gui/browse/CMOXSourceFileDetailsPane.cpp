@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/views/CMOXViewGraphicPane.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
@@ -455,7 +456,7 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
     m_shareTree->clear();
     m_sharedBaseEdit->clear();
     m_sharedBaseRow->hide();
-    if (m_document->ServerConnect(false) == 0) {
+    if (CMOXConnectionScope connection(*m_document); connection.IsConnected()) {
         CMOXRequestProperty request;
         request.m_location = file.m_repositoryPath;
         request.m_branch = m_sourceView->GetCurrentBranchName();
@@ -495,7 +496,6 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
             }
             VRQt_ResizeQTreeWidgetColumnsToContents(m_checkOutTree, -1);
         }
-        m_document->Comms()->ServerDisconnect(false);
     }
     m_stacks[kTabCheckOut]->setCurrentIndex(kPageContent);
     m_stacks[kTabSharing]->setCurrentIndex(kPageContent);

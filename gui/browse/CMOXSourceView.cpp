@@ -32,6 +32,7 @@
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -674,22 +675,24 @@ void CMOXSourceView::SoftRefreshSelectedBranch() {
 void CMOXSourceView::RefreshSelectedRepository() {
     if (!m_pRepoTreeView || !GetController() || !GetClientDoc()) return;
     CVRChangeCursor wait(Qt::WaitCursor);
-    if (GetClientDoc()->ServerConnect(false) != 0) return;
+    CMOXConnectionScope connection(*GetClientDoc());
+    if (!connection.IsConnected()) return;
     m_refreshing = true;
     m_pFileListView->SetRefreshFlag(true);
     GetController()->RefreshSelectedRepository(m_checkRecursive->isChecked());
-    GetClientDoc()->Comms()->ServerDisconnect(false);
+    connection.Release();
     m_refreshing = false;
 }
 
 void CMOXSourceView::SoftRefreshSelectedRepository() {
     if (!m_pRepoTreeView || !GetController() || !GetClientDoc()) return;
     CVRChangeCursor wait(Qt::WaitCursor);
-    if (GetClientDoc()->ServerConnect(false) != 0) return;
+    CMOXConnectionScope connection(*GetClientDoc());
+    if (!connection.IsConnected()) return;
     m_refreshing = true;
     m_pFileListView->SetRefreshFlag(true);
     GetController()->SoftRefreshSelectedRepository();
-    GetClientDoc()->Comms()->ServerDisconnect(false);
+    connection.Release();
     m_refreshing = false;
 }
 

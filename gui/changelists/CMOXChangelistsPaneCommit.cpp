@@ -36,6 +36,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
@@ -238,9 +239,9 @@ CommitRun::Outcome CommitRun::Run() {
     delete m_results;
     m_results = nullptr;
 
-    const uint8_t connected = m_doc->ServerConnect(false);
-    if (connected != kCmdStatusOK) {
-        ErrorBox(connected, "Error starting commit: ", m_comms->GetLastErrorMessage());
+    CMOXConnectionScope connection(*m_doc);
+    if (!connection.IsConnected()) {
+        ErrorBox(connection.Status(), "Error starting commit: ", m_comms->GetLastErrorMessage());
         Finish();
         return Outcome::kNothing;
     }
@@ -253,7 +254,7 @@ CommitRun::Outcome CommitRun::Run() {
         ended = m_comms->EndChangelistCommit(m_results, m_attachStatus, m_attachError, m_progress.get());
         m_progress->setValue(m_progress->maximum() - 1);
     }
-    m_comms->ServerDisconnect(false);
+    connection.Release();
     switch (uploaded) {
         case kCmdStatusOK:
             return AfterEnd(ended);

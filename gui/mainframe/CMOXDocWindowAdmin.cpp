@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
@@ -114,8 +115,9 @@ uint8_t CMOXDocWindow::SendDatabaseLock(uint16_t action, bool* locked) {
 
 void CMOXDocWindow::slotactionLockDatabase() {
     if (IsLoggedIn()) {
-        uint8_t status = ServerConnect(true);
-        if (status == kCmdStatusOK) {
+        CMOXConnectionScope connection(*this, true);
+        uint8_t status = connection.Status();
+        if (connection.IsConnected()) {
             bool locked = false;
             status = SendDatabaseLock(CMOXRequestLockDatabase::kActionShow, &locked);
             if (status == kCmdStatusOK && !locked) {
@@ -133,7 +135,7 @@ void CMOXDocWindow::slotactionLockDatabase() {
                                             g_ppixmapLockDatabase);
                 if (answer == 0) status = SendDatabaseLock(CMOXRequestLockDatabase::kActionUnlock, nullptr);
             }
-            Comms()->ServerDisconnect(false);
+            connection.Release();
         }
         const CZQString why = Comms()->GetLastErrorMessage();
         VRMessageIfErrorBox(status, CZQString("Error: "), this, g_ppixmapLockDatabase, why.IsEmpty() ? nullptr : &why);

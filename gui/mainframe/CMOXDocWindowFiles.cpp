@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -67,9 +68,8 @@ void CMOXDocWindow::RunFileCommand(bool activate, const std::function<void(CMOXS
 }
 
 void CMOXDocWindow::RefreshSelectedRepositoryOf(CMOXSourceView& view) {
-    if (ServerConnect(true) != 0) return;
-    view.RefreshSelectedRepository();
-    Comms()->ServerDisconnect(false);
+    CMOXConnectionScope connection(*this, true);
+    if (connection.IsConnected()) view.RefreshSelectedRepository();
 }
 
 void CMOXDocWindow::RefreshBranchOf(CMOXSourceView& view) {
@@ -219,7 +219,8 @@ void CMOXDocWindow::slotactionAddToLabel() {
 
 void CMOXDocWindow::slotactionAttachToDefect() {
     RunFileCommand(true, [this](CMOXSourceView& view) {
-        if (Connect(false, false) != 0) return;
+        CMOXConnectionScope connection(*Comms(), [this] { return Connect(false, false); });
+        if (!connection.IsConnected()) return;
         CMOXFileList files;
         view.GetActiveSelections(files, false, nullptr, false);
         if (const CMOXFileListObj* first = files.FetchMOXFileListObjAt(1); first && first->IsRepository()) {
@@ -250,7 +251,6 @@ void CMOXDocWindow::slotactionAttachToDefect() {
             RefreshActivityLog();
         }
         files.EmptyListAndDeleteContents();
-        Comms()->ServerDisconnect(false);
     });
 }
 

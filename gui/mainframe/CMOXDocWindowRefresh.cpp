@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -80,7 +81,8 @@ void CMOXDocWindow::RefreshOpenWindows() {
 
 void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
     CMOXComms* comms = Comms();
-    const uint8_t status = ServerConnect(freshConnection);
+    CMOXConnectionScope connection(*this, freshConnection);
+    const uint8_t status = connection.Status();
     if (status == kStatusServerNotFound || status == kStatusCommunicationError) {
         VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
                      QMessageBox::NoIcon);
@@ -92,8 +94,8 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
         RefreshOpenWindows();
         UpdateChangelistsPaneWithNewMainline(true);
     }
-    // Given back whatever the status.
-    comms->ServerDisconnect(false);
+    // A logon that failed can leave the socket open without a use: closed here.
+    if (!connection.IsConnected()) comms->ServerDisconnect(false);
 }
 
 void CMOXDocWindow::RefreshLogAndCloaking() {
@@ -124,11 +126,10 @@ void CMOXDocWindow::slotactionRefreshMainline(const CZQString& mainline, bool cl
     CMOXComms* comms = Comms();
     if (comms->IsLoggedOn()) {
         if (clearCache) ClientCache()->GetClientCache().ClearCache();
-        if (ServerConnect(false) == 0) {
+        if (CMOXConnectionScope connection(*this); connection.IsConnected()) {
             ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
             ClientCache()->GetModelManager().RefreshMainline(mainline);
             RefreshOpenWindows();
-            comms->ServerDisconnect(false);
         }
     }
     RefreshActivityLog();
@@ -144,31 +145,33 @@ void CMOXDocWindow::slotactionRefreshViews() {
 void CMOXDocWindow::slotactionAutoRefresh() {
     const bool restart = m_autoRefreshTimer && m_autoRefreshTimer->isActive();
     if (restart) m_autoRefreshTimer->stop();
-    CMOXComms* comms = Comms();
-    if (comms->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() &&
-        ServerConnect(true) == 0) {
-        m_refreshAllowed = false;
-        // The source views: only the branches of their selected repositories
-        // are asked after, and only what moved is fetched again.
-        ClientCache()->GetModelManager().SoftRefreshSelectedRepositories();
-        for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
-            if (!window) continue;
-            const MOXDialogType kind = window->GetDialogType();
-            if (kind == kMOXDialogType_SourceView || kind == kMOXDialogType_CodeReviewWindow ||
-                kind == kMOXDialogType_GraphicalHistoryWindow)
-                continue;
-            window->RefreshView();
+    if (Comms()->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork()) {
+        CMOXConnectionScope connection(*this, true);
+        if (connection.IsConnected()) {
+            m_refreshAllowed = false;
+            // The source views: only the branches of their selected
+            // repositories are asked after, and only what moved is fetched
+            // again.
+            ClientCache()->GetModelManager().SoftRefreshSelectedRepositories();
+            for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
+                if (!window) continue;
+                const MOXDialogType kind = window->GetDialogType();
+                if (kind == kMOXDialogType_SourceView || kind == kMOXDialogType_CodeReviewWindow ||
+                    kind == kMOXDialogType_GraphicalHistoryWindow)
+                    continue;
+                window->RefreshView();
+            }
+            connection.Release();
+            m_refreshAllowed = true;
         }
-        comms->ServerDisconnect(false);
-        m_refreshAllowed = true;
     }
     if (restart) m_autoRefreshTimer->start();
 }
 
 void CMOXDocWindow::RefreshBranch(const CZQString& mainline, const CZQString& branch) {
-    if (mainline.IsEmpty() || branch.IsEmpty() || ServerConnect(true) != 0) return;
-    ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
-    Comms()->ServerDisconnect(false);
+    if (mainline.IsEmpty() || branch.IsEmpty()) return;
+    CMOXConnectionScope connection(*this, true);
+    if (connection.IsConnected()) ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
 }
 
 void CMOXDocWindow::TrimActivityLog() {

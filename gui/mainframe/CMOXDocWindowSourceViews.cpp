@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <memory>
+#include <optional>
 
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXRepoTreeView.h"
@@ -14,6 +15,7 @@
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
@@ -46,7 +48,9 @@ void CMOXDocWindow::SplitDefaultBranch(const CZQString& value, CZQString& mainli
 CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyConnected) {
     if (!m_mdiArea) return nullptr;
     CMOXSourceView* view = nullptr;
-    if (alreadyConnected || Connect(true, false) == kCmdStatusOK) {
+    std::optional<CMOXConnectionScope> connection;
+    if (!alreadyConnected) connection.emplace(*Comms(), [this] { return Connect(true, false); });
+    if (!connection || connection->IsConnected()) {
         const SourceViewDefaults& d = m_sourceViewDefaults;
         QWidget* parent = m_dockedUIMode ? m_mdiArea->viewport() : nullptr;
         view = new CMOXSourceView(parent, this, d.branchTreeWidth, d.branchTreeSortAscending, d.repoTreeWidth,
@@ -86,7 +90,7 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         view->update();
         m_actionManager->SourceViewGainedFocus(view);
         SetStatusLoginText(Comms()->GetUserName());
-        if (!alreadyConnected) Comms()->ServerDisconnect(false);
+        if (connection) connection->Release();
     }
     if (m_dockedUIMode) {
         QMdiSubWindow* active = m_mdiArea->activeSubWindow();

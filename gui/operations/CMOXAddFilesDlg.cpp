@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
@@ -539,9 +540,9 @@ void CMOXAddFilesDlg::accept() {
     if (cache && m_checkLabel->isChecked() &&
         !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline, kCommentForLabel))
         return;
-    const uint8_t connected = doc->ServerConnect(false);
-    if (connected != kCmdStatusOK) {
-        ShowError(connected, this, doc);
+    CMOXConnectionScope connection(*doc);
+    if (!connection.IsConnected()) {
+        ShowError(connection.Status(), this, doc);
         return;
     }
     m_refused = false;
@@ -551,7 +552,7 @@ void CMOXAddFilesDlg::accept() {
         CMOXProgressDlg progress(this, CZQString("Adding files..."), true, g_ppixmapAddFile);
         status = Run(progress, comment, codeReviewId);
     }
-    doc->Comms()->ServerDisconnect(false);
+    connection.Release();
     if (m_refused || status == kCmdStatusInvalidSignature) return;
     if (status == kCmdStatusNotLoggedIn) {
         m_logOff = true;

@@ -26,6 +26,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -334,7 +335,8 @@ void CMOXAddToLabelDlg::accept() {
     if (!doc || !doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
                                                                      kCommentForLabel))
         return;
-    const uint8_t connected = doc->ServerConnect(false);
+    CMOXConnectionScope connection(*doc);
+    const uint8_t connected = connection.Status();
     if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
         VRMessageBox(MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort()), this,
                      QMessageBox::Warning);
@@ -347,7 +349,7 @@ void CMOXAddToLabelDlg::accept() {
             CVRChangeCursor wait(Qt::WaitCursor);
             LabelFiles(progress, nullptr);
         }
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
     }
     QDialog::accept();
 }

@@ -31,6 +31,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -463,8 +464,9 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         CMOXClientDoc* doc = GetClientDoc();
-        if (doc) status = doc->ServerConnect(false);
-        if (doc && status == kCmdStatusOK) {
+        CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
+        status = connection.Status();
+        if (connection.IsConnected()) {
             CMOXRequestDiffDetails request;
             CZQString directory, name;
             SplitFilePath(true, directory, name);
@@ -508,7 +510,6 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
                 if (m_listBranchedFile->isSortingEnabled()) m_listBranchedFile->sortItems(0, Qt::AscendingOrder);
                 if (m_listBranchedFile->topLevelItemCount() == 0) m_radioBranchedFile->setEnabled(false);
             }
-            doc->Comms()->ServerDisconnect(false);
         }
     }
     if (status != kCmdStatusOK) {

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestSetState.h"
@@ -222,7 +223,6 @@ uint8_t CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t state
         status = doc->Comms()->ProcessRequest(&bundle);
         doc->Comms()->DoneWithMultipleTransactions();
     }
-    doc->Comms()->ServerDisconnect(false);
     return status;
 }
 
@@ -252,8 +252,12 @@ void CMOXChangeStateDlg::accept() {
         VRMessageBox(CZQString("Error setting state: Invalid destination state."), this, QMessageBox::Warning);
         return;
     }
-    uint8_t status = doc ? doc->ServerConnect(false) : static_cast<uint8_t>(kCmdStatusGeneralError);
-    if (status == kCmdStatusOK) status = SendStates(mainline, stateId);
+    uint8_t status = kCmdStatusGeneralError;
+    {
+        CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
+        status = connection.Status();
+        if (status == kCmdStatusOK) status = SendStates(mainline, stateId);
+    }
     if (status == kCmdStatusOK) {
         QDialog::accept();
     } else if (status == kCmdStatusNotLoggedIn) {

@@ -29,6 +29,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
@@ -642,10 +643,11 @@ bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
     request.m_branch = m_branch;
     request.m_itemName = "/";
     CZQRequestResponse* raw = nullptr;
-    uint8_t status = doc->ServerConnect(false);
-    if (status == kCmdStatusOK) {
+    CMOXConnectionScope connection(*doc);
+    uint8_t status = connection.Status();
+    if (connection.IsConnected()) {
         status = doc->Comms()->GetOrSetProperties(request, raw);
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
     }
     std::unique_ptr<CZQRequestResponse> reply(raw);
     if (status != kCmdStatusOK) {
@@ -705,7 +707,8 @@ void CMOXCheckInDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     CZQString errorText;
-    uint8_t status = doc->ServerConnect(false);
+    CMOXConnectionScope connection(*doc);
+    uint8_t status = connection.Status();
     std::vector<uint8_t> statuses;
     uint32_t codeReview = 0xFFFFFFFFu;
     if (status == kCmdStatusOK) {
@@ -722,10 +725,8 @@ void CMOXCheckInDlg::accept() {
         rules.checkEveryRecord = true;
         rules.conflictTitle = "Check In Files";
         if (!m_codeReview->Settle(this, comment, codeReview) || !m_label->Settle(this, label, replaceLabel) ||
-            !m_changelist->Settle(rules)) {
-            doc->Comms()->ServerDisconnect(false);
+            !m_changelist->Settle(rules))
             return;
-        }
         const int local = m_comboHandleLocalFiles->currentIndex();
         CMOXCheckinOptions options;
         options.branch = m_branch;
@@ -768,13 +769,13 @@ void CMOXCheckInDlg::accept() {
         progress.close();
         if (status == kCmdStatusOK && m_recursiveMode && extras.nothingCheckedOut) {
             // The repository holds no file of the user's to check in.
-            doc->Comms()->ServerDisconnect(false);
+            connection.Release();
             VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
             reject();
             return;
         }
         if (status == kCmdStatusOK) status = SendNewChangelistActions();
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
     }
     switch (status) {
         case kCmdStatusOK:

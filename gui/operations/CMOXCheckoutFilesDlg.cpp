@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -203,10 +204,10 @@ void CMOXCheckoutFilesDlg::accept() {
                                                          : CZQString());
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
-    const uint8_t connected = doc->ServerConnect(false);
-    if (connected != kCmdStatusOK) {
+    CMOXConnectionScope connection(*doc);
+    if (!connection.IsConnected()) {
         const CZQString why = doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-        VRMessageIfErrorBox(connected, CZQString(), this, nullptr, &why);
+        VRMessageIfErrorBox(connection.Status(), CZQString(), this, nullptr, &why);
         return;
     }
     g_fReportCopyErrors = true;
@@ -217,13 +218,12 @@ void CMOXCheckoutFilesDlg::accept() {
     if (status != kCmdStatusOK) {
         TakeOffRepositoryEntry();
         const CZQString why = doc->Comms()->GetLastErrorMessage();
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
         VRMessageIfErrorBox(status, CZQString(kMOXCheckoutErrorPrefix), this, g_ppixmapCheckOut, &why);
         return;
     }
     if (!ProcessChangeListSelection(m_historyMode ? mainline : CZQString())) {
         TakeOffRepositoryEntry();
-        doc->Comms()->ServerDisconnect(false);
         return;
     }
     CMOXCheckOutEventOptions options;
@@ -248,7 +248,7 @@ void CMOXCheckoutFilesDlg::accept() {
         status = CheckoutFiles(progress, options, errorText);
         if (status == kCmdStatusOK) SendNewChangelistActions();
     }
-    doc->Comms()->ServerDisconnect(false);
+    connection.Release();
     if (status == kCmdStatusCancelled) {
         m_checkoutCancelled = true;
         QDialog::accept();

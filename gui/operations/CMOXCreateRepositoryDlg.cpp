@@ -33,6 +33,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -420,7 +421,8 @@ void CMOXCreateRepositoryDlg::accept() {
         full += ToQString(name);
         const CZQString fullPath = CZQStringFromQString(full);
         CMOXComms* comms = doc->Comms();
-        const uint8_t connected = doc->ServerConnect(false);
+        CMOXConnectionScope connection(*doc);
+        const uint8_t connected = connection.Status();
         if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
             WarnBox(this, MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()),
                    QMessageBox::NoIcon);
@@ -446,7 +448,6 @@ void CMOXCreateRepositoryDlg::accept() {
                 }
                 created = result == kCmdStatusOK;
             }
-            comms->ServerDisconnect(false);
         }
     }
     // A repository that exists now is never offered for another try: that

@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
@@ -133,8 +134,9 @@ void CMOXElectronicSignatureDlg::accept() {
         return;
     }
     CMOXClientDoc* doc = GetClientDoc();
-    uint8_t status = doc ? doc->ServerConnect(false) : static_cast<uint8_t>(kCmdStatusGeneralError);
-    if (status == kCmdStatusOK) {
+    CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
+    uint8_t status = connection.Status();
+    if (connection.IsConnected()) {
         CMOXRequestValidateSignature request;
         request.m_mainline = m_mainline;
         request.m_failedAttempts = m_returnedValue;
@@ -152,7 +154,7 @@ void CMOXElectronicSignatureDlg::accept() {
             m_loggedOut = validated->m_loggedOff != 0;
             if (status == kCmdStatusOK) m_signature.reset(validated->ReleaseSignature());
         }
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
         if (status == kCmdStatusOK && m_signature) {
             QDialog::accept();
             return;

@@ -23,6 +23,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
@@ -174,8 +175,9 @@ void CMOXGetFilesDlg::accept() {
     }
     CMOXClientDoc* doc = GetClientDoc();
     CZQString errorText;
-    uint8_t status = doc ? doc->ServerConnect(false) : static_cast<uint8_t>(kCmdStatusClientFailure);
-    if (doc && status == kCmdStatusOK) {
+    CMOXConnectionScope connection(doc);
+    uint8_t status = connection.Status();
+    if (connection.IsConnected()) {
         g_fReportCopyErrors = true;
         bool found = true;
         // A historical file has no folder under "<Working Directory>": none
@@ -210,7 +212,7 @@ void CMOXGetFilesDlg::accept() {
         } else if (status == kCmdStatusOK && !found && kind == 2) {
             VRMessageBox(CZQString(kMOXGetLabelNotFoundText), this, QMessageBox::NoIcon);
         }
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
     }
     if (status != kCmdStatusOK && errorText.IsEmpty() && doc && doc->Comms())
         errorText = doc->Comms()->GetLastErrorMessage();

@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXEventOptions.h"
@@ -133,14 +134,10 @@ void CMOXRemoveFilesReposDlg::accept() {
         answer = Confirm(destroy);
         if (answer == kConfirmCancel) return;
     }
-    uint8_t status = 255;
-    bool connected = false;
+    CMOXConnectionScope connection(doc);
+    uint8_t status = connection.Status();
     bool rejected = false, stayOpen = false;
-    if (doc) {
-        status = doc->ServerConnect(false);
-        connected = status == kCmdStatusOK;
-    }
-    if (connected) {
+    if (connection.IsConnected()) {
         uint8_t listed = kCmdStatusOK;
         const bool shared = HasSharedFile(listed);
         if (shared && !destroy &&
@@ -194,7 +191,7 @@ void CMOXRemoveFilesReposDlg::accept() {
             // follows the template question, which Confirm does not ask yet.
         }
         doc->Comms()->DoneWithMultipleTransactions();
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
     }
     if (rejected) {
         reject();

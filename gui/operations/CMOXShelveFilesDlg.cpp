@@ -35,6 +35,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
@@ -531,7 +532,8 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     progress.setRange(0, static_cast<int>(count));
     progress.show();
     progress.ProcessEvents();
-    uint8_t status = comms->ServerConnect(false);
+    CMOXConnectionScope connection(*comms);
+    uint8_t status = connection.Status();
     if (status != kCmdStatusOK) return status;
 
     CMOXShelvingOptions options;
@@ -643,7 +645,7 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     if (finished != kCmdStatusOK || status == kCmdStatusOK) status = finished;
     shelfChanged = shelfChanged || run.ShelfChanged();
     delete reader;
-    comms->ServerDisconnect(false);
+    connection.Release();
     // Read before closing: closing the progress dialog counts as its Cancel.
     if (progress.wasCanceled() && status == kCmdStatusOK) status = kCmdStatusCancelled;
     progress.setValue(progress.maximum());

@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXCachedClientHiddenFile.h"
@@ -294,8 +295,8 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
         return status;
     };
     if (!doc || !doc->Comms() || !files || branches.GetCount() == 0) return finish(kCmdStatusGeneralError);
-    const uint8_t connected = doc->ServerConnect(false);
-    if (connected != kCmdStatusOK) return finish(connected);
+    CMOXConnectionScope connection(*doc);
+    if (!connection.IsConnected()) return finish(connection.Status());
     g_fReportCopyErrors = g_fReportRenameErrors = g_fReportCleanupErrors = true;
 
     const uint32_t count = files->GetCount();
@@ -386,7 +387,7 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     delete cache;
     cache = nullptr;
     progress.SetValue(progress.Maximum());
-    comms.ServerDisconnect(false);
+    connection.Release();
     return finish(status);
 }
 
@@ -545,7 +546,7 @@ void CMOXUndoCheckoutDlg::accept() {
     else if (chosen == TrUndo(kOverwriteTexts[2])) overwrite = kFileOverwriteLeave;
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
-    doc->ServerConnect(false);
+    CMOXConnectionScope connection(*doc);
     bool close = true;
     if (BuildFinalFileList(this)) {
         CZQStringList branches;
@@ -563,7 +564,7 @@ void CMOXUndoCheckoutDlg::accept() {
             close = false;
         }
     }
-    doc->Comms()->ServerDisconnect(false);
+    connection.Release();
     if (close) CMOXDialog::accept();
 }
 

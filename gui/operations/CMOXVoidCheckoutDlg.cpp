@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -141,14 +142,13 @@ void CMOXVoidCheckoutDlg::PopulateUserList() {
     m_listwidgetUsers->setUpdatesEnabled(false);
     m_listwidgetUsers->clear();
     CMOXClientDoc* doc = GetClientDoc();
-    if (doc && doc->ServerConnect(false) == kCmdStatusOK) {
+    if (CMOXConnectionScope connection(doc); connection.IsConnected()) {
         const auto users = doc->ClientCache()->GetUserSummaryList(this, false);
         if (users) {
             m_listwidgetUsers->addItem(Tr(kAllUsers));
             for (const CMOXUserDetail* user : *users)
                 if (user && !user->IsMarkedForDeletion()) m_listwidgetUsers->addItem(ToQString(user->m_userName));
         }
-        doc->Comms()->ServerDisconnect(false);
     }
     m_listwidgetUsers->setUpdatesEnabled(true);
 }
@@ -159,7 +159,9 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
     slotUpdateButtonEnables();
     const QList<QListWidgetItem*> selected = m_listwidgetUsers->selectedItems();
     CMOXClientDoc* doc = GetClientDoc();
-    if (selected.isEmpty() || !doc || doc->ServerConnect(false) != kCmdStatusOK) return;
+    if (selected.isEmpty() || !doc) return;
+    CMOXConnectionScope connection(*doc);
+    if (!connection.IsConnected()) return;
     const bool allUsers = selected.front()->text() == Tr(kAllUsers);
     const CZQString user = allUsers ? CZQString("*") : CZQStringFromQString(selected.front()->text());
     CMOXBranchList* rawBranches = nullptr;
@@ -196,7 +198,6 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
         branches->EmptyListAndDeleteContents();
     }
     m_treewidgetFiles->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-    doc->Comms()->ServerDisconnect(false);
 }
 
 void CMOXVoidCheckoutDlg::slotUpdateButtonEnables() {
@@ -213,9 +214,9 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
     if (!ConfirmVoid()) return;
     CMOXClientDoc* doc = GetClientDoc();
     const QList<QListWidgetItem*> users = m_listwidgetUsers->selectedItems();
-    uint8_t status = kCmdStatusGeneralError;
-    if (doc && !users.isEmpty()) status = doc->ServerConnect(false);
-    if (doc && !users.isEmpty() && status == kCmdStatusOK) {
+    CMOXConnectionScope connection(users.isEmpty() ? nullptr : doc, false, kCmdStatusGeneralError);
+    uint8_t status = connection.Status();
+    if (connection.IsConnected()) {
         const bool allUsers = users.front()->text() == Tr(kAllUsers);
         const QList<QTreeWidgetItem*> rows = m_treewidgetFiles->selectedItems();
         CMOXProgressDlg progress(this, CZQString("Voiding Check Outs..."), true, g_ppixmapVoidCheckOut);
@@ -244,7 +245,7 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
             status = SendBundle(*doc->Comms(), bundle);
         }
         progress.SetValue(progress.Maximum());
-        doc->Comms()->ServerDisconnect(false);
+        connection.Release();
     }
     VRMessageIfErrorBox(status, CZQString("Error with void check out: "), this);
     slotPopulateFileList();

@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXChangelist.h"
@@ -226,13 +227,11 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
                                              bool* reportAlreadyCheckedOut, WritableFileOperation* writable,
                                              std::vector<uint8_t>* statuses) {
     if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
-    uint8_t status = doc->ServerConnect(false);
+    CMOXConnectionScope connection(*doc);
+    uint8_t status = connection.Status();
     if (status != kCmdStatusOK) return status;
     CMOXComms& comms = *doc->Comms();
-    if (items->GetCount() == 0) {
-        comms.ServerDisconnect(false);
-        return kCmdStatusOK;
-    }
+    if (items->GetCount() == 0) return kCmdStatusOK;
 
     CMOXCheckoutReports reports;
     reports.locked = reportLocked ? *reportLocked : true;
@@ -337,7 +336,7 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
             status = added;
         }
     }
-    comms.ServerDisconnect(false);
+    connection.Release();
     if (progress.isVisible()) progress.SetValue(progress.Maximum());
     return status;
 }

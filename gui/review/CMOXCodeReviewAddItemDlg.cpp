@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -444,7 +445,8 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
     if (!doc || branchID == kNoReview || reviewID == kNoReview || mainline.IsEmpty() || !files ||
         files->GetCount() == 0)
         return;
-    if (doc->ServerConnect(false) != kCmdStatusOK) return;
+    CMOXConnectionScope connection(*doc);
+    if (!connection.IsConnected()) return;
     CMOXComms* comms = doc->Comms();
     const uint32_t count = files->GetCount();
     bool ask = true;
@@ -518,7 +520,6 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
             progress->setValue(progress->maximum());
         progress.reset();
     }
-    comms->ServerDisconnect(false);
 }
 
 uint8_t CMOXCodeReviewAddItemDlg::HandleBundledResponse(QWidget* parent, CMOXClientDoc* doc,

@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
@@ -143,7 +144,8 @@ void CMOXCodeReviewListPane::DeleteReviews(const CMOXCodeReviewListShared& revie
                             "permissions.",
                             this, g_ppixmapDelete);
     if (!AskBeforeDeleting("Are you sure you want to delete the selected code reviews?", this)) return;
-    if (m_doc->ServerConnect(false) != kCmdStatusOK) return;
+    CMOXConnectionScope connection(*m_doc);
+    if (!connection.IsConnected()) return;
     CMOXComms& comms = *m_doc->Comms();
     const CZQString mainline = GetMainlineName();
     // The records belong to the model, which the refresh replaces: keep the
@@ -159,7 +161,7 @@ void CMOXCodeReviewListPane::DeleteReviews(const CMOXCodeReviewListShared& revie
         }
         ++deleted;
     }
-    comms.ServerDisconnect(false);
+    connection.Release();
     if (deleted > 0) slotMainlineChanged();
 }
 

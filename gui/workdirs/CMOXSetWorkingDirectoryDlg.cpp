@@ -27,6 +27,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
@@ -240,7 +241,7 @@ void CMOXSetWorkingDirectoryDlg::accept() {
         if (m_mapping && fieldEmpty) {
             status = doc->ClientCache()->RemoveWorkingDirectory(m_mapping->m_repositoryPath, m_mapping->m_branchId,
                                                                 &m_mapping->m_machineName);
-        } else if ((status = doc->ServerConnect(false)) == kCmdStatusOK) {
+        } else if (CMOXConnectionScope connection(*doc); (status = connection.Status()) == kCmdStatusOK) {
             const CZQString typed =
                 CZQStringFromQString(QDir::toNativeSeparators(m_editWorkingDir->text()).trimmed());
             CZQString fullPath;
@@ -260,7 +261,6 @@ void CMOXSetWorkingDirectoryDlg::accept() {
                     if (m_checkGetFiles->isChecked()) status = GetFilesToWorkingDirectory();
                 }
             }
-            doc->Comms()->ServerDisconnect(false);
         }
     }
     if (!Report(status, closeOnCancel)) return;

@@ -26,6 +26,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "records/MOXCmdStatus.h"
 
@@ -333,17 +334,15 @@ CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::ValidateS
     CZQDbRDBMSConnection& entered) {
     entered.SetDBRecordID(0);
     CMOXClientDoc* doc = GetClientDoc();
-    const uint8_t connected = doc->ServerConnect(false);
-    if (connected != 0) {
-        ShowRequestFailure(connected, nullptr);
+    CMOXConnectionScope connection(*doc);
+    if (!connection.IsConnected()) {
+        ShowRequestFailure(connection.Status(), nullptr);
         return kStayOpen;
     }
     CMOXRequestChangeConvertServerDBResp* raw = nullptr;
     const uint8_t status = doc->Comms()->ChangeConvertServerDB(entered, m_convert, true, false, raw);
     std::unique_ptr<CMOXRequestChangeConvertServerDBResp> reply(raw);
-    const eOutcome outcome = JudgeServerDatabaseReply(status, reply.get(), entered);
-    doc->Comms()->ServerDisconnect(false);
-    return outcome;
+    return JudgeServerDatabaseReply(status, reply.get(), entered);
 }
 
 void CMOXAddEditRDBMSConnectionDlg::ShowRequestFailure(uint8_t status,

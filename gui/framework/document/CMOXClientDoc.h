@@ -116,7 +116,7 @@ public:
     virtual CMOXAsyncCommsManager* AsyncCommsManager();
     // The cache manager's connect with this document's user options; one
     // use of the connection on success, given back by
-    // CMOXComms::ServerDisconnect(false).
+    // CMOXComms::ServerDisconnect(false) (CMOXConnectionScope pairs the two).
     uint8_t ServerConnect(bool force);
     // Logout: empties every cache (the options, saved connections and the
     // activity log stay), then closes the issue tracker's connection.

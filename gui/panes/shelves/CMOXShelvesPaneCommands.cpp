@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"
@@ -136,7 +137,8 @@ void CMOXShelvesPane::DeleteShelves(const CMOXShelfList& shelves) {
         }
     }
     if (!AskYesNo("Are you sure you want to delete the selected shelves?\nThere is no undo available.", this)) return;
-    if (m_doc->ServerConnect(false) != kCmdStatusOK) return;
+    CMOXConnectionScope connection(*m_doc);
+    if (!connection.IsConnected()) return;
     // The records go with the refresh: the ids are read first.
     std::vector<uint32_t> ids;
     for (uint32_t i = 1; i <= shelves.GetCount(); ++i)
@@ -153,7 +155,7 @@ void CMOXShelvesPane::DeleteShelves(const CMOXShelfList& shelves) {
         }
         deleted = true;
     }
-    m_doc->Comms()->ServerDisconnect(false);
+    connection.Release();
     if (deleted) RefreshView(CZQString(), CZQString());
 }
 
@@ -168,7 +170,8 @@ void CMOXShelvesPane::DeleteShelvedFiles() {
     }
     if (!AskYesNo("Are you sure you want to delete the selected shelved files?\nThere is no undo available.", this))
         return;
-    if (m_doc->ServerConnect(false) != kCmdStatusOK) return;
+    CMOXConnectionScope connection(*m_doc);
+    if (!connection.IsConnected()) return;
     CMOXRequestBundledRequests bundle;
     bundle.SetBundleFlag(false);
     for (uint32_t i = 1; i <= files.GetCount(); ++i) {
@@ -182,7 +185,7 @@ void CMOXShelvesPane::DeleteShelvedFiles() {
     }
     const uint8_t status = m_doc->Comms()->DeleteMultipleShelvedFiles(bundle, nullptr);
     if (status != kCmdStatusOK) VRMessageIfErrorBox(status, "Error deleting shelved files: ", this, g_ppixmapDeleteShelf);
-    m_doc->Comms()->ServerDisconnect(false);
+    connection.Release();
     if (status == kCmdStatusOK) RefreshView(CZQString(), CZQString());
 }
 
