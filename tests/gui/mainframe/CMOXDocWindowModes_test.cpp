@@ -1,0 +1,227 @@
+// The main window's two window modes, switched from the View menu's SDI and
+// MDI commands: every document window re-parented, maximized ones kept
+// maximized, the others placed inside the window area; full screen left
+// before a switch; the toolbar commands on the window in force.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QtTest>
+
+#include "DocumentWindowTest.h"
+#include "MainWindowTest.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXQToolbarManager.h"
+#include "gui/commands/CVRQToolbarCustomizeDlg.h"
+#include "gui/commands/NativeWindowUtils.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using mainwintest::TestWindow;
+
+void Settings(bool docked) {
+    mainwintest::WriteSettings({docked ? QStringLiteral("IsDockedUIMode:true") : QStringLiteral("IsDockedUIMode:false")});
+}
+
+QList<QWidget*> SubWindowContents(CMOXDocWindow& main) {
+    QList<QWidget*> contents;
+    for (QMdiSubWindow* sub : main.GetMDIArea()->subWindowList(QMdiArea::CreationOrder)) contents << sub->widget();
+    return contents;
+}
+
+}  // namespace
+
+class CMOXDocWindowModesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Where a window coming back into the area lands.
+    void placementInTheArea() {
+        const QSize area(800, 600);
+        const struct {
+            const char* name;
+            QPoint offset;
+            QSize size;
+            QPoint placed;
+        } rows[] = {
+            {"inside", {30, 40}, {300, 200}, {30, 40}},
+            {"left of the area", {-50, 40}, {300, 200}, {0, 40}},
+            {"above the area", {30, -60}, {300, 200}, {30, 0}},
+            {"left of and above", {-1, -1}, {300, 200}, {0, 0}},
+            {"wider than the width left", {600, 10}, {300, 200}, {500, 10}},
+            {"ending at the right edge", {500, 10}, {300, 200}, {500, 10}},
+            {"one past the right edge", {501, 10}, {300, 200}, {500, 10}},
+            {"taller than the height left", {10, 500}, {300, 200}, {10, 400}},
+            {"wider than the area", {10, 10}, {900, 200}, {-100, 10}},
+        };
+        for (const auto& row : rows)
+            QVERIFY2(CMOXDocWindow::MOXPlaceInArea(row.offset, row.size, row.size, area) == row.placed, row.name);
+    }
+
+    // Docked to top-level and back through the commands: the windows in
+    // creation order, parentless while top-level, the main window hidden;
+    // the command of the mode in force keeps its mark and changes nothing.
+    void switchesThroughTheCommands() {
+        Settings(true);
+        CMOXDocWindow main;
+        main.show();
+        CMOXActions& actions = main.GetActions();
+        QVERIFY(actions.actionViewSemiSDI->isEnabled() && actions.actionViewMDI->isEnabled());
+        auto* first = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView, "first");
+        first->show();
+        auto* second = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView, "second");
+        second->show();
+        qobject_cast<QMdiSubWindow*>(second->parentWidget())->showMaximized();
+
+        actions.actionViewMDI->trigger();  // already docked
+        QVERIFY(main.IsDockedUIMode());
+        QVERIFY(actions.actionViewMDI->isChecked() && !actions.actionViewSemiSDI->isChecked());
+
+        actions.actionViewSemiSDI->trigger();
+        QVERIFY(!main.IsDockedUIMode());
+        QVERIFY(!main.isVisible());
+        QCOMPARE(main.GetTopLevelWindows(), (QList<QWidget*>{first, second}));
+        QVERIFY(main.GetMDIArea()->subWindowList().isEmpty());
+        for (QWidget* window : {static_cast<QWidget*>(first), static_cast<QWidget*>(second)}) {
+            QVERIFY(!window->parentWidget());
+            QVERIFY(window->isVisible());
+        }
+        QVERIFY(actions.actionViewSemiSDI->isChecked());
+        QCOMPARE(main.GetWindowList().size(), 2);
+
+        actions.actionViewSemiSDI->trigger();  // already top-level
+        QVERIFY(!main.IsDockedUIMode());
+        QVERIFY(actions.actionViewSemiSDI->isChecked() && !actions.actionViewMDI->isChecked());
+        QCOMPARE(main.GetTopLevelWindows().size(), 2);
+
+        actions.actionViewMDI->trigger();
+        QVERIFY(main.IsDockedUIMode());
+        QVERIFY(main.isVisible());
+        QCOMPARE(SubWindowContents(main), (QList<QWidget*>{first, second}));
+        QVERIFY(qobject_cast<QMdiSubWindow*>(second->parentWidget())->isMaximized());
+        QVERIFY(!qobject_cast<QMdiSubWindow*>(first->parentWidget())->isMaximized());
+        QVERIFY(actions.actionViewMDI->isChecked());
+        // Closing still works after the trip.
+        first->close();
+        mainwintest::DeleteClosedWindows();
+        QCOMPARE(main.GetWindowList(), (QList<QWidget*>{second}));
+    }
+
+    // Without document windows: the main window hides, the list stays empty.
+    void topLevelWithoutWindows() {
+        Settings(true);
+        CMOXDocWindow main;
+        main.show();
+        main.GetActions().actionViewSemiSDI->trigger();
+        QVERIFY(!main.isVisible());
+        QVERIFY(main.GetTopLevelWindows().isEmpty());
+        main.GetActions().actionViewMDI->trigger();
+        QVERIFY(main.isVisible());
+        QVERIFY(main.GetMDIArea()->subWindowList().isEmpty());
+    }
+
+    // Top-level windows come back into the area at their place, moved in
+    // where they stood left of, above or past it; a maximized one stays
+    // maximized and is not moved.
+    void windowsPlacedInTheArea() {
+        const struct {
+            const char* name;
+            QPoint offset;  // from the area's top-left corner
+            int width;
+            bool maximized;
+            QPoint placed;  // x -1: the area's width less the window's
+        } rows[] = {
+            {"inside", {30, 40}, 300, false, {30, 40}},
+            {"left of the area", {-80, 40}, 300, false, {0, 40}},
+            {"above the area", {30, -90}, 300, false, {30, 0}},
+            // x set below: half the window past the right edge.
+            {"wider than the width left", {-1, 10}, 300, false, {-1, 10}},
+            {"maximized", {30, 40}, 300, true, {}},
+        };
+        for (const auto& row : rows) {
+            Settings(true);
+            CMOXDocWindow main;
+            main.resize(900, 700);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            main.GetActions().actionViewSemiSDI->trigger();
+            auto* window = new TestWindow(nullptr, &main, kMOXDialogType_PreviewView, row.name);
+            window->resize(row.width, 150);
+            QCOMPARE(main.GetTopLevelWindows(), QList<QWidget*>{window});
+            window->show();
+            // The area is where it was before the switch: the main window
+            // keeps its geometry while hidden.
+            const int areaWidth = main.GetMDIArea()->geometry().width();
+            const QPoint origin = main.GetMDIArea()->mapToGlobal(QPoint(0, 0));
+            QPoint offset = row.offset;
+            if (offset.x() == -1) offset.setX(areaWidth - row.width / 2);
+            if (row.maximized)
+                window->showMaximized();
+            else
+                window->move(origin + offset);
+            QVERIFY(QTest::qWaitFor([&] { return window->isMaximized() == row.maximized; }, 5000));
+            main.GetActions().actionViewMDI->trigger();
+            auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+            QVERIFY2(sub, row.name);
+            QVERIFY2(sub->isMaximized() == row.maximized, row.name);
+            if (row.maximized) continue;
+            QPoint wanted = row.placed;
+            if (wanted.x() == -1) wanted.setX(areaWidth - sub->width());
+            QVERIFY2(sub->pos() == wanted, qPrintable(QString("%1: %2,%3 not %4,%5")
+                                                         .arg(row.name)
+                                                         .arg(sub->pos().x())
+                                                         .arg(sub->pos().y())
+                                                         .arg(wanted.x())
+                                                         .arg(wanted.y())));
+        }
+    }
+
+    // Full screen: the command toggles the main window docked; a switch to
+    // top-level leaves it first.
+    void fullScreenLeftBeforeTheSwitch() {
+        Settings(true);
+        CMOXDocWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.GetActions().actionViewFullScreen->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return NativeWindowUtils::IsNSWindowFullScreen(&main); }, 5000));
+        main.slotUpdateViewMenu();
+        QCOMPARE(main.GetActions().actionViewFullScreen->text(), QString("Exit Full Screen"));
+        main.GetActions().actionViewSemiSDI->trigger();
+        QVERIFY(!NativeWindowUtils::IsNSWindowFullScreen(&main));
+        QVERIFY(!main.isVisible());
+        // Top-level without an active window: nothing to put in full screen.
+        main.slotUpdateViewMenu();
+        QCOMPARE(main.GetActions().actionViewFullScreen->text(), QString("Enter Full Screen"));
+        QVERIFY(!main.GetActions().actionViewFullScreen->isEnabled());
+    }
+
+    // Hide Toolbar toggles the main window's toolbar; Customize Toolbar
+    // opens the palette on it.
+    void toolbarCommands() {
+        Settings(true);
+        CMOXDocWindow main;
+        main.show();
+        CMOXQToolbarManager* toolbars = main.GetToolbarManager();
+        QVERIFY(toolbars);
+        const bool shown = toolbars->IsToolbarShownInQMainWindow(&main);
+        main.GetActions().actionToolbarHideShowMac->trigger();
+        QCOMPARE(toolbars->IsToolbarShownInQMainWindow(&main), !shown);
+        main.GetActions().actionToolbarHideShowMac->trigger();
+        QCOMPARE(toolbars->IsToolbarShownInQMainWindow(&main), shown);
+        bool palette = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CVRQToolbarCustomizeDlg>([&](CVRQToolbarCustomizeDlg& d) {
+            palette = d.parentWidget() == &main || d.parentWidget()->window() == &main;
+            d.reject();
+        })});
+        driver.Run([&] { main.GetActions().actionToolbarCustomizeMac->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY(palette);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowModesTest)
+#include "CMOXDocWindowModes_test.moc"
