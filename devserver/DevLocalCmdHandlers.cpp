@@ -1,5 +1,5 @@
 // Handlers for the properties of a file or repository (read, and a file's
-// type set) and the list of mainline names.
+// type and keyword expansion set) and the list of mainline names.
 //
 // Seed directive of this file:
 //   integration REPO override|fixed ISSUE REQUIREMENT TESTCASE [CONNECTION]
@@ -96,6 +96,33 @@ void SetIntegration(const std::string& repo, CRepositoryObjStub& record) {
         record.m_inheritIntegrationSettings = inherited;
 }
 
+// ---------------------------------------------------------------- keywords
+
+// The keyword expansion option of each file set through a property request
+// (folded full path); a file without one has 0, the server default.
+struct KeywordStore {
+    std::mutex lock;
+    std::map<std::string, int32_t> options;
+};
+
+KeywordStore& Keywords() {
+    static auto* store = new KeywordStore();
+    return *store;
+}
+
+int32_t KeywordExpansionOf(const std::string& path) {
+    KeywordStore& store = Keywords();
+    std::lock_guard<std::mutex> guard(store.lock);
+    const auto found = store.options.find(DevRepository::Fold(path));
+    return found == store.options.end() ? 0 : found->second;
+}
+
+void SetKeywordExpansion(const std::string& path, int32_t option) {
+    KeywordStore& store = Keywords();
+    std::lock_guard<std::mutex> guard(store.lock);
+    store.options[DevRepository::Fold(path)] = option;
+}
+
 }  // namespace
 
 CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo) {
@@ -147,6 +174,15 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     if (ask->m_setFileType && model.Repos(path, false).empty() && !model.SetFileType(path, ask->m_fileType))
         return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "File not found: " + path);
     const std::vector<const DevRepo*> repos = model.Repos(path, false);
+    // A file's keyword expansion: 0 server default, 1 off, 2 on.
+    if (ask->m_setKeywordExpansion && repos.empty()) {
+        const std::vector<const DevRepo*> parent = model.Repos(location, false);
+        const DevFile* file = parent.empty() ? nullptr : parent.front()->Find(item);
+        if (!file) return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "File not found: " + path);
+        if (ask->m_keywordExpansion < 0 || ask->m_keywordExpansion > 2)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Incorrect value for keyword expansion.");
+        SetKeywordExpansion(parent.front()->path + "/" + file->name, ask->m_keywordExpansion);
+    }
     if (ask->m_setCodeReview) {
         if (repos.empty())
             return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
@@ -200,6 +236,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         // What the server knows of the file: type, latest version, times,
         // size, whether it is removed, and who has it checked out.
         record->m_fileType = static_cast<uint8_t>(file->type);
+        record->m_keywordExpansion = static_cast<uint8_t>(KeywordExpansionOf(spelled));
         record->m_archiveFileID = static_cast<int32_t>(file->archiveId);
         record->SetMarkedForDeletion(file->removed);
         // A shared file names every file of its share, the base first.

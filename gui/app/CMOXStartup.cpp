@@ -28,6 +28,7 @@
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
@@ -161,6 +162,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
     CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener();
     CMOXDocWindow::RegisterAsCodeReviewReportDisplay();
+    CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;

@@ -106,7 +106,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionAttachToDefect, MOX_ON(slotactionAttachToDefect), "&Attach to Pelcor ALM...", "Attach to Pelcor ALM", g_ppixmapZQLogoAttached, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionBulkFieldChange, MOX_ON(slotactionBulkFieldChange), "Bul&k Custom Field Changes...", "Change custom fields for multiple files", g_ppixmapBulkFieldChange, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionChangeState, MOX_ON(slotactionChangeState), "&Change State...", "Change file workflow state", g_ppixmapChangeState, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionProperties, MOX_NONE, "&Info", "Info", g_ppixmapProperties, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionProperties, MOX_ON(slotactionProperties), "&Info", "Info", g_ppixmapProperties, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionRenameFile, MOX_NONE, "Re&name File...", "Rename file", g_ppixmapRename, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRenameRepo, MOX_NONE, "Re&name Repository...", "Rename the selected repository", g_ppixmapRename, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionCreateRepo, MOX_ON(slotactionCreateRepo), "Create &Repository...", "Create a new repository", g_ppixmapCreateRepo, nullptr, nullptr, false, nullptr),

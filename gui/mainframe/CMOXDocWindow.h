@@ -775,6 +775,11 @@ private:
     // Leaves full screen of the window and waits until it has.
     void LeaveFullScreenAndWait(QWidget* window);
 
+    // ---- properties (CMOXDocWindowProperties.cpp) ----
+public slots:
+    // "Info": the properties of the active source view's selected file.
+    void slotactionProperties();
+
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
 public:
     // Made in Init after the command table; it builds the window's toolbar

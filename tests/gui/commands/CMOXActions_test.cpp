@@ -467,7 +467,7 @@ private slots:
             "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information",
             "&Share Files...", "Graphical Branch Tree", "Graphical History",
             "Review File...", "View Unaddressed Comments",
-            "&Info", "Re&name File...", "Re&name Repository...",
+            "Re&name File...", "Re&name Repository...",
             "&Push to Repository...",
             "Cr&eate Branch...", "&Promote Branch...", "&Rebase Branch...", "Promote File...", "Rebase File...",
             "Duplicate Changes...", "Remo&ve Branch...",

@@ -1,0 +1,48 @@
+// The main window's Info (the properties of the active source view's
+// selected file) and what it refreshes afterwards.
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
+#include "records/CMOXFileListObj.h"
+
+void CMOXDocWindow::slotactionProperties() {
+    if (!IsLoggedIn()) return;
+    SetRefreshIsAllowed(false);
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    if (!view || Connect(false, true) != 0) {
+        SetRefreshIsAllowed(true);
+        return;
+    }
+    CMOXFileList selection;
+    view->GetActiveSelections(selection, false, nullptr, false);
+    const CMOXFileListObj* first = selection.FetchMOXFileListObjAt(1);
+    bool accepted = false, forceLogoff = false;
+    if (first && !first->IsRepository()) {
+        std::unique_ptr<CMOXFileListObj> repository(view->GetCurrentRepositoryFromFileView());
+        if (!repository) {
+            VRMessageBox(CZQString("Unable to find the repository for the selected files."), this,
+                         QMessageBox::Information);
+        } else {
+            CMOXPropertiesFileDlg dialog(this, repository.get(), GetCurrentChosenBranch(), this);
+            dialog.SetFilesToProperties(&selection, false);
+            accepted = dialog.exec() == QDialog::Accepted;
+            forceLogoff = dialog.m_bForceLogoff;
+        }
+    }
+    if (accepted) {
+        ClientCache()->GetSecurity(this, true);
+        RefreshSelectedRepositoryOf(*view);
+        RefreshActivityLog();
+    }
+    selection.EmptyListAndDeleteContents();
+    Comms()->ServerDisconnect(false);
+    SetRefreshIsAllowed(true);
+    if (forceLogoff) emit signalForceServerDisconnectAndLogoff();
+    if (moxApp) moxApp->ResetKeyState();
+}

@@ -1,0 +1,291 @@
+// The main window's Info through the devserver, triggered as the user does:
+// a selected file's properties shown, a changed type or keyword expansion
+// saved (only what changed goes out) and read back; refused rights leave
+// nothing to edit; the operation dialogs' Info opens the same dialog.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace propertiestest {
+
+// The property requests a devserver started with "--fault record=PATH" has
+// read, in order.
+std::vector<std::unique_ptr<CMOXRequestProperty>> RecordedPropertyRequests(const QString& path) {
+    std::vector<std::unique_ptr<CMOXRequestProperty>> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("1580 ")) continue;
+        const QByteArray bytes = QByteArray::fromHex(line.mid(5));
+        CZQReqBuffer buffer;
+        buffer.AddDetail(bytes.constData(), static_cast<unsigned>(bytes.size()));
+        buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+        out.push_back(std::make_unique<CMOXRequestProperty>());
+        out.back()->GetRequestDetailsFromBuffer(buffer);
+    }
+    return out;
+}
+
+// A devserver with Demo/src/main.c (text, one version); extra arguments
+// after it.
+class Seeded {
+public:
+    explicit Seeded(std::vector<std::string> extra = {}, const char* user = "demo") {
+        record = m_files.path() + "/requests.txt";
+        std::vector<std::string> args{"--fault", "record=" + record, "--line", "repo Demo/src", "--line",
+                                      "file Demo/src/main.c text 1 86400 one\\n"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ok = mainwintest::StartServer(server, args);
+        if (ok) mainwintest::SaveServer(server.port(), user, user);
+    }
+    QString Record() const { return QString::fromStdString(record); }
+    tmoxtest::TempDir m_files;
+    tmoxtest::DevServer server;
+    std::string record;
+    bool ok = false;
+};
+
+// What one Info dialog showed.
+struct Shown {
+    QString title, branch, file, version, type, keyword, cancel;
+    bool okVisible = false, typeEnabled = false, keywordEnabled = false;
+    bool checkOutTab = false, sharingTab = false;
+};
+
+Shown Read(CMOXPropertiesFileDlg& d) {
+    Shown s;
+    s.title = d.windowTitle();
+    s.branch = d.m_editBranch->text();
+    s.file = d.m_editFile->text();
+    s.version = d.m_editVersion->text();
+    s.type = d.m_comboFileType->currentText();
+    s.keyword = d.m_comboExpandKeywords->currentText();
+    s.cancel = d.m_buttonCancel->text();
+    s.okVisible = d.m_buttonOK->isVisible();
+    s.typeEnabled = d.m_comboFileType->isEnabled();
+    s.keywordEnabled = d.m_comboExpandKeywords->isEnabled();
+    s.checkOutTab = d.m_tab->isTabEnabled(d.m_tab->indexOf(d.m_tabCheckOut));
+    s.sharingTab = d.m_tab->isTabEnabled(d.m_tab->indexOf(d.m_tabSharing));
+    return s;
+}
+
+// Chooses the entry of a list whose text is given, as a user's click does.
+void Choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+}  // namespace propertiestest
+
+class CMOXDocWindowPropertiesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Type and keyword choices in turn: each save sends only what differs
+    // from the loaded record, and the next Info reads it back.
+    void infoOnAFileSavesWhatChangedAndReadsItBack() {
+        propertiestest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionProperties->m_pMenuAction;
+        struct Step {
+            const char* type;     // chosen, or null to keep
+            const char* keyword;  // chosen, or null to keep
+            // Read in the dialog before the choice.
+            const char* shownType;
+            const char* shownKeyword;
+            bool keywordEnabled;
+            // What the save sent.
+            int setType, sentType, setKeyword, sentKeyword;
+        };
+        const Step steps[] = {
+            {"Binary", nullptr, "Text", "Server Default", true, 1, 3, 0, 0},
+            {"UTF-8 Text", "On", "Binary", "Server Default", false, 1, 5, 1, 2},
+            {nullptr, "Off", "UTF-8 Text", "On", true, 0, 0, 1, 1},
+        };
+        for (const Step& step : steps) {
+            QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
+            const size_t before = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
+            propertiestest::Shown shown;
+            int result = -1;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+                if (!info) return;
+                shown = propertiestest::Read(*info);
+                if (step.type) propertiestest::Choose(info->m_comboFileType, QString::fromUtf8(step.type));
+                if (step.keyword) propertiestest::Choose(info->m_comboExpandKeywords, QString::fromUtf8(step.keyword));
+                info->m_buttonOK->click();
+                result = info->result();
+            });
+            command->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(shown.title, QStringLiteral("Info"));
+            QCOMPARE(shown.branch, QStringLiteral("Demo"));
+            QCOMPARE(shown.file, QStringLiteral("Demo/src/main.c"));
+            QCOMPARE(shown.version, QStringLiteral("1"));
+            QCOMPARE(shown.type, QString::fromUtf8(step.shownType));
+            QCOMPARE(shown.keyword, QString::fromUtf8(step.shownKeyword));
+            QCOMPARE(shown.keywordEnabled, step.keywordEnabled);
+            QVERIFY(shown.okVisible && shown.typeEnabled);
+            QVERIFY(!shown.checkOutTab && !shown.sharingTab);
+            const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+            // The load, the save, and the refresh's reads (none of them set anything).
+            QVERIFY(sent.size() >= before + 2);
+            int saves = 0;
+            for (size_t i = before; i < sent.size(); ++i) {
+                const CMOXRequestProperty& r = *sent[i];
+                if (!r.m_setFileType && !r.m_setKeywordExpansion) continue;
+                ++saves;
+                QCOMPARE(int(r.m_setFileType), step.setType);
+                if (step.setType) QCOMPARE(int(r.m_fileType), step.sentType);
+                QCOMPARE(int(r.m_setKeywordExpansion), step.setKeyword);
+                if (step.setKeyword) QCOMPARE(int(r.m_keywordExpansion), step.sentKeyword);
+                QVERIFY(!r.m_setIntegration && !r.m_setWorkflow && !r.m_setCodeReview);
+            }
+            QCOMPARE(saves, 1);
+            QCOMPARE(answers.messages(), QStringList());
+            QVERIFY(window.IsRefreshAllowed());
+        }
+        // The last choices read back; closing unchanged sends nothing.
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
+        const size_t before = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
+        propertiestest::Shown shown;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
+                shown = propertiestest::Read(*info);
+                info->m_buttonOK->click();
+            }
+        });
+        command->trigger();
+        QCOMPARE(shown.type, QStringLiteral("UTF-8 Text"));
+        QCOMPARE(shown.keyword, QStringLiteral("Off"));
+        const auto after = propertiestest::RecordedPropertyRequests(seeded.Record());
+        for (size_t i = before; i < after.size(); ++i)
+            QVERIFY(!after[i]->m_setFileType && !after[i]->m_setKeywordExpansion);
+    }
+
+    // Leaving Mac Binary warns at each choice while it stands.
+    void aTypeChangeThatConvertsNothingWarns() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/art.bin 4 1 86400 bytes"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("art.bin")));
+        QString type;
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            type = info->m_comboFileType->currentText();
+            // The warnings open inside this answer: a second answerer closes them.
+            mainwintest::ModalAnswerer warnings;
+            propertiestest::Choose(info->m_comboFileType, QStringLiteral("Binary"));
+            propertiestest::Choose(info->m_comboExpandKeywords, QStringLiteral("Off"));
+            propertiestest::Choose(info->m_comboFileType, QStringLiteral("Mac Binary"));
+            seen = warnings.messages();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(type, QStringLiteral("Mac Binary"));
+        // Each activation while the type differs from Mac Binary warns; back at
+        // Mac Binary nothing does.
+        QCOMPARE(seen.size(), 2);
+        for (const QString& text : seen) QVERIFY(text.startsWith("Warning: A Mac Binary file is an encoded file."));
+        for (const auto& r : propertiestest::RecordedPropertyRequests(seeded.Record()))
+            QVERIFY(!r->m_setFileType);
+    }
+
+    // A user whose groups grant none of the changes gets nothing to edit.
+    void refusedRightsLeaveOnlyClose() {
+        propertiestest::Seeded seeded({"--user", "eve:eve", "--line", "group Viewers eve -"}, "eve");
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
+        propertiestest::Shown shown;
+        bool stateEnabled = true, overrideShown = true;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            shown = propertiestest::Read(*info);
+            stateEnabled = info->m_comboState->isEnabled();
+            overrideShown = info->m_checkOverrideWorkflow->isVisible();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(shown.file, QStringLiteral("Demo/src/main.c"));
+        QCOMPARE(shown.type, QStringLiteral("Text"));
+        QVERIFY(!shown.okVisible);
+        QCOMPARE(shown.cancel, QStringLiteral("&Close"));
+        QVERIFY(!shown.typeEnabled && !shown.keywordEnabled && !stateEnabled && !overrideShown);
+    }
+
+    // The operation dialogs' Info (the working-directory comparison's
+    // button) opens the file dialog once registered.
+    void theOperationDialogsInfoOpensTheFileDialog() {
+        propertiestest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
+        CMOXFileListObj repository;
+        repository.m_flags = CMOXFileListObj::kFlagRepository;
+        repository.m_repositoryPath = CZQString("Demo/src");
+        CMOXFileList items;
+        auto* file = new CMOXFileListObj;
+        file->m_repositoryPath = CZQString("Demo/src");
+        file->m_name = CZQString("main.c");
+        file->m_version = CZQString("1");
+        file->m_fileType = 2;
+        items.AddMOXFileListObjToList(file, false, false);
+        QString shownFile;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
+                shownFile = info->m_editFile->text();
+                info->m_buttonCancel->click();
+            }
+        });
+        CMOXPropertiesRequest request;
+        request.doc = &window;
+        request.object = &repository;
+        request.branch = CZQString("Demo");
+        request.parent = &window;
+        request.items = &items;
+        CMOXOperationDialogs::Properties(request);
+        CMOXOperationDialogs::SetPropertiesOpener({});
+        items.EmptyListAndDeleteContents();
+        QCOMPARE(shownFile, QStringLiteral("Demo/src/main.c"));
+        QCOMPARE(answers.dialogsSeen(), 1);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowPropertiesTest)
+#include "CMOXDocWindowProperties_test.moc"
