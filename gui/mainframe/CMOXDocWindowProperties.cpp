@@ -7,6 +7,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "records/CMOXFileListObj.h"
@@ -15,7 +16,12 @@ void CMOXDocWindow::slotactionProperties() {
     if (!IsLoggedIn()) return;
     SetRefreshIsAllowed(false);
     CMOXSourceView* view = GetActiveSourceViewWindow();
-    if (!view || Connect(false, true) != 0) {
+    if (!view || !Comms()) {
+        SetRefreshIsAllowed(true);
+        return;
+    }
+    CMOXConnectionScope connection(*Comms(), [this] { return Connect(false, true); });
+    if (!connection.IsConnected()) {
         SetRefreshIsAllowed(true);
         return;
     }
@@ -41,7 +47,7 @@ void CMOXDocWindow::slotactionProperties() {
         RefreshActivityLog();
     }
     selection.EmptyListAndDeleteContents();
-    Comms()->ServerDisconnect(false);
+    connection.Release();
     SetRefreshIsAllowed(true);
     if (forceLogoff) emit signalForceServerDisconnectAndLogoff();
     if (moxApp) moxApp->ResetKeyState();

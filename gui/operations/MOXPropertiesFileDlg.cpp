@@ -27,6 +27,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
@@ -491,7 +492,9 @@ CZQString CMOXPropertiesFileDlg::VersionDebugText() const {
 
 bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!m_pRepoItem || !doc || !doc->Comms() || doc->ServerConnect(false) != kCmdStatusOK) {
+    std::unique_ptr<CMOXConnectionScope> connection;
+    if (m_pRepoItem && doc && doc->Comms()) connection = std::make_unique<CMOXConnectionScope>(doc);
+    if (!connection || !connection->IsConnected()) {
         Message("Error getting file info.", this);
         return false;
     }
@@ -586,7 +589,6 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
                 m_bRefreshNeeded = true;
         }
     }
-    doc->Comms()->ServerDisconnect(false);
     return loaded;
 }
 
@@ -696,11 +698,9 @@ uint8_t CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
     const CMOXFileListObj* first = m_pSelectedFiles ? m_pSelectedFiles->FetchMOXFileListObjAt(1) : nullptr;
     if (!first || first->IsRepository() || !m_pFileRecord) return kCmdStatusOK;
     CMOXClientDoc* doc = GetClientDoc();
-    uint8_t status = doc->ServerConnect(false);
-    if (status != kCmdStatusOK) {
-        doc->Comms()->ServerDisconnect(false);
-        return status;
-    }
+    CMOXConnectionScope connection(doc);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return status;
     CMOXRequestProperty request;
     request.m_location = m_pRepoItem->m_repositoryPath;
     request.m_branch = m_strBranchName;
@@ -732,7 +732,6 @@ uint8_t CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
             if (change.IsLogOffRequested()) m_bForceLogoff = true;
         }
     }
-    doc->Comms()->ServerDisconnect(false);
     return status;
 }
 
