@@ -140,7 +140,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionFilters, MOX_NONE, "&Filters...", "Adds, edits, and removes filters", g_ppixmapFilters, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewFindInFiles, MOX_ON(slotactionViewFindInFiles), "&Find In Files", "Find phrases inside file contents", g_ppixmapFindInFiles, "Ctrl+Alt+F", nullptr, false, nullptr),
     MOX_DUAL(actionEditWorkingDirectories, MOX_ON(slotactionEditWorkingDirectories), "&Working Directories...", "Adds, edits, and removes working directories", g_ppixmapEditWorkingDirectories, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionCloakedRepositories, MOX_NONE, "Cloa&ked Repositories...", "Cloaked repositories list", g_ppixmapCloak, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCloakedRepositories, MOX_ON(slotactionCloakedRepositories), "Cloa&ked Repositories...", "Cloaked repositories list", g_ppixmapCloak, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionChangelists, MOX_ON(slotactionChangelists), "&Changelists...", "Works with pending and committed changelists", g_ppixmapChangelist, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionManageLabels, MOX_ON(slotactionManageLabels), "&Labels...", "View label history, files, perform differences between labels", g_ppixmapManageLabels, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRenameBranch, MOX_NONE, "Re&name Branch...", "Rename branch", g_ppixmapRename, nullptr, nullptr, false, nullptr),

@@ -695,6 +695,9 @@ public slots:
     // The working directories dialog over every mapping of the user.
     void slotactionEditWorkingDirectories();
     void slotactionChangePassword();
+    // The cloaked repositories dialog (CMOXDocWindowCloakedRepos.cpp); what
+    // it uncloaked is saved when it closes.
+    void slotactionCloakedRepositories();
 
 private:
     bool FreezeOrUnfreezeBranch(bool freeze);

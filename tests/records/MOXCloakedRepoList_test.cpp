@@ -112,3 +112,37 @@ TEST(CloakedRepos, MissingKeysStopLoading) {
     EXPECT_FALSE(list.ReadFromRegistry(bare));
     EXPECT_EQ(list.GetCount(), 0u);
 }
+
+// A shorter list takes the entries past its count out of the file.
+TEST(CloakedRepos, ShorterListLeavesNoStaleEntries) {
+    for (uint32_t keep : {0u, 1u}) {
+        tmoxtest::TempHome home;
+        CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        store.Init();
+        CMOXCloakedRepoList list;
+        list.RefreshCache(store);
+        ASSERT_TRUE(list.AddRepo(Z("B"), Z("Main/a"), Z("u")));
+        ASSERT_TRUE(list.AddRepo(Z("B"), Z("Main/b"), Z("u")));
+        ASSERT_TRUE(list.AddRepo(Z("B"), Z("Main/c"), Z("u")));
+        ASSERT_TRUE(list.WriteToRegistry(store));
+        ASSERT_TRUE(list.RemoveRepo(Z("B"), Z("Main/c"), Z("u")));
+        if (keep == 0) {
+            ASSERT_TRUE(list.RemoveRepo(Z("B"), Z("Main/a"), Z("u")));
+        }
+        ASSERT_TRUE(list.RemoveRepo(Z("B"), Z("Main/b"), Z("u")));
+        ASSERT_TRUE(list.WriteToRegistry(store));
+        const std::string text = tmoxtest::TempDir::read(S(store.GetFilePath()));
+        EXPECT_NE(text.find("CloakedCount:" + std::to_string(keep) + "\n"), std::string::npos) << text;
+        for (uint32_t n = keep + 1; n <= 3; ++n)
+            for (const char* key : {"CloakedBranch", "CloakedRepo", "CloakedUser"})
+                EXPECT_EQ(text.find(key + std::to_string(n) + ":"), std::string::npos) << text;
+        if (keep == 1) {
+            EXPECT_NE(text.find("CloakedRepo1:Main/a\n"), std::string::npos) << text;
+        }
+        CMOXCloakedRepoList again;
+        CZQRegistry other(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        other.Init();
+        again.ReadFromRegistry(other);
+        EXPECT_EQ(again.GetCount(), keep);
+    }
+}

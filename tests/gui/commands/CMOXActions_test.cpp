@@ -474,7 +474,6 @@ private slots:
             "Branch &Info", "Bran&ch Differences...",
             "Rollback Pro&mote...", "Rollback Re&base...", "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
-            "Cloa&ked Repositories...",
             "Re&name Branch...", "My &Email Notifications...", "User &Options...",
             "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",

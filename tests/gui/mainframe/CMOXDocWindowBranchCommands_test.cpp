@@ -14,12 +14,14 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
+#include "gui/admin/login/CMOXCloakedRepositoriesDlg.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQSimpleTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
@@ -363,6 +365,44 @@ private slots:
         QCOMPARE(Trigger(cloak), QStringList());
         QCOMPARE(window.GetCloakedRepoList().GetCount(), 0u);
         QTRY_VERIFY(view->GetSelectedRepoModelItem() && !view->GetSelectedRepoModelItem()->IsCloaked());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // Cloaked Repositories lists the user's cloaked repository; uncloaked
+    // there, it is shown again in the repository tree and the settings file
+    // no longer holds it.
+    void cloakedRepositoriesDialog() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        view->SetFocusToRepo();
+        QTRY_VERIFY(window.GetActions().actionCloak->isEnabled());
+        QCOMPARE(Trigger(window.GetActions().actionCloak), QStringList());
+        QVERIFY(view->GetSelectedRepoModelItem()->IsCloaked());
+        QVERIFY(mainwintest::ReadSettings().contains(QStringLiteral("CloakedRepo1:Demo/src")));
+        CMOXAction* command = window.GetActions().actionCloakedRepositories;
+        QVERIFY(command->isEnabled());
+        QStringList rows;
+        Driver driver({
+            On<CMOXCloakedRepositoriesDlg>([&](CMOXCloakedRepositoriesDlg& d) {
+                QAbstractItemModel* model = d.m_listCloakedRepositories->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    rows << model->index(r, 0).data().toString() + "|" + model->index(r, 1).data().toString();
+                d.m_listCloakedRepositories->selectAll();
+                d.m_buttonUncloak->click();
+            }),
+            Answer("&Yes"),
+            On<CMOXCloakedRepositoriesDlg>([](CMOXCloakedRepositoriesDlg& d) { d.m_buttonClose->click(); }),
+        });
+        const QStringList messages = driver.Run([&] { command->m_pMenuAction->trigger(); });
+        QCOMPARE(rows, QStringList{"Demo|Demo/src"});
+        QCOMPARE(messages, QStringList{"Are you sure you want to uncloak the selected repositories?"});
+        QVERIFY(driver.Done());
+        QCOMPARE(window.GetCloakedRepoList().GetCount(), 0u);
+        QTRY_VERIFY(view->GetSelectedRepoModelItem() && !view->GetSelectedRepoModelItem()->IsCloaked());
+        for (const QString& line : mainwintest::ReadSettings())
+            QVERIFY2(!line.startsWith(QStringLiteral("CloakedRepo")), qPrintable(line));
         QVERIFY(window.IsRefreshAllowed());
     }
 
