@@ -283,7 +283,8 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     if (isMainline) {
         const uint8_t status = model.RenameMainline(mainline, wanted);
         if (status == kStatusExists)
-            return (void)c.ReplyError(request, status, "A branch or mainline named " + wanted + " already exists.");
+            return (void)c.ReplyError(request, kCmdStatusBranchAlreadyExists,
+                                      "A branch or mainline named " + wanted + " already exists.");
         if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Mainline not found.");
         for (BranchRecord& r : records.branches) {
             if (r.mainline != Fold(mainline)) continue;
@@ -295,7 +296,8 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     }
     const uint8_t status = model.RenameBranchOf(current, mainline, wanted);
     if (status == kStatusExists)
-        return (void)c.ReplyError(request, status, "A branch or mainline named " + wanted + " already exists.");
+        return (void)c.ReplyError(request, kCmdStatusBranchAlreadyExists,
+                                      "A branch or mainline named " + wanted + " already exists.");
     if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Branch not found.");
     for (BranchRecord& r : records.branches) {
         if (r.mainline != Fold(mainline)) continue;

@@ -29,6 +29,7 @@
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/operations/CMOXRenameDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
@@ -163,6 +164,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener();
     CMOXDocWindow::RegisterAsCodeReviewReportDisplay();
     CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
+    CMOXRenameDlg::RegisterAsRenameOnServerOpener();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;

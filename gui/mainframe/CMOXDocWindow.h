@@ -572,6 +572,17 @@ public slots:
     void slotactionRemoveFile();
     void slotactionRemoveRepo();
     void ViewMOXRemoveFileRepo(bool files);
+    // Rename File and Rename Repository: the rename dialog over the one
+    // selected file, or the one selected repository (reselected by its new
+    // path); Rename Branch (also Rename Mainline Branch) over the selected
+    // branch; Remove Branch and Remove Mainline Branch (the mainline itself
+    // must be selected). (CMOXDocWindowRenameRemove.cpp)
+    void slotactionRenameFile();
+    void slotactionRenameRepo();
+    void ViewMOXRenameFileRepo(bool files);
+    void slotactionRenameBranch();
+    void slotactionRemoveBranch();
+    void slotactionRemoveBaseRepo();
     void slotDoDragAndDropAddFiles();
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected

@@ -108,6 +108,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:remove-file PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionRemoveFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=remove-file"
                        TIMEOUT 120)
+  # Rename File on Demo/readme.txt.
+  add_test(NAME screenshot:rename-file
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Rename File")
+  set_tests_properties(screenshot:rename-file PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionRenameFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=rename-file"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -1,0 +1,113 @@
+// The rename dialog's input rules per kind, typed as the user types: each
+// kind's refused characters leave the field as it was, 255 characters pass
+// and the 256th is refused; OK follows the name (empty or unchanged keeps it
+// disabled); a blank name is refused at OK; a path without "/" shows no
+// dialog; the saved layout keeps the changelist section's state.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/operations/CMOXRenameDlg.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+class CMOXRenameDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void inputFiltering_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString limit(255, QLatin1Char('n'));
+        const struct {
+            const char* tag;
+            int kind;
+            QString typed;
+            QString shown;
+        } kRows[] = {
+            {"branch colon", CMOXRenameDlg::eRenameBranch, "a:b", "ab"},
+            {"branch slash", CMOXRenameDlg::eRenameBranch, "a/b\\c", "abc"},
+            {"branch quote", CMOXRenameDlg::eRenameBranch, "a\"b", "ab"},
+            {"branch keeps ? and *", CMOXRenameDlg::eRenameBranch, "a?*b", "a?*b"},
+            {"mainline ? and *", CMOXRenameDlg::eRenameMainline, "a?*:b", "ab"},
+            {"repository", CMOXRenameDlg::eRenameRepository, "r/\\?*:s\"", "rs\""},
+            {"file", CMOXRenameDlg::eRenameFile, "f/\\?*g:h\"", "fg:h\""},
+            {"file 255", CMOXRenameDlg::eRenameFile, limit, limit},
+            {"file 256", CMOXRenameDlg::eRenameFile, limit + "x", limit},
+            {"branch 256", CMOXRenameDlg::eRenameBranch, limit + "xy", limit},
+        };
+        for (const auto& row : kRows) QTest::newRow(row.tag) << row.kind << row.typed << row.shown;
+    }
+
+    void inputFiltering() {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        std::unique_ptr<CMOXRenameDlg> dialog;
+        if (kind == CMOXRenameDlg::eRenameBranch || kind == CMOXRenameDlg::eRenameMainline)
+            dialog = std::make_unique<CMOXRenameDlg>(nullptr, nullptr, kind == CMOXRenameDlg::eRenameMainline,
+                                                     CZQString("Demo"), CZQString("Dev"));
+        else
+            dialog = std::make_unique<CMOXRenameDlg>(nullptr, nullptr, CZQString("Demo"), CZQString("Demo/src/x.c"),
+                                                     kind == CMOXRenameDlg::eRenameRepository);
+        QCOMPARE(int(dialog->GetKind()), kind);
+        dialog->m_editNewName->clear();
+        QTest::keyClicks(dialog->m_editNewName, typed);
+        QCOMPARE(dialog->m_editNewName->text(), shown);
+        // A paste of the whole text is refused as a whole.
+        dialog->m_editNewName->clear();
+        dialog->m_editNewName->insert(typed);
+        QCOMPARE(dialog->m_editNewName->text(), typed == shown ? shown : QString());
+    }
+
+    // OK by the name; a blank name refused at OK with the dialog kept.
+    void okButtonAndBlankName() {
+        CMOXRenameDlg dialog(nullptr, nullptr, CZQString("Demo"), CZQString("/Demo/src/x.c/"), false);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Rename File"));
+        QCOMPARE(dialog.m_editRepository->text(), QStringLiteral("Demo/src"));
+        QCOMPARE(dialog.m_editCurrentName->text(), QStringLiteral("x.c"));
+        QCOMPARE(dialog.m_editNewName->text(), QStringLiteral("x.c"));
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        dialog.m_editNewName->setText(QString());
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        dialog.m_editNewName->setText(QStringLiteral("   "));
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        dialog.show();
+        tmoxqtest::Driver driver({});
+        const QStringList boxes = driver.Run([&] { dialog.m_buttonOK->click(); });
+        QCOMPARE(boxes, QStringList{"Please enter a non-blank name."});
+        QVERIFY(dialog.isVisible());
+        dialog.ForceNewName(CZQString());
+        QVERIFY(!dialog.m_buttonOK->isEnabled());
+        dialog.ForceNewName(CZQString("y.c"));
+        QVERIFY(dialog.m_buttonOK->isEnabled() && dialog.m_editNewName->isReadOnly());
+    }
+
+    void pathWithoutSlashShowsNothing() {
+        CMOXRenameDlg dialog(nullptr, nullptr, CZQString("Demo"), CZQString("/Demo/"), true);
+        QCOMPARE(dialog.exec(), 0);
+    }
+
+    void savedLayout() {
+        CMOXRenameDlg dialog(nullptr, nullptr, CZQString("Demo"), CZQString("Demo/src"), true);
+        CMOXDialogConfiguration_Rename layout(&dialog);
+        dialog.resize(520, 300);
+        dialog.m_frameChangelist->SetExpanded(true);
+        const QString open = ToQString(layout.BuildCurrentConfiguration());
+        QVERIFY2(open.startsWith(QStringLiteral("0|")) && open.endsWith(QStringLiteral("|1|")), qPrintable(open));
+        dialog.m_frameChangelist->SetExpanded(false);
+        QVERIFY(ToQString(layout.BuildCurrentConfiguration()).endsWith(QStringLiteral("|0|")));
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(open)));
+        QVERIFY(dialog.m_frameChangelist->IsExpanded());
+        // Another segment count restores nothing.
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString("0|400,200|0|1|")));
+        QVERIFY(dialog.m_frameChangelist->IsExpanded());
+        QVERIFY(!layout.RestoreConfigurationFromRegistryString(CZQString()));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXRenameDlgTest)
+#include "CMOXRenameDlg_test.moc"
