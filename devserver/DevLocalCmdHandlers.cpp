@@ -1,5 +1,6 @@
-// Handlers for the properties of a file or repository (read, and a file's
-// type and keyword expansion set) and the list of mainline names.
+// Handlers for the properties of a file or repository (read; a file's type
+// and keyword expansion, a repository's code review, issue-tracker and
+// workflow settings set) and the list of mainline names.
 //
 // Seed directive of this file:
 //   integration REPO override|fixed ISSUE REQUIREMENT TESTCASE [CONNECTION]
@@ -123,6 +124,60 @@ void SetKeywordExpansion(const std::string& path, int32_t option) {
     store.options[DevRepository::Fold(path)] = option;
 }
 
+// A property request's issue-tracker change: the repository's own settings
+// (the given parts over what it had), or none when it uses its parent's.
+bool ChangeIntegration(const std::string& repo, const CMOXRequestProperty& ask) {
+    const uint32_t modes[] = {ask.m_integration.m_defectMode, ask.m_integration.m_testCaseMode,
+                              ask.m_integration.m_requirementMode};
+    const uint8_t given[] = {ask.m_issueModeGiven, ask.m_testCaseModeGiven, ask.m_requirementModeGiven};
+    for (int i = 0; i < 3; ++i)
+        if (given[i] && (modes[i] < 1 || modes[i] > 3)) return false;
+    IntegrationStore& store = Integrations();
+    std::lock_guard<std::mutex> guard(store.lock);
+    const std::string key = DevRepository::Fold(repo);
+    if (ask.m_integrationUsesParent) {
+        store.settings.erase(key);
+        return true;
+    }
+    CMOXZQProRepositoryIntegration& own = store.settings[key];
+    if (ask.m_canOverrideGiven) own.m_canOverrideDefaultConnection = ask.m_integration.m_canOverrideDefaultConnection;
+    if (ask.m_connectionNameGiven) own.m_defaultConnectionName = ask.m_integration.m_defaultConnectionName;
+    if (ask.m_issueModeGiven) own.m_defectMode = modes[0];
+    if (ask.m_testCaseModeGiven) own.m_testCaseMode = modes[1];
+    if (ask.m_requirementModeGiven) own.m_requirementMode = modes[2];
+    return true;
+}
+
+// ---------------------------------------------------------------- workflow
+
+// A repository's workflow set through a property request (folded path):
+// mode 0 none, 1 its parent's, 2 the template id. Without one it uses its
+// parent's.
+struct WorkflowStore {
+    std::mutex lock;
+    std::map<std::string, std::pair<uint8_t, uint32_t>> modes;
+};
+
+WorkflowStore& Workflows() {
+    static auto* store = new WorkflowStore();
+    return *store;
+}
+
+void SetWorkflowOf(const std::string& repo, uint8_t mode, uint32_t id) {
+    WorkflowStore& store = Workflows();
+    std::lock_guard<std::mutex> guard(store.lock);
+    store.modes[DevRepository::Fold(repo)] = {mode, id};
+}
+
+void WorkflowOf(const std::string& repo, CRepositoryObjStub& record) {
+    WorkflowStore& store = Workflows();
+    std::lock_guard<std::mutex> guard(store.lock);
+    const auto found = store.modes.find(DevRepository::Fold(repo));
+    if (found == store.modes.end()) return;
+    record.m_workflowMode = found->second.first;
+    record.m_workflowID = found->second.first == 2 ? static_cast<int32_t>(found->second.second) : -1;
+}
+
 }  // namespace
 
 CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo) {
@@ -196,6 +251,19 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         model.SetReviewSettings(repos.front()->path, ask->m_codeReviewUsesParent != 0,
                                 ask->m_onCheckinGiven ? &onCheckin : nullptr, ask->m_onAddGiven ? &onAdd : nullptr);
     }
+    if (ask->m_setIntegration) {
+        if (repos.empty())
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
+        if (!ChangeIntegration(repos.front()->path, *ask))
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Incorrect value for integration option.");
+    }
+    if (ask->m_setWorkflow) {
+        if (repos.empty())
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
+        if (ask->m_workflowMode > 2)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Incorrect value for workflow option.");
+        SetWorkflowOf(repos.front()->path, ask->m_workflowMode, ask->m_workflowTemplateId);
+    }
     CMOXRequestPropertyResp response;
     std::string spelled;
     if (!repos.empty()) {
@@ -209,6 +277,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_codeReviewSettings.m_onCheckin = review.onCheckin;
         record->m_codeReviewSettings.m_onAddFiles = review.onAdd;
         SetIntegration(spelled, *record);
+        WorkflowOf(spelled, *record);
         // Its files (removed ones marked) and its direct subrepositories.
         for (const DevFile& held : repos.front()->files) {
             auto* file = new CRepositoryFile();

@@ -791,7 +791,8 @@ private:
 
     // ---- properties (CMOXDocWindowProperties.cpp) ----
 public slots:
-    // "Info": the properties of the active source view's selected file.
+    // "Info": the properties of the active source view's selected file or
+    // repository.
     void slotactionProperties();
 
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----

@@ -1,5 +1,5 @@
 // The main window's Info (the properties of the active source view's
-// selected file) and what it refreshes afterwards.
+// selected file or repository) and what it refreshes afterwards.
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -10,6 +10,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionProperties() {
@@ -29,7 +30,22 @@ void CMOXDocWindow::slotactionProperties() {
     view->GetActiveSelections(selection, false, nullptr, false);
     const CMOXFileListObj* first = selection.FetchMOXFileListObjAt(1);
     bool accepted = false, forceLogoff = false;
-    if (first && !first->IsRepository()) {
+    if (first && first->IsRepository()) {
+        std::unique_ptr<CMOXFileListObj> repository(view->GetSelectedRepo());
+        if (!repository) {
+            VRMessageBox(CZQString("Unable to find the repository for the selected files."), this,
+                         QMessageBox::Information);
+        } else {
+            CMOXPropertiesRepoDlg dialog(this, repository.get(), GetCurrentChosenBranch(), this);
+            dialog.SetReposToProperties(&selection, false);
+            accepted = dialog.exec() == QDialog::Accepted || dialog.m_bItemsRestored;
+        }
+        if (accepted) {
+            ClientCache()->GetSecurity(this, true);
+            RefreshBranchOf(*view);
+            RefreshActivityLog();
+        }
+    } else if (first) {
         std::unique_ptr<CMOXFileListObj> repository(view->GetCurrentRepositoryFromFileView());
         if (!repository) {
             VRMessageBox(CZQString("Unable to find the repository for the selected files."), this,
@@ -40,11 +56,11 @@ void CMOXDocWindow::slotactionProperties() {
             accepted = dialog.exec() == QDialog::Accepted;
             forceLogoff = dialog.m_bForceLogoff;
         }
-    }
-    if (accepted) {
-        ClientCache()->GetSecurity(this, true);
-        RefreshSelectedRepositoryOf(*view);
-        RefreshActivityLog();
+        if (accepted) {
+            ClientCache()->GetSecurity(this, true);
+            RefreshSelectedRepositoryOf(*view);
+            RefreshActivityLog();
+        }
     }
     selection.EmptyListAndDeleteContents();
     connection.Release();

@@ -32,6 +32,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"
@@ -311,7 +312,12 @@ void CMOXPropertiesFileDlg::RegisterAsPropertiesOpener() {
 
 bool CMOXPropertiesFileDlg::Open(const CMOXPropertiesRequest& request) {
     if (!request.doc || !request.object || !request.items || request.items->GetCount() == 0) return false;
-    if (request.repository) return false;
+    if (request.repository) {
+        CMOXPropertiesRepoDlg dialog(request.doc, request.object, request.branch, request.parent);
+        dialog.SetReposToProperties(request.items->Clone(), true);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        return accepted || dialog.m_bItemsRestored;
+    }
     CMOXPropertiesFileDlg dialog(request.doc, request.object, request.branch, request.parent);
     dialog.SetFilesToProperties(request.items->Clone(), true);
     return dialog.exec() == QDialog::Accepted;

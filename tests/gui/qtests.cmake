@@ -73,6 +73,17 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:create-repository PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCreateRepo;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=create-repository"
                        TIMEOUT 120)
+  # Info on a selected file (one check-out seeded) and on the repository.
+  add_test(NAME screenshot:file-properties
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Info")
+  set_tests_properties(screenshot:file-properties PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionProperties;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_SEED=checkout carl Demo Demo/src/main.c exclusive /home/carl/src;TMOX_SCREENSHOT_AS=file-properties"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:repository-properties
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Info")
+  set_tests_properties(screenshot:repository-properties PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionProperties;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SEED=remove Demo/src/main.c;TMOX_SCREENSHOT_AS=repository-properties"
+                       TIMEOUT 120)
   add_test(NAME screenshot:labels
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Labels")
   set_tests_properties(screenshot:labels PROPERTIES

@@ -1,13 +1,16 @@
 // The main window's Info through the devserver, triggered as the user does:
 // a selected file's properties shown, a changed type or keyword expansion
 // saved (only what changed goes out) and read back; refused rights leave
-// nothing to edit; the operation dialogs' Info opens the same dialog.
+// nothing to edit; a repository's code review and workflow saved and read
+// back; the operation dialogs' Info opens the same dialog.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -18,9 +21,12 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -96,6 +102,34 @@ void Choose(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text);
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+
+// What one repository Info dialog showed.
+struct RepoShown {
+    QString title, branch, repository, total, accessible, removed, checkIn;
+    QStringList removedItems;
+    bool configureReview = false, noWorkflow = false, parentWorkflow = false, okEnabled = false;
+};
+
+RepoShown ReadRepo(CMOXPropertiesRepoDlg& d) {
+    RepoShown s;
+    s.title = d.windowTitle();
+    s.branch = d.m_peditBranch->text();
+    s.repository = d.m_peditRepo->text();
+    s.total = d.m_peditTotalFiles->text();
+    s.accessible = d.m_peditAccessibleFiles->text();
+    s.removed = d.m_peditRemovedFiles->text();
+    for (int i = 0; i < d.m_treewidgetRemovedItems->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = d.m_treewidgetRemovedItems->topLevelItem(i);
+        s.removedItems << row->text(0) + QLatin1Char('/') + row->text(1);
+    }
+    s.configureReview = d.m_radioConfigureCodeReview->isChecked();
+    s.checkIn = d.m_comboCodeReviewCheckIn->currentText();
+    s.noWorkflow = d.m_radioNoWorkflow->isChecked();
+    s.parentWorkflow = d.m_radioUseParentWorkflow->isChecked();
+    s.okEnabled = d.m_buttonOK->isEnabled() && d.m_buttonOK->isVisible();
+    return s;
 }
 
 }  // namespace propertiestest
@@ -246,6 +280,120 @@ private slots:
         QVERIFY(!shown.okVisible);
         QCOMPARE(shown.cancel, QStringLiteral("&Close"));
         QVERIFY(!shown.typeEnabled && !shown.keywordEnabled && !stateEnabled && !overrideShown);
+    }
+
+    // The focused repository tree's repository: its counts and removed
+    // files; a code review and a workflow change saved one after the other,
+    // each request carrying only its own change, and read back.
+    void infoOnARepositorySavesWhatChangedAndReadsItBack() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 gone\\n", "--line",
+                                       "remove Demo/src/old.c"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionProperties->m_pMenuAction;
+        enum Change { kReview, kWorkflow, kNothing };
+        struct Step {
+            Change change;
+            bool configureShown, noWorkflowShown;
+            const char* checkInShown;
+        };
+        const Step steps[] = {
+            {kReview, false, false, "Enabled"},
+            {kWorkflow, true, false, "Required"},
+            {kNothing, true, true, "Required"},
+        };
+        for (const Step& step : steps) {
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            const size_t before = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
+            propertiestest::RepoShown shown;
+            int result = -1;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+                if (!info) return;
+                shown = propertiestest::ReadRepo(*info);
+                if (step.change == kReview) {
+                    info->m_radioConfigureCodeReview->click();
+                    info->m_comboCodeReviewCheckIn->setCurrentIndex(info->m_comboCodeReviewCheckIn->findText("Required"));
+                } else if (step.change == kWorkflow) {
+                    info->m_radioNoWorkflow->click();
+                }
+                info->m_buttonOK->click();
+                result = info->result();
+            });
+            command->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(answers.messages(), QStringList());
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(shown.title, QStringLiteral("Info"));
+            QCOMPARE(shown.branch, QStringLiteral("Demo"));
+            QCOMPARE(shown.repository, QStringLiteral("Demo/src"));
+            QCOMPARE(shown.total, QStringLiteral("2"));
+            QCOMPARE(shown.accessible, QStringLiteral("1"));
+            QCOMPARE(shown.removed, QStringLiteral("1"));
+            QCOMPARE(shown.removedItems, QStringList{QStringLiteral("old.c/file")});
+            QVERIFY(shown.okEnabled);
+            QCOMPARE(shown.configureReview, step.configureShown);
+            if (shown.configureReview) QCOMPARE(shown.checkIn, QString::fromUtf8(step.checkInShown));
+            QCOMPARE(shown.noWorkflow, step.noWorkflowShown);
+            const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+            int saves = 0;
+            for (size_t i = before; i < sent.size(); ++i) {
+                const CMOXRequestProperty& r = *sent[i];
+                if (!r.m_setCodeReview && !r.m_setWorkflow && !r.m_setIntegration) continue;
+                ++saves;
+                QCOMPARE(ToQString(r.m_location), QStringLiteral("Demo"));
+                QCOMPARE(ToQString(r.m_itemName), QStringLiteral("src"));
+                QVERIFY(!r.m_setIntegration && !r.m_setFileType && !r.m_setKeywordExpansion);
+                QCOMPARE(int(r.m_setCodeReview), step.change == kReview ? 1 : 0);
+                QCOMPARE(int(r.m_setWorkflow), step.change == kWorkflow ? 1 : 0);
+                if (r.m_setCodeReview) {
+                    QCOMPARE(int(r.m_codeReviewUsesParent), 0);
+                    QCOMPARE(int(r.m_codeReview.m_onCheckin), 3);
+                    QCOMPARE(int(r.m_codeReview.m_onAddFiles), 1);
+                }
+                if (r.m_setWorkflow) QCOMPARE(int(r.m_workflowMode), 0);
+            }
+            QCOMPARE(saves, step.change == kNothing ? 0 : 1);
+        }
+    }
+
+    // The top repository of a branch has no parent to inherit from: its
+    // property request names it "/" under its own path.
+    void theTopRepositoryInheritsNothing() {
+        propertiestest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        bool inheritEnabled = true, configure = false;
+        QString parentText;
+        const size_t before = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            inheritEnabled = info->m_radioInheritCodeReview->isEnabled();
+            configure = info->m_radioConfigureCodeReview->isChecked();
+            parentText = info->m_radioUseParentWorkflow->text();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QVERIFY(!inheritEnabled && configure);
+        QCOMPARE(parentText, QStringLiteral("Use the default workflow"));
+        const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+        bool asked = false;
+        for (size_t i = before; i < sent.size(); ++i)
+            if (ToQString(sent[i]->m_location) == QStringLiteral("Demo") &&
+                ToQString(sent[i]->m_itemName) == QStringLiteral("/"))
+                asked = true;
+        QVERIFY(asked);
     }
 
     // The operation dialogs' Info (the working-directory comparison's

@@ -1,0 +1,1267 @@
+#include "gui/operations/MOXPropertiesRepoDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/records/CPermissions.h"
+#include "foundation/records/CZQSecurityInfo.h"
+#include "foundation/text/CZQGrowString.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNewSecurity.h"
+#include "records/CMOXSecurityGroup.h"
+#include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
+#include "records/CShadowFolderStub.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("PropertiesRepo", text); }
+
+// Security command ids.
+constexpr uint32_t kAddFile = 25;
+constexpr uint32_t kDestroyFile = 49;
+constexpr uint32_t kChangeFileProperties = 32;
+constexpr uint32_t kViewSecurityGroup = 22;
+constexpr uint32_t kEditSecurityGroup = 23;
+constexpr uint32_t kManageShadowFolders = 44;
+constexpr uint32_t kEditIntegration = 3;
+
+constexpr uint8_t kWorkflowNone = 0;
+constexpr uint8_t kWorkflowParent = 1;
+constexpr uint8_t kWorkflowTemplate = 2;
+constexpr uint32_t kInvalidWorkflow = 0xFFFFFFFFu;
+
+const char kNotSet[] = "<not set>";
+const char kInvalidSuffix[] = " <invalid>";
+
+CZQString Decimal(uint64_t value) { return CZQString(std::to_string(value).c_str()); }
+
+QLabel* Caption(QWidget* parent, const char* name, bool right) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromUtf8(name));
+    return edit;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromUtf8(name));
+    return combo;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, bool strong) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromUtf8(name));
+    if (strong) button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QRadioButton* Radio(QWidget* parent, const char* name, bool strong) {
+    auto* radio = new QRadioButton(parent);
+    radio->setObjectName(QString::fromUtf8(name));
+    if (strong) radio->setFocusPolicy(Qt::StrongFocus);
+    return radio;
+}
+
+CMOXTreeWidget* Tree(QWidget* parent, const char* name) {
+    auto* tree = new CMOXTreeWidget(parent, false);
+    tree->setObjectName(QString::fromUtf8(name));
+    tree->setHeaderLabels({QStringLiteral("1")});
+    return tree;
+}
+
+QSpacerItem* Across(int w, int h) { return new QSpacerItem(w, h, QSizePolicy::Expanding, QSizePolicy::Minimum); }
+QSpacerItem* Down(int w, int h) { return new QSpacerItem(w, h, QSizePolicy::Minimum, QSizePolicy::Expanding); }
+
+void Texts(QWidget* widget, const char* name, const char* description) {
+    widget->setAccessibleName(Tr(name));
+    widget->setAccessibleDescription(Tr(description));
+}
+
+// The three attach or review modes: "Enabled" 1, "Disabled" 2, "Required" 3.
+void FillModes(QComboBox* combo) {
+    if (combo->count() > 0) return;
+    combo->addItem(Tr("Enabled"), 1);
+    combo->addItem(Tr("Disabled"), 2);
+    combo->addItem(Tr("Required"), 3);
+}
+
+int ModeOf(const QComboBox* combo) {
+    const int mode = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 1;
+    return mode >= 1 && mode <= 3 ? mode : 1;
+}
+
+void SelectData(QComboBox* combo, int data) {
+    const int at = combo->findData(data);
+    if (at >= 0) combo->setCurrentIndex(at);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- form
+
+void Ui_PropertiesRepo::setupUi(QDialog* dialog) {
+    if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("PropertiesRepo"));
+    dialog->resize(753, 487);
+    dialog->setSizeGripEnabled(true);
+    vboxLayout = new QVBoxLayout(dialog);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+    m_ptab = new QTabWidget(dialog);
+    m_ptab->setObjectName(QStringLiteral("m_ptab"));
+
+    // General
+    m_tabpageGeneral = new QWidget();
+    m_tabpageGeneral->setObjectName(QStringLiteral("m_tabpageGeneral"));
+    vboxLayout1 = new QVBoxLayout(m_tabpageGeneral);
+    gridLayout = new QGridLayout();
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    QWidget* g = m_tabpageGeneral;
+    m_labelBranch = Caption(g, "m_labelBranch", true);
+    m_peditBranch = Edit(g, "m_peditBranch");
+    m_labelRepo = Caption(g, "m_labelRepo", true);
+    m_peditRepo = Edit(g, "m_peditRepo");
+    m_labelWorkingDir = Caption(g, "m_labelWorkingDir", true);
+    m_peditWorkingDir = Edit(g, "m_peditWorkingDir");
+    for (QLineEdit* edit : {m_peditBranch, m_peditRepo, m_peditWorkingDir}) edit->setMinimumWidth(270);
+    m_labelComments = Caption(g, "m_labelComments", false);
+    m_peditComments = new QTextEdit(g);
+    m_peditComments->setObjectName(QStringLiteral("m_peditComments"));
+    m_peditComments->setTabChangesFocus(true);
+    gridLayout->addWidget(m_labelBranch, 0, 0);
+    gridLayout->addWidget(m_peditBranch, 0, 1);
+    gridLayout->addWidget(m_labelRepo, 1, 0);
+    gridLayout->addWidget(m_peditRepo, 1, 1);
+    gridLayout->addWidget(m_labelWorkingDir, 2, 0);
+    gridLayout->addWidget(m_peditWorkingDir, 2, 1);
+    gridLayout->addWidget(m_labelComments, 3, 0, 1, 2);
+    gridLayout->addWidget(m_peditComments, 4, 0, 1, 2);
+    vboxLayout1->addLayout(gridLayout);
+    gridLayout1 = new QGridLayout();
+    gridLayout1->setObjectName(QStringLiteral("gridLayout1"));
+    struct Count {
+        QLabel** label;
+        const char* labelName;
+        QLineEdit** edit;
+        const char* editName;
+        int row, column;
+    };
+    const Count counts[] = {
+        {&m_labelTotalFiles, "m_labelTotalFiles", &m_peditTotalFiles, "m_peditTotalFiles", 0, 0},
+        {&m_labelAccessibleFiles, "m_labelAccessibleFiles", &m_peditAccessibleFiles, "m_peditAccessibleFiles", 1, 0},
+        {&m_labelRemovedFiles, "m_labelRemovedFiles", &m_peditRemovedFiles, "m_peditRemovedFiles", 2, 0},
+        {&m_labelTotalSubrepos, "m_labelTotalSubrepos", &m_peditTotalSubrepos, "m_peditTotalSubrepos", 0, 3},
+        {&m_labelAccessibleSubRepos, "m_labelAccessibleSubRepos", &m_peditAccessibleSubrepos,
+         "m_peditAccessibleSubrepos", 1, 3},
+        {&m_labelRemovedSubrepos, "m_labelRemovedSubrepos", &m_peditRemovedSubrepos, "m_peditRemovedSubrepos", 2, 3},
+    };
+    for (const Count& c : counts) {
+        *c.label = Caption(g, c.labelName, true);
+        *c.edit = Edit(g, c.editName);
+        (*c.edit)->setFixedWidth(50);
+        (*c.label)->setBuddy(*c.edit);
+        gridLayout1->addWidget(*c.label, c.row, c.column);
+        gridLayout1->addWidget(*c.edit, c.row, c.column + 1);
+    }
+    gridLayout1->addItem(Across(20, 15), 0, 2, 3, 1);
+    vboxLayout1->addLayout(gridLayout1);
+    m_labelBranch->setBuddy(m_peditBranch);
+    m_labelRepo->setBuddy(m_peditRepo);
+    m_labelWorkingDir->setBuddy(m_peditWorkingDir);
+    m_labelComments->setBuddy(m_peditComments);
+    m_ptab->addTab(m_tabpageGeneral, QString());
+
+    // Removed Items
+    m_tabpageRemovedItems = new QWidget();
+    m_tabpageRemovedItems->setObjectName(QStringLiteral("m_tabpageRemovedItems"));
+    gridLayout2 = new QGridLayout(m_tabpageRemovedItems);
+    gridLayout2->setObjectName(QStringLiteral("gridLayout2"));
+    m_treewidgetRemovedItems = Tree(m_tabpageRemovedItems, "m_treewidgetRemovedItems");
+    gridLayout2->addWidget(m_treewidgetRemovedItems, 0, 0, 5, 1);
+    m_buttonHistory = Button(m_tabpageRemovedItems, "m_buttonHistory", true);
+    m_buttonProperties = Button(m_tabpageRemovedItems, "m_buttonProperties", true);
+    m_buttonRestore = Button(m_tabpageRemovedItems, "m_buttonRestore", true);
+    m_buttonDestroy = Button(m_tabpageRemovedItems, "m_buttonDestroy", true);
+    gridLayout2->addWidget(m_buttonHistory, 0, 1);
+    gridLayout2->addWidget(m_buttonProperties, 1, 1);
+    gridLayout2->addWidget(m_buttonRestore, 2, 1);
+    gridLayout2->addWidget(m_buttonDestroy, 3, 1);
+    gridLayout2->addItem(Down(20, 40), 4, 1);
+    m_ptab->addTab(m_tabpageRemovedItems, QString());
+
+    // Code Review
+    m_tabCodeReview = new QWidget();
+    m_tabCodeReview->setObjectName(QStringLiteral("m_tabCodeReview"));
+    gridLayout3 = new QGridLayout(m_tabCodeReview);
+    gridLayout3->setObjectName(QStringLiteral("gridLayout3"));
+    m_radioInheritCodeReview = Radio(m_tabCodeReview, "m_radioInheritCodeReview", true);
+    m_radioConfigureCodeReview = Radio(m_tabCodeReview, "m_radioConfigureCodeReview", true);
+    gridLayout3->addWidget(m_radioInheritCodeReview, 0, 0, 1, 2);
+    gridLayout3->addWidget(m_radioConfigureCodeReview, 1, 0, 1, 2);
+    m_groupCodeReviewSettings = new QGroupBox(m_tabCodeReview);
+    m_groupCodeReviewSettings->setObjectName(QStringLiteral("m_groupCodeReviewSettings"));
+    gridLayout4 = new QGridLayout(m_groupCodeReviewSettings);
+    gridLayout4->setObjectName(QStringLiteral("gridLayout4"));
+    m_labelCodeReviewCheckIn = Caption(m_groupCodeReviewSettings, "m_labelCodeReviewCheckIn", false);
+    m_comboCodeReviewCheckIn = Combo(m_groupCodeReviewSettings, "m_comboCodeReviewCheckIn");
+    m_labelCodeReviewAddFiles = Caption(m_groupCodeReviewSettings, "m_labelCodeReviewAddFiles", false);
+    m_comboCodeReviewAddFiles = Combo(m_groupCodeReviewSettings, "m_comboCodeReviewAddFiles");
+    m_labelCodeReviewCheckIn->setBuddy(m_comboCodeReviewCheckIn);
+    m_labelCodeReviewAddFiles->setBuddy(m_comboCodeReviewAddFiles);
+    gridLayout4->addWidget(m_labelCodeReviewCheckIn, 0, 0);
+    gridLayout4->addWidget(m_comboCodeReviewCheckIn, 0, 1);
+    gridLayout4->addWidget(m_labelCodeReviewAddFiles, 1, 0);
+    gridLayout4->addWidget(m_comboCodeReviewAddFiles, 1, 1);
+    gridLayout3->addWidget(m_groupCodeReviewSettings, 2, 0);
+    gridLayout3->addItem(Across(362, 20), 2, 1);
+    gridLayout3->addItem(Down(680, 212), 3, 0, 1, 2);
+    m_ptab->addTab(m_tabCodeReview, QString());
+
+    // Issue tracker
+    m_tabpageBrindelProIntegration = new QWidget();
+    m_tabpageBrindelProIntegration->setObjectName(QStringLiteral("m_tabpageBrindelProIntegration"));
+    QWidget* t = m_tabpageBrindelProIntegration;
+    gridLayout5 = new QGridLayout(t);
+    gridLayout5->setObjectName(QStringLiteral("gridLayout5"));
+    m_radioZQOptionInherit = Radio(t, "m_radioZQOptionInherit", true);
+    m_radioZQOptionUseOwn = Radio(t, "m_radioZQOptionUseOwn", true);
+    gridLayout5->addWidget(m_radioZQOptionInherit, 0, 0, 1, 3);
+    gridLayout5->addWidget(m_radioZQOptionUseOwn, 1, 0, 1, 3);
+    m_groupZQOptions = new QGroupBox(t);
+    m_groupZQOptions->setObjectName(QStringLiteral("m_groupZQOptions"));
+    gridLayout6 = new QGridLayout(m_groupZQOptions);
+    gridLayout6->setObjectName(QStringLiteral("gridLayout6"));
+    gridLayout7 = new QGridLayout();
+    gridLayout7->setObjectName(QStringLiteral("gridLayout7"));
+    m_labelDefaultZQDB = Caption(m_groupZQOptions, "m_labelDefaultZQDB", false);
+    m_comboDefaultZQDB = Combo(m_groupZQOptions, "m_comboDefaultZQDB");
+    m_checkCanOverrideZQDB = new QCheckBox(m_groupZQOptions);
+    m_checkCanOverrideZQDB->setObjectName(QStringLiteral("m_checkCanOverrideZQDB"));
+    m_checkCanOverrideZQDB->setFocusPolicy(Qt::StrongFocus);
+    m_labelDefaultZQDB->setBuddy(m_comboDefaultZQDB);
+    gridLayout7->addWidget(m_labelDefaultZQDB, 0, 0);
+    gridLayout7->addWidget(m_comboDefaultZQDB, 0, 1);
+    gridLayout7->addItem(Across(40, 20), 0, 2);
+    gridLayout7->addWidget(m_checkCanOverrideZQDB, 1, 1, 1, 2);
+    gridLayout6->addLayout(gridLayout7, 0, 0, 1, 3);
+    m_labelZQOptionDefect = Caption(m_groupZQOptions, "m_labelZQOptionDefect", false);
+    m_comboZQOptionDefect = Combo(m_groupZQOptions, "m_comboZQOptionDefect");
+    m_labelZQOptionTestCase = Caption(m_groupZQOptions, "m_labelZQOptionTestCase", false);
+    m_comboZQOptionTestCase = Combo(m_groupZQOptions, "m_comboZQOptionTestCase");
+    m_labelZQOptionRequirement = Caption(m_groupZQOptions, "m_labelZQOptionRequirement", false);
+    m_comboZQOptionRequrement = Combo(m_groupZQOptions, "m_comboZQOptionRequrement");
+    m_labelZQOptionDefect->setBuddy(m_comboZQOptionDefect);
+    m_labelZQOptionTestCase->setBuddy(m_comboZQOptionTestCase);
+    m_labelZQOptionRequirement->setBuddy(m_comboZQOptionRequrement);
+    gridLayout6->addWidget(m_labelZQOptionDefect, 1, 0);
+    gridLayout6->addWidget(m_comboZQOptionDefect, 1, 1);
+    gridLayout6->addWidget(m_labelZQOptionTestCase, 2, 0);
+    gridLayout6->addWidget(m_comboZQOptionTestCase, 2, 1);
+    gridLayout6->addWidget(m_labelZQOptionRequirement, 3, 0);
+    gridLayout6->addWidget(m_comboZQOptionRequrement, 3, 1);
+    gridLayout6->addItem(Across(163, 77), 1, 2, 3, 1);
+    gridLayout5->addWidget(m_groupZQOptions, 2, 0, 1, 2);
+    gridLayout5->addItem(Across(40, 20), 2, 2);
+    gridLayout5->addItem(Down(40, 20), 3, 0, 1, 3);
+    m_ptab->addTab(t, QString());
+
+    // Workflow
+    m_tabpageWorkflow = new QWidget();
+    m_tabpageWorkflow->setObjectName(QStringLiteral("m_tabpageWorkflow"));
+    QWidget* w = m_tabpageWorkflow;
+    gridLayout8 = new QGridLayout(w);
+    gridLayout8->setObjectName(QStringLiteral("gridLayout8"));
+    m_radioNoWorkflow = Radio(w, "m_radioNoWorkflow", false);
+    m_radioUseParentWorkflow = Radio(w, "m_radioUseParentWorkflow", false);
+    m_radioCustomWorkflow = Radio(w, "m_radioCustomWorkflow", false);
+    gridLayout8->addWidget(m_radioNoWorkflow, 0, 0, 1, 4);
+    gridLayout8->addWidget(m_radioUseParentWorkflow, 1, 0, 1, 4);
+    gridLayout8->addWidget(m_radioCustomWorkflow, 2, 0, 1, 4);
+    gridLayout8->addItem(new QSpacerItem(16, 16, QSizePolicy::Fixed, QSizePolicy::Fixed), 3, 0);
+    m_labelWorkflowTemplate = Caption(w, "m_labelWorkflowTemplate", false);
+    m_comboWorkflowTemplate = Combo(w, "m_comboWorkflowTemplate");
+    m_labelWorkflowTemplate->setBuddy(m_comboWorkflowTemplate);
+    gridLayout8->addWidget(m_labelWorkflowTemplate, 3, 1);
+    gridLayout8->addWidget(m_comboWorkflowTemplate, 3, 2);
+    gridLayout8->addItem(Across(40, 20), 3, 3);
+    m_groupWorkflowDetails = new QGroupBox(w);
+    m_groupWorkflowDetails->setObjectName(QStringLiteral("m_groupWorkflowDetails"));
+    gridLayout9 = new QGridLayout(m_groupWorkflowDetails);
+    gridLayout9->setObjectName(QStringLiteral("gridLayout9"));
+    m_labelWorkflowName = Caption(m_groupWorkflowDetails, "m_labelWorkflowName", true);
+    m_labelWorkflowName->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_editWorkflowName = Edit(m_groupWorkflowDetails, "m_editWorkflowName");
+    m_labelWorkflowDescription = Caption(m_groupWorkflowDetails, "m_labelWorkflowDescription", true);
+    m_labelWorkflowDescription->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_editWorkflowDescription = Edit(m_groupWorkflowDetails, "m_editWorkflowDescription");
+    m_labelDefaultState = Caption(m_groupWorkflowDetails, "m_labelDefaultState", true);
+    m_editDefaultState = Edit(m_groupWorkflowDetails, "m_editDefaultState");
+    m_labelWorkflowName->setBuddy(m_editWorkflowName);
+    m_labelWorkflowDescription->setBuddy(m_editWorkflowDescription);
+    m_labelDefaultState->setBuddy(m_editDefaultState);
+    gridLayout9->addWidget(m_labelWorkflowName, 0, 0);
+    gridLayout9->addWidget(m_editWorkflowName, 0, 1);
+    gridLayout9->addWidget(m_labelWorkflowDescription, 1, 0);
+    gridLayout9->addWidget(m_editWorkflowDescription, 1, 1);
+    gridLayout9->addWidget(m_labelDefaultState, 2, 0);
+    gridLayout9->addWidget(m_editDefaultState, 2, 1);
+    gridLayout8->addWidget(m_groupWorkflowDetails, 4, 0, 1, 4);
+    gridLayout8->addItem(Down(40, 20), 5, 1, 1, 3);
+    m_ptab->addTab(w, QString());
+
+    // Security
+    m_tabpageSecurity = new QWidget();
+    m_tabpageSecurity->setObjectName(QStringLiteral("m_tabpageSecurity"));
+    QWidget* s = m_tabpageSecurity;
+    gridLayout10 = new QGridLayout(s);
+    gridLayout10->setObjectName(QStringLiteral("gridLayout10"));
+    hboxLayout = new QHBoxLayout();
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    m_labelSecurityDescription = Caption(s, "m_labelSecurityDescription", false);
+    m_labelSecurityDescription->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_labelSecurityDescription->setWordWrap(true);
+    m_labelSecurityDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_buttonModify = Button(s, "m_buttonModify", false);
+    hboxLayout->addWidget(m_labelSecurityDescription);
+    hboxLayout->addWidget(m_buttonModify);
+    gridLayout10->addLayout(hboxLayout, 0, 0, 1, 6);
+    m_treewidgetGroups = Tree(s, "m_treewidgetGroups");
+    m_treewidgetGroups->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    m_labelSecurityDescription->setBuddy(m_treewidgetGroups);
+    gridLayout10->addWidget(m_treewidgetGroups, 1, 0, 2, 3);
+    m_labelCommand = Caption(s, "m_labelCommand", false);
+    m_labelCommand->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    gridLayout10->addWidget(m_labelCommand, 1, 3, 1, 3);
+    m_listwidgetCommandSecurity = new QListWidget(s);
+    m_listwidgetCommandSecurity->setObjectName(QStringLiteral("m_listwidgetCommandSecurity"));
+    m_listwidgetCommandSecurity->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_labelCommand->setBuddy(m_listwidgetCommandSecurity);
+    gridLayout10->addWidget(m_listwidgetCommandSecurity, 2, 3, 1, 3);
+    m_buttonAdd = Button(s, "m_buttonAdd", false);
+    m_buttonRemove = Button(s, "m_buttonRemove", false);
+    m_buttonEnableAll = Button(s, "m_buttonEnableAll", false);
+    m_buttonDisableAll = Button(s, "m_buttonDisableAll", false);
+    gridLayout10->addWidget(m_buttonAdd, 3, 0);
+    gridLayout10->addWidget(m_buttonRemove, 3, 1);
+    gridLayout10->addItem(Across(5, 15), 3, 2);
+    gridLayout10->addItem(Across(5, 15), 3, 3);
+    gridLayout10->addWidget(m_buttonEnableAll, 3, 4);
+    gridLayout10->addWidget(m_buttonDisableAll, 3, 5);
+    m_checkboxForceChildSecurity = new QCheckBox(s);
+    m_checkboxForceChildSecurity->setObjectName(QStringLiteral("m_checkboxForceChildSecurity"));
+    gridLayout10->addWidget(m_checkboxForceChildSecurity, 4, 0, 1, 6);
+    m_ptab->addTab(s, QString());
+
+    // Shadow Folders
+    m_tabpageShadows = new QWidget();
+    m_tabpageShadows->setObjectName(QStringLiteral("m_tabpageShadows"));
+    vboxLayout2 = new QVBoxLayout(m_tabpageShadows);
+    vboxLayout2->setObjectName(QStringLiteral("vboxLayout2"));
+    m_treewidgetShadows = Tree(m_tabpageShadows, "m_treewidgetShadows");
+    vboxLayout2->addWidget(m_treewidgetShadows);
+    m_ptab->addTab(m_tabpageShadows, QString());
+
+    vboxLayout->addWidget(m_ptab);
+    hboxLayout1 = new QHBoxLayout();
+    hboxLayout1->setObjectName(QStringLiteral("hboxLayout1"));
+    hboxLayout1->addItem(Across(474, 16));
+    m_buttonOK = Button(dialog, "m_buttonOK", true);
+    m_buttonOK->setAutoDefault(true);
+    m_buttonOK->setDefault(true);
+    m_buttonCancel = Button(dialog, "m_buttonCancel", true);
+    m_buttonCancel->setAutoDefault(true);
+    hboxLayout1->addWidget(m_buttonOK);
+    hboxLayout1->addWidget(m_buttonCancel);
+    vboxLayout->addLayout(hboxLayout1);
+
+    QWidget* order[] = {m_ptab, m_peditBranch, m_peditRepo, m_peditWorkingDir, m_peditComments, m_peditTotalFiles,
+                        m_peditAccessibleFiles, m_peditRemovedFiles, m_peditTotalSubrepos, m_peditAccessibleSubrepos,
+                        m_peditRemovedSubrepos, m_treewidgetRemovedItems, m_buttonHistory, m_buttonProperties,
+                        m_buttonRestore, m_buttonDestroy, m_radioInheritCodeReview, m_radioConfigureCodeReview,
+                        m_comboCodeReviewCheckIn, m_comboCodeReviewAddFiles, m_radioZQOptionInherit,
+                        m_radioZQOptionUseOwn, m_comboDefaultZQDB, m_checkCanOverrideZQDB, m_comboZQOptionDefect,
+                        m_comboZQOptionTestCase, m_comboZQOptionRequrement, m_radioNoWorkflow,
+                        m_radioUseParentWorkflow, m_radioCustomWorkflow, m_comboWorkflowTemplate, m_editWorkflowName,
+                        m_editWorkflowDescription, m_editDefaultState, m_buttonModify, m_treewidgetGroups,
+                        m_listwidgetCommandSecurity, m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
+                        m_buttonDisableAll, m_checkboxForceChildSecurity, m_treewidgetShadows, m_buttonOK,
+                        m_buttonCancel};
+    for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    retranslateUi(dialog);
+    m_ptab->setCurrentIndex(0);
+}
+
+void Ui_PropertiesRepo::retranslateUi(QDialog* dialog) {
+    dialog->setWindowTitle(Tr("Properties"));
+    dialog->setAccessibleName(Tr("Repository Properties dialog"));
+    dialog->setAccessibleDescription(Tr("Use this dialog to view Repository properties"));
+    auto tab = [this](QWidget* page, const char* text) {
+        const int at = m_ptab->indexOf(page);
+        if (at >= 0) m_ptab->setTabText(at, Tr(text));
+    };
+    m_labelBranch->setText(Tr("Branch:"));
+    m_peditBranch->setText(QString());
+    Texts(m_peditBranch, "Branch text", "display branch");
+    m_labelRepo->setText(Tr("Repository:"));
+    m_peditRepo->setText(QString());
+    Texts(m_peditRepo, "Repository text", "display repository");
+    m_labelWorkingDir->setText(Tr("Working directory:"));
+    Texts(m_peditWorkingDir, "Working directory text", "display working directory");
+    m_labelComments->setText(Tr("Comments:"));
+    Texts(m_peditComments, "Comments text", "display comments");
+    m_labelTotalFiles->setText(Tr("Total files in repository:"));
+    Texts(m_peditTotalFiles, "Total files in repository text", "display total files in repository");
+    m_labelAccessibleFiles->setText(Tr("Accessible files:"));
+    Texts(m_peditAccessibleFiles, "Accessible files text", "display accessible files");
+    m_labelRemovedFiles->setText(Tr("Removed files:"));
+    Texts(m_peditRemovedFiles, "Removed files text", "display removed files");
+    m_labelTotalSubrepos->setText(Tr("Total subrepositories:"));
+    Texts(m_peditTotalSubrepos, "Total subrepositories text", "display total subrepositories");
+    m_labelAccessibleSubRepos->setText(Tr("Accessible subrepositories:"));
+    Texts(m_peditAccessibleSubrepos, "Accessible subrepositories text", "display accessible subrepositories");
+    m_labelRemovedSubrepos->setText(Tr("Removed subrepositories:"));
+    Texts(m_peditRemovedSubrepos, "Removed subrepositories text", "display removed subrepositories");
+    tab(m_tabpageGeneral, "General");
+
+    Texts(m_treewidgetRemovedItems, "Removed items list", "Removed items");
+    m_buttonHistory->setText(Tr("&History"));
+    m_buttonHistory->setShortcut(QKeySequence(Tr("Alt+H")));
+    Texts(m_buttonHistory, "history push button", "history");
+    m_buttonProperties->setText(Tr("&Properties"));
+    m_buttonProperties->setShortcut(QKeySequence(Tr("Alt+P")));
+    Texts(m_buttonProperties, "properties push button", "properties");
+    m_buttonRestore->setText(Tr("&Restore..."));
+    m_buttonRestore->setShortcut(QKeySequence(Tr("Alt+R")));
+    Texts(m_buttonRestore, "restore push button", "restore");
+    m_buttonDestroy->setText(Tr("&Destroy..."));
+    m_buttonDestroy->setShortcut(QKeySequence(Tr("Alt+D")));
+    Texts(m_buttonDestroy, "destroy push button", "destroy");
+    tab(m_tabpageRemovedItems, "Removed Items");
+
+    m_radioInheritCodeReview->setText(Tr("Use &parent repository settings"));
+    Texts(m_radioInheritCodeReview, "use parent repository settings radio button", "use parent repository settings");
+    m_radioConfigureCodeReview->setText(Tr("Configure &repository settings"));
+    Texts(m_radioConfigureCodeReview, "configure repository settings radio button", "configure repository settings");
+    m_labelCodeReviewCheckIn->setText(Tr("Code review on check in:"));
+    Texts(m_comboCodeReviewCheckIn, "code review on check in combo box", "code review on check in");
+    m_labelCodeReviewAddFiles->setText(Tr("Code review on add files:"));
+    Texts(m_comboCodeReviewAddFiles, "code review on add files combo box", "code review on add files");
+    tab(m_tabCodeReview, "Code Review");
+
+    m_radioZQOptionInherit->setText(Tr("Use &parent repository settings"));
+    Texts(m_radioZQOptionInherit, "use parent repository settings radio button", "use parent repository settings");
+    m_radioZQOptionUseOwn->setText(Tr("Configure &repository settings"));
+    Texts(m_radioZQOptionUseOwn, "configure repository settings radio button", "configure repository settings");
+    m_labelDefaultZQDB->setText(Tr("&Default Connection:"));
+    Texts(m_comboDefaultZQDB, "Default connection combo box", "Select default connection");
+    m_checkCanOverrideZQDB->setText(Tr("&Can override default Pelcor ALM Connection"));
+    m_checkCanOverrideZQDB->setShortcut(QKeySequence(Tr("Alt+C")));
+    Texts(m_checkCanOverrideZQDB, "can override default Pelcor ALM connections check box",
+          "can override default Pelcor ALM connection");
+    m_labelZQOptionDefect->setText(Tr("Attach to %DFLS_L%:"));
+    Texts(m_comboZQOptionDefect, "Attach to issue combo box", "Select attach to issue");
+    m_labelZQOptionTestCase->setText(Tr("Attach to %TCLS_L%:"));
+    Texts(m_comboZQOptionTestCase, "Attach to test case combo box", "Select attach to test case");
+    m_labelZQOptionRequirement->setText(Tr("Attach to requirement:"));
+    Texts(m_comboZQOptionRequrement, "Attach to %RQLS_L% combo box", "Select attach to requirement");
+    tab(m_tabpageBrindelProIntegration, "Pelcor ALM Integration");
+
+    m_radioNoWorkflow->setText(Tr("&No workflow"));
+    Texts(m_radioNoWorkflow, "no workflow radio button", "no workflow");
+    m_radioUseParentWorkflow->setText(Tr("Use &parent repository workflow"));
+    Texts(m_radioUseParentWorkflow, "use parent repository workflow radio button", "use parent repository workflow");
+    m_radioCustomWorkflow->setText(Tr("&Use workflow template"));
+    Texts(m_radioCustomWorkflow, "use workflow template radio button", "use workflow template");
+    m_labelWorkflowTemplate->setText(Tr("Workflow &Template:"));
+    Texts(m_comboWorkflowTemplate, "Workflow template combo box", "Select workflow template");
+    m_groupWorkflowDetails->setTitle(Tr("Workflow Details"));
+    m_labelWorkflowName->setText(Tr("Workflow Name:"));
+    Texts(m_editWorkflowName, "Workflow name text", "display workflow name");
+    m_labelWorkflowDescription->setText(Tr("Description:"));
+    Texts(m_editWorkflowDescription, "Description text", "display description");
+    m_labelDefaultState->setText(Tr("Default State:"));
+    Texts(m_editDefaultState, "Default state text", "display default state");
+    tab(m_tabpageWorkflow, "Workflow");
+
+    m_labelSecurityDescription->setText(
+        Tr("This repository is using security that ...  (set m_labelSecurityDescription)"));
+    m_buttonModify->setText(Tr("&Modify"));
+    Texts(m_buttonModify, "modify push button", "modify");
+    Texts(m_treewidgetGroups, "Groups list", "Groups");
+    m_labelCommand->setText(Tr("&Command:"));
+    Texts(m_listwidgetCommandSecurity, "Command Security list", "Command security");
+    m_buttonAdd->setText(Tr("&Add..."));
+    Texts(m_buttonAdd, "add push button", "add");
+    m_buttonRemove->setText(Tr("&Remove"));
+    Texts(m_buttonRemove, "remove push button", "remove");
+    m_buttonEnableAll->setText(Tr("&Enable All"));
+    Texts(m_buttonEnableAll, "enable all push button", "enable_all");
+    m_buttonDisableAll->setText(Tr("&Disable All"));
+    Texts(m_buttonDisableAll, "disable all push button", "disable all");
+    m_checkboxForceChildSecurity->setText(Tr("&Force all child repositories to inherit these security permissions"));
+    Texts(m_checkboxForceChildSecurity, "force all child repositories to inherit these security permissions check box",
+          "Force all child repositories to inherit these security permissions");
+    tab(m_tabpageSecurity, "Security");
+
+    Texts(m_treewidgetShadows, "Shadow folders list", "Shadow folders");
+    tab(m_tabpageShadows, "Shadow Folders");
+
+    m_buttonOK->setText(Tr("OK"));
+    m_buttonOK->setShortcut(QKeySequence());
+    Texts(m_buttonOK, "ok push button", "Save changes to properties dialog");
+    m_buttonCancel->setText(Tr("Cancel"));
+    m_buttonCancel->setShortcut(QKeySequence());
+    Texts(m_buttonCancel, "cancel push button", "cancel changes to properties dialog");
+}
+
+// ---------------------------------------------------------------- dialog
+
+CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileListObj* repoItem,
+                                             const CZQString& branch, QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_RepoProperties, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_pRepoItem(repoItem), m_strBranchName(branch) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_RepoProperties,
+        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_RepoProperties(dialog); });
+    setModal(true);
+    setupUi(this);
+    setWindowTitle(Tr("Info"));
+    if (m_pRepoItem) GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, m_strMainlineName);
+}
+
+CMOXPropertiesRepoDlg::~CMOXPropertiesRepoDlg() {
+    delete m_pSecurityEditInfo;
+    if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
+    delete m_pShadowFolders;
+    if (m_pSecurityItems) m_pSecurityItems->EmptyListAndDeleteContents();
+    delete m_pSecurityItems;
+    delete m_pSecurityGroups;
+    delete m_pZQDatabaseConfigs;
+    delete m_pRepository;
+    SetReposToProperties(nullptr, false);
+}
+
+void CMOXPropertiesRepoDlg::SetReposToProperties(CMOXFileList* repositories, bool owned) {
+    if (m_pRepoList && m_bOwnsRepoList) {
+        m_pRepoList->EmptyListAndDeleteContents();
+        delete m_pRepoList;
+    }
+    m_pRepoList = repositories;
+    m_bOwnsRepoList = owned;
+}
+
+bool CMOXPropertiesRepoDlg::CanUserDo(uint32_t command) const {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !m_pRepoItem || !doc->ClientCache()) return false;
+    const std::shared_ptr<CMOXNewSecurity> security = doc->ClientCache()->GetSecurity(nullptr, false);
+    return security && security->CanUserDo(m_pRepoItem->m_repositoryPath, m_nBranchID, command);
+}
+
+bool CMOXPropertiesRepoDlg::CanUserDoGlobal(uint32_t command) const {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->ClientCache()) return false;
+    const std::shared_ptr<CMOXNewSecurity> security = doc->ClientCache()->GetSecurity(nullptr, false);
+    return security && security->CanUserDo(command);
+}
+
+bool CMOXPropertiesRepoDlg::IsTopRepository() const {
+    return m_pRepoItem && m_pRepoItem->m_repositoryPath.ReverseFind('/') < 0;
+}
+
+void CMOXPropertiesRepoDlg::RequestPlace(CZQString& location, CZQString& name) const {
+    const QString path = ToQString(m_pRepoItem->m_repositoryPath);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        location = m_pRepoItem->m_repositoryPath;
+        name = CZQString("/");
+    } else {
+        location = CZQStringFromQString(path.left(slash));
+        name = CZQStringFromQString(path.mid(slash + 1));
+    }
+}
+
+void CMOXPropertiesRepoDlg::InitializeCtrls() {
+    CMOXClientDoc* doc = GetClientDoc();
+    setWindowTitle(Tr("Info"));
+    if (g_ppixmapProperties) setWindowIcon(*g_ppixmapProperties);
+    const QColor window = palette().color(QPalette::Window);
+    m_peditBranch->setText(ToQString(m_strBranchName));
+    VRQT_SetTextEditForComments(m_peditComments);
+    for (QLineEdit* edit : {m_peditBranch, m_peditRepo, m_peditWorkingDir, m_peditTotalFiles, m_peditAccessibleFiles,
+                            m_peditRemovedFiles, m_peditTotalSubrepos, m_peditAccessibleSubrepos,
+                            m_peditRemovedSubrepos})
+        SetQtWidgetReadOnly(edit, window, true);
+    SetQtWidgetReadOnly(m_peditComments, window, true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
+                                                           m_buttonDisableAll, m_checkboxForceChildSecurity})
+        widget->setEnabled(false);
+
+    m_treewidgetRemovedItems->setRootIsDecorated(false);
+    m_treewidgetRemovedItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_treewidgetRemovedItems->setHeaderLabels({Tr("Item"), Tr("Type"), Tr("Remove Comments")});
+    m_treewidgetShadows->setRootIsDecorated(false);
+    m_treewidgetShadows->setSelectionMode(QAbstractItemView::NoSelection);
+    SetQtWidgetReadOnly(m_treewidgetShadows, window, true);
+    m_treewidgetShadows->setHeaderLabels({Tr("Shadow Path"), Tr("Recursive"), Tr("Timestamp"), Tr("EOL Format")});
+    m_treewidgetGroups->setRootIsDecorated(false);
+    m_treewidgetGroups->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_treewidgetGroups->setHeaderLabels({Tr("Group"), Tr("Inherited From"), Tr("Security")});
+    m_treewidgetGroups->m_swallowReturn = false;
+
+    // The removed items' commands and the security editing are not built
+    // here yet: their buttons stay disabled.
+    for (QPushButton* button : {m_buttonHistory, m_buttonProperties, m_buttonRestore, m_buttonDestroy})
+        button->setEnabled(false);
+
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::reject);
+    m_buttonOK->setEnabled(false);
+
+    if (doc && doc->ClientCache()) {
+        CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+        std::unique_ptr<CMOXBranch> found(model ? model->FindMOXBranchByName(m_strBranchName, m_strMainlineName)
+                                                : nullptr);
+        if (found) {
+            m_nBranchID = found->GetDBRecordID();
+            m_bBranchFrozen = (found->m_flags & CMOXBranch::kFlagFrozen) != 0;
+        }
+    }
+    const bool mayChange = doc && CanUserDo(kChangeFileProperties);
+
+    FillModes(m_comboCodeReviewCheckIn);
+    FillModes(m_comboCodeReviewAddFiles);
+    connect(m_radioConfigureCodeReview, &QRadioButton::toggled, m_groupCodeReviewSettings, &QWidget::setVisible);
+    m_radioInheritCodeReview->setChecked(true);
+    m_groupCodeReviewSettings->setVisible(false);
+    if (doc && !mayChange)
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_radioInheritCodeReview, m_radioConfigureCodeReview,
+                                                               m_comboCodeReviewCheckIn, m_comboCodeReviewAddFiles})
+            widget->setEnabled(false);
+
+    m_bIntegrationEnabled = doc && doc->IsVUDurIntegrationEnabled();
+    if (m_bIntegrationEnabled) {
+        FillModes(m_comboZQOptionDefect);
+        FillModes(m_comboZQOptionTestCase);
+        FillModes(m_comboZQOptionRequrement);
+        connect(m_radioZQOptionUseOwn, &QRadioButton::toggled, m_groupZQOptions, &QWidget::setVisible);
+        m_radioZQOptionInherit->setChecked(true);
+        m_groupZQOptions->setVisible(false);
+        CMOXZQDatabaseConfigurationList* connections = nullptr;
+        if (doc->Comms() && doc->Comms()->FetchZQDatabaseConfigurationsData(connections) == kCmdStatusOK) {
+            delete m_pZQDatabaseConfigs;
+            m_pZQDatabaseConfigs = connections;
+        } else {
+            delete connections;
+        }
+        for (uint32_t i = 1; m_pZQDatabaseConfigs && i <= m_pZQDatabaseConfigs->GetCount(); ++i)
+            if (const CMOXZQDatabaseConfiguration* c = m_pZQDatabaseConfigs->RowAt(i))
+                m_comboDefaultZQDB->addItem(ToQString(c->GetConnectionName()));
+        connect(m_comboDefaultZQDB, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &CMOXPropertiesRepoDlg::slotDefaultZQDBSelectionChanged);
+        if (!mayChange)
+            for (QWidget* widget : std::initializer_list<QWidget*>{m_comboZQOptionDefect, m_comboZQOptionTestCase,
+                                                                   m_comboZQOptionRequrement, m_comboDefaultZQDB,
+                                                                   m_radioZQOptionInherit, m_radioZQOptionUseOwn})
+                widget->setEnabled(false);
+    } else {
+        m_ptab->removeTab(m_ptab->indexOf(m_tabpageBrindelProIntegration));
+    }
+
+    const bool maySeeSecurity = CanUserDoGlobal(kViewSecurityGroup);
+    if (maySeeSecurity) {
+        m_treewidgetGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_listwidgetCommandSecurity->setSelectionMode(QAbstractItemView::NoSelection);
+        m_listwidgetCommandSecurity->setMouseTracking(true);
+    } else {
+        m_ptab->removeTab(m_ptab->indexOf(m_tabpageSecurity));
+    }
+    if (!doc || (!maySeeSecurity && !(m_bIntegrationEnabled && CanUserDoGlobal(kEditIntegration)))) {
+        m_buttonCancel->setText(Tr("&Close"));
+        m_buttonCancel->setFocus(Qt::OtherFocusReason);
+    }
+    if (!CanUserDoGlobal(kEditSecurityGroup)) m_buttonModify->hide();
+    m_buttonModify->setEnabled(false);
+    if (!doc || !CanUserDoGlobal(kManageShadowFolders)) m_ptab->removeTab(m_ptab->indexOf(m_tabpageShadows));
+
+    if (doc && doc->ClientCache()) {
+        const std::shared_ptr<CMOXWorkflowList> workflows = doc->ClientCache()->GetWorkflowList(this);
+        if (workflows) {
+            CZQStringList names;
+            for (uint32_t i = 1; i <= workflows->GetCount(); ++i)
+                if (const CMOXWorkflow* flow = workflows->FetchWorkflowAt(i))
+                    if (!flow->IsMarkedForDeletion()) names.AddStringToList(flow->GetName());
+            names.SortAscending();
+            for (uint32_t i = 1; i <= names.GetCount(); ++i)
+                if (const CMOXWorkflow* flow = workflows->FindWorkflowWithName(*names.GetStringAt(i)))
+                    m_comboWorkflowTemplate->addItem(ToQString(flow->GetName()), uint(flow->GetDBRecordID()));
+        }
+    }
+    for (QLineEdit* edit : {m_editWorkflowName, m_editWorkflowDescription, m_editDefaultState})
+        SetQtWidgetReadOnly(edit, window, true);
+    for (QRadioButton* radio : {m_radioNoWorkflow, m_radioUseParentWorkflow, m_radioCustomWorkflow})
+        connect(radio, &QRadioButton::clicked, this, &CMOXPropertiesRepoDlg::slotWorkflowRadioChanged);
+    connect(m_comboWorkflowTemplate, QOverload<int>::of(&QComboBox::activated), this,
+            &CMOXPropertiesRepoDlg::slotWorkflowComboChanged);
+    if (!mayChange)
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_radioNoWorkflow, m_radioUseParentWorkflow,
+                                                               m_radioCustomWorkflow, m_comboWorkflowTemplate})
+            widget->setEnabled(false);
+
+    if (!m_bReadOnly)
+        m_buttonOK->setEnabled(m_radioConfigureCodeReview->isEnabled() || m_radioNoWorkflow->isEnabled() ||
+                               (m_bIntegrationEnabled && m_radioZQOptionUseOwn->isEnabled()));
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel, m_buttonHistory, m_buttonProperties, m_buttonRestore,
+                                m_buttonDestroy, m_buttonModify, m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
+                                m_buttonDisableAll})
+        SetQtMacSizeFix(button);
+    for (QPushButton* button : {m_buttonHistory, m_buttonProperties, m_buttonRestore, m_buttonDestroy})
+        SetQtMacIconFix(button);
+    if (m_bReadOnly)
+        DisableAll();
+    else if (m_bBranchFrozen)
+        disableForFrozenBranch();
+}
+
+int CMOXPropertiesRepoDlg::exec() {
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        InitializeCtrls();
+        GetPropertiesToDlg();
+        for (CMOXTreeWidget* tree : {m_treewidgetRemovedItems, m_treewidgetGroups, m_treewidgetShadows})
+            for (int c = 0; c < tree->columnCount(); ++c) tree->resizeColumnToContents(c);
+    }
+    return CMOXDialog::exec();
+}
+
+void CMOXPropertiesRepoDlg::DisableAll() {
+    m_buttonOK->hide();
+    m_buttonCancel->setText(Tr("&Close"));
+    m_buttonCancel->setFocus(Qt::OtherFocusReason);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             m_tabpageRemovedItems, m_tabpageBrindelProIntegration, m_tabpageWorkflow, m_tabCodeReview,
+             m_buttonModify, m_buttonAdd, m_buttonRemove, m_buttonEnableAll, m_buttonDisableAll,
+             m_checkboxForceChildSecurity, m_tabpageShadows})
+        widget->setEnabled(false);
+}
+
+void CMOXPropertiesRepoDlg::disableForFrozenBranch() {
+    show();
+    DisableAll();
+    m_tabpageRemovedItems->setEnabled(true);
+}
+
+bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
+    CMOXClientDoc* doc = GetClientDoc();
+    uint8_t status = kCmdStatusClientFailure;
+    bool propertyOk = false, securitySent = false, securityOk = false;
+    std::unique_ptr<CMOXConnectionScope> connection;
+    if (doc && m_pRepoList && doc->Comms()) {
+        connection = std::make_unique<CMOXConnectionScope>(doc);
+        status = connection->Status();
+    }
+    if (connection && connection->IsConnected()) {
+        status = kCmdStatusOK;
+        const CMOXFileListObj* first = m_pRepoList->FetchMOXFileListObjAt(1);
+        if (first && first->IsRepository()) {
+            m_peditRepo->setText(ToQString(m_pRepoItem->m_repositoryPath));
+            CMOXRequestProperty request;
+            request.m_branch = m_strBranchName;
+            RequestPlace(request.m_location, request.m_itemName);
+            delete m_pRepository;
+            m_pRepository = nullptr;
+            CZQRequestResponse* answer = nullptr;
+            status = doc->Comms()->GetOrSetProperties(request, answer);
+            std::unique_ptr<CZQRequestResponse> reply(answer);
+            auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+            if (status == kCmdStatusOK) propertyOk = true;
+            if (status == kCmdStatusOK && property && property->GetRepository()) {
+                m_pRepository = property->TakeRepository();
+                const bool top = IsTopRepository();
+                // General.
+                m_peditWorkingDir->setText(ToQString(property->m_workingDirectory));
+                m_peditComments->setPlainText(ToQString(m_pRepository->m_notes));
+                const CRepositoryFileList& files = m_pRepository->GetFiles();
+                const CRepositoryObjList& subs = m_pRepository->GetSubRepositories();
+                uint32_t accessibleFiles = 0, totalSubs = 0, accessibleSubs = 0;
+                for (uint32_t i = 1; i <= files.GetCount(); ++i)
+                    if (const CRepositoryFile* f = files.FetchRepositoryFileAt(i))
+                        if (!f->IsRemoved()) ++accessibleFiles;
+                for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
+                    const CRepositoryObj* sub = subs.FetchRepositoryObjAt(i);
+                    if (!sub || sub->IsExcluded()) continue;
+                    ++totalSubs;
+                    if (!sub->IsMarkedForDeletion()) ++accessibleSubs;
+                }
+                m_peditTotalFiles->setText(QString::number(files.GetCount()));
+                m_peditAccessibleFiles->setText(QString::number(accessibleFiles));
+                m_peditRemovedFiles->setText(QString::number(files.GetCount() - accessibleFiles));
+                m_peditTotalSubrepos->setText(QString::number(totalSubs));
+                m_peditAccessibleSubrepos->setText(QString::number(accessibleSubs));
+                m_peditRemovedSubrepos->setText(QString::number(totalSubs - accessibleSubs));
+                CZQGrowString debug;
+                debug += "*** DEBUG: internal info ***\n BranchID: [";
+                debug += Decimal(static_cast<uint32_t>(m_pRepository->m_branchID));
+                debug += "]\n Archive RepoID: [";
+                debug += Decimal(static_cast<uint32_t>(m_pRepository->m_archiveRepositoryID));
+                debug += "]\n Branch RepoID: [";
+                debug += Decimal(m_pRepository->GetDBRecordID());
+                debug += "]";
+                m_peditRepo->setWhatsThis(ToQString(debug));
+
+                // Removed Items: every removed sub-repository and file. The
+                // sub-repositories are walked over the whole list, not only
+                // over as many positions as are counted above, so that none
+                // past them goes unlisted (and unrestorable).
+                m_treewidgetRemovedItems->clearSelection();
+                m_treewidgetRemovedItems->clear();
+                auto comment = [](const CZQDropdownData& table, uint32_t at) {
+                    CZQString text;
+                    table.GetEntryAt(at, nullptr, text);
+                    QString shown = ToQString(text);
+                    shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+                    return shown.trimmed();
+                };
+                for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
+                    CRepositoryObj* sub = subs.FetchRepositoryObjAt(i);
+                    if (!sub || !sub->IsMarkedForDeletion()) continue;
+                    auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
+                    row->setText(0, ToQString(sub->m_name));
+                    row->setText(1, Tr("repository"));
+                    row->setText(2, comment(property->m_removedRepositoryComments, i));
+                    row->setData(1, Qt::UserRole, QVariant::fromValue(static_cast<void*>(sub)));
+                }
+                for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+                    CRepositoryFile* f = files.FetchRepositoryFileAt(i);
+                    if (!f || !f->IsRemoved()) continue;
+                    auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
+                    row->setText(0, ToQString(f->m_name));
+                    row->setText(1, Tr("file"));
+                    row->setText(2, comment(property->m_removedFileComments, i));
+                    row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(f)));
+                }
+                m_treewidgetRemovedItems->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+
+                // Code Review.
+                if (top) {
+                    m_radioInheritCodeReview->setEnabled(false);
+                    m_radioConfigureCodeReview->setChecked(true);
+                    m_pRepository->m_inheritCodeReviewSettings = false;
+                }
+                if (top || !m_pRepository->m_inheritCodeReviewSettings) {
+                    m_radioConfigureCodeReview->setChecked(true);
+                    const CMOXCodeReviewRepoSettings& review = m_pRepository->GetCodeReviewSettings();
+                    SelectData(m_comboCodeReviewCheckIn, review.m_onCheckin);
+                    SelectData(m_comboCodeReviewAddFiles, review.m_onAddFiles);
+                }
+
+                // Issue tracker (its controls load even when the tab is gone).
+                if (top) {
+                    m_radioZQOptionInherit->setEnabled(false);
+                    m_radioZQOptionUseOwn->setChecked(true);
+                    m_pRepository->m_inheritIntegrationSettings = false;
+                }
+                if (!top && m_pRepository->m_inheritIntegrationSettings) {
+                    m_radioZQOptionInherit->setChecked(true);
+                } else {
+                    m_radioZQOptionUseOwn->setChecked(true);
+                    const CMOXZQProRepositoryIntegration& settings = m_pRepository->GetVUDurIntegrationSettings();
+                    m_checkCanOverrideZQDB->setChecked(settings.m_canOverrideDefaultConnection);
+                    const QString stored = ToQString(settings.m_defaultConnectionName);
+                    int at = m_comboDefaultZQDB->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                    if (at < 0) {
+                        const QString marker = stored.isEmpty() ? QString::fromUtf8(kNotSet)
+                                                                : stored + QString::fromUtf8(kInvalidSuffix);
+                        at = m_comboDefaultZQDB->findText(marker, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                        if (at < 0) {
+                            m_comboDefaultZQDB->insertItem(0, marker);
+                            at = 0;
+                        }
+                    }
+                    m_comboDefaultZQDB->setCurrentIndex(at);
+                    slotDefaultZQDBSelectionChanged();
+                    SelectData(m_comboZQOptionDefect, int(settings.m_defectMode));
+                    SelectData(m_comboZQOptionTestCase, int(settings.m_testCaseMode));
+                    SelectData(m_comboZQOptionRequrement, int(settings.m_requirementMode));
+                }
+                if (top) m_radioUseParentWorkflow->setText(Tr("Use the default workflow"));
+
+                // Workflow.
+                m_nOrigWorkflowMode = m_pRepository->m_workflowMode;
+                const std::shared_ptr<CMOXWorkflowList> workflows =
+                    doc->ClientCache() ? doc->ClientCache()->GetWorkflowList(nullptr) : nullptr;
+                if (m_nOrigWorkflowMode == kWorkflowParent) {
+                    if (workflows) {
+                        m_radioUseParentWorkflow->setChecked(true);
+                        m_nOrigWorkflowID = -1;
+                    }
+                } else if (m_nOrigWorkflowMode == kWorkflowTemplate) {
+                    m_radioCustomWorkflow->setChecked(true);
+                    m_nOrigWorkflowID = m_pRepository->m_workflowID;
+                    int found = -1;
+                    for (int i = 0; i < m_comboWorkflowTemplate->count() && found < 0; ++i)
+                        if (m_comboWorkflowTemplate->itemData(i).toUInt() == uint32_t(m_nOrigWorkflowID)) found = i;
+                    if (found < 0) {
+                        m_comboWorkflowTemplate->insertItem(0, Tr("<Invalid workflow>"), uint(kInvalidWorkflow));
+                        found = 0;
+                    }
+                    m_comboWorkflowTemplate->setCurrentIndex(found);
+                } else {
+                    m_radioNoWorkflow->setChecked(true);
+                    m_nOrigWorkflowID = -1;
+                    PopulateWorkflowDetails(nullptr);
+                }
+                slotWorkflowRadioChanged();
+            }
+        }
+
+        if (status == kCmdStatusOK && CanUserDoGlobal(kViewSecurityGroup)) {
+            delete m_pSecurityEditInfo;
+            m_pSecurityEditInfo = nullptr;
+            delete m_pSecurityGroups;
+            m_pSecurityGroups = nullptr;
+            if (m_pSecurityItems) m_pSecurityItems->EmptyListAndDeleteContents();
+            delete m_pSecurityItems;
+            m_pSecurityItems = nullptr;
+            CRepositorySecurityEditInfo* info = nullptr;
+            CMOXSecurityGroupList* groups = nullptr;
+            securitySent = true;
+            status = doc->Comms()->GetRepositorySecurityProperties(m_pRepoItem->m_repositoryPath, m_strBranchName,
+                                                                   info, groups);
+            std::unique_ptr<CRepositorySecurityEditInfo> heldInfo(info);
+            std::unique_ptr<CMOXSecurityGroupList> heldGroups(groups);
+            securityOk = status == kCmdStatusOK;
+            if (securityOk && heldInfo && heldGroups) {
+                // The working copy of the entries, through their wire form.
+                CZQReqBuffer buffer;
+                heldInfo->m_list1.WriteMembersToReqBuffer(buffer);
+                buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+                m_pSecurityItems = new CRepositorySecurityEditItemList;
+                m_pSecurityItems->ReadMembersFromReqBuffer(buffer);
+                switch (heldInfo->m_mode) {
+                    case 1:
+                        m_labelSecurityDescription->setText(
+                            Tr("This repository inherits security from its parent branch. To modify security "
+                               "permissions, go to the parent branch."));
+                        break;
+                    case 2:
+                        m_labelSecurityDescription->setText(
+                            Tr("This repository uses security that only applies to this branch and child branches "
+                               "that inherit this branch's security."));
+                        break;
+                    case 0:
+                    case 3:
+                        m_labelSecurityDescription->setText(
+                            Tr("This repository uses security that applies to all branches in the mainline branch. "
+                               "Modifying security will affect all branches."));
+                        break;
+                    default:
+                        break;
+                }
+                m_pSecurityEditInfo = heldInfo.release();
+                m_pSecurityGroups = heldGroups.release();
+                RefreshSecurityGroupList();
+            }
+        }
+
+        if (status == kCmdStatusOK && CanUserDoGlobal(kManageShadowFolders)) {
+            if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
+            delete m_pShadowFolders;
+            m_pShadowFolders = nullptr;
+            CShadowFolderStubList* shadows = nullptr;
+            status = doc->Comms()->GetShadowFolderStubList(&m_strBranchName, &m_pRepoItem->m_repositoryPath, shadows);
+            if (status == kCmdStatusOK && shadows) {
+                m_pShadowFolders = shadows;
+                RefreshShadowFolderList();
+            } else if (shadows) {
+                shadows->EmptyListAndDeleteContents();
+                delete shadows;
+            }
+        }
+        connection->Release();
+    }
+    VRMessageIfErrorBox(status, CZQString("Error getting repository info: "), this, g_ppixmapProperties);
+    return securitySent ? securityOk : propertyOk;
+}
+
+void CMOXPropertiesRepoDlg::RefreshSecurityGroupList() {
+    if (!m_pSecurityItems || !m_pSecurityGroups) return;
+    m_treewidgetGroups->clearSelection();
+    m_treewidgetGroups->clear();
+    for (uint32_t i = 1; i <= m_pSecurityItems->GetCount(); ++i) {
+        CRepositorySecurityEditItem* entry = m_pSecurityItems->GetItemAt(i);
+        if (!entry || entry->m_flag2) continue;
+        CZQString name;
+        if (entry->m_groupID == 0)
+            name = CZQString("<All other groups>");
+        else
+            m_pSecurityGroups->GetGroupNameBasedonID(entry->m_groupID, name);
+        const QString inherited = entry->m_value1 == 0   ? Tr("<not inherited>")
+                                  : entry->m_value1 == 2 ? Tr("<server level default>")
+                                                         : ToQString(entry->m_groupName);
+        CZQString quick;
+        entry->m_permissions.GetQuickDescription(quick);
+        auto* row = new CMOXTreeWidgetItem(m_treewidgetGroups);
+        row->setText(0, ToQString(name));
+        row->setText(1, inherited);
+        row->setText(2, ToQString(quick));
+        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
+    }
+    m_treewidgetGroups->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_treewidgetGroups->clearSelection();
+    m_treewidgetGroups->setCurrentItem(nullptr);
+    for (int c = 0; c < m_treewidgetGroups->columnCount(); ++c) m_treewidgetGroups->resizeColumnToContents(c);
+}
+
+void CMOXPropertiesRepoDlg::RefreshShadowFolderList() {
+    m_treewidgetShadows->clear();
+    for (uint32_t i = 1; m_pShadowFolders && i <= m_pShadowFolders->GetCount(); ++i) {
+        const CShadowFolderStub* shadow = m_pShadowFolders->FetchShadowFolderStubAt(i);
+        if (!shadow) continue;
+        auto* row = new CMOXTreeWidgetItem(m_treewidgetShadows);
+        row->setText(0, ToQString(shadow->m_shadowPath));
+        row->setText(1, shadow->m_recursive ? Tr("Yes") : Tr("No"));
+        row->setText(2, ToQString(GetFileDateString(shadow->m_fileDate)));
+        row->setText(3, ToQString(GetEOLFormatString(shadow->m_eolFormat)));
+        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<CShadowFolderStub*>(shadow))));
+    }
+    m_treewidgetShadows->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+}
+
+CMOXWorkflow* CMOXPropertiesRepoDlg::GetSelectedWorkflowFromCombo() const {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->ClientCache()) return nullptr;
+    const std::shared_ptr<CMOXWorkflowList> workflows = doc->ClientCache()->GetWorkflowList(nullptr);
+    if (!workflows) return nullptr;
+    const uint32_t id = m_comboWorkflowTemplate->currentIndex() >= 0 ? m_comboWorkflowTemplate->currentData().toUInt()
+                                                                      : 0;
+    CMOXWorkflow* flow = workflows->FindWorkflowWithID(id);
+    return flow && flow->GetDBRecordID() == id ? flow : nullptr;
+}
+
+void CMOXPropertiesRepoDlg::PopulateWorkflowDetails(const CMOXWorkflow* workflow) {
+    if (!workflow) {
+        m_editWorkflowName->clear();
+        m_editWorkflowDescription->clear();
+        m_editDefaultState->clear();
+        return;
+    }
+    m_editWorkflowName->setText(ToQString(workflow->GetName()));
+    m_editWorkflowDescription->setText(ToQString(workflow->GetDescription()));
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXStateList> states =
+        doc && doc->ClientCache() ? doc->ClientCache()->GetStateList(nullptr) : nullptr;
+    const CMOXState* state = states ? states->FindStateWithStateID(workflow->GetDefaultStateID()) : nullptr;
+    m_editDefaultState->setText(state ? ToQString(state->GetName()) : QString());
+}
+
+void CMOXPropertiesRepoDlg::slotWorkflowRadioChanged() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXWorkflow* shown = nullptr;
+    if (m_radioNoWorkflow->isChecked()) {
+        m_labelWorkflowTemplate->setEnabled(false);
+        m_comboWorkflowTemplate->setEnabled(false);
+    } else if (m_radioUseParentWorkflow->isChecked()) {
+        m_labelWorkflowTemplate->setEnabled(false);
+        m_comboWorkflowTemplate->setEnabled(false);
+        const std::shared_ptr<CMOXWorkflowList> workflows =
+            doc && doc->ClientCache() ? doc->ClientCache()->GetWorkflowList(nullptr) : nullptr;
+        if (workflows)
+            shown = workflows->FindWorkflowWithID(m_nParentWorkflowID == CRepositoryObj::kDefaultWorkflowID
+                                                      ? CMOXWorkflowList::kDefaultWorkflowID
+                                                      : uint32_t(m_nParentWorkflowID));
+    } else {
+        m_labelWorkflowTemplate->setEnabled(m_radioCustomWorkflow->isEnabled());
+        m_comboWorkflowTemplate->setEnabled(m_radioCustomWorkflow->isEnabled());
+        shown = GetSelectedWorkflowFromCombo();
+    }
+    m_groupWorkflowDetails->setEnabled(!m_radioNoWorkflow->isChecked());
+    PopulateWorkflowDetails(shown);
+}
+
+void CMOXPropertiesRepoDlg::slotWorkflowComboChanged() { PopulateWorkflowDetails(GetSelectedWorkflowFromCombo()); }
+
+void CMOXPropertiesRepoDlg::slotDefaultZQDBSelectionChanged() {
+    const QString text = m_comboDefaultZQDB->currentText();
+    if (text == QString::fromUtf8(kNotSet) || text.contains(QString::fromUtf8(kInvalidSuffix))) {
+        m_checkCanOverrideZQDB->setEnabled(false);
+        m_checkCanOverrideZQDB->setChecked(true);
+    } else {
+        m_checkCanOverrideZQDB->setEnabled(true);
+    }
+}
+
+void CMOXPropertiesRepoDlg::slotUpdateButtonEnables() {}
+
+void CMOXPropertiesRepoDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || !m_pRepoItem) return;
+    CVRChangeCursor wait(Qt::WaitCursor);
+    CMOXRequestProperty request;
+    request.m_branch = m_strBranchName;
+    RequestPlace(request.m_location, request.m_itemName);
+
+    // Code review: the inherit choice, and the modes when the repository
+    // keeps its own.
+    const bool inheritReview = m_radioInheritCodeReview->isChecked();
+    request.m_codeReviewUsesParent = inheritReview ? 1 : 0;
+    if (m_pRepository && m_pRepository->m_inheritCodeReviewSettings != inheritReview) request.m_setCodeReview = 1;
+    if (!inheritReview) {
+        request.m_codeReview.m_onCheckin = ModeOf(m_comboCodeReviewCheckIn);
+        request.m_codeReview.m_onAddFiles = ModeOf(m_comboCodeReviewAddFiles);
+        if (m_pRepository) {
+            const CMOXCodeReviewRepoSettings& loaded = m_pRepository->GetCodeReviewSettings();
+            if (loaded.m_onCheckin != request.m_codeReview.m_onCheckin ||
+                loaded.m_onAddFiles != request.m_codeReview.m_onAddFiles)
+                request.m_setCodeReview = 1;
+        }
+    }
+
+    // Issue tracker: only when its tab was shown, so that settings the user
+    // never saw are never reported as changed.
+    if (m_bIntegrationEnabled && m_pRepository) {
+        const bool inheritTracker = m_radioZQOptionInherit->isChecked();
+        request.m_integrationUsesParent = inheritTracker ? 1 : 0;
+        if (inheritTracker) {
+            request.m_setIntegration = m_pRepository->m_inheritIntegrationSettings ? 0 : 1;
+        } else {
+            CMOXZQProRepositoryIntegration& own = request.m_integration;
+            own.m_canOverrideDefaultConnection = m_checkCanOverrideZQDB->isChecked();
+            QString name = m_comboDefaultZQDB->currentText();
+            if (name == QString::fromUtf8(kNotSet))
+                name.clear();
+            else if (name.endsWith(QString::fromUtf8(kInvalidSuffix)))
+                name.chop(int(sizeof(kInvalidSuffix) - 1));
+            own.m_defaultConnectionName = CZQStringFromQString(name);
+            own.m_defectMode = uint32_t(ModeOf(m_comboZQOptionDefect));
+            own.m_testCaseMode = uint32_t(ModeOf(m_comboZQOptionTestCase));
+            own.m_requirementMode = uint32_t(ModeOf(m_comboZQOptionRequrement));
+            const CMOXZQProRepositoryIntegration& loaded = m_pRepository->GetVUDurIntegrationSettings();
+            if (m_pRepository->m_inheritIntegrationSettings || loaded != own) request.m_setIntegration = 1;
+        }
+    }
+
+    // Workflow.
+    const CMOXWorkflow* selected = GetSelectedWorkflowFromCombo();
+    const QRadioButton* original = m_nOrigWorkflowMode == kWorkflowNone     ? m_radioNoWorkflow
+                                   : m_nOrigWorkflowMode == kWorkflowParent ? m_radioUseParentWorkflow
+                                   : m_nOrigWorkflowMode == kWorkflowTemplate ? m_radioCustomWorkflow
+                                                                              : nullptr;
+    const bool otherTemplate = m_radioCustomWorkflow->isChecked() && selected &&
+                               int32_t(selected->GetDBRecordID()) != m_nOrigWorkflowID;
+    const bool unchanged = (!original || original->isChecked()) && !otherTemplate;
+    if (!unchanged) {
+        request.m_setWorkflow = 1;
+        if (m_radioCustomWorkflow->isChecked()) {
+            request.m_workflowMode = kWorkflowTemplate;
+            request.m_workflowTemplateId = selected ? selected->GetDBRecordID() : 0xFFFFFFFFu;
+        } else {
+            request.m_workflowMode = m_radioUseParentWorkflow->isChecked() ? kWorkflowParent : kWorkflowNone;
+            request.m_workflowTemplateId = 0xFFFFFFFFu;
+        }
+    }
+
+    uint8_t status = kCmdStatusOK;
+    if (request.m_setCodeReview || request.m_setIntegration || request.m_setWorkflow) {
+        CZQRequestResponse* answer = nullptr;
+        status = doc->Comms()->GetOrSetProperties(request, answer);
+        delete answer;
+    }
+    if (status != kCmdStatusOK) {
+        VRErrorMessageBox(status, this, g_ppixmapProperties);
+        return;
+    }
+    QDialog::accept();
+}
+
+CZQString CMOXPropertiesRepoDlg::GetF1HelpAlias() {
+    QWidget* page = m_ptab->currentWidget();
+    if (page == m_tabpageRemovedItems) return CZQString("RepositoryPropertiesRemovedItems");
+    if (page == m_tabpageSecurity) return CZQString("RepositoryPropertiesSecurity");
+    if (page == m_tabpageWorkflow) return CZQString("RepositoryPropertiesWorkflow");
+    if (page == m_tabpageShadows) return CZQString("RepositoryPropertiesShadowFolders");
+    if (page == m_tabpageBrindelProIntegration) return CZQString("RepositoryPropertiesBrindelIntegration");
+    return CZQString("RepositoryPropertiesGeneral");
+}
+
+// ---------------------------------------------------------------- layout
+
+CMOXDialogConfiguration_RepoProperties::CMOXDialogConfiguration_RepoProperties(CMOXDialog* dialog)
+    : CMOXDialogConfiguration(dialog) {}
+
+CZQString CMOXDialogConfiguration_RepoProperties::BuildCurrentConfiguration() {
+    auto* dialog = qobject_cast<CMOXPropertiesRepoDlg*>(GetDialog());
+    CZQGrowString text;
+    if (!dialog) return text;
+    text += "0";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetRemovedItems, text);
+    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetGroups, text);
+    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetShadows, text);
+    return text;
+}
+
+bool CMOXDialogConfiguration_RepoProperties::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    if (version == 0 && !rest.IsEmpty()) RestoreSavedSettings_Ver0(rest);
+    return true;
+}
+
+void CMOXDialogConfiguration_RepoProperties::RestoreSavedSettings_Ver0(const CZQString& settings) {
+    auto* dialog = qobject_cast<CMOXPropertiesRepoDlg*>(GetDialog());
+    if (!dialog) return;
+    CZQStringList segments;
+    SegmentRegistryString(settings, segments);
+    if (segments.GetCount() != 4) return;
+    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_treewidgetRemovedItems);
+    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(3), dialog->m_treewidgetGroups);
+    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(4), dialog->m_treewidgetShadows);
+    RestoreDialogSize(*segments.GetStringAt(1));
+}
