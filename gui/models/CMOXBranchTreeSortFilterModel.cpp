@@ -4,6 +4,7 @@
 
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/models/CVRQAbstractModel.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
@@ -23,7 +24,8 @@ bool Holds(const CAdvDynamicArray& ids, uint32_t id) { return ids.FetchIndexOf(&
 
 }  // namespace
 
-CMOXBranchTreeSortFilterModel::CMOXBranchTreeSortFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+CMOXBranchTreeSortFilterModel::CMOXBranchTreeSortFilterModel(QObject* parent)
+    : CVRQTreeViewSortFilterProxyModel(parent, nullptr, nullptr) {}
 
 void CMOXBranchTreeSortFilterModel::SetFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly,
                                                      bool hideInactive, bool hideFrozen, bool excludeMainline) {
@@ -52,8 +54,6 @@ const CMOXBranch* CMOXBranchTreeSortFilterModel::GetSelectedBranch() const {
     return m_controller ? m_controller->PeekCachedSelectedBranch() : nullptr;
 }
 
-void CMOXBranchTreeSortFilterModel::sort(int column, Qt::SortOrder order) { QSortFilterProxyModel::sort(column, order); }
-
 bool CMOXBranchTreeSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (!sourceModel()) return true;
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
@@ -80,14 +80,14 @@ bool CMOXBranchTreeSortFilterModel::filterAcceptsRow(int sourceRow, const QModel
     return item->NeedToShowItem(m_showHidden, m_hideSnapshots, m_hideInactive, m_hideFrozen, selected);
 }
 
-bool CMOXBranchTreeSortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (!left.isValid() || !right.isValid() || !left.model() || !right.model()) return false;
+std::optional<int> CMOXBranchTreeSortFilterModel::CompareRows(int, const QModelIndex& left,
+                                                              const QModelIndex& right) const {
     const CMOXBranch* a = RecordOf(left);
     const CMOXBranch* b = RecordOf(right);
-    if (!a || !b) return QSortFilterProxyModel::lessThan(left, right);
-    const int byName = a->m_name.Compare(b->m_name, true);
-    if (byName != 0) return byName < 0;
-    return a->GetDBRecordID() < b->GetDBRecordID();
+    if (!a || !b) return std::nullopt;
+    const int byName = CVRQAbstractModelItem::CompareByString(a->m_name, b->m_name, true);
+    if (byName != 0) return byName;
+    return CVRQAbstractModelItem::CompareByUnsignedInteger(a->GetDBRecordID(), b->GetDBRecordID());
 }
 
 Qt::ItemFlags CMOXBranchTreeSortFilterModel::flags(const QModelIndex& index) const {

@@ -1,5 +1,6 @@
 // CMOXBranchTreeSortFilterModel: a view's sort and filter proxy over the
-// branch tree model. Orders branches by name, hides branches by kind and
+// branch tree model. Orders branches by name ignoring case, then by record
+// id (rows without a branch as Qt compares their texts), hides branches by kind and
 // state, limits the tree to one mainline (and to branches containing a
 // repository path) or excludes one, and can make one named branch
 // unselectable. A branch the options hide stays while a branch below it
@@ -11,10 +12,9 @@
 // the shelf.
 #pragma once
 
-#include <QSortFilterProxyModel>
-
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
 
 class CMOXBranch;
 class CMOXBranchTreeModelItem;
@@ -22,7 +22,7 @@ class CMOXClientDoc;
 class CMOXShelfFileList;
 class CMOXCommonBranchRepoFileViewController;
 
-class CMOXBranchTreeSortFilterModel : public QSortFilterProxyModel {
+class CMOXBranchTreeSortFilterModel : public CVRQTreeViewSortFilterProxyModel {
     Q_OBJECT
 
 public:
@@ -47,11 +47,10 @@ public:
     QStringList mimeTypes() const override { return QStringList(); }
     Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
     // The branch that stays visible whatever the options; null for none.
     virtual const CMOXBranch* GetSelectedBranch() const;
 

@@ -1,5 +1,6 @@
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 
+#include "gui/framework/widgets/models/CVRQAbstractModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXFileListObj.h"
 
@@ -21,7 +22,8 @@ bool IsNodePath(const CMOXRepoTreeModelItem& node, const CZQString& path) {
 
 }  // namespace
 
-CMOXRepoTreeSortFilterModel::CMOXRepoTreeSortFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+CMOXRepoTreeSortFilterModel::CMOXRepoTreeSortFilterModel(QObject* parent)
+    : CVRQTreeViewSortFilterProxyModel(parent, nullptr, nullptr) {}
 
 void CMOXRepoTreeSortFilterModel::SetHideCloakedRepos(bool hide) {
     if (hide == m_hideCloaked) return;
@@ -50,6 +52,11 @@ Qt::DropActions CMOXRepoTreeSortFilterModel::supportedDropActions() const {
     return source ? source->supportedDropActions() : QSortFilterProxyModel::supportedDropActions();
 }
 
+bool CMOXRepoTreeSortFilterModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                               const QModelIndex& parent) {
+    return QSortFilterProxyModel::dropMimeData(data, action, row, column, parent);
+}
+
 Qt::ItemFlags CMOXRepoTreeSortFilterModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags base = Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemIsEnabled;
     if (!index.isValid() || !index.model()) return base;
@@ -61,7 +68,7 @@ Qt::ItemFlags CMOXRepoTreeSortFilterModel::flags(const QModelIndex& index) const
 
 void CMOXRepoTreeSortFilterModel::sort(int column, Qt::SortOrder order) {
     m_sortOrder = order;
-    QSortFilterProxyModel::sort(column, order);
+    CVRQTreeViewSortFilterProxyModel::sort(column, order);
 }
 
 bool CMOXRepoTreeSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
@@ -74,11 +81,11 @@ bool CMOXRepoTreeSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIn
     return !(node->IsCloaked() && m_hideCloaked);
 }
 
-bool CMOXRepoTreeSortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+std::optional<int> CMOXRepoTreeSortFilterModel::CompareRows(int, const QModelIndex& left,
+                                                            const QModelIndex& right) const {
     const CMOXFileListObj* a = RepositoryOf(left);
     const CMOXFileListObj* b = RepositoryOf(right);
-    if (!a || !b) return QSortFilterProxyModel::lessThan(left, right);
-    int result = a->m_name.Compare(b->m_name, true);
-    if (result == 0) result = a->m_name.Compare(b->m_name, false);
-    return result < 0;
+    if (!a || !b) return std::nullopt;
+    const int result = CVRQAbstractModelItem::CompareByString(a->m_name, b->m_name, true);
+    return result != 0 ? result : CVRQAbstractModelItem::CompareByString(a->m_name, b->m_name, false);
 }

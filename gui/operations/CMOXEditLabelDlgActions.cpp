@@ -203,7 +203,7 @@ void CMOXEditLabelDlg::DropFilesModel() {
 void CMOXEditLabelDlg::InstallFilesModel() {
     DropFilesModel();
     m_filesModel = new CMOXLabelFilesTreeModel(CZQString(), m_files, nullptr);
-    m_filesProxy = new CMOXLabelFilesTreeProxyModel(nullptr);
+    m_filesProxy = new CMOXLabelFilesTreeProxyModel(nullptr, m_treeviewFiles);
     m_filesProxy->setSourceModel(m_filesModel);
     m_treeviewFiles->setModel(m_filesProxy);
     m_treeviewFiles->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);

@@ -227,7 +227,7 @@ void CMOXLabelDiffDlg::DropModel() {
 void CMOXLabelDiffDlg::ShowModel(CMOXLabelDiffItemList* records, const CZQString& firstName,
                                  const CZQString& secondName) {
     m_model = new CMOXLabelDiffTreeModel(firstName, secondName, records, nullptr);
-    m_proxy = new CMOXLabelDiffTreeProxyModel(nullptr);
+    m_proxy = new CMOXLabelDiffTreeProxyModel(nullptr, m_treeviewDifferences);
     m_proxy->setSourceModel(m_model);
     m_treeviewDifferences->setModel(m_proxy);
 }

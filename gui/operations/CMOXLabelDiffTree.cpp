@@ -152,7 +152,8 @@ int CMOXLabelDiffTreeModel::columnCount(const QModelIndex&) const {
 
 // ------------------------------------------------------------------ proxy
 
-CMOXLabelDiffTreeProxyModel::CMOXLabelDiffTreeProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+CMOXLabelDiffTreeProxyModel::CMOXLabelDiffTreeProxyModel(QObject* parent, QTreeView* view)
+    : CVRQTreeViewSortFilterProxyModel(parent, nullptr, view) {
     setSortCaseSensitivity(Qt::CaseInsensitive);
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     setFilterKeyColumn(0);
@@ -165,24 +166,31 @@ void CMOXLabelDiffTreeProxyModel::SetFilterOptions(bool showMissing, bool showDi
     invalidateFilter();
 }
 
-bool CMOXLabelDiffTreeProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+std::optional<int> CMOXLabelDiffTreeProxyModel::CompareRows(int column, const QModelIndex& left,
+                                                            const QModelIndex& right) const {
     const CMOXLabelDiffItem* a = CMOXLabelDiffTreeModel::RecordAt(left);
     const CMOXLabelDiffItem* b = CMOXLabelDiffTreeModel::RecordAt(right);
-    if (!a || !b || left.column() != right.column()) return QSortFilterProxyModel::lessThan(left, right);
-    switch (left.column()) {
+    if (!a || !b) return std::nullopt;
+    switch (column) {
+        case CMOXLabelDiffTreeModelItem::kColumnDifference: {
+            // The difference's text, as Qt's proxy compares it.
+            const QModelIndex first = left.sibling(left.row(), column);
+            const QModelIndex second = right.sibling(right.row(), column);
+            if (QSortFilterProxyModel::lessThan(first, second)) return -1;
+            return QSortFilterProxyModel::lessThan(second, first) ? 1 : 0;
+        }
         case CMOXLabelDiffTreeModelItem::kColumnBranch:
-            if (a->m_branch == b->m_branch) return false;
-            return CompareStrings(a->m_branch, b->m_branch) == kCompareLess;
+            return static_cast<int>(CompareStrings(a->m_branch, b->m_branch));
         case CMOXLabelDiffTreeModelItem::kColumnFile:
-            return CompareStrings(a->m_filePath, b->m_filePath) == kCompareLess;
+            return static_cast<int>(CompareStrings(a->m_filePath, b->m_filePath));
         case CMOXLabelDiffTreeModelItem::kColumnFirstVersion:
-            return CompareStringBasedNumbers(a->m_firstVersion.GetSafeStringPtr(),
-                                             b->m_firstVersion.GetSafeStringPtr()) == kCompareLess;
+            return static_cast<int>(CompareStringBasedNumbers(a->m_firstVersion.GetSafeStringPtr(),
+                                                              b->m_firstVersion.GetSafeStringPtr()));
         case CMOXLabelDiffTreeModelItem::kColumnSecondVersion:
-            return CompareStringBasedNumbers(a->m_secondVersion.GetSafeStringPtr(),
-                                             b->m_secondVersion.GetSafeStringPtr()) == kCompareLess;
+            return static_cast<int>(CompareStringBasedNumbers(a->m_secondVersion.GetSafeStringPtr(),
+                                                              b->m_secondVersion.GetSafeStringPtr()));
         default:
-            return QSortFilterProxyModel::lessThan(left, right);
+            return std::nullopt;
     }
 }
 

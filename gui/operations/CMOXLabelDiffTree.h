@@ -10,9 +10,9 @@
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QSortFilterProxyModel>
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
 #include "gui/operations/CMOXLabelTreeView.h"
 
 class CMOXLabelDiffDlg;
@@ -85,17 +85,20 @@ private:
     CMOXLabelDiffItemList* m_records;
 };
 
-// Sorting per column (branch and file ignoring case, versions as numbers),
-// the three show options and a case-insensitive search of the file path,
-// set by the owner with setFilterFixedString.
-class CMOXLabelDiffTreeProxyModel : public QSortFilterProxyModel {
+// Sorting by the view's header keys (the difference as its text, branch
+// and file ignoring case, versions as numbers with an empty one first), the
+// three show options and a case-insensitive search of the file path, set by
+// the owner with setFilterFixedString.
+class CMOXLabelDiffTreeProxyModel : public CVRQTreeViewSortFilterProxyModel {
 public:
-    explicit CMOXLabelDiffTreeProxyModel(QObject* parent);
+    // view: the view whose header gives the sort keys (not owned); without
+    // one the proxy sorts by the column asked for.
+    explicit CMOXLabelDiffTreeProxyModel(QObject* parent, QTreeView* view = nullptr);
 
     void SetFilterOptions(bool showMissing, bool showDifferent, bool showIdentical);
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:

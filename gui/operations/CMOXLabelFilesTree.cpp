@@ -4,6 +4,7 @@
 
 #include "foundation/containers/USortedList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/models/CVRQAbstractModel.h"
 #include "records/CMOXEnhancedLabel.h"
 
 namespace {
@@ -132,24 +133,22 @@ int CMOXLabelFilesTreeModel::columnCount(const QModelIndex&) const { return Item
 
 // ---------------------------------------------------------------- proxy
 
-CMOXLabelFilesTreeProxyModel::CMOXLabelFilesTreeProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+CMOXLabelFilesTreeProxyModel::CMOXLabelFilesTreeProxyModel(QObject* parent, QTreeView* view)
+    : CVRQTreeViewSortFilterProxyModel(parent, nullptr, view) {
     setSortCaseSensitivity(Qt::CaseInsensitive);
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     setFilterKeyColumn(0);
 }
 
-bool CMOXLabelFilesTreeProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+std::optional<int> CMOXLabelFilesTreeProxyModel::CompareRows(int column, const QModelIndex& left,
+                                                             const QModelIndex& right) const {
     const CMOXEnhancedLabelFile* a =
         left.isValid() ? static_cast<Item*>(left.internalPointer())->GetFile() : nullptr;
     const CMOXEnhancedLabelFile* b =
         right.isValid() ? static_cast<Item*>(right.internalPointer())->GetFile() : nullptr;
-    const int column = left.column();
-    if (!a || !b || column != right.column() || column == Item::kColumnVersion)
-        return QSortFilterProxyModel::lessThan(left, right);
-    const CZQString first = TextOf(*a, column);
-    const CZQString second = TextOf(*b, column);
-    if (column != Item::kColumnFilename && first.Compare(second) == 0) return false;
-    return CompareStrings(first, second) == kCompareLess;
+    if (!a || !b || column < 0 || column >= Item::kColumnCount) return std::nullopt;
+    if (column == Item::kColumnVersion) return CVRQAbstractModelItem::CompareByInteger(a->m_version, b->m_version);
+    return static_cast<int>(CompareStrings(TextOf(*a, column), TextOf(*b, column)));
 }
 
 bool CMOXLabelFilesTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

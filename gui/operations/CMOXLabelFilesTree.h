@@ -9,9 +9,9 @@
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QSortFilterProxyModel>
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
 #include "gui/operations/CMOXLabelTreeView.h"
 
 class CMOXEditLabelDlg;
@@ -86,14 +86,17 @@ private:
     CMOXEnhancedLabelFileList* m_files;
 };
 
-// Case-insensitive sorting by column, the search over file name and
+// Sorting by the view's header keys (branch, repository and file name
+// ignoring case, the version as a number), the search over file name and
 // repository path, and the hiding of removed rows.
-class CMOXLabelFilesTreeProxyModel : public QSortFilterProxyModel {
+class CMOXLabelFilesTreeProxyModel : public CVRQTreeViewSortFilterProxyModel {
 public:
-    explicit CMOXLabelFilesTreeProxyModel(QObject* parent);
+    // view: the view whose header gives the sort keys (not owned); without
+    // one the proxy sorts by the column asked for.
+    explicit CMOXLabelFilesTreeProxyModel(QObject* parent, QTreeView* view = nullptr);
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 };
 

@@ -96,7 +96,11 @@ void CMOXTreeView::Sort(int primaryCol, Qt::SortOrder primaryOrder, int secondar
     QAbstractItemModel* current = model();
     if (!current) return;
     if (auto* treeProxy = qobject_cast<CVRQTreeViewSortFilterProxyModel*>(current)) {
-        if (!primaryChanged)
+        // Qt's proxy skips a sort by the keys it already has: new secondary
+        // keys under the same primary ones need the whole re-sort.
+        const bool sameKeys = treeProxy->sortColumn() == m_sortHeader->m_primarySortCol &&
+                              treeProxy->sortOrder() == m_sortHeader->m_primarySortOrder;
+        if (!primaryChanged || sameKeys)
             treeProxy->InvalidateModelMappings();
         else
             treeProxy->sort(m_sortHeader->m_primarySortCol, m_sortHeader->m_primarySortOrder);

@@ -120,8 +120,20 @@ private slots:
         CMOXBranchTreeSortFilterModel proxy;
         proxy.setSourceModel(&model);
         proxy.SetFilterOptions(true, false, false, false, false, false);
-        proxy.sort(0, Qt::DescendingOrder);
-        QCOMPARE(Visible(proxy), QStringLiteral("Side Main Sub Snap Other Old Ice Hid Kid dev Dev"));
+        const struct {
+            Qt::SortOrder order;
+            const char* visible;
+        } rows[] = {
+            {Qt::AscendingOrder, "Main Dev dev Hid Kid Ice Old Other Snap Sub Side"},
+            {Qt::DescendingOrder, "Side Main Sub Snap Other Old Ice Hid Kid dev Dev"},
+        };
+        for (const auto& row : rows) {
+            proxy.sort(0, row.order);
+            QCOMPARE(Visible(proxy), QString::fromLatin1(row.visible));
+            // A re-sort of the chain keeps the order asked for.
+            proxy.InvalidateModelMappings();
+            QCOMPARE(Visible(proxy), QString::fromLatin1(row.visible));
+        }
     }
 
     void unselectableRowsAreShownButCannotBeChosen() {

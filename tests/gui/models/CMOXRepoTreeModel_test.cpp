@@ -289,6 +289,12 @@ private slots:
         proxy.sort(0, Qt::DescendingOrder);
         QCOMPARE(proxy.GetSortOrder(), int(Qt::DescendingOrder));
         QCOMPARE(tree.Path(proxy.index(0, 0, proxy.index(0, 0))), QStringLiteral("Main/Src"));
+        // A re-sort of the chain keeps the order asked for.
+        proxy.InvalidateModelMappings();
+        names.clear();
+        const QModelIndex again = proxy.index(0, 0);
+        for (int row = 0; row < proxy.rowCount(again); ++row) names << tree.Path(proxy.index(row, 0, again));
+        QCOMPARE(names, QStringList({"Main/Src", "Main/Lib2", "Main/lib", "Main/LIB"}));
     }
 
     // Shown paths after the hidden path and the cloaked option (Main/doc is

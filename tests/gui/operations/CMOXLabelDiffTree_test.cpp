@@ -172,6 +172,46 @@ private slots:
         QCOMPARE(Column(proxy, 1).mid(2), QStringList{"Main"});
     }
 
+    // The view's two keys: ties of the primary column in the secondary
+    // one's order (its own direction), versions as numbers with an empty one
+    // first, branches ignoring case; rows equal in both keep the list's order.
+    void twoKeysThroughTheView() {
+        const std::initializer_list<Row> rows = {{3, "dev", "Main/b.txt", "10", "2"},
+                                                 {2, "Main", "main/A.txt", "9", ""},
+                                                 {1, "Dev", "Main/c.txt", "", "11"},
+                                                 {3, "main", "Main/d.txt", "9", "2"}};
+        using Node = CMOXLabelDiffTreeModelItem;
+        const struct Case {
+            int primary;
+            Qt::SortOrder primaryOrder;
+            int secondary;
+            Qt::SortOrder secondaryOrder;
+            QStringList files;
+        } cases[] = {
+            {Node::kColumnBranch, Qt::AscendingOrder, Node::kColumnFirstVersion, Qt::AscendingOrder,
+             {"Main/c.txt", "Main/b.txt", "main/A.txt", "Main/d.txt"}},
+            {Node::kColumnDifference, Qt::DescendingOrder, Node::kColumnFile, Qt::AscendingOrder,
+             {"Main/b.txt", "Main/d.txt", "main/A.txt", "Main/c.txt"}},
+            {Node::kColumnFirstVersion, Qt::DescendingOrder, Node::kColumnBranch, Qt::AscendingOrder,
+             {"Main/b.txt", "main/A.txt", "Main/d.txt", "Main/c.txt"}},
+            {Node::kColumnSecondVersion, Qt::AscendingOrder, Node::kColumnDifference, Qt::DescendingOrder,
+             {"main/A.txt", "Main/b.txt", "Main/d.txt", "Main/c.txt"}},
+        };
+        for (const Case& c : cases) {
+            Records records(rows);
+            CMOXLabelDiffTreeModel model(CZQString(), CZQString(), &records.list, nullptr);
+            CMOXLabelDiffTreeView view(nullptr);
+            CMOXLabelDiffTreeProxyModel proxy(nullptr, &view);
+            proxy.setSourceModel(&model);
+            view.setSortingEnabled(true);
+            view.setModel(&proxy);
+            view.Sort(c.primary, c.primaryOrder, c.secondary, c.secondaryOrder);
+            QCOMPARE(Column(proxy, Node::kColumnFile), c.files);
+            proxy.InvalidateModelMappings();
+            QCOMPARE(Column(proxy, Node::kColumnFile), c.files);
+        }
+    }
+
     // The show options hide by kind (never a kind outside 1 to 3); the search
     // matches the whole file path only, ignoring case.
     void filtering() {
@@ -217,9 +257,10 @@ private slots:
     void viewSortKeys() {
         Records records({{3, "Main", "Main/a.txt", "10", "1"}, {2, "Main", "Main/b.txt", "9", "2"}});
         CMOXLabelDiffTreeModel model(CZQString(), CZQString(), &records.list, nullptr);
-        CMOXLabelDiffTreeProxyModel proxy(nullptr);
-        proxy.setSourceModel(&model);
+        // As the dialog makes them: the proxy reads the view's header keys.
         CMOXLabelDiffTreeView view(nullptr);
+        CMOXLabelDiffTreeProxyModel proxy(nullptr, &view);
+        proxy.setSourceModel(&model);
         view.setModel(&proxy);
         QCOMPARE(view.columnWidth(0), 100);
         QCOMPARE(view.columnWidth(1), 200);

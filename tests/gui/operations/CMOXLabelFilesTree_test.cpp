@@ -128,6 +128,46 @@ private slots:
         QCOMPARE(Column(proxy, Item::kColumnVersion), (QStringList{"30", "10", "2", "1"}));
     }
 
+    // The view's two keys: ties of the primary column in the secondary
+    // one's order (its own direction), versions as numbers, names ignoring
+    // case; rows equal in both keep the list's order.
+    void twoKeysThroughTheView() {
+        const std::initializer_list<Row> rows = {{"Main", "Main/src", "b.c", 3},
+                                                 {"main", "Main/src", "a.c", 3},
+                                                 {"Dev", "Main/doc", "c.c", 12},
+                                                 {"dev", "Main/doc", "A.c", 2}};
+        const struct Case {
+            int primary;
+            Qt::SortOrder primaryOrder;
+            int secondary;
+            Qt::SortOrder secondaryOrder;
+            QStringList names;
+        } cases[] = {
+            {Item::kColumnBranch, Qt::AscendingOrder, Item::kColumnVersion, Qt::AscendingOrder,
+             {"A.c", "c.c", "b.c", "a.c"}},
+            {Item::kColumnBranch, Qt::AscendingOrder, Item::kColumnVersion, Qt::DescendingOrder,
+             {"c.c", "A.c", "b.c", "a.c"}},
+            {Item::kColumnBranch, Qt::DescendingOrder, Item::kColumnFilename, Qt::AscendingOrder,
+             {"a.c", "b.c", "A.c", "c.c"}},
+            {Item::kColumnVersion, Qt::DescendingOrder, Item::kColumnFilename, Qt::AscendingOrder,
+             {"c.c", "a.c", "b.c", "A.c"}},
+        };
+        for (const Case& c : cases) {
+            Files files(rows);
+            CMOXLabelFilesTreeModel model(CZQString(), &files.list, nullptr);
+            CMOXLabelFilesTreeView view(nullptr);
+            CMOXLabelFilesTreeProxyModel proxy(nullptr, &view);
+            proxy.setSourceModel(&model);
+            view.setSortingEnabled(true);
+            view.setModel(&proxy);
+            view.Sort(c.primary, c.primaryOrder, c.secondary, c.secondaryOrder);
+            QCOMPARE(Column(proxy, Item::kColumnFilename), c.names);
+            // A re-sort of the chain keeps the keys.
+            proxy.InvalidateModelMappings();
+            QCOMPARE(Column(proxy, Item::kColumnFilename), c.names);
+        }
+    }
+
     // The search looks at file name and repository only, ignoring case; a
     // removed row stays hidden whatever the search once the model is reset.
     void searchAndRemovedRows() {
@@ -190,9 +230,10 @@ private slots:
     void viewHeaderClicksAndKeys() {
         Files files(kRows);
         CMOXLabelFilesTreeModel model(CZQString(), &files.list, nullptr);
-        CMOXLabelFilesTreeProxyModel proxy(nullptr);
-        proxy.setSourceModel(&model);
+        // As the dialog makes them: the proxy reads the view's header keys.
         CMOXLabelFilesTreeView view(nullptr);
+        CMOXLabelFilesTreeProxyModel proxy(nullptr, &view);
+        proxy.setSourceModel(&model);
         QVERIFY(!view.GetLabelFilesWindow());
         view.setSortingEnabled(true);
         view.setModel(&proxy);

@@ -111,14 +111,21 @@ bool CVRQAbstractSortFilterProxyModel::lessThan(const QModelIndex& left, const Q
     return LessThanByColumn(GetPrimarySortCol(), left, right) == -1;
 }
 
+std::optional<int> CVRQAbstractSortFilterProxyModel::CompareRows(int column, const QModelIndex& left,
+                                                                 const QModelIndex& right) const {
+    const CVRQAbstractModelItem* a = GetItemForIndex(left);
+    const CVRQAbstractModelItem* b = GetItemForIndex(right);
+    if (!a || !b) return std::nullopt;
+    return a->LessThanByColumn(column, b);
+}
+
 int CVRQAbstractSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
                                                        const QModelIndex& right) const {
-    CVRQAbstractModelItem* a = GetItemForIndex(left);
-    CVRQAbstractModelItem* b = GetItemForIndex(right);
-    if (column < 0 || !a || !b) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    const int r = a->LessThanByColumn(column, b);
-    if (r != 0) return r;
-    if (m_fallbackSortCol >= 0 && m_fallbackSortCol != column) return a->LessThanByColumn(m_fallbackSortCol, b);
+    const std::optional<int> r = column < 0 ? std::nullopt : CompareRows(column, left, right);
+    if (!r) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
+    if (*r != 0) return *r;
+    if (m_fallbackSortCol >= 0 && m_fallbackSortCol != column)
+        return CompareRows(m_fallbackSortCol, left, right).value_or(0);
     return 0;
 }
 
@@ -154,6 +161,14 @@ Qt::SortOrder CVRQTreeViewSortFilterProxyModel::GetPrimarySortOrder() const {
     return header->sortIndicatorOrder();
 }
 
+void CVRQTreeViewSortFilterProxyModel::sort(int column, Qt::SortOrder order) {
+    if (!m_treeView) {
+        SetPrimarySortCol(column);
+        SetPrimarySortOrder(order);
+    }
+    CVRQAbstractSortFilterProxyModel::sort(column, order);
+}
+
 int CVRQTreeViewSortFilterProxyModel::GetSecondarySortCol() const {
     CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_treeView);
     return sortHeader ? sortHeader->m_secondarySortCol : -1;
@@ -166,18 +181,17 @@ Qt::SortOrder CVRQTreeViewSortFilterProxyModel::GetSecondarySortOrder() const {
 
 int CVRQTreeViewSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
                                                        const QModelIndex& right) const {
-    CVRQAbstractModelItem* a = GetItemForIndex(left);
-    CVRQAbstractModelItem* b = GetItemForIndex(right);
-    if (column < 0 || !a || !b) return CVRQAbstractSortFilterProxyModel::LessThanByColumn(column, left, right);
+    const std::optional<int> compared = column < 0 ? std::nullopt : CompareRows(column, left, right);
+    if (!compared) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
     const bool primary = column == GetPrimarySortCol();
     const bool invert = !primary && GetPrimarySortOrder() != GetSecondarySortOrder();
-    int r = a->LessThanByColumn(column, b);
+    int r = *compared;
     if (primary && r == 0) {
         const int secondary = GetSecondarySortCol();
         if (secondary != -1 && secondary != GetPrimarySortCol()) r = LessThanByColumn(secondary, left, right);
     }
     if (primary && r == 0 && m_fallbackSortCol >= 0 && m_fallbackSortCol != column) {
-        r = a->LessThanByColumn(m_fallbackSortCol, b);
+        r = CompareRows(m_fallbackSortCol, left, right).value_or(0);
     }
     return invert ? -r : r;
 }

@@ -3,7 +3,9 @@
 // The model's nodes decide which rows pass (NeedToShowItem, asked per row:
 // a parent that must stay for a passing descendant says so itself) and how
 // rows compare (LessThanByColumn, always ascending; Qt reverses the whole
-// comparison for a descending sort). The proxy names the source node its
+// comparison for a descending sort). A proxy over a model of other rows
+// compares them itself (CompareRows) and keeps the rest: the tie columns,
+// the two-level header keys, one lessThan. The proxy names the source node its
 // view shows as root (GetSourceRootIndex; invalid: the whole model, not yet
 // loaded), maps between indexes and nodes through a chain of such proxies,
 // and reports drops on a row as a signal without changing the model.
@@ -13,6 +15,8 @@
 // view's two-level sort header and gives cells whose text does not fit a
 // tooltip.
 #pragma once
+
+#include <optional>
 
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -63,6 +67,12 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
+    // How two rows of the source compare on a column: -1, 0 or 1, always
+    // ascending; the indexes may be of any column of their rows. By default
+    // the rows' nodes answer; none when either row has no node, and the
+    // rows then compare as Qt's proxy compares the cells.
+    virtual std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const;
+
     CVRQAbstractModel* SourceTreeModel() const;
     CVRQAbstractSortFilterProxyModel* SourceProxy() const;
     // An index of this proxy mapped to the source; an index of the source
@@ -86,6 +96,9 @@ public:
     Qt::SortOrder GetPrimarySortOrder() const override;
     virtual int GetSecondarySortCol() const;
     virtual Qt::SortOrder GetSecondarySortOrder() const;
+    // Without a view the column and order asked for are also the keys a
+    // re-sort of the chain uses.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Adds a tooltip to a cell whose text does not fit its column.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
