@@ -20,6 +20,12 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CPermissions.h"
@@ -571,9 +577,13 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     setupUi(this);
     setWindowTitle(Tr("Info"));
     if (m_pRepoItem) GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, m_strMainlineName);
+    m_pRepoActions = new CMOXActions(this);
+    m_pRepoActions->InitializeRepositoryPropertiesGroup(this);
 }
 
 CMOXPropertiesRepoDlg::~CMOXPropertiesRepoDlg() {
+    delete m_pRemovedItemsMenu;
+    delete m_pRepoActions;
     delete m_pSecurityEditInfo;
     if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
     delete m_pShadowFolders;
@@ -652,10 +662,18 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     m_treewidgetGroups->setHeaderLabels({Tr("Group"), Tr("Inherited From"), Tr("Security")});
     m_treewidgetGroups->m_swallowReturn = false;
 
-    // The removed items' commands and the security editing are not built
-    // here yet: their buttons stay disabled.
-    for (QPushButton* button : {m_buttonHistory, m_buttonProperties, m_buttonRestore, m_buttonDestroy})
-        button->setEnabled(false);
+    m_pRemovedItemsMenu = new CMOXPopupMenu(this, nullptr);
+    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions);
+    const std::pair<QPushButton*, QAction*> commands[] = {
+        {m_buttonHistory, m_pRepoActions->actionRepoPropHistory},
+        {m_buttonProperties, m_pRepoActions->actionRepoPropProperties},
+        {m_buttonRestore, m_pRepoActions->actionRepoPropRestore},
+        {m_buttonDestroy, m_pRepoActions->actionRepoPropDestroy}};
+    for (const auto& [button, action] : commands) {
+        if (!action) continue;
+        button->setText(action->text());
+        button->setIcon(action->icon());
+    }
 
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     connect(m_buttonOK, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::accept);
@@ -672,6 +690,26 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
         }
     }
     const bool mayChange = doc && CanUserDo(kChangeFileProperties);
+    m_bCanRestore = doc && CanUserDo(kAddFile);
+    m_bCanDestroy = doc && CanUserDo(kDestroyFile);
+    // A double-click restores only when Restore itself is offered (not on a
+    // frozen branch, not without a selection).
+    if (m_bCanRestore) {
+        connect(m_buttonRestore, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropRestore);
+        connect(m_treewidgetRemovedItems, &QTreeWidget::itemDoubleClicked, this, [this] {
+            if (m_buttonRestore->isEnabled()) slotactionRepoPropRestore();
+        });
+    }
+    if (m_bCanDestroy)
+        connect(m_buttonDestroy, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropDestroy);
+    connect(m_buttonProperties, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropProperties);
+    connect(m_buttonHistory, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropHistory);
+    slotUpdateButtonEnables();
+    connect(m_treewidgetRemovedItems, &QTreeWidget::itemSelectionChanged, this,
+            &CMOXPropertiesRepoDlg::slotUpdateButtonEnables);
+    m_treewidgetRemovedItems->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_treewidgetRemovedItems, &QWidget::customContextMenuRequested, this,
+            &CMOXPropertiesRepoDlg::slotContextMenu);
 
     FillModes(m_comboCodeReviewCheckIn);
     FillModes(m_comboCodeReviewAddFiles);
@@ -1135,7 +1173,204 @@ void CMOXPropertiesRepoDlg::slotDefaultZQDBSelectionChanged() {
     }
 }
 
-void CMOXPropertiesRepoDlg::slotUpdateButtonEnables() {}
+int CMOXPropertiesRepoDlg::GetNumberSelectedItems() const {
+    return m_treewidgetRemovedItems && m_treewidgetRemovedItems->topLevelItemCount() > 0
+               ? m_treewidgetRemovedItems->GetSelectedItemsCount()
+               : 0;
+}
+
+void CMOXPropertiesRepoDlg::slotUpdateButtonEnables() {
+    if (!m_pRemovedItemsMenu) return;
+    const int selected = GetNumberSelectedItems();
+    const bool one = selected == 1, some = selected >= 1;
+    const bool restore = some && m_bCanRestore && !m_bBranchFrozen;
+    const bool destroy = some && m_bCanDestroy && !m_bBranchFrozen;
+    const std::pair<QPushButton*, QAction*> commands[] = {
+        {m_buttonHistory, m_pRepoActions->actionRepoPropHistory},
+        {m_buttonProperties, m_pRepoActions->actionRepoPropProperties},
+        {m_buttonRestore, m_pRepoActions->actionRepoPropRestore},
+        {m_buttonDestroy, m_pRepoActions->actionRepoPropDestroy}};
+    const bool on[] = {one, one, restore, destroy};
+    for (int i = 0; i < 4; ++i) {
+        commands[i].first->setEnabled(on[i]);
+        if (commands[i].second) commands[i].second->setEnabled(on[i]);
+    }
+}
+
+void CMOXPropertiesRepoDlg::slotContextMenu(const QPoint& position) {
+    if (m_pRemovedItemsMenu)
+        m_pRemovedItemsMenu->exec(m_treewidgetRemovedItems->viewport()->mapToGlobal(position));
+}
+
+bool CMOXPropertiesRepoDlg::AskComments(bool restore, CZQString& comment, bool& recursive) {
+    CMOXClientDoc* doc = GetClientDoc();
+    // The selected rows, and the kind of the first: its comment rule
+    // (restore 1 file, 2 repository; destroy 3 and 4).
+    QStringList entries;
+    bool first = true, onlyFiles = true;
+    int type = 0;
+    for (int i = 0; i < m_treewidgetRemovedItems->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_treewidgetRemovedItems->topLevelItem(i);
+        if (!row->isSelected()) continue;
+        entries << ToQString(m_pRepoItem->m_repositoryPath) + QLatin1Char('/') + row->text(0);
+        const bool file = row->text(1) == Tr("file");
+        if (!file) onlyFiles = false;
+        if (first) type = restore ? (file ? 1 : 2) : (file ? 3 : 4);
+        first = false;
+    }
+    CGenericFilesCommentsDlg ask(m_strMainlineName, doc, static_cast<CGenericFilesCommentsDlg::eDlgType>(type), this,
+                                 nullptr, true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    ask.setModal(true);
+    ask.setWindowTitle(restore ? Tr("Restore Files / Repositories") : Tr("Destroy Files / Repositories"));
+    QPixmap* icon = restore ? g_ppixmapRestore : g_ppixmapProperties;
+    if (icon) ask.setWindowIcon(*icon);
+    ask.m_labelFiles->setText(Tr("Items:"));
+    SetQtWidgetReadOnly(ask.m_peditBranch, ask.palette().color(QPalette::Window), true);
+    ask.m_peditBranch->setText(ToQString(m_strBranchName));
+    SwapQtOkCancelButtonsOnMac(ask.m_buttonOK, ask.m_buttonCancel);
+    if (restore && !onlyFiles) ask.SetOptionalCheckbox(CZQString("&Recursive restore"), true, false);
+    ask.m_peditFiles->setText(entries.join(QStringLiteral(", ")));
+    ask.m_peditFiles->setCursorPosition(0);
+    SetQtWidgetReadOnly(ask.m_peditFiles, palette().color(QPalette::Window), true);
+    const VerifyCommentLengthOption option = CGenericFilesCommentsDlg::CommentOptionOfType(type);
+    for (;;) {
+        if (ask.exec() != QDialog::Accepted) return false;
+        ask.GetCommentsText(comment);
+        if (!doc || !doc->ClientCache() ||
+            doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainlineName, option))
+            break;
+    }
+    recursive = restore && !onlyFiles && ask.GetOptionalCheckboxIsChecked();
+    return true;
+}
+
+void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || GetNumberSelectedItems() == 0) return;
+    CZQString comment;
+    bool recursive = false;
+    if (!AskComments(true, comment, recursive)) return;
+    CMOXConnectionScope connection(doc);
+    if (!connection.IsConnected()) {
+        VRMessageIfErrorBox(connection.Status(), CZQString("Error attempting to restore - could not connect: "), this,
+                            g_ppixmapProperties);
+        return;
+    }
+    CVRChangeCursor wait(Qt::WaitCursor);
+    const QString typed = ToQString(comment);
+    int end = typed.size();
+    while (end > 0 && typed.at(end - 1) == QLatin1Char(' ')) --end;
+    const CZQString trimmed = CZQStringFromQString(typed.left(end));
+    for (int i = 0; i < m_treewidgetRemovedItems->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_treewidgetRemovedItems->topLevelItem(i);
+        if (!row->isSelected()) continue;
+        m_bItemsRestored = true;
+        CMOXRequestUndeleteFileOrDirectory request;
+        request.m_name = CZQStringFromQString(row->text(0));
+        request.m_branch = m_strBranchName;
+        request.m_repository = m_pRepoItem->m_repositoryPath;
+        request.m_comment = trimmed;
+        request.m_recursive = recursive ? 1 : 0;
+        CZQString error;
+        const uint8_t status = doc->Comms()->RestoreFileOrDir(request, error);
+        if (status != kCmdStatusOK) {
+            const CZQString prefix = CZQStringFromQString(QStringLiteral("Error attempting to restore ") +
+                                                          row->text(0) + QStringLiteral(": "));
+            VRMessageIfErrorBox(status, prefix, this, g_ppixmapProperties, error.IsEmpty() ? nullptr : &error);
+        }
+    }
+    doc->Comms()->DoneWithMultipleTransactions();
+    GetPropertiesToDlg();
+}
+
+void CMOXPropertiesRepoDlg::slotactionRepoPropDestroy() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || GetNumberSelectedItems() == 0) return;
+    CZQString comment;
+    bool recursive = false;
+    if (!AskComments(false, comment, recursive)) return;
+    if (!VRMessageBoxYesNo(CZQString("Are you sure you want to destroy the selected items?"), this, false,
+                           CZQString("Destroy items")))
+        return;
+    CMOXConnectionScope connection(doc);
+    if (!connection.IsConnected()) {
+        VRMessageIfErrorBox(connection.Status(), CZQString("Error attempting to destroy - could not connect: "), this,
+                            g_ppixmapProperties);
+        return;
+    }
+    CVRChangeCursor wait(Qt::WaitCursor);
+    for (int i = 0; i < m_treewidgetRemovedItems->topLevelItemCount();) {
+        QTreeWidgetItem* row = m_treewidgetRemovedItems->topLevelItem(i);
+        if (!row->isSelected()) {
+            ++i;
+            continue;
+        }
+        const uint8_t status = doc->Comms()->RemoveFile(m_strBranchName, m_pRepoItem->m_repositoryPath,
+                                                        CZQStringFromQString(row->text(0)), comment, true, true);
+        if (status == kCmdStatusOK) {
+            delete row;
+            continue;
+        }
+        const CZQString error = doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error attempting to destroy "), this, g_ppixmapProperties,
+                            error.IsEmpty() ? nullptr : &error);
+        ++i;
+    }
+    slotUpdateButtonEnables();
+}
+
+void CMOXPropertiesRepoDlg::slotactionRepoPropHistory() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || GetNumberSelectedItems() == 0) return;
+    QTreeWidgetItem* row = m_treewidgetRemovedItems->GetFirstSelectedItem();
+    if (!row) return;
+    auto* file = static_cast<const CRepositoryFile*>(row->data(0, Qt::UserRole).value<void*>());
+    auto* sub = static_cast<const CRepositoryObj*>(row->data(1, Qt::UserRole).value<void*>());
+    std::unique_ptr<CMOXFileListObj> repository, item;
+    if (file) {
+        const CZQString user = doc->Comms() ? doc->Comms()->GetUserName() : CZQString();
+        item = std::make_unique<CMOXFileListObj>(file, m_pRepoItem->m_repositoryPath, user, true);
+        repository.reset(m_pRepoItem->Clone());
+    } else if (sub) {
+        CZQString path;
+        GetFullFilePathnameFromDirectoryAndFilename(m_pRepoItem->m_repositoryPath, sub->m_name, path);
+        repository = std::make_unique<CMOXFileListObj>(sub, path);
+    } else {
+        return;
+    }
+    CMOXHistoryDlg history(doc, this, false, true, false, false);
+    history.SetItemToHistory(m_strBranchName, false, repository.get(), item.get());
+    history.SetIsHistoryOfRemovedItem(true);
+    if (history.exec() == QDialog::Rejected) m_buttonOK->setFocus(Qt::OtherFocusReason);
+}
+
+void CMOXPropertiesRepoDlg::slotactionRepoPropProperties() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || GetNumberSelectedItems() == 0) return;
+    QTreeWidgetItem* row = m_treewidgetRemovedItems->GetFirstSelectedItem();
+    if (!row) return;
+    const CZQString name = CZQStringFromQString(row->text(0));
+    CMOXFileList items;
+    auto* entry = new CMOXFileListObj;
+    if (row->text(1) == Tr("file")) {
+        entry->m_repositoryPath = m_pRepoItem->m_repositoryPath;
+        entry->m_name = name;
+        items.AddMOXFileListObjToList(entry, false, false);
+        CMOXPropertiesFileDlg info(doc, m_pRepoItem, m_strBranchName, this);
+        info.SetFilesToProperties(&items, false);
+        info.m_bReadOnly = true;
+        info.exec();
+    } else {
+        GetFullFilePathnameFromDirectoryAndFilename(m_pRepoItem->m_repositoryPath, name, entry->m_repositoryPath);
+        entry->m_flags |= CMOXFileListObj::kFlagRepository;
+        items.AddMOXFileListObjToList(entry, false, false);
+        CMOXPropertiesRepoDlg info(doc, entry, m_strBranchName, this);
+        info.SetReposToProperties(&items, false);
+        info.m_bReadOnly = true;
+        info.exec();
+    }
+    items.EmptyListAndDeleteContents();
+}
 
 void CMOXPropertiesRepoDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();

@@ -15,7 +15,10 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
+class CMOXActions;
 class CMOXFileList;
+class CMOXPopupMenu;
+class QPoint;
 class CMOXFileListObj;
 class CMOXSecurityGroupList;
 class CMOXTreeWidget;
@@ -179,6 +182,13 @@ public slots:
     void slotWorkflowComboChanged();
     void slotDefaultZQDBSelectionChanged();
     void slotUpdateButtonEnables();
+    // The removed items' commands: the history or read-only properties of
+    // one removed item; restore or destroy the selected ones, with comments.
+    void slotContextMenu(const QPoint& position);
+    void slotactionRepoPropHistory();
+    void slotactionRepoPropProperties();
+    void slotactionRepoPropRestore();
+    void slotactionRepoPropDestroy();
 
 protected:
     virtual void InitializeCtrls();
@@ -190,6 +200,10 @@ private:
     void DisableAll();
     void disableForFrozenBranch();
     bool CanUserDo(uint32_t command) const;
+    int GetNumberSelectedItems() const;
+    // The comments dialog of Restore and Destroy over the selected rows:
+    // false when the user cancelled; comment gets what was typed.
+    bool AskComments(bool restore, CZQString& comment, bool& recursive);
     bool CanUserDoGlobal(uint32_t command) const;
     bool IsTopRepository() const;
     // The property request's location and name of the repository.
@@ -201,12 +215,16 @@ private:
     CMOXFileList* m_pRepoList = nullptr;
     bool m_bOwnsRepoList = false;
     CMOXZQDatabaseConfigurationList* m_pZQDatabaseConfigs = nullptr;
+    CMOXPopupMenu* m_pRemovedItemsMenu = nullptr;
+    CMOXActions* m_pRepoActions = nullptr;
     CRepositorySecurityEditInfo* m_pSecurityEditInfo = nullptr;
     CRepositorySecurityEditItemList* m_pSecurityItems = nullptr;
     CMOXSecurityGroupList* m_pSecurityGroups = nullptr;
     CShadowFolderStubList* m_pShadowFolders = nullptr;
     uint32_t m_nBranchID = 0;
     bool m_bBranchFrozen = true;
+    bool m_bCanRestore = false;
+    bool m_bCanDestroy = false;
     bool m_bIntegrationEnabled = false;
     uint8_t m_nOrigWorkflowMode = 255;
     int32_t m_nOrigWorkflowID = -1;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -358,6 +360,76 @@ private slots:
                 if (r.m_setWorkflow) QCOMPARE(int(r.m_workflowMode), 0);
             }
             QCOMPARE(saves, step.change == kNothing ? 0 : 1);
+        }
+    }
+
+    // Removed items: one restored and one destroyed from the Removed Items
+    // tab, each after its comments; the next Info lists neither, and shows
+    // the restored file among the accessible ones.
+    void removedItemsAreRestoredAndDestroyed() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
+                                       "file Demo/src/gone.c text 1 86400 gone\\n", "--line",
+                                       "remove Demo/src/old.c", "--line", "remove Demo/src/gone.c"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionProperties->m_pMenuAction;
+        struct Step {
+            const char* row;  // selected, then Restore or Destroy
+            bool restore;
+            QStringList listedBefore;
+            const char* accessibleBefore;
+        };
+        const Step steps[] = {
+            {"old.c", true, {"gone.c/file", "old.c/file"}, "1"},
+            {"gone.c", false, {"gone.c/file"}, "2"},
+            {nullptr, false, {}, "2"},
+        };
+        for (const Step& step : steps) {
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            propertiestest::RepoShown shown;
+            QStringList after, comments;
+            bool restoreOn = false, historyOn = false;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+                if (!info) return;
+                shown = propertiestest::ReadRepo(*info);
+                if (!step.row) return;
+                const auto rows = info->m_treewidgetRemovedItems->findItems(QString::fromUtf8(step.row), Qt::MatchExactly);
+                if (rows.isEmpty()) return;
+                info->m_treewidgetRemovedItems->clearSelection();
+                rows.front()->setSelected(true);
+                restoreOn = info->m_buttonRestore->isEnabled();
+                historyOn = info->m_buttonHistory->isEnabled();
+                // The comments dialog, and Destroy's question, open inside this answer.
+                mainwintest::ModalAnswerer inner(
+                    [&](QDialog* nested) {
+                        if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) {
+                            comments << ask->windowTitle() << ask->m_peditFiles->text();
+                            ask->m_peditComments->setPlainText(QStringLiteral("no longer wanted  "));
+                            ask->m_buttonOK->click();
+                        }
+                    },
+                    true);
+                (step.restore ? info->m_buttonRestore : info->m_buttonDestroy)->click();
+                for (int i = 0; i < info->m_treewidgetRemovedItems->topLevelItemCount(); ++i)
+                    after << info->m_treewidgetRemovedItems->topLevelItem(i)->text(0);
+                info->m_buttonCancel->click();
+            });
+            command->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(shown.removedItems, step.listedBefore);
+            QCOMPARE(shown.accessible, QString::fromUtf8(step.accessibleBefore));
+            if (!step.row) continue;
+            QVERIFY(restoreOn && historyOn);
+            const QString title = step.restore ? QStringLiteral("Restore Files / Repositories")
+                                               : QStringLiteral("Destroy Files / Repositories");
+            QCOMPARE(comments, (QStringList{title, QStringLiteral("Demo/src/") + QString::fromUtf8(step.row)}));
+            QVERIFY2(!after.contains(QString::fromUtf8(step.row)), qPrintable(after.join(",")));
+            QCOMPARE(answers.messages(), QStringList());
         }
     }
 
