@@ -762,8 +762,21 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
         m_buttonCancel->setText(Tr("&Close"));
         m_buttonCancel->setFocus(Qt::OtherFocusReason);
     }
-    if (!CanUserDoGlobal(kEditSecurityGroup)) m_buttonModify->hide();
-    m_buttonModify->setEnabled(false);
+    if (maySeeSecurity)
+        connect(m_treewidgetGroups, &QTreeWidget::itemSelectionChanged, this,
+                &CMOXPropertiesRepoDlg::slotSecurityListSelectionChanged);
+    if (CanUserDoGlobal(kEditSecurityGroup)) {
+        connect(m_buttonModify, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityModify);
+        connect(m_buttonRemove, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityRemoveGroup);
+        connect(m_buttonEnableAll, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityEnableAll);
+        connect(m_buttonDisableAll, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityDisableAll);
+        connect(m_listwidgetCommandSecurity, &QListWidget::itemPressed, this,
+                &CMOXPropertiesRepoDlg::slotSecurityCommandItemClicked);
+        connect(m_listwidgetCommandSecurity, &QListWidget::itemActivated, this,
+                &CMOXPropertiesRepoDlg::slotSecurityCommandItemClicked);
+    } else {
+        m_buttonModify->hide();
+    }
     if (!doc || !CanUserDoGlobal(kManageShadowFolders)) m_ptab->removeTab(m_ptab->indexOf(m_tabpageShadows));
 
     if (doc && doc->ClientCache()) {
@@ -1040,9 +1053,16 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     default:
                         break;
                 }
+                const uint32_t mode = heldInfo->m_mode;
                 m_pSecurityEditInfo = heldInfo.release();
                 m_pSecurityGroups = heldGroups.release();
                 RefreshSecurityGroupList();
+                if (mode == 1) {
+                    m_buttonModify->setEnabled(false);
+                } else if (mode == 2) {
+                    m_buttonModify->hide();
+                    slotSecurityModify();
+                }
             }
         }
 
@@ -1093,6 +1113,241 @@ void CMOXPropertiesRepoDlg::RefreshSecurityGroupList() {
     m_treewidgetGroups->clearSelection();
     m_treewidgetGroups->setCurrentItem(nullptr);
     for (int c = 0; c < m_treewidgetGroups->columnCount(); ++c) m_treewidgetGroups->resizeColumnToContents(c);
+    slotSecurityListSelectionChanged();
+}
+
+CRepositorySecurityEditItem* CMOXPropertiesRepoDlg::SelectedEntry() const {
+    QTreeWidgetItem* row = m_treewidgetGroups->GetFirstSelectedItem();
+    return row ? static_cast<CRepositorySecurityEditItem*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void CMOXPropertiesRepoDlg::SetSelectedGroupByDataPtr(const void* entry) {
+    m_treewidgetGroups->clearSelection();
+    for (int i = 0; i < m_treewidgetGroups->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_treewidgetGroups->topLevelItem(i);
+        if (row->data(0, Qt::UserRole).value<void*>() != entry) continue;
+        row->setSelected(true);
+        m_treewidgetGroups->setCurrentItem(row);
+        return;
+    }
+    if (QTreeWidgetItem* row = m_treewidgetGroups->topLevelItem(0)) {
+        row->setSelected(true);
+        m_treewidgetGroups->setCurrentItem(row);
+    }
+}
+
+namespace {
+
+constexpr uint32_t kViewRepositoryList = 0x0001;
+constexpr int kBitRole = Qt::UserRole;
+constexpr int kGrantedRole = Qt::UserRole + 1;
+
+const CRepositorySecurityEditItem* EntryOfGroup(const CRepositorySecurityEditItemList& list, uint32_t group) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (const CRepositorySecurityEditItem* e = list.GetItemAt(i))
+            if (!e->m_flag2 && e->m_groupID == group) return e;
+    return nullptr;
+}
+
+void TakeEntry(CRepositorySecurityEditItemList& list, const CRepositorySecurityEditItem* entry) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (list.GetItemAt(i) == entry) {
+            list.RemoveItemsAt(1, i);
+            delete entry;
+            return;
+        }
+}
+
+QListWidgetItem* CommandItem(uint32_t bit, bool granted) {
+    CZQString text;
+    CPermissions::GetGUITextForPermission(bit, text);
+    auto* item = new QListWidgetItem(ToQString(text));
+    item->setData(kBitRole, bit);
+    item->setData(kGrantedRole, granted);
+    QPixmap* icon = granted ? g_ppixmapCheck : g_ppixmapClear;
+    if (icon) item->setIcon(QIcon(*icon));
+    return item;
+}
+
+void SetQuick(QTreeWidgetItem* row, const CPermissions& permissions) {
+    CZQString quick;
+    permissions.GetQuickDescription(quick);
+    row->setText(2, ToQString(quick));
+}
+
+}  // namespace
+
+void CMOXPropertiesRepoDlg::slotSecurityListSelectionChanged() {
+    m_listwidgetCommandSecurity->setUpdatesEnabled(false);
+    m_listwidgetCommandSecurity->clear();
+    CRepositorySecurityEditItem* entry = m_pSecurityEditInfo ? SelectedEntry() : nullptr;
+    if (!entry) {
+        m_listwidgetCommandSecurity->setUpdatesEnabled(true);
+        return;
+    }
+    const bool gate = entry->m_permissions.CanUserDo(kViewRepositoryList);
+    for (uint32_t bit = 0x0001; bit <= 0x4000; bit <<= 1) {
+        QListWidgetItem* item = CommandItem(bit, gate && entry->m_permissions.CanUserDo(bit));
+        if (bit != kViewRepositoryList && !gate && m_bModifyingSecurity && entry->m_value1 == 0)
+            item->setFlags(Qt::NoItemFlags);
+        m_listwidgetCommandSecurity->addItem(item);
+    }
+    if (entry->m_value1 != 0) {
+        m_buttonRemove->setText(Tr("Ove&rride"));
+    } else {
+        const bool canInherit = m_pSecurityItems && EntryOfGroup(m_pSecurityEditInfo->m_list2, entry->m_groupID) &&
+                                !EntryOfGroup(*m_pSecurityItems, 0);
+        m_buttonRemove->setText(canInherit ? Tr("Inhe&rit") : Tr("&Remove"));
+    }
+    if (m_bModifyingSecurity) {
+        m_buttonEnableAll->setEnabled(entry->m_value1 == 0);
+        m_buttonDisableAll->setEnabled(entry->m_value1 == 0);
+    }
+    m_listwidgetCommandSecurity->setUpdatesEnabled(true);
+}
+
+void CMOXPropertiesRepoDlg::slotSecurityModify() {
+    if (!m_pSecurityEditInfo || !m_pSecurityItems || !CanUserDoGlobal(kEditSecurityGroup) || m_bReadOnly ||
+        m_pSecurityEditInfo->m_mode == 1)
+        return;
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonRemove, m_buttonEnableAll, m_buttonDisableAll,
+                                                           m_checkboxForceChildSecurity, m_buttonOK})
+        widget->setEnabled(true);
+    m_buttonModify->setEnabled(false);
+    m_bModifyingSecurity = true;
+    slotSecurityListSelectionChanged();
+}
+
+void CMOXPropertiesRepoDlg::slotSecurityRemoveGroup() {
+    if (!m_bModifyingSecurity || !m_pSecurityItems || !m_pSecurityEditInfo) return;
+    CRepositorySecurityEditItem* entry = SelectedEntry();
+    if (!entry) return;
+    const CRepositorySecurityEditItemList& parent = m_pSecurityEditInfo->m_list2;
+    const CRepositorySecurityEditItem* inherited = EntryOfGroup(parent, entry->m_groupID);
+    if (entry->m_value1 != 0) {
+        entry->m_value1 = 0;
+        entry->m_groupName = CZQString();
+    } else if (inherited && !EntryOfGroup(*m_pSecurityItems, 0)) {
+        entry->m_permissions = CPermissions(inherited->m_permissions.GetBits());
+        if (inherited->m_value1 == 2) {
+            entry->m_value1 = 2;
+            entry->m_groupName = CZQString();
+        } else {
+            entry->m_value1 = 1;
+            entry->m_groupName = inherited->m_value1 != 0 ? inherited->m_groupName : parent.m_name;
+        }
+    } else {
+        if (entry->m_groupID == 0) {
+            for (uint32_t i = parent.GetCount(); i >= 1; --i) {
+                const CRepositorySecurityEditItem* from = parent.GetItemAt(i);
+                if (!from || EntryOfGroup(*m_pSecurityItems, from->m_groupID)) continue;
+                auto* back = new CRepositorySecurityEditItem;
+                back->m_groupID = from->m_groupID;
+                back->m_permissions = CPermissions(from->m_permissions.GetBits());
+                back->m_value1 = from->m_value1 == 2 ? 2 : 1;
+                back->m_groupName = from->m_value1 == 0 ? parent.m_name
+                                    : from->m_value1 == 2 ? CZQString() : from->m_groupName;
+                if (!m_pSecurityItems->AddItem(back)) delete back;
+            }
+        }
+        TakeEntry(*m_pSecurityItems, entry);
+        entry = nullptr;
+    }
+    RefreshSecurityGroupList();
+    SetSelectedGroupByDataPtr(entry);
+    slotSecurityListSelectionChanged();
+}
+
+void CMOXPropertiesRepoDlg::slotSecurityEnableAll() {
+    if (!m_bModifyingSecurity) return;
+    if (CRepositorySecurityEditItem* entry = SelectedEntry(); entry && entry->m_value1 == 0) {
+        entry->m_permissions = CPermissions(CPermissions::kAllPermissions);
+        SetQuick(m_treewidgetGroups->GetFirstSelectedItem(), entry->m_permissions);
+    }
+    slotSecurityListSelectionChanged();
+}
+
+void CMOXPropertiesRepoDlg::slotSecurityDisableAll() {
+    if (!m_bModifyingSecurity) return;
+    if (CRepositorySecurityEditItem* entry = SelectedEntry(); entry && entry->m_value1 == 0) {
+        entry->m_permissions = CPermissions(0);
+        SetQuick(m_treewidgetGroups->GetFirstSelectedItem(), entry->m_permissions);
+    }
+    slotSecurityListSelectionChanged();
+}
+
+void CMOXPropertiesRepoDlg::slotSecurityCommandItemClicked(QListWidgetItem* item) {
+    if (!item || item->flags() == Qt::NoItemFlags || !m_bModifyingSecurity) return;
+    const int at = m_listwidgetCommandSecurity->row(item);
+    QTreeWidgetItem* row = m_treewidgetGroups->GetFirstSelectedItem();
+    CRepositorySecurityEditItem* entry = SelectedEntry();
+    if (at < 0 || !row || !entry || entry->m_value1 != 0) return;
+    const uint32_t bit = item->data(kBitRole).toUInt();
+    const bool granted = item->data(kGrantedRole).toBool();
+    if (granted) {
+        entry->m_permissions.RemovePermission(bit);
+        if (bit == kViewRepositoryList) entry->m_permissions = CPermissions(0);
+    } else {
+        entry->m_permissions |= CPermissions(bit);
+    }
+    SetQuick(row, entry->m_permissions);
+    if (bit == kViewRepositoryList) {
+        slotSecurityListSelectionChanged();
+        m_listwidgetCommandSecurity->setCurrentRow(at);
+        return;
+    }
+    delete m_listwidgetCommandSecurity->takeItem(at);
+    m_listwidgetCommandSecurity->insertItem(at, CommandItem(bit, !granted));
+    m_listwidgetCommandSecurity->setCurrentRow(at);
+}
+
+CRepositorySecurityEditInfo* CMOXPropertiesRepoDlg::BuildSecurityToSend() const {
+    // A copy of the received record through its wire form, without the
+    // parent's entries.
+    CZQReqBuffer buffer;
+    m_pSecurityEditInfo->WriteMembersToReqBuffer(buffer);
+    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+    auto sent = std::make_unique<CRepositorySecurityEditInfo>();
+    sent->ReadMembersFromReqBuffer(buffer);
+    sent->m_list2.EmptyListAndDeleteContents();
+    CRepositorySecurityEditItemList& list = sent->m_list1;
+    const bool force = m_checkboxForceChildSecurity->isChecked();
+    bool same = list.GetCount() == m_pSecurityItems->GetCount() && !force;
+    for (uint32_t i = 1; same && i <= m_pSecurityItems->GetCount(); ++i) {
+        const CRepositorySecurityEditItem* work = m_pSecurityItems->GetItemAt(i);
+        const CRepositorySecurityEditItem* held = work ? EntryOfGroup(list, work->m_groupID) : nullptr;
+        same = held && held->m_value1 == work->m_value1 && held->m_permissions == work->m_permissions;
+    }
+    if (same) return nullptr;
+    for (uint32_t i = list.GetCount(); i >= 1; --i) {
+        CRepositorySecurityEditItem* held = list.GetItemAt(i);
+        if (!held) continue;
+        if (!EntryOfGroup(*m_pSecurityItems, held->m_groupID))
+            held->m_flag2 = true;
+        else if (held->m_value1 != 0)
+            TakeEntry(list, held);
+    }
+    for (uint32_t i = 1; i <= m_pSecurityItems->GetCount(); ++i) {
+        const CRepositorySecurityEditItem* work = m_pSecurityItems->GetItemAt(i);
+        if (!work) continue;
+        CRepositorySecurityEditItem* held = const_cast<CRepositorySecurityEditItem*>(EntryOfGroup(list, work->m_groupID));
+        if (held) {
+            if (work->m_value1 != 0)
+                held->m_flag2 = true;
+            else
+                held->m_permissions = CPermissions(work->m_permissions.GetBits() & CPermissions::kAllPermissions);
+            continue;
+        }
+        CZQReqBuffer one;
+        work->WriteMembersToReqBuffer(one);
+        one.SetCursor(CZQReqBuffer::kHeaderSize);
+        auto* copy = new CRepositorySecurityEditItem;
+        copy->ReadMembersFromReqBuffer(one);
+        copy->m_flag1 = false;
+        list.InsertItemsAt(1, 1, &copy);
+    }
+    sent->m_flag = force;
+    return sent.release();
 }
 
 void CMOXPropertiesRepoDlg::RefreshShadowFolderList() {
@@ -1375,6 +1630,11 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropProperties() {
 void CMOXPropertiesRepoDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms() || !m_pRepoItem) return;
+    if (m_checkboxForceChildSecurity->isChecked() &&
+        !VRMessageBoxYesNo(CZQString("Forcing child repositories to inherit these permissions removes any security "
+                                     "set for child repositories. \n\nDo you want to continue?"),
+                           this, true, CZQString("Info")))
+        return;
     CVRChangeCursor wait(Qt::WaitCursor);
     CMOXRequestProperty request;
     request.m_branch = m_strBranchName;
@@ -1449,6 +1709,25 @@ void CMOXPropertiesRepoDlg::accept() {
     if (status != kCmdStatusOK) {
         VRErrorMessageBox(status, this, g_ppixmapProperties);
         return;
+    }
+    if (m_bModifyingSecurity && m_pSecurityEditInfo && m_pSecurityItems) {
+        std::unique_ptr<CRepositorySecurityEditInfo> sent(BuildSecurityToSend());
+        if (sent) {
+            bool anyAccess = false;
+            for (uint32_t i = 1; i <= m_pSecurityItems->GetCount() && !anyAccess; ++i)
+                if (const CRepositorySecurityEditItem* work = m_pSecurityItems->GetItemAt(i))
+                    anyAccess = work->m_permissions.GetBits() != 0;
+            if (!anyAccess &&
+                !VRMessageBoxYesNo(CZQString("You are removing all security access for this repository.\nThe "
+                                             "repository will no longer be accessible.\n\nDo you want to continue?"),
+                                   this, true))
+                return;
+            status = doc->Comms()->SetRepositorySecurityProperties(*sent);
+            if (status != kCmdStatusOK) {
+                VRErrorMessageBox(status, this, g_ppixmapProperties);
+                return;
+            }
+        }
     }
     QDialog::accept();
 }

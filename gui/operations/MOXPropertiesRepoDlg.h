@@ -35,12 +35,14 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTextEdit;
 class QVBoxLayout;
 struct CRepositorySecurityEditInfo;
+struct CRepositorySecurityEditItem;
 
 class Ui_PropertiesRepo {
 public:
@@ -189,6 +191,15 @@ public slots:
     void slotactionRepoPropProperties();
     void slotactionRepoPropRestore();
     void slotactionRepoPropDestroy();
+    // The Security tab: Modify starts editing; the selected group's commands
+    // are toggled one by one or all at once; Remove also overrides or
+    // inherits the selected group's entry.
+    void slotSecurityListSelectionChanged();
+    void slotSecurityModify();
+    void slotSecurityRemoveGroup();
+    void slotSecurityEnableAll();
+    void slotSecurityDisableAll();
+    void slotSecurityCommandItemClicked(QListWidgetItem* item);
 
 protected:
     virtual void InitializeCtrls();
@@ -204,6 +215,12 @@ private:
     // The comments dialog of Restore and Destroy over the selected rows:
     // false when the user cancelled; comment gets what was typed.
     bool AskComments(bool restore, CZQString& comment, bool& recursive);
+    void SetSelectedGroupByDataPtr(const void* entry);
+    // The selected group row's entry of the working list, or null.
+    CRepositorySecurityEditItem* SelectedEntry() const;
+    // The security record to send, merged from the working list; null when
+    // the working list matches the record (nothing to send).
+    CRepositorySecurityEditInfo* BuildSecurityToSend() const;
     bool CanUserDoGlobal(uint32_t command) const;
     bool IsTopRepository() const;
     // The property request's location and name of the repository.
@@ -225,6 +242,7 @@ private:
     bool m_bBranchFrozen = true;
     bool m_bCanRestore = false;
     bool m_bCanDestroy = false;
+    bool m_bModifyingSecurity = false;
     bool m_bIntegrationEnabled = false;
     uint8_t m_nOrigWorkflowMode = 255;
     int32_t m_nOrigWorkflowID = -1;

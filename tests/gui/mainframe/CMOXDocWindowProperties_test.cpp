@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QListWidget>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -430,6 +431,53 @@ private slots:
             QCOMPARE(comments, (QStringList{title, QStringLiteral("Demo/src/") + QString::fromUtf8(step.row)}));
             QVERIFY2(!after.contains(QString::fromUtf8(step.row)), qPrintable(after.join(",")));
             QCOMPARE(answers.messages(), QStringList());
+        }
+    }
+
+    // Security: the mainline's repository security is edited at once (it
+    // applies to this branch only); a command granted to "<All other
+    // groups>" is saved with OK, and the next Info shows the new rights.
+    void aGroupsCommandIsGrantedAndSaved() {
+        propertiestest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionProperties->m_pMenuAction;
+        for (int pass = 0; pass < 2; ++pass) {
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            QString security, granted;
+            int result = -1;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+                if (!info) return;
+                const auto rows = info->m_treewidgetGroups->findItems(QStringLiteral("<All other groups>"), Qt::MatchExactly);
+                if (rows.isEmpty()) return;
+                security = rows.front()->text(2);
+                if (pass == 1) return;
+                if (info->m_buttonModify->isVisible()) info->m_buttonModify->click();
+                info->m_treewidgetGroups->clearSelection();
+                rows.front()->setSelected(true);
+                const auto items = info->m_listwidgetCommandSecurity->findItems(QStringLiteral("View File History"),
+                                                                               Qt::MatchExactly);
+                if (items.isEmpty()) return;
+                emit info->m_listwidgetCommandSecurity->itemPressed(items.front());
+                granted = rows.front()->text(2);
+                info->m_buttonOK->click();
+                result = info->result();
+            });
+            command->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(answers.messages(), QStringList());
+            if (pass == 0) {
+                QCOMPARE(security, QStringLiteral("Some"));
+                QCOMPARE(granted, QStringLiteral("Read-only"));
+                QCOMPARE(result, int(QDialog::Accepted));
+            } else {
+                QCOMPARE(security, QStringLiteral("Read-only"));
+            }
         }
     }
 
