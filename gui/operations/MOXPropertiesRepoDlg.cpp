@@ -767,6 +767,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
                 &CMOXPropertiesRepoDlg::slotSecurityListSelectionChanged);
     if (CanUserDoGlobal(kEditSecurityGroup)) {
         connect(m_buttonModify, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityModify);
+        connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityAddGroup);
         connect(m_buttonRemove, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityRemoveGroup);
         connect(m_buttonEnableAll, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityEnableAll);
         connect(m_buttonDisableAll, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotSecurityDisableAll);
@@ -1210,11 +1211,55 @@ void CMOXPropertiesRepoDlg::slotSecurityModify() {
     if (!m_pSecurityEditInfo || !m_pSecurityItems || !CanUserDoGlobal(kEditSecurityGroup) || m_bReadOnly ||
         m_pSecurityEditInfo->m_mode == 1)
         return;
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonRemove, m_buttonEnableAll, m_buttonDisableAll,
-                                                           m_checkboxForceChildSecurity, m_buttonOK})
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
+                                                           m_buttonDisableAll, m_checkboxForceChildSecurity, m_buttonOK})
         widget->setEnabled(true);
     m_buttonModify->setEnabled(false);
     m_bModifyingSecurity = true;
+    slotSecurityListSelectionChanged();
+}
+
+void CMOXPropertiesRepoDlg::slotSecurityAddGroup() {
+    if (!m_bModifyingSecurity || !m_pSecurityItems || !m_pSecurityGroups) return;
+    CGenericListSelectDlg pick(GetClientDoc(), this, "Select a Group", true,
+                               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    pick.setModal(true);
+    pick.setWindowTitle(Tr("Select a Group"));
+    if (g_ppixmapProperties) pick.setWindowIcon(*g_ppixmapProperties);
+    pick.m_labelSelect->setText(Tr("Select a group:"));
+    SwapQtOkCancelButtonsOnMac(pick.m_buttonOK, pick.m_buttonCancel);
+    // Groups without an entry (one marked removed counts too).
+    auto held = [this](uint32_t group) {
+        for (uint32_t i = 1; i <= m_pSecurityItems->GetCount(); ++i)
+            if (const CRepositorySecurityEditItem* e = m_pSecurityItems->GetItemAt(i))
+                if (e->m_groupID == group) return true;
+        return false;
+    };
+    for (uint32_t i = 1; i <= m_pSecurityGroups->GetCount(); ++i)
+        if (const CMOXSecurityGroup* group = m_pSecurityGroups->FetchMOXSecurityGroupAt(i))
+            if (!held(group->GetDBRecordID())) pick.m_listSelect->addItem(ToQString(group->m_name));
+    const QString allOthers = QStringLiteral("<All other groups>");
+    if (!held(0)) pick.m_listSelect->addItem(allOthers);
+    if (pick.exec() != 1 || !pick.m_listSelect->currentItem()) return;
+    const QString chosen = pick.m_listSelect->currentItem()->text();
+    uint32_t id = 0;
+    if (chosen != allOthers &&
+        (!m_pSecurityGroups->GetGroupIDBasedonName(CZQStringFromQString(chosen), id) || id == 0xFFFFFFFFu))
+        return;
+    auto* entry = new CRepositorySecurityEditItem;
+    entry->m_groupID = id;
+    if (!m_pSecurityItems->AddItem(entry)) {
+        delete entry;
+        return;
+    }
+    // An own entry for every other group ends all inheritance.
+    if (id == 0)
+        for (uint32_t i = m_pSecurityItems->GetCount(); i >= 1; --i) {
+            const CRepositorySecurityEditItem* e = m_pSecurityItems->GetItemAt(i);
+            if (e && e->m_value1 != 0) TakeEntry(*m_pSecurityItems, e);
+        }
+    RefreshSecurityGroupList();
+    SetSelectedGroupByDataPtr(entry);
     slotSecurityListSelectionChanged();
 }
 
@@ -1741,6 +1786,67 @@ CZQString CMOXPropertiesRepoDlg::GetF1HelpAlias() {
     if (page == m_tabpageBrindelProIntegration) return CZQString("RepositoryPropertiesBrindelIntegration");
     return CZQString("RepositoryPropertiesGeneral");
 }
+
+// ---------------------------------------------------------------- list selection
+
+void Ui_GenericListSelect::setupUi(QDialog* dialog) {
+    if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("GenericListSelect"));
+    dialog->resize(232, 269);
+    vboxLayout = new QVBoxLayout(dialog);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+    vboxLayout->setSpacing(6);
+    vboxLayout->setContentsMargins(11, 11, 11, 11);
+    m_labelSelect = new QLabel(dialog);
+    m_labelSelect->setObjectName(QStringLiteral("m_labelSelect"));
+    vboxLayout->addWidget(m_labelSelect);
+    m_listSelect = new QListWidget(dialog);
+    m_listSelect->setObjectName(QStringLiteral("m_listSelect"));
+    vboxLayout->addWidget(m_listSelect);
+    m_labelSelect->setBuddy(m_listSelect);
+    hboxLayout = new QHBoxLayout();
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    hboxLayout->setSpacing(6);
+    hboxLayout->setContentsMargins(0, 0, 0, 0);
+    hboxLayout->addItem(new QSpacerItem(30, 22, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
+    m_buttonOK = new QPushButton(dialog);
+    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
+    m_buttonOK->setMinimumSize(80, 25);
+    hboxLayout->addWidget(m_buttonOK);
+    m_buttonCancel = new QPushButton(dialog);
+    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonCancel->setMinimumSize(80, 25);
+    hboxLayout->addWidget(m_buttonCancel);
+    vboxLayout->addLayout(hboxLayout);
+    retranslateUi(dialog);
+    m_buttonOK->setDefault(true);
+}
+
+void Ui_GenericListSelect::retranslateUi(QDialog* dialog) {
+    auto tr = [](const char* text) { return QCoreApplication::translate("GenericListSelect", text); };
+    dialog->setWindowTitle(tr("GenericListSelect"));
+    dialog->setAccessibleName(tr("List select dialog"));
+    dialog->setAccessibleDescription(tr("Use this dialog to select a list"));
+    m_labelSelect->setText(tr("&Select:"));
+    m_listSelect->setAccessibleName(tr("Select list"));
+    m_listSelect->setAccessibleDescription(tr("Select"));
+    m_buttonOK->setText(tr("OK"));
+    m_buttonOK->setAccessibleName(tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(tr("Save changes to list select"));
+    m_buttonCancel->setText(tr("Cancel"));
+    m_buttonCancel->setAccessibleName(tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(tr("cancel changes to list select"));
+}
+
+CGenericListSelectDlg::CGenericListSelectDlg(CMOXClientDoc* doc, QWidget* parent, const char* /*name*/, bool modal,
+                                             Qt::WindowFlags flags)
+    : CMOXDialog(doc, kMOXDialogType_GenericListSelectDlg, parent, flags) {
+    setupUi(this);
+    setModal(modal);
+    connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CGenericListSelectDlg::~CGenericListSelectDlg() = default;
 
 // ---------------------------------------------------------------- layout
 

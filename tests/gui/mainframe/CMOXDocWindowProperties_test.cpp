@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -477,6 +478,65 @@ private slots:
                 QCOMPARE(result, int(QDialog::Accepted));
             } else {
                 QCOMPARE(security, QStringLiteral("Read-only"));
+            }
+        }
+    }
+
+    // Add on the Security tab offers the groups without an entry; the one
+    // chosen starts with no rights, is granted the repository list, and
+    // reads back after OK.
+    void aGroupIsAddedToTheRepositorysSecurity() {
+        propertiestest::Seeded seeded({"--line", "group Testers dana -"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionProperties->m_pMenuAction;
+        for (int pass = 0; pass < 2; ++pass) {
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            QStringList offered, added;
+            QString readBack;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+                if (!info) return;
+                const auto rows = info->m_treewidgetGroups->findItems(QStringLiteral("Testers"), Qt::MatchExactly);
+                if (pass == 1) {
+                    if (!rows.isEmpty()) readBack = rows.front()->text(1) + "|" + rows.front()->text(2);
+                    return;
+                }
+                mainwintest::ModalAnswerer inner([&](QDialog* nested) {
+                    auto* pick = qobject_cast<CGenericListSelectDlg*>(nested);
+                    if (!pick) return;
+                    offered << pick->windowTitle() << pick->m_labelSelect->text();
+                    for (int i = 0; i < pick->m_listSelect->count(); ++i) offered << pick->m_listSelect->item(i)->text();
+                    const auto found = pick->m_listSelect->findItems(QStringLiteral("Testers"), Qt::MatchExactly);
+                    if (!found.isEmpty()) pick->m_listSelect->setCurrentItem(found.front());
+                    pick->m_buttonOK->click();
+                });
+                info->m_buttonAdd->click();
+                const auto now = info->m_treewidgetGroups->findItems(QStringLiteral("Testers"), Qt::MatchExactly);
+                if (now.isEmpty()) return;
+                added << now.front()->text(1) << now.front()->text(2);
+                const auto items = info->m_listwidgetCommandSecurity->findItems(QStringLiteral("View Repository List"),
+                                                                               Qt::MatchExactly);
+                if (items.isEmpty()) return;
+                emit info->m_listwidgetCommandSecurity->itemPressed(items.front());
+                added << now.front()->text(2);
+                info->m_buttonOK->click();
+            });
+            command->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(answers.messages(), QStringList());
+            if (pass == 0) {
+                QVERIFY2(offered.size() >= 3, qPrintable(offered.join("|")));
+                QCOMPARE(offered.mid(0, 2), (QStringList{"Select a Group", "Select a group:"}));
+                QVERIFY(offered.contains("Testers"));
+                QVERIFY(!offered.contains("<All other groups>"));
+                QCOMPARE(added, (QStringList{"<not inherited>", "None", "List-only"}));
+            } else {
+                QCOMPARE(readBack, QStringLiteral("<not inherited>|List-only"));
             }
         }
     }
