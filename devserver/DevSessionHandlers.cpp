@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -349,9 +350,62 @@ void HandleNewSecurity(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The news page and the client installer package the seed directives
+// "news" and "installer" set.
+struct Announcements {
+    std::mutex lock;
+    bool newsSet = false;
+    std::string news;
+    bool installerSet = false;
+    std::string installer;
+};
+
+Announcements& TheAnnouncements() {
+    static auto* announcements = new Announcements();
+    return *announcements;
+}
+
+// The most bytes a seeded installer package may have.
+constexpr std::streamoff kMaxInstallerBytes = 64LL * 1024 * 1024;
+
+bool ApplyNews(const std::string& rest, std::string& error) {
+    const size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string::npos) return error = "news needs TEXT", false;
+    Announcements& a = TheAnnouncements();
+    std::lock_guard<std::mutex> guard(a.lock);
+    a.news = DevUnescape(rest.substr(start));
+    a.newsSet = true;
+    return true;
+}
+
+bool ApplyInstaller(const std::string& rest, std::string& error) {
+    const size_t start = rest.find_first_not_of(" \t");
+    std::string file = start == std::string::npos ? std::string() : rest.substr(start);
+    while (!file.empty() && (file.back() == ' ' || file.back() == '\t' || file.back() == '\r')) file.pop_back();
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (file.empty() || !in) return error = "installer: cannot read " + file, false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxInstallerBytes) return error = "installer: package too large: " + file, false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(&bytes[0], size)) return error = "installer: cannot read " + file, false;
+    Announcements& a = TheAnnouncements();
+    std::lock_guard<std::mutex> guard(a.lock);
+    a.installer = std::move(bytes);
+    a.installerSet = true;
+    return true;
+}
+
+const bool gNewsDirective = DevRepository::AddDirective("news", ApplyNews);
+const bool gInstallerDirective = DevRepository::AddDirective("installer", ApplyInstaller);
+
 void HandleNews(DevConnection& c, CZQRequest& request) {
     CZQReqGetCorvaneNewsResp response;
-    response.m_news = DevStr(std::string(kServerName) + " news: nothing new.");
+    {
+        Announcements& a = TheAnnouncements();
+        std::lock_guard<std::mutex> guard(a.lock);
+        response.m_news = DevStr(a.newsSet ? a.news : std::string(kServerName) + " news: nothing new.");
+    }
     c.Reply(request, response);
 }
 
@@ -379,9 +433,15 @@ void HandleUpgradeCheck(DevConnection& c, CZQRequest& request) {
 
 void HandleGetInstaller(DevConnection& c, CZQRequest& request) {
     CZQRequestACUGetInstallerResp response;
-    if (!DevRepository::AttachContents(response, std::string(kServerName) + " client installer\n"))
+    std::string package = std::string(kServerName) + " client installer\n";
+    {
+        Announcements& a = TheAnnouncements();
+        std::lock_guard<std::mutex> guard(a.lock);
+        if (a.installerSet) package = a.installer;
+    }
+    if (!DevRepository::AttachContents(response, package))
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
-    response.SetFileName(DevStr("installer.pkg"));
+    response.SetFileName(DevStr("installer.zip"));
     response.ValidateRequestDetails();
     c.Reply(request, response);
 }

@@ -239,7 +239,6 @@ private:
     void EndConnect();
     void ClearForNewLogin();
     void FillLoginDialog(class CMOXConfigureConnectionDlg& dialog, const CZQString& address, long port);
-    uint8_t GetClientUpdate();
     // Gives back the use a successful first connect holds, once.
     void ReleaseLoginUse();
     void ForceDisconnect();
@@ -727,6 +726,12 @@ public:
     static const char* const kDownloadPageAddress;
     static const char* const kIntegrationsPageAddress;
     static const char* const kKnowledgeBaseAddress;
+    // Downloads the upgrade installer, unpacks it into a private folder,
+    // checks its signature, makes its listed programs executable and starts
+    // it: 0 started; 255 failed after a message (the unpacked folder
+    // removed); else the download's status, nothing shown.
+    uint8_t GetClientUpdate();
+    bool WasClientUpgradeStarted() const { return m_clientUpgradeStarted; }
     // The document windows shown as top-level windows, in the order added.
     const QList<QWidget*>& GetTopLevelWindows() const { return m_topLevelWindows; }
     // Asks the server for its support file and stores it at path; a failure
@@ -788,6 +793,11 @@ private:
     void ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap);
     // Leaves full screen of the window and waits until it has.
     void LeaveFullScreenAndWait(QWidget* window);
+    // The PEM file of the public key that checks the upgrade installer's
+    // signature: the client setting "ClientInstallerSigningKey", else the
+    // maker's key beside the program.
+    static CZQString InstallerSigningKeyPath();
+    bool m_clientUpgradeStarted = false;
 
     // ---- properties (CMOXDocWindowProperties.cpp) ----
 public slots:

@@ -502,13 +502,6 @@ uint8_t CMOXDocWindow::CheckForAutomaticClientUpdate(uint8_t status, CZQString& 
     return update;
 }
 
-uint8_t CMOXDocWindow::GetClientUpdate() {
-    // This client does not download and start installers: the administrator
-    // installs upgrades.
-    VRMessageBox("The installer could not be started.", this, QMessageBox::NoIcon);
-    return kCmdStatusClientFailure;
-}
-
 void CMOXDocWindow::CheckInitialSetup() {
     m_initialSetupChecked = true;
     if (!Comms()->GetNoMainlineYet()) return;

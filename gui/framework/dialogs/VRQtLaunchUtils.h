@@ -14,3 +14,10 @@ bool VRLaunchAssociatedApplication(const CZQString& target, CZQString* error);
 // request is written to the system log and the result is false.
 bool VRLaunchApplicationWithDocuments(const CZQString& application, const CZQString& document1,
                                       const CZQString& document2, const CZQString& document3);
+
+// Starts the executable of an application bundle as a process of its own:
+// the program Contents/Info.plist names as CFBundleExecutable, else
+// Contents/MacOS/ and the bundle's name without ".app". True when it
+// started; nothing starts for a null path or a bundle without a regular,
+// executable program (a link is not followed).
+bool launchAppBundleWithNSTask(const char* bundlePath);

@@ -1,0 +1,99 @@
+// The client upgrade: the installer package downloaded from the server,
+// unpacked into a private folder of the client's own (entries outside it
+// refused), its detached signature checked against the maker's public key,
+// the programs its permission list names made executable inside the bundle
+// only, and the installer bundle started. A package that is unsigned,
+// signed with another key or holds a link never starts; every failure after
+// the download removes the unpacked folder, and only that folder.
+#include "comms/CMOXComms.h"
+#include "comms/CMOXInstallerPackage.h"
+#include "foundation/files/CVRZip.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/VRQtLaunchUtils.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+const char kSigningKeySetting[] = "ClientInstallerSigningKey";
+const char kSigningKeyFile[] = "tmox-installer-signing.pem";
+const char kInstallerDirSetting[] = "ClientInstallerDir";
+
+void StoreInstallerDir(const CZQString& folder) {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    settings.SetProperty(kInstallerDirSetting, folder.GetSafeStringPtr(), 0);
+}
+
+}  // namespace
+
+CZQString CMOXDocWindow::InstallerSigningKeyPath() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString path;
+    if (settings.GetProperty(kSigningKeySetting, path, 0) && !path.IsEmpty()) return path;
+    CMOXApplication::GetApplicationDirectory(path);
+    if (!path.IsEmpty() && !path.EndsWith(CZQString("/"))) path.Append("/");
+    path.Append(kSigningKeyFile);
+    return path;
+}
+
+uint8_t CMOXDocWindow::GetClientUpdate() {
+    CZQString package;
+    uint8_t status;
+    {
+        CMOXProgressDlg progress(this, CZQString("Downloading Upgrade Installer"), true);
+        progress.SetSingleFileMode(true);
+        progress.setFixedSize(400, 100);
+        status = Comms()->GetACUInstaller(package, &progress);
+    }
+    if (status != kCmdStatusOK) {
+        m_clientUpgradeStarted = false;
+        return status;
+    }
+    CZQString folder;
+    bool unpacked;
+    CZQString extraction;
+    {
+        CVRZip zip;
+        unpacked = zip.UnzipFile(package, folder);
+        extraction = zip.GetExtractionFolder();
+    }
+    zq_remove(package);
+    if (!unpacked) {
+        VRMessageBox(CZQString("Unable to unzip install package."), this, QMessageBox::NoIcon);
+        // Whatever was unpacked before the refusal goes too.
+        if (!extraction.IsEmpty()) zq_rmdir_recursive(extraction, true);
+        StoreInstallerDir(CZQString());
+        m_clientUpgradeStarted = false;
+        return kCmdStatusClientFailure;
+    }
+    StoreInstallerDir(folder);
+    const std::string root(folder.GetSafeStringPtr());
+    const std::string bundle = root + MOXInstallerPackage::kBundleName;
+    std::string problem;
+    bool started = false;
+    if (MOXInstallerPackage::VerifySignature(bundle, root + MOXInstallerPackage::kSignatureName,
+                                             InstallerSigningKeyPath().GetSafeStringPtr(), problem)) {
+        MOXInstallerPackage::SetListedModes(bundle, problem);
+        started = launchAppBundleWithNSTask(bundle.c_str());
+    }
+    if (started) {
+        m_clientUpgradeStarted = true;
+        return kCmdStatusOK;
+    }
+    CZQString text("The installer could not be started.");
+    if (!problem.empty()) {
+        text.Append(" ");
+        text.Append(problem.c_str());
+    }
+    VRMessageBox(text, this, QMessageBox::NoIcon);
+    zq_rmdir_recursive(folder, true);
+    StoreInstallerDir(CZQString());
+    m_clientUpgradeStarted = false;
+    return kCmdStatusClientFailure;
+}
