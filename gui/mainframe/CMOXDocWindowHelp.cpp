@@ -112,14 +112,21 @@ void CMOXDocWindow::slotactionDisplayNewsAndInfo() {
 
 void CMOXDocWindow::ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap) {
     const bool docked = m_dockedUIMode && m_mdiArea;
+    bool maximized = false;
+    if (docked) {
+        // Decided before the window joins the area.
+        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+        maximized = (active && active->isMaximized()) || GetWindowList(QMdiArea::StackingOrder).isEmpty();
+    }
     auto* window = new CMOXPreviewView(docked ? m_mdiArea->viewport() : nullptr, this, title, report, html,
                                        wordWrap, true, true, kMOXFileTypeUTF8Text);
-    if (docked) {
-        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-        if ((active && active->isMaximized()) || GetWindowList(QMdiArea::StackingOrder).isEmpty())
-            window->SetShowState(CVRMDIWindow::kShowMaximized, QRect());
-    }
+    if (maximized) window->SetShowState(CVRMDIWindow::kShowMaximized, QRect());
     window->show();
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (maximized && sub) {
+        sub->showMaximized();
+        if (sub->parentWidget()) sub->setGeometry(sub->parentWidget()->rect());
+    }
 }
 
 void CMOXDocWindow::DisplayLabeledFilesReport(CZQFile* report) {
