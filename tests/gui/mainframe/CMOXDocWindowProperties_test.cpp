@@ -594,24 +594,44 @@ private slots:
         file->m_version = CZQString("1");
         file->m_fileType = 2;
         items.AddMOXFileListObjToList(file, false, false);
-        QString shownFile;
-        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
-            if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
-                shownFile = info->m_editFile->text();
-                info->m_buttonCancel->click();
-            }
-        });
         CMOXPropertiesRequest request;
         request.doc = &window;
         request.object = &repository;
         request.branch = CZQString("Demo");
         request.parent = &window;
         request.items = &items;
+        {
+            QString shownFile;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
+                    shownFile = info->m_editFile->text();
+                    info->m_buttonCancel->click();
+                }
+            });
+            CMOXOperationDialogs::Properties(request);
+            QCOMPARE(shownFile, QStringLiteral("Demo/src/main.c"));
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        // A branch the server does not know: its error is told, and OK,
+        // which could save nothing, is not offered.
+        bool okShown = true;
+        QString cancel;
+        mainwintest::ModalAnswerer unknown([&](QDialog* dialog) {
+            if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
+                okShown = info->m_buttonOK->isVisible();
+                cancel = info->m_buttonCancel->text();
+                info->m_buttonCancel->click();
+            }
+        });
+        request.branch = CZQString("Nowhere");
         CMOXOperationDialogs::Properties(request);
         CMOXOperationDialogs::SetPropertiesOpener({});
         items.EmptyListAndDeleteContents();
-        QCOMPARE(shownFile, QStringLiteral("Demo/src/main.c"));
-        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(unknown.dialogsSeen(), 1);
+        QCOMPARE(unknown.messages().size(), 1);
+        QVERIFY(!okShown);
+        QCOMPARE(cancel, QStringLiteral("&Close"));
     }
 };
 
