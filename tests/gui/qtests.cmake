@@ -125,6 +125,23 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:rename-file PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionRenameFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=rename-file"
                        TIMEOUT 120)
+  # Save File List over Demo/src's list, Void Check Out with carl's
+  # check-out, and the news window (top-level, its seeded page).
+  add_test(NAME screenshot:save-file-list
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Save File List")
+  set_tests_properties(screenshot:save-file-list PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionSaveFileList;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=save-file-list"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:void-check-out
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Void Check Out")
+  set_tests_properties(screenshot:void-check-out PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionVoidCheckOut;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SEED=checkout carl Demo Demo/src/main.c exclusive /home/carl/src;TMOX_SCREENSHOT_AS=void-check-out"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:news
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "News and Information")
+  set_tests_properties(screenshot:news PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDisplayNewsAndInfo;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_SEED=news <html><body><h2>Tavrin MOX</h2><p>What is new on this server.</p></body></html>;TMOX_SCREENSHOT_AS=news"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES
