@@ -582,6 +582,14 @@ public slots:
     void slotactionRenameBranch();
     void slotactionRemoveBranch();
     void slotactionRemoveBaseRepo();
+    // Promote Branch, Rebase Branch, Promote File and Rebase File: the
+    // promote or rebase dialog for the selected branch (a mainline refused;
+    // for a rebase a restricted parent too), whole or over the selection.
+    // (CMOXDocWindowPromote.cpp)
+    void slotactionPromoteBranch();
+    void slotactionRebaseBranch();
+    void slotactionPromoteFile();
+    void slotactionRebaseFile();
     void slotDoDragAndDropAddFiles();
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected

@@ -334,6 +334,8 @@ bool CMOXOperationDialogs::Properties(const CMOXPropertiesRequest& request) {
     return Opener<CMOXPropertiesOpener>() && Opener<CMOXPropertiesOpener>()(request);
 }
 
+bool CMOXOperationDialogs::HasPropertiesOpener() { return static_cast<bool>(Opener<CMOXPropertiesOpener>()); }
+
 // ---------------------------------------------------------------- labels
 
 uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownData*& dropdown, QComboBox* combo,

@@ -227,6 +227,7 @@ public:
     static bool History(const CMOXHistoryRequest& request);
     static void SetPropertiesOpener(CMOXPropertiesOpener opener);
     static bool Properties(const CMOXPropertiesRequest& request);
+    static bool HasPropertiesOpener();
 };
 
 // How a dialog settles its changelist choice at accept.

@@ -468,7 +468,7 @@ private slots:
             "&Share Files...", "Graphical Branch Tree", "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "&Push to Repository...",
-            "Cr&eate Branch...", "&Promote Branch...", "&Rebase Branch...", "Promote File...", "Rebase File...",
+            "Cr&eate Branch...",
             "Duplicate Changes...",
             "Branch &Info", "Bran&ch Differences...",
             "Rollback Pro&mote...", "Rollback Re&base...", "Upgrade &Mainline Branch...",

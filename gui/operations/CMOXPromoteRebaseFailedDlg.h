@@ -1,0 +1,250 @@
+// CMOXPromoteRebaseFailedDlg: the per-file preview and status report of a
+// promote or rebase. One row per file or repository of the server's answer,
+// with the status icon, path, action and reason texts; the per-file commands
+// act on the selected rows (Do File, Do Force, Remove, Break Share, Merge
+// Locally, Differences, History, Info, Attach, Add to Code Review), Do All
+// confirms a preview to its opener, and Save As and Print export the list.
+//
+// The four result objects (source list, destination list, action codes,
+// reason codes) are parallel and 1-based; they belong to the opener, which
+// sees the codes the commands rewrote in place after the dialog closed.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+
+class CAdvDynamicArray;
+class CMOXBrowsePathMgr;
+class CMOXEnhancedLabelList;
+class CMOXFileList;
+class CMOXFileListObj;
+class CMOXTreeWidget;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidgetItem;
+
+class CMOXPromoteRebaseFailedDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    // The action codes of a row.
+    enum : uint32_t {
+        eBranchActionPromote = 0,
+        eBranchActionRebase = 1,
+        eBranchActionNone = 2,
+        eBranchActionUserActionRequired = 3,
+        eBranchActionCouldNotPromote = 4,
+        eBranchActionCouldNotRebase = 5,
+        eBranchActionUserActionOnFile = 6,
+        eBranchActionDuplicate = 7,
+        eBranchActionCouldNotDuplicate = 8,
+    };
+    // The reason codes used by the commands (the others only map to texts).
+    enum : uint32_t {
+        eBranchReasonModifiedFile = 0,
+        eBranchReasonModifiedNeedsMerge = 4,
+        eBranchReasonModifiedNeedsMergeRenamed = 6,
+        eBranchReasonMergeConflict = 8,
+        eBranchReasonMergeConflictRenamed = 10,
+        eBranchReasonNew = 12,
+        eBranchReasonNewBecauseTargetRemoved = 13,
+        eBranchReasonNotRemoved = 14,
+        eBranchReasonNotRemovedRenamed = 15,
+        eBranchReasonBinaryDifferences = 18,
+        eBranchReasonCommonAncestorNotFound = 26,
+        eBranchReasonError = 28,
+        eBranchReasonShareBroken = 29,
+        eBranchReasonDeniedByTrigger = 39,
+    };
+    static constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
+    // The opener's start value: the label box checked on "<New label>".
+    static constexpr uint32_t kNewLabelChecked = 0xFFFFFFFCu;
+    static constexpr int kColumnStatus = 0, kColumnFile = 1, kColumnAction = 2, kColumnReason = 3,
+                         kColumnIndex = 5;
+    // The marker set on returned items already matched to a row, and the
+    // mark of a file attached to an issue.
+    static constexpr uint32_t kFlagMatched = 0x10000000u;
+    static constexpr uint32_t kFlagAttached = 0x20000000u;
+
+    // Promote: the label id is read once from labelToApply.
+    CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch, const CZQString& toBranch,
+                               const CZQString& repository, const CZQString& comment, bool autoMerge, bool promote,
+                               bool fileLevel, bool preview, const uint32_t& labelToApply,
+                               const CZQString& snapshot, const CVRDateTime& timestamp, const CZQString& label,
+                               uint32_t stateId, QWidget* parent);
+    // Rebase: the label id starts at none.
+    CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch, const CZQString& toBranch,
+                               const CZQString& repository, const CZQString& comment, bool autoMerge, bool promote,
+                               bool fileLevel, bool preview, const CZQString& snapshot, const CVRDateTime& timestamp,
+                               const CZQString& label, uint32_t stateId, QWidget* parent);
+    ~CMOXPromoteRebaseFailedDlg() override;
+
+    // Called once before exec; nothing is owned.
+    void SetFileList(CMOXFileList* source, CMOXFileList* destination, CAdvDynamicArray* actions,
+                     CAdvDynamicArray* reasons);
+
+    // The texts, icon and rules of the codes.
+    static QString GetTextForAction(uint32_t action, bool preview);
+    QString GetTextForReason(uint32_t action, uint32_t reason, bool preview, bool isFile,
+                             const CZQString& extra) const;
+    static QPixmap GetPixmapForAction(uint32_t action, bool preview);
+    static bool IsAttachableAction(uint32_t action, uint32_t reason);
+    uint32_t GetBranchActionAtIndex(uint32_t index) const;
+    uint32_t GetBranchReasonAtIndex(uint32_t index) const;
+    void SetBranchActionAtIndex(uint32_t index, uint32_t action);
+    void SetBranchReasonAtIndex(uint32_t index, uint32_t reason);
+
+    // Rows and selection.
+    void MarkItemAsProcessed(QTreeWidgetItem* row);
+    static bool IsItemMarkedAsProcessed(const QTreeWidgetItem* row);
+    void MarkAllSelectedAsProcessed();
+    // The row's 1-based position in the lists (0 when unknown).
+    uint32_t IndexOfRow(const QTreeWidgetItem* row) const;
+    void GetSelectedSingleSourceAndDestinationFiles(CMOXFileListObj*& source, CMOXFileListObj*& destination) const;
+    CMOXFileList* GetFileListCopyOfSelectedSourceBranchFiles() const;
+    CMOXFileList* GetFileListCopyOfSelectedDestinationBranchFiles() const;
+    // The destination items (not copies) of the selected processed rows that
+    // may be reviewed, at most one per name, repository and kind.
+    void GetSelectedFilesForReview(CMOXFileList& shared) const;
+    bool DoBrokenSharesExistForSelectedFiles() const;
+
+    // The exports: the rows in display order, one line each.
+    void GetListAsCSV(CZQString& out) const;
+    void GetListAsText(CZQString& out) const;
+    void GetListAsHTML(CZQString& out) const;
+
+    // Labels.
+    bool PopulateLabelCombo(bool includeHidden);
+    int AddHiddenLabelToCombo(const CZQString& name);
+    bool CreateNewLabel(uint32_t& id, CZQString& name);
+
+
+    bool IsPromote() const { return m_bPromote; }
+    bool IsPreview() const { return m_bPreview; }
+    bool IsLabelChecked() const;
+    QString GetComments() const;
+    void CopyConfigurationToChild(CMOXPromoteRebaseFailedDlg* child);
+
+    CZQString m_strFromBranch;
+    CZQString m_strToBranch;
+    CZQString m_strRepository;
+    CZQString m_strMainline;
+    CZQString m_strComment;
+    bool m_bAutoMerge = true;
+    bool m_bPromote = true;
+    bool m_bDuplicateChanges = false;
+    bool m_bFileLevel = false;
+    bool m_bPreview = true;
+    int32_t m_nIndexColumn = 0;
+    CMOXFileList* m_pSourceFiles = nullptr;
+    CMOXFileList* m_pDestinationFiles = nullptr;
+    CAdvDynamicArray* m_pActions = nullptr;
+    CAdvDynamicArray* m_pReasons = nullptr;
+    QPixmap m_pixmapAttached;
+    CZQString m_strRebaseSnapshot;
+    CVRDateTime m_dtRebaseTimestamp;
+    CZQString m_strRebaseLabel;
+    uint32_t m_idRebaseWorkflowState = 0;
+    CZQString m_strPromoteSnapshot;
+    CVRDateTime m_dtPromoteTimestamp;
+    CZQString m_strPromoteLabel;
+    uint32_t m_idPromoteWorkflowState = 0;
+    uint32_t m_idLabelToApply = kNoLabel;
+    CMOXEnhancedLabelList* m_pLabels = nullptr;
+    CMOXBrowsePathMgr* m_pBrowsePathMgr = nullptr;
+    bool m_bForceLogoff = false;
+
+    // The form.
+    QLabel* m_labelFrom = nullptr;
+    QLineEdit* m_editFrom = nullptr;
+    QLabel* m_labelTo = nullptr;
+    QLineEdit* m_editTo = nullptr;
+    CMOXTreeWidget* m_list = nullptr;
+    QPushButton* m_buttonDifferences = nullptr;
+    QPushButton* m_buttonHistory = nullptr;
+    QPushButton* m_buttonProperties = nullptr;
+    QPushButton* m_buttonAttach = nullptr;
+    QPushButton* m_buttonAddToCodeReview = nullptr;
+    QPushButton* m_buttonDoFile = nullptr;
+    QPushButton* m_buttonMergeLocally = nullptr;
+    QPushButton* m_buttonRemove = nullptr;
+    QPushButton* m_buttonBreakShare = nullptr;
+    QPushButton* m_buttonForce = nullptr;
+    QLabel* m_labelComments = nullptr;
+    QPlainTextEdit* m_editComments = nullptr;
+    QPushButton* m_buttonDoAll = nullptr;
+    QFrame* m_frameLabel = nullptr;
+    QCheckBox* m_checkLabel = nullptr;
+    QComboBox* m_comboLabel = nullptr;
+    QPushButton* m_buttonSelectLabel = nullptr;
+    QPushButton* m_buttonSaveAs = nullptr;
+    QPushButton* m_buttonPrint = nullptr;
+    QPushButton* m_buttonClose = nullptr;
+
+public slots:
+    void accept() override;
+    void slotSelectionChanged();
+    void slotButtonDifferences();
+    void slotButtonHistory();
+    void slotButtonProperties();
+    void slotButtonDoFile();
+    void slotButtonMergeLocally();
+    void slotButtonRemove();
+    void slotButtonDoForce();
+    void slotButtonBreakShare();
+    void slotButtonAttach();
+    void slotAddToCodeReview();
+    void slotButtonSaveAs();
+    void slotButtonPrint();
+    void slotSelectLabel();
+    void slotLabelToggled();
+    void slotLabelSelectedChanged(int index);
+    void slotExternalProcessComplete();
+
+protected:
+    CZQString GetF1HelpAlias() override;
+
+private:
+    void Construct(QWidget* parent);
+    void BuildForm();
+    void InitializeCtrls();
+    // The row's source item (by its pointer in the source list).
+    CMOXFileListObj* SourceOf(const QTreeWidgetItem* row) const;
+    // The icon and texts of the row from the codes at its index.
+    void RenderRow(QTreeWidgetItem* row, uint32_t action, uint32_t reason, const CMOXFileListObj& source);
+    // The new-label step; false when the user cancelled it.
+    bool RunNewLabelStep();
+    // Do File and Do Force.
+    void DoFileOrForce(bool force);
+    void MergePromoteRebaseResult(CMOXFileList* source, CMOXFileList* destination, CAdvDynamicArray* actions,
+                                  CAdvDynamicArray* reasons, bool force);
+    bool CanUserLabel() const;
+
+    bool m_labelConnected = false;
+};
+
+// The remembered layout of the three results dialogs: "0|W,H|columns|".
+class CMOXDialogConfiguration_PromoteRebaseResultsDlg : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_PromoteRebaseResultsDlg(CMOXDialog* dialog);
+    ~CMOXDialogConfiguration_PromoteRebaseResultsDlg() override;
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+    void RestoreSavedSettings_Ver0(const CZQString& segments);
+    // The current layout onto another results dialog.
+    void DuplicateConfigurationToDlg(CMOXPromoteRebaseFailedDlg* target);
+};
+
+// The text encoding the options of the path's mainline give for the file
+// type; empty without options.
+CZQString MOXEncodingForFileType(CMOXClientDoc* doc, const CZQString& path, int16_t fileType);

@@ -1,0 +1,357 @@
+// The results dialog's per-file commands: Do File, Do Force, Remove, Break
+// Share, Differences, History, Info, Do All and the end of an external
+// viewer. Do File and Do Force send through the promote and rebase
+// handlers, which show their own progress, errors and a status report of
+// the run; the rows then take the codes the run returned.
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXPromoteBranchDlg.h"
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/CMOXRebaseBranchDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+bool Ask(const char* text, QWidget* parent) {
+    return VRMessageBoxYesNo(CZQString(text), parent, false, CZQString(kMOXProductName), QMessageBox::Warning);
+}
+
+bool SameItem(const CMOXFileListObj& a, const CMOXFileListObj& b, bool caseSensitive) {
+    if (caseSensitive) return a.m_repositoryPath == b.m_repositoryPath && a.m_name == b.m_name;
+    return ToQString(a.m_repositoryPath).compare(ToQString(b.m_repositoryPath), Qt::CaseInsensitive) == 0 &&
+           ToQString(a.m_name).compare(ToQString(b.m_name), Qt::CaseInsensitive) == 0;
+}
+
+CZQString FullPath(const CMOXFileListObj& item) {
+    CZQString full;
+    GetFullFilePathnameFromDirectoryAndFilename(item.m_repositoryPath, item.m_name, full);
+    return full;
+}
+
+}  // namespace
+
+CZQString MOXEncodingForFileType(CMOXClientDoc* doc, const CZQString& path, int16_t fileType) {
+    CZQString mainline;
+    GetRootFromRepoPath(path, mainline);
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    const std::shared_ptr<CMOXMainlineOptions> options = cache ? cache->GetMainlineOptions(mainline, true, nullptr) : nullptr;
+    CZQString encoding;
+    if (options) options->GetEncodingForFileType(fileType, encoding);
+    return encoding;
+}
+
+bool CMOXPromoteRebaseFailedDlg::DoBrokenSharesExistForSelectedFiles() const {
+    if (!m_list || m_list->topLevelItemCount() == 0 || !m_pSourceFiles || !m_pReasons) return false;
+    const bool exact = m_pSourceFiles->IsCaseSensitive();
+    for (QTreeWidgetItem* row : m_list->selectedItems()) {
+        const uint32_t index = IndexOfRow(row);
+        const CMOXFileListObj* item = index ? m_pSourceFiles->FetchMOXFileListObjAt(index) : nullptr;
+        if (!item) continue;
+        for (uint32_t j = 1; j <= m_pReasons->GetCount(); ++j) {
+            if (GetBranchReasonAtIndex(j) != eBranchReasonShareBroken ||
+                GetBranchActionAtIndex(j) != eBranchActionUserActionOnFile)
+                continue;
+            const CMOXFileListObj* other = m_pSourceFiles->FetchMOXFileListObjAt(j);
+            if (other && SameItem(*other, *item, exact)) return true;
+        }
+    }
+    return false;
+}
+
+void CMOXPromoteRebaseFailedDlg::slotButtonDoFile() { DoFileOrForce(false); }
+
+void CMOXPromoteRebaseFailedDlg::slotButtonDoForce() { DoFileOrForce(true); }
+
+void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
+    bool override = false;
+    if (DoBrokenSharesExistForSelectedFiles()) {
+        const char* question;
+        if (force)
+            question = m_bPromote
+                           ? "One or more of the selected files has a share broken in the child branch. It is "
+                             "recommended that you break the share in the parent branch for these files before you "
+                             "attempt a forced promote of them.\n\nAre you sure you want to attempt to force a "
+                             "promote without first breaking the shares?"
+                           : "One or more of the selected files has a share broken in the parent branch. It is "
+                             "recommended that you break the share in the child branch for these files before you "
+                             "attempt a forced rebase of them.\n\nAre you sure you want to attempt to force a "
+                             "rebase without first breaking the shares?";
+        else
+            question = m_bPromote
+                           ? "One or more of the selected files has a share broken in the child branch. It is "
+                             "recommended that you break the share in the parent branch for these files before you "
+                             "attempt to promote them.\n\nAre you sure you want to attempt to promote without "
+                             "first breaking the shares?"
+                           : "One or more of the selected files has a share broken in the parent branch. It is "
+                             "recommended that you break the share in the child branch for these files before you "
+                             "attempt to rebase them.\n\nAre you sure you want to attempt to rebase without first "
+                             "breaking the shares?";
+        if (!Ask(question, this)) return;
+        override = true;
+    }
+    if (!RunNewLabelStep()) return;
+    const CZQString comment = CZQStringFromQString(GetComments());
+    std::unique_ptr<CMOXFileList> files(GetFileListCopyOfSelectedSourceBranchFiles());
+    if (force) {
+        if (!Ask(m_bPromote ? "The files in the parent branch will be overwritten with the selected files.\nAre you "
+                              "sure you want to continue?"
+                            : "The files in the current branch will be overwritten with the selected files.\nAre "
+                              "you sure you want to continue?",
+                 this)) {
+            files->EmptyListAndDeleteContents();
+            return;
+        }
+    } else if (!m_bAutoMerge &&
+               !Ask(m_bPromote ? "Skipping the server auto-merge will overwrite the files in the parent branch with "
+                                 "the files from the current branch.\nAre you sure you want to do this?"
+                               : "Skipping the server auto-merge will overwrite the files in the current branch "
+                                 "with the files from the parent branch.\nAre you sure you want to do this?",
+                    this)) {
+        files->EmptyListAndDeleteContents();
+        return;
+    }
+    const bool autoMerge = force ? false : m_bAutoMerge;
+    bool scratch = false;
+    CMOXFileList* source = nullptr;
+    CMOXFileList* destination = nullptr;
+    CAdvDynamicArray* actions = nullptr;
+    CAdvDynamicArray* reasons = nullptr;
+    bool result;
+    if (m_bPromote) {
+        unsigned label = m_idLabelToApply;
+        result = CMOXPromoteBranchDlg::HandlePromote(
+            false, true, m_strFromBranch, m_strToBranch, m_strRepository, m_strPromoteSnapshot, m_dtPromoteTimestamp,
+            m_strPromoteLabel, m_idPromoteWorkflowState, comment, autoMerge, override, false, files.get(),
+            GetClientDoc(), this, scratch, m_bForceLogoff, true, label, &source, &destination, &actions, &reasons);
+        m_idLabelToApply = label;
+    } else {
+        result = CMOXRebaseBranchDlg::HandleRebase(
+            false, true, m_strToBranch, m_strFromBranch, m_strRepository, m_strRebaseSnapshot, m_dtRebaseTimestamp,
+            m_strRebaseLabel, m_idRebaseWorkflowState, comment, autoMerge, override, false, files.get(),
+            GetClientDoc(), this, scratch, m_bForceLogoff, true, m_idLabelToApply, &source, &destination, &actions,
+            &reasons);
+    }
+    files->EmptyListAndDeleteContents();
+    if (source) MergePromoteRebaseResult(source, destination, actions, reasons, force);
+    if (result) {
+        MarkAllSelectedAsProcessed();
+        m_list->clearSelection();
+    }
+    if (source) source->EmptyListAndDeleteContents();
+    if (destination) destination->EmptyListAndDeleteContents();
+    delete source;
+    delete destination;
+    delete actions;
+    delete reasons;
+    slotSelectionChanged();
+}
+
+void CMOXPromoteRebaseFailedDlg::MergePromoteRebaseResult(CMOXFileList* source, CMOXFileList* destination,
+                                                          CAdvDynamicArray* actions, CAdvDynamicArray* reasons,
+                                                          bool force) {
+    if (!source || !destination || !m_pSourceFiles || !m_pDestinationFiles) return;
+    const auto codeAt = [](const CAdvDynamicArray* array, uint32_t m, uint32_t& value) {
+        if (!array || m == 0 || m > array->GetCount()) return false;
+        uint32_t v = 0;
+        if (!array->FetchItemAt(m, &v)) return false;
+        value = v;
+        return true;
+    };
+    bool newRepository = false;
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    for (QTreeWidgetItem* row : selected) {
+        const uint32_t k = IndexOfRow(row);
+        CMOXFileListObj* s = SourceOf(row);
+        CMOXFileListObj* d = m_pDestinationFiles->FetchMOXFileListObjAt(k);
+        if (!s || !d || m_pSourceFiles->FetchMOXFileListObjAt(k) != s) continue;
+        for (uint32_t m = 1;; ++m) {
+            CMOXFileListObj* rs = source->FetchMOXFileListObjAt(m);
+            CMOXFileListObj* rd = destination->FetchMOXFileListObjAt(m);
+            if (!rs || !rd) break;
+            if (!(rs->m_name == s->m_name && rs->m_repositoryPath == s->m_repositoryPath)) continue;
+            d->CopyFrom(*rd);
+            s->m_version = rs->m_version;
+            uint32_t action = 0, reason = 0;
+            if (codeAt(actions, m, action) && codeAt(reasons, m, reason)) {
+                SetBranchActionAtIndex(k, action);
+                SetBranchReasonAtIndex(k, reason);
+                RenderRow(row, action, reason, *s);
+                if (reason == eBranchReasonNew && s->IsRepository()) newRepository = true;
+            }
+            if ((rs->m_flags & kFlagAttached) && !(rs->m_flags & CMOXFileListObj::kFlagRepository)) {
+                s->m_flags |= kFlagAttached;
+                row->setIcon(kColumnStatus, m_pixmapAttached);
+            }
+            rs->m_flags |= kFlagMatched;
+            break;
+        }
+    }
+    if (!newRepository && static_cast<uint32_t>(selected.size()) >= source->GetCount()) return;
+    for (uint32_t m = 1;; ++m) {
+        CMOXFileListObj* rs = source->FetchMOXFileListObjAt(m);
+        CMOXFileListObj* rd = destination->FetchMOXFileListObjAt(m);
+        if (!rs || !rd) break;
+        if (rs->m_flags & kFlagMatched) continue;
+        uint32_t action = 0, reason = 0;
+        if (!codeAt(actions, m, action) || !codeAt(reasons, m, reason)) continue;
+        if (reason != eBranchReasonNew && reason != eBranchReasonNewBecauseTargetRemoved) continue;
+        for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* row = m_list->topLevelItem(r);
+            CMOXFileListObj* s = SourceOf(row);
+            if (row->isSelected() || !s || !(s->m_name == rs->m_name && s->m_repositoryPath == rs->m_repositoryPath))
+                continue;
+            const uint32_t k = IndexOfRow(row);
+            SetBranchActionAtIndex(k, action);
+            SetBranchReasonAtIndex(k, reason);
+            RenderRow(row, action, reason, *s);
+            if (force || action != eBranchActionNone) row->setSelected(true);
+            break;
+        }
+    }
+}
+
+void CMOXPromoteRebaseFailedDlg::slotButtonRemove() {
+    std::unique_ptr<CMOXFileList> items(GetFileListCopyOfSelectedDestinationBranchFiles());
+    if (!m_bPromote || items->GetCount() == 0) {
+        items->EmptyListAndDeleteContents();
+        return;
+    }
+    bool files = false, repositories = false;
+    for (uint32_t i = 1; i <= items->GetCount(); ++i)
+        if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i))
+            (item->IsRepository() ? repositories : files) = true;
+    const auto type = files && repositories ? CVRRemoveFilesReposDlg::kRemoveFilesAndRepos
+                      : repositories       ? CVRRemoveFilesReposDlg::kRemoveRepository
+                                           : CVRRemoveFilesReposDlg::kRemoveFiles;
+    bool accepted = false;
+    {
+        CMOXRemoveFilesReposDlg dialog(GetClientDoc(), m_strToBranch, m_strMainline, this, type, false, repositories,
+                                       false);
+        dialog.SetFilesToRemove(items.get(), false);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    items->EmptyListAndDeleteContents();
+    if (accepted) {
+        MarkAllSelectedAsProcessed();
+        m_list->clearSelection();
+    }
+}
+
+void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    const CZQString comment = CZQStringFromQString(GetComments());
+    if (!doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainline,
+                                                             kCommentForPromoteRebase))
+        return;
+    if (!m_pDestinationFiles || m_pDestinationFiles->GetCount() == 0 || m_list->topLevelItemCount() == 0) return;
+    CMOXComms* comms = doc->Comms();
+    for (QTreeWidgetItem* row : m_list->selectedItems()) {
+        const uint32_t k = IndexOfRow(row);
+        CMOXFileListObj* s = SourceOf(row);
+        CMOXFileListObj* d = m_pDestinationFiles->FetchMOXFileListObjAt(k);
+        if (!s || !d || !m_pSourceFiles || m_pSourceFiles->FetchMOXFileListObjAt(k) != s) continue;
+        CZQStringList names;
+        names.AddStringToList(d->m_name);
+        uint8_t status;
+        {
+            CVRChangeCursor wait(Qt::WaitCursor);
+            comms->SetLastErrorMessage(CZQString());
+            status = comms->BreakShare(m_strToBranch, d->m_repositoryPath, names, comment, false);
+        }
+        if (status != kCmdStatusOK) {
+            CZQString prefix("Error breaking share \"");
+            prefix += d->m_repositoryPath;
+            prefix += "\": ";
+            const CZQString text = comms->GetLastErrorMessage();
+            VRMessageIfErrorBox(status, prefix, this, nullptr, text.IsEmpty() ? nullptr : &text);
+            break;
+        }
+        MarkItemAsProcessed(row);
+        const uint32_t action = m_bPromote ? eBranchActionPromote : eBranchActionRebase;
+        SetBranchActionAtIndex(k, action);
+        row->setIcon(kColumnStatus, g_ppixmapListOk ? *g_ppixmapListOk : QPixmap());
+        row->setText(kColumnAction, GetTextForAction(action, false));
+        row->setText(kColumnReason, GetTextForReason(action, eBranchReasonShareBroken, false, !s->IsRepository(),
+                                                     CZQString()));
+    }
+    slotSelectionChanged();
+}
+
+void CMOXPromoteRebaseFailedDlg::slotButtonDifferences() {
+    CMOXFileListObj* s = nullptr;
+    CMOXFileListObj* d = nullptr;
+    GetSelectedSingleSourceAndDestinationFiles(s, d);
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !s || !d || s->IsRepository() || d->IsRepository()) return;
+    doc->LaunchDiff(this, m_strFromBranch, m_strToBranch, FullPath(*s), FullPath(*d), s->m_version, CZQString(),
+                    d->m_fileType, MOXEncodingForFileType(doc, s->m_repositoryPath, s->m_fileType), 1, CZQString());
+}
+
+void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
+    std::unique_ptr<CMOXFileList> items(GetFileListCopyOfSelectedSourceBranchFiles());
+    if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(1)) {
+        CMOXFileListObj repository;
+        repository.m_flags = CMOXFileListObj::kFlagRepository;
+        repository.m_repositoryPath = item->m_repositoryPath;
+        CMOXHistoryRequest request;
+        request.doc = GetClientDoc();
+        request.parent = this;
+        request.branch = m_strFromBranch;
+        request.repository = item->IsRepository() ? item : &repository;
+        request.item = item;
+        CMOXOperationDialogs::History(request);
+    }
+    items->EmptyListAndDeleteContents();
+}
+
+void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
+    std::unique_ptr<CMOXFileList> items(GetFileListCopyOfSelectedSourceBranchFiles());
+    if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(1)) {
+        CMOXPropertiesRequest request;
+        request.doc = GetClientDoc();
+        request.object = item;
+        request.branch = m_strFromBranch;
+        request.parent = this;
+        request.repository = item->IsRepository();
+        request.items = items.get();
+        CMOXOperationDialogs::Properties(request);
+    }
+    items->EmptyListAndDeleteContents();
+    if (m_bForceLogoff) reject();
+}
+
+void CMOXPromoteRebaseFailedDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CZQString comment = CZQStringFromQString(GetComments());
+    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainline,
+                                                                    kCommentForPromoteRebase))
+        return;
+    if (!RunNewLabelStep()) return;
+    CMOXDialog::accept();
+}
+
+// The local merge is not offered yet: the button stays hidden.
+void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {}
+
+void CMOXPromoteRebaseFailedDlg::slotExternalProcessComplete() {
+    if (CMOXClientDoc* doc = GetClientDoc()) doc->KillExternalProcess();
+}

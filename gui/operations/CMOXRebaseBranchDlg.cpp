@@ -1,0 +1,373 @@
+#include "gui/operations/CMOXRebaseBranchDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXPromoteBranchDlg.h"
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+uint32_t CMOXRebaseBranchDlg::m_idLabelToApply = 0xFFFFFFFFu;
+
+
+namespace {
+
+constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
+constexpr uint8_t kStatusUnresolved = 24;
+
+}  // namespace
+
+CMOXRebaseBranchDlg::CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch,
+                                         const CZQString& repositoryPath, bool files, QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_RebaseBranch, parent), m_branch(branch), m_repositoryPath(repositoryPath),
+      m_files(files) {
+    static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_RebaseBranch,
+        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_RebaseBranch(dialog); });
+    (void)registered;
+    setModal(true);
+    setObjectName(QStringLiteral("RebaseBranch"));
+    setAccessibleName(QStringLiteral("Rebase branch dialog"));
+    setAccessibleDescription(QStringLiteral("Use this dialog to rebase branch"));
+    setWindowTitle(QStringLiteral("Rebase Branch"));
+    m_form.BuildTop(this);
+    m_labelParent = new QLabel(QStringLiteral("Parent branch:"), this);
+    m_editParent = new QLineEdit(this);
+    SetQtAccessibleNames(m_editParent, "m_editParent", "Parent branch");
+    m_labelParent->setBuddy(m_editParent);
+    m_form.grid->addWidget(m_labelParent, 2, 0);
+    m_form.grid->addWidget(m_editParent, 2, 1);
+    m_form.BuildRest(this, files ? "Rebase files based on" : "Rebase branch based on");
+    GetRootFromRepoPath(m_repositoryPath, m_mainline);
+    InitializeCtrls();
+}
+
+CMOXRebaseBranchDlg::~CMOXRebaseBranchDlg() {
+    ReleaseFiles();
+    delete m_labels;
+}
+
+void CMOXRebaseBranchDlg::ReleaseFiles() {
+    if (!m_fileList) return;
+    if (m_ownsItems)
+        m_fileList->EmptyListAndDeleteContents();
+    else
+        m_fileList->RemoveItemsAt(m_fileList->GetCount(), 1);
+    delete m_fileList;
+    m_fileList = nullptr;
+}
+
+void CMOXRebaseBranchDlg::InitializeCtrls() {
+    m_idLabelToApply = kNoLabel;
+    setWindowTitle(m_files ? QStringLiteral("Rebase Files") : QStringLiteral("Rebase Branch"));
+    if (QPixmap* icon = m_files ? g_ppixmapRebaseFile : g_ppixmapRebaseBranch) setWindowIcon(*icon);
+    const QColor background = palette().color(QPalette::Window);
+    if (m_files) {
+        SetQtWidgetReadOnly(m_form.editFiles, background, true);
+    } else {
+        m_form.labelFiles->hide();
+        m_form.editFiles->hide();
+        m_form.checkRecursive->hide();
+    }
+    m_form.FillBasisItems();
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        if (m_branch && doc->ServerConnect(false) == 0) {
+            CMOXComms* comms = doc->Comms();
+            CMOXBranchList* branches = nullptr;
+            comms->GetBranchList(m_repositoryPath, branches);
+            if (branches) {
+                m_parentBranch = CZQString();
+                for (uint32_t i = 1; i <= branches->GetCount(); ++i) {
+                    const CMOXBranch* b = branches->FetchMOXBranchAt(i);
+                    if (!b || b->GetDBRecordID() != m_branch->m_parentBranchID) continue;
+                    m_parentBranch = b->m_name;
+                    m_form.FillSnapshotsAndStates(nullptr, branches, b->GetDBRecordID());
+                    break;
+                }
+            }
+            delete branches;
+            m_form.FillSnapshotsAndStates(doc, nullptr, 0);
+            comms->ServerDisconnect(false);
+        }
+    }
+    SetQtWidgetReadOnly(m_form.editBranch, background, true);
+    m_form.editBranch->setText(m_branch ? ToQString(m_branch->m_name) : QString());
+    SetQtWidgetReadOnly(m_editParent, background, true);
+    m_editParent->setText(ToQString(m_parentBranch));
+    connect(m_form.comboBasis, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CMOXRebaseBranchDlg::slotRebaseBasedOnTypeChanged);
+    connect(m_form.buttonSelectLabel, &QPushButton::clicked, this, &CMOXRebaseBranchDlg::slotSelectLabel);
+    connect(m_form.buttonPreview, &QPushButton::clicked, this, &CMOXRebaseBranchDlg::slotButtonPreview);
+    connect(m_form.buttonCancel, &QPushButton::clicked, this, &CMOXRebaseBranchDlg::reject);
+}
+
+void CMOXRebaseBranchDlg::SetFilesToRebase(CMOXFileList* files, bool ownsItems) {
+    ReleaseFiles();
+    m_fileList = files;
+    m_ownsItems = ownsItems;
+    if (!files) return;
+    PopulateFileListToEditor(files, m_form.editFiles);
+    const CMOXFileListObj* first = files->FetchMOXFileListObjAt(1);
+    m_form.checkRecursive->setEnabled(!first || first->IsRepository());
+}
+
+void CMOXRebaseBranchDlg::SetOnlyAllowRebaseToLatest() {
+    m_form.comboBasis->setCurrentIndex(MOXBranchMoveForm::kLatest);
+    m_form.comboBasis->setEnabled(false);
+    m_form.pages->setEnabled(false);
+}
+
+bool CMOXRebaseBranchDlg::PopulateLabelCombo(bool includeHidden) {
+    return m_form.FillLabels(GetClientDoc(), m_mainline, m_parentBranch, includeHidden, m_labels);
+}
+
+uint32_t CMOXRebaseBranchDlg::AddHiddenLabelToCombo(const CZQString& name) {
+    if (name.IsEmpty() || !m_labels) return 0;
+    const CMOXEnhancedLabel* label = m_labels->FindMOXLabelByName(name, false);
+    if (!label || !label->m_hidden) return 0;
+    m_form.comboLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+    return static_cast<uint32_t>(m_form.comboLabel->count());
+}
+
+void CMOXRebaseBranchDlg::slotRebaseBasedOnTypeChanged(int index) {
+    m_form.pages->setCurrentIndex(index);
+    if (index == MOXBranchMoveForm::kLabel) {
+        PopulateLabelCombo(false);
+        m_form.buttonPreview->setEnabled(m_form.comboLabel->isEnabled());
+    } else {
+        m_form.buttonPreview->setEnabled(true);
+    }
+}
+
+void CMOXRebaseBranchDlg::slotSelectLabel() {
+    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline,
+                                                                     m_parentBranch,
+                                                                     m_labels ? m_labels->Clone() : nullptr);
+    if (choice.changed) PopulateLabelCombo(false);
+    if (!choice.accepted) return;
+    int found = m_form.comboLabel->findText(ToQString(choice.name));
+    if (found < 0) found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
+    if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
+}
+
+void CMOXRebaseBranchDlg::slotButtonPreview() {
+    if (DoRebase(true)) QDialog::accept();
+}
+
+void CMOXRebaseBranchDlg::accept() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CZQString comments = m_form.Comments();
+    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
+                                                                    kCommentForPromoteRebase))
+        return;
+    if (DoRebase(false)) QDialog::accept();
+}
+
+bool CMOXRebaseBranchDlg::DoRebase(bool preview) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !m_branch) return false;
+    const auto warn = [this](const char* text) {
+        VRMessageBox(CZQString(text), this, QMessageBox::Warning);
+        return false;
+    };
+    const int basis = m_form.BasisIndex();
+    if (basis == MOXBranchMoveForm::kSnapshot && m_form.comboSnapshot->currentIndex() < 0)
+        return warn("You must select a snapshot branch.");
+    if (basis == MOXBranchMoveForm::kLabel && m_form.comboLabel->currentIndex() < 0)
+        return warn("You must select a label.");
+    if (basis == MOXBranchMoveForm::kLabel && !m_form.comboLabel->isEnabled())
+        return warn("Unable to to retrieve a list of valid labels from the server. \nYou will not be able to Rebase "
+                    "by label.");
+    if (basis == MOXBranchMoveForm::kTimestamp) {
+        const QDateTime chosen = m_form.editTimestamp->dateTime();
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        if (chosen > now) return warn("You must select a date/time that is current or in the past.");
+    }
+    const bool skip = m_form.checkSkipAutoMerge->isChecked();
+    if (!preview && skip &&
+        !VRMessageBoxYesNo(CZQString("Skipping the server auto-merge will overwrite the files in the current branch "
+                                     "with the files from the parent branch.\nAre you sure you want to do this?"),
+                           this, false, CZQString(kMOXProductName), QMessageBox::Warning))
+        return false;
+    const MOXBranchMoveBasis values = m_form.Take();
+    const CZQString comments = m_form.Comments();
+    if (!preview &&
+        !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
+                                                             kCommentForPromoteRebase))
+        return false;
+    bool accepted = false;
+    const bool result = HandleRebase(preview, m_files, m_branch->m_name, m_parentBranch, m_repositoryPath,
+                                     values.snapshot, values.timestamp, values.label, values.stateId, comments,
+                                     !skip, false, m_form.checkRecursive->isChecked(), m_fileList, doc, this,
+                                     accepted, m_bForceLogoff, false, m_idLabelToApply, nullptr, nullptr, nullptr,
+                                     nullptr);
+    if (accepted && result) accept();
+    return result;
+}
+
+bool CMOXRebaseBranchDlg::HandleRebase(bool preview, bool files, const CZQString& branch,
+                                       const CZQString& parentBranch, const CZQString& repositoryPath,
+                                       const CZQString& snapshot, const CVRDateTime& timestamp,
+                                       const CZQString& label, unsigned stateId, const CZQString& comments,
+                                       bool autoMerge, bool brokenShareOverride, bool recursive,
+                                       const CMOXFileList* fileList, CMOXClientDoc* doc, QWidget* parent,
+                                       bool& accepted, bool& forceLogoff, bool fromResults, unsigned labelToApply,
+                                       CMOXFileList** sourceOut, CMOXFileList** destinationOut,
+                                       CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut) {
+    accepted = false;
+    for (auto** out : {sourceOut, destinationOut})
+        if (out) *out = nullptr;
+    for (auto** out : {actionsOut, reasonsOut})
+        if (out) *out = nullptr;
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return false;
+    std::unique_ptr<CMOXFileList> sourceFiles, destinationFiles;
+    std::unique_ptr<CAdvDynamicArray> actions, reasons;
+    uint8_t status = 0;
+    auto cursor = std::make_unique<CVRChangeCursor>(Qt::WaitCursor);
+    {
+        CVRProgressDlg progress(parent, CZQString(files ? "Rebase Files" : "Rebase Branch"), CZQString(),
+                                recursive || !files, nullptr, nullptr, true);
+        progress.m_elideLabel = false;
+        comms->SetLastErrorMessage(CZQString());
+        CMOXPromoteRebaseResp* reply = nullptr;
+        if (files) {
+            CMOXRequestRebaseFile request;
+            MOXFillBranchMovePaths(fileList, request.m_items);
+            request.m_branch = branch;
+            request.m_comment = comments;
+            request.m_timestamp = timestamp;
+            request.m_labelSearch = label;
+            request.m_stateId = stateId;
+            request.m_snapshotBranch = snapshot;
+            request.m_preview = preview;
+            request.m_serverAutoMerge = autoMerge;
+            request.m_recursive = recursive;
+            request.m_retryFromResults = fromResults;
+            request.m_ignoreBrokenShare = brokenShareOverride;
+            request.m_labelToApplyId = labelToApply;
+            CMOXRequestRebaseFileResp* answer = nullptr;
+            status = comms->RebaseFile(request, answer, &progress);
+            reply = answer;
+        } else {
+            CMOXRequestRebaseBranch request;
+            request.m_childBranch = branch;
+            request.m_timestamp = timestamp;
+            request.m_labelSearch = label;
+            request.m_repository = repositoryPath;
+            request.m_comment = comments;
+            request.m_snapshotBranch = snapshot;
+            request.m_preview = preview;
+            request.m_serverAutoMerge = autoMerge;
+            request.m_ignoreBrokenShare = brokenShareOverride;
+            request.m_stateId = stateId;
+            request.m_labelToApplyId = labelToApply;
+            CMOXRequestRebaseBranchResp* answer = nullptr;
+            status = comms->RebaseBranch(request, answer, &progress);
+            reply = answer;
+        }
+        if (reply) {
+            sourceFiles = std::move(reply->m_files);
+            destinationFiles = std::move(reply->m_resultingFiles);
+            actions = std::move(reply->m_actions);
+            reasons = std::move(reply->m_reasons);
+            delete reply;
+        }
+        MOXCloseBranchMoveProgress(progress);
+    }
+    cursor.reset();
+
+    // The error report: the connection's text when it kept one (then the
+    // result is false, a cancel included), else the status's text.
+    const auto errorReport = [&]() {
+        const CZQString lastError = comms->GetLastErrorMessage();
+        if (!lastError.IsEmpty()) {
+            VRMessageBox(lastError, parent, QMessageBox::NoIcon);
+            return false;
+        }
+        VRMessageIfErrorBox(status, CZQString("Error rebasing: "), parent);
+        return status == kCmdStatusCancelled;
+    };
+    const bool listed = sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 &&
+                        destinationFiles->GetCount() > 0;
+    bool result = false;
+    if (status == kCmdStatusOK || status == kStatusUnresolved || (status == kCmdStatusCancelled && !preview)) {
+        result = true;
+        if (listed) {
+            CMOXPromoteRebaseFailedDlg results(doc, parentBranch, branch, repositoryPath, comments, autoMerge, false,
+                                               files, preview, snapshot, timestamp, label, stateId, parent);
+            results.SetFileList(sourceFiles.get(), destinationFiles.get(), actions.get(), reasons.get());
+            const int answer = results.exec();
+            if (answer == QDialog::Accepted && preview) {
+                accepted = true;
+                if (auto* dialog = qobject_cast<CMOXRebaseBranchDlg*>(parent)) {
+                    dialog->m_form.editComments->setPlainText(results.GetComments());
+                    m_idLabelToApply = results.IsLabelChecked() ? results.m_idLabelToApply : kNoLabel;
+                }
+            }
+            if (results.m_bForceLogoff) forceLogoff = true;
+        } else if (status != kCmdStatusCancelled) {
+            VRMessageBox(CZQString("There are no files to rebase."), parent, QMessageBox::NoIcon);
+        }
+    } else {
+        result = errorReport();
+    }
+    const auto handOut = [](auto& payload, auto** out) {
+        if (out)
+            *out = payload.release();
+        else
+            payload.reset();
+    };
+    handOut(sourceFiles, sourceOut);
+    handOut(destinationFiles, destinationOut);
+    handOut(actions, actionsOut);
+    handOut(reasons, reasonsOut);
+    return result;
+}
+
+CMOXDialogConfiguration_RebaseBranch::CMOXDialogConfiguration_RebaseBranch(CMOXDialog* dialog)
+    : CMOXDialogConfiguration(dialog) {}
+
+CMOXDialogConfiguration_RebaseBranch::~CMOXDialogConfiguration_RebaseBranch() = default;
+
+CZQString CMOXDialogConfiguration_RebaseBranch::BuildCurrentConfiguration() {
+    auto* dialog = qobject_cast<CMOXRebaseBranchDlg*>(GetDialog());
+    return dialog ? MOXBuildBranchMoveLayout(*this, dialog->m_form) : CZQString();
+}
+
+bool CMOXDialogConfiguration_RebaseBranch::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    auto* dialog = qobject_cast<CMOXRebaseBranchDlg*>(GetDialog());
+    return dialog && MOXRestoreBranchMoveLayout(*this, dialog->m_form, text);
+}

@@ -1,0 +1,263 @@
+// The promote/rebase results dialog without a server: the texts and icons
+// of the action and reason codes, the accessors' defaults, the captions by
+// mode, the rows SetFileList builds (a failed binary row the client can
+// merge turned into one to merge), the commands the selection enables, and
+// the three exports against literal bytes.
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Dlg = CMOXPromoteRebaseFailedDlg;
+
+std::unique_ptr<Dlg> Make(bool promote, bool preview) {
+    const uint32_t none = Dlg::kNoLabel;
+    if (promote)
+        return std::make_unique<Dlg>(nullptr, CZQString("Dev"), CZQString("Demo"), CZQString("Demo/src"),
+                                     CZQString("c"), true, true, false, preview, none, CZQString(), CVRDateTime(),
+                                     CZQString(), 0u, nullptr);
+    return std::make_unique<Dlg>(nullptr, CZQString("Demo"), CZQString("Dev"), CZQString("Demo/src"), CZQString("c"),
+                                 true, false, false, preview, CZQString(), CVRDateTime(), CZQString(), 0u, nullptr);
+}
+
+// The four result objects of rows (path, action, reason); a path ending
+// in "/" is a repository.
+struct Results {
+    CMOXFileList source, destination;
+    CAdvDynamicArray actions{4}, reasons{4};
+    void Add(const QString& path, uint32_t action, uint32_t reason) {
+        for (CMOXFileList* list : {&source, &destination}) {
+            auto* item = new CMOXFileListObj();
+            if (path.endsWith('/')) {
+                item->m_flags = CMOXFileListObj::kFlagRepository;
+                item->m_repositoryPath = CZQStringFromQString(path.left(path.size() - 1));
+            } else {
+                const int slash = path.lastIndexOf('/');
+                item->m_repositoryPath = CZQStringFromQString(path.left(slash));
+                item->m_name = CZQStringFromQString(path.mid(slash + 1));
+                item->m_version = "3";
+            }
+            list->AddMOXFileListObjToList(item, false, false);
+        }
+        actions.AddUInt32(action);
+        reasons.AddUInt32(reason);
+    }
+};
+
+QTreeWidgetItem* RowOf(Dlg& dialog, const QString& path) {
+    for (int r = 0; r < dialog.m_list->topLevelItemCount(); ++r)
+        if (dialog.m_list->topLevelItem(r)->text(1) == path) return dialog.m_list->topLevelItem(r);
+    return nullptr;
+}
+
+}  // namespace
+
+class CMOXPromoteRebaseFailedDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void actionTexts_data() {
+        QTest::addColumn<uint>("action");
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("0") << 0u << "Promoted" << "Will promote";
+        QTest::newRow("1") << 1u << "Rebased" << "Will rebase";
+        QTest::newRow("3") << 3u << "User action required" << "User action required";
+        QTest::newRow("5") << 5u << "Could not rebase" << "Will not rebase";
+        QTest::newRow("8") << 8u << "Could not duplicate changes" << "Will not duplicate changes";
+        QTest::newRow("9 unknown") << 9u << "Unknown" << "Unknown";
+        QTest::newRow("large") << 4000000000u << "Unknown" << "Unknown";
+    }
+    void actionTexts() {
+        QFETCH(uint, action);
+        QFETCH(QString, done);
+        QFETCH(QString, preview);
+        QCOMPARE(Dlg::GetTextForAction(action, false), done);
+        QCOMPARE(Dlg::GetTextForAction(action, true), preview);
+    }
+
+    void reasonTexts_data() {
+        QTest::addColumn<bool>("promote");
+        QTest::addColumn<uint>("action");
+        QTest::addColumn<uint>("reason");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << true << 0u << 0u << false << true << "" << "Modified file";
+        QTest::newRow("11") << true << 0u << 11u << false << true << "" << "Auto-merge conflict (moved and renamed)";
+        QTest::newRow("12 file") << true << 7u << 12u << false << true << "" << "New file";
+        QTest::newRow("12 repository, could not duplicate")
+            << true << 8u << 12u << false << false << "" << "New repository would overwrite existing file";
+        QTest::newRow("13 repository") << true << 1u << 13u << false << false << ""
+                                       << "New repository because target removed";
+        QTest::newRow("16 preview") << true << 0u << 16u << true << true << "" << "Will remove";
+        QTest::newRow("16 done") << true << 0u << 16u << false << true << "" << "Removed";
+        QTest::newRow("17") << true << 0u << 17u << true << true << "" << "File checked out";
+        QTest::newRow("28 empty") << true << 4u << 28u << false << true << "" << "error";
+        QTest::newRow("28 text") << true << 4u << 28u << false << true << "disk full" << "disk full";
+        QTest::newRow("29 promote open") << true << 6u << 29u << true << true << "" << "Child share broken";
+        QTest::newRow("29 rebase open") << false << 6u << 29u << true << true << "" << "Parent share broken";
+        QTest::newRow("29 promote broken") << true << 0u << 29u << false << true << "" << "Broke parent share";
+        QTest::newRow("29 rebase broken") << false << 1u << 29u << false << true << "" << "Broke child share";
+        QTest::newRow("39 empty") << true << 4u << 39u << false << true << "" << "Denied by trigger: ";
+        QTest::newRow("39 text") << true << 4u << 39u << false << true << "no" << "Denied by trigger: no";
+        QTest::newRow("40 unknown") << true << 0u << 40u << false << true << "" << "Unknown";
+    }
+    void reasonTexts() {
+        QFETCH(bool, promote);
+        QFETCH(uint, action);
+        QFETCH(uint, reason);
+        QFETCH(bool, preview);
+        QFETCH(bool, file);
+        QFETCH(QString, extra);
+        QFETCH(QString, text);
+        auto dialog = Make(promote, true);
+        QCOMPARE(dialog->GetTextForReason(action, reason, preview, file, CZQStringFromQString(extra)), text);
+    }
+
+    void attachableAndDefaults() {
+        QVERIFY(!Dlg::IsAttachableAction(7, 0));
+        QVERIFY(Dlg::IsAttachableAction(1, 13));
+        QVERIFY(Dlg::IsAttachableAction(0, 21));
+        QVERIFY(!Dlg::IsAttachableAction(0, 22));
+        auto dialog = Make(true, true);
+        QCOMPARE(dialog->GetBranchActionAtIndex(1), 2u);
+        QCOMPARE(dialog->GetBranchReasonAtIndex(1), 28u);
+        Results results;
+        results.Add("Demo/src/a.txt", 0, 0);
+        dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+        QCOMPARE(dialog->GetBranchActionAtIndex(2), 2u);
+        QCOMPARE(dialog->GetBranchReasonAtIndex(2), 28u);
+        dialog->SetBranchActionAtIndex(2, 5);  // beyond the end: nothing
+        QCOMPARE(results.actions.GetCount(), 1u);
+        dialog->SetBranchReasonAtIndex(1, 4);
+        QCOMPARE(results.reasons.GetUInt32At(1), 4u);
+    }
+
+    void captionsByMode() {
+        auto promote = Make(true, true);
+        QCOMPARE(promote->windowTitle(), QStringLiteral("Promote Preview"));
+        QCOMPARE(promote->m_buttonDoFile->text(), QStringLiteral("Promo&te File"));
+        QCOMPARE(promote->m_buttonRemove->text(), QStringLiteral("&Remove Parent"));
+        QCOMPARE(promote->m_buttonForce->text(), QStringLiteral("&Force Promotion"));
+        QCOMPARE(promote->m_buttonDoAll->text(), QStringLiteral("Promote A&ll"));
+        QVERIFY(!promote->m_buttonRemove->isHidden() && !promote->m_buttonDoAll->isHidden());
+        auto status = Make(true, false);
+        QCOMPARE(status->windowTitle(), QStringLiteral("Promote Status"));
+        QVERIFY(status->m_buttonDoAll->isHidden());
+        auto rebase = Make(false, true);
+        QCOMPARE(rebase->windowTitle(), QStringLiteral("Rebase Preview"));
+        QCOMPARE(rebase->m_buttonDoAll->text(), QStringLiteral("Rebase A&ll"));
+        QVERIFY(rebase->m_buttonRemove->isHidden());
+    }
+
+    // Which commands one selected row enables.
+    void enablingBySelection_data() {
+        QTest::addColumn<uint>("action");
+        QTest::addColumn<uint>("reason");
+        QTest::addColumn<QString>("enabled");  // D(ifferences) F(do file) B(reak) R(emove) O(force)
+        QTest::newRow("will promote") << 0u << 0u << "DFO";
+        QTest::newRow("needs merge") << 3u << 4u << "DO";
+        QTest::newRow("share broken") << 6u << 29u << "B";
+        QTest::newRow("not removed") << 4u << 14u << "R";
+        QTest::newRow("new file") << 0u << 12u << "FO";
+    }
+    void enablingBySelection() {
+        QFETCH(uint, action);
+        QFETCH(uint, reason);
+        QFETCH(QString, enabled);
+        auto dialog = Make(true, true);
+        Results results;
+        results.Add("Demo/src/a.txt", action, reason);
+        results.Add("Demo/src/z.txt", 0, 0);
+        dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+        RowOf(*dialog, "Demo/src/a.txt")->setSelected(true);
+        QString got;
+        if (dialog->m_buttonDifferences->isEnabled()) got += "D";
+        if (dialog->m_buttonDoFile->isEnabled()) got += "F";
+        if (dialog->m_buttonBreakShare->isEnabled()) got += "B";
+        if (dialog->m_buttonRemove->isEnabled()) got += "R";
+        if (dialog->m_buttonForce->isEnabled()) got += "O";
+        QCOMPARE(got, enabled);
+        // Two rows: the single-row commands go off.
+        RowOf(*dialog, "Demo/src/z.txt")->setSelected(true);
+        QVERIFY(!dialog->m_buttonDifferences->isEnabled());
+        QVERIFY(dialog->m_buttonDoAll->isEnabled());
+    }
+
+    // A processed promoted row alone enables Attach and Add to Code Review;
+    // adding an open row takes them away.
+    void processedRowsAndDoAll() {
+        auto dialog = Make(true, true);
+        Results results;
+        results.Add("Demo/src/a.txt", 0, 0);
+        results.Add("Demo/src/b.txt", 0, 0);
+        dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+        QTreeWidgetItem* a = RowOf(*dialog, "Demo/src/a.txt");
+        a->setSelected(true);
+        dialog->MarkAllSelectedAsProcessed();
+        dialog->slotSelectionChanged();
+        QVERIFY(dialog->m_buttonAttach->isEnabled() && dialog->m_buttonAddToCodeReview->isEnabled());
+        QVERIFY(!dialog->m_buttonDoFile->isEnabled() && !dialog->m_buttonForce->isEnabled());
+        QVERIFY(dialog->m_buttonDoAll->isEnabled());
+        RowOf(*dialog, "Demo/src/b.txt")->setSelected(true);
+        QVERIFY(!dialog->m_buttonAttach->isEnabled());
+        dialog->MarkAllSelectedAsProcessed();
+        dialog->slotSelectionChanged();
+        QVERIFY(!dialog->m_buttonDoAll->isEnabled());
+    }
+
+    // A status report marks the done rows processed at once and hides Do
+    // File when no row needs it.
+    void statusReportRows() {
+        auto dialog = Make(true, false);
+        Results results;
+        results.Add("Demo/src/a.txt", 0, 0);
+        results.Add("Demo/lib/", 4, 17);
+        dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+        QVERIFY(Dlg::IsItemMarkedAsProcessed(RowOf(*dialog, "Demo/src/a.txt")));
+        QVERIFY(!Dlg::IsItemMarkedAsProcessed(RowOf(*dialog, "Demo/lib")));
+        QVERIFY(dialog->m_buttonDoFile->isHidden());
+        QCOMPARE(RowOf(*dialog, "Demo/lib")->text(3), QStringLiteral("File checked out"));
+    }
+
+    // The exports in display order (sorted by path), against literal bytes:
+    // a comma, a quote, "<" and "&" in a path.
+    void exports() {
+        auto dialog = Make(true, true);
+        Results results;
+        results.Add("Demo/src/x \"q\".txt", 0, 0);
+        results.Add("Demo/src/a,b&<c>.txt", 4, 28);
+        dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+        CZQString csv, text, html;
+        dialog->GetListAsCSV(csv);
+        dialog->GetListAsText(text);
+        dialog->GetListAsHTML(html);
+        QCOMPARE(ToQString(csv), QStringLiteral("\"Demo/src/a,b&<c>.txt\", Will not promote, error\n"
+                                                "\"Demo/src/x \"\"q\"\".txt\", Will promote, Modified file\n"));
+        QCOMPARE(ToQString(text), QStringLiteral("Demo/src/a,b&<c>.txt\tWill not promote\terror\n"
+                                                 "Demo/src/x \"q\".txt\tWill promote\tModified file\n"));
+        QCOMPARE(ToQString(html),
+                 QStringLiteral("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                "charset=UTF-8\"><title>Tavrin MOX Promote Report</title></head><body><h1><center>"
+                                "Tavrin MOX Promote Report</center></h1><table border><tr><th>File</th><th>Action"
+                                "</th><th>Reason</th></tr><tr><td>Demo/src/a,b&amp;&lt;c&gt;.txt</td><td>Will not "
+                                "promote</td><td>error</td></tr><tr><td>Demo/src/x &quot;q&quot;.txt</td><td>Will "
+                                "promote</td><td>Modified file</td></tr></table></body></html>"));
+        auto empty = Make(false, true);
+        empty->GetListAsHTML(html);
+        QVERIFY(html.IsEmpty());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXPromoteRebaseFailedDlgTest)
+#include "CMOXPromoteRebaseFailedDlg_test.moc"
