@@ -64,6 +64,8 @@ constexpr uint8_t kStatusBranchNotFound = kCmdStatusInvalidBranch;
 constexpr uint8_t kStatusExists = kCmdStatusRepositoryAlreadyExists;
 constexpr uint8_t kStatusOldDatabaseFormat = kCmdStatusOldDatabaseFormat;
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
+// The record ids of the seeded branches the seed lists.
+constexpr uint32_t kSeedBranchIds = 500;
 // The logged-on user's id in the user summary list.
 constexpr uint32_t kAskingUserId = 2;
 
@@ -571,6 +573,24 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c) {
     // The asking user's own id, read before the records' lock.
     const uint32_t askingId = c ? DevUserId(*c, askingUser) : kAskingUserId;
+    // The seeded branches the seed lists, with record ids of their own
+    // (below those of created branches).
+    const auto seeded = DevRepository::Instance().ListedSeedBranches(mainline);
+    for (size_t i = 0; i < seeded.size(); ++i) {
+        uint32_t parentId = seeded[i].second.empty() || Fold(seeded[i].second) == Fold(mainline)
+                                ? CMOXBranch::kMainlineRecordID
+                                : kNoId;
+        for (size_t j = 0; j < seeded.size(); ++j)
+            if (j != i && Fold(seeded[j].first) == Fold(seeded[i].second)) parentId = kSeedBranchIds + uint32_t(j);
+        auto* branch = new CMOXBranch();
+        branch->m_name = DevStr(seeded[i].first);
+        branch->SetDBRecordID(kSeedBranchIds + uint32_t(i));
+        branch->m_parentBranchID = parentId;
+        branch->m_rootRepositoryPath = DevStr(mainline);
+        branch->m_type = 1;
+        branch->m_ownerUserID = kNoId;
+        list.AddMOXBranchToList(branch);
+    }
     Records& records = TheRecords();
     std::lock_guard<std::mutex> guard(records.lock);
     for (const BranchRecord& r : records.branches) {
@@ -635,6 +655,18 @@ void DevRenameBranchEvents(const std::string& mainline, const std::string& oldNa
 }
 
 // ---------------------------------------------------------------- DevRepository
+
+std::vector<std::pair<std::string, std::string>> DevRepository::ListedSeedBranches(const std::string& mainline) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& name : m_listedBranches) {
+        auto it = m_branches.find(Fold(name));
+        if (it == m_branches.end() || it->second != Fold(mainline)) continue;
+        auto parent = m_branchParents.find(Fold(name));
+        out.emplace_back(name, parent == m_branchParents.end() ? std::string() : parent->second);
+    }
+    return out;
+}
 
 bool DevRepository::IsBranchNameInUse(const std::string& name) const {
     std::lock_guard<std::mutex> guard(m_lock);

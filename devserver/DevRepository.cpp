@@ -332,6 +332,12 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         m_clientComputer = w[0];
         return true;
     }
+    if (cmd == "listbranch") {
+        if (!words(1) || !rest.empty()) return error = "listbranch needs NAME", false;
+        if (!m_branches.count(Fold(w[0]))) return error = "listbranch: no branch " + w[0], false;
+        m_listedBranches.push_back(w[0]);
+        return true;
+    }
     if (cmd == "branch") {
         if (!words(2) || MainlineOf(w[1]).empty()) return error = "branch needs NAME MAINLINE", false;
         m_branches[Fold(w[0])] = Fold(w[1]);

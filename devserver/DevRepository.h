@@ -432,6 +432,10 @@ public:
     // branch name is unique among all branches and mainlines) ----
     // Whether a mainline (active or removed) or a branch has the name.
     bool IsBranchNameInUse(const std::string& name) const;
+    // The seeded branches of the mainline that its branch lists name (the
+    // "listbranch" directive), in seed order, each with its parent as
+    // spelled (empty: the mainline).
+    std::vector<std::pair<std::string, std::string>> ListedSeedBranches(const std::string& mainline) const;
     // A new mainline with its root repository: 0; 1 for an empty name or one
     // holding "/"; 59 when the name is in use.
     uint8_t AddMainline(const std::string& name);
@@ -675,6 +679,7 @@ private:
     };
     std::map<std::string, std::map<std::string, BranchLine>> m_branchLines;
     std::map<std::string, std::string> m_branchParents;
+    std::vector<std::string> m_listedBranches;  // "listbranch", as spelled
     std::map<std::string, BranchTemplateData> m_branchTemplates;  // folded branch -> its template
     std::map<std::string, std::map<std::string, MoveRecord>> m_lastPromotes;  // folded source -> folded destination
     std::map<std::string, MoveRecord> m_lastRebases;                            // folded branch

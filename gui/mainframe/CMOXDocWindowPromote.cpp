@@ -25,7 +25,9 @@ const char kNoPromoteMainline[] = "You cannot promote the mainline branch.";
 const char kNoRebaseMainline[] = "You cannot rebase the mainline branch.";
 const char kRestrictedParent[] = "You cannot rebase from the restricted parent branch.";
 
-bool IsMainline(const CMOXBranch& branch) { return branch.m_parentBranchID == 0xFFFFFFFFu && branch.GetDBRecordID() == 0; }
+bool IsMainline(const CMOXBranch& branch) {
+    return branch.m_parentBranchID == 0xFFFFFFFFu && branch.GetDBRecordID() == 0;
+}
 
 // The path of the view's topmost repository (empty without one).
 CZQString TopmostPath(const CMOXSourceView& view) {

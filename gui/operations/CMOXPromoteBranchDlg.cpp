@@ -28,6 +28,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -49,24 +50,30 @@ constexpr uint8_t kStatusFrozen = 123;
 
 QString MainlineDescriptor(uint32_t flags) {
     if (flags & 0x4) return QStringLiteral(" (mainline - inactive)");
-    if ((flags & 0x1000000) && (flags & 0x20000)) return QStringLiteral(" (mainline - old non-RDBMS database)");
+    if ((flags & 0x1000000) && (flags & 0x20000))
+        return QStringLiteral(" (mainline - old non-RDBMS database)");
     if (flags & 0x1000000) return QStringLiteral(" (mainline - non-RDBMS database)");
     if (flags & 0x20000) return QStringLiteral(" (mainline - old database)");
     if (flags & 0x40000) return QStringLiteral(" (mainline - error loading)");
     return QStringLiteral(" (mainline)");
 }
 
-bool IsMainline(const CMOXBranch& branch) { return branch.m_parentBranchID == 0xFFFFFFFFu && branch.GetDBRecordID() == 0; }
+bool IsMainline(const CMOXBranch& branch) {
+    return branch.m_parentBranchID == 0xFFFFFFFFu && branch.GetDBRecordID() == 0;
+}
 
 }  // namespace
 
 CMOXPromoteBranchDlg::CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch,
                                            const CZQString& repositoryPath, bool files, QWidget* parent)
-    : CMOXDialog(doc, kMOXDialogType_PromoteBranch, parent), m_branch(branch), m_repositoryPath(repositoryPath),
+    : CMOXDialog(doc, kMOXDialogType_PromoteBranch, parent),
+      m_branch(branch),
+      m_repositoryPath(repositoryPath),
       m_files(files) {
     static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_PromoteBranch,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_PromoteBranch(dialog); });
+        kMOXDialogType_PromoteBranch, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_PromoteBranch(dialog);
+        });
     (void)registered;
     setModal(true);
     setObjectName(QStringLiteral("PromoteBranch"));
@@ -83,8 +90,8 @@ CMOXPromoteBranchDlg::CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch*
     auto* warning = new QHBoxLayout();
     m_labelWarningIcon = new QLabel(this);
     if (g_ppixmapFindInFilesSmallWarning) m_labelWarningIcon->setPixmap(*g_ppixmapFindInFilesSmallWarning);
-    m_labelWarning =
-        new QLabel(QStringLiteral("The parent of the source branch is a snapshot branch and has been skipped."), this);
+    m_labelWarning = new QLabel(
+        QStringLiteral("The parent of the source branch is a snapshot branch and has been skipped."), this);
     QFont bold = m_labelWarning->font();
     bold.setBold(true);
     m_labelWarning->setFont(bold);
@@ -124,23 +131,21 @@ void CMOXPromoteBranchDlg::InitializeCtrls() {
         CVRChangeCursor wait(Qt::WaitCursor);
         CMOXComms* comms = doc->Comms();
         bool warn = false;
-        if (doc->ServerConnect(false) == 0) {
+        if (CMOXConnectionScope connection(doc); connection.IsConnected()) {
             CMOXBranchList* branches = nullptr;
             comms->GetBranchList(m_repositoryPath, branches);
             if (branches) warn = WalkAncestors(*branches);
             delete branches;
-            comms->ServerDisconnect(false);
         }
         if (warn) {
             m_labelWarningIcon->show();
             m_labelWarning->show();
         }
-        if (doc->ServerConnect(false) == 0) {
+        if (CMOXConnectionScope connection(doc); connection.IsConnected()) {
             CMOXBranchList* branches = nullptr;
             comms->GetBranchList(m_repositoryPath, branches);
             m_form.FillSnapshotsAndStates(doc, branches, m_branch->GetDBRecordID());
             delete branches;
-            comms->ServerDisconnect(false);
         }
     }
     const QColor background = palette().color(QPalette::Window);
@@ -168,7 +173,8 @@ void CMOXPromoteBranchDlg::InitializeCtrls() {
 bool CMOXPromoteBranchDlg::WalkAncestors(const CMOXBranchList& branches) {
     const CMOXBranch* current = m_branch;
     bool warn = false;
-    for (int step = 0; current && !IsMainline(*current) && step <= static_cast<int>(branches.GetCount()); ++step) {
+    for (int step = 0; current && !IsMainline(*current) && step <= static_cast<int>(branches.GetCount());
+         ++step) {
         const CMOXBranch* found = nullptr;
         for (uint32_t i = 1; i <= branches.GetCount() && !found; ++i) {
             const CMOXBranch* b = branches.FetchMOXBranchAt(i);
@@ -209,14 +215,15 @@ void CMOXPromoteBranchDlg::SetBranchToPromoteTo(const CMOXBranch* destination) {
     m_destination = destination->m_name;
     m_comboAncestor->disconnect();
     m_comboAncestor->clear();
-    m_comboAncestor->addItem(CMOXBranchTreeModel::GetIconForBranch(*destination), ToQString(destination->m_name),
-                             ToQString(destination->m_name));
+    m_comboAncestor->addItem(CMOXBranchTreeModel::GetIconForBranch(*destination),
+                             ToQString(destination->m_name), ToQString(destination->m_name));
     m_comboAncestor->setEnabled(false);
     m_comboAncestor->setFocusPolicy(Qt::ClickFocus);
 }
 
 void CMOXPromoteBranchDlg::PopulateLabelCombo(bool includeHidden) {
-    m_form.FillLabels(GetClientDoc(), m_mainline, m_branch ? m_branch->m_name : CZQString(), includeHidden, m_labels);
+    m_form.FillLabels(GetClientDoc(), m_mainline, m_branch ? m_branch->m_name : CZQString(), includeHidden,
+                      m_labels);
 }
 
 void CMOXPromoteBranchDlg::slotPromoteBasedOnTypeChanged(int index) {
@@ -252,8 +259,8 @@ void CMOXPromoteBranchDlg::slotButtonPreview() {
 void CMOXPromoteBranchDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     const CZQString comments = m_form.Comments();
-    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
-                                                                    kCommentForPromoteRebase))
+    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this,
+                                                                    m_mainline, kCommentForPromoteRebase))
         return;
     if (DoPromote(false)) QDialog::accept();
 }
@@ -263,24 +270,24 @@ bool CMOXPromoteBranchDlg::DoPromote(bool preview) {
     if (!doc || !m_branch) return false;
     const bool skip = m_form.checkSkipAutoMerge->isChecked();
     if (!preview && skip &&
-        !VRMessageBoxYesNo(CZQString("Skipping the server auto-merge will overwrite the files in the parent branch "
-                                     "with the files from the current branch.\nAre you sure you want to do this?"),
-                           this, false, CZQString(kMOXProductName), QMessageBox::Warning))
+        !VRMessageBoxYesNo(
+            CZQString("Skipping the server auto-merge will overwrite the files in the parent branch "
+                      "with the files from the current branch.\nAre you sure you want to do this?"),
+            this, false, CZQString(kMOXProductName), QMessageBox::Warning))
         return false;
-    const CZQString destination =
-        m_comboAncestor->count() > 0 ? CZQStringFromQString(m_comboAncestor->currentData().toString()) : CZQString();
+    const CZQString destination = m_comboAncestor->count() > 0
+                                      ? CZQStringFromQString(m_comboAncestor->currentData().toString())
+                                      : CZQString();
     const CZQString comments = m_form.Comments();
-    if (!preview &&
-        !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
-                                                             kCommentForPromoteRebase))
+    if (!preview && !doc->ClientCache()->VerifyAndReportRequiredComments(
+                        comments.GetSafeStringPtr(), this, m_mainline, kCommentForPromoteRebase))
         return false;
     const MOXBranchMoveBasis basis = m_form.Take();
     bool accepted = false;
-    const bool result =
-        HandlePromote(preview, m_files, m_branch->m_name, destination, m_repositoryPath, basis.snapshot,
-                      basis.timestamp, basis.label, basis.stateId, comments, !skip, false,
-                      m_form.checkRecursive->isChecked(), m_fileList, doc, this, accepted, m_bForceLogoff, false,
-                      m_idLabelToApply, nullptr, nullptr, nullptr, nullptr);
+    const bool result = HandlePromote(
+        preview, m_files, m_branch->m_name, destination, m_repositoryPath, basis.snapshot, basis.timestamp,
+        basis.label, basis.stateId, comments, !skip, false, m_form.checkRecursive->isChecked(), m_fileList,
+        doc, this, accepted, m_bForceLogoff, false, m_idLabelToApply, nullptr, nullptr, nullptr, nullptr);
     if (accepted && result) accept();
     return result;
 }
@@ -381,15 +388,16 @@ bool CMOXPromoteBranchDlg::HandlePromote(bool preview, bool files, const CZQStri
         else
             VRMessageIfErrorBox(status, CZQString("Error promoting: "), parent);
     };
-    const bool listed = sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 &&
-                        destinationFiles->GetCount() > 0;
+    const bool listed =
+        sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 && destinationFiles->GetCount() > 0;
     bool result = false;
-    if (status == kCmdStatusOK || status == kStatusUnresolved || (status == kCmdStatusCancelled && !preview)) {
+    if (status == kCmdStatusOK || status == kStatusUnresolved ||
+        (status == kCmdStatusCancelled && !preview)) {
         result = true;
         if (listed) {
-            CMOXPromoteRebaseFailedDlg results(doc, source, destination, repositoryPath, comments, autoMerge, true,
-                                               files, preview, labelToApply, snapshot, timestamp, label, stateId,
-                                               parent);
+            CMOXPromoteRebaseFailedDlg results(doc, source, destination, repositoryPath, comments, autoMerge,
+                                               true, files, preview, labelToApply, snapshot, timestamp, label,
+                                               stateId, parent);
             results.SetFileList(sourceFiles.get(), destinationFiles.get(), actions.get(), reasons.get());
             const int answer = results.exec();
             if (answer == QDialog::Accepted && preview) {
@@ -408,11 +416,12 @@ bool CMOXPromoteBranchDlg::HandlePromote(bool preview, bool files, const CZQStri
                 std::unique_ptr<CMOXBranch> branch(model->FindMOXBranchByName(source, repositoryPath));
                 snapshotBranch = branch && branch->m_type == kSnapshotType;
             }
-            VRMessageBox(CZQString(snapshotBranch ? "There are no files to promote.\n\nThe current branch is a "
-                                                    "snapshot branch. Snapshot branches are static and cannot "
-                                                    "contain differences."
-                                                  : "There are no files to promote."),
-                         parent, QMessageBox::NoIcon);
+            VRMessageBox(
+                CZQString(snapshotBranch ? "There are no files to promote.\n\nThe current branch is a "
+                                           "snapshot branch. Snapshot branches are static and cannot "
+                                           "contain differences."
+                                         : "There are no files to promote."),
+                parent, QMessageBox::NoIcon);
         }
     } else if (status == kCmdStatusCancelled) {
         errorReport();
@@ -440,7 +449,8 @@ CZQString MOXBuildBranchMoveLayout(CMOXDialogConfiguration& layout, const MOXBra
     return text;
 }
 
-bool MOXRestoreBranchMoveLayout(CMOXDialogConfiguration& layout, MOXBranchMoveForm& form, const CZQString& text) {
+bool MOXRestoreBranchMoveLayout(CMOXDialogConfiguration& layout, MOXBranchMoveForm& form,
+                                const CZQString& text) {
     if (text.IsEmpty()) return false;
     const QString whole = ToQString(text);
     const int bar = whole.indexOf(QLatin1Char('|'));

@@ -24,8 +24,8 @@ class CMOXPromoteBranchDlg : public CMOXDialog {
     Q_OBJECT
 
 public:
-    CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath, bool files,
-                         QWidget* parent);
+    CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath,
+                         bool files, QWidget* parent);
     ~CMOXPromoteBranchDlg() override;
 
     // The files and repositories to promote; with ownsItems the items are
@@ -42,11 +42,11 @@ public:
     static bool HandlePromote(bool preview, bool files, const CZQString& source, const CZQString& destination,
                               const CZQString& repositoryPath, const CZQString& snapshot,
                               const CVRDateTime& timestamp, const CZQString& label, unsigned stateId,
-                              const CZQString& comments, bool autoMerge, bool brokenShareOverride, bool recursive,
-                              const CMOXFileList* fileList, CMOXClientDoc* doc, QWidget* parent, bool& accepted,
-                              bool& forceLogoff, bool fromResults, unsigned& labelToApply,
-                              CMOXFileList** sourceOut, CMOXFileList** destinationOut, CAdvDynamicArray** actionsOut,
-                              CAdvDynamicArray** reasonsOut);
+                              const CZQString& comments, bool autoMerge, bool brokenShareOverride,
+                              bool recursive, const CMOXFileList* fileList, CMOXClientDoc* doc,
+                              QWidget* parent, bool& accepted, bool& forceLogoff, bool fromResults,
+                              unsigned& labelToApply, CMOXFileList** sourceOut, CMOXFileList** destinationOut,
+                              CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut);
 
     // The label the preview's results dialog chose (0xFFFFFFFF: none).
     static uint32_t m_idLabelToApply;
@@ -93,4 +93,5 @@ public:
 
 // The same layout text for both dialogs.
 CZQString MOXBuildBranchMoveLayout(CMOXDialogConfiguration& layout, const MOXBranchMoveForm& form);
-bool MOXRestoreBranchMoveLayout(CMOXDialogConfiguration& layout, MOXBranchMoveForm& form, const CZQString& text);
+bool MOXRestoreBranchMoveLayout(CMOXDialogConfiguration& layout, MOXBranchMoveForm& form,
+                                const CZQString& text);

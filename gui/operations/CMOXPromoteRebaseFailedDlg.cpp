@@ -70,8 +70,8 @@ CZQString ExtraOf(const CMOXFileListObj& item) {
 CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(
     CMOXClientDoc* doc, const CZQString& fromBranch, const CZQString& toBranch, const CZQString& repository,
     const CZQString& comment, bool autoMerge, bool promote, bool fileLevel, bool preview,
-    const uint32_t& labelToApply, const CZQString& snapshot, const CVRDateTime& timestamp, const CZQString& label,
-    uint32_t stateId, QWidget* parent)
+    const uint32_t& labelToApply, const CZQString& snapshot, const CVRDateTime& timestamp,
+    const CZQString& label, uint32_t stateId, QWidget* parent)
     : CMOXDialog(doc, promote ? kMOXDialogType_PromoteResultsDlg : kMOXDialogType_RebaseResultsDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_strFromBranch(fromBranch),
@@ -93,7 +93,8 @@ CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(
 CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch,
                                                        const CZQString& toBranch, const CZQString& repository,
                                                        const CZQString& comment, bool autoMerge, bool promote,
-                                                       bool fileLevel, bool preview, const CZQString& snapshot,
+                                                       bool fileLevel, bool preview,
+                                                       const CZQString& snapshot,
                                                        const CVRDateTime& timestamp, const CZQString& label,
                                                        uint32_t stateId, QWidget* parent)
     : CMOXDialog(doc, promote ? kMOXDialogType_PromoteResultsDlg : kMOXDialogType_RebaseResultsDlg, parent,
@@ -117,11 +118,13 @@ CMOXPromoteRebaseFailedDlg::~CMOXPromoteRebaseFailedDlg() { delete m_pLabels; }
 
 void CMOXPromoteRebaseFailedDlg::Construct(QWidget* parent) {
     static const bool registered = [] {
-        for (int32_t type : {int32_t(kMOXDialogType_PromoteResultsDlg), int32_t(kMOXDialogType_RebaseResultsDlg),
-                             int32_t(kMOXDialogType_DuplicateChangesResultsDlg)})
-            CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-                return new CMOXDialogConfiguration_PromoteRebaseResultsDlg(dialog);
-            });
+        for (int32_t type :
+             {int32_t(kMOXDialogType_PromoteResultsDlg), int32_t(kMOXDialogType_RebaseResultsDlg),
+              int32_t(kMOXDialogType_DuplicateChangesResultsDlg)})
+            CMOXDialogConfigurationManager::RegisterDialogMaker(
+                type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+                    return new CMOXDialogConfiguration_PromoteRebaseResultsDlg(dialog);
+                });
         return true;
     }();
     (void)registered;
@@ -171,7 +174,8 @@ void CMOXPromoteRebaseFailedDlg::BuildForm() {
     m_buttonHistory = Button(this, "&History", "history push button", "history");
     m_buttonProperties = Button(this, "Pr&operties", "properties push button", "properties");
     m_buttonAttach = Button(this, "&Attach to %INTG_L%...", "attach push button", "attach");
-    m_buttonAddToCodeReview = Button(this, "Add to Code Revie&w...", "add to code review button", "add to code review");
+    m_buttonAddToCodeReview =
+        Button(this, "Add to Code Revie&w...", "add to code review button", "add to code review");
     m_buttonDoFile = Button(this, "Do File", "do file push button", "do file");
     m_buttonMergeLocally = Button(this, "&Merge Locally", "merge locally push button", "merge locally");
     m_buttonRemove = Button(this, "&Remove", "remove push button", "remove");
@@ -231,13 +235,27 @@ void CMOXPromoteRebaseFailedDlg::BuildForm() {
     bottom->addWidget(m_buttonClose);
     outer->addLayout(bottom);
 
-    QWidget* order[] = {m_editFrom,        m_editTo,           m_list,
-                        m_editComments,    m_buttonDifferences, m_buttonHistory,
-                        m_buttonProperties, m_buttonAttach,     m_buttonAddToCodeReview,
-                        m_buttonDoFile,    m_buttonMergeLocally, m_buttonRemove,
-                        m_buttonBreakShare, m_buttonForce,      m_buttonDoAll,
-                        m_checkLabel,      m_comboLabel,       m_buttonSelectLabel,
-                        m_buttonSaveAs,    m_buttonPrint,      m_buttonClose};
+    QWidget* order[] = {m_editFrom,
+                        m_editTo,
+                        m_list,
+                        m_editComments,
+                        m_buttonDifferences,
+                        m_buttonHistory,
+                        m_buttonProperties,
+                        m_buttonAttach,
+                        m_buttonAddToCodeReview,
+                        m_buttonDoFile,
+                        m_buttonMergeLocally,
+                        m_buttonRemove,
+                        m_buttonBreakShare,
+                        m_buttonForce,
+                        m_buttonDoAll,
+                        m_checkLabel,
+                        m_comboLabel,
+                        m_buttonSelectLabel,
+                        m_buttonSaveAs,
+                        m_buttonPrint,
+                        m_buttonClose};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -331,9 +349,8 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     m_list->Sort(kColumnFile, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_list->setFocus();
     m_buttonProperties->setText(QStringLiteral("Info"));
-    // Info needs the properties dialogs; the local merge is not offered.
+    // Info needs the properties dialogs.
     m_buttonProperties->setVisible(CMOXOperationDialogs::HasPropertiesOpener());
-    m_buttonMergeLocally->setVisible(false);
 
     // 7. Sizes.
     const int width = promote ? 180 : 160;
@@ -351,16 +368,22 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     // 8. Connections.
     connect(m_buttonClose, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::reject);
     connect(m_buttonDoAll, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::accept);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CMOXPromoteRebaseFailedDlg::slotSelectionChanged);
-    connect(m_buttonDifferences, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonDifferences);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
+            &CMOXPromoteRebaseFailedDlg::slotSelectionChanged);
+    connect(m_buttonDifferences, &QPushButton::clicked, this,
+            &CMOXPromoteRebaseFailedDlg::slotButtonDifferences);
     connect(m_buttonHistory, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonHistory);
-    connect(m_buttonProperties, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonProperties);
+    connect(m_buttonProperties, &QPushButton::clicked, this,
+            &CMOXPromoteRebaseFailedDlg::slotButtonProperties);
     connect(m_buttonDoFile, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonDoFile);
-    connect(m_buttonMergeLocally, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally);
+    connect(m_buttonMergeLocally, &QPushButton::clicked, this,
+            &CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally);
     connect(m_buttonRemove, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonRemove);
     connect(m_buttonForce, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonDoForce);
-    connect(m_buttonBreakShare, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonBreakShare);
-    connect(m_buttonAddToCodeReview, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotAddToCodeReview);
+    connect(m_buttonBreakShare, &QPushButton::clicked, this,
+            &CMOXPromoteRebaseFailedDlg::slotButtonBreakShare);
+    connect(m_buttonAddToCodeReview, &QPushButton::clicked, this,
+            &CMOXPromoteRebaseFailedDlg::slotAddToCodeReview);
     connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonSaveAs);
     connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonPrint);
     connect(m_buttonSelectLabel, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotSelectLabel);
@@ -408,8 +431,8 @@ QString CMOXPromoteRebaseFailedDlg::GetTextForAction(uint32_t action, bool previ
     return action <= 8 ? kTexts[action][preview ? 1 : 0] : kUnknown;
 }
 
-QString CMOXPromoteRebaseFailedDlg::GetTextForReason(uint32_t action, uint32_t reason, bool preview, bool isFile,
-                                                     const CZQString& extra) const {
+QString CMOXPromoteRebaseFailedDlg::GetTextForReason(uint32_t action, uint32_t reason, bool preview,
+                                                     bool isFile, const CZQString& extra) const {
     static const char* const kFixed[40] = {
         "Modified file",
         "Modified file (moved)",
@@ -455,22 +478,31 @@ QString CMOXPromoteRebaseFailedDlg::GetTextForReason(uint32_t action, uint32_t r
     switch (reason) {
         case 12: {
             QString text = isFile ? QStringLiteral("New file") : QStringLiteral("New repository");
-            if (action == eBranchActionCouldNotDuplicate) text += QStringLiteral(" would overwrite existing file");
+            if (action == eBranchActionCouldNotDuplicate)
+                text += QStringLiteral(" would overwrite existing file");
             return text;
         }
         case 13:
             return isFile ? QStringLiteral("New file because target removed")
                           : QStringLiteral("New repository because target removed");
-        case 14: return preview ? QStringLiteral("Will not remove") : QStringLiteral("Did not remove");
-        case 15: return preview ? QStringLiteral("Will not removed (renamed)") : QStringLiteral("Did not remove (renamed)");
-        case 16: return preview ? QStringLiteral("Will remove") : QStringLiteral("Removed");
-        case 28: return extra.IsEmpty() ? QStringLiteral("error") : ToQString(extra);
+        case 14:
+            return preview ? QStringLiteral("Will not remove") : QStringLiteral("Did not remove");
+        case 15:
+            return preview ? QStringLiteral("Will not removed (renamed)")
+                           : QStringLiteral("Did not remove (renamed)");
+        case 16:
+            return preview ? QStringLiteral("Will remove") : QStringLiteral("Removed");
+        case 28:
+            return extra.IsEmpty() ? QStringLiteral("error") : ToQString(extra);
         case 29:
             if (action == eBranchActionUserActionOnFile)
-                return m_bPromote ? QStringLiteral("Child share broken") : QStringLiteral("Parent share broken");
+                return m_bPromote ? QStringLiteral("Child share broken")
+                                  : QStringLiteral("Parent share broken");
             return m_bPromote ? QStringLiteral("Broke parent share") : QStringLiteral("Broke child share");
-        case 39: return QStringLiteral("Denied by trigger: ") + ToQString(extra);
-        default: break;
+        case 39:
+            return QStringLiteral("Denied by trigger: ") + ToQString(extra);
+        default:
+            break;
     }
     if (reason < 40 && kFixed[reason]) {
         static QString cache[40];
@@ -484,11 +516,15 @@ QPixmap CMOXPromoteRebaseFailedDlg::GetPixmapForAction(uint32_t action, bool pre
     switch (action) {
         case 0:
         case 1:
-        case 7: return Pix(preview ? g_ppixmapListOkPreview : g_ppixmapListOk);
-        case 2: return Pix(g_ppixmapClear);
+        case 7:
+            return Pix(preview ? g_ppixmapListOkPreview : g_ppixmapListOk);
+        case 2:
+            return Pix(g_ppixmapClear);
         case 3:
-        case 6: return Pix(g_ppixmapListWarning);
-        default: return Pix(g_ppixmapListError);
+        case 6:
+            return Pix(g_ppixmapListWarning);
+        default:
+            return Pix(g_ppixmapListError);
     }
 }
 
@@ -560,11 +596,14 @@ void CMOXPromoteRebaseFailedDlg::SetFileList(CMOXFileList* source, CMOXFileList*
         auto* row = new CMOXTreeWidgetItem();
         row->setText(kColumnFile, PathOf(*item));
         row->setText(kColumnIndex, QString::number(i), static_cast<unsigned>(i));
-        row->setData(kColumnStatus, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(item)));
+        row->setData(kColumnStatus, Qt::UserRole,
+                     QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(item)));
         row->setIcon(kColumnStatus, GetPixmapForAction(action, m_bPreview));
         row->setText(kColumnAction, GetTextForAction(action, m_bPreview));
-        row->setText(kColumnReason, GetTextForReason(action, reason, m_bPreview, item->IsFile(), ExtraOf(*item)));
-        if (action == eBranchActionUserActionOnFile && reason != eBranchReasonShareBroken) doFileNeeded = true;
+        row->setText(kColumnReason,
+                     GetTextForReason(action, reason, m_bPreview, item->IsFile(), ExtraOf(*item)));
+        if (action == eBranchActionUserActionOnFile && reason != eBranchReasonShareBroken)
+            doFileNeeded = true;
         if (!m_bPreview && (action == 0 || action == 1)) row->m_bActive = false;
         rows << row;
     }
@@ -580,7 +619,9 @@ void CMOXPromoteRebaseFailedDlg::SetFileList(CMOXFileList* source, CMOXFileList*
 }
 
 uint32_t CMOXPromoteRebaseFailedDlg::IndexOfRow(const QTreeWidgetItem* row) const {
-    return row ? static_cast<uint32_t>(std::strtoul(row->text(kColumnIndex).toLatin1().constData(), nullptr, 10)) : 0;
+    return row ? static_cast<uint32_t>(
+                     std::strtoul(row->text(kColumnIndex).toLatin1().constData(), nullptr, 10))
+               : 0;
 }
 
 CMOXFileListObj* CMOXPromoteRebaseFailedDlg::SourceOf(const QTreeWidgetItem* row) const {
@@ -592,7 +633,8 @@ void CMOXPromoteRebaseFailedDlg::RenderRow(QTreeWidgetItem* row, uint32_t action
                                            const CMOXFileListObj& source) {
     row->setIcon(kColumnStatus, GetPixmapForAction(action, false));
     row->setText(kColumnAction, GetTextForAction(action, false));
-    row->setText(kColumnReason, GetTextForReason(action, reason, false, !source.IsRepository(), ExtraOf(source)));
+    row->setText(kColumnReason,
+                 GetTextForReason(action, reason, false, !source.IsRepository(), ExtraOf(source)));
 }
 
 void CMOXPromoteRebaseFailedDlg::MarkItemAsProcessed(QTreeWidgetItem* row) {
@@ -613,8 +655,8 @@ void CMOXPromoteRebaseFailedDlg::MarkAllSelectedAsProcessed() {
     m_list->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
 
-void CMOXPromoteRebaseFailedDlg::GetSelectedSingleSourceAndDestinationFiles(CMOXFileListObj*& source,
-                                                                            CMOXFileListObj*& destination) const {
+void CMOXPromoteRebaseFailedDlg::GetSelectedSingleSourceAndDestinationFiles(
+    CMOXFileListObj*& source, CMOXFileListObj*& destination) const {
     source = nullptr;
     destination = nullptr;
     QTreeWidgetItem* row = m_list->GetFirstSelectedItem();
@@ -660,7 +702,8 @@ void CMOXPromoteRebaseFailedDlg::GetSelectedFilesForReview(CMOXFileList& shared)
         if (!IsItemMarkedAsProcessed(row)) continue;
         if (!IsAttachableAction(GetBranchActionAtIndex(index), GetBranchReasonAtIndex(index))) continue;
         CMOXFileListObj* item = m_pDestinationFiles->FetchMOXFileListObjAt(index);
-        if (!item || shared.FindMOXFileListObj(item->m_repositoryPath, item->m_name, item->IsFile())) continue;
+        if (!item || shared.FindMOXFileListObj(item->m_repositoryPath, item->m_name, item->IsFile()))
+            continue;
         shared.AddMOXFileListObjToList(item, false, false);
     }
 }
@@ -691,8 +734,8 @@ void CMOXPromoteRebaseFailedDlg::slotSelectionChanged() {
         if (IsItemMarkedAsProcessed(row)) {
             differences = history = info = doFile = merge = remove = force = breakShare = false;
             const CMOXFileListObj* source = SourceOf(row);
-            if (!m_bDuplicateChanges && (action == 0 || action == 1) && IsAttachableAction(action, reason) && source &&
-                source->IsFile()) {
+            if (!m_bDuplicateChanges && (action == 0 || action == 1) && IsAttachableAction(action, reason) &&
+                source && source->IsFile()) {
                 seenDone = true;
             } else {
                 noOpenSelected = false;
@@ -701,20 +744,34 @@ void CMOXPromoteRebaseFailedDlg::slotSelectionChanged() {
             continue;
         }
         noOpenSelected = false;
-        const bool removeReason = reason == eBranchReasonNotRemoved || reason == eBranchReasonNotRemovedRenamed;
+        const bool removeReason =
+            reason == eBranchReasonNotRemoved || reason == eBranchReasonNotRemovedRenamed;
         switch (reason) {
-            case 0: case 2: case 4: case 6: case 8: case 10: case 17: case 18: case 20: case 26: case 32: case 33:
+            case 0:
+            case 2:
+            case 4:
+            case 6:
+            case 8:
+            case 10:
+            case 17:
+            case 18:
+            case 20:
+            case 26:
+            case 32:
+            case 33:
                 break;
-            default: differences = false; break;
+            default:
+                differences = false;
+                break;
         }
         doFile = doFile && (IsDoneAction(action) || (action == 6 && reason != eBranchReasonShareBroken));
         breakShare = breakShare && action == 6 && reason == eBranchReasonShareBroken;
         merge = merge && !removeReason &&
-                (action == 3 || reason == 8 || reason == 10 || reason == 26 || (reason == 4 && IsDoneAction(action)) ||
-                 (reason == 6 && (action == 0 || action == 1)));
+                (action == 3 || reason == 8 || reason == 10 || reason == 26 ||
+                 (reason == 4 && IsDoneAction(action)) || (reason == 6 && (action == 0 || action == 1)));
         remove = remove && removeReason;
-        const bool forceReason = merge || doFile || reason == 13 || (reason >= 18 && reason <= 21) || reason == 32 ||
-                                 reason == 33 || (reason == 12 && action == 8);
+        const bool forceReason = merge || doFile || reason == 13 || (reason >= 18 && reason <= 21) ||
+                                 reason == 32 || reason == 33 || (reason == 12 && action == 8);
         force = force && !removeReason && forceReason && !(m_bDuplicateChanges && action == 2) &&
                 !(reason == 12 && action == 7) && !(reason == 29 && action == 6);
     }
@@ -748,7 +805,8 @@ void CMOXPromoteRebaseFailedDlg::CopyConfigurationToChild(CMOXPromoteRebaseFaile
     if (child && layout) layout->DuplicateConfigurationToDlg(child);
 }
 
-CMOXDialogConfiguration_PromoteRebaseResultsDlg::CMOXDialogConfiguration_PromoteRebaseResultsDlg(CMOXDialog* dialog)
+CMOXDialogConfiguration_PromoteRebaseResultsDlg::CMOXDialogConfiguration_PromoteRebaseResultsDlg(
+    CMOXDialog* dialog)
     : CMOXDialogConfiguration(dialog) {}
 
 CMOXDialogConfiguration_PromoteRebaseResultsDlg::~CMOXDialogConfiguration_PromoteRebaseResultsDlg() = default;
@@ -768,7 +826,8 @@ CZQString CMOXDialogConfiguration_PromoteRebaseResultsDlg::BuildCurrentConfigura
     return text;
 }
 
-bool CMOXDialogConfiguration_PromoteRebaseResultsDlg::RestoreConfigurationFromRegistryString(const CZQString& text) {
+bool CMOXDialogConfiguration_PromoteRebaseResultsDlg::RestoreConfigurationFromRegistryString(
+    const CZQString& text) {
     int version = -1;
     CZQString rest;
     if (!SplitVersion(text, version, rest)) return false;
@@ -786,7 +845,8 @@ void CMOXDialogConfiguration_PromoteRebaseResultsDlg::RestoreSavedSettings_Ver0(
     RestoreDialogSize(*parts.GetStringAt(1));
 }
 
-void CMOXDialogConfiguration_PromoteRebaseResultsDlg::DuplicateConfigurationToDlg(CMOXPromoteRebaseFailedDlg* target) {
+void CMOXDialogConfiguration_PromoteRebaseResultsDlg::DuplicateConfigurationToDlg(
+    CMOXPromoteRebaseFailedDlg* target) {
     if (!target) return;
     const CZQString text = BuildCurrentConfiguration();
     if (text.IsEmpty()) return;

@@ -78,15 +78,16 @@ public:
 
     // Promote: the label id is read once from labelToApply.
     CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch, const CZQString& toBranch,
-                               const CZQString& repository, const CZQString& comment, bool autoMerge, bool promote,
-                               bool fileLevel, bool preview, const uint32_t& labelToApply,
-                               const CZQString& snapshot, const CVRDateTime& timestamp, const CZQString& label,
-                               uint32_t stateId, QWidget* parent);
+                               const CZQString& repository, const CZQString& comment, bool autoMerge,
+                               bool promote, bool fileLevel, bool preview, const uint32_t& labelToApply,
+                               const CZQString& snapshot, const CVRDateTime& timestamp,
+                               const CZQString& label, uint32_t stateId, QWidget* parent);
     // Rebase: the label id starts at none.
     CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch, const CZQString& toBranch,
-                               const CZQString& repository, const CZQString& comment, bool autoMerge, bool promote,
-                               bool fileLevel, bool preview, const CZQString& snapshot, const CVRDateTime& timestamp,
-                               const CZQString& label, uint32_t stateId, QWidget* parent);
+                               const CZQString& repository, const CZQString& comment, bool autoMerge,
+                               bool promote, bool fileLevel, bool preview, const CZQString& snapshot,
+                               const CVRDateTime& timestamp, const CZQString& label, uint32_t stateId,
+                               QWidget* parent);
     ~CMOXPromoteRebaseFailedDlg() override;
 
     // Called once before exec; nothing is owned.
@@ -110,7 +111,8 @@ public:
     void MarkAllSelectedAsProcessed();
     // The row's 1-based position in the lists (0 when unknown).
     uint32_t IndexOfRow(const QTreeWidgetItem* row) const;
-    void GetSelectedSingleSourceAndDestinationFiles(CMOXFileListObj*& source, CMOXFileListObj*& destination) const;
+    void GetSelectedSingleSourceAndDestinationFiles(CMOXFileListObj*& source,
+                                                    CMOXFileListObj*& destination) const;
     CMOXFileList* GetFileListCopyOfSelectedSourceBranchFiles() const;
     CMOXFileList* GetFileListCopyOfSelectedDestinationBranchFiles() const;
     // The destination items (not copies) of the selected processed rows that
@@ -123,11 +125,17 @@ public:
     void GetListAsText(CZQString& out) const;
     void GetListAsHTML(CZQString& out) const;
 
+    // The merge of one row on this computer: its status, with prefix the
+    // start of the failure's message ("%1" for the file).
+    uint8_t TryLocalMergeOnFile(CMOXFileListObj* source, CMOXFileListObj* destination, CZQString& newVersion,
+                                CZQString& prefix, uint32_t labelToApply);
+    void UpdateSelectedItemAfterLocalMergeAndCheckin(CMOXFileListObj* source, CMOXFileListObj* destination,
+                                                     const CZQString& newVersion);
+
     // Labels.
     bool PopulateLabelCombo(bool includeHidden);
     int AddHiddenLabelToCombo(const CZQString& name);
     bool CreateNewLabel(uint32_t& id, CZQString& name);
-
 
     bool IsPromote() const { return m_bPromote; }
     bool IsPreview() const { return m_bPreview; }

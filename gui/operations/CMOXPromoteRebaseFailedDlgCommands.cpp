@@ -31,7 +31,8 @@
 namespace {
 
 bool Ask(const char* text, QWidget* parent) {
-    return VRMessageBoxYesNo(CZQString(text), parent, false, CZQString(kMOXProductName), QMessageBox::Warning);
+    return VRMessageBoxYesNo(CZQString(text), parent, false, CZQString(kMOXProductName),
+                             QMessageBox::Warning);
 }
 
 bool SameItem(const CMOXFileListObj& a, const CMOXFileListObj& b, bool caseSensitive) {
@@ -52,7 +53,8 @@ CZQString MOXEncodingForFileType(CMOXClientDoc* doc, const CZQString& path, int1
     CZQString mainline;
     GetRootFromRepoPath(path, mainline);
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    const std::shared_ptr<CMOXMainlineOptions> options = cache ? cache->GetMainlineOptions(mainline, true, nullptr) : nullptr;
+    const std::shared_ptr<CMOXMainlineOptions> options =
+        cache ? cache->GetMainlineOptions(mainline, true, nullptr) : nullptr;
     CZQString encoding;
     if (options) options->GetEncodingForFileType(fileType, encoding);
     return encoding;
@@ -85,25 +87,27 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
     if (DoBrokenSharesExistForSelectedFiles()) {
         const char* question;
         if (force)
-            question = m_bPromote
-                           ? "One or more of the selected files has a share broken in the child branch. It is "
-                             "recommended that you break the share in the parent branch for these files before you "
-                             "attempt a forced promote of them.\n\nAre you sure you want to attempt to force a "
-                             "promote without first breaking the shares?"
-                           : "One or more of the selected files has a share broken in the parent branch. It is "
-                             "recommended that you break the share in the child branch for these files before you "
-                             "attempt a forced rebase of them.\n\nAre you sure you want to attempt to force a "
-                             "rebase without first breaking the shares?";
+            question =
+                m_bPromote
+                    ? "One or more of the selected files has a share broken in the child branch. It is "
+                      "recommended that you break the share in the parent branch for these files before you "
+                      "attempt a forced promote of them.\n\nAre you sure you want to attempt to force a "
+                      "promote without first breaking the shares?"
+                    : "One or more of the selected files has a share broken in the parent branch. It is "
+                      "recommended that you break the share in the child branch for these files before you "
+                      "attempt a forced rebase of them.\n\nAre you sure you want to attempt to force a "
+                      "rebase without first breaking the shares?";
         else
-            question = m_bPromote
-                           ? "One or more of the selected files has a share broken in the child branch. It is "
-                             "recommended that you break the share in the parent branch for these files before you "
-                             "attempt to promote them.\n\nAre you sure you want to attempt to promote without "
-                             "first breaking the shares?"
-                           : "One or more of the selected files has a share broken in the parent branch. It is "
-                             "recommended that you break the share in the child branch for these files before you "
-                             "attempt to rebase them.\n\nAre you sure you want to attempt to rebase without first "
-                             "breaking the shares?";
+            question =
+                m_bPromote
+                    ? "One or more of the selected files has a share broken in the child branch. It is "
+                      "recommended that you break the share in the parent branch for these files before you "
+                      "attempt to promote them.\n\nAre you sure you want to attempt to promote without "
+                      "first breaking the shares?"
+                    : "One or more of the selected files has a share broken in the parent branch. It is "
+                      "recommended that you break the share in the child branch for these files before you "
+                      "attempt to rebase them.\n\nAre you sure you want to attempt to rebase without first "
+                      "breaking the shares?";
         if (!Ask(question, this)) return;
         override = true;
     }
@@ -111,19 +115,21 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
     const CZQString comment = CZQStringFromQString(GetComments());
     std::unique_ptr<CMOXFileList> files(GetFileListCopyOfSelectedSourceBranchFiles());
     if (force) {
-        if (!Ask(m_bPromote ? "The files in the parent branch will be overwritten with the selected files.\nAre you "
-                              "sure you want to continue?"
-                            : "The files in the current branch will be overwritten with the selected files.\nAre "
-                              "you sure you want to continue?",
+        if (!Ask(m_bPromote
+                     ? "The files in the parent branch will be overwritten with the selected files.\nAre you "
+                       "sure you want to continue?"
+                     : "The files in the current branch will be overwritten with the selected files.\nAre "
+                       "you sure you want to continue?",
                  this)) {
             files->EmptyListAndDeleteContents();
             return;
         }
     } else if (!m_bAutoMerge &&
-               !Ask(m_bPromote ? "Skipping the server auto-merge will overwrite the files in the parent branch with "
-                                 "the files from the current branch.\nAre you sure you want to do this?"
-                               : "Skipping the server auto-merge will overwrite the files in the current branch "
-                                 "with the files from the parent branch.\nAre you sure you want to do this?",
+               !Ask(m_bPromote
+                        ? "Skipping the server auto-merge will overwrite the files in the parent branch with "
+                          "the files from the current branch.\nAre you sure you want to do this?"
+                        : "Skipping the server auto-merge will overwrite the files in the current branch "
+                          "with the files from the parent branch.\nAre you sure you want to do this?",
                     this)) {
         files->EmptyListAndDeleteContents();
         return;
@@ -138,16 +144,17 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
     if (m_bPromote) {
         unsigned label = m_idLabelToApply;
         result = CMOXPromoteBranchDlg::HandlePromote(
-            false, true, m_strFromBranch, m_strToBranch, m_strRepository, m_strPromoteSnapshot, m_dtPromoteTimestamp,
-            m_strPromoteLabel, m_idPromoteWorkflowState, comment, autoMerge, override, false, files.get(),
-            GetClientDoc(), this, scratch, m_bForceLogoff, true, label, &source, &destination, &actions, &reasons);
+            false, true, m_strFromBranch, m_strToBranch, m_strRepository, m_strPromoteSnapshot,
+            m_dtPromoteTimestamp, m_strPromoteLabel, m_idPromoteWorkflowState, comment, autoMerge, override,
+            false, files.get(), GetClientDoc(), this, scratch, m_bForceLogoff, true, label, &source,
+            &destination, &actions, &reasons);
         m_idLabelToApply = label;
     } else {
         result = CMOXRebaseBranchDlg::HandleRebase(
-            false, true, m_strToBranch, m_strFromBranch, m_strRepository, m_strRebaseSnapshot, m_dtRebaseTimestamp,
-            m_strRebaseLabel, m_idRebaseWorkflowState, comment, autoMerge, override, false, files.get(),
-            GetClientDoc(), this, scratch, m_bForceLogoff, true, m_idLabelToApply, &source, &destination, &actions,
-            &reasons);
+            false, true, m_strToBranch, m_strFromBranch, m_strRepository, m_strRebaseSnapshot,
+            m_dtRebaseTimestamp, m_strRebaseLabel, m_idRebaseWorkflowState, comment, autoMerge, override,
+            false, files.get(), GetClientDoc(), this, scratch, m_bForceLogoff, true, m_idLabelToApply,
+            &source, &destination, &actions, &reasons);
     }
     files->EmptyListAndDeleteContents();
     if (source) MergePromoteRebaseResult(source, destination, actions, reasons, force);
@@ -165,8 +172,8 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
 }
 
 void CMOXPromoteRebaseFailedDlg::MergePromoteRebaseResult(CMOXFileList* source, CMOXFileList* destination,
-                                                          CAdvDynamicArray* actions, CAdvDynamicArray* reasons,
-                                                          bool force) {
+                                                          CAdvDynamicArray* actions,
+                                                          CAdvDynamicArray* reasons, bool force) {
     if (!source || !destination || !m_pSourceFiles || !m_pDestinationFiles) return;
     const auto codeAt = [](const CAdvDynamicArray* array, uint32_t m, uint32_t& value) {
         if (!array || m == 0 || m > array->GetCount()) return false;
@@ -216,7 +223,8 @@ void CMOXPromoteRebaseFailedDlg::MergePromoteRebaseResult(CMOXFileList* source, 
         for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
             QTreeWidgetItem* row = m_list->topLevelItem(r);
             CMOXFileListObj* s = SourceOf(row);
-            if (row->isSelected() || !s || !(s->m_name == rs->m_name && s->m_repositoryPath == rs->m_repositoryPath))
+            if (row->isSelected() || !s ||
+                !(s->m_name == rs->m_name && s->m_repositoryPath == rs->m_repositoryPath))
                 continue;
             const uint32_t k = IndexOfRow(row);
             SetBranchActionAtIndex(k, action);
@@ -239,12 +247,12 @@ void CMOXPromoteRebaseFailedDlg::slotButtonRemove() {
         if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i))
             (item->IsRepository() ? repositories : files) = true;
     const auto type = files && repositories ? CVRRemoveFilesReposDlg::kRemoveFilesAndRepos
-                      : repositories       ? CVRRemoveFilesReposDlg::kRemoveRepository
-                                           : CVRRemoveFilesReposDlg::kRemoveFiles;
+                      : repositories        ? CVRRemoveFilesReposDlg::kRemoveRepository
+                                            : CVRRemoveFilesReposDlg::kRemoveFiles;
     bool accepted = false;
     {
-        CMOXRemoveFilesReposDlg dialog(GetClientDoc(), m_strToBranch, m_strMainline, this, type, false, repositories,
-                                       false);
+        CMOXRemoveFilesReposDlg dialog(GetClientDoc(), m_strToBranch, m_strMainline, this, type, false,
+                                       repositories, false);
         dialog.SetFilesToRemove(items.get(), false);
         accepted = dialog.exec() == QDialog::Accepted;
     }
@@ -262,7 +270,8 @@ void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
     if (!doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainline,
                                                              kCommentForPromoteRebase))
         return;
-    if (!m_pDestinationFiles || m_pDestinationFiles->GetCount() == 0 || m_list->topLevelItemCount() == 0) return;
+    if (!m_pDestinationFiles || m_pDestinationFiles->GetCount() == 0 || m_list->topLevelItemCount() == 0)
+        return;
     CMOXComms* comms = doc->Comms();
     for (QTreeWidgetItem* row : m_list->selectedItems()) {
         const uint32_t k = IndexOfRow(row);
@@ -290,8 +299,8 @@ void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
         SetBranchActionAtIndex(k, action);
         row->setIcon(kColumnStatus, g_ppixmapListOk ? *g_ppixmapListOk : QPixmap());
         row->setText(kColumnAction, GetTextForAction(action, false));
-        row->setText(kColumnReason, GetTextForReason(action, eBranchReasonShareBroken, false, !s->IsRepository(),
-                                                     CZQString()));
+        row->setText(kColumnReason, GetTextForReason(action, eBranchReasonShareBroken, false,
+                                                     !s->IsRepository(), CZQString()));
     }
     slotSelectionChanged();
 }
@@ -302,8 +311,9 @@ void CMOXPromoteRebaseFailedDlg::slotButtonDifferences() {
     GetSelectedSingleSourceAndDestinationFiles(s, d);
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !s || !d || s->IsRepository() || d->IsRepository()) return;
-    doc->LaunchDiff(this, m_strFromBranch, m_strToBranch, FullPath(*s), FullPath(*d), s->m_version, CZQString(),
-                    d->m_fileType, MOXEncodingForFileType(doc, s->m_repositoryPath, s->m_fileType), 1, CZQString());
+    doc->LaunchDiff(this, m_strFromBranch, m_strToBranch, FullPath(*s), FullPath(*d), s->m_version,
+                    CZQString(), d->m_fileType,
+                    MOXEncodingForFileType(doc, s->m_repositoryPath, s->m_fileType), 1, CZQString());
 }
 
 void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
@@ -342,15 +352,12 @@ void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
 void CMOXPromoteRebaseFailedDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     const CZQString comment = CZQStringFromQString(GetComments());
-    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainline,
-                                                                    kCommentForPromoteRebase))
+    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this,
+                                                                    m_strMainline, kCommentForPromoteRebase))
         return;
     if (!RunNewLabelStep()) return;
     CMOXDialog::accept();
 }
-
-// The local merge is not offered yet: the button stays hidden.
-void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {}
 
 void CMOXPromoteRebaseFailedDlg::slotExternalProcessComplete() {
     if (CMOXClientDoc* doc = GetClientDoc()) doc->KillExternalProcess();

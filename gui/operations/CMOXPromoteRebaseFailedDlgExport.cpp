@@ -75,8 +75,8 @@ bool CMOXPromoteRebaseFailedDlg::PopulateLabelCombo(bool includeHidden) {
 }
 
 int CMOXPromoteRebaseFailedDlg::AddHiddenLabelToCombo(const CZQString& name) {
-    const CMOXEnhancedLabel* label = (!name.IsEmpty() && m_pLabels) ? m_pLabels->FindMOXLabelByName(name, false)
-                                                                    : nullptr;
+    const CMOXEnhancedLabel* label =
+        (!name.IsEmpty() && m_pLabels) ? m_pLabels->FindMOXLabelByName(name, false) : nullptr;
     if (!label || !label->m_hidden) {
         m_comboLabel->setCurrentIndex(0);
         return 0;
@@ -125,9 +125,8 @@ void CMOXPromoteRebaseFailedDlg::slotLabelSelectedChanged(int /*index*/) {
 }
 
 void CMOXPromoteRebaseFailedDlg::slotSelectLabel() {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_strMainline,
-                                                                     m_strToBranch,
-                                                                     m_pLabels ? m_pLabels->Clone() : nullptr);
+    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(
+        GetClientDoc(), this, m_strMainline, m_strToBranch, m_pLabels ? m_pLabels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
     int index = m_comboLabel->findText(ToQString(choice.name), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -145,7 +144,8 @@ void CMOXPromoteRebaseFailedDlg::slotButtonAttach() {
         const uint32_t k = IndexOfRow(row);
         const CMOXFileListObj* s = m_pSourceFiles->FetchMOXFileListObjAt(k);
         const CMOXFileListObj* d = m_pDestinationFiles->FetchMOXFileListObjAt(k);
-        if (!IsItemMarkedAsProcessed(row) || !s || s->IsRepository() || !d || d->m_version.IsEmpty()) continue;
+        if (!IsItemMarkedAsProcessed(row) || !s || s->IsRepository() || !d || d->m_version.IsEmpty())
+            continue;
         if (!IsAttachableAction(GetBranchActionAtIndex(k), GetBranchReasonAtIndex(k))) continue;
         files.AddMOXFileListObjToList(d->Clone(), false, false);
         rows << row;
@@ -167,7 +167,8 @@ void CMOXPromoteRebaseFailedDlg::slotButtonAttach() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!accepted || !doc) return;
     const bool pending = doc->ProcessPendingAttachments(this, attach, fix, 0);
-    const bool externalDone = doc->ProcessExternalIssueAttachments(&external, m_strMainline, this, 0xFFFFFFFFu, 1);
+    const bool externalDone =
+        doc->ProcessExternalIssueAttachments(&external, m_strMainline, this, 0xFFFFFFFFu, 1);
     if (!pending && !externalDone) return;
     for (QTreeWidgetItem* row : rows) {
         row->setIcon(kColumnStatus, m_pixmapAttached);
@@ -180,13 +181,15 @@ void CMOXPromoteRebaseFailedDlg::slotAddToCodeReview() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
-    std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_strToBranch, m_strMainline) : nullptr);
+    std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_strToBranch, m_strMainline)
+                                             : nullptr);
     if (!branch) return;
     CMOXFileList shared;
     GetSelectedFilesForReview(shared);
     if (shared.GetCount() > 0) {
         CMOXCodeReviewAddItemDlg dialog(this, doc, branch.get(), &shared, false);
-        if (dialog.exec() == QDialog::Accepted && dialog.GetTargetReviewID() != CMOXCodeReviewAddItemDlg::kNoReview)
+        if (dialog.exec() == QDialog::Accepted &&
+            dialog.GetTargetReviewID() != CMOXCodeReviewAddItemDlg::kNoReview)
             doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(
                 m_strMainline, dialog.GetTargetReviewID(), nullptr);
     }
@@ -203,7 +206,8 @@ template <typename Visit>
 void EachRow(const CMOXTreeWidget& list, Visit visit) {
     for (int r = 0; r < list.topLevelItemCount(); ++r) {
         const QTreeWidgetItem* row = list.topLevelItem(r);
-        visit(row->text(CMOXPromoteRebaseFailedDlg::kColumnFile), row->text(CMOXPromoteRebaseFailedDlg::kColumnAction),
+        visit(row->text(CMOXPromoteRebaseFailedDlg::kColumnFile),
+              row->text(CMOXPromoteRebaseFailedDlg::kColumnAction),
               row->text(CMOXPromoteRebaseFailedDlg::kColumnReason));
     }
 }
@@ -242,8 +246,9 @@ void CMOXPromoteRebaseFailedDlg::GetListAsHTML(CZQString& out) const {
     out = CZQString();
     if (m_list->topLevelItemCount() == 0) return;
     const char* mode = m_bPromote ? "Promote" : "Rebase";
-    out += "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-           "<title>Tavrin MOX ";
+    out +=
+        "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+        "<title>Tavrin MOX ";
     out += mode;
     out += " Report</title></head><body><h1><center>Tavrin MOX ";
     out += mode;
@@ -261,17 +266,17 @@ void CMOXPromoteRebaseFailedDlg::GetListAsHTML(CZQString& out) const {
 }
 
 void CMOXPromoteRebaseFailedDlg::slotButtonSaveAs() {
-    const QString filters = QStringLiteral("%1;;%2;;%3")
-                                .arg(QLatin1String(kFilterHTML), QLatin1String(kFilterCSV), QLatin1String(kFilterText));
+    const QString filters =
+        QStringLiteral("%1;;%2;;%3")
+            .arg(QLatin1String(kFilterHTML), QLatin1String(kFilterCSV), QLatin1String(kFilterText));
     QString selected = QLatin1String(kFilterHTML);
     const QString caption = QLatin1String(kSaveCaption);
     const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
-    QString path = m_pBrowsePathMgr
-                       ? m_pBrowsePathMgr->getSaveFileName(CMOXBrowsePathMgr::kPromoteRebasePreviewSaveAs, this,
-                                                           caption, QStringLiteral("Untitled"), filters, &selected,
-                                                           options)
-                       : QFileDialog::getSaveFileName(this, caption, QStringLiteral("Untitled"), filters, &selected,
-                                                      options);
+    QString path = m_pBrowsePathMgr ? m_pBrowsePathMgr->getSaveFileName(
+                                          CMOXBrowsePathMgr::kPromoteRebasePreviewSaveAs, this, caption,
+                                          QStringLiteral("Untitled"), filters, &selected, options)
+                                    : QFileDialog::getSaveFileName(this, caption, QStringLiteral("Untitled"),
+                                                                   filters, &selected, options);
     if (path.isEmpty()) return;
     CZQString fileName;
     GetFilenameFromFullFilePathname(CZQStringFromQString(path), fileName);
@@ -285,8 +290,9 @@ void CMOXPromoteRebaseFailedDlg::slotButtonSaveAs() {
     }
     const CZQString target = CZQStringFromQString(path);
     if (CZQFile(target).Exists() &&
-        !VRMessageBoxYesNo(CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")),
-                           this, false, CZQString(kSaveCaption), QMessageBox::NoIcon))
+        !VRMessageBoxYesNo(
+            CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")), this,
+            false, CZQString(kSaveCaption), QMessageBox::NoIcon))
         return;
     CZQString report;
     if (selected == QLatin1String(kFilterCSV))

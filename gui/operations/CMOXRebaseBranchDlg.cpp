@@ -26,6 +26,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -37,7 +38,6 @@
 
 uint32_t CMOXRebaseBranchDlg::m_idLabelToApply = 0xFFFFFFFFu;
 
-
 namespace {
 
 constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
@@ -47,11 +47,14 @@ constexpr uint8_t kStatusUnresolved = 24;
 
 CMOXRebaseBranchDlg::CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch,
                                          const CZQString& repositoryPath, bool files, QWidget* parent)
-    : CMOXDialog(doc, kMOXDialogType_RebaseBranch, parent), m_branch(branch), m_repositoryPath(repositoryPath),
+    : CMOXDialog(doc, kMOXDialogType_RebaseBranch, parent),
+      m_branch(branch),
+      m_repositoryPath(repositoryPath),
       m_files(files) {
     static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_RebaseBranch,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_RebaseBranch(dialog); });
+        kMOXDialogType_RebaseBranch, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_RebaseBranch(dialog);
+        });
     (void)registered;
     setModal(true);
     setObjectName(QStringLiteral("RebaseBranch"));
@@ -102,7 +105,8 @@ void CMOXRebaseBranchDlg::InitializeCtrls() {
     if (!doc) return;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
-        if (m_branch && doc->ServerConnect(false) == 0) {
+        CMOXConnectionScope connection(doc);
+        if (m_branch && connection.IsConnected()) {
             CMOXComms* comms = doc->Comms();
             CMOXBranchList* branches = nullptr;
             comms->GetBranchList(m_repositoryPath, branches);
@@ -118,7 +122,6 @@ void CMOXRebaseBranchDlg::InitializeCtrls() {
             }
             delete branches;
             m_form.FillSnapshotsAndStates(doc, nullptr, 0);
-            comms->ServerDisconnect(false);
         }
     }
     SetQtWidgetReadOnly(m_form.editBranch, background, true);
@@ -171,9 +174,8 @@ void CMOXRebaseBranchDlg::slotRebaseBasedOnTypeChanged(int index) {
 }
 
 void CMOXRebaseBranchDlg::slotSelectLabel() {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline,
-                                                                     m_parentBranch,
-                                                                     m_labels ? m_labels->Clone() : nullptr);
+    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(
+        GetClientDoc(), this, m_mainline, m_parentBranch, m_labels ? m_labels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
     int found = m_form.comboLabel->findText(ToQString(choice.name));
@@ -188,8 +190,8 @@ void CMOXRebaseBranchDlg::slotButtonPreview() {
 void CMOXRebaseBranchDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     const CZQString comments = m_form.Comments();
-    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
-                                                                    kCommentForPromoteRebase))
+    if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this,
+                                                                    m_mainline, kCommentForPromoteRebase))
         return;
     if (DoRebase(false)) QDialog::accept();
 }
@@ -207,8 +209,9 @@ bool CMOXRebaseBranchDlg::DoRebase(bool preview) {
     if (basis == MOXBranchMoveForm::kLabel && m_form.comboLabel->currentIndex() < 0)
         return warn("You must select a label.");
     if (basis == MOXBranchMoveForm::kLabel && !m_form.comboLabel->isEnabled())
-        return warn("Unable to to retrieve a list of valid labels from the server. \nYou will not be able to Rebase "
-                    "by label.");
+        return warn(
+            "Unable to to retrieve a list of valid labels from the server. \nYou will not be able to Rebase "
+            "by label.");
     if (basis == MOXBranchMoveForm::kTimestamp) {
         const QDateTime chosen = m_form.editTimestamp->dateTime();
         QDateTime now = QDateTime::currentDateTime();
@@ -217,22 +220,22 @@ bool CMOXRebaseBranchDlg::DoRebase(bool preview) {
     }
     const bool skip = m_form.checkSkipAutoMerge->isChecked();
     if (!preview && skip &&
-        !VRMessageBoxYesNo(CZQString("Skipping the server auto-merge will overwrite the files in the current branch "
-                                     "with the files from the parent branch.\nAre you sure you want to do this?"),
-                           this, false, CZQString(kMOXProductName), QMessageBox::Warning))
+        !VRMessageBoxYesNo(
+            CZQString("Skipping the server auto-merge will overwrite the files in the current branch "
+                      "with the files from the parent branch.\nAre you sure you want to do this?"),
+            this, false, CZQString(kMOXProductName), QMessageBox::Warning))
         return false;
     const MOXBranchMoveBasis values = m_form.Take();
     const CZQString comments = m_form.Comments();
-    if (!preview &&
-        !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
-                                                             kCommentForPromoteRebase))
+    if (!preview && !doc->ClientCache()->VerifyAndReportRequiredComments(
+                        comments.GetSafeStringPtr(), this, m_mainline, kCommentForPromoteRebase))
         return false;
     bool accepted = false;
-    const bool result = HandleRebase(preview, m_files, m_branch->m_name, m_parentBranch, m_repositoryPath,
-                                     values.snapshot, values.timestamp, values.label, values.stateId, comments,
-                                     !skip, false, m_form.checkRecursive->isChecked(), m_fileList, doc, this,
-                                     accepted, m_bForceLogoff, false, m_idLabelToApply, nullptr, nullptr, nullptr,
-                                     nullptr);
+    const bool result =
+        HandleRebase(preview, m_files, m_branch->m_name, m_parentBranch, m_repositoryPath, values.snapshot,
+                     values.timestamp, values.label, values.stateId, comments, !skip, false,
+                     m_form.checkRecursive->isChecked(), m_fileList, doc, this, accepted, m_bForceLogoff,
+                     false, m_idLabelToApply, nullptr, nullptr, nullptr, nullptr);
     if (accepted && result) accept();
     return result;
 }
@@ -243,9 +246,10 @@ bool CMOXRebaseBranchDlg::HandleRebase(bool preview, bool files, const CZQString
                                        const CZQString& label, unsigned stateId, const CZQString& comments,
                                        bool autoMerge, bool brokenShareOverride, bool recursive,
                                        const CMOXFileList* fileList, CMOXClientDoc* doc, QWidget* parent,
-                                       bool& accepted, bool& forceLogoff, bool fromResults, unsigned labelToApply,
-                                       CMOXFileList** sourceOut, CMOXFileList** destinationOut,
-                                       CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut) {
+                                       bool& accepted, bool& forceLogoff, bool fromResults,
+                                       unsigned labelToApply, CMOXFileList** sourceOut,
+                                       CMOXFileList** destinationOut, CAdvDynamicArray** actionsOut,
+                                       CAdvDynamicArray** reasonsOut) {
     accepted = false;
     for (auto** out : {sourceOut, destinationOut})
         if (out) *out = nullptr;
@@ -320,14 +324,16 @@ bool CMOXRebaseBranchDlg::HandleRebase(bool preview, bool files, const CZQString
         VRMessageIfErrorBox(status, CZQString("Error rebasing: "), parent);
         return status == kCmdStatusCancelled;
     };
-    const bool listed = sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 &&
-                        destinationFiles->GetCount() > 0;
+    const bool listed =
+        sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 && destinationFiles->GetCount() > 0;
     bool result = false;
-    if (status == kCmdStatusOK || status == kStatusUnresolved || (status == kCmdStatusCancelled && !preview)) {
+    if (status == kCmdStatusOK || status == kStatusUnresolved ||
+        (status == kCmdStatusCancelled && !preview)) {
         result = true;
         if (listed) {
-            CMOXPromoteRebaseFailedDlg results(doc, parentBranch, branch, repositoryPath, comments, autoMerge, false,
-                                               files, preview, snapshot, timestamp, label, stateId, parent);
+            CMOXPromoteRebaseFailedDlg results(doc, parentBranch, branch, repositoryPath, comments, autoMerge,
+                                               false, files, preview, snapshot, timestamp, label, stateId,
+                                               parent);
             results.SetFileList(sourceFiles.get(), destinationFiles.get(), actions.get(), reasons.get());
             const int answer = results.exec();
             if (answer == QDialog::Accepted && preview) {

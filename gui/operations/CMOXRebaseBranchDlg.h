@@ -23,8 +23,8 @@ class CMOXRebaseBranchDlg : public CMOXDialog {
     Q_OBJECT
 
 public:
-    CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath, bool files,
-                        QWidget* parent);
+    CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath,
+                        bool files, QWidget* parent);
     ~CMOXRebaseBranchDlg() override;
 
     void SetFilesToRebase(CMOXFileList* files, bool ownsItems);
@@ -37,13 +37,13 @@ public:
     // As CMOXPromoteBranchDlg::HandlePromote; parent is the parent branch's
     // name (shown, not sent) and the label id is taken by value.
     static bool HandleRebase(bool preview, bool files, const CZQString& branch, const CZQString& parentBranch,
-                             const CZQString& repositoryPath, const CZQString& snapshot, const CVRDateTime& timestamp,
-                             const CZQString& label, unsigned stateId, const CZQString& comments, bool autoMerge,
-                             bool brokenShareOverride, bool recursive, const CMOXFileList* fileList,
-                             CMOXClientDoc* doc, QWidget* parent, bool& accepted, bool& forceLogoff,
-                             bool fromResults, unsigned labelToApply, CMOXFileList** sourceOut,
-                             CMOXFileList** destinationOut, CAdvDynamicArray** actionsOut,
-                             CAdvDynamicArray** reasonsOut);
+                             const CZQString& repositoryPath, const CZQString& snapshot,
+                             const CVRDateTime& timestamp, const CZQString& label, unsigned stateId,
+                             const CZQString& comments, bool autoMerge, bool brokenShareOverride,
+                             bool recursive, const CMOXFileList* fileList, CMOXClientDoc* doc,
+                             QWidget* parent, bool& accepted, bool& forceLogoff, bool fromResults,
+                             unsigned labelToApply, CMOXFileList** sourceOut, CMOXFileList** destinationOut,
+                             CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut);
 
     static uint32_t m_idLabelToApply;
 

@@ -16,18 +16,18 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/files/ZQPathHelpers.h"
-#include "records/CMOXFileListObj.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXState.h"
 
 const char* const kMOXNoLabelsForBranch = "<There are no labels for this branch>";
@@ -68,7 +68,8 @@ void MOXBranchMoveForm::BuildRest(CMOXDialog* dialog, const char* sectionHeader)
     outer->addWidget(labelComments);
     outer->addWidget(editComments, 1);
 
-    section = new CMOXProgressiveDisclosureControl(dialog, "m_frameBasedOn", QString::fromUtf8(sectionHeader));
+    section =
+        new CMOXProgressiveDisclosureControl(dialog, "m_frameBasedOn", QString::fromUtf8(sectionHeader));
     section->setFocusPolicy(Qt::TabFocus);
     section->m_expandedByDefault = true;
     auto* sectionGrid = new QGridLayout(section);
@@ -145,8 +146,9 @@ void MOXBranchMoveForm::BuildRest(CMOXDialog* dialog, const char* sectionHeader)
 }
 
 void MOXBranchMoveForm::FillBasisItems() {
-    comboBasis->addItems({QStringLiteral("Latest version"), QStringLiteral("Timestamp"), QStringLiteral("Label"),
-                          QStringLiteral("Latest version in state"), QStringLiteral("Snapshot")});
+    comboBasis->addItems({QStringLiteral("Latest version"), QStringLiteral("Timestamp"),
+                          QStringLiteral("Label"), QStringLiteral("Latest version in state"),
+                          QStringLiteral("Snapshot")});
     comboBasis->setCurrentIndex(0);
     comboLabel->addItem(QString::fromUtf8(kMOXNoLabelsForBranch), 0u);
     editTimestamp->setDateTime(QDateTime::currentDateTime());
@@ -213,17 +215,22 @@ MOXBranchMoveBasis MOXBranchMoveForm::Take() const {
             const QDateTime local = editTimestamp->dateTime();
             const QDate d = local.date();
             const QTime t = local.time();
-            basis.timestamp.SetGMTDateTimeFromLocal(static_cast<short>(d.year()), static_cast<short>(d.month()),
-                                                    static_cast<short>(d.day()), static_cast<short>(t.hour()),
-                                                    static_cast<short>(t.minute()), static_cast<short>(t.second()));
+            basis.timestamp.SetGMTDateTimeFromLocal(
+                static_cast<short>(d.year()), static_cast<short>(d.month()), static_cast<short>(d.day()),
+                static_cast<short>(t.hour()), static_cast<short>(t.minute()), static_cast<short>(t.second()));
             break;
         }
-        case kLabel: basis.label = CZQStringFromQString(comboLabel->currentText()); break;
+        case kLabel:
+            basis.label = CZQStringFromQString(comboLabel->currentText());
+            break;
         case kState:
             basis.stateId = comboState->currentIndex() >= 0 ? comboState->currentData().toUInt() : 0;
             break;
-        case kSnapshot: basis.snapshot = CZQStringFromQString(comboSnapshot->currentText()); break;
-        default: break;
+        case kSnapshot:
+            basis.snapshot = CZQStringFromQString(comboSnapshot->currentText());
+            break;
+        default:
+            break;
     }
     return basis;
 }
@@ -256,4 +263,3 @@ void MOXCloseBranchMoveProgress(CVRProgressDlg& progress) {
     else
         progress.setValue(progress.maximum());
 }
-

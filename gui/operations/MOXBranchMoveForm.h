@@ -53,8 +53,8 @@ public:
     // item data), hidden ones too when asked; kept in labels. With
     // emptyAsChoice an empty list is shown as the no-labels choice. False
     // when the fetch failed (the combo left empty).
-    bool FillLabels(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch, bool includeHidden,
-                    CMOXEnhancedLabelList*& labels);
+    bool FillLabels(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
+                    bool includeHidden, CMOXEnhancedLabelList*& labels);
     MOXBranchMoveBasis Take() const;
     int BasisIndex() const;
     CZQString Comments() const;  // trailing blanks removed

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
 
+#include "MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
@@ -28,7 +30,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -41,15 +43,23 @@ using tmoxqtest::On;
 // with a source view on branch (Demo/src selected).
 class Session {
 public:
-    Session() {
+    explicit Session(std::vector<std::string> extra = {}) {
         m_record = m_dir.file("requests");
-        m_started = mainwintest::StartServer(
-            m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
-                       "file Demo/src/b.txt text 1 1000 bee\\n", "--line", "branch Dev Demo", "--line",
-                       "childbranch Feat Dev", "--line", "branchfile Dev Demo/src/a.txt one\\nDEV\\n", "--line",
-                       "branchfile Feat Demo/src/b.txt feat\\n", "--line", "file Demo/src/b.txt text 2 2000 bee\\nMAIN\\n",
-                       "--fault", "record=" + m_record});
-        if (m_started) mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        std::vector<std::string> args{"--line",  "repo Demo/src",
+                                      "--line",  "file Demo/src/a.txt text 1 1000 one\\n",
+                                      "--line",  "file Demo/src/b.txt text 1 1000 bee\\n",
+                                      "--line",  "branch Dev Demo",
+                                      "--line",  "childbranch Feat Dev",
+                                      "--line",  "listbranch Dev",
+                                      "--line",  "listbranch Feat",
+                                      "--line",  "branchfile Dev Demo/src/a.txt one\\nDEV\\n",
+                                      "--line",  "branchfile Feat Demo/src/b.txt feat\\n",
+                                      "--line",  "file Demo/src/b.txt text 2 2000 bee\\nMAIN\\n",
+                                      "--fault", "record=" + m_record};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_started = mainwintest::StartServer(m_server, args);
+        if (m_started)
+            mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
     }
 
     CMOXSourceView* Open(CMOXDocWindow& window, const char* branch) {
@@ -72,7 +82,8 @@ public:
                 20000))
             return nullptr;
         view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
-        if (!QTest::qWaitFor([&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Demo/src"; }, 20000))
+        if (!QTest::qWaitFor([&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Demo/src"; },
+                             20000))
             return nullptr;
         window.activateWindow();
         return view;
@@ -85,8 +96,8 @@ public:
     QString VersionIn(const char* branch, const char* name) const {
         CMOXComms other;
         other.SetReplyWaitSeconds(10);
-        other.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "demo", "demo", "tests", false,
-                                      false, false);
+        other.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "demo", "demo", "tests",
+                                      false, false, false);
         CMOXFileList* raw = nullptr;
         other.GetFile("Demo/src", branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
         std::unique_ptr<CMOXFileList> list(raw);
@@ -104,12 +115,66 @@ private:
     bool m_started = false;
 };
 
+// The rows of a results dialog as "file|action|reason".
+QStringList Rows(const CMOXPromoteRebaseFailedDlg& dialog) {
+    QStringList rows;
+    for (int r = 0; r < dialog.m_list->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = dialog.m_list->topLevelItem(r);
+        rows << row->text(1) + "|" + row->text(2) + "|" + row->text(3);
+    }
+    return rows;
+}
+
+struct Seen {
+    QStringList titles;
+    QStringList rows;
+    QString ancestors;
+    QString parent;
+};
+
 }  // namespace
 
 class CMOXDocWindowPromoteTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Dev's a.txt promoted: the dialog lists the mainline as the ancestor,
+    // Preview shows the row, Do All sends the real promote and the status
+    // report; the mainline then holds a new version of a.txt.
+    void promoteBranchPreviewThenDoAll() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window, "Dev");
+        QVERIFY2(view, session.error().c_str());
+        Seen seen;
+        Driver driver({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+                           seen.titles << d.windowTitle();
+                           for (int i = 0; i < d.m_comboAncestor->count(); ++i)
+                               seen.ancestors += d.m_comboAncestor->itemText(i) + ";";
+                           d.m_form.editComments->setPlainText("to the mainline");
+                           d.m_form.buttonPreview->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           seen.titles << d.windowTitle();
+                           seen.rows << Rows(d);
+                           d.m_buttonDoAll->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           seen.titles << d.windowTitle();
+                           seen.rows << Rows(d);
+                           d.reject();
+                       })});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QCOMPARE(seen.titles, (QStringList{"Promote Branch", "Promote Preview", "Promote Status"}));
+        QCOMPARE(seen.ancestors, QStringLiteral("Demo (mainline);"));
+        QCOMPARE(seen.rows, (QStringList{"Demo/src/a.txt|Will promote|Modified file",
+                                         "Demo/src/a.txt|Promoted|Modified file"}));
+        QCOMPARE(session.Sent(CMOXRequestPromoteBranch::kType), 2);
+        QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("2"));
+    }
+
     // The mainline is refused before any dialog, for both commands.
     void mainlineRefused() {
         Session session;
@@ -122,9 +187,121 @@ private slots:
             QCOMPARE(answerer.dialogsSeen(), 0);
             QCOMPARE(answerer.messages().size(), 1);
         }
-        QCOMPARE(session.Sent(CMOXRequestPromoteBranch::kType) + session.Sent(CMOXRequestRebaseBranch::kType), 0);
+        QCOMPARE(session.Sent(CMOXRequestPromoteBranch::kType) + session.Sent(CMOXRequestRebaseBranch::kType),
+                 0);
     }
 
+    // Feat's b.txt against the mainline's newer one: the rebase preview shows
+    // the parent and the conflict; Do All sends the real rebase, which
+    // changes nothing the user must merge.
+    void rebaseBranchShowsTheConflict() {
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        Seen seen;
+        Driver driver({On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
+                           seen.titles << d.windowTitle();
+                           seen.parent = d.m_editParent->text();
+                           d.m_form.buttonPreview->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           seen.titles << d.windowTitle();
+                           seen.rows << Rows(d);
+                           d.m_buttonDoAll->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           seen.titles << d.windowTitle();
+                           d.reject();
+                       })});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionRebaseBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QCOMPARE(seen.parent, QStringLiteral("Dev"));
+        QCOMPARE(seen.titles, (QStringList{"Rebase Branch", "Rebase Preview", "Rebase Status"}));
+        QCOMPARE(seen.rows, (QStringList{"Demo/src/b.txt|User action required|Auto-merge conflict"}));
+        QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);
+        QCOMPARE(session.VersionIn("Feat", "b.txt"), QStringLiteral("1.1"));
+    }
+
+    // Promote File over a.txt: Do File on its row promotes it at once (the
+    // run's own status report), the row is processed and Do All is off.
+    void promoteFileDoFile() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window, "Dev");
+        QVERIFY2(view, session.error().c_str());
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        Seen seen;
+        bool doAllAfter = true;
+        Driver driver({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+                           seen.titles << d.windowTitle();
+                           seen.ancestors = d.m_form.editFiles->text();
+                           d.m_form.buttonPreview->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           seen.titles << d.windowTitle();
+                           d.m_list->topLevelItem(0)->setSelected(true);
+                           d.m_buttonDoFile->click();
+                           seen.rows << Rows(d);
+                           doAllAfter = d.m_buttonDoAll->isEnabled();
+                           d.reject();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           seen.titles << d.windowTitle();
+                           d.reject();
+                       })});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteFile->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QCOMPARE(seen.titles, (QStringList{"Promote Files", "Promote Preview", "Promote Status"}));
+        QCOMPARE(seen.ancestors, QStringLiteral("Demo/src/a.txt"));
+        QCOMPARE(seen.rows, (QStringList{"Demo/src/a.txt|Promoted|Modified file"}));
+        QVERIFY(!doAllAfter);
+        QCOMPARE(session.Sent(CMOXRequestPromoteFile::kType), 2);
+        QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("2"));
+    }
+
+    // A file changed on both sides: Merge Locally checks the mainline's
+    // a.txt out into its working directory, runs the merge tool on it and
+    // checks the merged file in once the user says the conflicts are
+    // resolved; the row reads as promoted.
+    void promoteFileMergedLocally() {
+        tmoxtest::TempDir work;
+        Session session({"--line", "file Demo/src/a.txt text 2 2000 one\\nMAIN\\n", "--line",
+                         "workdir demo Demo Demo/src " + work.path()});
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window, "Dev");
+        QVERIFY2(view, session.error().c_str());
+        tmoxqtest::ScriptTool two, three;
+        tmoxqtest::UseMergeTools(window, two, three, true);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        Seen seen;
+        bool mergeEnabled = false;
+        Driver driver(
+            {On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) { d.m_form.buttonPreview->click(); }),
+             On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                 seen.rows << Rows(d);
+                 d.m_list->topLevelItem(0)->setSelected(true);
+                 mergeEnabled = d.m_buttonMergeLocally->isEnabled();
+                 d.m_editComments->setPlainText("merged here");
+                 d.m_buttonMergeLocally->click();
+                 seen.rows << Rows(d);
+                 d.reject();
+             }),
+             tmoxqtest::Answer("Yes, continue check in")});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteFile->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QVERIFY(mergeEnabled);
+        QCOMPARE(boxes, QStringList{"Have all merge conflicts with \"Demo/src/a.txt\" been resolved?"});
+        QCOMPARE(seen.rows, (QStringList{"Demo/src/a.txt|User action required|Auto-merge conflict",
+                                         "Demo/src/a.txt|Promoted|Modified requiring merge"}));
+        QVERIFY(three.Ran() || two.Ran());
+        QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("3"));
+        QCOMPARE(QByteArray::fromStdString(tmoxtest::TempDir::read(work.file("a.txt"))),
+                 QByteArray("merged by the tool\n"));
+        QVERIFY(tmoxqtest::ToolsEnded(window));
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowPromoteTest)

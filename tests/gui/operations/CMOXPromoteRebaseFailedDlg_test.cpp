@@ -3,6 +3,8 @@
 // mode, the rows SetFileList builds (a failed binary row the client can
 // merge turned into one to merge), the commands the selection enables, and
 // the three exports against literal bytes.
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -10,7 +12,6 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/QtTestMain.h"
 
@@ -22,10 +23,11 @@ std::unique_ptr<Dlg> Make(bool promote, bool preview) {
     const uint32_t none = Dlg::kNoLabel;
     if (promote)
         return std::make_unique<Dlg>(nullptr, CZQString("Dev"), CZQString("Demo"), CZQString("Demo/src"),
-                                     CZQString("c"), true, true, false, preview, none, CZQString(), CVRDateTime(),
-                                     CZQString(), 0u, nullptr);
-    return std::make_unique<Dlg>(nullptr, CZQString("Demo"), CZQString("Dev"), CZQString("Demo/src"), CZQString("c"),
-                                 true, false, false, preview, CZQString(), CVRDateTime(), CZQString(), 0u, nullptr);
+                                     CZQString("c"), true, true, false, preview, none, CZQString(),
+                                     CVRDateTime(), CZQString(), 0u, nullptr);
+    return std::make_unique<Dlg>(nullptr, CZQString("Demo"), CZQString("Dev"), CZQString("Demo/src"),
+                                 CZQString("c"), true, false, false, preview, CZQString(), CVRDateTime(),
+                                 CZQString(), 0u, nullptr);
 }
 
 // The four result objects of rows (path, action, reason); a path ending
@@ -68,13 +70,20 @@ private slots:
         QTest::addColumn<uint>("action");
         QTest::addColumn<QString>("done");
         QTest::addColumn<QString>("preview");
-        QTest::newRow("0") << 0u << "Promoted" << "Will promote";
-        QTest::newRow("1") << 1u << "Rebased" << "Will rebase";
-        QTest::newRow("3") << 3u << "User action required" << "User action required";
-        QTest::newRow("5") << 5u << "Could not rebase" << "Will not rebase";
-        QTest::newRow("8") << 8u << "Could not duplicate changes" << "Will not duplicate changes";
-        QTest::newRow("9 unknown") << 9u << "Unknown" << "Unknown";
-        QTest::newRow("large") << 4000000000u << "Unknown" << "Unknown";
+        QTest::newRow("0") << 0u << "Promoted"
+                           << "Will promote";
+        QTest::newRow("1") << 1u << "Rebased"
+                           << "Will rebase";
+        QTest::newRow("3") << 3u << "User action required"
+                           << "User action required";
+        QTest::newRow("5") << 5u << "Could not rebase"
+                           << "Will not rebase";
+        QTest::newRow("8") << 8u << "Could not duplicate changes"
+                           << "Will not duplicate changes";
+        QTest::newRow("9 unknown") << 9u << "Unknown"
+                                   << "Unknown";
+        QTest::newRow("large") << 4000000000u << "Unknown"
+                               << "Unknown";
     }
     void actionTexts() {
         QFETCH(uint, action);
@@ -92,25 +101,40 @@ private slots:
         QTest::addColumn<bool>("file");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0") << true << 0u << 0u << false << true << "" << "Modified file";
-        QTest::newRow("11") << true << 0u << 11u << false << true << "" << "Auto-merge conflict (moved and renamed)";
-        QTest::newRow("12 file") << true << 7u << 12u << false << true << "" << "New file";
-        QTest::newRow("12 repository, could not duplicate")
-            << true << 8u << 12u << false << false << "" << "New repository would overwrite existing file";
+        QTest::newRow("0") << true << 0u << 0u << false << true << ""
+                           << "Modified file";
+        QTest::newRow("11") << true << 0u << 11u << false << true << ""
+                            << "Auto-merge conflict (moved and renamed)";
+        QTest::newRow("12 file") << true << 7u << 12u << false << true << ""
+                                 << "New file";
+        QTest::newRow("12 repository, could not duplicate") << true << 8u << 12u << false << false << ""
+                                                            << "New repository would overwrite existing file";
         QTest::newRow("13 repository") << true << 1u << 13u << false << false << ""
                                        << "New repository because target removed";
-        QTest::newRow("16 preview") << true << 0u << 16u << true << true << "" << "Will remove";
-        QTest::newRow("16 done") << true << 0u << 16u << false << true << "" << "Removed";
-        QTest::newRow("17") << true << 0u << 17u << true << true << "" << "File checked out";
-        QTest::newRow("28 empty") << true << 4u << 28u << false << true << "" << "error";
-        QTest::newRow("28 text") << true << 4u << 28u << false << true << "disk full" << "disk full";
-        QTest::newRow("29 promote open") << true << 6u << 29u << true << true << "" << "Child share broken";
-        QTest::newRow("29 rebase open") << false << 6u << 29u << true << true << "" << "Parent share broken";
-        QTest::newRow("29 promote broken") << true << 0u << 29u << false << true << "" << "Broke parent share";
-        QTest::newRow("29 rebase broken") << false << 1u << 29u << false << true << "" << "Broke child share";
-        QTest::newRow("39 empty") << true << 4u << 39u << false << true << "" << "Denied by trigger: ";
-        QTest::newRow("39 text") << true << 4u << 39u << false << true << "no" << "Denied by trigger: no";
-        QTest::newRow("40 unknown") << true << 0u << 40u << false << true << "" << "Unknown";
+        QTest::newRow("16 preview") << true << 0u << 16u << true << true << ""
+                                    << "Will remove";
+        QTest::newRow("16 done") << true << 0u << 16u << false << true << ""
+                                 << "Removed";
+        QTest::newRow("17") << true << 0u << 17u << true << true << ""
+                            << "File checked out";
+        QTest::newRow("28 empty") << true << 4u << 28u << false << true << ""
+                                  << "error";
+        QTest::newRow("28 text") << true << 4u << 28u << false << true << "disk full"
+                                 << "disk full";
+        QTest::newRow("29 promote open") << true << 6u << 29u << true << true << ""
+                                         << "Child share broken";
+        QTest::newRow("29 rebase open") << false << 6u << 29u << true << true << ""
+                                        << "Parent share broken";
+        QTest::newRow("29 promote broken") << true << 0u << 29u << false << true << ""
+                                           << "Broke parent share";
+        QTest::newRow("29 rebase broken") << false << 1u << 29u << false << true << ""
+                                          << "Broke child share";
+        QTest::newRow("39 empty") << true << 4u << 39u << false << true << ""
+                                  << "Denied by trigger: ";
+        QTest::newRow("39 text") << true << 4u << 39u << false << true << "no"
+                                 << "Denied by trigger: no";
+        QTest::newRow("40 unknown") << true << 0u << 40u << false << true << ""
+                                    << "Unknown";
     }
     void reasonTexts() {
         QFETCH(bool, promote);
@@ -242,17 +266,19 @@ private slots:
         dialog->GetListAsCSV(csv);
         dialog->GetListAsText(text);
         dialog->GetListAsHTML(html);
-        QCOMPARE(ToQString(csv), QStringLiteral("\"Demo/src/a,b&<c>.txt\", Will not promote, error\n"
-                                                "\"Demo/src/x \"\"q\"\".txt\", Will promote, Modified file\n"));
+        QCOMPARE(ToQString(csv),
+                 QStringLiteral("\"Demo/src/a,b&<c>.txt\", Will not promote, error\n"
+                                "\"Demo/src/x \"\"q\"\".txt\", Will promote, Modified file\n"));
         QCOMPARE(ToQString(text), QStringLiteral("Demo/src/a,b&<c>.txt\tWill not promote\terror\n"
                                                  "Demo/src/x \"q\".txt\tWill promote\tModified file\n"));
         QCOMPARE(ToQString(html),
-                 QStringLiteral("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                                "charset=UTF-8\"><title>Tavrin MOX Promote Report</title></head><body><h1><center>"
-                                "Tavrin MOX Promote Report</center></h1><table border><tr><th>File</th><th>Action"
-                                "</th><th>Reason</th></tr><tr><td>Demo/src/a,b&amp;&lt;c&gt;.txt</td><td>Will not "
-                                "promote</td><td>error</td></tr><tr><td>Demo/src/x &quot;q&quot;.txt</td><td>Will "
-                                "promote</td><td>Modified file</td></tr></table></body></html>"));
+                 QStringLiteral(
+                     "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                     "charset=UTF-8\"><title>Tavrin MOX Promote Report</title></head><body><h1><center>"
+                     "Tavrin MOX Promote Report</center></h1><table border><tr><th>File</th><th>Action"
+                     "</th><th>Reason</th></tr><tr><td>Demo/src/a,b&amp;&lt;c&gt;.txt</td><td>Will not "
+                     "promote</td><td>error</td></tr><tr><td>Demo/src/x &quot;q&quot;.txt</td><td>Will "
+                     "promote</td><td>Modified file</td></tr></table></body></html>"));
         auto empty = Make(false, true);
         empty->GetListAsHTML(html);
         QVERIFY(html.IsEmpty());
