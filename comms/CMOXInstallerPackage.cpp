@@ -224,4 +224,17 @@ void SetListedModes(const std::string& bundle, std::string& problem) {
     }
 }
 
+bool IsUnpackFolder(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    static const std::string kPrefix = "/tmp/ZQf";
+    if (folder.size() != kPrefix.size() + 6 || folder.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+    if (folder.find('/', kPrefix.size()) != std::string::npos) return false;
+    const std::string tail = folder.substr(kPrefix.size());
+    if (tail.find('.') != std::string::npos) return false;
+    struct stat info;
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
 }  // namespace MOXInstallerPackage

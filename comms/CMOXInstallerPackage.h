@@ -39,4 +39,9 @@ bool VerifySignature(const std::string& bundle, const std::string& signaturePath
 // problem met (no list, a file that cannot be changed), else stays empty.
 void SetListedModes(const std::string& bundle, std::string& problem);
 
+// True when path names a folder as the package is unpacked into: a private
+// temporary folder "/tmp/ZQf" and six characters, a real folder (no link)
+// of this user that no one else may enter.
+bool IsUnpackFolder(const std::string& path);
+
 }  // namespace MOXInstallerPackage

@@ -208,15 +208,6 @@ void CMOXDocWindow::StartTimers() {
     m_delayedDisconnectTimer->start(m_disconnectCheckMs);
 }
 
-void CMOXDocWindow::ClientUpgradeCleanup() {
-    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    settings.Init();
-    CZQString folder;
-    if (!settings.GetProperty("ClientInstallerDir", folder, 0) || folder.IsEmpty()) return;
-    zq_rmdir_recursive(folder, true);
-    settings.SetProperty("ClientInstallerDir", "", 0);
-}
-
 void CMOXDocWindow::slotactionDisconnect() {
     if (IsLoggedIn() && m_mdiArea) SetSavedOptions();
     slotactionWindowCloseAll(false);

@@ -97,3 +97,14 @@ uint8_t CMOXDocWindow::GetClientUpdate() {
     m_clientUpgradeStarted = false;
     return kCmdStatusClientFailure;
 }
+
+void CMOXDocWindow::ClientUpgradeCleanup() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString folder;
+    if (!settings.GetProperty(kInstallerDirSetting, folder, 0) || folder.IsEmpty()) return;
+    // Only a folder the upgrade unpacked into is removed, whatever the
+    // setting names.
+    if (MOXInstallerPackage::IsUnpackFolder(folder.GetSafeStringPtr())) zq_rmdir_recursive(folder, true);
+    settings.SetProperty(kInstallerDirSetting, "", 0);
+}

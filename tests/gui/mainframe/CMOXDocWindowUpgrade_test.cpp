@@ -5,7 +5,9 @@
 // never starts, and nothing outside the bundle changes its mode.
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,6 +122,39 @@ private slots:
             QVERIFY2(ModeOf(outsideFile) == 0600, row.name);
             QVERIFY2(!QFile::exists(QString::fromStdString("/tmp/" + escape)), row.name);
         }
+    }
+
+    // At start the folder the setting names goes only when it is one the
+    // upgrade unpacked into; the setting is emptied in any case.
+    void cleanupRemovesOnlyAnUnpackFolder() {
+        QTemporaryDir mine;
+        QFile kept(mine.filePath("work.txt"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("the user's work\n");
+        kept.close();
+        char unpack[] = "/tmp/ZQfXXXXXX";
+        QVERIFY(::mkdtemp(unpack));
+        const QString linkPath = QDir::tempPath() + "/tmox-cleanup-link-" + QString::number(::getpid());
+        QFile::remove(linkPath);
+        QVERIFY(QFile::link(mine.path(), linkPath));
+        const struct {
+            const char* name;
+            QString folder;
+            bool removed;
+        } rows[] = {
+            {"the user's folder", mine.path() + "/", false},
+            {"a link to it", linkPath + "/", false},
+            {"an unpack folder", QString(unpack) + "/", true},
+        };
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings({QStringLiteral("ClientInstallerDir:") + row.folder});
+            CMOXDocWindow window;
+            window.ClientUpgradeCleanup();
+            QVERIFY2(QFileInfo::exists(row.folder) == !row.removed, row.name);
+            QVERIFY2(Setting("ClientInstallerDir").isEmpty(), row.name);
+        }
+        QFile::remove(linkPath);
+        QVERIFY(QFile::exists(mine.filePath("work.txt")));
     }
 };
 
