@@ -23,6 +23,7 @@
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
 #include "protocol/CMOXRequestDatabaseAdmin.h"
+#include "records/CMOXBranch.h"
 #include "support/DevServer.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/ModalSteps.h"
@@ -106,6 +107,22 @@ private slots:
         QCOMPARE(mainline, QString("Demo"));
         QVERIFY(rows > 0);
         QVERIFY(window.IsRefreshAllowed());
+
+        // An inactive branch has no changelists to work with.
+        Driver inactivate({Answer("Yes")});
+        inactivate.Run([&] { window.GetActions().actionBranchAttribActive->trigger(); });
+        CMOXSourceView* view = window.GetActiveSourceViewWindow();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
+                return branch && (branch->m_flags & CMOXBranch::kFlagInactive);
+            },
+            10000));
+        Driver inactive({});
+        const QStringList refused =
+            inactive.Run([&] { Trigger(window.GetActions().actionChangelists->m_pMenuAction); });
+        QCOMPARE(refused, QStringList{"You must select a branch from an active mainline to view changelists."});
 
         window.slotactionWindowCloseAll(true);
         QVERIFY(QTest::qWaitFor([&] { return window.GetWindowList().isEmpty(); }, 5000));
