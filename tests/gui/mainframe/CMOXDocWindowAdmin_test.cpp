@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -337,6 +338,31 @@ private slots:
         QCOMPARE(starts[3].last(), QString(CMOXDocWindow::kDownloadPageAddress));
         QCOMPARE(starts[4].last(), QString(CMOXDocWindow::kIntegrationsPageAddress));
         QCOMPARE(starts[5].last(), QString(CMOXDocWindow::kKnowledgeBaseAddress));
+
+        // No document window: the Information pane's Pending Changelists
+        // page gives the topic (the pane's title); its Activity Log page
+        // opens the contents.
+        window.slotactionWindowCloseAll(true);
+        QVERIFY(QTest::qWaitFor([&] { return window.GetWindowList().isEmpty(); }, 5000));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTabWidget* tabs = window.GetInformationTabs();
+        if (!window.IsShowingPendingChangelists()) a.actionViewPendingChangelists->trigger();
+        QVERIFY(window.IsShowingPendingChangelists());
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Pending Changelists")) tabs->setCurrentIndex(i);
+        a.actionTavrinMOXHelp->trigger();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Activity Log")) tabs->setCurrentIndex(i);
+        a.actionTavrinMOXHelp->trigger();
+        const QList<QStringList> helps = handler.Starts(8);
+        QCOMPARE(helps.size(), 8);
+        QString topic;
+        for (QChar c : window.GetChangelistsPane()->windowTitle())
+            if (c.isLetter() && c.unicode() < 128) topic += c;
+        QVERIFY(!topic.isEmpty());
+        QVERIFY2(helps[6].last().endsWith("&topic=" + topic), qPrintable(helps[6].last()));
+        QVERIFY2(!helps[7].last().contains("&topic="), qPrintable(helps[7].last()));
 
         // About: the modal box, with the refresh held off while it shows.
         QString title;
