@@ -66,6 +66,7 @@ void CMOXDocWindow::Init() {
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
     setMenuBar(m_mainMenu->CreateMainMenu(m_actionManager->GetActions()));
+    InitializeBookmarks();
     m_toolbarManager = new CMOXQToolbarManager(this, m_actionManager->GetActions());
     m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
     m_actionManager->SetIsDockedMode(m_dockedUIMode);

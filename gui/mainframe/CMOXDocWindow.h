@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
+#include "gui/admin/login/CMOXBookmarkInformation.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXReport.h"
@@ -812,6 +813,32 @@ public slots:
     // "Info": the properties of the active source view's selected file or
     // repository.
     void slotactionProperties();
+
+    // ---- bookmarks (CMOXDocWindowBookmarks.cpp) ----
+public:
+    // The list made at start and the Bookmarks menu's entries built from it.
+    void InitializeBookmarks();
+    // After a login: the old local bookmarks of this server go up in one
+    // request (and leave the local file only once the server took them),
+    // then the server's bookmarks fill the list and the menu.
+    void ReInitializeBookmarksAfterServerConnection();
+    // The list and the menu emptied (logout).
+    void EmptyBookmarks();
+    // Stores a new bookmark on the server and appends it to the list and
+    // the menu; false (reported) when the server refused it.
+    bool AddBookmarkToServer(const CZQString& name, const CZQString& description, const CZQString& address,
+                             int type);
+    CMOXBookmarkInformationList* GetBookmarks() const { return m_bookmarks.get(); }
+
+public slots:
+    void slotactionAddBookmark();
+    void slotactionManageBookmarks();
+    // A bookmark's menu entry: opens its link.
+    void slotactionHandleBookmarks();
+
+private:
+    void RebuildBookmarksMenu();
+    std::unique_ptr<CMOXBookmarkInformationList> m_bookmarks;
 
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
 public:

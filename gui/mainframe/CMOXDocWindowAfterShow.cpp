@@ -212,6 +212,7 @@ void CMOXDocWindow::slotactionDisconnect() {
     if (IsLoggedIn() && m_mdiArea) SetSavedOptions();
     slotactionWindowCloseAll(false);
     ClearMemberVariablesOnLogout();
+    EmptyBookmarks();
     m_actionManager->InitializeForSecurity();
     ClearActivityLog();
     if (m_activityLogPane) m_activityLogPane->clear();

@@ -271,10 +271,11 @@ void CMOXDocWindow::ReportConnectFailure(uint8_t status) {
 }
 
 // Step 7 of both connects: logged out, the document windows close; the
-// status bar shows the login.
+// status bar shows the login; logged in, the bookmarks are the server's.
 void CMOXDocWindow::EndConnect() {
     if (!IsLoggedIn() && m_dockedUIMode && m_mdiArea) slotactionWindowCloseAll(false);
     SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString());
+    if (IsLoggedIn()) ReInitializeBookmarksAfterServerConnection();
 }
 
 uint8_t CMOXDocWindow::Connect(bool showLogin, bool force) {
@@ -336,6 +337,7 @@ uint8_t CMOXDocWindow::AfterLogonOnDemand() {
 void CMOXDocWindow::ClearForNewLogin() {
     slotactionWindowCloseAll(false);
     ClearMemberVariablesOnLogout();
+    EmptyBookmarks();
     ClearActivityLog();
     if (m_activityLogPane) m_activityLogPane->clear();
     if (m_changelistsPane) m_changelistsPane->EmptyPaneOnLogout();

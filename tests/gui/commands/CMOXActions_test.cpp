@@ -483,8 +483,8 @@ private slots:
             "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
             "Server &Log...", "Mail &Queue...", "Server &Options...",
             "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&User Settings...",
-            "&User Settings...", "&Connections...", "What's &New...", "Add Bookmark...",
-            "Manage Bookmarks...", "Pre&ferences",
+            "&User Settings...", "&Connections...", "What's &New...",
+            "Pre&ferences",
         };
         CMOXDocWindow window;
         CMOXActions& table = window.GetActions();

@@ -1,0 +1,234 @@
+// The main window's bookmarks through the devserver: Add Bookmark stores the
+// selected repository on the server and lists it under Ctrl+1, and its entry
+// opens the place; the list empties at logout and comes back from the
+// server at the next login; old local bookmarks of this server go up once
+// (and stay local when the server refuses them); Manage Bookmarks saves the
+// edited list.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/login/CMOXAddBookmarkDlg.h"
+#include "gui/admin/login/CMOXBookmarkInformation.h"
+#include "gui/admin/login/CMOXManageBookmarksDlg.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "records/CMOXAuditLogEvent.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+constexpr int kSetBookmarks = 1835;
+constexpr int kAddEditBookmark = 1836;
+
+QString BookmarksPath() { return QDir::homePath() + QStringLiteral("/.corvane/vrmoxbookmarks.conf"); }
+
+void WriteBookmarks(const QString& text) {
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/.corvane"));
+    QFile file(BookmarksPath());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text.toUtf8());
+}
+
+QString ReadBookmarks() {
+    QFile file(BookmarksPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The Bookmarks menu of the menu bar.
+QMenu* BookmarksMenu(CMOXDocWindow& window) {
+    for (QAction* action : window.menuBar()->actions())
+        if (action->text() == QStringLiteral("Bookmar&ks")) return action->menu();
+    return nullptr;
+}
+
+// The bookmark entries of the menu, "text|shortcut".
+QStringList Entries(CMOXDocWindow& window) {
+    QStringList out;
+    QMenu* menu = BookmarksMenu(window);
+    if (!menu) return {"no menu"};
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 2; i < actions.size(); ++i)
+        if (!actions[i]->isSeparator()) out << actions[i]->text() + "|" + actions[i]->shortcut().toString();
+    return out;
+}
+
+// The names the server keeps for demo.
+QStringList ServerBookmarks(CMOXDocWindow& window) {
+    CMOXBookmarkList* raw = nullptr;
+    window.Comms()->GetBookmarks(raw);
+    std::unique_ptr<CMOXBookmarkList> list(raw);
+    QStringList names;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) names << ToQString(list->FetchMOXBookmarkAt(i)->m_name);
+    return names;
+}
+
+struct Session {
+    explicit Session(std::vector<std::string> extra = {}) {
+        record = dir.file("requests");
+        std::vector<std::string> args{"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a",
+                                      "--fault", "record=" + record};
+        args.insert(args.end(), extra.begin(), extra.end());
+        started = mainwintest::StartServer(server, args);
+        if (started) mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+    }
+    int Sent(int type) const { return mainwintest::RecordedRequests(QString::fromStdString(record), type); }
+    QString Port() const { return QString::number(server.port()); }
+
+    tmoxtest::TempDir dir;
+    std::string record;
+    tmoxtest::DevServer server;
+    bool started = false;
+};
+
+}  // namespace
+
+class CMOXDocWindowBookmarksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addBookmarkListOpenAndReload() {
+        Session session;
+        QVERIFY2(session.started, session.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QCOMPARE(Entries(window), QStringList());
+        view->SetFocusToRepo();
+        CMOXAction* add = window.GetActions().actionAddBookmark;
+        QTRY_VERIFY(add->isEnabled());
+        QString proposed;
+        Driver driver({On<CMOXAddBookmarkDlg>([&](CMOXAddBookmarkDlg& d) {
+            proposed = ToQString(d.GetBookmarkName()) + " " + ToQString(d.GetBookmarkAddress());
+            d.m_buttonOk->click();
+        })});
+        QCOMPARE(driver.Run([&] { add->m_pMenuAction->trigger(); }), QStringList());
+        QVERIFY(driver.Done());
+        QCOMPARE(proposed, QStringLiteral("Demo::src tmox:////Demo//Demo/src"));
+        QCOMPARE(session.Sent(kAddEditBookmark), 1);
+        QCOMPARE(ServerBookmarks(window), QStringList{"Demo::src"});
+        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
+        QVERIFY(window.IsRefreshAllowed());
+
+        // Its entry opens the place.
+        view->SetDefaultRepositorySelection(CZQString("Demo"), true);
+        QTRY_COMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"));
+        BookmarksMenu(window)->actions().at(3)->trigger();
+        QTRY_COMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"));
+
+        // Logout empties the menu; the next login brings the server's back.
+        window.slotactionDisconnect();
+        QCOMPARE(Entries(window), QStringList());
+        QCOMPARE(window.GetBookmarks()->GetCount(), 0u);
+        {
+            mainwintest::ModalAnswerer login;
+            QCOMPARE(window.InitialConnect(false, true), uint8_t(0));
+        }
+        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
+        QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type, CMOXBookmarkInformation::kTypeRepository);
+    }
+
+    // The old local bookmarks of this server (not those of another port) go
+    // up in one request and leave the file; the next login sends nothing.
+    void localBookmarksGoUpOnce() {
+        Session session;
+        QVERIFY2(session.started, session.server.error().c_str());
+        const QString port = session.Port();
+        WriteBookmarks("TotalBookmarks:3\n"
+                       "BookmarkName1:here\nBookmarkAddress1:tmox://127.0.0.1:" + port + "//Demo//Demo/src\nBookmarkType1:5\n"
+                       "BookmarkName2:elsewhere\nBookmarkAddress2:tmox://127.0.0.1:1//Demo//Demo\nBookmarkType2:1\n"
+                       "BookmarkName3:root\nBookmarkAddress3:tmox://127.0.0.1:" + port + "//Demo//Demo\nBookmarkType3:1\n");
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+            QVERIFY(window.IsLoggedIn());
+            QCOMPARE(login.messages(), QStringList());
+        }
+        QCOMPARE(session.Sent(kSetBookmarks), 1);
+        QCOMPARE(ServerBookmarks(window), (QStringList{"here", "root"}));
+        // The server keeps their local numbers as display order, and a
+        // bookmark's number is its shortcut digit.
+        QCOMPARE(Entries(window), (QStringList{"here|Ctrl+1", "root|Ctrl+3"}));
+        const QString file = ReadBookmarks();
+        QVERIFY2(file.contains("TotalBookmarks:1\n") && file.contains("BookmarkName1:elsewhere\n") &&
+                     !file.contains("Demo/src") && !file.contains("BookmarkName2"),
+                 qPrintable(file));
+        window.slotactionDisconnect();
+        {
+            mainwintest::ModalAnswerer login;
+            QCOMPARE(window.InitialConnect(false, true), uint8_t(0));
+        }
+        QCOMPARE(session.Sent(kSetBookmarks), 1);
+        QCOMPARE(Entries(window), (QStringList{"here|Ctrl+1", "root|Ctrl+3"}));
+    }
+
+    // Refused by the server, the local bookmarks stay in the file as they
+    // were, and the login goes on.
+    void refusedUploadKeepsTheFile() {
+        Session session({"--fault", "error-type=1835"});
+        QVERIFY2(session.started, session.server.error().c_str());
+        const QString text = "TotalBookmarks:1\nBookmarkName1:here\nBookmarkAddress1:tmox://127.0.0.1:" +
+                             session.Port() + "//Demo//Demo/src\nBookmarkType1:5\n";
+        WriteBookmarks(text);
+        CMOXDocWindow window;
+        QStringList messages;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+            QVERIFY(window.IsLoggedIn());
+            messages = login.messages();
+        }
+        QCOMPARE(session.Sent(kSetBookmarks), 1);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.at(0).startsWith(QStringLiteral("Error saving bookmarks to server: ")),
+                 qPrintable(messages.at(0)));
+        QCOMPARE(ReadBookmarks(), text);
+        QCOMPARE(Entries(window), QStringList());
+    }
+
+    // Manage Bookmarks: a deletion and a move are saved as the new list;
+    // closing without a change sends nothing.
+    void manageBookmarksSavesTheList() {
+        Session session;
+        QVERIFY2(session.started, session.server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        for (const char* name : {"one", "two", "three"})
+            QVERIFY(window.AddBookmarkToServer(CZQString(name), CZQString(), CZQString("tmox:////Demo//Demo/src"),
+                                               CMOXBookmarkInformation::kTypeRepository));
+        QCOMPARE(Entries(window), (QStringList{"one|Ctrl+1", "two|Ctrl+2", "three|Ctrl+3"}));
+        CMOXAction* manage = window.GetActions().actionManageBookmarks;
+        QVERIFY(manage->isEnabled());
+        Driver unchanged({On<CMOXManageBookmarksDlg>([](CMOXManageBookmarksDlg& d) { d.m_buttonClose->click(); })});
+        unchanged.Run([&] { manage->m_pMenuAction->trigger(); });
+        QVERIFY(unchanged.Done());
+        QCOMPARE(session.Sent(kSetBookmarks), 0);
+        Driver edit({On<CMOXManageBookmarksDlg>([](CMOXManageBookmarksDlg& d) {
+            d.m_ptreewidgetBookmarks->clearSelection();
+            d.m_ptreewidgetBookmarks->topLevelItem(0)->setSelected(true);
+            d.m_buttonDelete->click();
+            d.m_ptreewidgetBookmarks->clearSelection();
+            d.m_ptreewidgetBookmarks->topLevelItem(1)->setSelected(true);
+            d.m_buttonTop->click();
+            d.m_buttonClose->click();
+        })});
+        QCOMPARE(edit.Run([&] { manage->m_pMenuAction->trigger(); }), QStringList());
+        QCOMPARE(session.Sent(kSetBookmarks), 1);
+        QCOMPARE(Entries(window), (QStringList{"three|Ctrl+1", "two|Ctrl+2"}));
+        QCOMPARE(ServerBookmarks(window), (QStringList{"three", "two"}));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowBookmarksTest)
+#include "CMOXDocWindowBookmarks_test.moc"
