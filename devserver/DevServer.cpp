@@ -121,6 +121,14 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
             return false;
         }
         errorTypesAfter[static_cast<uint16_t>(n)] = static_cast<uint32_t>(k);
+    } else if (name == "drop-type" && value.find(':') != std::string::npos &&
+               ParseNumber(value.substr(0, value.find(':')), n) && n <= 0xFFFF) {
+        int64_t k = 0;
+        if (!ParseNumber(value.substr(value.find(':') + 1), k) || k > 0xFFFFFFFFu) {
+            error = "unknown fault: " + spec;
+            return false;
+        }
+        dropTypes[static_cast<uint16_t>(n)] = static_cast<uint32_t>(k);
     } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
@@ -542,6 +550,19 @@ void RecordRequest(const std::string& file, const CZQRequest& request) {
 void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     const uint16_t type = connection.Socket().GetLastReceivedType();
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
+    const auto drop = m_options.faults.dropTypes.find(type);
+    if (drop != m_options.faults.dropTypes.end()) {
+        bool dropIt = false;
+        {
+            std::lock_guard<std::mutex> guard(m_countLock);
+            dropIt = m_dropCounts[type]++ == drop->second;
+        }
+        if (dropIt) {
+            connection.m_closing = true;
+            connection.Socket().Close();
+            return;
+        }
+    }
     bool failIt = m_options.faults.errorTypes.count(type) != 0;
     const auto after = m_options.faults.errorTypesAfter.find(type);
     if (after != m_options.faults.errorTypesAfter.end()) {

@@ -51,6 +51,8 @@ struct DevFaults {
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     // error-type=N:K: answer the first K requests of type N as usual, the rest with an error reply
     std::map<uint16_t, uint32_t> errorTypesAfter;
+    // drop-type=N:K: the connection closes, unanswered, at the (K+1)-th request of type N (once)
+    std::map<uint16_t, uint32_t> dropTypes;
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
@@ -213,6 +215,7 @@ private:
     std::mutex m_rsaLock;
     std::mutex m_countLock;
     std::map<uint16_t, uint32_t> m_typeCounts;  // requests seen per type, for error-type=N:K
+    std::map<uint16_t, uint32_t> m_dropCounts;  // and for drop-type=N:K
     CZQSocket m_listener;
     uint16_t m_port = 0;
 };

@@ -278,6 +278,25 @@ TEST_F(CommsChangelistsTest, ChangelistsAcrossMainlinesComeInBundles) {
     EXPECT_EQ(0, highest);
 }
 
+// A walk cut short by a failing bundle ends with its status, and what the
+// bundles before it brought is kept.
+TEST_F(CommsChangelistsTest, ChangelistsAcrossMainlinesCutShortKeepWhatCame) {
+    Start({"--fault", "error-type=1652:1"});
+    uint32_t id = 0;
+    ASSERT_EQ(0, m_comms.NewChangelist("Main", "In main", id, ""));
+    ASSERT_EQ(0, m_comms.NewChangelist("Second", "In second", id, ""));
+    CZQStringList names;
+    names.AddStringToList("Main");
+    for (int i = 0; i < 14; ++i) names.AddStringToList(CZQString::fromUTF8(("None" + std::to_string(i)).c_str()));
+    names.AddStringToList("Second");
+    CMOXChangelistList* raw = nullptr;
+    int32_t highest = -1;
+    EXPECT_NE(0, m_comms.GetChangelistsAcrossAllMainlines(raw, names, true, "ann", 0, &highest));
+    std::unique_ptr<CMOXChangelistList> list(raw);
+    EXPECT_EQ(std::vector<std::string>{"In main"}, Names(raw));
+    EXPECT_EQ(1, highest);
+}
+
 }  // namespace
 
 TEST_F(CommsChangelistsTest, FilesQueuedForAttachmentAsTheServerSays) {

@@ -1,6 +1,6 @@
 // Commits from the main window's changelists pane (its Commit button) that
-// do not go through: an upload the server refuses, and Cancel during the
-// upload; neither is listed as committed, and the commit after
+// do not go through: an upload the server refuses, a connection cut during
+// the upload, and Cancel during the upload; neither is listed as committed, and the commit after
 // it goes through. A signature commit whose local file goes missing after
 // signing keeps one result per action. A list the pane cannot fetch is told
 // above its tree, without a message box.
@@ -130,6 +130,25 @@ private slots:
         QCOMPARE(c.Recent(), 0);
         const QStringList shown = c.Commit();
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(c.Version("a.txt"), std::string("2"));
+        QCOMPARE(c.Version("b.txt"), std::string("2"));
+        QCOMPARE(c.Recent(), 1);
+    }
+
+    // The connection is cut while the files are sent (the server closes it
+    // at the second file's upload): the failure is told, nothing is
+    // committed or listed as committed; the next commit, on a new
+    // connection, goes through and is listed once.
+    void cutUploadThenCommit() {
+        Setup c({"--fault", "drop-type=1577:1"});
+        QVERIFY(c.ok);
+        const QStringList shown = c.Commit();
+        QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error processing file"), qPrintable(shown.join("|")));
+        QCOMPARE(c.Version("a.txt"), std::string("1"));
+        QCOMPARE(c.Version("b.txt"), std::string("1"));
+        QCOMPARE(c.Recent(), 0);
+        const QStringList again = c.Commit();
+        QVERIFY2(again.isEmpty(), qPrintable(again.join("|")));
         QCOMPARE(c.Version("a.txt"), std::string("2"));
         QCOMPARE(c.Version("b.txt"), std::string("2"));
         QCOMPARE(c.Recent(), 1);

@@ -156,6 +156,14 @@ bool Ready(Session& s) { return s.ok && tmoxqtest::LogInToDevServer(s.doc, s.ser
 
 size_t ListRequests(const Session& s) { return s.record.Count(CMOXRequestGetChangelists::kType); }
 
+// List requests as the server dispatched them: a bundle of them counts once.
+size_t ListDispatches(const Session& s) {
+    size_t members = 0;
+    const std::vector<uint32_t> bundles = s.record.BundleSizes(CMOXRequestGetChangelists::kType);
+    for (uint32_t size : bundles) members += size;
+    return ListRequests(s) - members + bundles.size();
+}
+
 // The search dialog's stand-in: hands back a text rule on the name (or
 // nothing, a dismissed dialog) and records what it was opened with.
 struct SearchStandIn {
@@ -465,6 +473,39 @@ private slots:
         QVERIFY(none.offered.isEmpty());
         QCOMPARE(pane->GetTreeWidget()->topLevelItemCount(), 3);
         QVERIFY(pane->m_buttonGet->isHidden() && !pane->m_buttonDetails->isHidden());
+    }
+
+    // An all-mainlines walk cut short (its second bundle of 15 mainlines
+    // refused) shows what came and says above the tree that the list is
+    // incomplete. The fault counts the server's list dispatches (a bundle is
+    // one): a first session counts those before the walk, so that the second
+    // session's fault refuses the walk's second bundle.
+    void allMainlinesCutShortIsMarked() {
+        std::vector<std::string> seed = Seed();
+        seed.push_back("mainline Other OID-1");
+        seed.push_back("changelist Other Other bob committed 1600003000 Elsewhere");
+        for (int i = 0; i < 15; ++i) seed.push_back("mainline Z" + std::to_string(10 + i) + " ZID-" + std::to_string(i));
+        size_t before = 0;
+        {
+            Session s(seed);
+            QVERIFY(Ready(s));
+            std::unique_ptr<Pane> pane = FullPane(s, false, true);
+            before = ListDispatches(s);
+            ChooseFilter(*pane, "All Committed");
+            QVERIFY(pane->m_labelListMessage->isHidden());
+        }
+        Session s(seed, false, {"--fault", "error-type=1652:" + std::to_string(before + 1)});
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s, false, true);
+        QCOMPARE(ListDispatches(s), before);
+        ChooseFilter(*pane, "All Committed");
+        QStringList names = Rows(*pane).filter(QRegularExpression("^[^ ]"));
+        names.sort();
+        QCOMPARE(names, (QStringList{"Bob shipped", "Elsewhere", "Shipped"}));
+        QVERIFY(!pane->m_labelListMessage->isHidden());
+        QVERIFY2(pane->m_labelListMessage->text().startsWith(
+                     "This list is incomplete: the changelists of some mainlines could not be fetched. "),
+                 qPrintable(pane->m_labelListMessage->text()));
     }
 
     // A search from "All Committed" over every user, its results entry, the
