@@ -38,6 +38,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -439,6 +440,14 @@ void CMOXSourceView::ConnectErrorsAndSelection() {
             &CMOXSourceFileDetailsPane::slotFileListSelectionChanged);
     connect(controller, &CMOXCommonBranchRepoFileViewController::signalFileSelectionChanged, this,
             &CMOXSourceView::slotUpdateStatusBarSelectionText);
+    // A repository's file list arrives after its selection changed: the
+    // total counts the rows it brought, and those a refresh adds or drops.
+    if (QAbstractItemModel* files = controller->GetFileListProxy()) {
+        connect(files, &QAbstractItemModel::modelReset, this, &CMOXSourceView::slotUpdateStatusBarSelectionText);
+        connect(files, &QAbstractItemModel::layoutChanged, this, &CMOXSourceView::slotUpdateStatusBarSelectionText);
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(files, signal, this, &CMOXSourceView::slotUpdateStatusBarSelectionText);
+    }
     connect(controller, &CMOXCommonBranchRepoFileViewController::signalFileSelectionChanged, m_pFileDetailTabs,
             &CMOXSourceFileDetailsPane::slotFileListSelectionChanged);
 

@@ -242,10 +242,11 @@ CMOXDocWindow::~CMOXDocWindow() {
     delete m_mainMenu;
 }
 
-void CMOXDocWindow::ToggleInformationTab(bool& shown, QAction* command) {
+void CMOXDocWindow::ToggleInformationTab(bool& shown, QAction* command, QWidget* page) {
     shown = !shown;
     command->setChecked(shown);
     ShowInformationTabs();
+    if (shown) m_informationTabs->setCurrentWidget(page);
     if (m_dockedUIMode)
         m_informationWindow->SetDockedUIMode();
     else
@@ -253,11 +254,11 @@ void CMOXDocWindow::ToggleInformationTab(bool& shown, QAction* command) {
 }
 
 void CMOXDocWindow::slotactionViewActivityLog() {
-    ToggleInformationTab(m_showActivityLog, GetActions().actionViewActivityLog);
+    ToggleInformationTab(m_showActivityLog, GetActions().actionViewActivityLog, m_activityLogPage);
 }
 
 void CMOXDocWindow::slotactionViewPendingChangelists() {
-    ToggleInformationTab(m_showPendingChangelists, GetActions().actionViewPendingChangelists);
+    ToggleInformationTab(m_showPendingChangelists, GetActions().actionViewPendingChangelists, m_changelistsPage);
     if (m_showPendingChangelists) UpdateChangelistsPaneWithNewMainline(true);
 }
 

@@ -251,7 +251,8 @@ private:
     void BuildInformationWindow();
     void BuildStatusBar();
     void ShowInformationTabs();
-    void ToggleInformationTab(bool& shown, QAction* command);
+    // Shows or hides an Information page; a page shown becomes the current tab.
+    void ToggleInformationTab(bool& shown, QAction* command, QWidget* page);
     void StopTimers();
 
     CMOXActionManager* m_actionManager;

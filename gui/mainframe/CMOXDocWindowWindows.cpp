@@ -159,9 +159,13 @@ void CMOXDocWindow::slotWindowActivated(QMdiSubWindow* subWindow) {
     if (subWindow) {
         m_actionManager->slotSourceViewLostFocus();
         QWidget* widget = subWindow->widget();
-        if (auto* view = qobject_cast<CMOXSourceView*>(widget))
+        if (auto* view = qobject_cast<CMOXSourceView*>(widget)) {
             m_actionManager->SourceViewGainedFocus(view);
-        else if (IsOfKind(widget, kMOXDialogType_AnalyzeRiskWindow))
+            // The status bar shows the active view's selection and folder:
+            // those of a view that was not active when they changed too.
+            view->slotUpdateStatusBarSelectionText();
+            view->slotUpdateStatusBarWorkingDirText();
+        } else if (IsOfKind(widget, kMOXDialogType_AnalyzeRiskWindow))
             m_actionManager->AnalyzeRiskWindowActivated();
     }
     slotUpdateWindowMenuActionEnables();

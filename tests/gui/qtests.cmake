@@ -142,6 +142,13 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:news PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDisplayNewsAndInfo;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_SEED=news <html><body><h2>Tavrin MOX</h2><p>What is new on this server.</p></body></html>;TMOX_SCREENSHOT_AS=news"
                        TIMEOUT 120)
+  # The main window with its Pending Changelists tab brought forward by its
+  # command, the user's pending changelist listed.
+  add_test(NAME screenshot:pending-changelists
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:pending-changelists PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewPendingChangelists;TMOX_SCREENSHOT_CLICK=5 790;TMOX_SCREENSHOT_SEED=changelist Demo Demo demo pending 1600000000 Fix the parser;TMOX_SCREENSHOT_AS=pending-changelists"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QMenu>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -117,6 +121,43 @@ private slots:
         window.GetActions().actionViewSourceTree->trigger();
         QCOMPARE(window.GetWindowList().size(), 2);
         QVERIFY(answers.messages().isEmpty());
+    }
+
+    // The status bar counts the files of the active view's list once the
+    // list has come (after the repository was selected), and follows the
+    // view that is activated.
+    void theStatusBarCountsTheListThatCame() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.c text 1 0 a", "--line",
+                                                   "file Demo/src/b.c text 1 0 b", "--line",
+                                                   "file Demo/readme.txt text 1 0 r"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        const auto texts = [&] {
+            QStringList all;
+            for (QLabel* label : window.statusBar()->findChildren<QLabel*>()) all << label->text();
+            return all;
+        };
+        QTRY_VERIFY2(texts().contains(QStringLiteral(" 0 selected files (0K), 2 files total (1K)")),
+                     qPrintable(texts().join("|")));
+        // A second view on Demo: while it is active the bar shows its list,
+        // and the first view's again once that is activated.
+        auto* second = qobject_cast<CMOXSourceView*>(window.ViewMOXSource(false, false));
+        QVERIFY(second && second != view);
+        second->SetDefaultRepositorySelection(CZQString("Demo"), true);
+        QTRY_COMPARE(ToQString(second->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"));
+        auto* firstFrame = qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget());
+        auto* secondFrame = qobject_cast<QMdiSubWindow*>(second->GetGeometryWidget());
+        QVERIFY(firstFrame && secondFrame);
+        window.GetMDIArea()->setActiveSubWindow(secondFrame);
+        QTRY_VERIFY2(texts().contains(QStringLiteral(" 0 selected files (0K), 1 file total (1K)")),
+                     qPrintable(texts().join("|")));
+        window.GetMDIArea()->setActiveSubWindow(firstFrame);
+        QTRY_VERIFY2(texts().contains(QStringLiteral(" 0 selected files (0K), 2 files total (1K)")),
+                     qPrintable(texts().join("|")));
     }
 
     // A second source view opened while the first is maximized comes up

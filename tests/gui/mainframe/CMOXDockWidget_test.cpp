@@ -1,11 +1,13 @@
 // The Information window: its geometry string read and written, the width
 // cap, the close report of its dock container, and the main window's
 // Information tabs from the saved flags.
+#include <QAction>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
@@ -123,6 +125,45 @@ private slots:
             for (int i = 0; i < main.GetInformationTabs()->count(); ++i) tabs << main.GetInformationTabs()->tabText(i);
             QCOMPARE(tabs, row.tabs);
             QCOMPARE(main.GetInformationWindow()->GetContainer()->isVisible(), !row.tabs.isEmpty());
+        }
+    }
+
+    // The View menu's two page commands: a page shown comes to the front,
+    // a page hidden goes, and the pane hides with its last page and shows
+    // again with the next.
+    void pageCommandsShowTheirPage() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
+        CMOXDocWindow main;
+        main.show();
+        QAction* log = main.GetActions().actionViewActivityLog;
+        QAction* pending = main.GetActions().actionViewPendingChangelists;
+        QTabWidget* tabs = main.GetInformationTabs();
+        QWidget* container = main.GetInformationWindow()->GetContainer();
+        const struct {
+            QAction* command;
+            QStringList tabs;
+            const char* current;
+        } steps[] = {
+            {pending, {"Activity Log", "Pending Changelists"}, "Pending Changelists"},
+            {pending, {"Activity Log"}, "Activity Log"},
+            {pending, {"Activity Log", "Pending Changelists"}, "Pending Changelists"},
+            {log, {"Pending Changelists"}, "Pending Changelists"},
+            {log, {"Activity Log", "Pending Changelists"}, "Activity Log"},
+            {log, {"Pending Changelists"}, "Pending Changelists"},
+            {pending, {}, ""},
+            {log, {"Activity Log"}, "Activity Log"},
+        };
+        QCOMPARE(tabs->count(), 1);
+        for (const auto& step : steps) {
+            step.command->trigger();
+            QStringList shown;
+            for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+            QCOMPARE(shown, step.tabs);
+            QCOMPARE(tabs->currentIndex() < 0 ? QString() : tabs->tabText(tabs->currentIndex()),
+                     QString::fromUtf8(step.current));
+            QCOMPARE(container->isVisible(), !step.tabs.isEmpty());
+            QCOMPARE(log->isChecked(), step.tabs.contains("Activity Log"));
+            QCOMPARE(pending->isChecked(), step.tabs.contains("Pending Changelists"));
         }
     }
 
