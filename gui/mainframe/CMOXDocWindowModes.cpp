@@ -29,6 +29,9 @@ void CMOXDocWindow::slotactionViewSemiSDI() {
         slotSwitchToTopLevelMode();
     else
         GetActions().actionViewSemiSDI->setChecked(true);
+    // The bookmarks' commands are made again for the window that now holds
+    // the menus.
+    RebuildBookmarksMenu();
 }
 
 void CMOXDocWindow::slotactionViewMDI() {
@@ -36,6 +39,7 @@ void CMOXDocWindow::slotactionViewMDI() {
         GetActions().actionViewMDI->setChecked(true);
     else
         slotSwitchToDockedMode();
+    RebuildBookmarksMenu();
 }
 
 void CMOXDocWindow::slotSwitchToTopLevelMode() {

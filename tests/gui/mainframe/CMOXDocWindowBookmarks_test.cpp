@@ -208,6 +208,12 @@ private slots:
             QVERIFY(window.AddBookmarkToServer(CZQString(name), CZQString(), CZQString("tmox:////Demo//Demo/src"),
                                                CMOXBookmarkInformation::kTypeRepository));
         QCOMPARE(Entries(window), (QStringList{"one|Ctrl+1", "two|Ctrl+2", "three|Ctrl+3"}));
+        // A switch of window mode and back makes the entries again, the same.
+        for (QAction* mode : {window.GetActions().actionViewSemiSDI, window.GetActions().actionViewMDI}) {
+            mode->trigger();
+            QCOMPARE(Entries(window), (QStringList{"one|Ctrl+1", "two|Ctrl+2", "three|Ctrl+3"}));
+        }
+        QVERIFY(window.IsDockedUIMode());
         CMOXAction* manage = window.GetActions().actionManageBookmarks;
         QVERIFY(manage->isEnabled());
         Driver unchanged({On<CMOXManageBookmarksDlg>([](CMOXManageBookmarksDlg& d) { d.m_buttonClose->click(); })});
