@@ -1,9 +1,10 @@
 // Rolling back a branch's last promote or rebase, file by file: the
 // branches a branch was promoted to (1644), the files the last promote or
 // rebase changed with their rollback state (1645, 1642), rolling one file
-// back (1646, 1643) and the versions for a merge by hand (1647). A rollback
-// writes the destination's earlier contents as a new version (or takes back
-// a file the move added) and lets the branch's change be moved again.
+// back (1646, 1643; alone or as bundle members) and the versions for a merge
+// by hand (1647). A rollback writes the destination's earlier contents as a
+// new version (or takes back a file the move added) and lets the branch's
+// change be moved again.
 #include <ctime>
 #include <memory>
 #include <string>
@@ -183,6 +184,8 @@ void HandlePromotedTo(DevConnection& c, CZQRequest& request) {
     for (const std::string& to : DevRepository::Instance().PromotedTo(branch)) {
         auto* b = new CMOXBranch();
         b->m_name = DevStr(to);
+        // Listed as a baseline branch (no workspace owner to name).
+        b->m_type = 1;
         response.m_branches->AddMOXBranchToList(b);
     }
     c.Reply(request, response);
@@ -225,24 +228,27 @@ std::string PathOf(const CZQString& repository, const CZQString& name) {
     return repo + "/" + DevText(name);
 }
 
-void HandleRollbackPromoteOfFile(DevConnection& c, CZQRequest& request) {
+// One file rolled back, alone or as a member of the client's bundle.
+std::unique_ptr<CZQRequestResponse> RollbackPromoteOfFileReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackPromoteOfFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
-    CMOXRequestRollbackPromoteOfFileResp response;
-    response.m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackPromotedFile(
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed request.");
+    auto response = std::make_unique<CMOXRequestRollbackPromoteOfFileResp>();
+    response->PrepareFor(request);
+    response->m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackPromotedFile(
         DevText(ask->m_source), DevText(ask->m_destination), PathOf(ask->m_repository, ask->m_fileName),
         ask->m_force != 0, c.m_user, DevText(ask->m_comment)));
-    c.Reply(request, response);
+    return response;
 }
 
-void HandleRollbackRebaseOfFile(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> RollbackRebaseOfFileReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackLastRebaseOfFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
-    CMOXRequestRollbackLastRebaseOfFileResp response;
-    response.m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackRebasedFile(
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed request.");
+    auto response = std::make_unique<CMOXRequestRollbackLastRebaseOfFileResp>();
+    response->PrepareFor(request);
+    response->m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackRebasedFile(
         DevText(ask->m_branch), PathOf(ask->m_repository, ask->m_fileName), ask->m_force != 0, c.m_user,
         DevText(ask->m_comment)));
-    c.Reply(request, response);
+    return response;
 }
 
 void HandleManualVersions(DevConnection& c, CZQRequest& request) {
@@ -275,7 +281,9 @@ void RegisterRollbackHandlers(DevServer& server) {
     server.Register(CMOXRequestGetBranchesPromotedTo::kType, true, HandlePromotedTo);
     server.Register(CMOXRequestGetFilesChangedDuringPromote::kType, true, HandleFilesOfPromote);
     server.Register(CMOXRequestGetFilesChangedDuringLastRebase::kType, true, HandleFilesOfRebase);
-    server.Register(CMOXRequestRollbackPromoteOfFile::kType, true, HandleRollbackPromoteOfFile);
-    server.Register(CMOXRequestRollbackLastRebaseOfFile::kType, true, HandleRollbackRebaseOfFile);
+    server.Register(CMOXRequestRollbackPromoteOfFile::kType, true, DevReplyAlone<RollbackPromoteOfFileReply>);
+    server.RegisterBundleMember(CMOXRequestRollbackPromoteOfFile::kType, RollbackPromoteOfFileReply);
+    server.Register(CMOXRequestRollbackLastRebaseOfFile::kType, true, DevReplyAlone<RollbackRebaseOfFileReply>);
+    server.RegisterBundleMember(CMOXRequestRollbackLastRebaseOfFile::kType, RollbackRebaseOfFileReply);
     server.Register(CMOXRequestGetVersionInfoForManualPromoteRebaseRollback::kType, true, HandleManualVersions);
 }

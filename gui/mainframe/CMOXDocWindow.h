@@ -592,6 +592,11 @@ public slots:
     void slotactionRebaseBranch();
     void slotactionPromoteFile();
     void slotactionRebaseFile();
+    // Rollback Promote and Rollback Rebase of the selected branch: the
+    // branch dialog, then the results dialog over the files the server
+    // lists. (CMOXDocWindowRollback.cpp)
+    void slotactionRollbackPromote();
+    void slotactionRollbackRebase();
     void slotDoDragAndDropAddFiles();
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected
@@ -721,6 +726,12 @@ public slots:
 
 private:
     bool FreezeOrUnfreezeBranch(bool freeze);
+    // The mainline's minimum comment length of promotes and rebases (0
+    // without options).
+    uint32_t RollbackMinimumComment(const CZQString& mainline);
+    // The two branches' repositories read again in the view's mainline (a
+    // connect each), then the activity log.
+    void RefreshAfterRollback(CMOXSourceView& view, const CZQString& first, const CZQString& second);
     void SetBranchIndexing(bool on);
     // Sends one attribute change and reports a refusal; the status.
     uint8_t SendBranchAttribute(const CZQString& mainline, const CZQString& branch, uint32_t mask, uint32_t value,

@@ -471,7 +471,7 @@ private slots:
             "Cr&eate Branch...",
             "Duplicate Changes...",
             "Branch &Info", "Bran&ch Differences...",
-            "Rollback Pro&mote...", "Rollback Re&base...", "Upgrade &Mainline Branch...",
+            "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
             "My &Email Notifications...", "User &Options...",
             "Default User Options...", "&Reports...", "Audit Trail...",

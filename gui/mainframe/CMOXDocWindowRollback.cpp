@@ -1,0 +1,166 @@
+// The main window's Rollback Promote and Rollback Rebase over the active
+// source view's selected branch: the server's promotes of the branch (or the
+// files its last rebase changed), the branch dialog for the comment (and,
+// for a promote, the branch the promote went to), the files, then the
+// results dialog, which rolls them back; the branches' repositories and the
+// activity log are refreshed when it changed something.
+#include <QProgressDialog>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/operations/CRollbackPromoteRebaseDlg.h"
+#include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXUserDetail.h"
+#include "records/CRollbackFileResult.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+// "Error: " and the connection's text (or the status's).
+void ShowError(uint8_t status, CMOXComms& comms, QWidget* parent) {
+    const CZQString why = comms.GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString("Error: "), parent, nullptr, &why);
+}
+
+CZQString Formatted(const char* format, const CZQString& a, const CZQString& b = CZQString()) {
+    CZQString text;
+    text.SafeFormat(format, a.GetSafeStringPtr(), b.GetSafeStringPtr());
+    return text;
+}
+
+}  // namespace
+
+uint32_t CMOXDocWindow::RollbackMinimumComment(const CZQString& mainline) {
+    CMOXClientCacheManager* cache = ClientCache();
+    const std::shared_ptr<CMOXMainlineOptions> options = cache ? cache->GetMainlineOptions(mainline, true, this) : nullptr;
+    return options ? uint32_t(std::max<int16_t>(0, options->GetMinCommentLengthForPromoteRebase())) : 0;
+}
+
+void CMOXDocWindow::RefreshAfterRollback(CMOXSourceView& view, const CZQString& first, const CZQString& second) {
+    const CZQString mainline = view.GetMainlineBranchName();
+    if (!mainline.IsEmpty()) {
+        for (const CZQString& branch : {first, second}) {
+            if (branch.IsEmpty() || ServerConnect(true) != kCmdStatusOK) continue;
+            ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
+            Comms()->ServerDisconnect(false);
+        }
+    }
+    RefreshActivityLog();
+}
+
+void CMOXDocWindow::slotactionRollbackPromote() {
+    SetRefreshIsAllowed(false);
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    std::unique_ptr<CMOXBranch> branch(view && view->GetController() ? view->GetSelectedBranch() : nullptr);
+    CMOXComms* comms = Comms();
+    if (branch && comms) {
+        const CZQString name = branch->m_name;
+        // The mainline's options give the comment rule (the branch's own
+        // name names no mainline unless it is one).
+        const CZQString mainline = branch->GetMainlineName().IsEmpty() ? name : branch->GetMainlineName();
+        const auto users = ClientCache()->GetUserSummaryList(this, false);
+        CMOXBranchList* rawBranches = nullptr;
+        uint8_t status = kCmdStatusOK;
+        if (!users) {
+            VRMessageBox(CZQString("Error: Server failed to return list of users."), this, QMessageBox::Warning);
+        } else if ((status = comms->GetBranchesPromotedTo(name, mainline, rawBranches)) != kCmdStatusOK) {
+            ShowError(status, *comms, this);
+        } else if (!rawBranches) {
+            VRMessageBox(Formatted("Error: Server failed to return list of branches promoted to %s", name), this,
+                         QMessageBox::Warning);
+        } else if (rawBranches->GetCount() == 0) {
+            VRMessageBox(Formatted("There were no promotes to %s to rollback.", name), this,
+                         QMessageBox::Information);
+        } else {
+            auto* copy = new CMOXUserDetailList();
+            for (const CMOXUserDetail* user : *users)
+                if (user) copy->AddMOXUserDetailToList(user->Clone());
+            CRollbackPromoteRebaseDlg dialog(this, this, rawBranches, name, copy, RollbackMinimumComment(mainline));
+            rawBranches = nullptr;
+            const CMOXBranch* chosen = dialog.exec() == QDialog::Accepted ? dialog.GetSelectedBranch() : nullptr;
+            CRollbackFileResultList* rawResults = nullptr;
+            if (chosen) {
+                status = comms->GetFilesChangedDuringPromote(name, mainline, chosen->m_name, rawResults,
+                                                             chosen->m_ownerUserID);
+                std::unique_ptr<CRollbackFileResultList> results(rawResults);
+                if (status != kCmdStatusOK) {
+                    ShowError(status, *comms, this);
+                } else if (!results) {
+                    VRMessageBox(CZQString("Error: Server failed to return list of files changed for promote."),
+                                 this, QMessageBox::Warning);
+                } else if (results->GetCount() == 0) {
+                    VRMessageBox(Formatted("There are no promotes to %s from %s to rollback.", name, chosen->m_name),
+                                 this, QMessageBox::Information);
+                } else {
+                    CRollbackPromoteRebaseResultsDlg resultsDialog(
+                        this, this, CRollbackPromoteRebaseResultsDlg::kRollbackPromote, chosen->m_name, name,
+                        results.release(), dialog.GetComment(), chosen->m_ownerUserID, dialog.GetUsers());
+                    resultsDialog.exec();
+                    SetRefreshIsAllowed(true);
+                    if (resultsDialog.IsLogoffRequested())
+                        emit signalForceServerDisconnectAndLogoff();
+                    else if (resultsDialog.WereChangesMade())
+                        RefreshAfterRollback(*view, name, chosen->m_name);
+                }
+            }
+        }
+        delete rawBranches;
+    }
+    SetRefreshIsAllowed(true);
+}
+
+void CMOXDocWindow::slotactionRollbackRebase() {
+    SetRefreshIsAllowed(false);
+    CMOXSourceView* view = GetActiveSourceViewWindow();
+    std::unique_ptr<CMOXBranch> branch(view && view->GetController() ? view->GetSelectedBranch() : nullptr);
+    CMOXComms* comms = Comms();
+    if (branch && comms && branch->GetRecordID() != CMOXBranch::kMainlineRecordID) {
+        const CZQString name = branch->m_name;
+        const CZQString mainline = branch->GetMainlineName().IsEmpty() ? name : branch->GetMainlineName();
+        CRollbackFileResultList* rawResults = nullptr;
+        CZQString parent;
+        uint8_t status = kCmdStatusOK;
+        {
+            QProgressDialog progress(ToQString(Formatted("Checking for last rebase of branch %s.", name)), QString(),
+                                     0, 1, this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+            progress.setWindowTitle(QStringLiteral("Rollback Rebase"));
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(1000);
+            status = comms->GetFilesChangedDuringLastRebase(mainline, name, rawResults, parent);
+            progress.setValue(progress.maximum());
+        }
+        std::unique_ptr<CRollbackFileResultList> results(rawResults);
+        if (status != kCmdStatusOK) {
+            ShowError(status, *comms, this);
+        } else if (!results) {
+            VRMessageBox(CZQString("Error: Server failed to return list of files changed during last rebase."), this,
+                         QMessageBox::Warning);
+        } else if (results->GetCount() == 0) {
+            VRMessageBox(Formatted("There were no rebases to branch %s to rollback", name), this,
+                         QMessageBox::Information);
+        } else {
+            CRollbackPromoteRebaseDlg dialog(this, this, name, RollbackMinimumComment(mainline));
+            if (dialog.exec() == QDialog::Accepted) {
+                CRollbackPromoteRebaseResultsDlg resultsDialog(this, this,
+                                                               CRollbackPromoteRebaseResultsDlg::kRollbackRebase,
+                                                               parent, name, results.release(), dialog.GetComment(),
+                                                               0, nullptr);
+                resultsDialog.exec();
+                SetRefreshIsAllowed(true);
+                if (resultsDialog.IsLogoffRequested())
+                    emit signalForceServerDisconnectAndLogoff();
+                else if (resultsDialog.WereChangesMade())
+                    RefreshAfterRollback(*view, parent, name);
+            }
+        }
+    }
+    SetRefreshIsAllowed(true);
+}

@@ -1,0 +1,326 @@
+// The main window's Rollback Promote and Rollback Rebase through the
+// devserver, from the commands' actions: another client promotes Dev into
+// Demo (a changed file, and a file Demo changed again since),
+// then Rollback Promote on Dev offers Demo, previews the three files and
+// Rollback All rolls back the two it can (the one changed since is left with
+// the warning that it needs a manual merge). Rollback Rebase after Dev took
+// Demo's change rolls Dev's file back. The results dialog's texts, warnings
+// and reports are checked on their own too.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CRollbackPromoteRebaseDlg.h"
+#include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/CMOXChangelist.h"
+#include "records/CRollbackFileResult.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+// demo on a connection of its own.
+struct OtherClient {
+    explicit OtherClient(const tmoxtest::DevServer& server) {
+        comms.SetReplyWaitSeconds(10);
+        comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "demo", "demo", "tests", false, false,
+                                      false);
+    }
+    ~OtherClient() { comms.ServerDisconnect(true); }
+    uint8_t CreateBranch(const char* name) {
+        CMOXRequestAddBranch add(name);
+        add.m_repository = "Demo";
+        add.m_branchType = 1;
+        return comms.CreateBranch(add, nullptr);
+    }
+    uint8_t CheckIn(const char* branch, const char* name, const std::string& text) {
+        const std::string path = folder.write(name, text);
+        CMOXRequestCheckinFile request;
+        request.SetLocalFilename(path.c_str());
+        request.SetFileName(name);
+        CMOXChangelistCheckInEvent& event = request.m_event;
+        event.m_branch = branch;
+        event.m_repository = "Demo";
+        event.m_name = name;
+        event.m_localFilePath = path.c_str();
+        event.SetComment("elsewhere");
+        event.m_doNotGet = true;
+        CMOXRequestCheckinFileResp* reply = nullptr;
+        const uint8_t status = comms.CheckinFile(request, reply);
+        delete reply;
+        return status;
+    }
+    bool Promote(const char* branch) {
+        CMOXRequestPromoteBranch promote;
+        promote.m_childBranch = branch;
+        promote.m_repository = "Demo";
+        promote.m_comment = "up";
+        CMOXRequestPromoteBranchResp* reply = nullptr;
+        const uint8_t status = comms.PromoteBranch(promote, reply, nullptr);
+        delete reply;
+        return status == 0;
+    }
+    bool Rebase(const char* branch) {
+        CMOXRequestRebaseBranch rebase;
+        rebase.m_childBranch = branch;
+        rebase.m_repository = "Demo";
+        rebase.m_comment = "down";
+        CMOXRequestRebaseBranchResp* reply = nullptr;
+        const uint8_t status = comms.RebaseBranch(rebase, reply, nullptr);
+        delete reply;
+        return status == 0;
+    }
+    // The file's text as the branch sees it.
+    QByteArray FileIn(const char* branch, const char* path) {
+        const std::string local = folder.path() + "/got.txt";
+        CMOXRequestGetFileResp* reply = nullptr;
+        comms.GetFile(CZQString(branch), CZQString(path), kEOLUnix, CZQString(local.c_str()), kFileDateCurrent,
+                      reply);
+        delete reply;
+        QFile file(QString::fromStdString(local));
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        file.close();
+        QFile::remove(QString::fromStdString(local));
+        return text;
+    }
+    tmoxtest::TempDir folder;
+    CMOXComms comms;
+};
+
+bool SelectBranch(CMOXSourceView& view, const char* branch) {
+    return QTest::qWaitFor(
+        [&] {
+            if (ToQString(view.GetCurrentBranchName()) == QString::fromUtf8(branch)) return true;
+            view.SetDefaultBranchSelection(CZQString("Demo"), CZQString(branch));
+            return false;
+        },
+        20000);
+}
+
+// With TMOX_TEST_PICTURES set (a folder), the dialog as shown, for a look.
+void SavePicture(QWidget& dialog, const char* name) {
+    const QByteArray folder = qgetenv("TMOX_TEST_PICTURES");
+    if (folder.isEmpty()) return;
+    QTest::qWait(200);
+    dialog.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+// "file | version | reason" of every row, disabled rows marked.
+QStringList Rows(const CRollbackPromoteRebaseResultsDlg& dialog) {
+    QStringList rows;
+    for (int i = 0; i < dialog.m_listResults->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = dialog.m_listResults->topLevelItem(i);
+        rows << row->text(1) + " | " + row->text(2) + " | " + row->text(4) + (row->isDisabled() ? " (done)" : "");
+    }
+    return rows;
+}
+
+}  // namespace
+
+class CMOXDocWindowRollbackTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The icons of the status column.
+    void initTestCase() { MOXLoadAllResources(); }
+
+    void rollbackPromote() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one\\n", "--line",
+                                                   "file Demo/c.txt text 1 0 sea\\n", "--line",
+                                                   "allow checkin-without-checkout"}),
+                 server.error().c_str());
+        OtherClient other(server);
+        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        QCOMPARE(int(other.CheckIn("Dev", "a.txt", "dev\n")), 0);
+        QCOMPARE(int(other.CheckIn("Dev", "c.txt", "dev c\n")), 0);
+        QVERIFY(other.Promote("Dev"));
+        // Demo changes c.txt again after the promote.
+        QCOMPARE(int(other.CheckIn("Demo", "c.txt", "later\n")), 0);
+        QCOMPARE(other.FileIn("Demo", "Demo/a.txt"), QByteArray("dev\n"));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(SelectBranch(*view, "Dev"));
+        CMOXActions& actions = window.GetActions();
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
+                seen << first->windowTitle() + " " + first->m_editBranch->text() + " " +
+                            first->m_comboPromoteFrom->currentText();
+                first->m_editComments->setPlainText(QStringLiteral("  undo  "));
+                first->m_buttonPreview->click();
+                return;
+            }
+            auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog);
+            if (!results) return;
+            seen << results->windowTitle();
+            seen << Rows(*results);
+            seen << QString("rollback all %1").arg(results->m_buttonRollbackAll->isEnabled());
+            SavePicture(*results, "rollback-promote-results");
+            tmoxqtest::Driver driver({});
+            seen << driver.Run([&] { results->m_buttonRollbackAll->click(); });
+            seen << Rows(*results);
+            seen << QString("rollback all %1").arg(results->m_buttonRollbackAll->isEnabled());
+            results->m_buttonClose->click();
+        });
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionRollbackPromote->isEnabled(), 5000);
+        actions.actionRollbackPromote->trigger();
+        const QStringList expected{
+            "Rollback Promote Dev Demo",
+            "Rollback Promote from Demo to Dev",
+            "Demo/a.txt | 2 | Changes need to be rolled out",
+            "Demo/c.txt | 2 | Manual merge required",
+            "rollback all 1",
+            "Some of the files cannot be rolled back because they require a manual merge.",
+            "Demo/a.txt | 2 | Changes need to be rolled out (done)",
+            "Demo/c.txt | 2 | Manual merge required",
+            "rollback all 0",
+        };
+        QCOMPARE(seen, expected);
+        QCOMPARE(other.FileIn("Demo", "Demo/a.txt"), QByteArray("one\n"));
+        QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
+        QCOMPARE(other.FileIn("Dev", "Demo/a.txt"), QByteArray("dev\n"));
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    void rollbackRebase() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/b.txt text 1 0 bee\\n", "--line",
+                                                   "allow checkin-without-checkout"}),
+                 server.error().c_str());
+        OtherClient other(server);
+        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        QCOMPARE(int(other.CheckIn("Dev", "b.txt", "dev b\n")), 0);
+        QVERIFY(other.Promote("Dev"));
+        QCOMPARE(int(other.CheckIn("Demo", "b.txt", "two\n")), 0);
+        QVERIFY(other.Rebase("Dev"));
+        QCOMPARE(other.FileIn("Dev", "Demo/b.txt"), QByteArray("two\n"));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(SelectBranch(*view, "Dev"));
+        CMOXActions& actions = window.GetActions();
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
+                seen << first->windowTitle() + (first->m_comboPromoteFrom->isVisibleTo(first) ? " +from" : "");
+                first->m_buttonPreview->click();
+                return;
+            }
+            auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog);
+            if (!results) return;
+            seen << results->windowTitle();
+            seen << Rows(*results);
+            results->m_listResults->topLevelItem(0)->setSelected(true);
+            tmoxqtest::Driver driver({});
+            seen << driver.Run([&] { results->m_buttonRollback->click(); });
+            seen << Rows(*results);
+            results->m_buttonClose->click();
+        });
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionRollbackRebase->isEnabled(), 5000);
+        actions.actionRollbackRebase->trigger();
+        QCOMPARE(seen.join("\n"), (QStringList{"Rollback Rebase", "Rollback Rebase from Demo to Dev",
+                                    "Demo/b.txt | 1.2 | Changes need to be rolled out",
+                                    "Demo/b.txt | 1.2 | Changes need to be rolled out (done)"}).join("\n"));
+        QCOMPARE(other.FileIn("Dev", "Demo/b.txt"), QByteArray("dev b\n"));
+        // Nothing is left to roll back.
+        seen.clear();
+        actions.actionRollbackRebase->trigger();
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(answers.messages().last(), QStringLiteral("There were no rebases to branch Dev to rollback"));
+    }
+
+    // The warnings of Rollback and Rollback All by the rows left out.
+    void leftOutTexts_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("some");
+        QTest::addColumn<QString>("counts");  // errors, merges, forced, triggers
+        QTest::addColumn<QString>("text");
+        QTest::newRow("merge") << true << true << "0100"
+                               << "Some of the selected files cannot be rolled back because they require a manual merge.";
+        QTest::newRow("errors only") << true << false << "1000" << "None of the selected files can be rolled back due to errors.";
+        QTest::newRow("forced and trigger")
+            << false << true << "0011"
+            << "Some of the files cannot be rolled back because they need to be forcefully removed, or were denied by a trigger.";
+        QTest::newRow("all four") << false << false << "1111"
+                                  << "The files cannot be rolled back due to errors, require a manual merge, were "
+                                     "denied by a trigger, or need to be forcefully removed.";
+        QTest::newRow("none") << false << true << "0000" << "";
+    }
+    void leftOutTexts() {
+        QFETCH(bool, selected);
+        QFETCH(bool, some);
+        QFETCH(QString, counts);
+        QFETCH(QString, text);
+        const auto n = [&](int i) { return counts.at(i).digitValue(); };
+        QCOMPARE(ToQString(CRollbackPromoteRebaseResultsDlg::LeftOutText(selected, some, n(0), n(1), n(2), n(3))), text);
+    }
+
+    // The Reason texts of each status, and the reports: HTML cells escaped.
+    void reasonsAndReports() {
+        auto* list = new CRollbackFileResultList();
+        const struct {
+            int32_t status;
+            const char* name;
+        } kRows[] = {{0, "zero.txt"}, {2, "done.txt"}, {9, "flag.txt"}, {10, "t&<x>.txt"}, {11, "odd.txt"}};
+        for (const auto& row : kRows) {
+            auto* r = new CRollbackFileResult();
+            r->m_repositoryPath = "Demo";
+            r->m_name = row.name;
+            r->m_status = row.status;
+            r->m_version = "4";
+            if (row.status == 10) r->SetCheckoutWorkDir(CZQString("no <way>"));
+            list->AddMOXFileListObjToList(r, true, false);
+        }
+        CMOXDocWindow window;
+        CRollbackPromoteRebaseResultsDlg dialog(nullptr, &window, CRollbackPromoteRebaseResultsDlg::kRollbackRebase,
+                                                CZQString("Demo"), CZQString("Dev"), list, CZQString(), 0, nullptr);
+        QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+        dialog.exec();
+        QStringList reasons;
+        for (int i = 0; i < dialog.m_listResults->topLevelItemCount(); ++i)
+            reasons << dialog.m_listResults->topLevelItem(i)->text(4);
+        QCOMPARE(reasons, (QStringList{"File rebase rolled back successfully", "File needs rebase flag reset", "",
+                                       "Denied by trigger: no <way>", ""}));
+        CZQGrowString html;
+        dialog.GetListAsHTML(html);
+        const QString page = ToQString(CZQString(html));
+        QVERIFY2(page.contains("<tr><td>Demo/t&amp;&lt;x&gt;.txt</td><td align=\"right\">4</td>"), qPrintable(page));
+        QVERIFY(page.contains("Denied by trigger: no &lt;way&gt;"));
+        QVERIFY(page.startsWith("<!DOCTYPE html><html><head>"));
+        QVERIFY(page.endsWith("</body></html>"));
+        CZQGrowString text;
+        dialog.GetListAsText(text);
+        QVERIFY(ToQString(CZQString(text)).startsWith("Tavrin MOX Rollback Rebase Report\n\nRollback Rebase from Demo to Dev\n\n"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowRollbackTest)
+#include "CMOXDocWindowRollback_test.moc"
