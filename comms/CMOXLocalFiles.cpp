@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXPackedFileList.h"
 #include "records/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CVRComparisonString.h"
@@ -53,8 +54,8 @@ bool ReadableByOwner(const struct stat& st) {
 
 CMOXLocalFiles::~CMOXLocalFiles() = default;
 
-CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder) {
-    m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0));
+CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder, int folderFd) {
+    m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0, folderFd));
     IndexCache(nullptr);
     return m_cache.get();
 }
@@ -364,6 +365,25 @@ bool CMOXLocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloa
         list->RemoveItemsAt(1, static_cast<int32_t>(i));
         if (deleteRemoved) delete row;
     }
+    return true;
+}
+
+bool CMOXLocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
+                                                    const CZQString& branch, const CZQString& repository,
+                                                    CMOXPackedFileList& list) {
+    if (cloaks.GetCount() == 0 || cloaks.IsRepoCloaked(branch, repository, user)) return true;
+    // The rows of one repository follow each other: each path is looked up once.
+    CZQString path, last;
+    bool known = false, lastCloaked = false;
+    list.RemoveRows([&](uint32_t i) {
+        list.RepositoryPathAt(i, path);
+        if (!known || !(path == last)) {
+            lastCloaked = cloaks.IsRepoCloaked(branch, path, user);
+            last = path;
+            known = true;
+        }
+        return lastCloaked;
+    });
     return true;
 }
 

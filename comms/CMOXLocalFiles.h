@@ -22,6 +22,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXFileList;
+class CMOXPackedFileList;
 class CMOXCloakedRepoList;
 class CMOXOptions;
 class CZQStringList;
@@ -101,7 +102,9 @@ public:
     // The cached metadata of the folder being compared (owned; may be null).
     CMOXCachedClientHiddenFile* Cache() const { return m_cache.get(); }
     // Replaces the cache by one for folder (no preloading).
-    CMOXCachedClientHiddenFile* SwitchCache(const CZQString& folder);
+    // folderFd: an open descriptor of folder to read its metadata file
+    // through (-1: by its path).
+    CMOXCachedClientHiddenFile* SwitchCache(const CZQString& folder, int folderFd = -1);
     void DropCache();
 
     // The cached line of a file name (by hash, not by scanning); null when none.
@@ -148,6 +151,9 @@ public:
     static bool FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
                                             const CZQString& branch, const CZQString& repository,
                                             CMOXFileList*& list, bool deleteRemoved);
+    static bool FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
+                                            const CZQString& branch, const CZQString& repository,
+                                            CMOXPackedFileList& list);
 
     // Walks paths from the last entry: a readable file stays when its name
     // matches pattern (case-sensitive, backslash escapes); any other entry

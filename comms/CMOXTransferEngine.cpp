@@ -24,6 +24,7 @@
 #include "protocol/CZQSocket.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXPackedFileList.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
@@ -182,12 +183,14 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     }
     bool ok = true;
     for (size_t i = 0; ok && i < items.size(); ++i) ok = GetItem(items[i]);
+    // An item's walk that stopped early reports what it passed over here.
+    if (m_passedUnreported) NotifyProgress();
     if (!FlushMetadata()) ok = false;
     if (m_cancelled) ok = false;
     return ok && !m_itemNotFound;
 }
 
-bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) {
+bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder, int openedFd) {
     if (folder == m_targetRoot) return true;
     const std::string root = Std(m_targetRoot), path = Std(folder);
     if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
@@ -206,6 +209,8 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) {
     CZQString checked;
     const size_t slash = path.rfind('/');
     const bool parentKnown = slash > root.size() && m_insideFolders.count(path.substr(0, slash));
+    // Open as a folder without following its name: the name alone is left.
+    if (parentKnown && openedFd >= 0) return ZQIsSafeRelativeName(Z(path.substr(slash + 1)), true);
     const bool inside =
         parentKnown ? CMOXLocalFiles::JoinInsideWithoutLinks(Z(path.substr(0, slash)), Z(path.substr(slash + 1)),
                                                              checked, false)
@@ -363,6 +368,18 @@ bool CMOXTransferEngine::ReportNotFound(const CMOXFileList& list, const CZQStrin
         const CMOXFileListObj* row = list.FetchMOXFileListObjAt(i);
         if (row && !row->IsRepository()) return false;
     }
+    return ReportNotFound(serverRepo, fileName);
+}
+
+bool CMOXTransferEngine::ReportNotFound(const CMOXPackedFileList& list, const CZQString& serverRepo,
+                                        const CZQString& fileName) {
+    if (fileName.IsEmpty()) return false;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (!list.IsRepositoryAt(i)) return false;
+    return ReportNotFound(serverRepo, fileName);
+}
+
+bool CMOXTransferEngine::ReportNotFound(const CZQString& serverRepo, const CZQString& fileName) {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kNotFound;
     event.path = serverRepo;
@@ -406,7 +423,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         ServerError(status, errorText, serverRepo, m_workingBranch);
         return false;
     }
-    CMOXFileList* list = answer->GetFileList();
+    // The listing stays in its wire form: each row is read when its turn
+    // comes, into the one row below.
+    CMOXPackedFileList* list = answer->GetPackedFileList();
     if (!list) {
         ServerError(kCmdStatusGeneralError, errorText, serverRepo, m_workingBranch);
         return false;
@@ -417,16 +436,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         Error("-v option cannot be used for multiple files.");
         return false;
     }
-    if (o.cloaks)
-        CMOXLocalFiles::FilterCloakedItemsOutOfList(*o.cloaks, o.userName, m_workingBranch, serverRepo, list, true);
+    if (o.cloaks) CMOXLocalFiles::FilterCloakedItemsOutOfList(*o.cloaks, o.userName, m_workingBranch, serverRepo, *list);
 
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
-        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
-        if (!row || row->IsRepository()) continue;
-        m_listedBytes += row->m_size;
+        if (list->IsRepositoryAt(i)) continue;
+        m_listedBytes += list->SizeAt(i);
         ++m_listedFiles;
     }
     NotifyProgress();
+
+    CMOXFileListObj scratch;
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
@@ -435,6 +454,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     FolderDescriptor targetFd;
     // A file entry left without queueing its download (current, skipped,
     // refused) is done with when its turn ends; a queued one when placed.
+    // Files passed over are reported together: when the walk enters another
+    // folder, once a bundle's count of them is due, before a bundle goes out
+    // and at the end (an event per file cost a tenth of a no-op's own work).
     struct PassedOver {
         CMOXTransferEngine& engine;
         int64_t size = -1;  // -1: no file entry, or queued
@@ -442,15 +464,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (size < 0) return;
             engine.m_doneBytes += size;
             ++engine.m_doneFiles;
-            engine.NotifyProgress();
+            if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
         }
     };
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
-        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
-        if (!row) continue;
+        if (!list->FetchAt(i, scratch)) continue;
+        CMOXFileListObj* const row = &scratch;
         PassedOver passed{*this};
         if (!row->IsRepository()) passed.size = row->m_size;
         if (row->IsRepository()) {
+            if (m_passedUnreported) NotifyProgress();
             if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
                 m_wholeRepository = true;
             if (m_bundle && BundleEndsAtFolder() && !SendBundle()) failed = true;
@@ -495,15 +518,18 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 refuse("Refused a folder name from the server that cannot be placed here: " + Printable(repoPath));
                 continue;
             }
-            if (!IsInsideTargetRoot(target)) {
+            // Opened first (never through a link as its last component): a
+            // folder open below a folder known to be inside needs no other look.
+            targetFd.Open(target);
+            if (!IsInsideTargetRoot(target, targetFd.fd)) {
+                targetFd.Close();
                 refuse("Refused to write into a folder outside the working directory or through a symbolic link: " +
                        Printable(Std(target)));
                 continue;
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
-            targetFd.Open(target);
             // What a killed run recorded here goes; nothing else is judged by its name.
-            if (m_tempChecked.insert(Std(target)).second) ZQTempJournal::Recover(Std(target));
+            if (m_tempChecked.insert(Std(target)).second) ZQTempJournal::Recover(Std(target), targetFd.fd);
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             // An opened folder exists and is readable.
             if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
@@ -524,7 +550,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 // and the next get of the folder writes its branch and
                 // repository again.
                 meta.SetSyncOnWrite(false);
-                if (!meta.DoesHiddenFileExist()) {
+                // Looked up, and read, through the folder's descriptor.
+                if (!meta.DoesHiddenFileExistIn(targetFd.fd)) {
                     if (!meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath, answer->m_resultText,
                                                row->m_recordID)) {
                         Error("Cannot create hidden file in directory " + Std(target) + ".");
@@ -533,13 +560,13 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
                         if (m_wholeRepository && m_local.UnseenCount()) DeleteLocalFiles();
                     }
-                    m_local.SwitchCache(target);
+                    m_local.SwitchCache(target, targetFd.fd);
                 } else if (i == 1 || o.recursive) {
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
                         m_local.UnseenCount())
                         DeleteLocalFiles();
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
-                        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target);
+                        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target, targetFd.fd);
                         // Only a No stops the get; a switch that fails leaves the header as it was.
                         if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
                                          row->m_recordID) == kCmdStatusCancelled)
@@ -710,6 +737,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     if (m_bundle && !Stopping() && !SendBundle()) failed = true;
     m_bundle.reset();
     m_pending.clear();
+    NotifyProgress();
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
@@ -724,6 +752,7 @@ bool CMOXTransferEngine::BundleEndsAtFolder() const {
 bool CMOXTransferEngine::SendBundle() {
     std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
     if (!bundle) return true;
+    if (m_passedUnreported) NotifyProgress();
     // A bundle may hold the files of several folders: its contents arrive
     // beside the first one's, which exists.
     CZQSocket* socket = m_channel.Socket();
@@ -1070,6 +1099,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
 }
 
 void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
+    m_passedUnreported = 0;
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kProgress;
     event.path = placed;

@@ -55,6 +55,7 @@ class CMOXCloakedRepoList;
 class CMOXOptions;
 class CMOXFileList;
 class CMOXFileListObj;
+class CMOXPackedFileList;
 class CMOXRequestAddFile;
 class CMOXRequestAddFileResp;
 class CMOXRequestBundledRequests;
@@ -720,6 +721,9 @@ private:
     void FillListRequest(CMOXRequestGetFileList& ask, const CZQString& serverRepo, const CZQString& fileName) const;
     // Reports an item whose listing holds no file; true when it did.
     bool ReportNotFound(const CMOXFileList& list, const CZQString& serverRepo, const CZQString& fileName);
+    bool ReportNotFound(const CMOXPackedFileList& list, const CZQString& serverRepo, const CZQString& fileName);
+    // Reports the item as not found; true.
+    bool ReportNotFound(const CZQString& serverRepo, const CZQString& fileName);
     bool CheckoutItem(const CZQString& item);
     // The check-out walk over a listing of serverRepo (CleanListOfDuplicate-
     // SharesAfterFound edits it).
@@ -785,7 +789,9 @@ private:
     bool FlushAddsAndRetries(bool keep);
     // Places an added file's returned copy and queues its metadata line.
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
-    bool IsInsideTargetRoot(const CZQString& folder);
+    // openedFd: folder opened as a folder without following its last
+    // component (O_NOFOLLOW | O_DIRECTORY), else -1.
+    bool IsInsideTargetRoot(const CZQString& folder, int openedFd = -1);
     // A folder IsInsideTargetRoot accepted, open as fd (a folder; -1: none).
     void RememberInside(const CZQString& folder, int fd);
     // The folder of a listed repository under the run's local directory,
@@ -927,6 +933,7 @@ private:
     uint64_t m_listedFiles = 0;
     int64_t m_doneBytes = 0;
     uint64_t m_doneFiles = 0;
+    uint32_t m_passedUnreported = 0;  // files passed over since the last kProgress
     // placed: the local path of the file whose placing this reports, if any.
     void NotifyProgress(const CZQString& placed = CZQString());
 };

@@ -1,6 +1,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXPackedFileList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -104,20 +105,54 @@ CMOXRequestGetFileListResp::CMOXRequestGetFileListResp(uint16_t type) : CZQReque
 
 CMOXRequestGetFileListResp::~CMOXRequestGetFileListResp() = default;
 
-void CMOXRequestGetFileListResp::SetFileList(CMOXFileList* files) { m_files.reset(files); }
+CMOXFileList* CMOXRequestGetFileListResp::GetFileList() const {
+    if (!m_files && m_packed) {
+        m_files = m_packed->Unpack();
+        m_packed.reset();
+    }
+    return m_files.get();
+}
+
+CMOXPackedFileList* CMOXRequestGetFileListResp::GetPackedFileList() const {
+    if (!m_packed && m_files) {
+        m_packed.reset(new CMOXPackedFileList());
+        m_packed->Pack(*m_files);
+        m_files.reset();
+    }
+    return m_packed.get();
+}
+
+void CMOXRequestGetFileListResp::SetFileList(CMOXFileList* files) {
+    m_files.reset(files);
+    m_packed.reset();
+    m_keepPending = false;
+}
+
+CMOXFileList* CMOXRequestGetFileListResp::ReleaseFileList() {
+    GetFileList();
+    return m_files.release();
+}
 
 bool CMOXRequestGetFileListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_files.reset();
+    m_packed.reset();
+    m_keepPending = false;
     m_resultText.Empty(0);
     m_listTimestamp.UnsetDateTime();
     return true;
 }
 
+void CMOXRequestGetFileListResp::KeepBytesOf(CZQReqBuffer& buffer) {
+    if (m_packed && m_keepPending) m_packed->KeepBytesOf(buffer);
+    m_keepPending = false;
+}
+
 int CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
-    buffer += static_cast<unsigned char>(m_files ? 1 : 0);
+    buffer += static_cast<unsigned char>(m_files || m_packed ? 1 : 0);
     if (m_files) m_files->WriteToReqBuffer(buffer);
+    else if (m_packed) m_packed->WriteToReqBuffer(buffer);
     buffer += m_resultText;
     m_listTimestamp.WriteToReqBuffer(buffer);
     return 0;
@@ -126,9 +161,16 @@ int CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
 int CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_files.reset();
+    m_packed.reset();
+    m_keepPending = false;
     if (ZQReadU8(buffer)) {
-        std::unique_ptr<CMOXFileList> files(new CMOXFileList());
-        if (files->ReadFromReqBuffer(buffer)) m_files = std::move(files);
+        // A received frame is kept as it is, once the reply is read (KeepBytesOf).
+        std::unique_ptr<CMOXPackedFileList> files(new CMOXPackedFileList());
+        const bool later = buffer.StorageMayBeTaken();
+        if (later ? files->Index(buffer) : files->ReadFromReqBuffer(buffer)) {
+            m_packed = std::move(files);
+            m_keepPending = later;
+        }
     }
     buffer.GetDetail(m_resultText);
     m_listTimestamp.ReadFromReqBuffer(buffer);

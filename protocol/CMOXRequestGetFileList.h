@@ -9,6 +9,7 @@
 #include "protocol/CZQRequest.h"
 
 class CMOXFileList;
+class CMOXPackedFileList;
 
 // Type 1557. Fields: u8 recursive, u8 second flag, u8 third flag, repository,
 // branch, file name, u8 checked-out only, check-out user, label, date-time
@@ -68,18 +69,25 @@ public:
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    void KeepBytesOf(CZQReqBuffer& buffer) override;
 
-    CMOXFileList* GetFileList() const { return m_files.get(); }
+    // A received list is kept in its wire form until it is asked for: as
+    // rows (GetFileList), or read one row at a time (GetPackedFileList). Each
+    // asks the other form's pointer to go; null when the reply holds none.
+    CMOXFileList* GetFileList() const;
+    CMOXPackedFileList* GetPackedFileList() const;
     // Takes ownership; null removes the list.
     void SetFileList(CMOXFileList* files);
     // Hands the list over to the caller.
-    CMOXFileList* ReleaseFileList() { return m_files.release(); }
+    CMOXFileList* ReleaseFileList();
 
     CZQString m_resultText;
     CVRDateTime m_listTimestamp;
 
 private:
-    std::unique_ptr<CMOXFileList> m_files;
+    mutable std::unique_ptr<CMOXFileList> m_files;
+    mutable std::unique_ptr<CMOXPackedFileList> m_packed;
+    bool m_keepPending = false;  // m_packed waits for KeepBytesOf
 };
 
 class CAdvDynamicArray;

@@ -111,8 +111,12 @@ int CZQRequest::ConvertBufferToRequest(CZQReqBuffer& buffer) {
     unsigned int session = kNoSession;
     buffer.GetDetail(&session);
     m_sessionId = session;
-    return GetRequestDetailsFromBuffer(buffer);
+    const int result = GetRequestDetailsFromBuffer(buffer);
+    KeepBytesOf(buffer);
+    return result;
 }
+
+void CZQRequest::KeepBytesOf(CZQReqBuffer&) {}
 
 void CZQRequest::ClearRequest() {
     m_flags &= 0x411;

@@ -90,6 +90,11 @@ public:
     virtual int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const = 0;
     // Reads the class's own fields in wire order; 0.
     virtual int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) = 0;
+    // Called by ConvertBufferToRequest once every field is read: a message
+    // that reads parts of the buffer later (by their positions) keeps its
+    // bytes now, taking the buffer's storage where the buffer allows it
+    // (CZQReqBuffer::StorageMayBeTaken). Nothing by default.
+    virtual void KeepBytesOf(CZQReqBuffer& buffer);
 
     // --- buffers ---
     // Hands out a buffer holding the whole message (the caller owns it): the

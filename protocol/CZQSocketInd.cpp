@@ -685,6 +685,9 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
     CZQReqBuffer buffer;
     buffer.AdoptBuffer(body);
     body.FreeBuffer();
+    // It goes once the message is read: the message may keep it (a file
+    // list read row by row later).
+    buffer.SetStorageMayBeTaken(true);
 
     const uint16_t type = buffer.GetHeaderRequestType();
     m_lastReceivedType = type;

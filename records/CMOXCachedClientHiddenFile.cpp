@@ -27,10 +27,10 @@ CZQString FileNameOf(const CZQString& path) {
 }  // namespace
 
 CMOXCachedClientHiddenFile::CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches,
-                                                       uint32_t expectedFileCount)
+                                                       uint32_t expectedFileCount, int folderFd)
     : CMOXClientHiddenFile(workingDir), m_directory(workingDir), m_consumeMatches(consumeMatches) {
     m_directory.TrimRightAscii("/\\");
-    if (!m_directory.IsEmpty()) RefreshCache(expectedFileCount);
+    if (!m_directory.IsEmpty()) Load(expectedFileCount, folderFd);
     m_filesToDelete = GetRecordCount();
 }
 
@@ -47,13 +47,19 @@ void CMOXCachedClientHiddenFile::CleanCache() {
     m_fileRead = false;
 }
 
-void CMOXCachedClientHiddenFile::RefreshCache(uint32_t expectedFileCount) {
+void CMOXCachedClientHiddenFile::RefreshCache(uint32_t expectedFileCount) { Load(expectedFileCount, -1); }
+
+void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) {
     uint32_t c = m_records.empty() ? expectedFileCount : GetRecordCount();
     CleanCache();
     m_records.reserve(c == 0 ? 50 : (c < kMaxReserve ? c + 2 : kMaxReserve));
-    if (!CMOXClientHiddenFile::DoesHiddenFileExist()) return;
+    // A file that exists but cannot be read counts as read, and empty; only
+    // a failed read asks whether there is one.
     std::string bytes;
-    LoadBytes(bytes);
+    const LoadResult loaded = LoadBytes(bytes, folderFd);
+    if (loaded == kLoadMissing ||
+        (loaded != kLoadOK && !CMOXClientHiddenFile::DoesHiddenFileExistIn(folderFd)))
+        return;
     m_fileRead = true;
 
     LineReader reader(bytes);

@@ -26,7 +26,10 @@ public:
         bool m_notSeen = true;
     };
 
-    CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches, uint32_t expectedFileCount);
+    // folderFd: an open descriptor of workingDir to read the file through
+    // now (-1: by its path); it is not kept.
+    CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches, uint32_t expectedFileCount,
+                               int folderFd = -1);
     ~CMOXCachedClientHiddenFile() override;
 
     bool DoesHiddenFileExist() override;
@@ -78,6 +81,8 @@ public:
 
 private:
     bool HasIds() const { return !m_mainlineId.IsEmpty() && m_branchRepoId != kNoId; }
+    // RefreshCache, reading through folderFd when it is not -1.
+    void Load(uint32_t expectedFileCount, int folderFd);
     bool WriteFromCache(bool invalidate, bool clearIds);
 
     bool m_fileRead = false;

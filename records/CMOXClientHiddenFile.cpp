@@ -182,9 +182,11 @@ int64_t CMOXClientHiddenFile::ReadSignedDecimal(const std::string& text) {
     return ReadSigned(text, pos, v) ? v : 0;
 }
 
-CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes) const {
+CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd) const {
     bytes.clear();
-    int fd = ::open(m_hiddenFilePath.GetSafeStringPtr(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = folderFd >= 0 ? ::openat(folderFd, kHiddenFileName, flags)
+                           : ::open(m_hiddenFilePath.GetSafeStringPtr(), flags);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kLoadMissing : kLoadUnreadable;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxFileBytes)) {
@@ -291,6 +293,12 @@ CMOXClientHiddenFile::~CMOXClientHiddenFile() {
 bool CMOXClientHiddenFile::DoesHiddenFileExist() {
     struct stat st;
     return ::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool CMOXClientHiddenFile::DoesHiddenFileExistIn(int folderFd) {
+    if (folderFd < 0) return DoesHiddenFileExist();
+    struct stat st;
+    return ::fstatat(folderFd, kHiddenFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
 bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgrade() {

@@ -37,6 +37,9 @@ public:
 
     // A regular file at the metadata path (a symbolic link does not count).
     virtual bool DoesHiddenFileExist();
+    // The same looked up through folderFd, an open descriptor of the working
+    // folder (-1: by the path).
+    bool DoesHiddenFileExistIn(int folderFd);
     virtual bool DoesHiddenFileNeedUpgrade();
     virtual const CZQString& GetHiddenFilename() const;
     virtual const CZQString& GetWorkingDir() const;
@@ -146,8 +149,9 @@ protected:
     static bool HeaderValue(const std::string& line, const char* key, CZQString& value);
     static int64_t ReadSignedDecimal(const std::string& text);
 
-    // Reads the metadata file (never through a symbolic link).
-    LoadResult LoadBytes(std::string& bytes) const;
+    // Reads the metadata file (never through a symbolic link), opened
+    // through folderFd when it is an open descriptor of the working folder.
+    LoadResult LoadBytes(std::string& bytes, int folderFd = -1) const;
     // Replaces the metadata file with bytes through a temporary file; false
     // when anything but a regular file is in the way.
     bool WriteBytes(const std::string& bytes) const;

@@ -55,18 +55,22 @@ bool IsPlainName(const std::string& name) {
 }
 
 // The folder's journal, open and locked (exclusively), or -1. With create
-// a missing journal is made.
-int OpenLocked(const std::string& folder, bool create) {
+// a missing journal is made. folderFd: an open descriptor of the folder to
+// look the journal up through (-1: by its path).
+int OpenLocked(const std::string& folder, bool create, int folderFd = -1) {
     const std::string path = Join(folder, kJournalName);
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+        const int fd = folderFd >= 0 ? ::openat(folderFd, kJournalName, flags, 0600) : ::open(path.c_str(), flags, 0600);
         if (fd < 0) return -1;
         int r;
         do r = ::flock(fd, LOCK_EX);
         while (r != 0 && errno == EINTR);
         struct stat held, named;
         // Another process may have removed the journal while this one waited.
-        if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+        const bool namedOk = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &named, AT_SYMLINK_NOFOLLOW) == 0
+                                            : ::lstat(path.c_str(), &named) == 0;
+        if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && namedOk &&
             named.st_ino == held.st_ino && named.st_dev == held.st_dev && S_ISREG(held.st_mode))
             return fd;
         const int e = errno;
@@ -297,9 +301,9 @@ bool IsRecorded(const std::string& path) {
     return reg.recorded.count(path) != 0;
 }
 
-size_t Recover(const std::string& folder) {
+size_t Recover(const std::string& folder, int folderFd) {
     const int e = errno;
-    const int fd = OpenLocked(folder, false);
+    const int fd = OpenLocked(folder, false, folderFd);
     if (fd < 0) {
         errno = e;
         return 0;

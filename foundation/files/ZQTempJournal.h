@@ -56,8 +56,9 @@ bool IsRecorded(const std::string& path);
 // Removes the recorded temporaries of runs that are no longer running from
 // folder (regular files and links of this user only), and their lines.
 // Returns how many files were removed. A folder without a journal costs
-// one failed open.
-size_t Recover(const std::string& folder);
+// one failed open; with folderFd, an open descriptor of folder, the journal
+// is looked up through it.
+size_t Recover(const std::string& folder, int folderFd = -1);
 
 // While one lives, Forget keeps the lines (a run places many files, one at
 // a time); the last one to go drops the lines of every folder left without

@@ -442,6 +442,18 @@ uint32_t CZQReqBuffer::AdoptBuffer(CZQBuffer& source) {
     return m_data[0] == kRequestVersion ? size : 0;
 }
 
+void CZQReqBuffer::TakeStorage(CZQReqBuffer& other) {
+    if (&other == this) return;
+    StealContentsFrom(other);
+    m_used = other.m_used;
+    m_strict = other.m_strict;
+    m_cursor = kHeaderSize;
+    m_storageMayBeTaken = false;
+    other.m_used = 0;
+    other.m_cursor = 0;
+    other.m_storageMayBeTaken = false;
+}
+
 uint32_t CZQReqBuffer::LoadBufferFromBuffer(const CZQReqBuffer& source) {
     const uint32_t sourceUsed = source.m_used;
     const uint32_t size = LoadBufferFromBuffer(static_cast<const CZQBuffer&>(source));

@@ -176,6 +176,15 @@ public:
     // over instead of copying it (the source is left empty); a source under
     // 11 bytes is left as it is and gives 0.
     uint32_t AdoptBuffer(CZQBuffer& source);
+    // Set by the transport on a received frame that it drops once its
+    // message is read: the message may take the frame's storage (TakeStorage)
+    // instead of copying what it keeps of it.
+    void SetStorageMayBeTaken(bool may) { m_storageMayBeTaken = may; }
+    bool StorageMayBeTaken() const { return m_storageMayBeTaken; }
+    // Takes other's storage with its used length and strictness (no copy);
+    // cursor 11. Other is left without storage: nothing to read, and taken
+    // from no more.
+    void TakeStorage(CZQReqBuffer& other);
     // Reads up to length bytes (at least 11) from the file's position.
     uint32_t LoadBufferFromFile(CZQFile& file, uint32_t length);
     // Keeps the header and reads up to length detail bytes from the file.
@@ -198,6 +207,7 @@ protected:
     uint32_t ValidEnd() const { return m_used < m_length ? m_used : m_length; }
 
     bool m_strict = false;
+    bool m_storageMayBeTaken = false;
     uint32_t m_cursor = kHeaderSize;
     uint32_t m_used = kHeaderSize;
     uint32_t m_block = kDefaultBlock;

@@ -127,11 +127,19 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
     options.timestamp.UnsetDateTime();
     std::vector<std::string> fetched;
     CMOXTransferEvent last;
+    size_t progressEvents = 0;
     CMOXTransferContext context;
     context.notify = [&](const CMOXTransferEvent& event) {
         if (event.kind == CMOXTransferEvent::kFile && event.outcome == CMOXTransferEvent::kFetched)
             fetched.push_back(Text(event.path));
-        if (event.kind == CMOXTransferEvent::kProgress) last = event;
+        if (event.kind != CMOXTransferEvent::kProgress) return;
+        // A change of the placed count is a placing, which names its file.
+        if (event.files != last.files) {
+            EXPECT_EQ(last.files + 1, event.files);
+            EXPECT_FALSE(event.path.IsEmpty());
+        }
+        last = event;
+        ++progressEvents;
     };
     ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
     EXPECT_EQ(60u, fetched.size());
@@ -144,11 +152,15 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
     EXPECT_EQ(60 * 30, last.doneBytes);
     EXPECT_EQ(30u, tmoxtest::TempDir::read(m_dir.file("f59.txt")).size());
     EXPECT_EQ(0, Mode(m_dir.file("f0.txt")) & 0222);
-    // Again, every file current: nothing placed, and the whole listing done.
+    // Again, every file current: nothing placed, and the whole listing done;
+    // the files passed over are told a bundle's count at a time (44, then
+    // the 16 left at the end), after the listing's total.
     fetched.clear();
     last = CMOXTransferEvent();
+    progressEvents = 0;
     ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
     EXPECT_TRUE(fetched.empty());
+    EXPECT_EQ(3u, progressEvents);
     EXPECT_EQ(0u, last.files);
     EXPECT_EQ(60u, last.doneFiles);
     EXPECT_EQ(60 * 30, last.doneBytes);

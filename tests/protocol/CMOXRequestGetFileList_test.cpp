@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXPackedFileList.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -145,4 +147,64 @@ TEST(CMOXRequestGetSelectFileList, NamesAndValuesTravelAndAHostileCountIsRefused
     CMOXRequestGetSelectFileListResp h;
     h.ConvertBufferToRequest(hostile);
     EXPECT_EQ(nullptr, h.m_values.get());
+}
+
+// A received frame (the transport lets a message keep it): the reply keeps
+// the frame itself, the fields after the list are read as before, the rows
+// read one at a time are those of the list of rows, and the reply writes the
+// bytes it was read from. The same frame read from a buffer that must stay
+// (a copy) reads the same.
+TEST(CMOXRequestGetFileList, AReceivedListIsKeptInItsFrame) {
+    CMOXRequestGetSelectFileListResp out;
+    auto* list = new CMOXFileList(true);
+    for (const char* name : {"a.c", "b.c", "c.c"}) {
+        auto* file = new CMOXFileListObj();
+        file->m_repositoryPath = "Main/src";
+        file->m_name = name;
+        file->m_size = 10;
+        list->AddMOXFileListObjToList(file, false, false);
+    }
+    out.SetFileList(list);
+    out.m_resultText = "mainline-id";
+    out.m_values.reset(new CAdvDynamicArray(4));
+    const int32_t value = 42;
+    out.m_values->InsertItemsAt(1, 1, &value);
+    auto b = ToBuffer(out);
+    const std::string sent(reinterpret_cast<const char*>(b->GetData()), b->GetLength());
+
+    for (bool frame : {true, false}) {
+        SCOPED_TRACE(frame ? "received frame" : "kept buffer");
+        CZQBuffer block(b->GetLength());
+        std::memcpy(block.GetData(), b->GetData(), b->GetLength());
+        CZQReqBuffer in;
+        in.AdoptBuffer(block);
+        in.SetStorageMayBeTaken(frame);
+        CMOXRequestGetSelectFileListResp back;
+        back.ConvertBufferToRequest(in);
+        EXPECT_EQ(frame, in.GetData() == nullptr);
+        EXPECT_EQ("mainline-id", Text(back.m_resultText));
+        ASSERT_NE(nullptr, back.m_values.get());
+        EXPECT_EQ(1u, back.m_values->GetCount());
+
+        CMOXPackedFileList* rows = back.GetPackedFileList();
+        ASSERT_NE(nullptr, rows);
+        ASSERT_EQ(3u, rows->GetCount());
+        EXPECT_TRUE(rows->IsCaseSensitive());
+        CMOXFileListObj row;
+        ASSERT_TRUE(rows->FetchAt(3, row));
+        EXPECT_EQ("c.c", Text(row.m_name));
+        auto again = ToBuffer(back);
+        EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(again->GetData()), again->GetLength()));
+
+        // Asked for as rows, the list is built from the kept bytes.
+        ASSERT_NE(nullptr, back.GetFileList());
+        ASSERT_EQ(3u, back.GetFileList()->GetCount());
+        EXPECT_EQ("b.c", Text(back.GetFileList()->FetchMOXFileListObjAt(2)->m_name));
+        auto rowsAgain = ToBuffer(back);
+        EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(rowsAgain->GetData()), rowsAgain->GetLength()));
+        std::unique_ptr<CMOXFileList> released(back.ReleaseFileList());
+        EXPECT_EQ(3u, released->GetCount());
+        EXPECT_EQ(nullptr, back.GetFileList());
+        EXPECT_EQ(nullptr, back.GetPackedFileList());
+    }
 }

@@ -1,8 +1,11 @@
 #include "records/CMOXCachedClientHiddenFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -150,4 +153,64 @@ TEST_F(CachedHiddenFileTest, SetWorkingDirectoryForAnotherMainlineRecreatesTheFi
     CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
     ASSERT_TRUE(c.SetWorkingDirectory(Z("B"), Z("Main/P"), Z("Other"), 9));
     EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=Main/P\nMOXMainlineUUID=Other\nMOXBranchRepositoryID=9\n");
+}
+
+// Read through the folder's open descriptor or by its path, whatever is at
+// the metadata file's name, the cache is the same: only a regular file is
+// read, never through a link, and a file too large to read still counts as
+// there.
+TEST_F(CachedHiddenFileTest, ThroughTheFoldersDescriptorOrByPathTheSame) {
+    struct Row {
+        const char* what;
+        std::function<void(tmoxtest::TempDir&)> make;
+        bool exists;
+        uint32_t records;
+    } rows[] = {
+        {"missing", [](tmoxtest::TempDir&) {}, false, 0},
+        {"regular",
+         [](tmoxtest::TempDir& d) {
+             d.write(".MyMOXServerInfo", std::string(kHeader) + "a.c;1;3;100;2|17|42\n");
+         },
+         true, 1},
+        {"link to a regular file",
+         [](tmoxtest::TempDir& d) {
+             d.write("elsewhere", std::string(kHeader) + "a.c;1;3;100;2|17|42\n");
+             ASSERT_EQ(0, ::symlink(d.file("elsewhere").c_str(), d.file(".MyMOXServerInfo").c_str()));
+         },
+         false, 0},
+        {"folder",
+         [](tmoxtest::TempDir& d) { ASSERT_EQ(0, ::mkdir(d.file(".MyMOXServerInfo").c_str(), 0755)); }, false,
+         0},
+        {"fifo",
+         [](tmoxtest::TempDir& d) { ASSERT_EQ(0, ::mkfifo(d.file(".MyMOXServerInfo").c_str(), 0644)); },
+         false, 0},
+        {"too large to read",
+         [](tmoxtest::TempDir& d) {
+             d.write(".MyMOXServerInfo", kHeader);
+             ASSERT_EQ(0, ::truncate(d.file(".MyMOXServerInfo").c_str(),
+                                     static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes) + 1));
+         },
+         true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir d;
+        row.make(d);
+        const int fd = ::open(d.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        CMOXCachedClientHiddenFile byPath(Z(d.path()), false, 0);
+        CMOXCachedClientHiddenFile byFd(Z(d.path()), false, 0, fd);
+        CMOXClientHiddenFile plain(Z(d.path()));
+        ::close(fd);
+        EXPECT_EQ(row.exists, byPath.DoesHiddenFileExist());
+        EXPECT_EQ(row.exists, byFd.DoesHiddenFileExist());
+        EXPECT_EQ(row.exists, plain.DoesHiddenFileExist());
+        EXPECT_EQ(row.records, byPath.GetRecordCount());
+        EXPECT_EQ(row.records, byFd.GetRecordCount());
+        const int again = ::open(d.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(row.exists, plain.DoesHiddenFileExistIn(again));
+        ::close(again);
+        CZQString b, r;
+        EXPECT_EQ(byPath.GetMOXBranchAndRepository(b, r), byFd.GetMOXBranchAndRepository(b, r));
+    }
 }

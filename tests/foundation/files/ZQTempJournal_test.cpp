@@ -35,41 +35,47 @@ bool Present(const std::string& path) {
 std::string Journal(const TempDir& dir) { return dir.file(ZQTempJournal::kJournalName); }
 
 // A user's files named like temporaries, in every state: only recorded
-// names of runs that are gone are ever removed.
+// names of runs that are gone are ever removed, whether the journal is
+// looked up by its path or through the folder's open descriptor.
 TEST(TempJournal, RecoverRemovesOnlyRecordedNamesOfEndedRuns) {
-    TempDir dir;
-    const char* userNames[] = {"ZQfMyNote", ".todo.ZQtABC123", "ZQfAb12Cd", ".a.txt.ZQtAb12Cd"};
-    for (const char* name : userNames) {
-        for (mode_t mode : {0644, 0444}) {
-            const std::string n = std::string(name) + (mode == 0444 ? "-ro" : "");
-            dir.write(n, "mine");
-            ::chmod(dir.file(n).c_str(), mode);
+    for (bool throughFd : {false, true}) {
+        SCOPED_TRACE(throughFd ? "through the folder's descriptor" : "by path");
+        TempDir dir;
+        const char* userNames[] = {"ZQfMyNote", ".todo.ZQtABC123", "ZQfAb12Cd", ".a.txt.ZQtAb12Cd"};
+        for (const char* name : userNames) {
+            for (mode_t mode : {0644, 0444}) {
+                const std::string n = std::string(name) + (mode == 0444 ? "-ro" : "");
+                dir.write(n, "mine");
+                ::chmod(dir.file(n).c_str(), mode);
+            }
         }
+        ASSERT_EQ(0, ::symlink("ZQfMyNote", dir.file("mylink.tmox-link-42").c_str()));
+        dir.write("left-by-a-killed-run", "partial");
+        ASSERT_EQ(0, ::symlink("x", dir.file("link-left-by-a-killed-run").c_str()));
+        dir.write("of-a-live-run", "in hand");
+        const long gone = GonePid();
+        const long live = static_cast<long>(::getppid());
+        dir.write(ZQTempJournal::kJournalName,
+                  std::to_string(gone) + " left-by-a-killed-run\n" +
+                      std::to_string(gone) + " link-left-by-a-killed-run\n" +
+                      std::to_string(gone) + " never-made\n" +
+                      std::to_string(gone) + " ../outside\n" +
+                      std::to_string(live) + " of-a-live-run\n" +
+                      std::to_string(gone) + " cut-sh");  // no line end: a kill while writing
+        const int folderFd = throughFd ? ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        EXPECT_EQ(2u, ZQTempJournal::Recover(dir.path(), folderFd));
+        if (folderFd >= 0) ::close(folderFd);
+        EXPECT_FALSE(Present(dir.file("left-by-a-killed-run")));
+        EXPECT_FALSE(Present(dir.file("link-left-by-a-killed-run")));
+        EXPECT_TRUE(Present(dir.file("of-a-live-run")));
+        for (const char* name : userNames) {
+            EXPECT_EQ("mine", TempDir::read(dir.file(name))) << name;
+            EXPECT_EQ("mine", TempDir::read(dir.file(std::string(name) + "-ro"))) << name;
+        }
+        EXPECT_TRUE(Present(dir.file("mylink.tmox-link-42")));
+        // The live run's line stays, the rest go.
+        EXPECT_EQ(std::to_string(live) + " of-a-live-run\n", TempDir::read(Journal(dir)));
     }
-    ASSERT_EQ(0, ::symlink("ZQfMyNote", dir.file("mylink.tmox-link-42").c_str()));
-    dir.write("left-by-a-killed-run", "partial");
-    ASSERT_EQ(0, ::symlink("x", dir.file("link-left-by-a-killed-run").c_str()));
-    dir.write("of-a-live-run", "in hand");
-    const long gone = GonePid();
-    const long live = static_cast<long>(::getppid());
-    dir.write(ZQTempJournal::kJournalName,
-              std::to_string(gone) + " left-by-a-killed-run\n" +
-                  std::to_string(gone) + " link-left-by-a-killed-run\n" +
-                  std::to_string(gone) + " never-made\n" +
-                  std::to_string(gone) + " ../outside\n" +
-                  std::to_string(live) + " of-a-live-run\n" +
-                  std::to_string(gone) + " cut-sh");  // no line end: a kill while writing
-    EXPECT_EQ(2u, ZQTempJournal::Recover(dir.path()));
-    EXPECT_FALSE(Present(dir.file("left-by-a-killed-run")));
-    EXPECT_FALSE(Present(dir.file("link-left-by-a-killed-run")));
-    EXPECT_TRUE(Present(dir.file("of-a-live-run")));
-    for (const char* name : userNames) {
-        EXPECT_EQ("mine", TempDir::read(dir.file(name))) << name;
-        EXPECT_EQ("mine", TempDir::read(dir.file(std::string(name) + "-ro"))) << name;
-    }
-    EXPECT_TRUE(Present(dir.file("mylink.tmox-link-42")));
-    // The live run's line stays, the rest go.
-    EXPECT_EQ(std::to_string(live) + " of-a-live-run\n", TempDir::read(Journal(dir)));
 }
 
 TEST(TempJournal, RecoverWithoutAJournalTouchesNothing) {

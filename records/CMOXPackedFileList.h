@@ -1,0 +1,75 @@
+// CMOXPackedFileList: a file listing kept in its wire form, its rows read one
+// at a time into a row the caller keeps. A recursive listing of 100,000 files
+// then costs its wire bytes and four bytes a row, not a heap row with a heap
+// string per field; a walk that looks at each row once decodes each once,
+// into the same row. CMOXFileList holds the listing as rows for those that
+// sort, merge or keep them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/wire/CZQReqBuffer.h"
+
+class CMOXFileList;
+class CMOXFileListObj;
+class CZQString;
+
+class CMOXPackedFileList {
+public:
+    CMOXPackedFileList();
+    CMOXPackedFileList(const CMOXPackedFileList&) = delete;
+    CMOXPackedFileList& operator=(const CMOXPackedFileList&) = delete;
+    ~CMOXPackedFileList();
+
+    // Reads a list's wire form as CMOXFileList::ReadFromReqBuffer does (the
+    // same rows, however the bytes end): false for a negative count, which
+    // reads nothing more. The buffer's cursor ends after the rows; the rows'
+    // bytes are copied.
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+    // The same in two steps, for a message that reads fields after the list:
+    // Index reads the rows' positions; KeepBytesOf, called with the same
+    // buffer unchanged once the message is read, copies their bytes or takes
+    // the buffer's storage where it may be taken. Rows are read only after it.
+    bool Index(CZQReqBuffer& buffer);
+    void KeepBytesOf(CZQReqBuffer& buffer);
+    // Packs a list's rows (through their wire form).
+    void Pack(const CMOXFileList& list);
+    // The list of rows, as CMOXFileList::ReadFromReqBuffer reads them.
+    std::unique_ptr<CMOXFileList> Unpack() const;
+    // The wire form of a list: i32 count, u8 case flag, rows.
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_offsets.size()); }
+    bool IsCaseSensitive() const { return m_caseSensitive; }
+    // Reads row index (1-based) into row, every member of it; false (row
+    // unchanged) out of range.
+    bool FetchAt(uint32_t index, CMOXFileListObj& row) const;
+    // A row's flag word and repository path without reading the rest of it;
+    // 0 and empty out of range.
+    uint32_t FlagsAt(uint32_t index) const;
+    bool RepositoryPathAt(uint32_t index, CZQString& path) const;
+    bool IsRepositoryAt(uint32_t index) const;
+    // A row's size as FetchAt would read it (0 out of range).
+    int64_t SizeAt(uint32_t index) const;
+    // Drops every row (1-based index) for which drop says so, keeping the
+    // others' order; one pass however many go.
+    void RemoveRows(const std::function<bool(uint32_t index)>& drop);
+
+private:
+    // The kept bytes with the cursor at row index (1-based, in range).
+    CZQReqBuffer& At(uint32_t index) const;
+
+    // The frame's header (its flags say how strings are encoded) followed by
+    // the rows' bytes; reads move its cursor, so one listing is read by one
+    // thread at a time.
+    mutable CZQReqBuffer m_bytes;
+    // Where each row starts in m_bytes (after Index: in the read buffer).
+    std::vector<uint32_t> m_offsets;
+    // After Index: the rows' bytes in the read buffer.
+    uint32_t m_start = 0;
+    uint32_t m_end = 0;
+    bool m_caseSensitive = false;
+};

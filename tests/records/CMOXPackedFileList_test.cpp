@@ -1,0 +1,242 @@
+#include "records/CMOXPackedFileList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXFileListObj.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
+
+namespace {
+
+// The wire form of one row, as a list row writes it.
+std::string RowBytes(const CMOXFileListObj& row) {
+    CZQReqBuffer b;
+    row.WriteMembersToReqBuffer(b);
+    return Details(b);
+}
+
+// A listing with a repository, a file with every optional member, a file
+// renamed since, and a plain file; utf8: the frame's string encoding.
+void WriteListing(CZQReqBuffer& b, bool utf8) {
+    b.SetUTF8Encoded(utf8);
+    CMOXFileList list(true);
+    auto* repo = new CMOXFileListObj();
+    repo->m_flags = CMOXFileListObj::kFlagRepository;
+    repo->m_repositoryPath = "Main/src";
+    repo->SetCheckoutWorkDir(CZQString("/home/ann/wd"));
+    repo->m_recordID = 9;
+    list.AddMOXFileListObjToList(repo, false, false);
+    auto* full = new CMOXFileListObj();
+    full->m_flags = 0x20001900u;
+    full->m_repositoryPath = "Main/src";
+    full->m_name = "f\xC3\xBC.c";
+    full->m_archiveID = 17;
+    full->m_fileType = 11;
+    full->m_size = 0x123456789LL;
+    full->m_lastModified.SetDateTime(2020, 5, 6, 7, 8, 9);
+    full->m_version = "12";
+    full->m_checkedOutBy = "ann";
+    full->m_checkoutLocation = "/home/ann/wd";
+    full->m_checkoutComputer = "box";
+    full->m_checkedOutVersion = "11";
+    full->m_lastCheckin.SetDateTime(2020, 5, 5, 1, 2, 3);
+    full->SetSharedBaseName(CZQString("Main/base/f.c"));
+    auto* values = new CMOXCustomFieldValueList();
+    auto* v = new CMOXCustomFieldValue(kMOXCustomFieldTypeInteger, 1001);
+    v->SetInteger(5);
+    values->AddCustomFieldValue(v);
+    full->SetCustomFieldValues(values);
+    full->m_versionRecordID = 7;
+    full->m_checkoutDate.SetDateTime(2020, 1, 1, 0, 0, 1);
+    list.AddMOXFileListObjToList(full, false, false);
+    auto* renamed = new CMOXFileListObj();
+    renamed->m_flags = CMOXFileListObj::kFlagHistoricName;
+    renamed->m_repositoryPath = "Main/src/sub";
+    renamed->m_name = "new.c";
+    renamed->SetSharedBaseName(CZQString("old.c"));
+    renamed->m_size = 3;
+    list.AddMOXFileListObjToList(renamed, false, false);
+    auto* plain = new CMOXFileListObj();
+    plain->m_repositoryPath = "Main/src/sub";
+    plain->m_name = "b.txt";
+    plain->m_size = 4096;
+    plain->m_version = "1";
+    list.AddMOXFileListObjToList(plain, false, false);
+    list.WriteToReqBuffer(b);
+    // What follows the list in a reply.
+    b += CZQString("result text");
+}
+
+// The first n bytes of a buffer, as a received frame (n counts the header).
+std::unique_ptr<CZQReqBuffer> Cut(const CZQReqBuffer& whole, uint32_t n) {
+    CZQBuffer block(n);
+    std::memcpy(block.GetData(), whole.GetData(), n);
+    auto cut = std::make_unique<CZQReqBuffer>();
+    cut->AdoptBuffer(block);
+    return cut;
+}
+
+// The rows a CMOXFileList reads, the cursor after them and whether a list was read.
+struct Read {
+    bool listed = false;
+    uint32_t cursor = 0;
+    std::vector<std::string> rows;
+};
+
+Read ReadAsList(CZQReqBuffer& b) {
+    Read r;
+    CMOXFileList list;
+    r.listed = list.ReadFromReqBuffer(b);
+    r.cursor = b.GetCursor();
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        r.rows.push_back(RowBytes(*list.FetchMOXFileListObjAt(i)));
+    return r;
+}
+
+// The same through a packed list, with its cheap accessors checked against
+// the rows it reads.
+Read ReadPacked(CMOXPackedFileList& packed, bool listed, uint32_t cursor) {
+    Read r;
+    r.listed = listed;
+    r.cursor = cursor;
+    CMOXFileListObj row;  // one row for all, as a walk reads them
+    for (uint32_t i = 1; i <= packed.GetCount(); ++i) {
+        EXPECT_TRUE(packed.FetchAt(i, row));
+        r.rows.push_back(RowBytes(row));
+        EXPECT_EQ(row.m_flags, packed.FlagsAt(i)) << i;
+        EXPECT_EQ(row.IsRepository(), packed.IsRepositoryAt(i)) << i;
+        EXPECT_EQ(row.m_size, packed.SizeAt(i)) << i;
+        CZQString path;
+        EXPECT_TRUE(packed.RepositoryPathAt(i, path));
+        EXPECT_EQ(row.m_repositoryPath, path) << i;
+    }
+    return r;
+}
+
+void ExpectSame(const Read& want, const Read& got) {
+    EXPECT_EQ(want.listed, got.listed);
+    EXPECT_EQ(want.cursor, got.cursor);
+    ASSERT_EQ(want.rows.size(), got.rows.size());
+    for (size_t i = 0; i < want.rows.size(); ++i) EXPECT_EQ(want.rows[i], got.rows[i]) << "row " << i + 1;
+}
+
+}  // namespace
+
+// A listing cut at every byte (a frame that ends early, rows read badly),
+// in both string encodings, read by copy and by taking the frame: the same
+// rows as the list of rows reads, and the cursor where it leaves it.
+TEST(CMOXPackedFileList, ReadsTheRowsAListReadsWhereverTheBytesEnd) {
+    for (bool utf8 : {true, false}) {
+        CZQReqBuffer whole;
+        WriteListing(whole, utf8);
+        for (uint32_t n = CZQReqBuffer::kHeaderSize; n <= whole.GetLength(); ++n) {
+            SCOPED_TRACE(std::string(utf8 ? "utf-8 " : "8-bit ") + "cut at " + std::to_string(n));
+            auto forList = Cut(whole, n);
+            const Read want = ReadAsList(*forList);
+
+            auto forCopy = Cut(whole, n);
+            CMOXPackedFileList copied;
+            const bool listed = copied.ReadFromReqBuffer(*forCopy);
+            const uint32_t cursor = forCopy->GetCursor();
+            forCopy.reset();  // the copy outlives the frame
+            ExpectSame(want, ReadPacked(copied, listed, cursor));
+
+            auto forTake = Cut(whole, n);
+            forTake->SetStorageMayBeTaken(true);
+            CMOXPackedFileList taken;
+            const bool indexed = taken.Index(*forTake);
+            const uint32_t after = forTake->GetCursor();
+            CZQString trailing;
+            forTake->GetDetail(trailing);  // the reply's later fields are read first
+            taken.KeepBytesOf(*forTake);
+            if (taken.GetCount()) {
+                EXPECT_EQ(nullptr, forTake->GetData());
+            }
+            forTake.reset();
+            ExpectSame(want, ReadPacked(taken, indexed, after));
+        }
+    }
+}
+
+TEST(CMOXPackedFileList, HostileCountsAndAnEmptyList) {
+    // A negative count reads nothing more; a count beyond the bytes reads
+    // the rows there are.
+    for (int count : {-1, 0, 0x7FFFFFFF}) {
+        SCOPED_TRACE(count);
+        CZQReqBuffer b;
+        b += count;
+        b += static_cast<unsigned char>(1);
+        b.ResetCursor();
+        auto copy = Cut(b, b.GetLength());
+        CMOXPackedFileList packed;
+        const bool listed = packed.ReadFromReqBuffer(b);
+        ExpectSame(ReadAsList(*copy), ReadPacked(packed, listed, b.GetCursor()));
+        EXPECT_EQ(count >= 0, listed);
+        EXPECT_EQ(0u, packed.GetCount());
+        CMOXFileListObj row;
+        row.m_name = "kept";
+        EXPECT_FALSE(packed.FetchAt(1, row));
+        EXPECT_EQ("kept", std::string(row.m_name.GetSafeStringPtr()));
+        EXPECT_EQ(0u, packed.FlagsAt(0));
+        EXPECT_EQ(0, packed.SizeAt(1));
+    }
+}
+
+// Unpacked, written and packed again, a listing keeps its bytes; rows can be
+// dropped in one pass.
+TEST(CMOXPackedFileList, UnpackWriteAndRemove) {
+    CZQReqBuffer whole;
+    WriteListing(whole, true);
+    whole.ResetCursor();
+    CMOXPackedFileList packed;
+    ASSERT_TRUE(packed.ReadFromReqBuffer(whole));
+    ASSERT_EQ(4u, packed.GetCount());
+    EXPECT_TRUE(packed.IsCaseSensitive());
+
+    std::unique_ptr<CMOXFileList> list = packed.Unpack();
+    ASSERT_EQ(4u, list->GetCount());
+    EXPECT_TRUE(list->IsCaseSensitive());
+    CZQReqBuffer fromList, fromPacked;
+    list->WriteToReqBuffer(fromList);
+    packed.WriteToReqBuffer(fromPacked);
+    EXPECT_EQ(Details(fromList), Details(fromPacked));
+
+    CMOXPackedFileList again;
+    again.Pack(*list);
+    CZQReqBuffer repacked;
+    again.WriteToReqBuffer(repacked);
+    EXPECT_EQ(Details(fromList), Details(repacked));
+
+    // An 8-bit frame written into a UTF-8 one: each row re-encoded, as
+    // the rows a list reads write themselves.
+    CZQReqBuffer latin;
+    WriteListing(latin, false);
+    latin.ResetCursor();
+    auto latinCopy = Cut(latin, latin.GetLength());
+    CMOXPackedFileList fromLatin;
+    ASSERT_TRUE(fromLatin.ReadFromReqBuffer(latin));
+    CMOXFileList latinList;
+    ASSERT_TRUE(latinList.ReadFromReqBuffer(*latinCopy));
+    CZQReqBuffer rewritten, rewrittenList;
+    fromLatin.WriteToReqBuffer(rewritten);
+    latinList.WriteToReqBuffer(rewrittenList);
+    EXPECT_EQ(Details(rewrittenList), Details(rewritten));
+
+    packed.RemoveRows([](uint32_t i) { return i == 1 || i == 3; });
+    ASSERT_EQ(2u, packed.GetCount());
+    CMOXFileListObj row;
+    ASSERT_TRUE(packed.FetchAt(1, row));
+    EXPECT_EQ(RowBytes(*list->FetchMOXFileListObjAt(2)), RowBytes(row));
+    ASSERT_TRUE(packed.FetchAt(2, row));
+    EXPECT_EQ(RowBytes(*list->FetchMOXFileListObjAt(4)), RowBytes(row));
+    packed.RemoveRows([](uint32_t) { return true; });
+    EXPECT_EQ(0u, packed.GetCount());
+}
