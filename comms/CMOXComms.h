@@ -751,6 +751,9 @@ public:
     uint8_t DeleteState(uint32_t stateID, bool currentlyDeleted);
     uint8_t DeleteWorkflow(uint32_t workflowID);
     uint8_t SetDefaultWorkflow(uint32_t workflowID);
+    // The bundle of set-state requests in one exchange; the first member the
+    // server refused gives the status, its text the last error.
+    uint8_t SetStates(CMOXRequestBundledRequests& bundle);
     // The server draws the template; imagePath gets the received file, named
     // from its temporary name and the ending the server gives (one plain
     // name component), created without replacing anything. The caller owns

@@ -10,6 +10,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestTrigger.h"
@@ -161,6 +162,26 @@ uint8_t CMOXComms::GetConflictingStatesAndWorkflowsForMainline(CMOXStateList*& s
 }
 
 // ---------------------------------------------------------------- workflows
+
+uint8_t CMOXComms::SetStates(CMOXRequestBundledRequests& bundle) {
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    const uint8_t status = ProcessBundledRequestWithResponse(&bundle, raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (status != CMOXCommsStatus::kOK) return status;
+    if (!reply || reply->GetResponseCount() < bundle.GetRequestCount()) {
+        m_lastError = "The server did not answer every state change.";
+        return kCmdStatusGeneralError;
+    }
+    for (uint32_t i = 1; i <= reply->GetResponseCount(); ++i) {
+        const CZQRequestResponse* member = reply->GetResponseAt(i);
+        if (!member || (!member->HasRequestFlags(CZQReqBuffer::kFlagFailure) &&
+                        member->GetCommandStatus() == kCmdStatusOK))
+            continue;
+        m_lastError = member->GetErrorTextRef();
+        return MOXFailureStatus(member->GetCommandStatus());
+    }
+    return CMOXCommsStatus::kOK;
+}
 
 uint8_t CMOXComms::GetWorkflow(CMOXStateList*& states, CMOXWorkflowList*& workflows, CVRDateTime& when) {
     states = nullptr;

@@ -702,6 +702,7 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
     if (state->m_status == Preview::kStatusError || state->m_status == Preview::kStatusSuccess)
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "This change cannot be rolled back.");
     if (state->m_status == Preview::kStatusWarning && !ask->m_confirmed) {
+        response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
         response.SetCommandStatus(kCmdStatusCancelled);
         response.m_message = Str("The change is not the latest version of " + Text(state->m_itemName) +
                                  ". Roll it back anyway?");

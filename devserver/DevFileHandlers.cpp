@@ -180,6 +180,8 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
+            // The file's workflow state.
+            f->m_stateID = DevFileState(branch, repo->path + "/" + file.name);
             if (!latest && !file.historicName.empty()) {
                 f->m_flags |= CMOXFileListObj::kFlagHistoricName;
                 f->SetSharedBaseName(DevStr(file.historicName));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -33,6 +34,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkflow.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -130,12 +132,16 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-CMOXFileListObj* RepositoryRow(const DevRepo& repo) {
+// A repository row's state field holds the repository's workflow: every
+// repository here follows the default one (as a repository does that
+// inherits its workflow up to the top).
+CMOXFileListObj* RepositoryRow(const DevRepo& repo, uint32_t workflowID) {
     auto* row = new CMOXFileListObj();
     row->m_flags = CMOXFileListObj::kFlagRepository;
     row->m_repositoryPath = DevStr(repo.path);
     row->m_name = DevStr(LastPart(repo.path));
     row->m_recordID = repo.id;
+    row->m_stateID = workflowID;
     return row;
 }
 
@@ -192,8 +198,9 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
         for (uint32_t i = 1; i <= list->GetCount(); ++i)
             expanded.insert(DevRepository::Fold(Trimmed(DevText(*list->GetStringAt(i)))));
 
+    const uint32_t workflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
     auto row = [&](const DevRepo& repo) {
-        CMOXFileListObj* data = RepositoryRow(repo);
+        CMOXFileListObj* data = RepositoryRow(repo, workflowID);
         data->m_checkoutLocation = DevStr(model.WorkingDir(c.m_user, branch, repo.path));
         if (parents.count(DevRepository::Fold(repo.path))) data->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
         return data;

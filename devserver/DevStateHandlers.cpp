@@ -353,9 +353,10 @@ std::string LogLine(const CMOXRequestSetState& ask, const std::string& user, boo
            std::to_string(ask.m_recursive) + "|" + (signed_ ? "signed by " + user : std::string("unsigned"));
 }
 
-void HandleSetState(DevConnection& c, CZQRequest& request) {
+// Sent alone or as a member of a bundle (the client sends one per file).
+std::unique_ptr<CZQRequestResponse> SetStateReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetState*>(&request);
-    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed set-state request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed set-state request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = DevText(ask->m_itemPath);
     const std::string version = DevText(ask->m_version);
@@ -363,14 +364,14 @@ void HandleSetState(DevConnection& c, CZQRequest& request) {
     DevFileVersion found;
     const bool isFile = model.FindVersion(path, version, file, found);
     if (!isFile && (!version.empty() || model.Repos(path, false).empty()))
-        return (void)c.ReplyError(request, kCmdStatusMissingParameter, "File not found: " + path);
+        return DevErrorFor(request, kCmdStatusMissingParameter, "File not found: " + path);
 
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
     uint8_t status = kCmdStatusOK;
     std::string error;
     if (!CheckTarget(data, ask->m_stateID, ask->GetSignature(), status, error))
-        return (void)c.ReplyError(request, status, error);
+        return DevErrorFor(request, status, error);
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
     const State* target = FindState(data, ask->m_stateID);
@@ -401,8 +402,9 @@ void HandleSetState(DevConnection& c, CZQRequest& request) {
         std::ofstream out(data.log, std::ios::app);
         out << LogLine(*ask, c.m_user, ask->GetSignature() != nullptr) << "\n";
     }
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
+    std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse(request.GetRequestType()));
+    response->PrepareFor(request);
+    return response;
 }
 
 // A signature is good when its user is the logged-in one and the password
@@ -446,7 +448,8 @@ void HandleValidateSignature(DevConnection& c, CZQRequest& request) {
 
 void RegisterStateHandlers(DevServer& server) {
     server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
-    server.Register(CMOXRequestSetState::kType, true, HandleSetState);
+    server.Register(CMOXRequestSetState::kType, true, DevReplyAlone<SetStateReply>);
+    server.RegisterBundleMember(CMOXRequestSetState::kType, SetStateReply);
     server.Register(CMOXRequestValidateSignature::kType, true, HandleValidateSignature);
     server.Register(CMOXRequestChangeState::kType, true, HandleChangeState);
     server.Register(CMOXRequestChangeWorkflow::kType, true, HandleChangeWorkflow);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <set>
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -31,6 +32,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"
+#include "records/CMOXState.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ constexpr uint32_t kRightAddFile = 25;
 constexpr uint32_t kRightRemoveFile = 26;
 constexpr uint32_t kRightShareFile = 41;
 constexpr uint32_t kRightMove = 87;
+constexpr uint32_t kRightOverrideWorkflow = 71;
 
 // Texts of a drag from elsewhere, by option (share, move, ask) and kind
 // (lone repository, files).
@@ -395,12 +398,75 @@ void CMOXSourceView::slotItemDoubleClicked() {
 
 void CMOXSourceView::slotAboutToShowStateMenu() {
     if (!m_mainWindow || !m_stateMenu) return;
+    // The last showing's override submenu goes with its entries.
+    for (QMenu* child : m_stateMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
     m_stateMenu->clear();
-    QAction* none = m_stateMenu->addAction(Tr("<No valid states>"));
-    none->setEnabled(false);
+    CMOXFileList files;
+    GetActiveFileSelections(files, true, nullptr, true, nullptr);
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    const std::shared_ptr<CMOXStateList> states = cache ? cache->GetStateList(this) : nullptr;
+    const std::unique_ptr<CMOXStateList> overrides(
+        doc ? doc->GetValidOverrideStates(&files, CMOXClientDoc::kStateOfEachFile) : nullptr);
+    const std::unique_ptr<CMOXStateList> destinations(
+        doc ? doc->GetValidDestStates(&files, CMOXClientDoc::kStateOfEachFile, nullptr, false) : nullptr);
+    const auto addMapped = [this](QMenu* menu, const CMOXState& state) {
+        QAction* entry = menu->addAction(ToQString(state.GetName()));
+        connect(entry, &QAction::triggered, m_stateMapper, qOverload<>(&QSignalMapper::map));
+        m_stateMapper->setMapping(entry, static_cast<int>(state.GetStateID()));
+    };
+    if (!destinations) {
+        m_stateMenu->addAction(Tr("<No valid states>"))->setEnabled(false);
+        files.EmptyListAndDeleteContents();
+        return;
+    }
+    // The selected files' own state first: one known state by its name.
+    std::set<uint32_t> ids;
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        if (item && !item->IsRepository()) ids.insert(item->m_stateID);
+    }
+    const CMOXState* current = nullptr;
+    QString currentText = Tr("<Unknown state selected>");
+    if (states && ids.size() == 1) {
+        current = states->FindStateWithStateID(*ids.begin());
+        if (current) currentText = ToQString(current->GetName());
+    } else if (states && ids.size() > 1) {
+        currentText = Tr("<Multiple file states selected>");
+    }
+    QAction* shown = m_stateMenu->addAction(currentText);
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    shown->setEnabled(false);
+    for (uint32_t i = 1; i <= destinations->GetCount(); ++i)
+        if (const CMOXState* state = destinations->FetchStateAt(i)) addMapped(m_stateMenu, *state);
+
+    // The states only an override reaches, for a user who may override.
+    const auto live = [](const CMOXStateList& list) {
+        uint32_t count = 0;
+        for (uint32_t i = 1; i <= list.GetCount(); ++i)
+            if (const CMOXState* state = list.FetchStateAt(i)) count += state->IsMarkedForDeletion() ? 0 : 1;
+        return count;
+    };
+    if (overrides && overrides->GetCount() > 0 &&
+        live(*destinations) + (current ? 1 : 0) != live(*overrides) && cache &&
+        cache->CanUserDo(kRightOverrideWorkflow)) {
+        QMenu* forced = m_stateMenu->addMenu(Tr("&Override Workflow"));
+        for (uint32_t i = 1; i <= overrides->GetCount(); ++i) {
+            const CMOXState* state = overrides->FetchStateAt(i);
+            if (!state || state->IsMarkedForDeletion() || destinations->FindStateWithStateID(state->GetStateID()) ||
+                (current && current->GetStateID() == state->GetStateID()))
+                continue;
+            addMapped(forced, *state);
+        }
+    }
+    files.EmptyListAndDeleteContents();
 }
 
-void CMOXSourceView::slotStateChanged(int) {
-    // The change-state dialog of the main window is not part of this client
-    // yet.
+void CMOXSourceView::slotStateChanged(int stateId) {
+    if (!m_mainWindow) return;
+    CMOXFileList files;
+    GetActiveFileSelections(files, true, nullptr, false, nullptr);
+    m_mainWindow->ViewMOXChangeState(&files, static_cast<uint32_t>(stateId));
+    files.EmptyListAndDeleteContents();
 }

@@ -634,6 +634,9 @@ public:
     // caller's) or, without, the source view's selection; destination, when
     // given, preselected.
     void ViewMOXMoveFileOrRepo(bool repository, const CMOXFileList* files, const CMOXFileListObj* destination);
+    // The share dialog for the items dropped on a repository; until the
+    // create share dialog exists the drop is refused with a message.
+    void ViewMOXCreateShare(const CMOXFileList* files, const CMOXFileListObj* destination);
     // The change-state dialog for the files given (the caller's) or the
     // selection, the state preset unless 0xFFFFFFFF.
     void ViewMOXChangeState(const CMOXFileList* files, uint32_t stateId);

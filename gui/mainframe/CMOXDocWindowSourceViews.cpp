@@ -67,6 +67,9 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         if (view->m_pFileListView) view->m_pFileListView->RestoreColumnState(d.columnSettings);
         if (d.fileListPaneHeight > 0) view->ResizeFileListViewHeight(d.fileListPaneHeight);
         m_actionManager->RegisterSourceView(view);
+        // Items dropped on the view move or share through this window.
+        connect(view, &CMOXSourceView::signalMoveDroppedItems, this, &CMOXDocWindow::ViewMOXMoveFileOrRepo);
+        connect(view, &CMOXSourceView::signalShareDroppedItems, this, &CMOXDocWindow::ViewMOXCreateShare);
         view->SetFocusToRepo();
         if (!d.defaultBranch.IsEmpty()) {
             CZQString mainline, branch;

@@ -220,8 +220,12 @@ uint8_t CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t state
             request->AttachSignature(signature.get());
             bundle.AddRequest(request.release());
         }
-        status = doc->Comms()->ProcessRequest(&bundle);
+        // A change the server refuses for any file is reported, with the
+        // server's text (the closing request clears it).
+        status = doc->Comms()->SetStates(bundle);
+        const CZQString why = doc->Comms()->GetLastErrorMessage();
         doc->Comms()->DoneWithMultipleTransactions();
+        if (status != kCmdStatusOK) doc->Comms()->SetLastErrorMessage(why);
     }
     return status;
 }

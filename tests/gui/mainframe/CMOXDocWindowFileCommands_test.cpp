@@ -12,6 +12,10 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -35,6 +39,15 @@
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXOptions.h"
+#include "gui/framework/dialogs/CMOXGraphicOptionPrompt.h"
+#include "records/CMOXBaseUserOptions.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestShareFile.h"
@@ -56,34 +69,7 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Selects the file list's rows of the names, with the focus in the list.
-bool SelectFiles(CMOXSourceView& view, const QStringList& names) {
-    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
-    QAbstractItemModel* model = list->model();
-    if (!QTest::qWaitFor(
-            [&] {
-                int found = 0;
-                for (int r = 0; r < model->rowCount(); ++r)
-                    for (int c = 0; c < model->columnCount(); ++c)
-                        if (names.contains(model->index(r, c).data(Qt::DisplayRole).toString())) ++found;
-                return found >= names.size();
-            },
-            20000))
-        return false;
-    QList<QModelIndex> rows;
-    for (int r = 0; r < model->rowCount(); ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (names.contains(model->index(r, c).data(Qt::DisplayRole).toString()) &&
-                !rows.contains(model->index(r, 0)))
-                rows << model->index(r, 0);
-    view.SetFocusToFiles();
-    list->setFocus();
-    list->selectionModel()->clearSelection();
-    list->setCurrentIndex(rows.first());
-    for (const QModelIndex& row : rows)
-        list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == names.size(); }, 5000);
-}
+using mainwintest::SelectFiles;
 
 // The window logged in as demo with a source view at the repository.
 struct Session {
@@ -344,44 +330,181 @@ private slots:
         QVERIFY(s.window->IsRefreshAllowed());
     }
 
-    // Change State opens over the selection; given files and a state (the
-    // source view's state submenu) set that state. Bulk Custom Field
-    // Changes opens over the selection; with the branch tree focused both
-    // say that nothing is selected.
-    void changeStateAndBulkFields() {
-        Session s({"file Demo/a.txt text 1 0 alpha"});
+    // Attach from the file list: with nothing pending the attach dialog
+    // opens the item browser; the defect chosen there is listed, and OK
+    // links the selected file's version to it on the server.
+    void attachToADefect() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta",
+                   "trackeritem dfct 201 10 0 - - Crash on save|10|High",
+                   "trackeritem dfct 202 11 0 - - Slow start|11|Low"});
         QVERIFY(s.ok);
+        s.window->ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
         QStringList opened, inside;
-        bool answerState = false;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             opened << ClassOf(dialog);
-            auto* state = qobject_cast<CMOXChangeStateDlg*>(dialog);
-            if (state && answerState) {
-                opened << state->m_comboNewState->currentText();
-                Click(state->m_buttonOk, inside);
+            if (auto* browser = qobject_cast<CMOXBrindelBrowser*>(dialog)) {
+                QTreeWidget* tree = browser->m_treewidgetDefects;
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    tree->topLevelItem(i)->setSelected(tree->topLevelItem(i)->text(0) == QStringLiteral("10"));
+                browser->accept();
+            } else if (auto* attach = qobject_cast<CMOXAttachToBrindelDlg*>(dialog)) {
+                opened << QString::number(attach->m_treewidgetPendingAttachments->topLevelItemCount());
+                Click(attach->m_buttonOK, inside);
             }
         });
         s.window->activateWindow();
         QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAttachToDefect->isEnabled(), 5000);
+        s.actions().actionAttachToDefect->m_pMenuAction->trigger();
+        QCOMPARE(opened, (QStringList{"CMOXBrindelBrowser", "CMOXAttachToBrindelDlg", "1"}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        CMOXRequestAttachToBrindelWithEvents sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestAttachToBrindelWithEvents::kType, sent));
+        QCOMPARE(sent.m_attachActions.GetCount(), 1u);
+        const CMOXAttachAction* action = sent.m_attachActions.GetAttachAction(1);
+        QCOMPARE(ToQString(action->m_qualifiedFileName), QStringLiteral("Demo::Demo/a.txt"));
+        QCOMPARE(action->m_itemNumber, 10);
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // A file dragged from the file list and dropped on another repository
+    // of the branch, with the user's option to move: the move dialog opens
+    // with the file and the drop's repository as its destination, and OK
+    // moves the file on the server. Asked, the prompt's Move files does the
+    // same; its Cancel does nothing.
+    void aDroppedFileMoves() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta", "repo Demo/dst"});
+        QVERIFY(s.ok);
+        QStringList opened, inside;
+        int promptAnswer = -1;  // the prompt's row chosen, -1 cancels it
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            if (auto* move = qobject_cast<CMOXMoveDlg*>(dialog)) {
+                std::unique_ptr<CMOXFileListObj> destination(move->m_treeviewDestinationRepo->GetSelectedRepo());
+                opened << move->m_editFileOrRepo->text() + " -> " +
+                              (destination ? ToQString(destination->m_repositoryPath) : QString());
+                move->m_editComments->setPlainText(QStringLiteral("dropped"));
+                Click(move->m_buttonOK, inside);
+            } else if (auto* prompt = qobject_cast<CMOXGraphicOptionPrompt*>(dialog)) {
+                if (promptAnswer < 0) return dialog->reject();
+                prompt->SetSelectedOption(promptAnswer);
+                dialog->accept();
+            }
+        });
+        const auto drop = [&s](const char* name, eDragAndDropSourceOption option) {
+            s.window->SetDragAndDropSourceOption(option);
+            if (!SelectFiles(*s.view, {QString::fromUtf8(name)})) return false;
+            QAbstractItemView* list = s.view->m_pFileListView->GetDetailsView();
+            std::unique_ptr<QMimeData> data(list->model()->mimeData(list->selectionModel()->selectedRows()));
+            if (!data) return false;
+            CMOXFileListObj target;
+            target.m_repositoryPath = "Demo/dst";
+            target.m_flags = CMOXFileListObj::kFlagRepository;
+            s.view->slotDroppedData(data.get(), &target);
+            return true;
+        };
+        s.window->activateWindow();
+        QVERIFY(drop("a.txt", kDragAndDropMove));
+        QCOMPARE(opened, (QStringList{"CMOXMoveDlg", "Demo/a.txt -> Demo/dst"}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "a.txt"));
+        QVERIFY(!ServerHas(*s.window, "Demo", "a.txt"));
+        QVERIFY(s.window->IsRefreshAllowed());
+
+        opened.clear();
+        QVERIFY(drop("b.txt", kDragAndDropAsk));
+        QCOMPARE(opened, QStringList{"CMOXGraphicOptionPrompt"});
+        QVERIFY(ServerHas(*s.window, "Demo", "b.txt"));
+        opened.clear();
+        promptAnswer = 1;
+        QVERIFY(drop("b.txt", kDragAndDropAsk));
+        QCOMPARE(opened, (QStringList{"CMOXGraphicOptionPrompt", "CMOXMoveDlg", "Demo/b.txt -> Demo/dst"}));
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "b.txt"));
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // Change State offers the states the selected file may move to and sets
+    // the one chosen; the file list's state submenu names the file's state,
+    // lists the others and sets the one triggered through the dialog (its
+    // state fixed); files in two states show that and the states both may
+    // move to. Bulk Custom Field Changes opens over the selection; with the
+    // branch tree focused both say that nothing is selected.
+    void changeStateAndBulkFields() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta", "state Demo/b.txt 3"});
+        QVERIFY(s.ok);
+        QStringList opened, inside;
+        QString chosen = QStringLiteral("Done");
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            if (auto* state = qobject_cast<CMOXChangeStateDlg*>(dialog)) {
+                QStringList offered;
+                for (int i = 0; i < state->m_comboNewState->count(); ++i)
+                    offered << state->m_comboNewState->itemText(i);
+                opened << offered.join(',') + (state->m_comboNewState->isEnabled() ? "" : " (fixed)");
+                state->m_comboNewState->setCurrentIndex(state->m_comboNewState->findText(chosen));
+                state->m_editComments->setPlainText(QStringLiteral("moved on"));
+                Click(state->m_buttonOk, inside);
+            }
+        });
+        const auto lastState = [&s](const char* path, uint32_t id) {
+            CMOXRequestSetState state;
+            return s.record.ReadLast(CMOXRequestSetState::kType, state) &&
+                   ToQString(state.m_itemPath) == QString::fromUtf8(path) && state.m_stateID == id;
+        };
+        // The submenu as the file list's menu shows it: its entries, the
+        // override submenu's after a "|".
+        QMenu* menu = s.view->GetStateMenu();
+        QVERIFY(menu);
+        const auto shownStates = [menu] {
+            emit menu->aboutToShow();
+            QStringList shown;
+            for (QAction* entry : menu->actions()) {
+                if (entry->menu()) {
+                    shown << "|" + entry->text();
+                    for (QAction* forced : entry->menu()->actions()) shown << forced->text();
+                    continue;
+                }
+                shown << entry->text() + (entry->isChecked() ? " (current)" : "") + (entry->isEnabled() ? "" : " (off)");
+            }
+            return shown;
+        };
+        const auto trigger = [menu](const QString& text) {
+            for (QAction* entry : menu->actions())
+                if (entry->text() == text) return entry->trigger(), true;
+            return false;
+        };
+
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
         QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionChangeState->isEnabled(), 5000);
         s.actions().actionChangeState->m_pMenuAction->trigger();
-        QCOMPARE(opened, QStringList{"CMOXChangeStateDlg"});
-        QCOMPARE(s.record.Count(CMOXRequestSetState::kType), size_t(0));
-
-        answerState = true;
-        CMOXFileList files;
-        auto* file = new CMOXFileListObj;
-        file->m_repositoryPath = "Demo";
-        file->m_name = "a.txt";
-        files.AddMOXFileListObjToList(file, false, false);
-        s.window->ViewMOXChangeState(&files, 2);
-        QCOMPARE(opened, (QStringList{"CMOXChangeStateDlg", "CMOXChangeStateDlg", "In Review"}));
+        QCOMPARE(opened, (QStringList{"CMOXChangeStateDlg", "New,In Review,Done"}));
         QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
-        QCOMPARE(files.GetCount(), 1u);
-        CMOXRequestSetState state;
-        QVERIFY(s.record.ReadLast(CMOXRequestSetState::kType, state));
-        QCOMPARE(ToQString(state.m_itemPath), QStringLiteral("Demo/a.txt"));
-        QCOMPARE(state.m_stateID, 2u);
+        QVERIFY(lastState("Demo/a.txt", 3));
+        QVERIFY(s.window->IsRefreshAllowed());
+
+        // The refreshed list has a.txt in Done.
+        const QStringList inDone{"Done (current) (off)", "New", "In Review"};
+        QTRY_COMPARE_WITH_TIMEOUT((SelectFiles(*s.view, {QStringLiteral("a.txt")}), shownStates()), inDone, 20000);
+        opened.clear();
+        chosen.clear();
+        QVERIFY(trigger(QStringLiteral("In Review")));
+        QCOMPARE(opened, (QStringList{"CMOXChangeStateDlg", "In Review (fixed)"}));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(lastState("Demo/a.txt", 2));
+        QCOMPARE(s.record.Count(CMOXRequestSetState::kType), size_t(2));
+
+        // a.txt in In Review, b.txt in Done: both may only go to New; the
+        // other states are the override's.
+        const QStringList mixed{"<Multiple file states selected> (current) (off)", "New", "|&Override Workflow",
+                                "In Review", "Done"};
+        QTRY_COMPARE_WITH_TIMEOUT(
+            (SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}), shownStates()), mixed, 20000);
+        opened.clear();
+        QVERIFY(trigger(QStringLiteral("New")));
+        QCOMPARE(opened, (QStringList{"CMOXChangeStateDlg", "New (fixed)"}));
+        QCOMPARE(s.record.Count(CMOXRequestSetState::kType), size_t(4));
         opened.clear();
 
         QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));

@@ -1,13 +1,15 @@
 // The main window's source views through the devserver: one opened on the
 // default branch, registered and found as the active view, the selection
 // queries with and without it, a link handed to it, the default branch
-// text split, drops of the view's repositories and of local files.
+// text split, drops of the view's repositories (refused, or to the move
+// dialog) and of local files.
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -30,6 +32,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXMoveDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/DragPayloads.h"
@@ -209,6 +212,11 @@ private slots:
         QStringList dialogs, addRows;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             dialogs << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* move = qobject_cast<CMOXMoveDlg*>(dialog)) {
+                std::unique_ptr<CMOXFileListObj> destination(move->m_treeviewDestinationRepo->GetSelectedRepo());
+                dialogs.back() += QStringLiteral(" ") + move->m_editFileOrRepo->text() + QStringLiteral(" -> ") +
+                                  (destination ? ToQString(destination->m_repositoryPath) : QString());
+            }
             if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog))
                 if (QTreeWidgetItem* row = add->m_listSpecificFilesToAdd->topLevelItem(0))
                     addRows << row->text(0) << row->text(1);
@@ -277,7 +285,9 @@ private slots:
         view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
 
         // Drops of the view's own repositories: refused into themselves or
-        // their parents, else handed to the share or move.
+        // their parents, else handed to the share (refused until the create
+        // share dialog exists) or to the move dialog, which gets the dragged
+        // repository and the target.
         QSignalSpy shares(view, &CMOXSourceView::signalShareDroppedItems);
         QSignalSpy moves(view, &CMOXSourceView::signalMoveDroppedItems);
         const struct {
@@ -286,11 +296,14 @@ private slots:
             eDragAndDropSourceOption option;
             const char* message;
             int shares, moves;
+            const char* dialog;
         } drops[] = {
-            {"src", "Demo/src", kDragAndDropShare, "You cannot move or share a repository into itself.", 0, 0},
-            {"src", "Demo", kDragAndDropMove, "into the repository in which it exists.", 0, 0},
-            {"doc", "Demo/src", kDragAndDropShare, nullptr, 1, 0},
-            {"doc", "Demo/src", kDragAndDropMove, nullptr, 1, 1},
+            {"src", "Demo/src", kDragAndDropShare, "You cannot move or share a repository into itself.", 0, 0,
+             nullptr},
+            {"src", "Demo", kDragAndDropMove, "into the repository in which it exists.", 0, 0, nullptr},
+            {"doc", "Demo/src", kDragAndDropShare, "Creating shares is not available in this client yet.", 1, 0,
+             nullptr},
+            {"doc", "Demo/src", kDragAndDropMove, nullptr, 1, 1, "CMOXMoveDlg Demo/doc -> Demo/src"},
         };
         // From another branch, or files onto their own repository.
         const struct {
@@ -339,12 +352,16 @@ private slots:
             target.m_repositoryPath = row.target;
             target.m_flags = CMOXFileListObj::kFlagRepository;
             const int before = answers.messages().size();
+            dialogs.clear();
             view->slotDroppedData(data.get(), &target);
             QCOMPARE(answers.messages().size(), before + (row.message ? 1 : 0));
             if (row.message) QVERIFY2(answers.messages().back().contains(row.message), row.message);
             QCOMPARE(shares.count(), row.shares);
             QCOMPARE(moves.count(), row.moves);
+            QCOMPARE(dialogs, row.dialog ? QStringList{QString::fromUtf8(row.dialog)} : QStringList());
+            QVERIFY(window.IsRefreshAllowed());
         }
+        dialogs.clear();
 
         // Local files dropped on the view open the Add Files dialog into its
         // repository once the drop's timer runs; the metadata file stays out.

@@ -147,6 +147,35 @@ inline bool SelectFile(CMOXSourceView& view, const QString& name) {
     return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == 1; }, 5000);
 }
 
+// Selects the file list's rows of the names, with the focus in the list.
+inline bool SelectFiles(CMOXSourceView& view, const QStringList& names) {
+    QAbstractItemView* list = view.m_pFileListView->GetDetailsView();
+    QAbstractItemModel* model = list->model();
+    if (!QTest::qWaitFor(
+            [&] {
+                int found = 0;
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int c = 0; c < model->columnCount(); ++c)
+                        if (names.contains(model->index(r, c).data(Qt::DisplayRole).toString())) ++found;
+                return found >= names.size();
+            },
+            20000))
+        return false;
+    QList<QModelIndex> rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (names.contains(model->index(r, c).data(Qt::DisplayRole).toString()) &&
+                !rows.contains(model->index(r, 0)))
+                rows << model->index(r, 0);
+    view.SetFocusToFiles();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    list->setCurrentIndex(rows.first());
+    for (const QModelIndex& row : rows)
+        list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return view.GetNumberSelectedFiles() == names.size(); }, 5000);
+}
+
 // The window, made after SaveServer with demo's login, logged in and shown,
 // with a new source view of branch Demo whose repository tree has
 // repository selected; the view, or null when any step fails.

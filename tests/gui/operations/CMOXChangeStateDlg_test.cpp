@@ -108,7 +108,8 @@ private slots:
 
     // Files: one request each in one bundle, the repository item left out;
     // one repository alone: one request with the recursive flag; a preset
-    // state outside the list goes as it is.
+    // state outside the list goes as it is, and the server's refusal of it
+    // (a member of the bundle) is shown with the dialog left open.
     void requests() {
         const struct Row {
             const char* name;
@@ -116,15 +117,18 @@ private slots:
             uint32_t preset;
             bool recursive;
             std::vector<std::string> sent;
+            QStringList shown;
         } rows[] = {
             {"repository then files",
              [] { return List({Item("Main", "", true), Item("Main", "a.txt"), Item("Main/sub", "b.txt")}); },
              CMOXChangeStateDlg::kNoState,
              false,
-             {"Main/a.txt 1", "Main/sub/b.txt 1"}},
+             {"Main/a.txt 1", "Main/sub/b.txt 1"},
+             {}},
             {"one repository", [] { return List({Item("Main/sub", "", true)}); }, CMOXChangeStateDlg::kNoState,
-             true, {"Main/sub 1 r"}},
-            {"preset outside the list", [] { return List({Item("Main", "a.txt")}); }, 9, false, {"Main/a.txt 9"}},
+             true, {"Main/sub 1 r"}, {}},
+            {"preset outside the list", [] { return List({Item("Main", "a.txt")}); }, 9, false, {"Main/a.txt 9"},
+             {"Error setting state: Invalid destination state."}},
         };
         for (const Row& row : rows) {
             Session s(kSeed);
@@ -142,8 +146,8 @@ private slots:
             QCOMPARE(dialog.m_checkRecursive->isHidden(), !row.recursive);
             dialog.m_checkRecursive->setChecked(row.recursive);
             const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
-            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
-            QCOMPARE(dialog.result(), 1);
+            QVERIFY2(shown == row.shown, qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), row.shown.isEmpty() ? 1 : 0);
             QVERIFY2(StateRequests(s) == row.sent, row.name);
         }
     }
