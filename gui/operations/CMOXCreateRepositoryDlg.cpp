@@ -153,9 +153,8 @@ CMOXCreateRepositoryDlg::CMOXCreateRepositoryDlg(CMOXClientDoc* doc, const CZQSt
       m_parentRepository(parentRepository),
       m_parentWorkingDir(parentWorkingDir),
       m_mainline(MOXMainlineOf(parentRepository)) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_CreateRepository,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_CreateRepository(dialog); });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CreateRepository,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_nameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeExcludeCustomChars, kMaxNameLength);
     m_folderValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxFolderLength);
@@ -572,27 +571,6 @@ uint8_t CMOXCreateRepositoryDlg::HandleCreateRepositoryAsPartOfChangelist(
 
 // ---------------------------------------------------------------- layout
 
-CZQString CMOXDialogConfiguration_CreateRepository::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXCreateRepositoryDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0|";
-    AppendDialogSize(text);
-    const QWidget* box = dialog->m_frameChangelist->GetContentsBox();
-    text += box && !box->isHidden() ? "1|" : "0|";
-    return text;
-}
-
-bool CMOXDialogConfiguration_CreateRepository::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXCreateRepositoryDlg*>(GetDialog());
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    dialog->m_frameChangelist->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXCreateRepositoryDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameChangelist)};
 }

@@ -47,6 +47,8 @@ public:
     CMOXCreateRepositoryDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& parentRepository,
                             const CZQString& parentWorkingDir, QWidget* parent);
     ~CMOXCreateRepositoryDlg() override;
+    // The size and the sections, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     virtual CZQString GetRepoName() const;
     virtual CZQString GetParentRepoName() const;
@@ -123,12 +125,4 @@ private:
     CVRLineEditValidator* m_folderValidator = nullptr;
     std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
     std::unique_ptr<CMOXChangelistEvent> m_editedEvent;
-};
-
-class CMOXDialogConfiguration_CreateRepository : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

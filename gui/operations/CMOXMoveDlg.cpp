@@ -52,9 +52,7 @@ CMOXMoveDlg::CMOXMoveDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& m
       m_branch(branch),
       m_items(items ? items->Clone() : nullptr) {
     for (MOXDialogType type : {kMOXDialogType_MoveFiles, kMOXDialogType_MoveRepo})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_Move(dialog);
-        });
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkMoveChangelist, m_comboChangelistName,
@@ -294,29 +292,11 @@ void CMOXMoveDlg::resizeEvent(QResizeEvent* event) {
     m_treeviewDestinationRepo->ResizeHeader();
 }
 
-CZQString CMOXDialogConfiguration_Move::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXMoveDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0|";
-    AppendDialogSize(text);
-    const QWidget* box = dialog->m_frameChangelist->GetContentsBox();
-    text += box && !box->isHidden() ? "1|" : "0|";
-    return text;
-}
-
-bool CMOXDialogConfiguration_Move::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXMoveDlg*>(GetDialog());
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    dialog->m_frameChangelist->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    if (dialog->m_treeviewDestinationRepo->currentIndex().isValid())
-        dialog->m_treeviewDestinationRepo->scrollTo(dialog->m_treeviewDestinationRepo->currentIndex());
-    return true;
+void CMOXMoveDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    // Once sized, the chosen destination is scrolled into view.
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameChangelist),
+             CMOXLayoutPart::AfterRestore([this] {
+                 if (m_treeviewDestinationRepo->currentIndex().isValid())
+                     m_treeviewDestinationRepo->scrollTo(m_treeviewDestinationRepo->currentIndex());
+             })};
 }

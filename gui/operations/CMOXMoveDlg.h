@@ -39,6 +39,8 @@ public:
     CMOXMoveDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CMOXBranch* branch,
                 const CZQString& preselect, const CMOXFileList* items);
     ~CMOXMoveDlg() override;
+    // The size and the sections, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     void InitializeCtrls(const CZQString& preselect);
     // Fixes the destination: the tree disabled with it selected; a path the
@@ -86,12 +88,4 @@ private:
     std::unique_ptr<CMOXFileList> m_items;
     std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
     std::unique_ptr<CMOXRepoTreeViewController> m_treeController;
-};
-
-class CMOXDialogConfiguration_Move : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

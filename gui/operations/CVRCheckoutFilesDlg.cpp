@@ -42,10 +42,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("Checkout", te
 CVRCheckoutFilesDlg::CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc)
     : CMOXDialog(doc, kMOXDialogType_CheckOut, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_CheckOut, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_CheckOut(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CheckOut,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
@@ -189,13 +187,9 @@ bool CVRCheckoutFilesDlg::event(QEvent* event) {
     return CMOXDialog::event(event);
 }
 
-bool CMOXDialogConfiguration_CheckOut::Sections(CMOXProgressiveDisclosureControl*& first,
-                                                CMOXProgressiveDisclosureControl*& second) {
-    auto* dialog = qobject_cast<CVRCheckoutFilesDlg*>(GetDialog());
-    if (!dialog) return false;
-    first = dialog->m_frameChangelist;
-    second = dialog->m_frameAdvanced;
-    return true;
+void CVRCheckoutFilesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameChangelist),
+             CMOXLayoutPart::Section(m_frameAdvanced)};
 }
 
 namespace {

@@ -33,6 +33,8 @@ class CVRCheckoutFilesDlg : public CMOXDialog {
 public:
     CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc);
     ~CVRCheckoutFilesDlg() override;
+    // The size and the sections, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     void InitializeCtrls(const CZQString& mainline);
     virtual bool WasDoneRecursively() const;
@@ -90,14 +92,4 @@ public slots:
 
 private:
     void BuildForm();
-};
-
-// The layout of the two sections "Changelist options" and advanced.
-class CMOXDialogConfiguration_CheckOut : public CMOXDialogConfiguration_SizeAndSections {
-public:
-    using CMOXDialogConfiguration_SizeAndSections::CMOXDialogConfiguration_SizeAndSections;
-
-protected:
-    bool Sections(CMOXProgressiveDisclosureControl*& first,
-                  CMOXProgressiveDisclosureControl*& second) override;
 };

@@ -45,9 +45,7 @@ CVRGetFilesDlg::CVRGetFilesDlg(QWidget* parent, CMOXClientDoc* doc)
     : CMOXDialog(doc, kMOXDialogType_Get, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_Get,
-                                                        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-                                                            return new CMOXDialogConfiguration_Get(dialog);
-                                                        });
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Get Files"));
@@ -321,11 +319,7 @@ void CVRGetFilesDlg::slotSelectLabel() {
     m_comboLabel->setCurrentIndex(static_cast<int>(index) - 1);
 }
 
-bool CMOXDialogConfiguration_Get::Sections(CMOXProgressiveDisclosureControl*& first,
-                                           CMOXProgressiveDisclosureControl*& second) {
-    auto* dialog = qobject_cast<CVRGetFilesDlg*>(GetDialog());
-    if (!dialog) return false;
-    first = dialog->m_frameGetBasedOn;
-    second = dialog->m_frameAdvanced;
-    return true;
+void CVRGetFilesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameGetBasedOn),
+             CMOXLayoutPart::Section(m_frameAdvanced)};
 }

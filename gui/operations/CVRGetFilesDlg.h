@@ -32,6 +32,8 @@ public:
 
     CVRGetFilesDlg(QWidget* parent, CMOXClientDoc* doc);
     ~CVRGetFilesDlg() override;
+    // The size and the sections, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     virtual bool WasDoneRecursively() const;
     void SetGetToLocation(const CZQString& folder);
@@ -93,14 +95,4 @@ protected:
 
 private:
     void BuildForm();
-};
-
-// The layout of the two sections "Get based on" and advanced.
-class CMOXDialogConfiguration_Get : public CMOXDialogConfiguration_SizeAndSections {
-public:
-    using CMOXDialogConfiguration_SizeAndSections::CMOXDialogConfiguration_SizeAndSections;
-
-protected:
-    bool Sections(CMOXProgressiveDisclosureControl*& first,
-                  CMOXProgressiveDisclosureControl*& second) override;
 };

@@ -63,16 +63,18 @@ QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section, const char* 
     return grid;
 }
 
-CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLabel*& label, QComboBox*& handle,
-                                                           QCheckBox*& makeWritable) {
-    auto* frame = new CMOXProgressiveDisclosureControl(parent, "m_frameHandleLocal", FormText("Local file options"));
+CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLabel*& label,
+                                                           QComboBox*& handle, QCheckBox*& makeWritable) {
+    auto* frame =
+        new CMOXProgressiveDisclosureControl(parent, "m_frameHandleLocal", FormText("Local file options"));
     frame->setFocusPolicy(Qt::TabFocus);
     QGridLayout* grid = SectionGrid(frame, "gridLayoutLocal");
     handle = WithAccessibleTexts(new QComboBox(frame), "Handle local files combo box",
                                  "Select How to handle local files");
     handle->setObjectName("m_comboHandleLocalFiles");
     label = FormLabel(frame, "&Handle local files:", handle, Qt::AlignLeft | Qt::AlignVCenter);
-    makeWritable = FormCheckBox(frame, "Make files &writable", "make files writable check box", "make files writable");
+    makeWritable =
+        FormCheckBox(frame, "Make files &writable", "make files writable check box", "make files writable");
     makeWritable->setObjectName("m_checkMakeWritable");
     grid->addWidget(label, 0, 0);
     grid->addWidget(handle, 0, 1);
@@ -90,31 +92,4 @@ void PresetOptionCombo(QComboBox* combo, const char* const* texts, int count, in
     if (value < 0 || value >= count) return;
     const int row = combo->findText(FormText(texts[value]), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row >= 0) combo->setCurrentIndex(row);
-}
-
-CZQString CMOXDialogConfiguration_SizeAndSections::BuildCurrentConfiguration() {
-    CMOXProgressiveDisclosureControl *first = nullptr, *second = nullptr;
-    CZQGrowString text;
-    if (!Sections(first, second)) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    text += MOXSectionExpanded(first) ? "1|" : "0|";
-    text += MOXSectionExpanded(second) ? "1|" : "0|";
-    return text;
-}
-
-bool CMOXDialogConfiguration_SizeAndSections::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    CMOXProgressiveDisclosureControl *first = nullptr, *second = nullptr;
-    if (version != 0 || !Sections(first, second)) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return true;
-    if (first) first->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
-    if (second) second->SetExpanded(segments.GetStringAt(3)->Compare("1") == 0);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
 }

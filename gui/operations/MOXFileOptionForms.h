@@ -50,22 +50,9 @@ QGridLayout* SectionGrid(CMOXProgressiveDisclosureControl* section, const char* 
 
 // The shelving dialogs' "Local file options" section: "&Handle local files:"
 // with its combo box and "Make files &writable" below.
-CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLabel*& label, QComboBox*& handle,
-                                                           QCheckBox*& makeWritable);
+CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLabel*& label,
+                                                           QComboBox*& handle, QCheckBox*& makeWritable);
 
 void FillOptionCombo(QComboBox* combo, const char* const* texts, int count);
 // Selects the row of texts[value]; a value outside 0..count-1 changes nothing.
 void PresetOptionCombo(QComboBox* combo, const char* const* texts, int count, int32_t value);
-
-class CMOXDialogConfiguration_SizeAndSections : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-protected:
-    // False when the dialog is not of the class's kind.
-    virtual bool Sections(CMOXProgressiveDisclosureControl*& first,
-                          CMOXProgressiveDisclosureControl*& second) = 0;
-};

@@ -97,6 +97,10 @@ CMOXDialog::CMOXDialog(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent, 
 
 CMOXDialog::~CMOXDialog() { delete m_configuration; }
 
+void CMOXDialog::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.push_back(CMOXLayoutPart::Size());
+}
+
 void CMOXDialog::SetDialogType(MOXDialogType type) {
     if (type == kMOXDialogType_None || m_dialogType == kMOXDialogType_None || TypeChangeAllowed(m_dialogType, type))
         m_dialogType = type;

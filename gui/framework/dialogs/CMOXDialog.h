@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
@@ -13,6 +14,7 @@
 class CMOXClientDoc;
 class CMOXFileList;
 class CMOXDialogConfiguration;
+struct CMOXLayoutPart;
 class CZQStringList;
 class QLineEdit;
 
@@ -39,6 +41,9 @@ public:
     // pairs of kindred dialogs change, every other request is ignored.
     void SetDialogType(MOXDialogType type);
     CMOXDialogConfiguration* GetConfiguration() const { return m_configuration; }
+    // The parts of the saved layout, in the order of its text
+    // (CMOXDialogConfiguration_Parts); by default the size alone.
+    virtual void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts);
 
     bool IsFixedWidth() const { return m_fixedWidth; }
     bool IsFixedHeight() const { return m_fixedHeight; }

@@ -1,5 +1,6 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QList>
 #include <QSplitter>
@@ -13,6 +14,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/CVRQProgressiveDisclosureControl.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 
 const char* g_pszSaveFormatSeperatorPipe = "|";
@@ -325,30 +327,90 @@ void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(const CZQStri
     if (tree->isSortingEnabled()) tree->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
 
-CMOXDialogConfiguration_SizeOnly::CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog)
+// ---- parts ----
+
+CMOXLayoutPart CMOXLayoutPart::Size() {
+    CMOXLayoutPart part;
+    part.kind = kSize;
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Section(CVRQProgressiveDisclosureControl* section) {
+    CMOXLayoutPart part;
+    part.append = [section](CZQString& text) {
+        const QWidget* box = section ? section->GetContentsBox() : nullptr;
+        text += box && !box->isHidden() ? "1|" : "0|";
+    };
+    part.restore = [section](const std::vector<const CZQString*>& segments) {
+        if (section) section->SetExpanded(segments[0]->Compare("1") == 0);
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::AfterRestore(std::function<void()> action) {
+    CMOXLayoutPart part;
+    part.kind = kAfterRestore;
+    part.segments = 0;
+    part.restore = [action](const std::vector<const CZQString*>&) {
+        if (action) action();
+    };
+    return part;
+}
+
+CMOXDialogConfiguration_Parts::CMOXDialogConfiguration_Parts(CMOXDialog* dialog)
     : CMOXDialogConfiguration(dialog) {}
 
-CZQString CMOXDialogConfiguration_SizeOnly::BuildCurrentConfiguration() {
+CMOXLayoutParts CMOXDialogConfiguration_Parts::Parts() {
+    CMOXLayoutParts parts;
+    if (GetDialog()) GetDialog()->DeclareLayoutParts(parts);
+    return parts;
+}
+
+CZQString CMOXDialogConfiguration_Parts::BuildCurrentConfiguration() {
     CZQGrowString text;
     if (!GetDialog()) return text;
     text += "0";
     text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
+    for (const CMOXLayoutPart& part : Parts()) {
+        if (part.kind == CMOXLayoutPart::kSize) {
+            AppendDialogSize(text);
+        } else if (part.append) {
+            CZQString own;
+            part.append(own);
+            text += own;
+        }
+    }
     return text;
 }
 
-bool CMOXDialogConfiguration_SizeOnly::RestoreConfigurationFromRegistryString(const CZQString& text) {
+bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const CZQString& text) {
     int version = 0;
-    CZQString segments;
-    if (!SplitVersion(text, version, segments)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(segments);
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    if (version != 0 || !GetDialog()) return true;
+    const CMOXLayoutParts parts = Parts();
+    uint32_t wanted = 0;
+    for (const CMOXLayoutPart& part : parts) wanted += static_cast<uint32_t>(part.segments);
+    CZQStringList segments;
+    SegmentRegistryString(rest, segments);
+    if (segments.GetCount() != wanted) return true;
+    // Each part's segments, 1-based positions in the list.
+    std::vector<std::vector<const CZQString*>> own(parts.size());
+    uint32_t at = 1;
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (int n = 0; n < parts[i].segments; ++n) own[i].push_back(segments.GetStringAt(at++));
+    const CZQString* size = nullptr;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].kind == CMOXLayoutPart::kSize)
+            size = own[i][0];
+        else if (parts[i].kind == CMOXLayoutPart::kSegments && parts[i].restore)
+            parts[i].restore(own[i]);
+    }
+    if (size) RestoreDialogSize(*size);
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].kind == CMOXLayoutPart::kAfterRestore && parts[i].restore) parts[i].restore(own[i]);
     return true;
 }
 
-void CMOXDialogConfiguration_SizeOnly::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    if (!GetDialog()) return;
-    CZQStringList list;
-    SegmentRegistryString(segments, list);
-    if (list.GetCount() != 1) return;
-    RestoreDialogSize(*list.GetStringAt(1));
-}
+CMOXDialogConfiguration_SizeOnly::CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog)
+    : CMOXDialogConfiguration_Parts(dialog) {}

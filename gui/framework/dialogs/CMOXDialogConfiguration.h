@@ -2,12 +2,22 @@
 // with every segment ended by "|". A configuration object belongs to its
 // dialog (or document window), builds the text of the current layout and
 // applies a saved one; it keeps no layout data itself.
+//
+// A dialog declares the parts of its layout in one list
+// (CMOXDialog::DeclareLayoutParts: the size, sections and the like, each
+// with the segments it writes); CMOXDialogConfiguration_Parts writes and
+// reads the text of that list, so the layout code needs none of the
+// dialog's widgets.
 #pragma once
+
+#include <functional>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 
 class CMOXClientDoc;
 class CMOXDialog;
+class CVRQProgressiveDisclosureControl;
 class CMOXTreeView;
 class CMOXTreeWidget;
 class CVRMDIWindow;
@@ -86,12 +96,51 @@ private:
     CVRMDIWindow* m_window = nullptr;
 };
 
-// The layout of a dialog that remembers only its client size: "0|W,H|".
-class CMOXDialogConfiguration_SizeOnly : public CMOXDialogConfiguration {
+// One part of a dialog's layout: the segments it writes (each ended by
+// "|") and how it reads them back.
+struct CMOXLayoutPart {
+    // The dialog's client size, "W,H|".
+    static CMOXLayoutPart Size();
+    // An expandable section: "1|" expanded, "0|" folded.
+    static CMOXLayoutPart Section(CVRQProgressiveDisclosureControl* section);
+    // Writes nothing; runs once the rest, the size included, is restored.
+    static CMOXLayoutPart AfterRestore(std::function<void()> action);
+
+    enum Kind { kSize, kSegments, kAfterRestore };
+    Kind kind = kSegments;
+    int segments = 1;
+    std::function<void(CZQString&)> append;
+    // The part's segments, in order.
+    std::function<void(const std::vector<const CZQString*>&)> restore;
+};
+using CMOXLayoutParts = std::vector<CMOXLayoutPart>;
+
+// The layout of a dialog as its declared parts: "0|" then each part's
+// segments in the list's order. A text of version 0 holding exactly the
+// parts' segments is restored part by part, the size after the others; any
+// other text restores nothing. True whenever the text held a version.
+class CMOXDialogConfiguration_Parts : public CMOXDialogConfiguration {
 public:
-    explicit CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog);
+    explicit CMOXDialogConfiguration_Parts(CMOXDialog* dialog);
+    // The maker a dialog type on its declared parts registers
+    // (CMOXDialogConfigurationManager::RegisterDialogMaker).
+    static CMOXDialogConfiguration* Make(CMOXDialog* dialog) {
+        return new CMOXDialogConfiguration_Parts(dialog);
+    }
 
     bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
     CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
+
+protected:
+    // The dialog's own list.
+    virtual CMOXLayoutParts Parts();
+};
+
+// The layout of a dialog that remembers only its client size: "0|W,H|".
+class CMOXDialogConfiguration_SizeOnly : public CMOXDialogConfiguration_Parts {
+public:
+    explicit CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog);
+
+protected:
+    CMOXLayoutParts Parts() override { return {CMOXLayoutPart::Size()}; }
 };

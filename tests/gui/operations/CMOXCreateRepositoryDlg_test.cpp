@@ -15,6 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
@@ -248,7 +249,7 @@ private slots:
         CMOXCreateRepositoryDlg dialog(nullptr, "Main", "Main/src", CZQString(), nullptr);
         dialog.ensurePolished();
         dialog.m_frameChangelist->SetExpanded(true);
-        CMOXDialogConfiguration_CreateRepository layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)));
         QCOMPARE(dialog.m_frameChangelist->IsExpanded(), expanded);
         QVERIFY(ToQString(layout.BuildCurrentConfiguration()).endsWith(expanded ? "|1|" : "|0|"));

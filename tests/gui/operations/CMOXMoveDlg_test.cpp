@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXMoveDlg.h"
@@ -161,7 +162,7 @@ private slots:
         CMOXMoveDlg dialog(nullptr, nullptr, "Main", nullptr, CZQString(), nullptr);
         dialog.ensurePolished();
         dialog.m_frameChangelist->SetExpanded(true);
-        CMOXDialogConfiguration_Move layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)));
         QCOMPARE(dialog.m_frameChangelist->IsExpanded(), expanded);
         QVERIFY(ToQString(layout.BuildCurrentConfiguration()).startsWith("0|"));

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QtTest>
 
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -271,7 +272,7 @@ private slots:
         form.InitializeCtrls("Main");
         form.m_frameChangelist->SetExpanded(false);
         form.m_frameAdvanced->SetExpanded(false);
-        CMOXDialogConfiguration_CheckOut layout(&form);
+        CMOXDialogConfiguration_Parts layout(&form);
         QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString("1|600,420|1|1|")));
         QVERIFY(form.m_frameChangelist->GetContentsBox()->isHidden());
         QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString("0|600,420|1|0|")));

@@ -3,6 +3,7 @@
 // fetched through the devserver, the placeholder of an unlabelled file), and
 // its saved layout.
 #include "gui/operations/CVRGetFilesDlg.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
 
@@ -202,7 +203,7 @@ private slots:
             form.ensurePolished();
             form.m_frameGetBasedOn->SetExpanded(true);
             form.m_frameAdvanced->SetExpanded(false);
-            CMOXDialogConfiguration_Get layout(&form);
+            CMOXDialogConfiguration_Parts layout(&form);
             QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString(row.value)));
             QVERIFY2(!form.m_frameGetBasedOn->GetContentsBox()->isHidden() == row.basedOnExpanded, row.value);
             QVERIFY2(!form.m_frameAdvanced->GetContentsBox()->isHidden() == row.advancedExpanded, row.value);
