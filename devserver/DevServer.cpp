@@ -47,6 +47,18 @@ bool ParseNumber(const std::string& text, int64_t& out) {
     return true;
 }
 
+// "N:K": a request type N and a count K.
+bool ParseTypeCount(const std::string& text, uint16_t& type, uint32_t& count) {
+    const size_t colon = text.find(':');
+    int64_t n = 0, k = 0;
+    if (colon == std::string::npos || !ParseNumber(text.substr(0, colon), n) || n > 0xFFFF ||
+        !ParseNumber(text.substr(colon + 1), k) || k > 0xFFFFFFFFll)
+        return false;
+    type = static_cast<uint16_t>(n);
+    count = static_cast<uint32_t>(k);
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -57,6 +69,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
     const std::string name = spec.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : spec.substr(eq + 1);
     int64_t n = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
     if (name == "drop-after" && ParseNumber(value, n)) {
         dropAfterBytes = n;
     } else if (name == "stall-after" && ParseNumber(value, n)) {
@@ -113,22 +127,10 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         autoMergeFailsFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
-    } else if (name == "error-type" && value.find(':') != std::string::npos &&
-               ParseNumber(value.substr(0, value.find(':')), n) && n <= 0xFFFF) {
-        int64_t k = 0;
-        if (!ParseNumber(value.substr(value.find(':') + 1), k) || k > 0xFFFFFFFFu) {
-            error = "unknown fault: " + spec;
-            return false;
-        }
-        errorTypesAfter[static_cast<uint16_t>(n)] = static_cast<uint32_t>(k);
-    } else if (name == "drop-type" && value.find(':') != std::string::npos &&
-               ParseNumber(value.substr(0, value.find(':')), n) && n <= 0xFFFF) {
-        int64_t k = 0;
-        if (!ParseNumber(value.substr(value.find(':') + 1), k) || k > 0xFFFFFFFFu) {
-            error = "unknown fault: " + spec;
-            return false;
-        }
-        dropTypes[static_cast<uint16_t>(n)] = static_cast<uint32_t>(k);
+    } else if (name == "error-type" && ParseTypeCount(value, type, count)) {
+        errorTypesAfter[type] = count;
+    } else if (name == "drop-type" && ParseTypeCount(value, type, count)) {
+        dropTypes[type] = count;
     } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
