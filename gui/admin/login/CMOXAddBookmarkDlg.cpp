@@ -232,6 +232,7 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
     connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
     connect(m_lineeditName, SIGNAL(textChanged(const QString&)), this, SLOT(lineEditTextChanged(const QString&)));
     if (m_isNew) connect(m_comboNavigation, SIGNAL(currentIndexChanged(int)), this, SLOT(comboNavigationChanged(int)));
+    if (m_isNew && m_address.IsEmpty()) m_buttonOk->setEnabled(false);
     m_requestedWidth = 400;
     m_requestedHeight = 0;
     m_horizontalResizeMode = kResizeRequested;
@@ -251,7 +252,13 @@ CZQString CMOXAddBookmarkDlg::GetBookmarkAddress() const {
     return m_lineeditAddress ? CZQStringFromQString(m_lineeditAddress->text()) : CZQString();
 }
 
-void CMOXAddBookmarkDlg::lineEditTextChanged(const QString& text) { m_buttonOk->setEnabled(!text.isEmpty()); }
+// A new bookmark without an address would open nothing and the caller would
+// store nothing, so OK stays off when there is no address to save (the source
+// view with no tree or file focused gives none). The edit form changes only
+// the name and the description, whatever the address.
+void CMOXAddBookmarkDlg::lineEditTextChanged(const QString& text) {
+    m_buttonOk->setEnabled(!text.isEmpty() && !(m_isNew && m_lineeditAddress->text().isEmpty()));
+}
 
 void CMOXAddBookmarkDlg::slotDescriptionTextChanged() {
     const QString text = m_texteditDescription->toPlainText();

@@ -134,6 +134,17 @@ private slots:
         QVERIFY(!dialog.m_buttonOk->isEnabled());
     }
 
+    // From a source view with neither tree nor the file list focused there is
+    // no place to bookmark: OK stays off, also once a name is typed.
+    void nothingToBookmark() {
+        CMOXAddBookmarkDlg dialog(nullptr, CZQString("Dev"), CZQString("Main"), CZQString(), CZQString(), kNone, kNone,
+                                  B::kTypeNone, nullptr);
+        QVERIFY(dialog.GetBookmarkAddress().IsEmpty());
+        QVERIFY(!dialog.m_buttonOk->isEnabled());
+        QTest::keyClicks(dialog.m_lineeditName, QStringLiteral("mine"));
+        QVERIFY(!dialog.m_buttonOk->isEnabled());
+    }
+
     void editForm() {
         B bookmark(CZQString("mine"), CZQString("about"), CZQString("tmox:////Dev//Main/src"), B::kTypeRepository);
         CMOXAddBookmarkDlg dialog(nullptr, &bookmark, nullptr);
