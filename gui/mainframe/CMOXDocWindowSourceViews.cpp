@@ -1,6 +1,7 @@
 // The main window's source views: opening one, the active one and the
 // selection queries every command asks of it, links handed to it, and the
 // local files dropped on it.
+#include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <memory>
@@ -17,6 +18,9 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
@@ -28,6 +32,8 @@ namespace {
 
 constexpr uint32_t kNoID = 0xFFFFFFFF;
 constexpr int16_t kBaselineBranchType = 1;
+// The built-in code review list filter "All reviews".
+constexpr uint32_t kAllReviewsFilterID = 6;
 
 }  // namespace
 
@@ -139,6 +145,45 @@ CMOXSourceView* CMOXDocWindow::GetActiveSourceViewWindow() {
 
 void CMOXDocWindow::slotactionViewSourceTree(bool) { ViewMOXSource(false, false); }
 
+namespace {
+
+// A link's version: the history of the one file the link selected, with that
+// version's event chosen; the source view's repository read again when the
+// history changed anything.
+void ShowLinkedVersionHistory(CMOXDocWindow& window, CMOXSourceView& view, const CZQString& version) {
+    window.SetRefreshIsAllowed(false);
+    CMOXFileList selection;
+    if (view.GetActiveFileSelections(selection, false, nullptr, false, nullptr) && selection.GetCount() == 1) {
+        std::unique_ptr<CMOXFileListObj> repository(view.GetCurrentRepositoryFromFileView());
+        if (!repository) {
+            VRMessageBox(CZQString("Unable to find the repository for the selected files."), &window,
+                         QMessageBox::NoIcon);
+        } else {
+            bool changed = false;
+            {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                std::unique_ptr<CMOXBranch> branch(view.GetSelectedBranch());
+                const bool snapshot = (branch ? branch->m_type : kBaselineBranchType) == 2;
+                CMOXHistoryDlg dialog(&window, &window, true, false, false, false);
+                dialog.SetItemToHistory(window.GetCurrentChosenBranch(), snapshot, repository.get(),
+                                        selection.FetchMOXFileListObjAt(1));
+                dialog.PreSelectForChangelistEvent(CZQString(), version);
+                QApplication::restoreOverrideCursor();
+                dialog.exec();
+                changed = dialog.WereChangesMade();
+            }
+            if (changed) {
+                CMOXConnectionScope connection(window, true);
+                if (connection.IsConnected()) view.RefreshSelectedRepository();
+            }
+        }
+    }
+    selection.EmptyListAndDeleteContents();
+    window.SetRefreshIsAllowed(true);
+}
+
+}  // namespace
+
 void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation,
                                             bool branchOnly) {
     const CZQString text = CZQStringFromQString(link);
@@ -149,7 +194,25 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
         if (record->m_kind == CMOXHyperlinkData_Base::kShelf) OpenShelfLink(shelf->m_branch, shelf->m_recordID);
         return;
     }
-    if (record->m_kind != CMOXHyperlinkData_Base::kSourceView) return;
+    if (auto* review = dynamic_cast<CMOXHyperlinkData_CodeReview*>(record.get())) {
+        if (review->m_detail) {
+            if (review->m_branchFileID == kNoID)
+                OpenCodeReview(review->m_branch, review->m_recordID, true);
+            else
+                OpenCodeReviewFile(review->m_branch, review->m_recordID, review->m_branchFileID, true);
+            return;
+        }
+        // The list opens on every review, so that the one linked is there.
+        m_windowDefaults.codeReviewFilterID = kAllReviewsFilterID;
+        auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
+            ViewMOXCodeReviews(true, review->m_branch, CZQString(), nullptr));
+        if (!list) return;
+        BringWindowForward(list);
+        list->SelectFromHyperlink(review->m_branch, review->m_recordID, review->m_branchFileID);
+        return;
+    }
+    auto* target = dynamic_cast<CMOXHyperlinkData_SourceView*>(record.get());
+    if (!target || record->m_kind != CMOXHyperlinkData_Base::kSourceView) return;
     CMOXSourceView* view = nullptr;
     if (!newSourceView) {
         view = GetActiveSourceViewWindow();
@@ -158,7 +221,13 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
     if (!view) view = ViewMOXSource(false, false);
     if (!view) return;
     BringWindowForward(view);
-    view->GotoHyperlinkAddress(text, reopenGoToLocation, branchOnly, false);
+    // A version needs the selection made before the history opens, so its
+    // branch's tree is fetched at once rather than when it arrives.
+    const bool hasVersion = !target->m_version.IsEmpty();
+    const unsigned found = view->GotoHyperlinkAddress(text, reopenGoToLocation, branchOnly, hasVersion);
+    const bool noItem = branchOnly || target->m_path.Find("/") < 0;
+    if (hasVersion && ((found >= 2 && found != 4) || (found == 1 && noItem)))
+        ShowLinkedVersionHistory(*this, *view, target->m_version);
 }
 
 // The Add Files dialog for the dropped paths, into the repository selected

@@ -8,6 +8,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
@@ -118,6 +119,38 @@ private slots:
                                     .arg(area.width())
                                     .arg(area.height())));
         }
+    }
+    // A code review link without the detail mode opens the mainline's list
+    // on every review and selects the one it names.
+    void aReviewLinkSelectsItsReview() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        uint32_t ids[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            CMOXCodeReview review;
+            review.m_name = i ? "second review" : "first review";
+            review.m_authors.AddUInt32(2);
+            QCOMPARE(window.Comms()->CreateCodeReview("Demo", review, ids[i]), uint8_t(0));
+        }
+        mainwintest::ModalAnswerer answers;
+        const QString link =
+            QStringLiteral("tmox://127.0.0.1:%1/codereview?mainline=Demo&recordID=%2").arg(server.port()).arg(ids[1]);
+        window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(ReviewWindows(window), 1);
+        auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
+            window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+        QVERIFY(list);
+        CZQString mainline;
+        uint32_t reviewID = 0, fileID = 0;
+        QTRY_VERIFY((list->PopulateSelectedData(mainline, reviewID, fileID), reviewID == ids[1]));
+        QCOMPARE(ToQString(mainline), QStringLiteral("Demo"));
+        QCOMPARE(fileID, CMOXCodeReviewListPane::kNoID);
+        QCOMPARE(window.GetWindowDefaults().codeReviewFilterID, 6u);
     }
 };
 

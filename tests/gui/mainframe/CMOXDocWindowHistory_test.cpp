@@ -194,6 +194,44 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         results->close();
     }
+    // A link naming a version: the history of the file it selects, with that
+    // version's event chosen; a link to a repository, or without a version,
+    // opens no history.
+    void aVersionLinkOpensTheHistoryAtItsVersion_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("selected");  // empty: no history opens
+        QTest::newRow("file, version 2") << "Demo/src/main.c?ver=2" << "2";
+        QTest::newRow("file, version 1") << "Demo/src/main.c?ver=1" << "1";
+        QTest::newRow("file, no version") << "Demo/src/main.c" << "";
+        QTest::newRow("repository, version 2") << "Demo/src?ver=2" << "";
+    }
+    void aVersionLinkOpensTheHistoryAtItsVersion() {
+        QFETCH(QString, target);
+        QFETCH(QString, selected);
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+            if (!history) return;
+            auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
+            QVERIFY(pane);
+            seen << pane->m_editFile->text();
+            for (const QModelIndex& row : pane->m_treeviewDetails->selectionModel()->selectedRows(
+                     CMOXHistoryEventsModel::kColumnVersion))
+                seen << row.data().toString();
+            QVERIFY(!window.IsRefreshAllowed());
+            pane->m_buttonClose->click();
+        });
+        const QString link = QStringLiteral("tmox://127.0.0.1:%1//Demo//%2").arg(seeded.server.port()).arg(target);
+        window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(seen, selected.isEmpty() ? QStringList() : (QStringList{"Demo/src/main.c", selected}));
+        QVERIFY(window.IsRefreshAllowed());
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowHistoryTest)
