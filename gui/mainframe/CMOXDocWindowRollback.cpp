@@ -12,6 +12,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
@@ -48,9 +49,9 @@ void CMOXDocWindow::RefreshAfterRollback(CMOXSourceView& view, const CZQString& 
     const CZQString mainline = view.GetMainlineBranchName();
     if (!mainline.IsEmpty()) {
         for (const CZQString& branch : {first, second}) {
-            if (branch.IsEmpty() || ServerConnect(true) != kCmdStatusOK) continue;
-            ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
-            Comms()->ServerDisconnect(false);
+            if (branch.IsEmpty()) continue;
+            CMOXConnectionScope connection(*this, true);
+            if (connection.IsConnected()) ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
         }
     }
     RefreshActivityLog();

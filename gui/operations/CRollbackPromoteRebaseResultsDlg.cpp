@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
@@ -493,20 +494,22 @@ void CRollbackPromoteRebaseResultsDlg::RollbackRows(bool selectedOnly) {
     if (!warning.IsEmpty()) VRMessageBox(warning, this, QMessageBox::Warning);
     CMOXClientDoc* doc = GetClientDoc();
     CMOXRequestBundledRequests bundle;
-    if (!rows.empty() && BuildBundledRequest(bundle, rows, false) && doc->ServerConnect(false) == kCmdStatusOK) {
-        CMOXComms* comms = doc->Comms();
-        CMOXRequestBundledRequestsResp* raw = nullptr;
-        const uint8_t status = comms->ProcessBundledRequestWithResponse(&bundle, raw);
-        std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error rolling back changes: "), this, nullptr, &why);
-        if (reply && reply->GetResponseCount() > 0) {
-            for (uint32_t i = 1; i <= reply->GetResponseCount() && i <= rows.size(); ++i)
-                if (const CZQRequestResponse* member = reply->GetResponseAt(i)) ApplyReply(*member, *rows[i - 1]);
-            if (selectedOnly) Resort(*m_listResults);
+    if (!rows.empty() && BuildBundledRequest(bundle, rows, false)) {
+        CMOXConnectionScope connection(doc);
+        if (connection.IsConnected()) {
+            CMOXComms* comms = doc->Comms();
+            CMOXRequestBundledRequestsResp* raw = nullptr;
+            const uint8_t status = comms->ProcessBundledRequestWithResponse(&bundle, raw);
+            std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+            const CZQString why = comms->GetLastErrorMessage();
+            VRMessageIfErrorBox(status, CZQString("Error rolling back changes: "), this, nullptr, &why);
+            if (reply && reply->GetResponseCount() > 0) {
+                for (uint32_t i = 1; i <= reply->GetResponseCount() && i <= rows.size(); ++i)
+                    if (const CZQRequestResponse* member = reply->GetResponseAt(i)) ApplyReply(*member, *rows[i - 1]);
+                if (selectedOnly) Resort(*m_listResults);
+            }
+            if (status != kStatusCommunication) comms->DoneWithMultipleTransactions();
         }
-        if (status != kStatusCommunication) comms->DoneWithMultipleTransactions();
-        comms->ServerDisconnect(false);
     }
     slotSelectionChanged();
 }
@@ -515,8 +518,9 @@ void CRollbackPromoteRebaseResultsDlg::slotRollback() { RollbackRows(true); }
 void CRollbackPromoteRebaseResultsDlg::slotRollbackAll() { RollbackRows(false); }
 
 void CRollbackPromoteRebaseResultsDlg::slotForceRemove() {
+    CMOXConnectionScope connection(GetClientDoc());
+    if (!connection.IsConnected()) return;
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || doc->ServerConnect(false) != kCmdStatusOK) return;
     CRollbackPromotRebaseResultsListItem* row = OnlySelected();
     if (row && row->Record() && row->Record()->m_status == kRollbackForceRemove) {
         CMOXRequestBundledRequests one;
@@ -528,7 +532,6 @@ void CRollbackPromoteRebaseResultsDlg::slotForceRemove() {
             slotSelectionChanged();
         }
     }
-    doc->Comms()->ServerDisconnect(false);
 }
 
 // The local merge of a rolled-back version's changes is not part of this

@@ -257,6 +257,69 @@ private slots:
         QCOMPARE(answers.messages().last(), QStringLiteral("There were no rebases to branch Dev to rollback"));
     }
 
+    // A rollback the server refuses is told and leaves the row as it was;
+    // every connection use the command and the results dialog take is given
+    // back, on the refused path as on the good one.
+    void rollbackRefusedGivesBackItsConnection() {
+        QFETCH(bool, refused);
+        tmoxtest::DevServer server;
+        std::vector<std::string> lines{"--line", "file Demo/b.txt text 1 0 bee\\n", "--line",
+                                       "allow checkin-without-checkout"};
+        if (refused) lines.insert(lines.end(), {"--fault", "error-type=1643"});
+        QVERIFY2(mainwintest::StartServer(server, lines), server.error().c_str());
+        OtherClient other(server);
+        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        QCOMPARE(int(other.CheckIn("Dev", "b.txt", "dev b\n")), 0);
+        QVERIFY(other.Promote("Dev"));
+        QCOMPARE(int(other.CheckIn("Demo", "b.txt", "two\n")), 0);
+        QVERIFY(other.Rebase("Dev"));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(SelectBranch(*view, "Dev"));
+        const int32_t uses = window.Comms()->GetUseCount();
+        QStringList seen;
+        int32_t usesInDialog = -1, usesAfterRollback = -1, usesAfterForce = -1;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
+                first->m_buttonPreview->click();
+                return;
+            }
+            auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog);
+            if (!results) return;
+            usesInDialog = window.Comms()->GetUseCount();
+            results->m_listResults->topLevelItem(0)->setSelected(true);
+            tmoxqtest::Driver driver({});
+            for (const QString& told : driver.Run([&] { results->m_buttonRollback->click(); }))
+                seen << told.section(':', 0, 0);
+            usesAfterRollback = window.Comms()->GetUseCount();
+            // Force Remove with no row it applies to: connected, nothing sent.
+            results->m_listResults->clearSelection();
+            results->slotForceRemove();
+            usesAfterForce = window.Comms()->GetUseCount();
+            seen << Rows(*results);
+            results->m_buttonClose->click();
+        });
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionRollbackRebase->isEnabled(), 5000);
+        window.GetActions().actionRollbackRebase->trigger();
+        const QStringList expected =
+            refused ? QStringList{"Error rolling back changes", "Demo/b.txt | 1.2 | Changes need to be rolled out"}
+                    : QStringList{"Demo/b.txt | 1.2 | Changes need to be rolled out (done)"};
+        QCOMPARE(seen, expected);
+        QCOMPARE(usesAfterRollback, usesInDialog);
+        QCOMPARE(usesAfterForce, usesInDialog);
+        QCOMPARE(window.Comms()->GetUseCount(), uses);
+        QCOMPARE(other.FileIn("Dev", "Demo/b.txt"), refused ? QByteArray("two\n") : QByteArray("dev b\n"));
+    }
+    void rollbackRefusedGivesBackItsConnection_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("rolled back") << false;
+        QTest::newRow("refused") << true;
+    }
+
     // The warnings of Rollback and Rollback All by the rows left out.
     void leftOutTexts_data() {
         QTest::addColumn<bool>("selected");
