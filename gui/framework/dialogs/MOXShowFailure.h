@@ -1,0 +1,16 @@
+// MOXShowFailure: the one way an operation's failure reaches the user. A
+// result that succeeded, was cancelled, ended with the session (the caller
+// logs off), or whose failures were already listed or asked about as they
+// came stays silent; any other shows the prefix and the result's text (the
+// status's own text when it has none) in a warning box.
+#pragma once
+
+#include "comms/CMOXResult.h"
+#include "foundation/text/CZQString.h"
+
+class QWidget;
+
+// Whether the result is shown at all.
+bool MOXFailureIsSilent(const CMOXResult& result);
+// True when a box was shown.
+bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result);
