@@ -42,149 +42,68 @@ CZQString MainlineOf(const CZQString& path) {
     return mainline;
 }
 
-}  // namespace
-
-void CMOXDocWindow::slotactionPromoteBranch() {
-    if (!IsLoggedIn()) return;
-    CMOXSourceView* view = GetActiveSourceViewWindow();
-    std::unique_ptr<CMOXBranch> branch(view ? view->GetSelectedBranch() : nullptr);
-    if (!branch) return;
-    if (IsMainline(*branch)) {
-        VRMessageBox(CZQString(kNoPromoteMainline), this, QMessageBox::NoIcon);
-        return;
-    }
-    const CZQString top = TopmostPath(*view);
-    bool accepted = false, logoff = false;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXPromoteBranchDlg dialog(this, branch.get(), top, false, this);
-        accepted = dialog.exec() == QDialog::Accepted;
-        logoff = dialog.GetForceLogoff();
-    }
-    SetRefreshIsAllowed(true);
-    if (logoff)
-        emit signalForceServerDisconnectAndLogoff();
-    else if (accepted)
-        slotactionRefreshMainline(MainlineOf(top), false);
-    if (moxApp) moxApp->ResetKeyState();
+// Runs the command's dialog; accepted and logoff as it ended.
+template <class Dialog>
+void Exec(Dialog& dialog, bool& accepted, bool& logoff) {
+    accepted = dialog.exec() == QDialog::Accepted;
+    logoff = dialog.GetForceLogoff();
 }
 
-void CMOXDocWindow::slotactionRebaseBranch() {
-    if (!IsLoggedIn()) return;
-    CMOXSourceView* view = GetActiveSourceViewWindow();
-    std::unique_ptr<CMOXBranch> branch(view ? view->GetSelectedBranch() : nullptr);
-    if (!branch) return;
-    if (IsMainline(*branch)) {
-        VRMessageBox(CZQString(kNoRebaseMainline), this, QMessageBox::NoIcon);
-        return;
-    }
-    if (view->IsImmediateParentRestricted()) {
-        VRMessageBox(CZQString(kRestrictedParent), this, QMessageBox::NoIcon);
-        return;
-    }
-    const CZQString top = TopmostPath(*view);
-    bool accepted = false, logoff = false;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXRebaseBranchDlg dialog(this, branch.get(), top, false, this);
-        accepted = dialog.exec() == QDialog::Accepted;
-        logoff = dialog.GetForceLogoff();
-    }
-    SetRefreshIsAllowed(true);
-    if (logoff) {
-        emit signalForceServerDisconnectAndLogoff();
-    } else if (accepted) {
-        slotactionRefreshMainline(MainlineOf(top), false);
-        RefreshActivityLog();
-    }
-    if (moxApp) moxApp->ResetKeyState();
-}
-
-void CMOXDocWindow::slotactionPromoteFile() {
-    if (!IsLoggedIn()) return;
-    CMOXSourceView* view = GetActiveSourceViewWindow();
+// The four commands: the selection (file forms), the branch and the
+// refusals, the dialog, then the log-off or the refresh.
+void RunBranchMoveCommand(CMOXDocWindow& window, bool promote, bool filesMode) {
+    if (!window.IsLoggedIn()) return;
+    CMOXSourceView* view = window.GetActiveSourceViewWindow();
     if (!view) return;
-    auto* files = new CMOXFileList;
-    view->GetActiveSelections(*files, false, nullptr, false);
-    if (files->GetCount() == 0) {
-        delete files;
-        VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::NoIcon);
-        return;
-    }
-    std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
-    if (!branch || !view->GetController()) {
-        files->EmptyListAndDeleteContents();
-        delete files;
-        return;
-    }
-    if (IsMainline(*branch)) {
-        files->EmptyListAndDeleteContents();
-        delete files;
-        VRMessageBox(CZQString(kNoPromoteMainline), this, QMessageBox::NoIcon);
-        return;
-    }
-    const CZQString top = TopmostPath(*view);
-    bool accepted = false, logoff = false;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXPromoteBranchDlg dialog(this, branch.get(), top, true, this);
-        dialog.SetFilesToPromote(files, true);
-        accepted = dialog.exec() == QDialog::Accepted;
-        logoff = dialog.GetForceLogoff();
-    }
-    SetRefreshIsAllowed(true);
-    if (logoff)
-        emit signalForceServerDisconnectAndLogoff();
-    else if (accepted)
-        slotactionRefreshMainline(MainlineOf(top), false);
-    if (moxApp) moxApp->ResetKeyState();
-}
-
-void CMOXDocWindow::slotactionRebaseFile() {
-    if (!IsLoggedIn()) return;
-    CMOXSourceView* view = GetActiveSourceViewWindow();
-    if (!view) return;
-    auto* files = new CMOXFileList;
-    view->GetActiveSelections(*files, false, nullptr, false);
-    if (files->GetCount() == 0) {
-        delete files;
-        VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::NoIcon);
-        return;
-    }
-    std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
-    const auto drop = [files]() {
-        files->EmptyListAndDeleteContents();
-        delete files;
-    };
-    if (!branch || !view->GetController()) return drop();
-    if (IsMainline(*branch)) {
-        drop();
-        VRMessageBox(CZQString(kNoRebaseMainline), this, QMessageBox::NoIcon);
-        return;
-    }
-    if (view->IsImmediateParentRestricted()) {
-        drop();
-        VRMessageBox(CZQString(kRestrictedParent), this, QMessageBox::NoIcon);
-        return;
-    }
-    const CZQString top = TopmostPath(*view);
-    bool accepted = false, logoff = false;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXRebaseBranchDlg dialog(this, branch.get(), top, true, this);
-        dialog.SetFilesToRebase(files, true);
-        accepted = dialog.exec() == QDialog::Accepted;
-        logoff = dialog.GetForceLogoff();
-    }
-    if (logoff) {
-        SetRefreshIsAllowed(true);
-        emit signalForceServerDisconnectAndLogoff();
-    } else {
-        SetRefreshIsAllowed(true);
-        if (accepted) {
-            slotactionRefreshMainline(MainlineOf(top), false);
-            RefreshActivityLog();
+    std::unique_ptr<CMOXFileList> files;
+    if (filesMode) {
+        files = std::make_unique<CMOXFileList>();
+        view->GetActiveSelections(*files, false, nullptr, false);
+        if (files->GetCount() == 0) {
+            VRMessageBox(CZQString(kSelectFileOrRepository), &window, QMessageBox::NoIcon);
+            return;
         }
     }
+    std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
+    if (!branch || (filesMode && !view->GetController())) return;
+    if (IsMainline(*branch)) {
+        VRMessageBox(CZQString(promote ? kNoPromoteMainline : kNoRebaseMainline), &window, QMessageBox::NoIcon);
+        return;
+    }
+    if (!promote && view->IsImmediateParentRestricted()) {
+        VRMessageBox(CZQString(kRestrictedParent), &window, QMessageBox::NoIcon);
+        return;
+    }
+    const CZQString top = TopmostPath(*view);
+    bool accepted = false, logoff = false;
+    window.SetRefreshIsAllowed(false);
+    // The file forms hand the selection over to the dialog.
+    if (promote) {
+        CMOXPromoteBranchDlg dialog(&window, branch.get(), top, filesMode, &window);
+        if (files) dialog.SetFilesToPromote(files.release(), true);
+        Exec(dialog, accepted, logoff);
+    } else {
+        CMOXRebaseBranchDlg dialog(&window, branch.get(), top, filesMode, &window);
+        if (files) dialog.SetFilesToRebase(files.release(), true);
+        Exec(dialog, accepted, logoff);
+    }
+    window.SetRefreshIsAllowed(true);
+    if (logoff) {
+        emit window.signalForceServerDisconnectAndLogoff();
+    } else if (accepted) {
+        window.slotactionRefreshMainline(MainlineOf(top), false);
+        if (!promote) window.RefreshActivityLog();
+    }
     if (moxApp) moxApp->ResetKeyState();
 }
+
+}  // namespace
+
+void CMOXDocWindow::slotactionPromoteBranch() { RunBranchMoveCommand(*this, true, false); }
+
+void CMOXDocWindow::slotactionRebaseBranch() { RunBranchMoveCommand(*this, false, false); }
+
+void CMOXDocWindow::slotactionPromoteFile() { RunBranchMoveCommand(*this, true, true); }
+
+void CMOXDocWindow::slotactionRebaseFile() { RunBranchMoveCommand(*this, false, true); }
+

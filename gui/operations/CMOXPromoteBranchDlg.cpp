@@ -12,31 +12,26 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <memory>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/MOXBranchMoveRun.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "protocol/CMOXRequestPromoteBranch.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
-#include "records/MOXCmdStatus.h"
 
 uint32_t CMOXPromoteBranchDlg::m_idLabelToApply = 0xFFFFFFFFu;
 
@@ -45,8 +40,6 @@ namespace {
 constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
 constexpr int16_t kSnapshotType = 2;
 constexpr uint32_t kRestricted = CMOXBranch::kFlagRestricted;
-constexpr uint8_t kStatusUnresolved = 24;
-constexpr uint8_t kStatusFrozen = 123;
 
 QString MainlineDescriptor(uint32_t flags) {
     if (flags & 0x4) return QStringLiteral(" (mainline - inactive)");
@@ -294,18 +287,6 @@ bool CMOXPromoteBranchDlg::DoPromote(bool preview) {
 
 // ---------------------------------------------------------------- the handler
 
-namespace {
-
-template <class Payload>
-void HandOut(std::unique_ptr<Payload>& payload, Payload** out) {
-    if (out)
-        *out = payload.release();
-    else
-        payload.reset();
-}
-
-}  // namespace
-
 bool CMOXPromoteBranchDlg::HandlePromote(bool preview, bool files, const CZQString& source,
                                          const CZQString& destination, const CZQString& repositoryPath,
                                          const CZQString& snapshot, const CVRDateTime& timestamp,
@@ -316,126 +297,24 @@ bool CMOXPromoteBranchDlg::HandlePromote(bool preview, bool files, const CZQStri
                                          unsigned& labelToApply, CMOXFileList** sourceOut,
                                          CMOXFileList** destinationOut, CAdvDynamicArray** actionsOut,
                                          CAdvDynamicArray** reasonsOut) {
-    accepted = false;
-    for (auto** out : {sourceOut, destinationOut})
-        if (out) *out = nullptr;
-    for (auto** out : {actionsOut, reasonsOut})
-        if (out) *out = nullptr;
-    CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return false;
-    std::unique_ptr<CMOXFileList> sourceFiles, destinationFiles;
-    std::unique_ptr<CAdvDynamicArray> actions, reasons;
-    uint8_t status = 0;
-    auto cursor = std::make_unique<CVRChangeCursor>(Qt::WaitCursor);
-    {
-        CVRProgressDlg progress(parent, CZQString(files ? "Promote Files" : "Promote Branch"), CZQString(),
-                                recursive || !files, nullptr, nullptr, true);
-        progress.m_elideLabel = false;
-        comms->SetLastErrorMessage(CZQString());
-        CMOXPromoteRebaseResp* reply = nullptr;
-        if (files) {
-            CMOXRequestPromoteFile request;
-            MOXFillBranchMovePaths(fileList, request.m_items);
-            request.m_branch = source;
-            request.m_destinationBranch = destination;
-            request.m_comment = comments;
-            request.m_preview = preview;
-            request.m_serverAutoMerge = autoMerge;
-            request.m_recursive = recursive;
-            request.m_retryFromResults = fromResults;
-            request.m_ignoreBrokenShare = brokenShareOverride;
-            request.m_snapshotBranch = snapshot;
-            request.m_timestamp = timestamp;
-            request.m_stateId = stateId;
-            request.m_labelSearch = label;
-            if (labelToApply != kNoLabel) request.m_labelToApplyId = labelToApply;
-            CMOXRequestPromoteFileResp* answer = nullptr;
-            status = comms->PromoteFile(request, answer, &progress);
-            reply = answer;
-        } else {
-            CMOXRequestPromoteBranch request;
-            request.m_childBranch = source;
-            request.m_destinationBranch = destination;
-            request.m_repository = repositoryPath;
-            request.m_comment = comments;
-            request.m_preview = preview;
-            request.m_serverAutoMerge = autoMerge;
-            request.m_ignoreBrokenShare = brokenShareOverride;
-            request.m_labelToApplyId = labelToApply;
-            request.m_snapshotBranch = snapshot;
-            request.m_timestamp = timestamp;
-            request.m_stateId = stateId;
-            request.m_labelSearch = label;
-            CMOXRequestPromoteBranchResp* answer = nullptr;
-            status = comms->PromoteBranch(request, answer, &progress);
-            reply = answer;
-        }
-        if (reply) {
-            sourceFiles = std::move(reply->m_files);
-            destinationFiles = std::move(reply->m_resultingFiles);
-            actions = std::move(reply->m_actions);
-            reasons = std::move(reply->m_reasons);
-            delete reply;
-        }
-        MOXCloseBranchMoveProgress(progress);
-    }
-    cursor.reset();
-
-    const auto errorReport = [&]() {
-        const CZQString lastError = comms->GetLastErrorMessage();
-        if (!lastError.IsEmpty())
-            VRMessageBox(lastError, parent, QMessageBox::NoIcon);
-        else
-            VRMessageIfErrorBox(status, CZQString("Error promoting: "), parent);
-    };
-    const bool listed =
-        sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 && destinationFiles->GetCount() > 0;
-    bool result = false;
-    if (status == kCmdStatusOK || status == kStatusUnresolved ||
-        (status == kCmdStatusCancelled && !preview)) {
-        result = true;
-        if (listed) {
-            CMOXPromoteRebaseFailedDlg results(doc, source, destination, repositoryPath, comments, autoMerge,
-                                               true, files, preview, labelToApply, snapshot, timestamp, label,
-                                               stateId, parent);
-            results.SetFileList(sourceFiles.get(), destinationFiles.get(), actions.get(), reasons.get());
-            const int answer = results.exec();
-            if (answer == QDialog::Accepted && preview) {
-                accepted = true;
-                if (auto* dialog = qobject_cast<CMOXPromoteBranchDlg*>(parent)) {
-                    dialog->m_form.editComments->setPlainText(results.GetComments());
-                    m_idLabelToApply = results.IsLabelChecked() ? results.m_idLabelToApply : kNoLabel;
-                }
-            }
-            forceLogoff = results.m_bForceLogoff;
-        } else if (status != kCmdStatusCancelled) {
-            bool snapshotBranch = false;
-            CMOXBranchTreeModel* model =
-                doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
-            if (model) {
-                std::unique_ptr<CMOXBranch> branch(model->FindMOXBranchByName(source, repositoryPath));
-                snapshotBranch = branch && branch->m_type == kSnapshotType;
-            }
-            VRMessageBox(
-                CZQString(snapshotBranch ? "There are no files to promote.\n\nThe current branch is a "
-                                           "snapshot branch. Snapshot branches are static and cannot "
-                                           "contain differences."
-                                         : "There are no files to promote."),
-                parent, QMessageBox::NoIcon);
-        }
-    } else if (status == kCmdStatusCancelled) {
-        errorReport();
-        result = true;
-    } else if (status == kStatusFrozen) {
-        VRMessageBox(CZQString("Error promoting:  The ancestor branch is frozen. Try later."), parent,
-                     QMessageBox::NoIcon);
-    } else {
-        errorReport();
-    }
-    HandOut(sourceFiles, sourceOut);
-    HandOut(destinationFiles, destinationOut);
-    HandOut(actions, actionsOut);
-    HandOut(reasons, reasonsOut);
+    MOXBranchMoveAsk ask;
+    ask.kind = MOXBranchMoveKind::kPromote;
+    ask.preview = preview;
+    ask.files = files;
+    ask.branch = source;
+    ask.other = destination;
+    ask.repositoryPath = repositoryPath;
+    ask.basis = MOXBranchMoveBasis{snapshot, timestamp, label, stateId};
+    ask.comments = comments;
+    ask.autoMerge = autoMerge;
+    ask.brokenShareOverride = brokenShareOverride;
+    ask.recursive = recursive;
+    ask.fileList = fileList;
+    ask.fromResults = fromResults;
+    ask.labelToApply = labelToApply;
+    MOXBranchMoveReply reply;
+    const bool result = MOXRunBranchMove(ask, doc, parent, accepted, forceLogoff, &reply);
+    reply.HandOut(sourceOut, destinationOut, actionsOut, reasonsOut);
     return result;
 }
 

@@ -1,8 +1,8 @@
 // CMOXPromoteBranchDlg: promote a branch, or chosen files and repositories
 // of it, to one of its ancestors. Preview is the only way on: the server's
 // per-file preview opens the results dialog, and only its Do All sends the
-// real promote. HandlePromote builds, sends and reports one promote request
-// for this dialog and for the results dialog's per-file commands.
+// real promote. HandlePromote runs one promote request and its outcome
+// (MOXRunBranchMove, which the results dialog's per-file commands run too).
 #pragma once
 
 #include <cstdint>

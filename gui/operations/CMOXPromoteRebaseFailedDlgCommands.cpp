@@ -1,8 +1,8 @@
 // The results dialog's per-file commands: Do File, Do Force, Remove, Break
 // Share, Differences, History, Info, Do All and the end of an external
-// viewer. Do File and Do Force send through the promote and rebase
-// handlers, which show their own progress, errors and a status report of
-// the run; the rows then take the codes the run returned.
+// viewer. Do File and Do Force send through the one promote and rebase run
+// (MOXRunBranchMove), which shows its own progress, errors and a status
+// report of the run; the rows then take the codes the run returned.
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,10 +19,9 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
-#include "gui/operations/CMOXRebaseBranchDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/MOXBranchMoveRun.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -134,40 +133,35 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
         files->EmptyListAndDeleteContents();
         return;
     }
-    const bool autoMerge = force ? false : m_bAutoMerge;
+    MOXBranchMoveAsk ask;
+    ask.kind = m_bPromote ? MOXBranchMoveKind::kPromote : MOXBranchMoveKind::kRebase;
+    ask.files = true;
+    ask.fromResults = true;
+    // The branch moved and the other end: promote from the From branch to
+    // the To branch, rebase the To branch from the From branch.
+    ask.branch = m_bPromote ? m_strFromBranch : m_strToBranch;
+    ask.other = m_bPromote ? m_strToBranch : m_strFromBranch;
+    ask.repositoryPath = m_strRepository;
+    ask.basis = m_bPromote ? MOXBranchMoveBasis{m_strPromoteSnapshot, m_dtPromoteTimestamp, m_strPromoteLabel,
+                                                m_idPromoteWorkflowState}
+                           : MOXBranchMoveBasis{m_strRebaseSnapshot, m_dtRebaseTimestamp, m_strRebaseLabel,
+                                                m_idRebaseWorkflowState};
+    ask.comments = comment;
+    ask.autoMerge = force ? false : m_bAutoMerge;
+    ask.brokenShareOverride = override;
+    ask.fileList = files.get();
+    ask.labelToApply = m_idLabelToApply;
     bool scratch = false;
-    CMOXFileList* source = nullptr;
-    CMOXFileList* destination = nullptr;
-    CAdvDynamicArray* actions = nullptr;
-    CAdvDynamicArray* reasons = nullptr;
-    bool result;
-    if (m_bPromote) {
-        unsigned label = m_idLabelToApply;
-        result = CMOXPromoteBranchDlg::HandlePromote(
-            false, true, m_strFromBranch, m_strToBranch, m_strRepository, m_strPromoteSnapshot,
-            m_dtPromoteTimestamp, m_strPromoteLabel, m_idPromoteWorkflowState, comment, autoMerge, override,
-            false, files.get(), GetClientDoc(), this, scratch, m_bForceLogoff, true, label, &source,
-            &destination, &actions, &reasons);
-        m_idLabelToApply = label;
-    } else {
-        result = CMOXRebaseBranchDlg::HandleRebase(
-            false, true, m_strToBranch, m_strFromBranch, m_strRepository, m_strRebaseSnapshot,
-            m_dtRebaseTimestamp, m_strRebaseLabel, m_idRebaseWorkflowState, comment, autoMerge, override,
-            false, files.get(), GetClientDoc(), this, scratch, m_bForceLogoff, true, m_idLabelToApply,
-            &source, &destination, &actions, &reasons);
-    }
+    MOXBranchMoveReply reply;
+    const bool result = MOXRunBranchMove(ask, GetClientDoc(), this, scratch, m_bForceLogoff, &reply);
     files->EmptyListAndDeleteContents();
-    if (source) MergePromoteRebaseResult(source, destination, actions, reasons, force);
+    if (reply.source)
+        MergePromoteRebaseResult(reply.source.get(), reply.destination.get(), reply.actions.get(),
+                                 reply.reasons.get(), force);
     if (result) {
         MarkAllSelectedAsProcessed();
         m_list->clearSelection();
     }
-    if (source) source->EmptyListAndDeleteContents();
-    if (destination) destination->EmptyListAndDeleteContents();
-    delete source;
-    delete destination;
-    delete actions;
-    delete reasons;
     slotSelectionChanged();
 }
 

@@ -10,38 +10,32 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <memory>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
-#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/MOXBranchMoveRun.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "protocol/CMOXRequestPromoteBranch.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
-#include "records/MOXCmdStatus.h"
 
 uint32_t CMOXRebaseBranchDlg::m_idLabelToApply = 0xFFFFFFFFu;
 
 namespace {
 
 constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
-constexpr uint8_t kStatusUnresolved = 24;
 
 }  // namespace
 
@@ -250,116 +244,24 @@ bool CMOXRebaseBranchDlg::HandleRebase(bool preview, bool files, const CZQString
                                        unsigned labelToApply, CMOXFileList** sourceOut,
                                        CMOXFileList** destinationOut, CAdvDynamicArray** actionsOut,
                                        CAdvDynamicArray** reasonsOut) {
-    accepted = false;
-    for (auto** out : {sourceOut, destinationOut})
-        if (out) *out = nullptr;
-    for (auto** out : {actionsOut, reasonsOut})
-        if (out) *out = nullptr;
-    CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return false;
-    std::unique_ptr<CMOXFileList> sourceFiles, destinationFiles;
-    std::unique_ptr<CAdvDynamicArray> actions, reasons;
-    uint8_t status = 0;
-    auto cursor = std::make_unique<CVRChangeCursor>(Qt::WaitCursor);
-    {
-        CVRProgressDlg progress(parent, CZQString(files ? "Rebase Files" : "Rebase Branch"), CZQString(),
-                                recursive || !files, nullptr, nullptr, true);
-        progress.m_elideLabel = false;
-        comms->SetLastErrorMessage(CZQString());
-        CMOXPromoteRebaseResp* reply = nullptr;
-        if (files) {
-            CMOXRequestRebaseFile request;
-            MOXFillBranchMovePaths(fileList, request.m_items);
-            request.m_branch = branch;
-            request.m_comment = comments;
-            request.m_timestamp = timestamp;
-            request.m_labelSearch = label;
-            request.m_stateId = stateId;
-            request.m_snapshotBranch = snapshot;
-            request.m_preview = preview;
-            request.m_serverAutoMerge = autoMerge;
-            request.m_recursive = recursive;
-            request.m_retryFromResults = fromResults;
-            request.m_ignoreBrokenShare = brokenShareOverride;
-            request.m_labelToApplyId = labelToApply;
-            CMOXRequestRebaseFileResp* answer = nullptr;
-            status = comms->RebaseFile(request, answer, &progress);
-            reply = answer;
-        } else {
-            CMOXRequestRebaseBranch request;
-            request.m_childBranch = branch;
-            request.m_timestamp = timestamp;
-            request.m_labelSearch = label;
-            request.m_repository = repositoryPath;
-            request.m_comment = comments;
-            request.m_snapshotBranch = snapshot;
-            request.m_preview = preview;
-            request.m_serverAutoMerge = autoMerge;
-            request.m_ignoreBrokenShare = brokenShareOverride;
-            request.m_stateId = stateId;
-            request.m_labelToApplyId = labelToApply;
-            CMOXRequestRebaseBranchResp* answer = nullptr;
-            status = comms->RebaseBranch(request, answer, &progress);
-            reply = answer;
-        }
-        if (reply) {
-            sourceFiles = std::move(reply->m_files);
-            destinationFiles = std::move(reply->m_resultingFiles);
-            actions = std::move(reply->m_actions);
-            reasons = std::move(reply->m_reasons);
-            delete reply;
-        }
-        MOXCloseBranchMoveProgress(progress);
-    }
-    cursor.reset();
-
-    // The error report: the connection's text when it kept one (then the
-    // result is false, a cancel included), else the status's text.
-    const auto errorReport = [&]() {
-        const CZQString lastError = comms->GetLastErrorMessage();
-        if (!lastError.IsEmpty()) {
-            VRMessageBox(lastError, parent, QMessageBox::NoIcon);
-            return false;
-        }
-        VRMessageIfErrorBox(status, CZQString("Error rebasing: "), parent);
-        return status == kCmdStatusCancelled;
-    };
-    const bool listed =
-        sourceFiles && destinationFiles && sourceFiles->GetCount() > 0 && destinationFiles->GetCount() > 0;
-    bool result = false;
-    if (status == kCmdStatusOK || status == kStatusUnresolved ||
-        (status == kCmdStatusCancelled && !preview)) {
-        result = true;
-        if (listed) {
-            CMOXPromoteRebaseFailedDlg results(doc, parentBranch, branch, repositoryPath, comments, autoMerge,
-                                               false, files, preview, snapshot, timestamp, label, stateId,
-                                               parent);
-            results.SetFileList(sourceFiles.get(), destinationFiles.get(), actions.get(), reasons.get());
-            const int answer = results.exec();
-            if (answer == QDialog::Accepted && preview) {
-                accepted = true;
-                if (auto* dialog = qobject_cast<CMOXRebaseBranchDlg*>(parent)) {
-                    dialog->m_form.editComments->setPlainText(results.GetComments());
-                    m_idLabelToApply = results.IsLabelChecked() ? results.m_idLabelToApply : kNoLabel;
-                }
-            }
-            if (results.m_bForceLogoff) forceLogoff = true;
-        } else if (status != kCmdStatusCancelled) {
-            VRMessageBox(CZQString("There are no files to rebase."), parent, QMessageBox::NoIcon);
-        }
-    } else {
-        result = errorReport();
-    }
-    const auto handOut = [](auto& payload, auto** out) {
-        if (out)
-            *out = payload.release();
-        else
-            payload.reset();
-    };
-    handOut(sourceFiles, sourceOut);
-    handOut(destinationFiles, destinationOut);
-    handOut(actions, actionsOut);
-    handOut(reasons, reasonsOut);
+    MOXBranchMoveAsk ask;
+    ask.kind = MOXBranchMoveKind::kRebase;
+    ask.preview = preview;
+    ask.files = files;
+    ask.branch = branch;
+    ask.other = parentBranch;
+    ask.repositoryPath = repositoryPath;
+    ask.basis = MOXBranchMoveBasis{snapshot, timestamp, label, stateId};
+    ask.comments = comments;
+    ask.autoMerge = autoMerge;
+    ask.brokenShareOverride = brokenShareOverride;
+    ask.recursive = recursive;
+    ask.fileList = fileList;
+    ask.fromResults = fromResults;
+    ask.labelToApply = labelToApply;
+    MOXBranchMoveReply reply;
+    const bool result = MOXRunBranchMove(ask, doc, parent, accepted, forceLogoff, &reply);
+    reply.HandOut(sourceOut, destinationOut, actionsOut, reasonsOut);
     return result;
 }
 

@@ -1,7 +1,7 @@
 // CMOXRebaseBranchDlg: bring the changes of a branch's parent down into the
 // branch, whole or for chosen files and repositories. Like the promote
 // dialog: Preview, the results dialog, and only its Do All sends the real
-// rebase. HandleRebase serves this dialog and the results' commands.
+// rebase. HandleRebase runs one rebase request (MOXRunBranchMove).
 #pragma once
 
 #include <cstdint>
