@@ -133,6 +133,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         dropTypes[type] = count;
     } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "member-error-type" && ParseTypeCount(value, type, count)) {
+        memberErrorTypesAfter[type] = count;
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberFlaggedTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
@@ -385,8 +387,14 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
         auto it = m_memberReplies.find(member.GetRequestType());
+        bool failIt = m_options.faults.memberErrorTypes.count(member.GetRequestType()) != 0;
+        const auto after = m_options.faults.memberErrorTypesAfter.find(member.GetRequestType());
+        if (after != m_options.faults.memberErrorTypesAfter.end()) {
+            std::lock_guard<std::mutex> guard(m_countLock);
+            failIt = m_memberTypeCounts[member.GetRequestType()]++ >= after->second;
+        }
         std::unique_ptr<CZQRequestResponse> reply =
-            m_options.faults.memberErrorTypes.count(member.GetRequestType())
+            failIt
                 ? DevErrorFor(member, m_options.faults.errorStatus,
                               m_options.faults.errorSilent
                                   ? std::string()

@@ -54,6 +54,8 @@ struct DevFaults {
     // drop-type=N:K: the connection closes, unanswered, at the (K+1)-th request of type N (once)
     std::map<uint16_t, uint32_t> dropTypes;
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
+    // member-error-type=N:K: the first K bundle members of type N answered as usual, the rest with an error sub-reply
+    std::map<uint16_t, uint32_t> memberErrorTypesAfter;
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
@@ -215,6 +217,7 @@ private:
     std::mutex m_rsaLock;
     std::mutex m_countLock;
     std::map<uint16_t, uint32_t> m_typeCounts;  // requests seen per type, for error-type=N:K
+    std::map<uint16_t, uint32_t> m_memberTypeCounts;  // bundle members seen per type, for member-error-type=N:K
     std::map<uint16_t, uint32_t> m_dropCounts;  // and for drop-type=N:K
     CZQSocket m_listener;
     uint16_t m_port = 0;

@@ -145,7 +145,9 @@ void CMOXDocWindow::slotactionCheckIn() {
                     changed = dialog.exec() == QDialog::Accepted || dialog.GetFilesRemoved();
                     loggedOff = dialog.GetSessionEnded();
                 }
-                if (changed) {
+                // A session the server ended is not refreshed: the logoff
+                // below closes it.
+                if (changed && !loggedOff) {
                     RefreshSelectedRepositoryOf(*view);
                     RefreshActivityLog();
                     RefreshChangelistsPane();

@@ -5,10 +5,15 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -17,12 +22,17 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "records/CMOXFileListObj.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSession.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
@@ -67,6 +77,32 @@ void Click(QPushButton* button, QStringList& messages) {
     mainwintest::ModalAnswerer inner;
     button->click();
     messages << inner.messages();
+}
+
+// Clicks a button of the dialog `own`, answering the message boxes and
+// other dialogs the click opens (recorded in messages) but never `own`
+// itself, which is the active modal widget between them.
+void ClickIn(QDialog* own, QPushButton* button, QStringList& messages) {
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == own || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text().trimmed();
+            box->reject();
+        } else if (qobject_cast<QProgressDialog*>(modal)) {
+            return;  // the run's progress
+        } else if (auto* ours = qobject_cast<CVRMessageBox*>(modal)) {
+            messages << ToQString(ours->text()).trimmed();
+            ours->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            messages << QString::fromUtf8(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    timer.start();
+    button->click();
 }
 
 }  // namespace
@@ -148,6 +184,93 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
         QCOMPARE(answers.messages(), QStringList());
         QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+    }
+
+    // The server ends the session while Check In's dialog is open, after a
+    // first OK that checked a.txt in and kept b.txt listed (the server
+    // refused its check-in): the second OK closes the dialog, the window is
+    // told to log off once, and nothing is refreshed.
+    void checkInAfterTheSessionEnded() {
+        tmoxtest::TempDir work;
+        tmoxtest::RequestRecord record;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = record.ServerArgs();
+        // The first check-in of a bundle goes through, the later ones are refused.
+        args.insert(args.end(),
+                    {"--fault", "member-error-type=" + std::to_string(CMOXRequestCheckinFile::kType) + ":1"});
+        for (const std::string& line : {std::string("file Demo/a.txt text 1 0 alpha"),
+                                        std::string("file Demo/b.txt text 1 0 beta"),
+                                        "workdir demo Demo Demo " + work.path()})
+            args.insert(args.end(), {"--line", line});
+        QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QSignalSpy logoffs(&window, &CMOXDocWindow::signalForceServerDisconnectAndLogoff);
+        QStringList opened, inside, versions;
+        size_t listingsBefore = 0;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* out = qobject_cast<CMOXCheckoutFilesDlg*>(dialog)) Click(out->m_buttonOK, inside);
+            if (auto* in = qobject_cast<CMOXCheckInDlg*>(dialog)) {
+                in->m_editComments->setPlainText(QStringLiteral("edited"));
+                ClickIn(in, in->m_buttonOK, inside);
+                opened << QStringLiteral("open: %1").arg(in->isVisible());
+                if (!in->isVisible()) return;
+                versions << ServerVersion(window, "a.txt") << ServerVersion(window, "b.txt");
+                opened << QStringLiteral("left: %1").arg(in->GetFileList() ? int(in->GetFileList()->GetCount()) : -1);
+                // The session ends on the server; the client does not know.
+                CMOXRequestLogoff logoff;
+                window.Comms()->ProcessRequest(&logoff);
+                ClickIn(in, in->m_buttonOK, inside);
+                opened << QStringLiteral("open: %1").arg(in->isVisible());
+                // What the dialog listed is its own; a listing after it closed is a refresh.
+                listingsBefore = record.All(CMOXRequestGetFileList::kType).size();
+            }
+        });
+        window.activateWindow();
+        const QStringList both{QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+        QVERIFY(mainwintest::SelectFiles(*view, both));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckOut->isEnabled(), 5000);
+        actions.actionCheckOut->m_pMenuAction->trigger();
+        QVERIFY2(CheckedOutCount(window) == 2, qPrintable(inside.join("|")));
+        {
+            QFile file(QString::fromStdString(work.file("a.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("alpha, edited");
+        }
+        {
+            QFile file(QString::fromStdString(work.file("b.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("beta, edited");
+        }
+        // Both rows selected once the refreshed list shows them checked out.
+        const auto checkedOut = [&] {
+            if (!mainwintest::SelectFiles(*view, both)) return 0;
+            CMOXFileList selected;
+            view->GetActiveFileSelections(selected, false, nullptr, false, nullptr);
+            int count = 0;
+            for (uint32_t i = 1; i <= selected.GetCount(); ++i)
+                count += (selected.FetchMOXFileListObjAt(i)->m_flags & CMOXFileListObj::kFlagCheckedOut) ? 1 : 0;
+            selected.EmptyListAndDeleteContents();
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(checkedOut(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckIn->isEnabled(), 5000);
+        opened.clear();
+        inside.clear();
+        actions.actionCheckIn->m_pMenuAction->trigger();
+        QVERIFY2(opened == (QStringList{"CMOXCheckInDlg", "open: 1", "left: 1", "open: 0"}),
+                 qPrintable(opened.join("|") + " / " + inside.join("|") + " / " + answers.messages().join("|")));
+        // a.txt went in; b.txt was refused and is the one file left listed.
+        QCOMPARE(versions, (QStringList{"2", "1"}));
+        QCOMPARE(inside.size(), 1);
+        QVERIFY2(inside.first().contains(QStringLiteral("Fault switch")), qPrintable(inside.first()));
+        QCOMPARE(logoffs.count(), 1);
+        QCOMPARE(record.All(CMOXRequestGetFileList::kType).size(), listingsBefore);
+        QVERIFY(window.IsRefreshAllowed());
     }
 
     // With the branch tree focused there is no selection: Get and Check Out
