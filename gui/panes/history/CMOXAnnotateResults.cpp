@@ -3,24 +3,34 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QInputDialog>
+#include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdlib>
 #include <map>
 #include <unistd.h>
 
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/framework/views/CVRQHyperlinkLabel.h"
 #include "gui/framework/widgets/models/MOXExportCells.h"
+#include "gui/panes/history/CMOXAnnotateDlg.h"
+#include "gui/panes/history/CMOXAnnotateTreeView.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXFileListObj.h"
 
 namespace {
 
@@ -118,6 +128,52 @@ void CMOXAnnotateListModel::SetMarkedLine(uint32_t line) {
     m_marked = row;
     if (old >= 0) emit dataChanged(index(old, kContent), index(old, kContent), {Qt::DecorationRole});
     emit dataChanged(index(row, kContent), index(row, kContent), {Qt::DecorationRole});
+}
+
+void CMOXAnnotateListModel::AppendSelectionBlockForRows(const QAbstractProxyModel* proxy, int first, int last,
+                                                        QItemSelection& out) const {
+    if (!proxy) return;
+    const QModelIndex top = proxy->mapFromSource(index(first, 0));
+    const QModelIndex bottom = proxy->mapFromSource(index(last, kColumnCount - 1));
+    if (top.isValid() && bottom.isValid()) out.select(top, bottom);
+}
+
+void CMOXAnnotateListModel::AppendSelectionBlockForRow(const QAbstractProxyModel* proxy, int row,
+                                                       QItemSelection& out) const {
+    if (m_blockStarts.empty() || row < 0 || row >= static_cast<int>(m_items.size())) return;
+    auto next = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), row);
+    const int first = next == m_blockStarts.begin() ? 0 : *(next - 1);
+    const int last = next == m_blockStarts.end() ? static_cast<int>(m_items.size()) - 1 : *next - 1;
+    AppendSelectionBlockForRows(proxy, first, last, out);
+}
+
+void CMOXAnnotateListModel::GetSelectionRangeForIndex(const QModelIndex& proxyIndex, QItemSelection& out) const {
+    out.clear();
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model());
+    if (!proxyIndex.isValid() || !proxy) return;
+    const QModelIndex source = proxy->mapToSource(proxyIndex);
+    const CMOXAnnotateListModelItem* item = source.isValid() ? ItemAt(source.row()) : nullptr;
+    if (!item) return;
+    const CMOXEvent* event = EventOf(item->GetEventData());
+    const int column = proxyIndex.column();
+    if (!event || column > kEventType) {
+        AppendSelectionBlockForRow(proxy, source.row(), out);
+        return;
+    }
+    const uint32_t version = item->GetLine() ? item->GetLine()->m_version
+                                             : static_cast<uint32_t>(std::strtoul(event->GetVersion().GetSafeStringPtr(), nullptr, 10));
+    for (int start : m_blockStarts) {
+        const CMOXAnnotateListModelItem* first = ItemAt(start);
+        const CMOXEvent* other = first ? EventOf(first->GetEventData()) : nullptr;
+        bool same = false;
+        if (column == kUser)
+            same = other && other->GetUserName() == event->GetUserName();
+        else if (column == kEventType)
+            same = other && other->GetEventType() == event->GetEventType();
+        else
+            same = first && first->GetLine() && first->GetLine()->m_version == version;
+        if (same) AppendSelectionBlockForRow(proxy, start, out);
+    }
 }
 
 uint32_t CMOXAnnotateListModel::FindTextInContent(const QString& text, bool forward, uint32_t startLine,
@@ -306,12 +362,14 @@ CMOXAnnotateController::~CMOXAnnotateController() { m_model.EmptyModel(); }
 void CMOXAnnotateController::RegisterAnnotateView(CMOXTreeView* view) {
     if (!view || m_view) return;
     m_view = view;
+    m_annotateView = qobject_cast<CMOXAnnotateTreeView*>(view);
     m_proxy = new CMOXAnnotateListSortFilterModel(view, view);
     m_proxy->setSourceModel(&m_model);
     view->header()->setSortIndicator(CMOXAnnotateListModel::kLineNumber, Qt::AscendingOrder);
     view->header()->setSortIndicatorShown(false);
     view->setSortingEnabled(false);
     view->setModel(m_proxy);
+    if (m_annotateView) m_annotateView->SetModels(&m_model, m_proxy);
     m_model.SetPalette(view->palette());
 }
 
@@ -332,6 +390,7 @@ void CMOXAnnotateController::PopulateModel(const CZQString& branch, const CZQStr
     }
     std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> items;
     std::vector<int> starts;
+    std::vector<std::pair<uint32_t, CVRQHyperlinkTreeViewCell*>> links;
     bool parity = false;
     uint32_t previous = 0;
     for (uint32_t i = 1; i <= lines->GetCount(); ++i) {
@@ -350,6 +409,15 @@ void CMOXAnnotateController::PopulateModel(const CZQString& branch, const CZQStr
             const auto found = byVersion.find(line->m_version);
             if (found != byVersion.end()) event = found->second;
         }
+        const auto* moved = first && event ? dynamic_cast<const CMOXEventAddedFromBranch*>(event->GetMOXEvent()) : nullptr;
+        if (m_annotateView && moved) {
+            const uint16_t type = moved->GetEventType();
+            if (type == 5 || type == 6 || type == 12 || type == 13 || type == 14)
+                links.emplace_back(i, new CVRQHyperlinkTreeViewCell(
+                                          m_annotateView, CZQString(CMOXEvent::GetBasicDescription(moved->GetEventType(), false)),
+                                          CMOXAnnotateTreeView::BuildPromoteRebaseHyperlinkString(
+                                              moved->GetBranchName(), moved->GetBranchVersion(), moved->GetVersion())));
+        }
         if (first) starts.push_back(static_cast<int>(items.size()));
         items.emplace_back(new CMOXAnnotateListModelItem(i, line, first, event, parity));
     }
@@ -359,12 +427,17 @@ void CMOXAnnotateController::PopulateModel(const CZQString& branch, const CZQStr
     m_events.reset(events);
     m_model.SetModelStructure(std::move(items), starts);
     if (m_proxy) m_proxy->invalidate();
+    if (m_annotateView) {
+        for (const auto& link : links) m_annotateView->SetPromoteRebaseHyperlinkAtLineNumber(link.first, link.second);
+        m_annotateView->MarkFirstAnnotatedBlock();
+    }
     if (m_view) m_view->setUpdatesEnabled(true);
 }
 
 uint32_t CMOXAnnotateController::GetLastLineNumber() const { return m_lines ? m_lines->GetCount() : 0; }
 
 bool CMOXAnnotateController::GoToLine(uint32_t line) {
+    if (m_annotateView) return m_annotateView->GoToLine(line);
     if (!m_view || !m_proxy || line == 0 || line > GetLastLineNumber()) return false;
     m_model.SetMarkedLine(line);
     const QModelIndex index = m_proxy->mapFromSource(m_model.index(static_cast<int>(line) - 1, 0));
@@ -425,13 +498,15 @@ CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClient
     }
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
-    m_list = new CMOXTreeView(central, false);
+    RegisterConfiguration();
+    m_list = new CMOXAnnotateTreeView(central);
     m_list->setObjectName(QStringLiteral("m_treeviewAnnotate"));
     m_list->setRootIsDecorated(false);
     m_list->setAccessibleName(QStringLiteral("Annotate results text"));
     m_list->setAccessibleDescription(QStringLiteral("Display annotate results"));
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setFocusPolicy(Qt::StrongFocus);
     grid->addWidget(m_list, 0, 0, 1, 6);
     const auto button = [&](const char* text, const char* key, const char* accessible, const char* description) {
         auto* b = new QPushButton(QString::fromUtf8(text), central);
@@ -458,6 +533,10 @@ CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClient
     grid->addWidget(m_buttonFind, 1, 5);
     setCentralWidget(central);
     m_controller.RegisterAnnotateView(m_list);
+    // The saved layout, restored at the first show, may show it again.
+    m_list->setColumnHidden(CMOXAnnotateListModel::kTimestamp, true);
+    connect(m_list, &CMOXAnnotateTreeView::annotateFileInRelatedBranch, this,
+            &CMOXAnnotateResultsWindow::slotAnnotateFileInRelatedBranch);
     connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXAnnotateResultsWindow::slotSaveAs);
     connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXAnnotateResultsWindow::slotPrint);
     connect(m_buttonGoTo, &QPushButton::clicked, this, &CMOXAnnotateResultsWindow::slotGoTo);
@@ -467,7 +546,12 @@ CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClient
     slotFindTextChanged();
 }
 
-CMOXAnnotateResultsWindow::~CMOXAnnotateResultsWindow() = default;
+CMOXAnnotateResultsWindow::~CMOXAnnotateResultsWindow() {
+    // The search field resets its text when it loses the focus, which the
+    // base class's teardown can still cause: nothing may reach this window then.
+    if (m_editFind) m_editFind->disconnect(this);
+    if (m_list) m_list->disconnect(this);
+}
 
 void CMOXAnnotateResultsWindow::SetAnnotationData(const CZQString& branch, const CZQString& path,
                                                   CMOXAnnotationLineList* lines, CMOXAnnotationEventDataList* events) {
@@ -511,15 +595,54 @@ void CMOXAnnotateResultsWindow::slotFindTextEdited() {
 
 void CMOXAnnotateResultsWindow::slotFindTextChanged() { m_buttonFind->setEnabled(!m_editFind->text().isEmpty()); }
 
-void CMOXAnnotateResultsWindow::slotGoTo() {
-    const uint32_t last = m_controller.GetLastLineNumber();
-    if (last == 0) return;
-    bool ok = false;
-    const int line = QInputDialog::getInt(this, QStringLiteral("Go To Line"),
-                                          QStringLiteral("Line number (1 - %1):").arg(last),
-                                          static_cast<int>(std::max<uint32_t>(1, m_controller.GetMarkedLine())), 1,
-                                          static_cast<int>(last), 1, &ok);
-    if (ok) m_controller.GoToLine(static_cast<uint32_t>(line));
+void CMOXAnnotateResultsWindow::slotGoTo() { GoToLine(); }
+
+void CMOXAnnotateResultsWindow::GoToLine() {
+    uint32_t line = m_controller.GetMarkedLine();
+    CMOXAnnotateGoToLineDlg dialog(m_controller.GetLastLineNumber(), &line, this, GetClientDoc());
+    if (dialog.exec() == QDialog::Accepted) m_controller.GoToLine(line);
+}
+
+void CMOXAnnotateResultsWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        m_editFind->setFocus();
+        m_editFind->selectAll();
+        event->accept();
+    } else if (key == Qt::Key_F3 && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        Find(modifiers == Qt::NoModifier);
+    } else if (key == Qt::Key_G && modifiers == Qt::ControlModifier) {
+        event->accept();
+        GoToLine();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+               (m_editFind->hasFocus() || m_buttonFind->hasFocus())) {
+        event->accept();
+        Find(true);
+    }
+    CVRMDIWindow::keyPressEvent(event);
+}
+
+void CMOXAnnotateResultsWindow::slotAnnotateFileInRelatedBranch(const CZQString& branch, const CZQString& branchVersion,
+                                                               const CZQString& version) {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return;
+    CZQString related = branch;
+    CMOXFileListObj* found = nullptr;
+    const uint8_t status =
+        comms->GetFileVersionInRelatedBranch(m_controller.GetBranch(), m_controller.GetPath(), version, related, found);
+    std::unique_ptr<CMOXFileListObj> file(found);
+    if (status != 0) {
+        const CZQString error = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Annotate error: "), this, nullptr, &error);
+        return;
+    }
+    if (!file) return;
+    const uint32_t fixed = static_cast<uint32_t>(std::strtoul(branchVersion.GetSafeStringPtr(), nullptr, 10));
+    CMOXAnnotateDlg dialog(doc, file.get(), related, dynamic_cast<QWidget*>(doc), fixed, true);
+    dialog.exec();
 }
 
 void CMOXAnnotateResultsWindow::slotSaveAs() {
@@ -552,3 +675,43 @@ void CMOXAnnotateResultsWindow::slotSaveAs() {
 }
 
 void CMOXAnnotateResultsWindow::slotPrint() { m_controller.PrintAnnotation(GetClientDoc(), this, m_list); }
+
+// ---- saved layout ----
+
+void CMOXAnnotateResultsWindow::RegisterConfiguration() {
+    static const bool registered = CMOXDialogConfigurationManager::RegisterWindowMaker(
+        kMOXDialogType_AnnotateResults,
+        [](CVRMDIWindow* window) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_AnnotateResults(window); });
+    (void)registered;
+}
+
+CZQString CMOXDialogConfiguration_AnnotateResults::BuildCurrentConfiguration() {
+    CZQString text;
+    auto* window = qobject_cast<CMOXAnnotateResultsWindow*>(GetWindow());
+    if (!window || !window->m_list) return text;
+    text = "1";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    AppendDialogPosition(text);
+    AppendCMOXTreeViewConfiguration(window->m_list, text);
+    return text;
+}
+
+bool CMOXDialogConfiguration_AnnotateResults::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    auto* window = qobject_cast<CMOXAnnotateResultsWindow*>(GetWindow());
+    if (!window || !window->m_list) return true;
+    CZQStringList segments;
+    SegmentRegistryString(rest, segments);
+    if (version == 1 && segments.GetCount() == 3) {
+        RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(3), window->m_list);
+        RestoreDialogPosition(*segments.GetStringAt(2));
+        RestoreDialogSize(*segments.GetStringAt(1));
+    } else if (version == 0 && segments.GetCount() == 2) {
+        RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(2), window->m_list);
+        RestoreDialogSize(*segments.GetStringAt(1));
+    }
+    return true;
+}

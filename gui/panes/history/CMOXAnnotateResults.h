@@ -6,17 +6,21 @@
 // fields shown on a block's first line); it finds text in the lines and
 // writes the annotation as space-aligned text or HTML, every text from the
 // server escaped in the HTML (branch, path, headers and cells) and in the
-// tool tip. CMOXAnnotateResultsWindow shows it with Find, Go To, Save As
-// and Print.
+// tool tip. CMOXAnnotateResultsWindow shows it in a CMOXAnnotateTreeView
+// with Find, Go To, Save As, Print and the promote and rebase links to the
+// related branch; CMOXDialogConfiguration_AnnotateResults is its saved
+// layout ("1|W,H|X,Y|columns|"; a version 0 text has no position).
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QPalette>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 
@@ -24,9 +28,12 @@ class CMOXAnnotationEventData;
 class CMOXAnnotationEventDataList;
 class CMOXAnnotationLine;
 class CMOXAnnotationLineList;
+class CMOXAnnotateTreeView;
 class CMOXTreeView;
 class CVRQSearchLineEdit;
 class CZQFile;
+class QItemSelection;
+class QKeyEvent;
 class QPushButton;
 
 class CMOXAnnotateListModel;
@@ -80,6 +87,11 @@ public:
                                 const CMOXTreeView* view) const;
     const CMOXAnnotateListModelItem* ItemAt(int row) const;
     const std::vector<int>& GetBlockStarts() const { return m_blockStarts; }
+    // The selection for a click on the proxy's cell: on a line with an event,
+    // "User" gives every block of that user, "Timestamp" and "Version" every
+    // block of that version, "Event Type" every block of that type; any
+    // other column, or a line without an event, the line's own block.
+    void GetSelectionRangeForIndex(const QModelIndex& proxyIndex, QItemSelection& out) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -92,6 +104,8 @@ public:
 
 private:
     QString OutputText(const CMOXAnnotateListModelItem& item, int column) const;
+    void AppendSelectionBlockForRows(const QAbstractProxyModel* proxy, int first, int last, QItemSelection& out) const;
+    void AppendSelectionBlockForRow(const QAbstractProxyModel* proxy, int row, QItemSelection& out) const;
     std::vector<int> OutputColumns(const CMOXTreeView* view) const;
 
     std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> m_items;
@@ -142,6 +156,7 @@ private:
     CMOXAnnotateListModel m_model;
     CMOXAnnotateListSortFilterModel* m_proxy = nullptr;
     CMOXTreeView* m_view = nullptr;
+    CMOXAnnotateTreeView* m_annotateView = nullptr;
     std::unique_ptr<CMOXAnnotationLineList> m_lines;
     std::unique_ptr<CMOXAnnotationEventDataList> m_events;
 };
@@ -159,8 +174,12 @@ public:
     CMOXAnnotateController& GetController() { return m_controller; }
     // Searches from the marked line; true when a line was found.
     bool Find(bool forward);
+    // Asks for a line (CMOXAnnotateGoToLineDlg) and goes there.
+    void GoToLine();
+    // The layout class of the window kind (once per process).
+    static void RegisterConfiguration();
 
-    CMOXTreeView* m_list = nullptr;
+    CMOXAnnotateTreeView* m_list = nullptr;
     QPushButton* m_buttonSaveAs = nullptr;
     QPushButton* m_buttonPrint = nullptr;
     QPushButton* m_buttonGoTo = nullptr;
@@ -174,7 +193,20 @@ public slots:
     void slotFind() { Find(true); }
     void slotFindTextEdited();
     void slotFindTextChanged();
+    void slotAnnotateFileInRelatedBranch(const CZQString& branch, const CZQString& branchVersion,
+                                         const CZQString& version);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CMOXAnnotateController m_controller;
+};
+
+class CMOXDialogConfiguration_AnnotateResults : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_AnnotateResults(CVRMDIWindow* window) : CMOXDialogConfiguration(window) {}
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
 };

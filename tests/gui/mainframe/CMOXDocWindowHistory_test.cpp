@@ -21,6 +21,10 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
+#include "gui/panes/history/CMOXAnnotateTreeView.h"
+#include "gui/framework/views/CVRQHyperlinkLabel.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXEvent.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -194,6 +198,56 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         results->close();
     }
+    // A promote link in the annotation asks the server for the file in the
+    // other branch and opens the annotate dialog there at the link's branch
+    // version; a branch the server does not know says so and opens nothing.
+    void aPromoteLinkAnnotatesInTheRelatedBranch_data() {
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("Dev") << "Dev" << QStringList{"CMOXAnnotateDlg", "Dev", "Demo/src/main.c", "1"}
+                             << QStringList();
+        QTest::newRow("unknown branch") << "Nope" << QStringList()
+                                        << QStringList{"Annotate error: Branch not found: Nope"};
+    }
+    void aPromoteLinkAnnotatesInTheRelatedBranch() {
+        QFETCH(QString, branch);
+        QFETCH(QStringList, seen);
+        QFETCH(QStringList, messages);
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        CMOXAnnotateResultsWindow results(nullptr, &window);
+        auto* lines = new CMOXAnnotationLineList;
+        lines->AddAnnotationLineToList(new CMOXAnnotationLine(CZQString("two"), 3, 2));
+        auto* events = new CMOXAnnotationEventDataList;
+        CMOXEvent* promote = CMOXEvent::ConstructEventOfType(14);
+        promote->SetUserName(CZQString("dana"));
+        promote->SetVersion(CZQString("3"));
+        promote->SetBranchName(CZQStringFromQString(branch));
+        promote->SetBranchVersion(CZQString("1"));
+        events->AddAnnotationEventDataToList(new CMOXAnnotationEventData(promote, true));
+        results.SetAnnotationData(CZQString("Demo"), CZQString("Demo/src/main.c"), lines, events);
+        results.show();
+        auto* cell = dynamic_cast<CVRQHyperlinkTreeViewCell*>(
+            results.m_list->indexWidget(results.m_list->model()->index(0, CMOXAnnotateListModel::kEventType)));
+        QVERIFY(cell);
+        QStringList shown;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            shown << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* annotate = qobject_cast<CMOXAnnotateDlg*>(dialog)) {
+                shown << annotate->m_editBranch->text() << annotate->m_editFile->text();
+                for (int i = 0; i < annotate->m_comboAnnotatedHistoric->count(); ++i)
+                    shown << annotate->m_comboAnnotatedHistoric->itemText(i);
+            }
+        });
+        emit cell->linkActivated(ToQString(cell->GetLink()));
+        QCOMPARE(shown, seen);
+        QCOMPARE(answers.messages(), messages);
+        results.close();
+    }
+
     // A link naming a version: the history of the file it selects, with that
     // version's event chosen; a link to a repository, or without a version,
     // opens no history.
