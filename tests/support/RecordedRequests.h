@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,21 @@ public:
         buffer.ResetCursor();
         request.GetRequestDetailsFromBuffer(buffer);
         return buffer.GetRemaining() == 0;
+    }
+    // The types of the recorded requests among those named, in the order
+    // they came (bundle members included): the order of an operation's steps.
+    std::vector<uint16_t> Sequence(const std::vector<uint16_t>& among) const {
+        std::vector<uint16_t> found;
+        const std::string all = TempDir::read(m_path);
+        for (size_t start = 0; start < all.size();) {
+            size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            const uint16_t type = static_cast<uint16_t>(std::atoi(all.c_str() + start));
+            for (uint16_t wanted : among)
+                if (type == wanted) found.push_back(type);
+            start = end + 1;
+        }
+        return found;
     }
     // How many requests of that type were recorded (bundle members included).
     size_t Count(uint16_t type) const {

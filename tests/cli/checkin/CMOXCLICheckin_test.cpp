@@ -19,8 +19,13 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestSession.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -849,6 +854,42 @@ TEST_F(CheckinTrackerTest, CheckedInVersionsAreLinkedToTheUsableItemsOnly) {
     EXPECT_EQ(issue, LinkedVersions(kDefect, 1));
     EXPECT_EQ(std::vector<std::string>{"Main::Main/a.txt@2"}, LinkedVersions(kTestCase, 5));
     EXPECT_TRUE(LinkedVersions(kDefect, 2).empty());
+}
+
+// The steps after the check-in, in order: the attachments the check-in
+// carried committed, then the end of the run of transactions; a pending
+// changelist takes its event, and the run is ended as well.
+TEST_F(CheckinTrackerTest, TheAttachmentsAreCommittedThenTheRunEnds) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    const std::vector<uint16_t> among = {CMOXRequestCheckinFile::kType, CMOXRequestAttachMOXFileToDefect::kType,
+                                         CMOXRequestAddEditEventInChangelist::kType,
+                                         CMOXRequestDoneWithMultipleTransactions::kType};
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<uint16_t> steps;
+    } rows[] = {
+        {"attached", {"-sMain Tracker", "-iann.tracker:t", "-a1"},
+         {CMOXRequestCheckinFile::kType, CMOXRequestAttachMOXFileToDefect::kType,
+          CMOXRequestDoneWithMultipleTransactions::kType}},
+        {"nothing to attach", {}, {CMOXRequestCheckinFile::kType, CMOXRequestDoneWithMultipleTransactions::kType}},
+        // Last: the file stays checked out, in the changelist.
+        {"pending changelist", {"-xWork", "-q"},
+         {CMOXRequestAddEditEventInChangelist::kType, CMOXRequestDoneWithMultipleTransactions::kType}},
+    };
+    for (const Row& row : rows) {
+        CheckOut("a.txt");
+        Edit("a.txt", std::string(row.name) + "\n");
+        const size_t before = record.Sequence(among).size();
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain", "-c-"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Run("checkin", "ann", args);
+        EXPECT_EQ(0, r.exitCode) << row.name << r.err;
+        const std::vector<uint16_t> all = record.Sequence(among);
+        EXPECT_EQ(row.steps, std::vector<uint16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()))
+            << row.name;
+    }
 }
 
 TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrinted) {

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QtTest>
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -68,6 +70,17 @@ std::vector<std::string> SentAttachments(const tmoxtest::RequestRecord& record) 
     return SentCheckins(record, [](const CMOXChangelistCheckInEvent& e) {
         return tmoxtest::Text(e.m_name) + ":" + std::to_string(e.m_attachActions.GetCount());
     });
+}
+
+// The steps of a check-in run the devserver saw since `before` requests of
+// those types: the check-ins, the commit of the attachments, the fixes, the
+// changelist's events and the end of the run of transactions.
+const std::vector<uint16_t> kRunSteps = {CMOXRequestCheckinFile::kType, CMOXRequestAttachMOXFileToDefect::kType,
+                                         CMOXRequestSaveBrindelEventActions::kType,
+                                         CMOXRequestAddEditEventInChangelist::kType, 1634};
+std::vector<uint16_t> StepsSince(const tmoxtest::RequestRecord& record, size_t before) {
+    const std::vector<uint16_t> all = record.Sequence(kRunSteps);
+    return std::vector<uint16_t>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
 }
 
 // One tracker item's attachment of Main's file name.
@@ -399,6 +412,7 @@ private slots:
             std::vector<CZQString> versions;
             uint8_t status = 255;
             tmoxqtest::Driver driver({});
+            const size_t before = s.record.Sequence(kRunSteps).size();
             const QStringList shown = driver.Run([&] {
                 status =
                     CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), options,
@@ -412,6 +426,12 @@ private slots:
             QVERIFY2(shown.size() == (row.reported ? 1 : 0),
                      qPrintable(QString(row.name) + ": " + shown.join("|")));
             if (row.reported) QVERIFY2(shown[0].startsWith("Error linking with "), qPrintable(shown[0]));
+            // In order: the check-ins, the commit, the fixes, the end of the run.
+            std::vector<uint16_t> steps(2, CMOXRequestCheckinFile::kType);
+            if (row.commits) steps.push_back(CMOXRequestAttachMOXFileToDefect::kType);
+            if (row.fixSaves) steps.push_back(CMOXRequestSaveBrindelEventActions::kType);
+            steps.push_back(1634);
+            QVERIFY2(StepsSince(s.record, before) == steps, row.name);
         }
     }
 
@@ -432,6 +452,7 @@ private slots:
         extras.fixActions = &fixes;
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
+        const size_t before = s.record.Sequence(kRunSteps).size();
         QCOMPARE(
             int(CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
                                              changelist, statuses, versions, s.errorText, &extras)),
@@ -439,6 +460,11 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
         QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), size_t(1));
         QCOMPARE(s.record.Count(CMOXRequestCheckinFile::kType), size_t(0));
+        // The fixes, then the events; the run of transactions stays open
+        // for the changelist.
+        QCOMPARE(StepsSince(s.record, before),
+                 (std::vector<uint16_t>{CMOXRequestSaveBrindelEventActions::kType,
+                                        CMOXRequestAddEditEventInChangelist::kType}));
     }
 
     // A file whose metadata line says it was merged locally: against the
