@@ -119,8 +119,8 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     // A repository's row carries its working directory (in its check-out
     // location and as its check-out working directory); false when the
     // branch leaves it out.
-    // Repositories follow the default workflow.
-    const uint32_t workflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
+    // A repository's row carries its workflow; the default one up at the top.
+    const uint32_t defaultWorkflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
     auto addRepoRow = [&](const DevRepo& repo, std::string& folder) {
         if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
         auto* row = new CMOXFileListObj();
@@ -130,7 +130,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         const size_t slash = repo.path.rfind('/');
         row->m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
         row->m_recordID = repo.id;
-        row->m_stateID = workflowID;
+        row->m_stateID = DevRepositoryWorkflow(repo.path, defaultWorkflowID);
         // Rows carry the id of the repository that holds them.
         if (slash != std::string::npos) {
             const std::string parentPath = repo.path.substr(0, slash);

@@ -180,6 +180,20 @@ void WorkflowOf(const std::string& repo, CRepositoryObjStub& record) {
 
 }  // namespace
 
+uint32_t DevRepositoryWorkflow(const std::string& repo, uint32_t topWorkflowID) {
+    WorkflowStore& store = Workflows();
+    std::lock_guard<std::mutex> guard(store.lock);
+    // Up the tree while each repository uses its parent's.
+    for (std::string key = DevRepository::Fold(repo);;) {
+        const auto found = store.modes.find(key);
+        if (found != store.modes.end() && found->second.first != 1)
+            return found->second.first == 2 ? found->second.second : 0;
+        const size_t slash = key.rfind('/');
+        if (slash == std::string::npos) return topWorkflowID;
+        key.resize(slash);
+    }
+}
+
 CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo) {
     CMOXZQProRepositoryIntegration settings;
     bool inherited = false;

@@ -20,6 +20,7 @@
 
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevLookupHandlers.h"
+#include "devserver/DevWorkflowState.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -132,16 +133,15 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A repository row's state field holds the repository's workflow: every
-// repository here follows the default one (as a repository does that
-// inherits its workflow up to the top).
-CMOXFileListObj* RepositoryRow(const DevRepo& repo, uint32_t workflowID) {
+// A repository row's state field holds the repository's workflow (the
+// default one for a repository that inherits it up to the top).
+CMOXFileListObj* RepositoryRow(const DevRepo& repo, uint32_t defaultWorkflowID) {
     auto* row = new CMOXFileListObj();
     row->m_flags = CMOXFileListObj::kFlagRepository;
     row->m_repositoryPath = DevStr(repo.path);
     row->m_name = DevStr(LastPart(repo.path));
     row->m_recordID = repo.id;
-    row->m_stateID = workflowID;
+    row->m_stateID = DevRepositoryWorkflow(repo.path, defaultWorkflowID);
     return row;
 }
 

@@ -18,6 +18,11 @@ uint32_t DevFileState(const std::string& branch, const std::string& path);
 // On false, status and error say why.
 bool DevCheckFileState(uint32_t stateID, const CElectronicSignature* signature, uint8_t& status, std::string& error);
 void DevSetFileState(const std::string& branch, const std::string& path, uint32_t stateID);
+// The workflow of the repository, as its rows carry it: the template id of
+// the nearest repository up the tree (itself first) that does not use its
+// parent's, 0 when that one has none; topWorkflowID when every one up to the
+// top uses its parent's. Set through property requests.
+uint32_t DevRepositoryWorkflow(const std::string& repo, uint32_t topWorkflowID);
 // A new version of the file: a state that resets automatically returns it
 // to the default state.
 void DevNewFileVersion(const std::string& branch, const std::string& path);

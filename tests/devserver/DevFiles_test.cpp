@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
 #include "support/DevServer.h"
@@ -34,12 +37,13 @@ std::string ReadAll(const std::string& path) {
 class DevFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                    "file Main/a.txt text 1 1000 one\\ntwo\\n", "--line",
-                                    "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\n", "--line",
-                                    "file Main/sub/b.bin binary 1 1000 \\x00\\x01", "--line",
-                                    "workdir ann Main Main /tmp/ann-work", "--line", "branch Dev Main"}))
-            << m_server.error();
+        std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                      "file Main/a.txt text 1 1000 one\\ntwo\\n", "--line",
+                                      "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\n", "--line",
+                                      "file Main/sub/b.bin binary 1 1000 \\x00\\x01", "--line",
+                                      "workdir ann Main Main /tmp/ann-work", "--line", "branch Dev Main"};
+        for (const std::string& line : MoreLines()) args.insert(args.end(), {"--line", line});
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         ZQConnectOptions o;
         o.host = "127.0.0.1";
         o.port = m_server.port();
@@ -54,6 +58,9 @@ protected:
         m_session = result.sessionId;
         m_socket.SetTempFilePrefix(CZQString::fromUTF8(m_dir.path().c_str()));
     }
+
+    // Seed lines a fixture adds to the common ones.
+    virtual std::vector<std::string> MoreLines() const { return {}; }
 
     uint8_t Send(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
         request.SetSessionId(m_session);
@@ -220,6 +227,90 @@ TEST_F(DevFilesTest, BundleOfFileListsAnswersEachMember) {
         EXPECT_EQ(rows[i].rows, files->GetFileList()->GetCount()) << i;
         EXPECT_EQ("MID-1", Text(files->m_resultText));
     }
+}
+
+// A repository's workflow set through properties: the rows of the file list
+// and of the repository tree carry it in their state field, the template id
+// of the nearest repository up the tree that does not use its parent's (0
+// for none), the default workflow's id when all inherit up to the top.
+class DevRepositoryWorkflowTest : public DevFilesTest {
+protected:
+    std::vector<std::string> MoreLines() const override { return {"repo Main/sub/deep", "repo Main/other"}; }
+
+    uint8_t SetWorkflow(const char* location, const char* name, uint8_t mode, uint32_t id) {
+        CMOXRequestProperty ask;
+        ask.m_location = location;
+        ask.m_itemName = name;
+        ask.m_branch = "Main";
+        ask.m_setWorkflow = 1;
+        ask.m_workflowMode = mode;
+        ask.m_workflowTemplateId = id;
+        std::unique_ptr<CZQRequestResponse> reply;
+        return Send(ask, reply);
+    }
+
+    // "path=workflow" of every repository row of Main's recursive file list.
+    std::vector<std::string> ListedWorkflows() {
+        CMOXRequestGetFileList ask;
+        ask.m_repository = "Main";
+        ask.m_branch = "Main";
+        ask.m_recursive = 1;
+        std::unique_ptr<CZQRequestResponse> reply;
+        std::vector<std::string> rows;
+        if (Send(ask, reply) != 0) return {"list refused"};
+        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+        for (uint32_t i = 1; answer && answer->GetFileList() && i <= answer->GetFileList()->GetCount(); ++i) {
+            const CMOXFileListObj* row = answer->GetFileList()->FetchMOXFileListObjAt(i);
+            if (row->IsRepository()) rows.push_back(Text(row->m_repositoryPath) + "=" + std::to_string(row->m_stateID));
+        }
+        return rows;
+    }
+
+    // The same from the repository tree, depth first (both lists sorted by path).
+    std::vector<std::string> TreeWorkflows() {
+        CMOXRequestGetRepositoryTree ask;
+        ask.m_repository = "Main";
+        ask.m_branch = "Main";
+        ask.m_number = 0;
+        std::unique_ptr<CZQRequestResponse> reply;
+        if (Send(ask, reply) != 0) return {"tree refused"};
+        auto* answer = dynamic_cast<CMOXRequestGetRepositoryTreeResp*>(reply.get());
+        std::vector<std::string> rows;
+        std::function<void(const CMOXRepositoryTreeObj*)> walk = [&](const CMOXRepositoryTreeObj* node) {
+            if (!node) return;
+            if (const CMOXFileListObj* row = node->GetData())
+                rows.push_back(Text(row->m_repositoryPath) + "=" + std::to_string(row->m_stateID));
+            for (uint32_t i = 1; i <= node->GetChildCount(); ++i) walk(node->FetchChildAt(i));
+        };
+        walk(answer ? answer->m_tree.get() : nullptr);
+        return rows;
+    }
+};
+
+TEST_F(DevRepositoryWorkflowTest, RowsCarryTheWorkflowSetThroughProperties) {
+    const uint32_t defaultID = 1;  // the devserver's "Default" template
+    const std::string top = std::to_string(defaultID);
+    const std::vector<std::string> untouched{"Main=" + top, "Main/other=" + top, "Main/sub=" + top,
+                                             "Main/sub/deep=" + top};
+    EXPECT_EQ(untouched, ListedWorkflows());
+    EXPECT_EQ(untouched, TreeWorkflows());
+
+    // sub takes template 7 (deep inherits it), other has none.
+    ASSERT_EQ(0, SetWorkflow("Main", "sub", 2, 7));
+    ASSERT_EQ(0, SetWorkflow("Main", "other", 0, 0));
+    const std::vector<std::string> set{"Main=" + top, "Main/other=0", "Main/sub=7", "Main/sub/deep=7"};
+    EXPECT_EQ(set, ListedWorkflows());
+    EXPECT_EQ(set, TreeWorkflows());
+
+    // deep's own "none" stops the inheritance; back to the parent's, sub
+    // and deep follow the top again.
+    ASSERT_EQ(0, SetWorkflow("Main/sub", "deep", 0, 0));
+    EXPECT_EQ((std::vector<std::string>{"Main=" + top, "Main/other=0", "Main/sub=7", "Main/sub/deep=0"}),
+              TreeWorkflows());
+    ASSERT_EQ(0, SetWorkflow("Main/sub", "deep", 1, 0));
+    ASSERT_EQ(0, SetWorkflow("Main", "sub", 1, 0));
+    EXPECT_EQ((std::vector<std::string>{"Main=" + top, "Main/other=0", "Main/sub=" + top, "Main/sub/deep=" + top}),
+              TreeWorkflows());
 }
 
 }  // namespace
