@@ -18,6 +18,7 @@
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "platform/LocalFault.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
@@ -320,15 +321,20 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
 }
 
 bool CMOXTransferEngine::FlushMetadata() {
+    errno = 0;
     if (!m_metadata || m_metadata->Flush()) return true;
-    return MetadataNotWritten();
+    // A folder that cannot be written (a full disk, a quota) is named with its cause.
+    const int error = errno;
+    if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
+    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + std::strerror(error) +
+                              ")");
 }
 
-bool CMOXTransferEngine::MetadataNotWritten() {
+bool CMOXTransferEngine::MetadataNotWritten(const std::string& where) {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kError;
     event.status = kCmdStatusCannotEditHiddenFile;
-    event.text = "Cannot update the metadata file of the working directory.";
+    event.text = Z("Cannot update the metadata file of the working directory" + (where.empty() ? "." : where + "."));
     Notify(std::move(event));
     m_cannotWrite = true;
     return false;
@@ -1012,7 +1018,9 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
             if (unnamed) {
                 placed = ZQTempJournal::PlaceUnnamed(Std(temp), localPath);
             } else {
-                placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
+                const int injected = tmoxfault::Injected(tmoxfault::kPlace, localPath.c_str());
+                placed = !injected && ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
+                if (injected) errno = injected;
                 if (placed) ZQTempJournal::Forget(Std(temp));
             }
             error = placed ? 0 : errno;

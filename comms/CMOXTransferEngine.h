@@ -763,7 +763,8 @@ private:
     bool QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified, const CZQString& version,
                    uint32_t firstId, uint32_t secondId);
     // Reports that the metadata file cannot be written; false.
-    bool MetadataNotWritten();
+    // where: the folder and cause (" in FOLDER (cause)"), when known.
+    bool MetadataNotWritten(const std::string& where = std::string());
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
     // One member of a sent add bundle; false when the run fails.

@@ -16,6 +16,7 @@
 #include "records/MOX_Constants.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 
@@ -216,15 +217,9 @@ bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
     CZQString temp, final;
     int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, -1, false, true);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            CZQFile::AbandonReplacement(fd, temp);
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (!bytes.empty() && !zq_writeall(fd, bytes.data(), bytes.size())) {
+        CZQFile::AbandonReplacement(fd, temp);
+        return false;
     }
     return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
 }

@@ -19,6 +19,7 @@
 #include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "platform/LocalFault.h"
 
 const uint32_t crc32_table[256] = {
     0x00000000, 0x77073096, 0xee0e612c, 0x990951ba, 0x076dc419, 0x706af48f, 0xe963a535, 0x9e6495a3, 0x0edb8832,
@@ -674,7 +675,9 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
                                         O_RDWR, 0600, tmpl);
     } else {
         tmpl = folder + (folder.back() == '/' ? "" : "/") + "." + base + ".ZQtXXXXXX";
-        fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+        const int injected = tmoxfault::Injected(tmoxfault::kCreate, folder.c_str());
+        fd = injected ? -1 : ::mkostemp(&tmpl[0], O_CLOEXEC);
+        if (injected) errno = injected;
     }
     if (fd < 0) return -1;
     struct stat st;
@@ -717,9 +720,10 @@ bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQStri
         ok = false;
         e = errno;
     }
-    if (ok && ::rename(P(tempPath), P(finalPath)) != 0) {
+    if (ok) e = tmoxfault::Injected(tmoxfault::kPlace, P(finalPath));
+    if (ok && (e || ::rename(P(tempPath), P(finalPath)) != 0)) {
         ok = false;
-        e = errno;
+        if (!e) e = errno;
     }
     if (!ok) ::unlink(P(tempPath));
     ZQTempJournal::Forget(P(tempPath));
@@ -897,7 +901,9 @@ int CZQFile::OpenTempFilename(CZQString& name, const CZQString& folder) {
     std::string f = Str(folder);
     while (!f.empty() && (f.back() == '/' || f.back() == '\\')) f.pop_back();
     std::string tmpl = (folder.IsEmpty() ? std::string("/tmp") : f) + "/ZQfXXXXXX";
-    int fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+    const int injected = tmoxfault::Injected(tmoxfault::kCreate, folder.IsEmpty() ? "/tmp" : f.c_str());
+    int fd = injected ? -1 : ::mkostemp(&tmpl[0], O_CLOEXEC);
+    if (injected) errno = injected;
     if (fd < 0) {
         // The folder refused: fall back to an unpredictable name in /tmp.
         int e = errno;
@@ -978,6 +984,10 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder) {
     std::string f = Str(folder);
     while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
     if (f.empty()) f = "/tmp";
+    if (const int injected = tmoxfault::Injected(tmoxfault::kCreate, f.c_str())) {
+        errno = injected;
+        return false;
+    }
     int anchor;
     do anchor = ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     while (anchor < 0 && errno == EINTR);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/datetime/CVRDateTime.h"
+#include "platform/LocalFault.h"
 
 namespace {
 
@@ -176,6 +177,9 @@ bool zq_writeall(int fd, const void* data, size_t n, size_t* written) {
     const char* p = static_cast<const char*>(data);
     size_t done = 0;
     bool ok = true;
+    int injected = 0;
+    const size_t wanted = n;
+    if (tmoxfault::Armed()) n = tmoxfault::AllowedWrite(fd, n, injected);
     while (done < n) {
         ssize_t w = ::write(fd, p + done, n - done);
         if (w < 0) {
@@ -189,6 +193,10 @@ bool zq_writeall(int fd, const void* data, size_t n, size_t* written) {
             break;
         }
         done += static_cast<size_t>(w);
+    }
+    if (ok && done < wanted) {
+        errno = injected;
+        ok = false;
     }
     if (written) *written = done;
     return ok;

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/LocalFault.h"
+
 namespace ZQTempJournal {
 
 const char* const kJournalName = ".MyMOXServerInfo.temps";
@@ -225,6 +227,10 @@ bool MakeNamed(const std::string& folder, const std::string& prefix,
 
 int CreateNamed(const std::string& folder, const std::string& prefix, int flags, mode_t mode, std::string& path) {
     int fd = -1;
+    if (const int injected = tmoxfault::Injected(tmoxfault::kCreate, folder.c_str())) {
+        errno = injected;
+        return -1;
+    }
     if (!MakeNamed(folder, prefix,
                    [&](const std::string& name) {
                        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -262,6 +268,10 @@ bool RenameStagedIntoPlace(const std::string& staging, const std::string& path) 
 }  // namespace
 
 bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
+    if (const int injected = tmoxfault::Injected(tmoxfault::kPlace, path.c_str())) {
+        errno = injected;
+        return false;
+    }
     std::string staging;
     if (!MakeNamed(FolderOf(path), StagingPrefix(path, "tmox-link-"),
                    [&](const std::string& at) { return ::symlink(linkText.c_str(), at.c_str()) == 0; }, staging))
@@ -270,6 +280,10 @@ bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
 }
 
 bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path) {
+    if (const int injected = tmoxfault::Injected(tmoxfault::kPlace, path.c_str())) {
+        errno = injected;
+        return false;
+    }
     if (::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno != EEXIST) return false;
     std::string staging;

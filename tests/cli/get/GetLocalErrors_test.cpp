@@ -1,0 +1,291 @@
+// A get whose local writes fail (a user's quota runs out, a file may not take
+// its name, a folder closed to the user) in a working directory that holds a
+// newer version's worth of files, one of them the user's own copy: the copy
+// stays as the user left it, every file received before the failure is
+// placed whole, the message names the local cause, standard output lists
+// exactly the files placed, and a rerun finishes the job on true metadata.
+// The quota and refusals this machine cannot make on demand come through the
+// client's fault switch (TMOX_TEST_LOCAL_FAULT); the closed folder is real,
+// the client run as another user where the tests run as root.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr int kFiles = 12;
+constexpr uid_t kOtherUser = 65534;  // nobody
+const char kSetpriv[] = "/usr/bin/setpriv";
+
+std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
+// Each version's bytes: 8,000 of them, told apart by version and file.
+std::string Bytes(int version, int i) {
+    std::string line = "v" + std::to_string(version) + " " + Name(i) + " ";
+    std::string bytes;
+    while (bytes.size() + line.size() < 8000) bytes += line;
+    bytes.resize(7999, '.');
+    return bytes + "\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Gives a folder and everything in it to who.
+void Chown(const std::string& folder, uid_t who) {
+    ASSERT_EQ(0, ::chown(folder.c_str(), who, who)) << folder;
+    for (const std::string& name : tmoxtest::Names(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(path.c_str(), &st)) << path;
+        if (S_ISDIR(st.st_mode)) Chown(path, who);
+        else ASSERT_EQ(0, ::lchown(path.c_str(), who, who)) << path;
+    }
+}
+
+// The user's copy of f3.txt, as left before the get (got as version 1).
+struct UserCopy {
+    const char* what;
+    bool edited;
+    bool writable;
+};
+const UserCopy kCopies[] = {
+    {"unedited, read-only", false, false},
+    {"unedited, writable", false, true},
+    {"edited, writable", true, true},
+    {"edited, made read-only again", true, false},
+};
+
+// What fails on this side. Contents are received into temporaries for a
+// bundle at a time, then placed, the metadata rewritten before and after.
+struct LocalError {
+    const char* what;
+    const char* fault;     // OP:ERRNO:N, below the working directory; null: the closed folder
+    const char* message;   // the error line's start, before the working directory's path
+    const char* cause;     // the system's words for the error
+    bool someArePlaced;    // files received before the failure are placed
+};
+const char kWriteFailed[] = "Could not write local file: ";
+const char kRenameFailed[] = "Could not rename local file: ";
+const char kMetadataFailed[] = "Cannot update the metadata file of the working directory in ";
+const LocalError kErrors[] = {
+    {"the quota leaves room for two files' contents", "write:EDQUOT:21000", kWriteFailed, "Disk quota exceeded",
+     true},
+    {"the quota is used up before the first file", "write:EDQUOT:0", kWriteFailed, "Disk quota exceeded", false},
+    {"a file may not take its name after three (EDQUOT)", "place:EDQUOT:3", kRenameFailed, "Disk quota exceeded",
+     true},
+    {"a file may not take its name after two (EACCES)", "place:EACCES:2", kRenameFailed, "Permission denied", true},
+    // Temporaries go elsewhere, but the metadata file cannot be rewritten.
+    {"no new file may be made in the folder", "create:EACCES:0", kMetadataFailed, "Permission denied", false},
+    {"the quota on new files runs out at the last metadata rewrite", "create:EDQUOT:13", kMetadataFailed,
+     "Disk quota exceeded", false},
+    // The old lines go first: their rewrite is refused before any file is placed.
+    {"the folder is closed to the user", nullptr, kMetadataFailed, "Permission denied", false},
+};
+
+class GetLocalErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::chmod(m_work.path().c_str(), 0755);
+        ::chmod(m_home.path().c_str(), 0755);
+        std::vector<std::string> older = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                          "workdir ann Main Main " + m_work.path()};
+        for (int i = 0; i < kFiles; ++i) {
+            older.push_back("--line");
+            older.push_back("file Main/" + Name(i) + " text 1 1000 " + Bytes(1, i));
+        }
+        std::vector<std::string> newer = older;
+        for (int i = 0; i < kFiles; ++i) {
+            newer.push_back("--line");
+            newer.push_back("file Main/" + Name(i) + " text 2 2000 " + Bytes(2, i));
+        }
+        ASSERT_TRUE(m_older.Start(older)) << m_older.error();
+        ASSERT_TRUE(m_newer.Start(newer)) << m_newer.error();
+    }
+    std::vector<std::string> GetArgs(const tmoxtest::DevServer& server) const {
+        return {"get", "/", "-pMain", "-bMain", "-wskip", "-z127.0.0.1:" + std::to_string(server.port()),
+                "-yann:pw"};
+    }
+    tmoxtest::ProgramResult Get(const tmoxtest::DevServer& server, const std::vector<std::string>& env = {}) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), GetArgs(server), "", env);
+    }
+    // The get as another user, where this process may be one.
+    tmoxtest::ProgramResult GetAsOtherUser(const tmoxtest::DevServer& server) {
+        if (::geteuid() != 0) return Get(server);
+        std::vector<std::string> args = {"--reuid=" + std::to_string(kOtherUser),
+                                         "--regid=" + std::to_string(kOtherUser), "--clear-groups",
+                                         tmoxtest::TmoxProgramPath()};
+        const std::vector<std::string> get = GetArgs(server);
+        args.insert(args.end(), get.begin(), get.end());
+        return tmoxtest::RunProgram(kSetpriv, args);
+    }
+    // The working directory holds version 1 of every file, recorded.
+    void StartWithVersionOne() {
+        for (const std::string& name : tmoxtest::Names(m_work.path())) {
+            const std::string path = m_work.file(name);
+            ::chmod(path.c_str(), 0644);
+            ::unlink(path.c_str());
+        }
+        auto r = Get(m_older);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        for (int i = 0; i < kFiles; ++i) ASSERT_EQ(Bytes(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+    }
+    // The user's copy, returning its bytes.
+    std::string Prepare(const UserCopy& copy) {
+        const std::string path = m_work.file(Name(3));
+        ::chmod(path.c_str(), 0644);
+        if (copy.edited) {
+            m_work.write(Name(3), "the user's own words\n");
+            const struct timespec old[2] = {{1500000000, 0}, {1500000000, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), old, 0);
+        }
+        ::chmod(path.c_str(), copy.writable ? 0644 : 0444);
+        return tmoxtest::TempDir::read(path);
+    }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_older;
+    tmoxtest::DevServer m_newer;
+};
+
+TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlacedFilesAreListed) {
+    const bool canSwitchUser = ::geteuid() != 0 || ::access(kSetpriv, X_OK) == 0;
+    for (const LocalError& error : kErrors) {
+        if (!error.fault && !canSwitchUser) continue;
+        for (const UserCopy& copy : kCopies) {
+            SCOPED_TRACE(std::string(error.what) + "; the user's copy " + copy.what);
+            StartWithVersionOne();
+            const std::string mine = m_work.file(Name(3));
+            const std::string before = Prepare(copy);
+            const mode_t modeBefore = ModeOf(mine);
+            const bool kept = copy.edited || copy.writable;  // -wskip keeps it
+
+            tmoxtest::ProgramResult r;
+            if (!error.fault) {
+                Chown(m_work.path(), kOtherUser);
+                Chown(m_home.path(), kOtherUser);
+                ::chmod(m_work.path().c_str(), 0555);
+                r = GetAsOtherUser(m_newer);
+                ::chmod(m_work.path().c_str(), 0755);
+                Chown(m_work.path(), 0);
+                Chown(m_home.path(), 0);
+            } else {
+                r = Get(m_newer, {"TMOX_TEST_LOCAL_FAULT=" + std::string(error.fault) + ":" + m_work.path()});
+            }
+
+            // The message: once, the local cause with the file; the server not blamed.
+            const std::vector<std::string> errors = Lines(r.err);
+            EXPECT_EQ(1, r.exitCode) << r.err;
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(0u, errors[0].find(std::string("get error: ") + error.message + m_work.path())) << r.err;
+            EXPECT_NE(std::string::npos, errors[0].find(std::string(" (") + error.cause + ")")) << r.err;
+            // Files placed before it whose lines could not be written either say so, with the cause.
+            EXPECT_LE(errors.size(), 2u) << r.err;
+            if (errors.size() == 2) {
+                EXPECT_EQ(std::string("get error: ") + kMetadataFailed + m_work.path() + " (" + error.cause + ").",
+                          errors[1]);
+            }
+            EXPECT_EQ(std::string::npos, r.err.find("closed by the Tavrin MOX server")) << r.err;
+
+            // Each file line names a file placed whole; the kept copy is skipped.
+            std::map<std::string, std::string> listed;  // name -> what the line says after it
+            for (const std::string& line : Lines(r.out)) {
+                if (line.compare(0, 2, "  ") != 0) continue;
+                const std::string rest = line.substr(2);
+                ASSERT_EQ(0u, rest.find(m_work.path() + "/")) << line;
+                const std::string entry = rest.substr(m_work.path().size() + 1);
+                const size_t tag = entry.find(" - ");
+                listed[entry.substr(0, tag)] = tag == std::string::npos ? "" : entry.substr(tag + 3);
+            }
+            size_t placed = 0;
+            for (int i = 0; i < kFiles; ++i) {
+                const std::string name = Name(i);
+                const std::string now = tmoxtest::TempDir::read(m_work.file(name));
+                const auto line = listed.find(name);
+                if (i == 3 && kept) {
+                    EXPECT_EQ(before, now) << "the user's copy changed";
+                    EXPECT_EQ(modeBefore, ModeOf(mine));
+                    if (line != listed.end()) {
+                        EXPECT_EQ("[skipped]", line->second);
+                    }
+                    continue;
+                }
+                if (line != listed.end() && line->second.empty()) {
+                    EXPECT_EQ(Bytes(2, i), now) << name << " is listed but not placed";
+                    ++placed;
+                } else {
+                    EXPECT_EQ(Bytes(1, i), now) << name << " is not listed, yet not as it was";
+                }
+            }
+            if (error.someArePlaced) {
+                EXPECT_GT(placed, 0u) << r.out;
+            }
+            // Nothing of the run's own is left beside the files.
+            for (const std::string& name : tmoxtest::Names(m_work.path())) {
+                bool known = name == ".MyMOXServerInfo";
+                for (int i = 0; i < kFiles && !known; ++i) known = name == Name(i);
+                EXPECT_TRUE(known) << "left behind: " << name;
+            }
+
+            // The metadata stayed true: a rerun places the rest and keeps the copy.
+            auto again = Get(m_newer);
+            EXPECT_EQ(0, again.exitCode) << again.err;
+            for (int i = 0; i < kFiles; ++i)
+                EXPECT_EQ(i == 3 && kept ? before : Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))))
+                    << Name(i);
+            if (kept) {
+                EXPECT_EQ(modeBefore, ModeOf(mine));
+            }
+        }
+    }
+}
+
+// A fault switch of another shape is no fault: every file is placed.
+TEST_F(GetLocalErrorsTest, AFaultOfAnotherShapeIsIgnored) {
+    const std::string work = m_work.path();
+    const std::string values[] = {
+        "write:EDQUOT:0",                        // no folder
+        "write:EDQUOT:0:relative/folder",        // not absolute
+        "wrote:EDQUOT:0:" + work,                // no such operation
+        "write:ENOTANERROR:0:" + work,           // no such error
+        "write:EDQUOT:-1:" + work,               // not a count
+        "write:EDQUOT:1000000000000000000:" + work,  // 19 digits: past the longest count
+        "write:EDQUOT::" + work,                 // no count
+        "write:EDQUOT:0:" + work + "-other",     // another folder with the same start
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        StartWithVersionOne();
+        auto r = Get(m_newer, {"TMOX_TEST_LOCAL_FAULT=" + value});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+    }
+    // The longest count that is read (18 digits) arms it.
+    StartWithVersionOne();
+    auto r = Get(m_newer, {"TMOX_TEST_LOCAL_FAULT=place:EACCES:000000000000000000:" + work});
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("(Permission denied)")) << r.err;
+}
+
+}  // namespace
