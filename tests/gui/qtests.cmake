@@ -89,6 +89,18 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:labels PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionManageLabels;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=labels"
                        TIMEOUT 120)
+  # Shelve Files on the repository Demo/src, and the Shelves window in the
+  # main window.
+  add_test(NAME screenshot:shelve-files
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Shelve Files")
+  set_tests_properties(screenshot:shelve-files PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionShelveFile;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SEED=workdir demo Demo Demo /tmp;TMOX_SCREENSHOT_AS=shelve-files"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:shelves-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:shelves-window PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewShelves;TMOX_SCREENSHOT_CLICK=5 790;TMOX_SCREENSHOT_AS=shelves-window"
+                       TIMEOUT 120)
   # The Tools menu's Working Directories and Change Password.
   add_test(NAME screenshot:working-directories
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Working Directories")

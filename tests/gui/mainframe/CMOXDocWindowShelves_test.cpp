@@ -14,6 +14,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QSortFilterProxyModel>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QtTest>
@@ -26,7 +31,11 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXAddToShelfDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
@@ -37,6 +46,7 @@
 #include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "records/CMOXViewEditSettings.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/ScriptTool.h"
 #include "records/CMOXShelf.h"
 #include "records/CMOXUserDetail.h"
@@ -413,6 +423,121 @@ private slots:
         // And actionViewShelves brings the one window forward.
         window.GetActions().actionViewShelves->m_pMenuAction->trigger();
         QCOMPARE(qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow()), shelves);
+        shelves->close();
+    }
+    // Shelving a file that is already in the shelf asks first: Skip keeps
+    // the shelved copy, Replace sends the local one; a selected file whose
+    // local copy is gone is refused before anything is sent; local files
+    // dropped on the shelf go in through the add-to-shelf dialog, the
+    // metadata file and addresses that are not local files left out.
+    void shelvingIntoAShelfThatHasTheFile() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "file Demo/b.txt text 1 0 beta", "--line",
+                                                   "file Demo/c.txt text 1 0 gamma", "--line",
+                                                   "workdiron " + ThisComputer() + " demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        const std::vector<std::string> login{"-z127.0.0.1:" + std::to_string(server.port()), "-ydemo:demo"};
+        std::vector<std::string> get{"get", "/", "-pDemo", "-bDemo"};
+        get.insert(get.end(), login.begin(), login.end());
+        QCOMPARE(tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, "\n").exitCode, 0);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) QVERIFY(Edit(work.file(name)));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        const tmoxqtest::ScriptTool tool;
+        {
+            CMOXViewEditSettingsList rows;
+            for (const char* types : {"All other text files", "All other binary files", "All other graphic files"})
+                for (bool viewer : {true, false})
+                    rows.AddSetting(
+                        new CMOXViewEditSettings(types, viewer, 2, CZQString::fromUTF8(tool.Template(" %1").c_str())));
+            window.GetUserOptions().SetViewEditSettings(rows);
+        }
+        // The shelve files dialog answered: into a new shelf "Work" (with the
+        // shelves window after it), or into the shelf named.
+        const auto shelveInto = [](const QString& shelf) {
+            return tmoxqtest::On<CMOXShelveFilesDlg>([shelf](CMOXShelveFilesDlg& dialog) {
+                if (shelf.isEmpty()) {
+                    dialog.m_paneShelfDetails->m_editName->setText("Work");
+                    dialog.m_checkViewShelvesAfter->setChecked(true);
+                } else {
+                    dialog.m_comboShelf->setCurrentIndex(dialog.m_comboShelf->findText(shelf));
+                }
+                dialog.m_buttonOK->click();
+            });
+        };
+        const auto shelveSelected = [&](const char* name, std::deque<tmoxqtest::Step> steps, QStringList& boxes) {
+            window.activateWindow();
+            if (!SelectFile(*view, QString::fromUtf8(name))) return (qWarning("%s not selected", name), false);
+            if (!QTest::qWaitFor([&] { return window.GetActions().actionShelveFile->isEnabled(); }, 5000))
+                return (qWarning("Shelve Files stays disabled"), false);
+            tmoxqtest::Driver driver(std::move(steps));
+            boxes = driver.Run([&] { window.GetActions().actionShelveFile->m_pMenuAction->trigger(); });
+            if (!driver.Done()) qWarning("steps left; boxes: %s", qPrintable(boxes.join("|")));
+            return driver.Done();
+        };
+        QStringList boxes;
+        QVERIFY(shelveSelected("a.txt", {shelveInto(QString())}, boxes));
+        QCOMPARE(boxes, QStringList());
+        auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+        QVERIFY(shelves);
+        CMOXShelvesPane& pane = *shelves->GetPane();
+        QTRY_COMPARE_WITH_TIMEOUT(ShownRows(pane), QStringList{"Work:Demo/a.txt"}, 10000);
+        const auto shelvedText = [&]() {
+            tool.Forget();
+            if (!SelectRow(pane, "Work", "Demo/a.txt")) return std::string("<no row>");
+            pane.m_buttonViewFile->click();
+            return tool.Ran() ? tool.FileAt(1) : std::string("<not viewed>");
+        };
+        QCOMPARE(shelvedText(), std::string("alphachanged\n"));
+
+        // a.txt edited again, shelved into Work once more.
+        QVERIFY(Edit(work.file("a.txt")));
+        const QString question = QStringLiteral(
+            "The following file is already in the shelf:\nDemo/a.txt\nDo you want to replace it with the file from "
+            "the local working directory?");
+        for (const char* answer : {"&Skip", "R&eplace"}) {
+            QVERIFY(shelveSelected("a.txt", {shelveInto("Work"), tmoxqtest::Answer(answer)}, boxes));
+            // The box wraps its long lines at a blank.
+            QCOMPARE(boxes.join("|").replace(" \n", " "), question);
+            QCOMPARE(shelvedText(),
+                     std::string(answer == std::string("&Skip") ? "alphachanged\n" : "alphachanged\nchanged\n"));
+        }
+
+        // The local copy gone: the selection has nothing to shelve, and says so.
+        QVERIFY(QFile::remove(QString::fromStdString(work.file("b.txt"))));
+        QVERIFY(shelveSelected("b.txt", {}, boxes));
+        QCOMPARE(boxes, QStringList{"None of the selected files are valid for shelving."});
+        QCOMPARE(ShelvedNames(window, "Work"), QStringLiteral("a.txt"));
+        QVERIFY(window.IsRefreshAllowed());
+
+        // A drop of local files on the shelf.
+        QStringList addToShelfFiles;
+        auto* proxy = qobject_cast<QSortFilterProxyModel*>(pane.m_treeviewShelves->model());
+        QVERIFY(proxy);
+        QVERIFY(SelectRow(pane, "Work"));
+        const QModelIndex shelfRow = pane.m_treeviewShelves->selectionModel()->selectedRows().value(0);
+        QVERIFY(shelfRow.isValid());
+        QMimeData drop;
+        drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(work.file("c.txt"))),
+                      QUrl::fromLocalFile(QString::fromStdString(work.file(".MyMOXServerInfo"))),
+                      QUrl(QStringLiteral("https://example.invalid/d.txt"))});
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXAddToShelfDlg>([&](CMOXAddToShelfDlg& add) {
+            for (QTreeWidgetItemIterator it(add.m_treewidgetSpecificFiles); *it; ++it) addToShelfFiles << (*it)->text(0);
+            add.m_buttonOK->click();
+        })});
+        boxes = driver.Run([&] { QVERIFY(proxy->dropMimeData(&drop, Qt::CopyAction, -1, -1, shelfRow)); });
+        QVERIFY(driver.Done());
+        QCOMPARE(addToShelfFiles.size(), 1);
+        QVERIFY2(addToShelfFiles[0].endsWith("c.txt"), qPrintable(addToShelfFiles.join("|")));
+        QCOMPARE(ShelvedNames(window, "Work"), QStringLiteral("a.txt,c.txt"));
+        QTRY_COMPARE(ShownRows(pane), QStringList{"Work:Demo/a.txt,Demo/c.txt"});
+        QCOMPARE(boxes, QStringList());
         shelves->close();
     }
 };
