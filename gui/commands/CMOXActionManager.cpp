@@ -15,6 +15,8 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"
@@ -162,6 +164,37 @@ void CMOXActionManager::UnregisterPendingChangelists(CMOXChangelistsPane* pane) 
     if (Remove(m_pendingChangelists, pane)) disconnect(pane, nullptr, this, nullptr);
 }
 
+void CMOXActionManager::RegisterCodeReviewListWindow(CMOXCodeReviewListWindow* window) {
+    if (!Append(m_codeReviewListWindows, window)) return;
+    // A window deleted unannounced leaves no stale entry (which would also
+    // refuse a new window made at the same address).
+    connect(window, &QObject::destroyed, this, [this, window]() { m_codeReviewListWindows.removeAll(window); });
+    connect(window, &CMOXCodeReviewListWindow::signalGainedFocus, this,
+            &CMOXActionManager::slotCodeReviewListWindowGainedFocus);
+    connect(window, &CMOXCodeReviewListWindow::signalCodeReviewTreeGainedSelection, this,
+            &CMOXActionManager::slotCodeReviewTreeGainedSelection);
+    connect(window, &CMOXCodeReviewListWindow::signalCodeReviewTreeLostSelection, this,
+            &CMOXActionManager::slotCodeReviewTreeLostSelection);
+}
+
+void CMOXActionManager::UnregisterCodeReviewListWindow(CMOXCodeReviewListWindow* window) {
+    if (Remove(m_codeReviewListWindows, window)) disconnect(window, nullptr, this, nullptr);
+}
+
+void CMOXActionManager::RegisterShelvesWindow(CMOXShelvesWindow* window) {
+    if (!Append(m_shelvesWindows, window)) return;
+    connect(window, &QObject::destroyed, this, [this, window]() { m_shelvesWindows.removeAll(window); });
+    connect(window, &CMOXShelvesWindow::signalGainedFocus, this, &CMOXActionManager::slotShelvesWindowGainedFocus);
+    connect(window, &CMOXShelvesWindow::signalShelvesTreeGainedSelection, this,
+            &CMOXActionManager::slotShelvesTreeGainedSelection);
+    connect(window, &CMOXShelvesWindow::signalShelvesTreeLostSelection, this,
+            &CMOXActionManager::slotShelvesTreeLostSelection);
+}
+
+void CMOXActionManager::UnregisterShelvesWindow(CMOXShelvesWindow* window) {
+    if (Remove(m_shelvesWindows, window)) disconnect(window, nullptr, this, nullptr);
+}
+
 // ---- focus and selection reports ----
 
 void CMOXActionManager::slotSourceViewGainedFocus() { SourceViewGainedFocus(SenderSourceView()); }
@@ -242,6 +275,26 @@ void CMOXActionManager::AnalyzeRiskWindowActivated() {
     Enable({&CMOXActions::actionPrintFileList, &CMOXActions::actionSaveFileList}, true);
 }
 
+void CMOXActionManager::CodeReviewListWindowActivated() { slotCodeReviewListWindowGainedFocus(); }
+
+void CMOXActionManager::ShelvesWindowActivated() { slotShelvesWindowGainedFocus(); }
+
+void CMOXActionManager::slotCodeReviewListWindowGainedFocus() {
+    if (!m_codeReviewListWindows.isEmpty()) PopulateAddressBarText(m_codeReviewListWindows.first());
+}
+
+void CMOXActionManager::slotCodeReviewTreeGainedSelection() { Enable(m_pActions->actionAddBookmark, true); }
+
+void CMOXActionManager::slotCodeReviewTreeLostSelection() { Enable(m_pActions->actionAddBookmark, false); }
+
+void CMOXActionManager::slotShelvesWindowGainedFocus() {
+    if (!m_shelvesWindows.isEmpty()) PopulateAddressBarText(m_shelvesWindows.first());
+}
+
+void CMOXActionManager::slotShelvesTreeGainedSelection() { Enable(m_pActions->actionAddBookmark, true); }
+
+void CMOXActionManager::slotShelvesTreeLostSelection() { Enable(m_pActions->actionAddBookmark, false); }
+
 // The reset when the focus leaves every view.
 void CMOXActionManager::slotSourceViewLostFocus() {
     if (IsFocusLossIgnored()) return;
@@ -302,6 +355,10 @@ void CMOXActionManager::PopulateAddressBarText(QMainWindow* window) {
         auto* view = qobject_cast<CMOXSourceView*>(window);
         if (view && m_enableVariables.GetSelectedBranch() && m_enableVariables.GetSelectedRepo())
             HandleSourceViewLink(view, link);
+        else if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window))
+            HandleCodeReviewListWindowLink(reviews, link);
+        else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window))
+            HandleShelvesWindowLink(shelves, link);
     }
     if (!toolbars) return;
     const QString text = ToQString(link);
@@ -328,6 +385,29 @@ void CMOXActionManager::HandleSourceViewLink(CMOXSourceView* view, CZQString& li
     const CMOXHyperlinkData_SourceView record(CZQString(), comms->GetServerAddress(), port, branch->m_name, path,
                                               CZQString());
     CMOXHyperlink::Build(link, record);
+}
+
+void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link) {
+    CMOXComms* comms = m_pMainWindow ? m_pMainWindow->Comms() : nullptr;
+    if (!window || !comms) return;
+    CZQString mainline;
+    uint32_t reviewID = 0xFFFFFFFF, fileID = 0xFFFFFFFF;
+    window->PopulateSelectedData(mainline, reviewID, fileID);
+    const CZQString port(std::to_string(comms->GetServerPort()).c_str());
+    const CMOXHyperlinkData_CodeReview record(CZQString(), comms->GetServerAddress(), port, mainline, reviewID, fileID,
+                                              false);
+    if (!CMOXHyperlink::Build(link, record)) link = CZQString();
+}
+
+void CMOXActionManager::HandleShelvesWindowLink(CMOXShelvesWindow* window, CZQString& link) {
+    CMOXComms* comms = m_pMainWindow ? m_pMainWindow->Comms() : nullptr;
+    if (!window || !comms) return;
+    CZQString mainline;
+    uint32_t shelfID = 0xFFFFFFFF;
+    window->PopulateSelectedData(mainline, shelfID);
+    const CZQString port(std::to_string(comms->GetServerPort()).c_str());
+    const CMOXHyperlinkData_Shelf record(CZQString(), comms->GetServerAddress(), port, mainline, shelfID);
+    if (!CMOXHyperlink::Build(link, record)) link = CZQString();
 }
 
 // ---- window mode and toolbar commands ----

@@ -25,6 +25,8 @@
 
 class CMOXActivityLog;
 class CMOXChangelistsPane;
+class CMOXCodeReviewListWindow;
+class CMOXShelvesWindow;
 class CMOXDocWindow;
 class CMOXSourceView;
 class CZQString;
@@ -47,12 +49,20 @@ public:
     void UnregisterActivityLog(CMOXActivityLog* log);
     void RegisterPendingChangelists(CMOXChangelistsPane* pane);
     void UnregisterPendingChangelists(CMOXChangelistsPane* pane);
+    void RegisterCodeReviewListWindow(CMOXCodeReviewListWindow* window);
+    void UnregisterCodeReviewListWindow(CMOXCodeReviewListWindow* window);
+    void RegisterShelvesWindow(CMOXShelvesWindow* window);
+    void UnregisterShelvesWindow(CMOXShelvesWindow* window);
     const QList<CMOXSourceView*>& GetSourceViews() const { return m_sourceViews; }
 
     // ---- calls from the main window ----
     // A source view became the active document window (null: none).
     void SourceViewGainedFocus(CMOXSourceView* view);
     void AnalyzeRiskWindowActivated();
+    // A code review list or shelves window became the active document
+    // window: its location into the address fields.
+    void CodeReviewListWindowActivated();
+    void ShelvesWindowActivated();
     // The commands that depend only on the user's rights and login.
     void InitializeForSecurity();
     // The link of the window's selection into its toolbar's and the main
@@ -60,6 +70,10 @@ public:
     void PopulateAddressBarText(QMainWindow* window);
     // The location link of a source view's selection.
     void HandleSourceViewLink(CMOXSourceView* view, CZQString& link);
+    // The links of a code review list window's and a shelves window's
+    // selection (empty when none can be built).
+    void HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link);
+    void HandleShelvesWindowLink(CMOXShelvesWindow* window, CZQString& link);
     void DisableWindowMenuShortcuts();
     void EnableWindowMenuShortcuts();
     void SetIsDockedMode(bool docked);
@@ -89,6 +103,12 @@ public slots:
     void slotActivityLogLostFocus();
     void slotPendingChangelistsFileGainedFocus();
     void slotPendingChangelistsFileLostFocus();
+    void slotCodeReviewListWindowGainedFocus();
+    void slotCodeReviewTreeGainedSelection();
+    void slotCodeReviewTreeLostSelection();
+    void slotShelvesWindowGainedFocus();
+    void slotShelvesTreeGainedSelection();
+    void slotShelvesTreeLostSelection();
 
 private:
     // One command of the table, a plain action or a two-action command.
@@ -142,4 +162,6 @@ private:
     QList<CMOXSourceView*> m_sourceViews;
     QList<CMOXActivityLog*> m_activityLogs;
     QList<CMOXChangelistsPane*> m_pendingChangelists;
+    QList<CMOXCodeReviewListWindow*> m_codeReviewListWindows;
+    QList<CMOXShelvesWindow*> m_shelvesWindows;
 };

@@ -20,6 +20,8 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
 
 namespace {
 
@@ -144,6 +146,12 @@ void CMOXDocWindow::newMDIChild(QMainWindow* window) {
 void CMOXDocWindow::slotMDIWindowClosed() {
     auto* window = qobject_cast<QWidget*>(sender());
     if (!window) return;
+    if (auto* view = qobject_cast<CMOXSourceView*>(window))
+        m_actionManager->UnregisterSourceView(view);
+    else if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window))
+        m_actionManager->UnregisterCodeReviewListWindow(reviews);
+    else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window))
+        m_actionManager->UnregisterShelvesWindow(shelves);
     if (m_selectionLabel && IsOfKind(window, kMOXDialogType_SourceView)) {
         slotSetStatusSelectionText(QString());
         slotSetStatusWorkDirText(QString());
@@ -165,8 +173,13 @@ void CMOXDocWindow::slotWindowActivated(QMdiSubWindow* subWindow) {
             // those of a view that was not active when they changed too.
             view->slotUpdateStatusBarSelectionText();
             view->slotUpdateStatusBarWorkingDirText();
-        } else if (IsOfKind(widget, kMOXDialogType_AnalyzeRiskWindow))
+        } else if (IsOfKind(widget, kMOXDialogType_AnalyzeRiskWindow)) {
             m_actionManager->AnalyzeRiskWindowActivated();
+        } else if (qobject_cast<CMOXCodeReviewListWindow*>(widget)) {
+            m_actionManager->CodeReviewListWindowActivated();
+        } else if (qobject_cast<CMOXShelvesWindow*>(widget)) {
+            m_actionManager->ShelvesWindowActivated();
+        }
     }
     slotUpdateWindowMenuActionEnables();
 }
@@ -291,6 +304,12 @@ void CMOXDocWindow::BringWindowForward(CVRMDIWindow* window) {
 }
 
 void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
+    // Their selection decides Add Bookmark and the address field (known
+    // only once made: the window announces itself from its base).
+    if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window))
+        m_actionManager->RegisterCodeReviewListWindow(reviews);
+    else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window))
+        m_actionManager->RegisterShelvesWindow(shelves);
     int state = CVRMDIWindow::kShowNormal;
     if (savedPlacement) {
         if (m_restorePlacement.maximized)

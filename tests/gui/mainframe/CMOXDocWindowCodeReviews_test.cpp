@@ -121,7 +121,8 @@ private slots:
         }
     }
     // A code review link without the detail mode opens the mainline's list
-    // on every review and selects the one it names.
+    // on every review and selects the one it names, which Add Bookmark
+    // then takes.
     void aReviewLinkSelectsItsReview() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
@@ -151,6 +152,8 @@ private slots:
         QCOMPARE(ToQString(mainline), QStringLiteral("Demo"));
         QCOMPARE(fileID, CMOXCodeReviewListPane::kNoID);
         QCOMPARE(window.GetWindowDefaults().codeReviewFilterID, 6u);
+        // The selected review can be bookmarked.
+        QTRY_VERIFY(window.GetActions().actionAddBookmark->isEnabled());
     }
 };
 

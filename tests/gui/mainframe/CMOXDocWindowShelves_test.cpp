@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
 #include <QTreeWidget>
@@ -31,6 +33,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXQMacAddressLineEdit.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"
@@ -43,6 +46,7 @@
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "records/CMOXViewEditSettings.h"
@@ -488,6 +492,35 @@ private slots:
         QVERIFY(shelves);
         CMOXShelvesPane& pane = *shelves->GetPane();
         QTRY_COMPARE_WITH_TIMEOUT(ShownRows(pane), QStringList{"Work:Demo/a.txt"}, 10000);
+
+        // A selected shelf can be bookmarked, and the window, once active
+        // again, shows its link in the main window's address field.
+        QVERIFY(SelectRow(pane, "Work"));
+        QTRY_VERIFY(window.GetActions().actionAddBookmark->isEnabled());
+        pane.m_treeviewShelves->selectionModel()->clearSelection();
+        QTRY_VERIFY(!window.GetActions().actionAddBookmark->isEnabled());
+        QVERIFY(SelectRow(pane, "Work"));
+        QMdiArea* area = window.GetMDIArea();
+        QVERIFY(area);
+        QMdiSubWindow* shelvesSub = nullptr;
+        QMdiSubWindow* viewSub = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            (sub->widget() == shelves ? shelvesSub : viewSub) = sub;
+        QVERIFY(shelvesSub && viewSub);
+        MOXQMacAddressLineEdit* address = nullptr;
+        // The main window's own field, not one of a document window's toolbar.
+        for (auto* edit : window.findChildren<MOXQMacAddressLineEdit*>()) {
+            bool inDocumentWindow = false;
+            for (QWidget* up = edit->parentWidget(); up && up != &window; up = up->parentWidget())
+                inDocumentWindow = inDocumentWindow || qobject_cast<CVRMDIWindow*>(up);
+            if (!inDocumentWindow) address = edit;
+        }
+        QVERIFY(address);
+        area->setActiveSubWindow(viewSub);
+        area->setActiveSubWindow(shelvesSub);
+        QTRY_COMPARE(address->text(), QStringLiteral("tmox://127.0.0.1:%1/shelf?mainline=Demo&recordID=%2")
+                                          .arg(server.port())
+                                          .arg(ShelfId(window, "Work")));
         const auto shelvedText = [&]() {
             tool.Forget();
             if (!SelectRow(pane, "Work", "Demo/a.txt")) return std::string("<no row>");
