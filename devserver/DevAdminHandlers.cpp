@@ -9,6 +9,7 @@
 #include "devserver/DevMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "devserver/DevCacheStamps.h"
+#include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestDefaultUserOptions.h"
@@ -175,6 +176,25 @@ void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
+
+// Seed directive "serveroption tracker": the server options enable the
+// issue-tracker integration.
+bool ApplyServerOption(const std::string& rest, std::string& error) {
+    if (rest != "tracker") return error = "serveroption needs tracker", false;
+    AdminState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CZQReqBuffer b;
+    Load(s.options, b);
+    CMOXOptions options;
+    options.ReadMembersFromReqBuffer(b);
+    options.m_enableVUDurIntegration = true;
+    CZQReqBuffer out;
+    options.WriteMembersToReqBuffer(out);
+    s.options = AdminState::Bytes(out);
+    return true;
+}
+
+const bool gServerOptionDirective = DevRepository::AddDirective("serveroption", ApplyServerOption);
 
 }  // namespace
 

@@ -185,6 +185,8 @@ void CVRAddFilesDlg::BuildForm() {
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_buttonAttachToDefect = Named(new QPushButton(Tr("Attach to %INTG_L%..."), this), "m_buttonAttachToDefect",
                                    "attach push button", "attach to an issue-tracker item");
+    // The issue tracker's name in place of the code.
+    QtReplaceIntegrationFieldCode(m_buttonAttachToDefect, GetClientDoc());
     m_buttonOK = Named(new QPushButton(Tr("OK"), this), "m_buttonOK", "ok push button", "Add the files");
     m_buttonOK->setDefault(true);
     m_buttonOK->setAutoDefault(true);

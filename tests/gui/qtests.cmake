@@ -161,6 +161,65 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:pending-changelists PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewPendingChangelists;TMOX_SCREENSHOT_CLICK=5 790;TMOX_SCREENSHOT_SEED=changelist Demo Demo demo pending 1600000000 Fix the parser;TMOX_SCREENSHOT_AS=pending-changelists"
                        TIMEOUT 120)
+  # Check In on a file checked out to its working directory.
+  add_test(NAME screenshot:check-in
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Check In Files")
+  set_tests_properties(screenshot:check-in PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCheckIn;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=workdir demo Demo Demo /tmp\ncheckout demo Demo Demo/readme.txt exclusive /tmp;TMOX_SCREENSHOT_AS=check-in"
+                       TIMEOUT 120)
+  # Add to Label on a file, one label on the server.
+  add_test(NAME screenshot:add-to-label
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add to Label")
+  set_tests_properties(screenshot:add-to-label PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAddToLabel;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=label REL Demo/readme.txt 1;TMOX_SCREENSHOT_AS=add-to-label"
+                       TIMEOUT 120)
+  # Attach on a file, the issue-tracker integration on: with nothing to
+  # attach yet, the item browser opens first.
+  add_test(NAME screenshot:attach
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Pelcor ALM Browser")
+  set_tests_properties(screenshot:attach PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAttachToDefect;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=serveroption tracker;TMOX_SCREENSHOT_AS=attach"
+                       TIMEOUT 120)
+  # Break Share on the focused repository tree.
+  add_test(NAME screenshot:break-share
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Break Shares")
+  set_tests_properties(screenshot:break-share PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionBreakShare;TMOX_SCREENSHOT_REPOSITORY=Demo;TMOX_SCREENSHOT_AS=break-share"
+                       TIMEOUT 120)
+  # Add Files to the focused repository (its folder browser is slow to come up).
+  add_test(NAME screenshot:add-files
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add Files")
+  set_tests_properties(screenshot:add-files PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAddFile;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SEED=workdir demo Demo Demo /tmp;TMOX_SCREENSHOT_WAIT=60;TMOX_SCREENSHOT_AS=add-files"
+                       TIMEOUT 120)
+  # Move on a file and on the focused repository.
+  add_test(NAME screenshot:move-file
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Move Files")
+  set_tests_properties(screenshot:move-file PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionMoveFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=move-file"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:move-repository
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Move Repository")
+  set_tests_properties(screenshot:move-repository PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionMoveRepo;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=move-repository"
+                       TIMEOUT 120)
+  # Change State and Bulk Custom Field Changes on a file (one custom field).
+  add_test(NAME screenshot:change-state
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Change State")
+  set_tests_properties(screenshot:change-state PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionChangeState;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=change-state"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:bulk-field-change
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Bulk Custom Field Changes")
+  set_tests_properties(screenshot:bulk-field-change PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionBulkFieldChange;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=customfield 1 1 1 OWNER Owner;TMOX_SCREENSHOT_AS=bulk-field-change"
+                       TIMEOUT 120)
+  # Differences on a file of the file list.
+  add_test(NAME screenshot:differences
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Differences")
+  set_tests_properties(screenshot:differences PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDifferences;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=differences"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -27,6 +27,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
@@ -536,6 +537,13 @@ private slots:
         QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
         QCOMPARE(request.m_fixActions.GetCount(), 0u);
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+    }
+
+    // The attach button names the issue tracker, never the code in its text.
+    void attachButtonNamesTheTracker() {
+        CMOXClientDoc doc;
+        CMOXAddFilesDlg dialog(&doc, "Main/src", "Main", "/tmp", nullptr);
+        QCOMPARE(dialog.m_buttonAttachToDefect->text(), QStringLiteral("Attach to Pelcor ALM..."));
     }
 
     // A picture of the dialog over a folder with a few entries.
