@@ -220,6 +220,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:differences PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDifferences;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_AS=differences"
                        TIMEOUT 120)
+  # Merge on a file of a repository with a working directory.
+  add_test(NAME screenshot:merge
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Merge")
+  set_tests_properties(screenshot:merge PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionMerge;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=workdir demo Demo Demo /tmp;TMOX_SCREENSHOT_AS=merge"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES
