@@ -145,14 +145,17 @@ void CMOXChangelistsPane::slotactionCLRemoveCL() {
     if (!changelist) return;
     CMOXComms* comms = m_doc->Comms();
     const int answer = HandleRemoveChangelistPrompt(*changelist);
+    uint8_t status = kCmdStatusCancelled;
     if (answer != 2) {
-        const uint8_t status = comms->RemoveChangelist(m_mainline, changelist->GetDBRecordID());
+        status = comms->RemoveChangelist(m_mainline, changelist->GetDBRecordID());
         CZQString prefix("Error removing changelist: ");
         prefix += changelist->m_name;
         prefix += "\n";
         VRMessageIfErrorBox(status, prefix, this, nullptr, &comms->GetLastErrorMessage());
     }
-    if (answer == 0) UndoCheckoutsOf(*changelist);
+    // A changelist the server kept still names its check-ins: their local
+    // edits stay checked out.
+    if (answer == 0 && status == kCmdStatusOK) UndoCheckoutsOf(*changelist);
     RefreshAfterChange(false);
 }
 

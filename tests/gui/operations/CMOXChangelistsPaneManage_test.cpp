@@ -133,8 +133,8 @@ private slots:
     // Remove without check-ins: Yes/No (No the default); a changelist of
     // check-ins with the rights: the three choices. Remove and Undo Check
     // Out undoes the check-out, asking first about an edited copy (kept when
-    // the user says No); every answer rebuilds the list and tells the main
-    // window.
+    // the user says No), but not when the server refused the removal; every
+    // answer rebuilds the list and tells the main window.
     void remove() {
         const struct Row {
             const char* name;
@@ -144,6 +144,7 @@ private slots:
             bool removed;
             bool undone;
             const char* localAnswer;  // the undo's question about the edited copy
+            bool refused = false;     // the server refuses the removal
         } rows[] = {
             {"yes", false, false, "&Yes", true, false, nullptr},
             {"no", false, false, "&No", false, false, nullptr},
@@ -151,9 +152,11 @@ private slots:
             {"remove and undo", true, false, "Remove and Undo Check Out", true, true, nullptr},
             {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, false, "&No"},
             {"cancel", true, false, "Cancel", false, false, nullptr},
+            {"refused: nothing undone", true, true, "Remove and Undo Check Out", false, false, nullptr, true},
         };
         for (const Row& row : rows) {
-            Session s(kSeed);
+            Session s(kSeed, false,
+                      row.refused ? std::vector<std::string>{"--fault", "error-type=1654"} : std::vector<std::string>{});
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
             if (row.checkin) QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
@@ -178,6 +181,9 @@ private slots:
                 }));
             if (row.localAnswer) steps.push_back(tmoxqtest::Answer(row.localAnswer));
             const QStringList shown = run.Run([&] { run.pane.slotactionCLRemoveCL(); }, steps);
+            if (row.refused)
+                QVERIFY2(shown.size() == 2 && shown[1].startsWith("Error removing changelist: first"),
+                         qPrintable(shown.join("|")));
             QVERIFY2(!shown.isEmpty() &&
                          shown[0].startsWith(row.checkin ? "Are you sure you want to remove the selected "
                                                            "changelists?\nYou can also undo check out"
