@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
@@ -16,6 +17,7 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXCheckinRun.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -28,7 +30,6 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestAddFile.h"
-#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -254,20 +255,14 @@ bool CMOXCLICheckin::ProcessCommand() {
         m_external.reset(new CMOXExternalIssueAttachmentList());
         CMOXCLIMakeExternalAttachments(m_externalIssueIds, m_trackerConnection, *m_external);
     }
-    m_attachedToIssues = false;
     m_nothingCheckedOut = false;
-    if (ok) ok = RunEngine();
-    if (m_attachedToIssues) {
-        // The server carries the attachments out; the answer does not matter.
-        CMOXRequestAttachMOXFileToDefect attach;
-        Exchange<CZQRequestResponse>(attach);
+    if (ok) {
+        ok = RunCheckin();
+    } else {
+        // The run of check-ins is over; the answer does not matter.
+        CMOXRequestDoneWithMultipleTransactions done;
+        Exchange<CZQRequestResponse>(done);
     }
-    if (ok && m_external && m_external->GetCount() > 0)
-        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_mainline,
-                                          *m_external);
-    // The run of check-ins is over; the answer does not matter.
-    CMOXRequestDoneWithMultipleTransactions done;
-    Exchange<CZQRequestResponse>(done);
     m_signature.reset();
     m_external.reset();
     FlushOutput();
@@ -363,7 +358,7 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
     FlushOutput();
 }
 
-bool CMOXCLICheckin::RunEngine() {
+bool CMOXCLICheckin::RunCheckin() {
     CMOXCheckinOptions options;
     options.branch = m_branch;
     options.repository = m_repository;
@@ -414,14 +409,24 @@ bool CMOXCLICheckin::RunEngine() {
     context.ask = [this](CMOXTransferAsk question, const CZQString& path) {
         return question == CMOXTransferAsk::kOverwriteSinceMerge && AskOverwriteSinceMerge(path);
     };
+    CMOXCheckinRunOptions run;
+    run.checkin = options;
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) run.items.push_back(*m_items.GetStringAt(i));
+    // The server carries the attachments out whatever the run's outcome;
+    // the answer does not matter.
+    run.commitAttachmentsAlways = true;
+    CMOXCheckinRun::Hooks hooks;
+    hooks.externalAttachments = [this](CMOXExternalIssueAttachmentList& list) {
+        // Each refusal is printed; none changes the result.
+        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_mainline,
+                                          list);
+        return true;
+    };
     CMOXCLITransferChannel channel;
-    CMOXTransferEngine engine(channel, context);
-    std::vector<CZQString> items;
-    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
-    const bool ok = engine.Checkin(items, options);
-    m_attachedToIssues = engine.AttachedToIssues();
+    CMOXCheckinRun checkin(channel, context);
+    const CMOXResult result = checkin.Run(run, std::move(hooks));
     FlushOutput();
-    return ok;
+    return result.Ok();
 }
 
 bool CMOXCLICheckin::PrepareTrackerAttachments(const CZQString& repository) {

@@ -57,8 +57,9 @@ protected:
     // Finds or creates the -x changelist; false with a message (none when the
     // user declined to create it).
     bool ResolveChangelist();
-    // One check-in run of the transfer engine over the items.
-    bool RunEngine();
+    // One check-in run over the items, with its follow-up requests (the
+    // attachments committed, the external issues, the end of the run).
+    bool RunCheckin();
     void Report(const CMOXTransferEvent& event);
     // Asks the check-out directory question: 'y', 'Y' (yes to all), 'n',
     // 'N' (no to all) or 'c' (cancel).
@@ -102,7 +103,6 @@ protected:
     std::unique_ptr<CMOXCLITrackerAttach> m_tracker;
     // One per -e id; every checked-in file joins each.
     std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
-    bool m_attachedToIssues = false;
     // An item named files none of which were checked out: the run fails.
     bool m_nothingCheckedOut = false;
 

@@ -7,16 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -70,69 +73,34 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// One check-in run: the positions of the listed files and what the engine
-// reported about them.
-struct CheckinRun {
+// The questions of one check-in run: what the user is asked and shown while
+// the run (CMOXCheckinRun) goes; their answers go to the run.
+struct CheckinQuestions {
     QWidget* parent = nullptr;
     CMOXClientDoc* doc = nullptr;
     CMOXProgressDlg* progress = nullptr;
-    std::vector<uint8_t>& statuses;
-    std::vector<CZQString>& versions;
-    std::map<std::string, size_t> positions{};  // server path -> position
-    std::string repository{};                   // of the results that follow
-    size_t refusedAt = SIZE_MAX;              // the file whose refusal follows
-    CZQString refusedPath{};
-    int32_t refusedType = 0;  // its listed type
-    bool refusedUndo = false;
-    bool refusedMember = false;  // the next refusal is a bundle member's
-    bool cancelled = false;
-    bool reportedFailure = false;
-    bool askMissing = true;       // a file missing locally is asked about
-    bool metadataFailed = false;  // a metadata file could not be written
-    bool otherLocalFailure = false;
-    bool nothingCheckedOut = false;
-    CZQString errorText{};
-    // Files merged locally after a failed automatic merge and confirmed as
-    // resolved: checked in again once the run is over, naming the version
-    // they were merged with.
-    struct Retry {
-        CZQString serverPath;
-        CZQString mergedWith;
-    };
-    std::vector<Retry> retries{};
-    bool retrying = false;  // a refusal of a retry is reported and ends the run
+    CMOXCheckinRun* run = nullptr;
+    bool askMissing = true;  // a file missing locally is asked about
     // One file checked in at once: the questions about a local merge offer
     // no Cancel, and a merge saved at them is checked in again after the
     // conflicts question.
     bool single = false;
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
-    // The server path of a local file of the repository the results are of.
-    std::string ServerPath(const CZQString& localPath) const {
-        return repository + "/" + NameOf(Std(localPath));
-    }
-    size_t Position(const CZQString& localPath) const {
-        const auto it = positions.find(ServerPath(localPath));
-        return it == positions.end() ? SIZE_MAX : it->second;
-    }
-    void Set(size_t at, uint8_t status) {
-        if (at < statuses.size()) statuses[at] = status;
-    }
+    bool Cancelled() const { return run->IsCancelled(); }
     // The progress label shows the file's server path.
     void Step(const CZQString& serverPath) const {
         if (!progress) return;
         progress->SetLabelText(serverPath);
         if (progress->Value() < progress->Maximum()) progress->SetValue(progress->Value() + 1);
     }
-    bool Cancelled() {
-        if (progress) {
-            progress->ProcessEvents();
-            if (progress->WasCancelled()) cancelled = true;
-        }
-        return cancelled;
+    bool ProgressCancelled() const {
+        if (!progress) return false;
+        progress->ProcessEvents();
+        return progress->WasCancelled();
     }
-    void Cancel() {
-        cancelled = true;
+    void Cancel() const {
+        run->Cancel();
         if (progress) progress->cancel();
     }
     void Log(const CZQString& localPath, const CZQString& version, bool retrieved = false) const {
@@ -148,45 +116,33 @@ struct CheckinRun {
         }
         doc->AddActivityLogLine(line);
     }
-    void CheckedIn(const CMOXTransferEvent& event) {
-        Step(Z(ServerPath(event.path)));
-        const size_t at = Position(event.path);
-        if (event.outcome == CMOXTransferEvent::kSkipped) {
-            refusedAt = at;
-            refusedPath = event.path;
-            refusedType = event.fileType;
-            refusedUndo = false;
-            refusedMember = true;
-            return;
+    void Notify(const CMOXTransferEvent& event) {
+        switch (event.kind) {
+            case CMOXTransferEvent::kCheckedIn:
+                Step(run->ServerPathOf(event.path));
+                if (event.outcome == CMOXTransferEvent::kSkipped) return;
+                Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
+                if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() &&
+                    !Cancelled())
+                    CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
+                return;
+            case CMOXTransferEvent::kUncheckedOut:
+                Step(run->ServerPathOf(event.path));
+                if (event.outcome != CMOXTransferEvent::kSkipped) Log(event.path, CZQString());
+                return;
+            case CMOXTransferEvent::kFileMissing:
+                return Missing(event);
+            default:
+                return;
         }
-        Set(at, event.status);
-        if (at < versions.size()) versions[at] = event.version;
-        Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
-        if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() &&
-            !cancelled)
-            CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
-    }
-    void UncheckedOut(const CMOXTransferEvent& event) {
-        Step(Z(ServerPath(event.path)));
-        if (event.outcome == CMOXTransferEvent::kSkipped) {
-            refusedAt = Position(event.path);
-            refusedPath = event.path;
-            refusedUndo = true;
-            refusedMember = true;
-            return;
-        }
-        Set(Position(event.path), kCmdStatusOK);
-        Log(event.path, CZQString());
     }
     // A checked-out file without a local copy: skipped, asked about unless
     // asking is off (with more than one file to go: Skip, Skip All or
     // Cancel, which ends the run with 76; else OK).
     void Missing(const CMOXTransferEvent& event) {
-        const auto it = positions.find(Std(event.text));
-        const size_t at = it == positions.end() ? SIZE_MAX : it->second;
+        const size_t at = run->IndexOf(event.text);
         Step(event.text);
-        Set(at, kCmdStatusOK);
-        if (!askMissing || cancelled) return;
+        if (!askMissing || Cancelled()) return;
         const std::string text = ZQFillPlaceholders(kMOXCheckInMissingFileText, {Std(event.text)});
         const bool several = progress && progress->Maximum() >= 2;
         const std::vector<CVRMessageBox::ButtonId> buttons =
@@ -200,7 +156,7 @@ struct CheckinRun {
                                                          CZQString(kMOXProductName));
         if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
         if (several && answer == CVRMessageBox::MBCancel) {
-            Set(at, kCmdStatusCancelled);
+            run->SetStatus(at, kCmdStatusCancelled);
             Cancel();
         }
     }
@@ -208,7 +164,7 @@ struct CheckinRun {
     // them (stripped) for this file and the next question; its box applies
     // them to the remaining files; Cancel ends the run.
     bool AskComments(const CZQString& mainline, const CZQString& branch, const CZQString& serverPath,
-                     CZQString& comment, bool& applyToAll) {
+                     CZQString& comment, bool& applyToAll) const {
         if (!doc) return true;
         CGenericFilesCommentsDlg dialog(mainline, doc, CGenericFilesCommentsDlg::kDlgTypeCheckIn,
                                         BoxParent());
@@ -235,13 +191,12 @@ struct CheckinRun {
     // with 231); against an older one, whether to merge again (the merge
     // saved is recorded in the metadata line, and the file, like a skipped
     // one, gets 0 and waits for the next check-in). Cancel ends the run.
-    CMOXTransferAnswer LocalMerge(const CMOXLocalMergeQuestion& question) {
-        const auto it = positions.find(Std(question.serverPath));
-        const size_t at = it == positions.end() ? SIZE_MAX : it->second;
+    CMOXTransferAnswer LocalMerge(const CMOXLocalMergeQuestion& question) const {
+        const size_t at = run->IndexOf(question.serverPath);
         using B = CVRMessageBox;
         if (question.mergedAgainst == question.serverVersion) {
             const CMOXTransferAnswer answer = AskResolved(question.serverPath);
-            if (answer == CMOXTransferAnswer::kNo) Set(at, kCmdStatusFileSkipped);
+            if (answer == CMOXTransferAnswer::kNo) run->SetStatus(at, kCmdStatusFileSkipped);
             return answer;
         }
         const int answer = AskMergeQuestion(Filled(kMOXCheckInMergeAgainQuestion, question.serverPath),
@@ -251,12 +206,12 @@ struct CheckinRun {
             Cancel();
             return CMOXTransferAnswer::kCancel;
         }
-        Set(at, kCmdStatusOK);
+        run->SetStatus(at, kCmdStatusOK);
         if (answer != B::MBMerge) return CMOXTransferAnswer::kNo;
         // One file at once goes again with the merge saved, once its
         // conflicts are said to be resolved.
         const CZQString mergedWith = MergeLocally(question);
-        if (single && !mergedWith.IsEmpty()) retries.push_back({question.serverPath, mergedWith});
+        if (single && !mergedWith.IsEmpty()) run->RetryLater(question.serverPath, mergedWith);
         return CMOXTransferAnswer::kNo;
     }
     // A question about a local merge; its last button, "Cancel remaining
@@ -271,7 +226,7 @@ struct CheckinRun {
     }
     // "Have all merge conflicts with ... been resolved?": Yes, No, and
     // Cancel (which cancels the run).
-    CMOXTransferAnswer AskResolved(const CZQString& serverPath) {
+    CMOXTransferAnswer AskResolved(const CZQString& serverPath) const {
         using B = CVRMessageBox;
         const int answer = AskMergeQuestion(Filled(kMOXCheckInConflictsResolvedQuestion, serverPath),
                                             {B::MBYes, B::MBNo, B::MBCancel},
@@ -318,72 +273,48 @@ struct CheckinRun {
     // merged with). Only a folder with a metadata file is merged. Skip
     // leaves it with 24; Cancel ends the run. The merge takes the listed
     // file's type (a type the user's tools cannot merge is only reported).
-    void AutoMergeFailed(size_t at, const CZQString& repository, const CZQString& localPath,
-                         const CZQString& branch, int32_t fileType, const std::string& text) {
+    void AutoMergeFailed(const CMOXCheckinRefusal& refusal) const {
         using B = CVRMessageBox;
+        std::string text;
+        if (!refusal.text.IsEmpty()) text = Std(refusal.text) + "\n";
+        std::string question = kMOXAutoMergeFailedText;
+        question.replace(question.find("%1"), 2, Std(refusal.serverPath));
+        text += question;
         const int answer = CMOXGetCheckoutCommonDlg::Ask(
             BoxParent(), Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
             {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
-        if (answer == B::MBSkip && single) Set(at, kCmdStatusOK);
+        if (answer == B::MBSkip && single) run->SetStatus(refusal.index, kCmdStatusOK);
         if (answer == B::MBSkip) return;
         if (answer != B::MBMerge) return Cancel();
-        CMOXLocalMergeQuestion question;
-        question.serverPath = Z(Std(repository) + "/" + NameOf(Std(localPath)));
-        question.localPath = localPath;
-        const size_t slash = Std(localPath).rfind('/');
-        question.workDir = Z(slash == std::string::npos ? std::string(".") : Std(localPath).substr(0, slash));
-        question.branch = branch;
-        question.fileType = fileType;
-        if (!CMOXClientHiddenFile(question.workDir).DoesHiddenFileExist()) return;
-        const CZQString mergedWith = MergeLocally(question);
+        CMOXLocalMergeQuestion merge;
+        merge.serverPath = refusal.serverPath;
+        merge.localPath = refusal.localPath;
+        const std::string local = Std(refusal.localPath);
+        const size_t slash = local.rfind('/');
+        merge.workDir = Z(slash == std::string::npos ? std::string(".") : local.substr(0, slash));
+        merge.branch = refusal.branch;
+        merge.fileType = refusal.fileType;
+        if (!CMOXClientHiddenFile(merge.workDir).DoesHiddenFileExist()) return;
+        const CZQString mergedWith = MergeLocally(merge);
         // One file at once: skipped or merged without saving, it is done (0);
         // merged, it goes again and is asked about then.
-        if (single) Set(at, kCmdStatusOK);
+        if (single) run->SetStatus(refusal.index, kCmdStatusOK);
         if (mergedWith.IsEmpty()) return;
-        if (single || AskResolved(question.serverPath) == CMOXTransferAnswer::kYes)
-            retries.push_back({question.serverPath, mergedWith});
+        if (single || AskResolved(merge.serverPath) == CMOXTransferAnswer::kYes)
+            run->RetryLater(merge.serverPath, mergedWith);
     }
-    // A refused member: reported by its status unless the run was cancelled.
-    void Refused(const CMOXTransferEvent& event) {
-        const bool member = refusedMember;
-        const size_t at = refusedAt;
-        refusedMember = false;
-        Set(refusedAt, event.status);
-        refusedAt = SIZE_MAX;
-        CZQString why = event.text;
-        while (!why.IsEmpty() && why.Right(1) == "\n") why = why.Left(static_cast<int>(why.GetLength()) - 1);
-        if (!member) {
-            // A refusal of the run itself (a listing): the caller's message.
-            if (!errorText.IsEmpty()) errorText += "\n";
-            errorText += why;
-            return;
-        }
-        if (cancelled) return;
-        // A retry's refusal is reported like any other and ends the run.
-        if (event.status == kCmdStatusUnresolvedMergeConflicts && !retrying) {
-            std::string text;
-            if (!why.IsEmpty()) text = Std(why) + "\n";
-            std::string question = kMOXAutoMergeFailedText;
-            question.replace(question.find("%1"), 2, Std(event.path) + "/" + NameOf(Std(refusedPath)));
-            text += question;
-            return AutoMergeFailed(at, event.path, refusedPath, event.branch, refusedType, text);
-        }
-        if (event.status == kCmdStatusTriggerScriptFailed && !retrying) {
-            const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(refusedPath), Std(why)});
-            const int answer = CMOXGetCheckoutCommonDlg::Ask(
-                BoxParent(), Z(text), {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
-                {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
-            if (answer != CVRMessageBox::MBSkip) Cancel();
-            return;
-        }
-        // An undo of a file that is not checked out is no failure to report.
-        if (refusedUndo && event.status == kCmdStatusNotCheckedOut) return;
-        reportedFailure = true;
+    // A refusal by the trigger script: Skip or Cancel.
+    void ScriptRefused(const CMOXCheckinRefusal& refusal) const {
+        const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(refusal.localPath), Std(refusal.text)});
+        const int answer = CMOXGetCheckoutCommonDlg::Ask(
+            BoxParent(), Z(text), {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
+            {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
+        if (answer != CVRMessageBox::MBSkip) Cancel();
+    }
+    // Any other refusal, shown as it comes.
+    void Refused(const CMOXCheckinRefusal& refusal) const {
         CZQString text(kMOXCheckInErrorPrefix);
-        if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, why);
-        text += why;
-        if (!errorText.IsEmpty()) errorText += "\n";
-        errorText += why;
+        text += refusal.text;
         CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, {CVRMessageBox::MBOK}, kMOXCheckInTitle);
     }
 };
@@ -398,7 +329,10 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     statuses.assign(items.size(), kCmdStatusFileSkipped);
     versions.assign(items.size(), CZQString());
     errorText = CZQString();
-    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    CMOXCheckinRunExtras none;
+    CMOXCheckinRunExtras& out = extras ? *extras : none;
+    out.result = CMOXResult();
+    if (!doc || !doc->Comms()) return out.result.status = kCmdStatusInvalidParameter;
     if (options.userName.IsEmpty()) options.userName = doc->Comms()->GetUserName();
     if (options.computer.IsEmpty()) options.computer = doc->Comms()->GetClientDescription();
     // The location and computer answers hold for the whole run; the user's
@@ -413,21 +347,32 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(options.repository, mainline);
     std::unique_ptr<CElectronicSignature> signature;
-    if (changelistId == 0xFFFFFFFFu) {
+    if (changelistId == kMOXNoChangelist) {
         const uint8_t signed_ =
             MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
-        if (signed_ != kCmdStatusOK) return signed_;
+        if (signed_ != kCmdStatusOK) {
+            out.result = CMOXResult::Of(signed_, doc->Comms()->GetLastErrorMessage());
+            // A refused signature: the signature dialog said so.
+            out.result.listed = signed_ == kCmdStatusInvalidSignature;
+            errorText = out.result.text;
+            return signed_;
+        }
         options.signature = signature.get();
     }
     if (progress) {
         progress->SetLabelText(CZQString(g_cpszWorking));
         progress->show();
     }
-    CheckinRun run{parent, doc, progress, statuses, versions};
-    run.single = extras && extras->singleFile;
-    std::string repository = Std(options.repository);
-    while (!repository.empty() && repository.back() == '/') repository.pop_back();
-    for (size_t i = 0; i < items.size(); ++i) run.positions.emplace(repository + "/" + Std(items[i]), i);
+    CheckinQuestions questions;
+    questions.parent = parent;
+    questions.doc = doc;
+    questions.progress = progress;
+    questions.single = extras && extras->singleFile;
+    CMOXTransferContext context;
+    context.cancelled = [&questions] { return questions.ProgressCancelled(); };
+    context.notify = [&questions](const CMOXTransferEvent& event) { questions.Notify(event); };
+    CMOXCheckinRun run(*doc->Comms(), context);
+    questions.run = &run;
 
     // One file alone is never asked about its comments.
     const bool oneFile = items.size() == 1 && !items[0].IsEmpty() && items[0].Right(1) != "/";
@@ -438,138 +383,61 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     options.comment = comment;
     if (!applyToAll) {
         const CZQString branch = options.branch;
-        options.fileComment = [&run, &applyToAll, &comment, mainline, branch](
+        options.fileComment = [&questions, &applyToAll, &comment, mainline, branch](
                                   const CZQString& serverPath, CZQString& fileComment, bool& alone) {
             // The last comments answered go with the remaining files.
-            if (!applyToAll && !run.AskComments(mainline, branch, serverPath, comment, applyToAll))
+            if (!applyToAll && !questions.AskComments(mainline, branch, serverPath, comment, applyToAll))
                 return false;
             fileComment = comment;
             alone = !applyToAll;
             return true;
         };
     }
-    bool linked = false;
-    options.attachedToIssues = &linked;
-    options.localMerge = [&run](const CMOXLocalMergeQuestion& question) { return run.LocalMerge(question); };
-    std::unique_ptr<CMOXChangelistEventList> events;
-    if (changelistId != 0xFFFFFFFFu) {
-        events.reset(new CMOXChangelistEventList());
-        options.addToChangelist = [&run, &events](CMOXChangelistCheckInEvent& event) {
-            if (CMOXChangelistEvent* copy = event.Clone()) events->AddEvent(copy);
-            const auto it = run.positions.find(Std(event.m_repository) + "/" + Std(event.m_name));
-            if (it != run.positions.end()) run.Set(it->second, kCmdStatusOK);
-            return true;
-        };
-    }
+    options.localMerge = [&questions](const CMOXLocalMergeQuestion& question) {
+        return questions.LocalMerge(question);
+    };
     if (options.otherFolder) {
         // Cancel at the location question cancels the run.
         auto ask = options.otherFolder;
-        options.otherFolder = [&run, ask](const CMOXOtherFolderQuestion& question) {
+        options.otherFolder = [&questions, ask](const CMOXOtherFolderQuestion& question) {
             const CMOXTransferAnswer answer = ask(question);
-            if (answer == CMOXTransferAnswer::kCancel) run.Cancel();
+            if (answer == CMOXTransferAnswer::kCancel) questions.Cancel();
             return answer;
         };
     }
-    CMOXTransferContext context;
-    context.cancelled = [&run] { return run.Cancelled(); };
-    context.notify = [&run](const CMOXTransferEvent& event) {
-        switch (event.kind) {
-            case CMOXTransferEvent::kRepository:
-                run.repository = Std(event.path);
-                break;
-            case CMOXTransferEvent::kCheckedIn:
-                run.CheckedIn(event);
-                break;
-            case CMOXTransferEvent::kUncheckedOut:
-                run.UncheckedOut(event);
-                break;
-            case CMOXTransferEvent::kServerError:
-                run.Refused(event);
-                break;
-            case CMOXTransferEvent::kError:
-                if (event.status == kCmdStatusCannotEditHiddenFile)
-                    run.metadataFailed = true;
-                else
-                    run.otherLocalFailure = true;
-                if (!run.errorText.IsEmpty()) run.errorText += "\n";
-                run.errorText += event.text;
-                break;
-            case CMOXTransferEvent::kFileMissing:
-                run.Missing(event);
-                break;
-            case CMOXTransferEvent::kNothingCheckedOut:
-                run.nothingCheckedOut = true;
-                break;
-            default:
-                break;
-        }
+    CMOXCheckinRunOptions runOptions;
+    runOptions.items = items;
+    runOptions.checkin = options;
+    runOptions.changelistId = changelistId;
+    runOptions.fixActions = extras ? extras->fixActions : nullptr;
+    CMOXCheckinRun::Hooks hooks;
+    hooks.mergeRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
+        questions.AutoMergeFailed(refusal);
     };
-    uint8_t status = doc->Comms()->CheckinFiles(items, options, context);
-    // Each file merged locally goes again on its own, without the server's
-    // merge (its metadata line, when it has one, names the version merged
-    // with); its result replaces the refusal.
-    for (const CheckinRun::Retry& retry : run.retries) {
-        if (run.cancelled || run.reportedFailure) break;
-        const std::string serverPath = Std(retry.serverPath);
-        if (serverPath.compare(0, repository.size() + 1, repository + "/") != 0) continue;
+    hooks.scriptRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
+        questions.ScriptRefused(refusal);
+    };
+    hooks.refused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) { questions.Refused(refusal); };
+    hooks.beforeRetry = [&questions, &comment](CMOXCheckinRun&, const CZQString& serverPath, CZQString& again) {
+        again = comment;
         // One file at once is asked about its conflicts now, after its merge.
-        if (run.single && run.AskResolved(retry.serverPath) != CMOXTransferAnswer::kYes) {
-            const auto at = run.positions.find(serverPath);
-            if (at != run.positions.end()) run.Set(at->second, kCmdStatusFileSkipped);
-            continue;
-        }
-        CMOXCheckinOptions again = options;
-        again.skipServerAutoMerge = true;
-        again.mergedAgainst = retry.mergedWith;
-        again.fileComment = nullptr;
-        again.comment = comment;
-        again.localMerge = [](const CMOXLocalMergeQuestion&) { return CMOXTransferAnswer::kYes; };
-        run.retrying = true;
-        const uint8_t retried =
-            doc->Comms()->CheckinFiles({Z(serverPath.substr(repository.size() + 1))}, again, context);
-        if (retried != kCmdStatusOK) run.reportedFailure = true;
-    }
-    if (run.retrying && run.reportedFailure) run.cancelled = true;
-    if (run.cancelled)
-        status = kCmdStatusCancelled;
-    else if (run.reportedFailure)
-        status = kCmdStatusSelectionPartlyFailed;
-    // Files the server refused and the user skipped keep their status.
-    else if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed)
-        status = kCmdStatusOK;
-    // The files went in; only a metadata file could not be written.
-    else if (status == kCmdStatusErrorCopyingFiles && run.metadataFailed && !run.otherLocalFailure)
-        status = kCmdStatusCannotEditHiddenFile;
-    const CMOXFixDefectActionList* fixes = extras ? extras->fixActions : nullptr;
-    if (fixes && fixes->GetCount() == 0) fixes = nullptr;
-    const bool linkable = status == kCmdStatusOK || status == kCmdStatusUnresolvedMergeConflicts ||
-                          status == kCmdStatusFileSkipped || status == kCmdStatusCannotEditHiddenFile;
-    if (linkable && !events && linked) {
-        // The attachments the check-ins carried take effect, then the fixes;
-        // a failure is shown and leaves the check-in as it is.
-        uint8_t linking = doc->Comms()->CommitAttachDefectAction();
-        if (linking == kCmdStatusOK && fixes) linking = doc->Comms()->SaveBrindelEventActions(fixes);
+        return !questions.single || questions.AskResolved(serverPath) == CMOXTransferAnswer::kYes;
+    };
+    hooks.linkFailed = [&questions, doc](const CMOXResult& linking) {
+        // The check-in stands.
         CZQString prefix(kMOXCheckInLinkErrorPrefix);
-        CZQString why = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(linking, doc->ReplaceRenamableFieldCodesInCZQString(prefix), run.BoxParent(),
-                            nullptr, &why);
+        MOXShowFailure(questions.BoxParent(), doc->ReplaceRenamableFieldCodesInCZQString(prefix), linking);
+    };
+    hooks.externalAttachments = [doc, mainline, parent, changelistId](CMOXExternalIssueAttachmentList& list) {
+        return doc->ProcessExternalIssueAttachments(&list, mainline, parent, changelistId, 0);
+    };
+    out.result = run.Run(runOptions, std::move(hooks));
+    for (size_t i = 0; i < items.size() && i < run.Files().size(); ++i) {
+        statuses[i] = run.Files()[i].status;
+        versions[i] = run.Files()[i].version;
     }
-    if (linkable && events && fixes)
-        status = doc->Comms()->SaveBrindelEventActionsToChangelist(fixes, mainline, changelistId);
-    if (events && events->GetCount() && status == kCmdStatusOK)
-        status = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
-    // The external issue attachments, completed by the engine with the
-    // versions checked in, go to the plug-in once the check-in stands.
-    if (status == kCmdStatusOK && options.externalAttachments &&
-        options.externalAttachments->GetCount() > 0 &&
-        !doc->ProcessExternalIssueAttachments(options.externalAttachments, mainline, parent, changelistId, 0))
-        status = kCmdStatusGeneralError;
-    // The run of check-ins is over.
-    if (!events) doc->Comms()->DoneWithMultipleTransactions();
     doc->AddActivityLogBlankLine();
-    errorText = run.errorText;
-    if (extras) extras->nothingCheckedOut = run.nothingCheckedOut;
-    if (status != kCmdStatusOK && status != kCmdStatusCancelled && errorText.IsEmpty())
-        errorText = doc->Comms()->GetLastErrorMessage();
-    return status;
+    errorText = out.result.text;
+    out.nothingCheckedOut = run.NothingCheckedOut();
+    return out.result.status;
 }

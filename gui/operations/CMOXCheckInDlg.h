@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -106,6 +107,8 @@ struct CMOXCheckinRunExtras {
     // resolved, and a failed automatic merge skipped, or merged without
     // saving, leaves it with 0.
     bool singleFile = false;
+    // Out: how the run ended, with the text of its failure.
+    CMOXResult result;
 };
 
 class CMOXCheckInDlg : public CMOXDialog {

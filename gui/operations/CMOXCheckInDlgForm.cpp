@@ -35,6 +35,7 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
@@ -708,7 +709,9 @@ void CMOXCheckInDlg::accept() {
     if (!doc) return;
     CZQString errorText;
     CMOXConnectionScope connection(*doc);
-    uint8_t status = connection.Status();
+    CMOXResult result = CMOXResult::Of(connection.Status());
+    if (!result.Ok()) result.text = doc->Comms()->GetLastErrorMessage();
+    uint8_t& status = result.status;
     std::vector<uint8_t> statuses;
     uint32_t codeReview = 0xFFFFFFFFu;
     if (status == kCmdStatusOK) {
@@ -764,8 +767,9 @@ void CMOXCheckInDlg::accept() {
         CMOXCheckinRunExtras extras;
         extras.applyCommentsToAll = m_checkApplyCommentsToAll->isChecked() || FileCount() == 1;
         extras.fixActions = &m_attach->FixActions();
-        status = CheckinFiles(this, doc, &progress, items, options, m_changelist->m_chosenId, statuses, versions,
-                              errorText, &extras);
+        CheckinFiles(this, doc, &progress, items, options, m_changelist->m_chosenId, statuses, versions, errorText,
+                     &extras);
+        result = extras.result;
         progress.close();
         if (status == kCmdStatusOK && m_recursiveMode && extras.nothingCheckedOut) {
             // The repository holds no file of the user's to check in.
@@ -774,32 +778,26 @@ void CMOXCheckInDlg::accept() {
             reject();
             return;
         }
-        if (status == kCmdStatusOK) status = SendNewChangelistActions();
+        if (status == kCmdStatusOK) {
+            status = SendNewChangelistActions();
+            if (status != kCmdStatusOK) result.text = doc->Comms()->GetLastErrorMessage();
+        }
         connection.Release();
     }
-    switch (status) {
-        case kCmdStatusOK:
-        case 17:
-        case 18:
-        case 24:
-        case kCmdStatusCancelled:
-        case 147:
-        case 185:
-            break;
-        default:
-            if (errorText.IsEmpty()) errorText = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString(status == 90 ? "" : kMOXCheckInErrorPrefix), this, nullptr,
-                                &errorText);
-    }
+    // A check-in that came with the server's message shows it alone.
+    MOXShowFailure(this,
+                   CZQString(status == CMOXTransferEngine::kStatusCheckedInWithMessage ? "" : kMOXCheckInErrorPrefix),
+                   result);
     m_keptCheckedOut = status == kCmdStatusOK && m_comboHandleLocalFiles->currentIndex() == kKeepCheckedOut;
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         CMOXOperationDialogs::ShowChangelists(doc, this, Mainline(), m_changelist->m_chosenId);
-    if (status == kCmdStatusOK || status == 24 || status == kCmdStatusCancelled || status == 83 || status == 90) {
+    if (status == kCmdStatusOK || status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusCancelled ||
+        status == kCmdStatusCannotEditHiddenFile || status == CMOXTransferEngine::kStatusCheckedInWithMessage) {
         if (codeReview != 0xFFFFFFFFu && doc->ClientCache())
             doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(Mainline(), codeReview,
                                                                                       nullptr);
         QDialog::accept();
-    } else if (status == 17) {
+    } else if (status == kCmdStatusNotLoggedIn) {
         m_sessionEnded = true;
         reject();
     } else if (PruneCheckedIn(statuses)) {

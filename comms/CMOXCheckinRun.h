@@ -1,0 +1,156 @@
+// CMOXCheckinRun: one check-in as every front end runs it.
+//
+//   the engine's check-in of the items (listing, bundles, local files)
+//     -> the files merged locally after a failed automatic merge, each
+//        checked in again on its own without the server's merge, naming the
+//        version it was merged with
+//     -> the tracker attachments the check-ins carried committed, then the
+//        fixes (with a pending changelist: the fixes go to it)
+//     -> the check-in events collected for a pending changelist added to it
+//     -> the external issue attachments, once the check-in stands
+//     -> the end of the run of transactions.
+//
+// The run keeps one result per item (its status and the version checked
+// in) and the text of a failure where it happened. What needs the user is
+// left to the front end: the context's notify sees every engine event after
+// the run has taken it into account, and the hooks are asked about each
+// refusal the front end answers itself (a run without a hook for a refusal
+// leaves it to the status, as the command line does). The hooks take their
+// decisions through SetStatus, RetryLater and Cancel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXResult.h"
+#include "comms/CMOXTransferEngine.h"
+
+class CMOXChangelistEventList;
+class CMOXComms;
+class CMOXFixDefectActionList;
+
+// One item's outcome, in the order of the items.
+struct CMOXCheckinFileResult {
+    uint8_t status = kCmdStatusFileSkipped;
+    CZQString version;  // the version checked in; empty when none was made
+};
+
+// A file the server refused, as the run saw it.
+struct CMOXCheckinRefusal {
+    size_t index = SIZE_MAX;  // among the items; SIZE_MAX when it is none of them
+    uint8_t status = kCmdStatusOK;
+    CZQString text;        // the server's reason without its trailing line ends
+    CZQString repository;  // the file's
+    CZQString branch;
+    CZQString localPath;
+    CZQString serverPath;  // repository/name
+    int32_t fileType = 0;  // as listed
+    bool undo = false;     // the undo of an unchanged file's check-out
+    bool retry = false;    // a file checked in again after its local merge
+};
+
+struct CMOXCheckinRunOptions {
+    std::vector<CZQString> items;
+    CMOXCheckinOptions checkin;
+    // A pending changelist: its check-in events are collected and added to
+    // it once the run is over (unless checkin.addToChangelist takes them).
+    uint32_t changelistId = 0xFFFFFFFFu;
+    // The tracker fixes that follow the attachments; empty or null: none.
+    const CMOXFixDefectActionList* fixActions = nullptr;
+    // The command line's rule: the attachments the check-ins carried are
+    // committed whatever the run's outcome.
+    bool commitAttachmentsAlways = false;
+};
+
+class CMOXCheckinRun {
+public:
+    struct Hooks {
+        // A failed automatic merge (24) of a file sent for the first time.
+        std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> mergeRefused;
+        // A refusal by the server's trigger script (147) of a file sent for
+        // the first time.
+        std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> scriptRefused;
+        // Any other refusal that is a failure of the run, once the run is
+        // not cancelled; set, the failure counts as listed.
+        std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> refused;
+        // Asked before a file merged locally goes again; false leaves it out
+        // (skipped).
+        // (comment: the retry's, which the hook may replace).
+        std::function<bool(CMOXCheckinRun&, const CZQString& serverPath, CZQString& comment)> beforeRetry;
+        // A failure committing the attachments or the fixes: shown, the
+        // check-in stands.
+        std::function<void(const CMOXResult&)> linkFailed;
+        // The external issue attachments, completed with the versions
+        // checked in, given to their plug-in; false fails the run.
+        std::function<bool(CMOXExternalIssueAttachmentList&)> externalAttachments;
+    };
+
+    // Through a communications object: the engine runs connected, and the
+    // follow-up requests are its own operations.
+    CMOXCheckinRun(CMOXComms& comms, CMOXTransferContext context);
+    // Through a front end's own road to the server.
+    CMOXCheckinRun(CMOXTransferChannel& channel, CMOXTransferContext context);
+    ~CMOXCheckinRun();
+    CMOXCheckinRun(const CMOXCheckinRun&) = delete;
+    CMOXCheckinRun& operator=(const CMOXCheckinRun&) = delete;
+
+    CMOXResult Run(const CMOXCheckinRunOptions& options, Hooks hooks = Hooks());
+
+    const std::vector<CMOXCheckinFileResult>& Files() const { return m_files; }
+    bool NothingCheckedOut() const { return m_nothingCheckedOut; }
+    // The server path of a local file of the repository the engine reports
+    // on; the position of a server path among the items (SIZE_MAX: none).
+    CZQString ServerPathOf(const CZQString& localPath) const;
+    size_t IndexOf(const CZQString& serverPath) const;
+
+    // The hooks' decisions.
+    void SetStatus(size_t index, uint8_t status);
+    // The file (repository/name) goes again once the run is over, naming
+    // the version it was merged with.
+    void RetryLater(const CZQString& serverPath, const CZQString& mergedWith);
+    void Cancel() { m_cancelled = true; }
+    bool IsCancelled() const { return m_cancelled; }
+    // Ends the run of transactions (done by Run; for a front end that
+    // stops before it runs).
+    void EndTransactions();
+
+private:
+    class Road;
+    struct Retry {
+        CZQString serverPath;
+        CZQString mergedWith;
+    };
+
+    uint8_t RunEngine(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);
+    void Take(const CMOXTransferEvent& event);
+    void Refused(const CMOXTransferEvent& event);
+    CMOXResult Exchange(CZQRequest& request);
+    uint8_t FollowUps(uint8_t status, const CMOXCheckinRunOptions& options, CMOXChangelistEventList* events,
+                      CZQString& text);
+
+    CMOXComms* m_comms = nullptr;
+    CMOXTransferChannel* m_channel = nullptr;
+    CMOXTransferContext m_context;
+    Hooks m_hooks;
+    std::vector<CMOXCheckinFileResult> m_files;
+    std::map<std::string, size_t> m_positions;  // server path -> item
+    std::string m_itemsRepository;              // of the items
+    std::string m_repository;                   // of the results that follow
+    CMOXCheckinRefusal m_pending;               // the member whose refusal follows
+    bool m_pendingMember = false;
+    std::vector<Retry> m_retries;
+    bool m_retrying = false;
+    bool m_cancelled = false;
+    bool m_reportedFailure = false;
+    bool m_metadataFailed = false;
+    bool m_otherLocalFailure = false;
+    bool m_nothingCheckedOut = false;
+    bool m_attached = false;
+    CZQString m_errorText;
+    CZQString m_lastEngineText;  // the last failed exchange's, when nothing else said why
+};
