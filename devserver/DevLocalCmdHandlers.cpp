@@ -335,6 +335,17 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_stateID = DevFileState(branch, spelled);
         if (std::unique_ptr<CMOXCustomFieldValueList> values = DevCustomFieldValuesOf(branch, spelled))
             record->SetCustomFieldValues(values.release());
+        // Every version with its workflow state: the latest is in the file's
+        // state, the earlier ones in the default state.
+        const uint32_t initial = DevDefaultFileState();
+        for (size_t i = 0; i < file->versions.size(); ++i) {
+            const DevFileVersion& v = file->versions[i];
+            const bool last = i + 1 == file->versions.size();
+            record->GetVersions().AddVersionInfoToList(DevStr(v.version), DevStr(v.version),
+                                                       static_cast<uint32_t>(i + 1), DevTimeOf(v.checkin), 0,
+                                                       CZQString(), CMOXVersionInfo::kNoID, CZQString(),
+                                                       CMOXVersionInfo::kNoID, last ? record->m_stateID : initial);
+        }
         if (!file->versions.empty()) {
             const DevFileVersion& latest = file->versions.back();
             record->m_currentVersion = DevStr(latest.version);

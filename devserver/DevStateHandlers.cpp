@@ -512,6 +512,11 @@ uint32_t DevFileState(const std::string& branch, const std::string& path) {
     return it != data.fileStates.end() ? it->second : DefaultState(data);
 }
 
+uint32_t DevDefaultFileState() {
+    std::lock_guard<std::mutex> lock(gLock);
+    return DefaultState(Data());
+}
+
 bool DevCheckFileState(uint32_t stateID, const CElectronicSignature* signature, uint8_t& status, std::string& error) {
     std::lock_guard<std::mutex> lock(gLock);
     return CheckTarget(Data(), stateID, signature, status, error);

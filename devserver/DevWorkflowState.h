@@ -13,6 +13,8 @@ constexpr uint32_t DevNoState = 0xFFFFFFFFu;
 
 // The file's state; the default workflow's default state when none was set.
 uint32_t DevFileState(const std::string& branch, const std::string& path);
+// The default workflow's default state.
+uint32_t DevDefaultFileState();
 // Whether a file may be moved to the state: it must be live, and one that
 // needs an electronic signature takes only a signature this server issued.
 // On false, status and error say why.

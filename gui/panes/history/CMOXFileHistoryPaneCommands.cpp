@@ -31,6 +31,7 @@
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
@@ -39,6 +40,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
+#include "records/CRepositoryFile.h"
 #include "records/MOXOptionEnums.h"
 
 namespace {
@@ -474,13 +476,38 @@ void CMOXFileHistoryPane::slotSetState() {
     const CMOXFileListObj* repository = m_eventsModel->GetRepository();
     if (!m_pClientDoc || !item || !repository || rows.isEmpty()) return;
     const CMOXEvent* event = EventOf(rows.first());
+    const CZQString version = event ? event->GetVersion() : CZQString();
+    CMOXComms* comms = m_pClientDoc->Comms();
+    if (!comms) return;
+    // The dialog starts from the state the version is in now.
+    CMOXRequestProperty request;
+    request.m_branch = m_strBranch;
+    request.m_location = item->m_repositoryPath;
+    request.m_itemName = item->m_name;
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = comms->GetOrSetProperties(request, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (status != 0) {
+        const CZQString error = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error getting file property: "), this, nullptr, &error);
+        return;
+    }
+    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    if (!properties || !properties->GetFile()) {
+        VRMessageBox(CZQString("Error getting file property: Server returned NULL value."), this, QMessageBox::NoIcon);
+        return;
+    }
+    uint32_t state = CMOXChangeStateDlg::kNoState;
+    if (!properties->GetFile()->GetVersions().GetStateIDForLocalVersion(version, state))
+        state = CMOXChangeStateDlg::kNoState;
     CMOXFileList files;
     files.AddMOXFileListObjToList(repository->Clone(), false, false);
     files.AddMOXFileListObjToList(item->Clone(), false, false);
     bool accepted = false;
     {
         CMOXChangeStateDlg dialog(m_pClientDoc, this, m_strBranch, &files, CMOXChangeStateDlg::kNoState);
-        dialog.m_versionText = event ? event->GetVersion() : CZQString();
+        dialog.m_versionText = version;
+        dialog.m_versionStateId = state;
         accepted = dialog.exec() == QDialog::Accepted;
     }
     files.EmptyListAndDeleteContents();

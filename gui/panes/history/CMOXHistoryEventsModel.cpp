@@ -12,11 +12,14 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "protocol/CMOXRequestGetThumbnails.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXState.h"
+#include "records/CRepositoryFile.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CVRThumbnailList.h"
 #include "records/MOX_Constants.h"
@@ -420,11 +423,34 @@ uint8_t CMOXHistoryEventsModel::RequestItemHistory(CMOXComms* comms, CMOXRequest
 }
 
 void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, CMOXHistoryEventsModelItem* item,
-                                                           CMOXRequestHistoryResp* response, CMOXComms*) {
+                                                           CMOXRequestHistoryResp* response, CMOXComms* comms) {
     if (!item || !response) return;
+    if (!response->GetEventList()) {
+        item->SetHistoryResponse(response);  // the item owns it all the same
+        return;
+    }
+    // The workflow state of each version comes from the file's properties;
+    // without a state list or a usable answer the State column stays empty.
+    std::shared_ptr<CMOXStateList> states;
+    std::unique_ptr<CZQRequestResponse> lookup;
+    const CRepositoryFile* stateFile = nullptr;
+    CMOXClientCacheManager* cache = comms && m_doc && m_item && !m_item->IsRepository() ? m_doc->ClientCache() : nullptr;
+    if (cache) states = cache->GetStateList(nullptr);
+    if (states) {
+        CMOXRequestProperty request;
+        request.m_branch = m_branch;
+        request.m_location = m_item->m_repositoryPath;
+        request.m_itemName = m_item->m_name;
+        CZQRequestResponse* raw = nullptr;
+        const uint8_t status = comms->GetOrSetProperties(request, raw);
+        lookup.reset(raw);
+        auto* properties = status == 0 ? dynamic_cast<CMOXRequestPropertyResp*>(raw) : nullptr;
+        stateFile = properties ? properties->GetFile() : nullptr;
+        if (stateFile && static_cast<uint32_t>(stateFile->m_archiveFileID) == m_item->m_archiveID)
+            m_item.reset(new CMOXFileListObj(stateFile, m_item->m_repositoryPath, comms->GetUserName(), true));
+    }
     item->SetHistoryResponse(response);
     const CMOXEventList* events = response->GetEventList();
-    if (!events) return;
     const bool root = item == m_root.get();
     const CVRThumbnailList* thumbnails = response->m_thumbnails.Get();
     int previous = 0;
@@ -433,6 +459,12 @@ void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, C
         if (!event) continue;
         auto* child = new CMOXHistoryEventsModelItem(item, event, nullptr);
         item->appendChild(child);
+        if (root && stateFile) {
+            uint32_t stateID = 0;
+            if (stateFile->GetVersions().GetStateIDForLocalVersion(event->GetVersion(), stateID))
+                if (const CMOXState* state = states->FindStateWithStateID(stateID))
+                    child->SetStateText(ToQString(state->GetName()));
+        }
         if (!root || !thumbnails) continue;
         const int version = event->GetVersion().AtoI();
         if (version <= 0 || version == previous) continue;

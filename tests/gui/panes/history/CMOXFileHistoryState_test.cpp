@@ -1,0 +1,155 @@
+// The file history's workflow states against the devserver: the State column
+// names each version's state from the file's properties (an unanswered
+// lookup leaves it empty and the history loads), and Set State opens the
+// change-state dialog at the chosen version's state, or says why it cannot.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Model = CMOXHistoryEventsModel;
+
+// Main/a.txt in three versions, the file in state 2 ("In Review").
+class StateServer {
+public:
+    explicit StateServer(const std::vector<std::string>& faults) {
+        const std::string history = m_files.write("history.txt", "author Main/a.txt 1 ann one\n"
+                                                                 "author Main/a.txt 2 ann two\n"
+                                                                 "author Main/a.txt 3 ann three\n");
+        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                         "file Main/a.txt text 1 86400 one\\n", "--line",
+                                         "file Main/a.txt text 2 172800 two\\n", "--line",
+                                         "file Main/a.txt text 3 259200 three\\n", "--line", "state Main/a.txt 2"};
+        for (const std::string& fault : faults) args.insert(args.end(), {"--fault", fault});
+        ok = m_server.Start(args);
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        if (!ok) return;
+        ok = tmoxqtest::LogInToDevServer(doc, m_server);
+        CMOXFileList* raw = nullptr;
+        if (ok) ok = doc.Comms()->GetFile("Main", "Main", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0) == 0;
+        list.reset(raw);
+        repository = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+        file = list ? list->FetchMOXFileListObjAt(2) : nullptr;
+        ok = ok && repository && file;
+    }
+    const std::string& error() const { return m_server.error(); }
+
+    tmoxtest::TempDir m_files;
+    tmoxtest::DevServer m_server;
+    CMOXClientDoc doc{true};
+    std::unique_ptr<CMOXFileList> list;
+    CMOXFileListObj* repository = nullptr;
+    CMOXFileListObj* file = nullptr;
+    bool ok = false;
+};
+
+QStringList Column(CMOXFileHistoryPane& pane, int column) {
+    QAbstractItemModel* model = pane.m_treeviewDetails->model();
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row) out << model->index(row, column).data().toString();
+    return out;
+}
+
+void SelectRow(CMOXFileHistoryPane& pane, int row) {
+    QItemSelectionModel* selection = pane.m_treeviewDetails->selectionModel();
+    selection->clearSelection();
+    selection->select(pane.m_treeviewDetails->model()->index(row, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+class CMOXFileHistoryStateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    // The newest version is in the file's state, the older ones in the
+    // default state; without the properties the column stays empty.
+    void theStateColumnNamesEachVersionsState_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("answered") << "" << QStringList{"In Review", "New", "New"};
+        QTest::newRow("properties refused") << "error-type=1580" << QStringList{"", "", ""};
+    }
+    void theStateColumnNamesEachVersionsState() {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, states);
+        StateServer server(fault.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{fault.toStdString()});
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        QCOMPARE(Column(pane, Model::kColumnVersion), (QStringList{"3", "2", "1"}));
+        QCOMPARE(Column(pane, Model::kColumnState), states);
+    }
+
+    // Set State starts from the state of the chosen version.
+    void setStateStartsAtTheVersionsState_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("version 3") << 0 << "In Review";
+        QTest::newRow("version 1") << 2 << "New";
+    }
+    void setStateStartsAtTheVersionsState() {
+        QFETCH(int, row);
+        QFETCH(QString, current);
+        StateServer server({});
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        SelectRow(pane, row);
+        QString shown;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXChangeStateDlg>([&](CMOXChangeStateDlg& dialog) {
+            shown = dialog.m_comboNewState->currentText();
+            dialog.reject();
+        })});
+        QCOMPARE(driver.Run([&] { pane.slotSetState(); }), QStringList());
+        QCOMPARE(shown, current);
+        QVERIFY(!pane.WereChangesMade());
+    }
+
+    // The properties refused when Set State asks: the server's reason, no
+    // dialog.
+    void setStateSaysWhyItCannot() {
+        // The history's own lookup is answered, the next one refused.
+        StateServer server({"error-type=1580:1"});
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        QCOMPARE(Column(pane, Model::kColumnState).first(), QStringLiteral("In Review"));
+        SelectRow(pane, 0);
+        bool opened = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXChangeStateDlg>([&](CMOXChangeStateDlg& dialog) {
+            opened = true;
+            dialog.reject();
+        })});
+        const QStringList boxes = driver.Run([&] { pane.slotSetState(); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Error getting file property: ")), qPrintable(boxes.first()));
+        QVERIFY(!opened);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXFileHistoryStateTest)
+#include "CMOXFileHistoryState_test.moc"
