@@ -93,7 +93,13 @@ bool CMOXChangelistsPane::HandleAddUncommitedChangelistToCodeReview(CMOXChangeli
                                                 chosen))
         return false;
     if (!(chosenMainline == m_mainline)) return false;
-    m_doc->Comms()->SetCodeReviewForChangelist(m_mainline, chosen, changelist->GetDBRecordID());
+    // A refused assignment is told and changes nothing.
+    const uint8_t status = m_doc->Comms()->SetCodeReviewForChangelist(m_mainline, chosen, changelist->GetDBRecordID());
+    if (status != kCmdStatusOK) {
+        const CZQString error = m_doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, "Error adding changelist to code review: ", this, nullptr, &error);
+        return false;
+    }
     return true;
 }
 

@@ -117,7 +117,8 @@ void CMOXChangelistRenameDlg::SetUp() {
 
 bool CMOXChangelistRenameDlg::TakeName(CZQString& name) {
     name = CZQStringFromQString(m_editName->text());
-    if (!name.IsEmpty()) return true;
+    // A name of blanks only is no name.
+    if (!m_editName->text().trimmed().isEmpty()) return true;
     VRMessageBox(CZQString(kBlankNameText), this, QMessageBox::NoIcon);
     return false;
 }

@@ -101,9 +101,9 @@ private slots:
     void cleanup() { CMOXOperationDialogs::SetNewChangelistOpener(CMOXNewChangelistOpener()); }
 
     // The name starts as the user and the date, all selected; what is typed
-    // replaces it and goes to the server as it stands (blanks too).
+    // replaces it and goes to the server as it stands (blanks around it too).
     void create() {
-        const char* const names[] = {"Release work", "   "};
+        const char* const names[] = {"Release work", "  padded "};
         for (const char* name : names) {
             Session s({});
             QVERIFY(s.ok);
@@ -165,6 +165,8 @@ private slots:
         } rows[] = {
             {"empty name", true, false, "Main", "", "Please enter a non-blank name.", 0},
             {"empty rename", true, true, "Main", "", "Please enter a non-blank name.", 0},
+            {"blanks only", true, false, "Main", "   ", "Please enter a non-blank name.", 0},
+            {"blanks only, rename", true, true, "Main", " \t ", "Please enter a non-blank name.", 0},
             {"unknown mainline", true, false, "Nope", "x", "Error creating changelist: Mainline not found: Nope", 1},
             {"changelist gone", true, true, "Main", "x", "Error renaming changelist: No such pending changelist.", 1},
             {"no connection", false, false, "Main", "x", "Error creating changelist: General error.", 0},

@@ -21,6 +21,7 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
 #include "support/qt/ChangelistActions.h"
+#include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -246,6 +247,25 @@ private slots:
             QCOMPARE(sent.m_changelistID, workID);
             QVERIFY2(run.Row("Work"), row.what);
         }
+    }
+
+    // A refused assignment is told, and the pane does not count it as made.
+    void pendingChangelistRefused() {
+        Session s(kSeed, false, {"--fault", "error-type=1810"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const uint32_t review = MakeReview(s, "R");
+        PaneRun run(s, false);
+        QVERIFY(run.Row("Work"));
+        Selector selector;
+        selector.accept = true;
+        selector.answerMainline = "Main";
+        selector.answer = review;
+        QVERIFY(run.Select("Work", {""}));
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { run.pane.slotAddToCodeReview(); });
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error adding changelist to code review: "), qPrintable(shown[0]));
+        QCOMPARE(s.record.Count(CMOXRequestSetCodeReviewForChangelist::kType), size_t(1));
     }
 
     // A pending check-in: preset to its own review; another review sends a
