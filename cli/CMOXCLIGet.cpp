@@ -314,10 +314,14 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             static const char* const kEndings[] = {"\n", " - [current]\n", " - [skipped]\n", " deleted locally\n",
                                                    " not deleted locally\n", " - unable to delete\n",
                                                    " - [local copy kept]\n"};
-            std::string line = "  " + Std(event.path);
-            if (m_displayVersion && !event.version.IsEmpty()) line += " v" + Std(event.version);
-            line += kEndings[event.outcome];
-            m_helpOut.Append(line.c_str());
+            // Written straight into the output (a no-op get writes one per file).
+            m_helpOut.Append("  ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            if (m_displayVersion && !event.version.IsEmpty()) {
+                m_helpOut.Append(" v");
+                m_helpOut.Append(event.version.GetSafeStringPtr());
+            }
+            m_helpOut.Append(kEndings[event.outcome]);
             break;
         }
         case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;

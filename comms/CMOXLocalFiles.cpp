@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "records/CMOXFileListObj.h"
@@ -23,6 +24,7 @@
 #include "records/MOXCloakedRepoList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 
 namespace {
@@ -99,8 +101,30 @@ void CMOXLocalFiles::DropCache() {
 
 const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecord(const CZQString& name) const {
     if (!m_cache) return nullptr;
-    auto it = m_index.find(Std(name));
+    m_key.assign(name.GetSafeStringPtr(), name.GetLength());
+    auto it = m_index.find(m_key);
     return it == m_index.end() ? nullptr : m_cache->GetRecordAt(it->second);
+}
+
+const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecordOfPath(
+    const CZQString& path) const {
+    if (!m_cache) return nullptr;
+    const char* bytes = path.GetSafeStringPtr();
+    const char* slash = std::strrchr(bytes, '/');
+    const char* name = slash ? slash + 1 : bytes;
+    m_key.assign(name, path.GetLength() - static_cast<size_t>(name - bytes));
+    auto it = m_index.find(m_key);
+    return it == m_index.end() ? nullptr : m_cache->GetRecordAt(it->second);
+}
+
+bool CMOXLocalFiles::RecordsUnderAnotherName(uint32_t archiveId, const CZQString& name) const {
+    if (!m_cache || archiveId == 0xFFFFFFFFu) return false;
+    auto range = m_byArchive.equal_range(archiveId);
+    for (auto it = range.first; it != range.second; ++it) {
+        const auto* rec = m_cache->GetRecordAt(it->second);
+        if (rec && !(rec->m_fileName == name)) return true;
+    }
+    return false;
 }
 
 void CMOXLocalFiles::MarkSeen(const CZQString& name) {
@@ -128,12 +152,19 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
                                               const uint32_t* id1, const uint32_t* id2,
                                               const struct stat* known) {
     if (localPathIn.IsEmpty()) return kLocalUnknown;
-    std::string p = Std(localPathIn);
-    for (char& c : p) if (c == '\\') c = '/';
-    const CZQString localPath = CZQString::fromUTF8(p.c_str());
-    CZQString dir, name;
-    SplitPath(localPath, dir, name);
-    if (!m_cache) SwitchCache(dir);
+    // A path with backslashes is read with slashes (copied only then).
+    CZQString slashed;
+    if (std::strchr(localPathIn.GetSafeStringPtr(), '\\')) {
+        std::string p = Std(localPathIn);
+        for (char& c : p) if (c == '\\') c = '/';
+        slashed = CZQString::fromUTF8(p.c_str());
+    }
+    const CZQString& localPath = slashed.IsEmpty() ? localPathIn : slashed;
+    if (!m_cache) {
+        CZQString dir, name;
+        SplitPath(localPath, dir, name);
+        SwitchCache(dir);
+    }
     struct stat st;
     if (known) {
         if (known->st_mode == 0) return kLocalMissing;
@@ -141,11 +172,11 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
     } else if (zq_lstat(localPath, &st) != 0) {
         return kLocalMissing;
     }
-    const auto* rec = FindRecord(name);
+    const auto* rec = FindRecordOfPath(localPath);
     if (!rec) return kLocalUnknown;
     const uint64_t crc = rec->m_checksum;
     const int64_t recordedSeconds = rec->m_modified.GetSecondsSince1970GMT();
-    const CZQString version = rec->m_version;
+    const CZQString& version = rec->m_version;
     const uint32_t a1 = rec->m_archiveId, a2 = rec->m_secondFileId;
     localVersion = version;
     bool old = false;
@@ -235,13 +266,13 @@ void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& dire
 
 void CMOXLocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                                  uint32_t id1, uint32_t id2) {
-    CZQString dir, name;
-    SplitPath(localPath, dir, name);
-    const auto* rec = FindRecord(name);
+    const auto* rec = FindRecordOfPath(localPath);
     if (!rec) return;
     const bool idsMissing = rec->m_archiveId == 0 && rec->m_secondFileId == 0 && id1 != 0xFFFFFFFFu &&
                             id2 != 0xFFFFFFFFu;
     if (rec->m_version == version && !idsMissing) return;
+    CZQString dir, name;
+    SplitPath(localPath, dir, name);
     CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
     writer.UpdateServerFileInfo(name, rec->m_checksum, rec->m_modified, &version, &rec->m_localMergeVersion, &id1,
                                 &id2);
@@ -437,15 +468,20 @@ bool CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, C
 
 bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                                bool lastMayBeLink, struct stat* last, int folderFd) {
-    out.Empty(0);
+    if (!out.IsEmpty()) out.Empty(0);
     if (last) std::memset(last, 0, sizeof *last);
-    CZQString joined;
-    if (!ZQJoinInsideFolder(folder, relative, joined)) return false;
+    if (!ZQIsSafeRelativeName(relative, true)) return false;
+    // Joined as ZQJoinInsideFolder joins, in storage kept from call to call
+    // (the engine joins every file of a tree).
+    static thread_local std::string joined, partial;
+    const std::string_view rel(relative.GetSafeStringPtr(), relative.GetLength());
+    joined.assign(folder.GetSafeStringPtr(), folder.GetLength());
+    if (!joined.empty() && joined.back() != '/' && (rel.empty() || rel[0] != '/')) joined += '/';
+    joined.append(rel.data(), rel.size());
     // Every existing component below the folder must be a real folder. With
     // the folder's descriptor the components are looked up from it alone.
-    const std::string rel = Std(relative);
-    std::string partial = folderFd >= 0 ? std::string() : Std(folder);
-    partial.reserve(partial.size() + rel.size() + 1);
+    if (folderFd >= 0) partial.clear();
+    else partial.assign(folder.GetSafeStringPtr(), folder.GetLength());
     size_t start = 0;
     while (start < rel.size()) {
         size_t end = rel.find('/', start);
@@ -465,7 +501,7 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
         }
         start = end + 1;
     }
-    out = joined;
+    ZQSetBytes(out, joined.data(), joined.size());
     return true;
 }
 
@@ -529,10 +565,27 @@ void CMOXHiddenFileBatch::Restore(const CZQString& file) {
     m_dropped.erase(was);
 }
 
+namespace {
+// The same file, unchanged: a rewrite renames a new file into place, which
+// changes the inode and the status-change time.
+bool SameFileStatus(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+}  // namespace
+
 bool CMOXHiddenFileBatch::HasLine(const CZQString& file) {
     if (!m_linesKnown) {
-        std::string bytes;
-        if (LoadBytes(bytes) == kLoadOK) IndexLines(bytes, DoesHiddenFileNeedUpgrade());
+        m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
+        if (m_haveReadBytes) {
+            // Its form comes from the same bytes, not from a second read.
+            if (!m_upgradeKnown) {
+                m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
+                m_upgradeKnown = true;
+            }
+            IndexLines(m_readBytes, DoesHiddenFileNeedUpgrade());
+        }
         m_linesKnown = true;
     }
     return m_onDisk.count(Bytes(NameOf(file))) != 0;
@@ -558,7 +611,16 @@ bool CMOXHiddenFileBatch::Flush() {
     const bool oldForm = DoesHiddenFileNeedUpgrade();
     if (!DoesHiddenFileExist()) return false;
     std::string bytes;
-    if (LoadBytes(bytes) != kLoadOK) return false;
+    // The bytes HasLine read serve while the file is the one they came from.
+    struct stat now;
+    if (m_haveReadBytes && ::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) == 0 &&
+        SameFileStatus(now, m_readStatus)) {
+        bytes.swap(m_readBytes);
+    } else if (LoadBytes(bytes) != kLoadOK) {
+        return false;
+    }
+    m_haveReadBytes = false;
+    m_readBytes.clear();
     LineReader reader(bytes);
     std::string out, raw;
     for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;

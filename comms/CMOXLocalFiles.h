@@ -109,6 +109,12 @@ public:
 
     // The cached line of a file name (by hash, not by scanning); null when none.
     const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* FindRecord(const CZQString& name) const;
+    // The same for the name that ends path (after its last slash).
+    const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* FindRecordOfPath(const CZQString& path) const;
+    // Whether the metadata file records archiveId under a name other than
+    // name (a rename or removal on the server for HandleRenameDeleteLocalFile
+    // to follow).
+    bool RecordsUnderAnotherName(uint32_t archiveId, const CZQString& name) const;
     // Marks a file of the metadata file as still on the server.
     void MarkSeen(const CZQString& name);
     // The names of the metadata file not marked seen, in file order.
@@ -187,6 +193,7 @@ private:
     std::unordered_multimap<uint32_t, uint32_t> m_byArchive;  // archive id -> record
     std::vector<bool> m_seen;
     size_t m_unseen = 0;
+    mutable std::string m_key;  // a name looked up, its storage reused
 };
 
 // Records many files' metadata lines with one rewrite of the metadata file:
@@ -226,5 +233,10 @@ private:
     size_t m_recorded = 0;
     bool m_linesKnown = false;
     std::unordered_map<std::string, std::string> m_onDisk;  // name -> its lines, as last read or written
+    // The bytes HasLine read and the file's status then: a flush that finds
+    // the same file (inode, size, times) takes them instead of reading again.
+    std::string m_readBytes;
+    struct stat m_readStatus = {};
+    bool m_haveReadBytes = false;
     std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped
 };

@@ -149,7 +149,7 @@ void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQS
     event.outcome = outcome;
     event.path = path;
     event.version = version;
-    event.text = text;
+    if (!text.IsEmpty()) event.text = text;
     event.unlisted = unlisted;
     Notify(std::move(event));
 }
@@ -593,7 +593,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         struct stat st;
         if (!FitsAsName(Std(localName)) || !ZQIsSafeRelativeName(localName, false) ||
             !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd) ||
-            !FitsAsPath(Std(localPath))) {
+            !FitsAsPath(localPath.GetSafeStringPtr(), localPath.GetLength())) {
             Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
             failed = true;
             continue;
@@ -603,13 +603,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         bool hasLine = false;
         if (!(removalEntry && (!exists || !inWorkDir))) {
             if (!o.reportWhenPlaced) AnnounceRepository(row->m_repositoryPath);
-            // A local rename may have brought the file.
-            CZQString serverPath = row->m_repositoryPath;
-            serverPath += "/";
-            serverPath += row->m_name;
-            if (cache && FollowServerRename(localPath, exists, row->m_archiveID, serverPath) &&
-                ::lstat(Std(localPath).c_str(), &st) != 0)
-                std::memset(&st, 0, sizeof st);
+            // A local rename may have brought the file (only where the
+            // metadata file names its archive id under another name).
+            if (cache && m_local.RecordsUnderAnotherName(row->m_archiveID, localName)) {
+                CZQString serverPath = row->m_repositoryPath;
+                serverPath += "/";
+                serverPath += row->m_name;
+                if (FollowServerRename(localPath, exists, row->m_archiveID, serverPath) &&
+                    ::lstat(Std(localPath).c_str(), &st) != 0)
+                    std::memset(&st, 0, sizeof st);
+            }
             if (m_cancelled) {
                 failed = true;
                 break;
@@ -639,7 +642,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         }
         if (m_wholeRepository && cache) m_local.MarkSeen(localName);
 
-        const CZQString wanted = o.selector == 1 ? o.version : row->m_version;
+        const CZQString& wanted = o.selector == 1 ? o.version : row->m_version;
         int32_t localStatus = kLocalUnknown;
         CZQString localVersion;
         if (inWorkDir) {

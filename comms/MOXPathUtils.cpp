@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <sys/stat.h>
 
+#include <string_view>
+
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 
@@ -50,12 +52,15 @@ std::string Printable(const std::string& name) {
 
 bool FitsAsName(const std::string& component) { return !component.empty() && component.size() <= NAME_MAX; }
 
-bool FitsAsPath(const std::string& path) {
+bool FitsAsPath(const std::string& path) { return FitsAsPath(path.data(), path.size()); }
+
+bool FitsAsPath(const char* bytes, size_t size) {
+    const std::string_view path(bytes, size);
     if (path.size() >= PATH_MAX) return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
+        if (end == std::string_view::npos) end = path.size();
         if (end - start > NAME_MAX) return false;
         start = end + 1;
     }

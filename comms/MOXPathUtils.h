@@ -31,5 +31,6 @@ std::string Printable(const std::string& name);
 // (at most NAME_MAX bytes) and, joined, as a path (less than PATH_MAX).
 bool FitsAsName(const std::string& component);
 bool FitsAsPath(const std::string& path);
+bool FitsAsPath(const char* bytes, size_t size);
 
 }  // namespace MOXPathUtils

@@ -89,15 +89,17 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     } else {
         reader.SetPosition(mark);
     }
+    // Each line's fields are parsed into their record's own strings.
+    std::string converted;
+    FileLine f;
     while (reader.Next(raw)) {
-        FileLine f;
-        if (!ParseFileLine(LineText(raw), f)) continue;
+        if (!ParseFileLine(LineTextOf(raw, converted), f)) continue;
         auto rec = std::make_unique<CHiddenFileCacheRecord>();
-        rec->m_fileName = f.name;
+        rec->m_fileName = std::move(f.name);
         rec->m_checksum = f.checksum;
         if (f.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(f.seconds));
-        rec->m_version = f.version;
-        rec->m_localMergeVersion = f.localMergeVersion;
+        rec->m_version = std::move(f.version);
+        rec->m_localMergeVersion = std::move(f.localMergeVersion);
         rec->m_archiveId = f.archiveId;
         rec->m_secondFileId = f.secondFileId;
         m_records.push_back(std::move(rec));

@@ -84,6 +84,12 @@ bool CMOXClientHiddenFile::LineReader::Next(std::string& raw) {
     return true;
 }
 
+const std::string& CMOXClientHiddenFile::LineTextOf(const std::string& raw, std::string& converted) {
+    for (unsigned char c : raw)
+        if (c >= 0x80 || c == 0) return converted = LineText(raw);
+    return raw;  // ASCII reads as itself
+}
+
 std::string CMOXClientHiddenFile::LineText(const std::string& raw) {
     if (raw.empty()) return std::string();
     CZQString s;
@@ -112,8 +118,16 @@ bool CMOXClientHiddenFile::NameEndByPosition(const std::string& line, size_t& na
     return false;
 }
 
+namespace {
+// A field's bytes; an empty field leaves the string as it is (empty).
+void SetField(CZQString& out, const std::string& line, size_t from, size_t n) {
+    if (n) ZQSetBytes(out, line.data() + from, n);
+}
+}  // namespace
+
 bool CMOXClientHiddenFile::SplitFileLine(const std::string& line, size_t p0, FileLine& out) {
-    out.name = FromBytes(line.substr(0, p0));
+    out = FileLine();
+    SetField(out.name, line, 0, p0);
     uint64_t u = 0;
     if ((out.hasChecksum = ReadUnsigned(line, p0 + 1, u))) out.checksum = u;
     size_t p1 = line.find(';', p0 + 1);
@@ -122,19 +136,20 @@ bool CMOXClientHiddenFile::SplitFileLine(const std::string& line, size_t p0, Fil
     if (p2 == std::string::npos) return false;
     size_t p3 = line.find(';', p2 + 1);
     if (p3 == std::string::npos) return false;
-    out.version = FromBytes(line.substr(p1 + 1, p2 - p1 - 1));
+    SetField(out.version, line, p1 + 1, p2 - p1 - 1);
     int64_t t = 0;
-    if ((out.hasTime = ReadSigned(line.substr(0, p3), p2 + 1, t))) out.seconds = t;
+    // The time's digits end at the ";" at p3.
+    if ((out.hasTime = ReadSigned(line, p2 + 1, t))) out.seconds = t;
     size_t q1 = line.find('|', p3 + 1);
     if (q1 == std::string::npos) {
-        std::string rest = line.substr(p3 + 1);
-        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
-        out.localMergeVersion = FromBytes(rest);
+        size_t end = line.size();
+        while (end > p3 + 1 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
+        SetField(out.localMergeVersion, line, p3 + 1, end - p3 - 1);
         out.hasArchiveId = out.hasSecondFileId = true;
         out.archiveId = out.secondFileId = 0;
         return true;
     }
-    out.localMergeVersion = FromBytes(line.substr(p3 + 1, q1 - p3 - 1));
+    SetField(out.localMergeVersion, line, p3 + 1, q1 - p3 - 1);
     size_t q2 = line.find('|', q1 + 1);
     if (q2 == std::string::npos) return false;
     if ((out.hasArchiveId = ReadUnsigned(line, q1 + 1, u))) out.archiveId = static_cast<uint32_t>(u);
@@ -183,7 +198,8 @@ int64_t CMOXClientHiddenFile::ReadSignedDecimal(const std::string& text) {
     return ReadSigned(text, pos, v) ? v : 0;
 }
 
-CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd) const {
+CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd,
+                                                                  struct stat* identity) const {
     bytes.clear();
     const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = folderFd >= 0 ? ::openat(folderFd, kHiddenFileName, flags)
@@ -208,6 +224,7 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& by
         bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    if (identity) *identity = st;
     return kLoadOK;
 }
 
@@ -307,6 +324,10 @@ bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgrade() {
 bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgradePrivate() {
     std::string bytes;
     LoadBytes(bytes);
+    return BytesNeedUpgrade(bytes);
+}
+
+bool CMOXClientHiddenFile::BytesNeedUpgrade(const std::string& bytes) {
     LineReader reader(bytes);
     std::string raw;
     reader.Next(raw);

@@ -127,6 +127,9 @@ protected:
 
     // A line's text as UTF-8 (other encodings detected as the memory file does).
     static std::string LineText(const std::string& raw);
+    // The same without a copy where the line is ASCII: raw itself, else
+    // converted, which receives the text.
+    static const std::string& LineTextOf(const std::string& raw, std::string& converted);
     // The name of a file line by the position rule (k ";" and k > 4: the
     // (k-3)-th, else the first); false when the line has no ";".
     static bool NameEndByPosition(const std::string& line, size_t& nameEnd);
@@ -151,7 +154,10 @@ protected:
 
     // Reads the metadata file (never through a symbolic link), opened
     // through folderFd when it is an open descriptor of the working folder.
-    LoadResult LoadBytes(std::string& bytes, int folderFd = -1) const;
+    // identity, when given, receives the open file's status (on kLoadOK).
+    LoadResult LoadBytes(std::string& bytes, int folderFd = -1, struct stat* identity = nullptr) const;
+    // Whether loaded bytes are of the old form (no mainline header line).
+    static bool BytesNeedUpgrade(const std::string& bytes);
     // Replaces the metadata file with bytes through a temporary file; false
     // when anything but a regular file is in the way.
     bool WriteBytes(const std::string& bytes) const;

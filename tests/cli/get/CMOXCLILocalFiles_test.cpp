@@ -214,6 +214,34 @@ TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
 
 }  // namespace
 
+// The bytes a batch read to answer HasLine stand in for a second read only
+// while the file is the one they came from: a line another writer recorded
+// in between (the file renamed into place anew, its size unchanged or not)
+// survives the batch's flush.
+TEST_F(LocalFilesTest, BatchFlushKeepsALineWrittenSinceItLooked) {
+    for (const char* other : {"b.txt", "a.txt"}) {  // a new line; the same line's length unchanged
+        SCOPED_TRACE(other);
+        Record("a.txt", "1", "1");
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        ASSERT_TRUE(batch.HasLine(Z(m_dir.file("a.txt"))));
+        CMOXClientHiddenFile writer(Z(m_dir.path()));
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(6000);
+        const CZQString version("9");
+        const uint32_t id1 = 7, id2 = 8;
+        ASSERT_TRUE(writer.UpdateServerFileInfo(other, 1, when, &version, nullptr, &id1, &id2));
+        ASSERT_TRUE(batch.Queue("c.txt", 5, when, "1", 3, 4));
+        ASSERT_TRUE(batch.Flush());
+        CMOXClientHiddenFile meta(Z(m_dir.path()));
+        uint64_t crc = 0;
+        CZQString got;
+        ASSERT_TRUE(meta.GetMOXFileInfo(other, crc, nullptr, &got));
+        EXPECT_EQ("9", std::string(got.GetSafeStringPtr()));
+        ASSERT_TRUE(meta.GetMOXFileInfo("c.txt", crc, nullptr, &got));
+        ASSERT_TRUE(meta.GetMOXFileInfo("a.txt", crc, nullptr, &got));
+    }
+}
+
 TEST_F(LocalFilesTest, BatchDropsLinesAndRestoresTheOnesOfFilesLeftInPlace) {
     Record("a.txt", "1", "1");
     Record("b.txt", "2", "1");
