@@ -226,6 +226,28 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:merge PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionMerge;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=workdir demo Demo Demo /tmp;TMOX_SCREENSHOT_AS=merge"
                        TIMEOUT 120)
+  # History and Annotate on Demo/src/main.c with a second version: the
+  # history dialog, its Details and Differences Report buttons (the toolbar's
+  # first and third), the annotate dialog and its Annotate button's results
+  # window.
+  set(TMOX_SHOT_HISTORY_SEED "TMOX_SCREENSHOT_SEED=file Demo/src/main.c text 2 1893456000 second version\\n")
+  set(TMOX_SHOT_HISTORY "TMOX_SCREENSHOT_ACTION=actionHistory;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c")
+  set(TMOX_SHOT_ANNOTATE "TMOX_SCREENSHOT_ACTION=actionAnnotate;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c")
+  foreach(shot IN ITEMS "history|History|HISTORY|" "history-details|History|HISTORY|30 154"
+                        "report-options|History|HISTORY|90 154" "annotate|Annotate|ANNOTATE|"
+                        "annotate-results|Annotate|ANNOTATE|468 322")
+    string(REPLACE "|" ";" parts "${shot}")
+    list(GET parts 0 as)
+    list(GET parts 1 title)
+    list(GET parts 2 kind)
+    list(GET parts 3 click)
+    set(env "${TMOX_SCREENSHOT_ENV}" "${TMOX_SHOT_${kind}}" "${TMOX_SHOT_HISTORY_SEED}" "TMOX_SCREENSHOT_AS=${as}")
+    if(click)
+      list(APPEND env "TMOX_SCREENSHOT_CLICK=${click}")
+    endif()
+    add_test(NAME screenshot:${as} COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "${title}")
+    set_tests_properties(screenshot:${as} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+  endforeach()
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -128,6 +128,9 @@ void CMOXAnnotateDlg::BuildForm() {
         state = starting ? Combo(stack, "m_comboStartingState", "Starting date combo box", "Select starting date")
                          : Combo(stack, "m_comboAnnotatedState", "Annotated State combo box", "Select annotated state");
         stack->addWidget(state);
+        // One line high whichever page shows; the dialog's extra height goes
+        // below the rows.
+        stack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return stack;
     };
     m_comboAnnotatedVersion = Combo(this, "m_comboAnnotatedVersion", "version to annotate combo box", "version to annotate");
@@ -153,7 +156,8 @@ void CMOXAnnotateDlg::BuildForm() {
     m_buttonAnnotate->setDefault(true);
     buttons->addWidget(m_buttonCancel);
     buttons->addWidget(m_buttonAnnotate);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->setRowStretch(4, 1);
+    grid->addLayout(buttons, 5, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 }
 
