@@ -11,6 +11,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXChangelistCommitRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -523,21 +524,36 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     if (!CheckLocalFiles(needsSignature)) return false;
     if (needsSignature && !ObtainElectronicSignature(m_mainline, m_signature)) return false;
 
-    CMOXRequestStartChangelistCommitQueue start;
-    CMOXComms::PrepareStartChangelistCommit(start, m_mainline, static_cast<uint32_t>(m_changelistId));
-    auto started = Exchange<CZQRequestResponse>(start);
-    if (!started) return FailExchange(started.Error());
-    // A failed upload leaves the queue open: the server drops it with the session.
-    if (!SendEvents()) return false;
-
-    CMOXRequestEndChangelistCommitQueue end;
-    auto ended = Exchange<CMOXRequestEndChangelistCommitQueueResp>(end);
-    if (!ended) return FailExchange(ended.Error());
-    std::unique_ptr<CMOXCommitChangelistResultList> results(ended->ReleaseResults());
-    if (ended->m_attachStatus != 0) {
+    // The queue through tmox's own exchanges; the failed one is told as it
+    // stands. A failed upload leaves the queue open: the server drops it
+    // with the session.
+    CMOXCLIExchangeError failed;
+    CMOXChangelistCommitRun run([&failed](CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
+        CMOXCLIExchangeError error;
+        if (request.GetRequestType() == CMOXRequestEndChangelistCommitQueue::kType) {
+            auto ended = Exchange<CMOXRequestEndChangelistCommitQueueResp>(request);
+            error = std::move(ended.Error());
+            reply = ended.Take();
+        } else {
+            error = std::move(Exchange<CZQRequestResponse>(request).Error());
+        }
+        if (!error.Failed()) return CMOXResult();
+        const CMOXResult result =
+            CMOXResult::Of(error.status == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : error.status,
+                           error.text);
+        failed = std::move(error);
+        return result;
+    });
+    CMOXChangelistCommitOptions commit;
+    commit.mainline = m_mainline;
+    commit.changelist = m_changelist.get();
+    commit.signature = m_signature.get();
+    if (!run.Run(commit).Ok()) return FailExchange(failed);
+    std::unique_ptr<CMOXCommitChangelistResultList> results(run.ReleaseResults());
+    if (run.AttachStatus() != 0) {
         CZQString text(
             "Committing the changelist was successful, but there was an error attempting to\nfix %DFLP_L%:\n");
-        text.Append(ended->m_attachError.GetSafeStringPtr());
+        text.Append(run.AttachError().GetSafeStringPtr());
         ReplaceRenamableFieldCodesInCZQString(text);
         m_message.Append(text.GetSafeStringPtr());
     }
@@ -616,27 +632,6 @@ bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
     if (PU::PromptForConfirmation(question.c_str())) return true;
     m_message.Append("Changelist not committed.");
     return false;
-}
-
-bool CMOXCLICommitChangelist::SendEvents() {
-    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!event) continue;
-        CMOXCLIExchangeError failed;
-        if (event->GetType() == kEventOptionsAdd) {
-            const auto* add = static_cast<const CMOXChangelistAddEvent*>(event);
-            CMOXRequestAddFile upload;
-            CMOXComms::PrepareAddForChangelistCommit(upload, *add, m_signature.get());
-            failed = std::move(Exchange<CZQRequestResponse>(upload).Error());
-        } else if (event->GetType() == kEventOptionsCheckIn) {
-            const auto* checkin = static_cast<const CMOXChangelistCheckInEvent*>(event);
-            CMOXRequestCheckinFile upload;
-            CMOXComms::PrepareCheckInForChangelistCommit(upload, *checkin, m_signature.get());
-            failed = std::move(Exchange<CZQRequestResponse>(upload).Error());
-        }
-        if (failed.Failed()) return FailExchange(failed);
-    }
-    return true;
 }
 
 void CMOXCLICommitChangelist::UpdateLocalFiles(const CMOXCommitChangelistResultList& results) {

@@ -126,8 +126,6 @@ public:
 protected:
     // The local check of the added and checked-in files; false ends the run.
     bool CheckLocalFiles(bool& needsSignature);
-    // Uploads the added and checked-in files inside the opened queue.
-    bool SendEvents();
     // Brings the working directories up to date from the commit results.
     void UpdateLocalFiles(const class CMOXCommitChangelistResultList& results);
     void FollowUpAdd(const class CMOXChangelistAddEvent& event, const class CMOXCommitChangelistResult& result);

@@ -3,9 +3,9 @@
 //   checks: owner, computer, local files (missing, unchanged check-ins)
 //     -> the electronic signature when a target state needs one
 //     -> the files checked again
-//     -> start of the server's commit queue, one upload per add and check-in
-//        (Cancel honoured between uploads), end of the queue with a result
-//        per action
+//     -> the server's commit queue (CMOXChangelistCommitRun): its start, one
+//        upload per add and check-in (Cancel honoured between uploads), its
+//        end with a result per action
 //     -> 0: the working folders and their metadata files brought up to date
 //        (the server's copy got, or the local one recorded)
 //     -> 24: the failed automatic merges merged locally, then the whole
@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXChangelistCommitRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
@@ -165,7 +166,7 @@ private:
     bool RecheckLocalFiles();
     bool Sign();
     uint8_t Upload();
-    uint8_t SendAction(CMOXChangelistEvent& event);
+    void Prepare(CMOXChangelistEvent& event, uint32_t position);
     Outcome AfterEnd(uint8_t status);
     void FailureListing(uint8_t status);
     bool UpdateLocalFiles();
@@ -197,6 +198,7 @@ private:
     bool m_hasCheckIn = false;
     uint8_t m_attachStatus = 0;
     CZQString m_attachError;
+    CMOXResult m_ended;  // the end of the queue
     CZQString m_mainlineId;
     bool m_mainlineIdLookedUp = false;
     std::vector<Stamp> m_uploaded;  // per action, its local file when it was sent
@@ -245,19 +247,12 @@ CommitRun::Outcome CommitRun::Run() {
         Finish();
         return Outcome::kNothing;
     }
+    // The queue: its start, the uploads and its end.
     const uint8_t uploaded = Upload();
-    uint8_t ended = uploaded;
-    if (uploaded == kCmdStatusOK) {
-        m_progress->SetLabelText(CZQString("Committing changelist to server..."));
-        m_progress->setCancelEnabled(false);
-        ProcessEvents();
-        ended = m_comms->EndChangelistCommit(m_results, m_attachStatus, m_attachError, m_progress.get());
-        m_progress->setValue(m_progress->maximum() - 1);
-    }
     connection.Release();
     switch (uploaded) {
         case kCmdStatusOK:
-            return AfterEnd(ended);
+            return AfterEnd(m_ended.status);
         case kCmdStatusCancelled:
             Finish();
             return Outcome::kNothing;
@@ -369,39 +364,59 @@ bool CommitRun::RecheckLocalFiles() {
     return !missing;
 }
 
-// 0 once every upload went; 76 after Cancel; 0xFF when the start failed; else
-// the failed upload's status (each reported).
+// 0 once every upload went and the end came (its result kept); 76 after
+// Cancel; 0xFF when the start failed; else the failed upload's status (each
+// reported).
 uint8_t CommitRun::Upload() {
-    const uint8_t started = m_comms->StartChangelistCommit(m_mainline, m_changelist->GetDBRecordID());
-    if (started != kCmdStatusOK) {
-        ErrorBox(started, "Error starting commit: ", m_comms->GetLastErrorMessage());
-        return 0xFF;
-    }
     m_uploaded.assign(m_changelist->GetEventCount() + 1, Stamp());
-    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
-        CMOXChangelistEvent* event = m_changelist->GetEventAtNonConst(i);
-        if (!event) continue;
-        const uint8_t status = SendAction(*event);
-        if (status != kCmdStatusOK) {
-            const CZQString prefix =
-                Cat("Error processing file\n", DisplayFileName(*event, m_changelist->m_pending), ":\n");
-            ErrorBox(status, prefix.GetSafeStringPtr(), m_comms->GetLastErrorMessage());
-            return status;
-        }
-        if (m_progress->wasCanceled()) {
-            VRMessageIfErrorBox(kCmdStatusCancelled, CZQString("Error committing changelist: "), BoxParent());
-            return kCmdStatusCancelled;
-        }
+    CMOXChangelistCommitOptions options;
+    options.mainline = m_mainline;
+    options.changelist = m_changelist;
+    // An accepted dialog that handed none over still means a signature is sent.
+    CElectronicSignature empty;
+    if (m_signatureNeeded) options.signature = m_signature ? m_signature.get() : &empty;
+    options.refuseUnknownActions = true;
+    CMOXChangelistCommitRun::Hooks hooks;
+    hooks.sending = [this](CMOXChangelistEvent& event, uint32_t position) { Prepare(event, position); };
+    hooks.cancelled = [this] {
+        if (m_progress->wasCanceled()) return true;
         m_progress->setValue(m_progress->value() + 1);
+        return false;
+    };
+    hooks.ending = [this] {
+        m_progress->SetLabelText(CZQString("Committing changelist to server..."));
+        m_progress->setCancelEnabled(false);
+        ProcessEvents();
+    };
+    CMOXChangelistCommitRun run(*m_comms, m_progress.get());
+    const CMOXResult result = run.Run(options, hooks);
+    switch (run.StoppedAt()) {
+        case CMOXChangelistCommitRun::Stage::kStart:
+            ErrorBox(result.status, "Error starting commit: ", result.text);
+            return 0xFF;
+        case CMOXChangelistCommitRun::Stage::kUpload: {
+            const CMOXChangelistEvent* event = m_changelist->GetEventAt(run.FailedPosition());
+            const CZQString prefix =
+                Cat("Error processing file\n", event ? DisplayFileName(*event, m_changelist->m_pending) : result.path,
+                    ":\n");
+            ErrorBox(result.status, prefix.GetSafeStringPtr(), result.text);
+            return result.status;
+        }
+        case CMOXChangelistCommitRun::Stage::kCancelled:
+            return kCmdStatusCancelled;
+        default:
+            break;
     }
+    m_results = run.ReleaseResults();
+    m_attachStatus = run.AttachStatus();
+    m_attachError = run.AttachError();
+    m_ended = result;
+    m_progress->setValue(m_progress->maximum() - 1);
     return kCmdStatusOK;
 }
 
-uint8_t CommitRun::SendAction(CMOXChangelistEvent& event) {
-    const CElectronicSignature* signature = m_signatureNeeded ? m_signature.get() : nullptr;
-    // An accepted dialog that handed none over still means a signature is sent.
-    CElectronicSignature empty;
-    if (m_signatureNeeded && !signature) signature = &empty;
+// The action's progress and its last changes before its upload.
+void CommitRun::Prepare(CMOXChangelistEvent& event, uint32_t position) {
     switch (event.GetType()) {
         case kEventOptionsRemove:
         case kEventOptionsRename:
@@ -409,14 +424,13 @@ uint8_t CommitRun::SendAction(CMOXChangelistEvent& event) {
         case kEventOptionsMove:
             m_progress->SetLabelText(Cat("Processing file: ", event.m_repository, "/", event.m_name));
             ProcessEvents();
-            return kCmdStatusOK;
+            return;
         case kEventOptionsAdd: {
             auto& add = static_cast<CMOXChangelistAddEvent&>(event);
             m_progress->SetLabelText(Cat("Sending file: ", add.m_localFilePath));
             ProcessEvents();
-            for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i)
-                if (m_changelist->GetEventAt(i) == &event) m_uploaded[i] = StampOf(add.m_localFilePath);
-            return m_comms->SendAddFileForChangelistCommit(&add, signature);
+            if (position < m_uploaded.size()) m_uploaded[position] = StampOf(add.m_localFilePath);
+            return;
         }
         case kEventOptionsCheckIn: {
             auto& checkin = static_cast<CMOXChangelistCheckInEvent&>(event);
@@ -424,8 +438,7 @@ uint8_t CommitRun::SendAction(CMOXChangelistEvent& event) {
             ProcessEvents();
             CMOXFileListObj::GetModifiedTimestampForLocalFile(checkin.m_localFilePath, checkin.m_dateTime,
                                                               kMOXFileTypeText);
-            for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i)
-                if (m_changelist->GetEventAt(i) == &event) m_uploaded[i] = StampOf(checkin.m_localFilePath);
+            if (position < m_uploaded.size()) m_uploaded[position] = StampOf(checkin.m_localFilePath);
             CMOXClientCacheManager* cache = m_doc->ClientCache();
             const std::shared_ptr<CMOXMainlineOptions> options =
                 cache ? cache->GetMainlineOptions(m_mainline, true, m_parent) : nullptr;
@@ -439,11 +452,10 @@ uint8_t CommitRun::SendAction(CMOXChangelistEvent& event) {
                 if (metadata.DoesHiddenFileExist() && metadata.GetMOXFileInfo(name, crc, nullptr, &version))
                     checkin.m_unnamedText2 = version;
             }
-            return m_comms->SendCheckInFileForChangelistCommit(&checkin, signature);
+            return;
         }
         default:
-            m_comms->SetLastErrorMessage(CZQString());
-            return kCmdStatusInvalidParameter;
+            return;
     }
 }
 
@@ -459,7 +471,8 @@ CommitRun::Outcome CommitRun::AfterEnd(uint8_t status) {
 }
 
 void CommitRun::FailureListing(uint8_t status) {
-    CZQString text = m_comms->GetLastErrorMessage();
+    // The end's text, as it came.
+    CZQString text = m_ended.text;
     // A reply without a reason of its own leaves the status's default text
     // as the last error: the per-file results say more.
     CZQString standard;
