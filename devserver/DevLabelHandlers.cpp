@@ -694,6 +694,34 @@ void DevLabelCheckedInVersion(const std::string& branch, const std::string& repo
     RecordAll(events);
 }
 
+bool DevLabelIdKnown(const std::string& mainline, uint32_t id) {
+    if (id == kMOXNoLabelID) return true;
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    const DevLabel* label = FindById(s, id);
+    return label && Fold(label->mainline) == Fold(mainline);
+}
+
+void DevLabelMovedVersions(const std::string& mainline, uint32_t id, const std::string& name,
+                           const std::vector<DevLabelled>& versions, const std::string& user,
+                           const std::string& comment) {
+    if (versions.empty() || (id == kMOXNoLabelID && name.empty())) return;
+    std::vector<DevItemEvent> events;
+    {
+        std::unique_lock<std::mutex> guard;
+        LabelState& s = Locked(guard);
+        DevLabel* label = id != kMOXNoLabelID ? FindById(s, id) : FindForBranch(s, mainline, name, versions[0].branch);
+        if (label && Fold(label->mainline) != Fold(mainline)) return;
+        if (!label && id != kMOXNoLabelID) return;
+        if (!label) label = MadeLabel(s, mainline, name, user);
+        for (const DevLabelled& version : versions)
+            LabelVersion(s, *label, version, true, true, user, comment, events);
+        DevRecordLabelEvent(s, label->id, CMOXEnhancedLabelEvent::kEventApplied, user, comment,
+                            static_cast<uint32_t>(versions.size()));
+    }
+    RecordAll(events);
+}
+
 std::string DevLabelledVersion(const std::string& branch, const std::string& fullPath, const std::string& label) {
     for (const auto& on : DevLabelsOnFile(branch, fullPath))
         if (Fold(on.first) == Fold(label)) return on.second;

@@ -93,3 +93,14 @@ std::string DevLabelledVersion(const std::string& branch, const std::string& ful
 void DevLabelCheckedInVersion(const std::string& branch, const std::string& repository, const std::string& name,
                               const std::string& version, const std::string& label, bool replace,
                               const std::string& user, const std::string& comment);
+// The label a promote names for its new versions, by record id: false when
+// the id (not kMOXNoLabelID) is no label of the mainline.
+bool DevLabelIdKnown(const std::string& mainline, uint32_t id);
+// Puts the label, by record id or else by name (the one the versions' branch
+// sees by that name; a global label of the mainline made when there is
+// none), on each version; the label leaves the file's other versions in that
+// branch. Records the file history events and one labelling event. Nothing
+// without versions, or without an id and a name.
+void DevLabelMovedVersions(const std::string& mainline, uint32_t id, const std::string& name,
+                           const std::vector<DevLabelled>& versions, const std::string& user,
+                           const std::string& comment);

@@ -2,8 +2,10 @@
 // 1569, 1588, 1589) and duplicated changes (1774, 1775), with the branch
 // content they move: a branch sees its parent's files except those it holds
 // versions of its own; promoting writes the branch's changed files as new
-// versions of the destination (an ancestor), rebasing brings the parent's
-// newer versions into the branch's unchanged files.
+// versions of the destination (an ancestor), with the label the promote
+// names, and leaves a shared file whose share the branch broke to the user;
+// rebasing brings the parent's newer versions into the branch's unchanged
+// files.
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -27,10 +29,11 @@ namespace {
 
 // Action and reason codes of the result rows.
 constexpr int32_t kActionPromote = 0, kActionRebase = 1, kActionNone = 2, kActionUser = 3,
-                  kActionCannotPromote = 4, kActionCannotRebase = 5, kActionDuplicate = 7,
+                  kActionCannotPromote = 4, kActionCannotRebase = 5, kActionUserOnFile = 6, kActionDuplicate = 7,
                   kActionCannotDuplicate = 8;
 constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMergeConflict = 8, kReasonNew = 12,
-                  kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
+                  kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonShareBroken = 29,
+                  kReasonNameConflict = 30, kReasonIdentical = 34;
 constexpr int kMaxDepth = DevRepository::kMaxBranchDepth;
 // The source kind of a duplicate changes list that names a label by record id.
 constexpr int16_t kSourceIssue = 1;
@@ -106,7 +109,8 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
         row.archiveId = line.archiveId;
         row.sourceVersion = current.version;
         DevFileVersion there;
-        const bool exists = BranchViewLocked(dest, line.fullPath, there);
+        uint32_t thereArchive = 0;
+        const bool exists = BranchViewLocked(dest, line.fullPath, there, nullptr, &thereArchive);
         std::string key;
         const bool heldThere = exists && CheckoutKey(dest, line.fullPath, key) && m_checkouts.count(key) &&
                                !m_checkouts[key].empty();
@@ -114,6 +118,12 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
         if (heldThere) {
             row.action = kActionCannotPromote;
             row.reason = kReasonCheckedOut;
+        } else if (exists && !ask.ignoreBrokenShare && ShareCount(thereArchive) > 1) {
+            // The destination's file is shared, and the branch's own version
+            // broke that share: the user breaks it in the destination too, or
+            // promotes over every file of the share.
+            row.action = kActionUserOnFile;
+            row.reason = kReasonShareBroken;
         } else if (!exists && destIsMainline && IsRemovedLocked(line.fullPath)) {
             // A removed file is not brought back by a promote.
             row.action = kActionCannotPromote;
@@ -348,11 +358,30 @@ DevRepository::BranchMoveAsk FileMoveOf(DevConnection& c, const Request& ask) {
     return move;
 }
 
-template <class Response>
-void Promote(DevConnection& c, CZQRequest& request, DevRepository::BranchMoveAsk& move) {
+// A promote names the label for its new versions by record id (one the
+// mainline does not hold refuses the promote before anything moves) or by
+// name (made when the mainline has none, as a check-in does). The label goes
+// on each version the promote wrote into the destination.
+template <class Response, class Request>
+void Promote(DevConnection& c, CZQRequest& request, const Request& ask, DevRepository::BranchMoveAsk& move) {
+    move.ignoreBrokenShare = ask.m_ignoreBrokenShare;
+    const std::string mainline = DevRepository::Instance().MainlineOf(move.paths.front());
+    if (!mainline.empty() && !DevLabelIdKnown(mainline, ask.m_labelToApplyId))
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "The label to apply was not found.");
     std::vector<DevRepository::BranchMoveRow> rows;
     std::string destination, text;
     const uint8_t status = DevRepository::Instance().PromoteBranchFiles(move, rows, destination, text);
+    if (status == kCmdStatusOK && !move.preview) {
+        std::vector<DevLabelled> written;
+        for (const auto& r : rows) {
+            if (r.action != kActionPromote) continue;
+            const size_t slash = r.fullPath.rfind('/');
+            written.push_back(DevLabelled{destination, r.fullPath.substr(0, slash), r.fullPath.substr(slash + 1),
+                                          r.resultVersion});
+        }
+        DevLabelMovedVersions(mainline, ask.m_labelToApplyId, Text(ask.m_labelToApply), written, move.user,
+                              move.comment);
+    }
     Response response;
     Answer(c, request, response, status, text, rows, destination);
 }
@@ -373,8 +402,7 @@ void HandlePromoteBranch(DevConnection& c, CZQRequest& request) {
     move.branch = Text(ask->m_childBranch);
     move.destination = Text(ask->m_destinationBranch);
     move.paths.push_back(Trimmed(Text(ask->m_repository)));
-    move.labelToApply = Text(ask->m_labelToApply);
-    Promote<CMOXRequestPromoteBranchResp>(c, request, move);
+    Promote<CMOXRequestPromoteBranchResp>(c, request, *ask, move);
 }
 
 void HandlePromoteFile(DevConnection& c, CZQRequest& request) {
@@ -383,8 +411,7 @@ void HandlePromoteFile(DevConnection& c, CZQRequest& request) {
     DevRepository::BranchMoveAsk move = FileMoveOf(c, *ask);
     if (move.paths.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Nothing to promote.");
     move.destination = Text(ask->m_destinationBranch);
-    move.labelToApply = Text(ask->m_labelToApply);
-    Promote<CMOXRequestPromoteFileResp>(c, request, move);
+    Promote<CMOXRequestPromoteFileResp>(c, request, *ask, move);
 }
 
 void HandleRebaseBranch(DevConnection& c, CZQRequest& request) {

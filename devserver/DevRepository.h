@@ -492,7 +492,9 @@ public:
         bool recursive = true;     // repositories: with those below them
         bool preview = false;
         bool autoMerge = true;
-        std::string user, comment, labelToApply;
+        // Promote: go on over a file whose share the branch broke.
+        bool ignoreBrokenShare = false;
+        std::string user, comment;
     };
     // The parent of a branch: the one a "childbranch" directive named, else
     // its mainline; empty for a mainline or an unknown name.

@@ -204,6 +204,37 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
     EXPECT_EQ("dev\n", FileIn("Main", "Main/a.txt"));
 }
 
+// The label a promote names for its new versions: a record id the mainline
+// does not hold (the one past the only label) refuses the promote before
+// anything moves; a name is the label's, or a label made for it.
+TEST_F(DevBranchContentTest, APromoteNamingAnUnknownLabelIdMovesNothing) {
+    const struct {
+        uint32_t id;
+        const char* name;
+        uint8_t status;
+    } rows[] = {
+        {0xFFFFFFFFu, "", 0},   // none
+        {1, "", 0},             // the seeded label
+        {2, "", 16},            // no label of that id
+        {0xFFFFFFFFu, "Release", 0},
+        {0xFFFFFFFFu, "Nope", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.id) + " " + row.name);
+        Start({"--line", "label Release Main/b.txt 1"});
+        CMOXRequestPromoteBranch promote;
+        promote.m_childBranch = "Dev";
+        promote.m_repository = "Main";
+        promote.m_labelToApplyId = row.id;
+        promote.m_labelToApply = row.name;
+        std::unique_ptr<CZQRequestResponse> reply;
+        EXPECT_EQ(row.status, Send(promote, reply)) << m_lastError;
+        EXPECT_EQ(row.status ? "one\n" : "dev\n", FileIn("Main", "Main/a.txt"));
+        m_socket.Close();
+        m_server.Stop();
+    }
+}
+
 TEST_F(DevBranchContentTest, AFileChangedSinceThePromoteNeedsAMergeOrForce) {
     Start();
     Promote("Dev");

@@ -3,8 +3,10 @@
 // the selected branch, Preview, the results dialog's rows, Do All (or Do
 // File on one row) and the status report of the real run; the versions the
 // ancestor holds afterwards and the requests sent (a preview, then the real
-// one); the refusals that open nothing.
+// one); the label chosen in the preview, Break Share on a shared file; the
+// refusals that open nothing.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +27,9 @@
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/MOXCmdStatus.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -92,20 +97,70 @@ public:
     int Sent(int type) const { return mainwintest::RecordedRequests(QString::fromStdString(m_record), type); }
     std::string error() const { return m_server.error(); }
 
-    // The version of the file of Demo/src the branch sees, from another client.
-    QString VersionIn(const char* branch, const char* name) const {
-        CMOXComms other;
-        other.SetReplyWaitSeconds(10);
-        other.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "demo", "demo", "tests",
-                                      false, false, false);
+    // Another client of the devserver.
+    std::unique_ptr<CMOXComms> Other() const {
+        auto other = std::make_unique<CMOXComms>();
+        other->SetReplyWaitSeconds(10);
+        other->SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "demo", "demo", "tests",
+                                       false, false, false);
+        return other;
+    }
+
+    // The file's row as the branch lists it, from another client (null
+    // without one).
+    std::unique_ptr<CMOXFileListObj> FileIn(const char* branch, const char* repository, const char* name) const {
+        std::unique_ptr<CMOXComms> other = Other();
         CMOXFileList* raw = nullptr;
-        other.GetFile("Demo/src", branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
+        other->GetFile(repository, branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
         std::unique_ptr<CMOXFileList> list(raw);
-        other.ServerDisconnect(true);
+        other->ServerDisconnect(true);
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
             if (const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i))
-                if (item->IsFile()) return ToQString(item->m_version);
-        return QStringLiteral("<none>");
+                if (item->IsFile()) return std::unique_ptr<CMOXFileListObj>(item->Clone());
+        return nullptr;
+    }
+
+    // The version of the file of Demo/src the branch sees, from another client.
+    QString VersionIn(const char* branch, const char* name) const {
+        std::unique_ptr<CMOXFileListObj> item = FileIn(branch, "Demo/src", name);
+        return item ? ToQString(item->m_version) : QStringLiteral("<none>");
+    }
+
+    // Whether the mainline lists the file as shared (a share or the base).
+    bool SharedInMainline(const char* repository, const char* name) const {
+        std::unique_ptr<CMOXFileListObj> item = FileIn("Demo", repository, name);
+        return item && (item->m_flags & (CMOXFileListObj::kFlagShared | CMOXFileListObj::kFlagShareBase));
+    }
+
+    // Shares the mainline's file of the repository into another one.
+    bool Share(const char* from, const char* to, const char* name) const {
+        std::unique_ptr<CMOXComms> other = Other();
+        CMOXRequestShareFile share;
+        share.m_sourceRepository = from;
+        share.m_destinationRepository = to;
+        share.m_branch = "Demo";
+        share.m_files.AddStringToList(name);
+        CZQString text;
+        const bool done = other->ExchangeForText(share, false, text) == kCmdStatusOK;
+        other->ServerDisconnect(true);
+        return done;
+    }
+
+    // The label's files as "branch:path@version", sorted.
+    QStringList LabelFiles(uint32_t labelId) const {
+        std::unique_ptr<CMOXComms> other = Other();
+        CMOXEnhancedLabelFileList* raw = nullptr;
+        uint32_t position = 0, total = 0;
+        other->GetLabelFileList(raw, labelId, "Demo", position, total);
+        std::unique_ptr<CMOXEnhancedLabelFileList> list(raw);
+        other->ServerDisconnect(true);
+        QStringList files;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            if (const CMOXEnhancedLabelFile* f = list->FetchMOXLabelFileAt(i))
+                files << ToQString(f->m_branch) + ":" + ToQString(f->m_repository) + "/" + ToQString(f->m_fileName) +
+                             "@" + QString::number(f->m_version);
+        files.sort();
+        return files;
     }
 
 private:
@@ -301,6 +356,88 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(tmoxtest::TempDir::read(work.file("a.txt"))),
                  QByteArray("merged by the tool\n"));
         QVERIFY(tmoxqtest::ToolsEnded(window));
+    }
+
+    // The label chosen in the preview goes on the versions the promote
+    // writes: Dev's a.txt, version 2 of the mainline, joins the label's
+    // b.txt at version 1.
+    void promoteAppliesTheChosenLabel() {
+        Session session({"--line", "label Release Demo/src/b.txt 1"});
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+        bool labelBox = false;
+        uint32_t labelId = 0;
+        QStringList rows;
+        Driver driver({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+                           d.m_form.editComments->setPlainText("release");
+                           d.m_form.buttonPreview->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           labelBox = d.m_checkLabel->isEnabled();
+                           d.m_checkLabel->click();
+                           d.m_comboLabel->setCurrentIndex(d.m_comboLabel->findText("Release"));
+                           labelId = d.m_comboLabel->currentData().toUInt();
+                           d.m_buttonDoAll->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           rows << Rows(d);
+                           d.reject();
+                       })});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QVERIFY(labelBox);
+        QVERIFY(labelId != 0 && labelId != 0xFFFFFFFFu);
+        QCOMPARE(rows, QStringList{"Demo/src/a.txt|Promoted|Modified file"});
+        QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("2"));
+        QCOMPARE(session.LabelFiles(labelId), (QStringList{"Demo:Demo/src/a.txt@2", "Demo:Demo/src/b.txt@1"}));
+    }
+
+    // Dev's own a.txt while the mainline's a.txt is shared with Demo/lib:
+    // the preview leaves the row to the user, and Break Share there breaks
+    // the share in the mainline (the row then reads as done); nothing is
+    // promoted, and a preview without the share promotes as before.
+    void breakShareFromThePreview() {
+        Session session({"--line", "repo Demo/lib"});
+        QVERIFY(session.Share("Demo/src", "Demo/lib", "a.txt"));
+        QVERIFY(session.SharedInMainline("Demo/src", "a.txt"));
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+        QStringList rows;
+        bool breakShare = false, doFile = true;
+        Driver driver({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) { d.m_form.buttonPreview->click(); }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           rows << Rows(d);
+                           d.m_list->topLevelItem(0)->setSelected(true);
+                           breakShare = d.m_buttonBreakShare->isEnabled();
+                           doFile = d.m_buttonDoFile->isEnabled();
+                           d.m_editComments->setPlainText("apart");
+                           d.m_buttonBreakShare->click();
+                           rows << Rows(d);
+                           d.reject();
+                       })});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QVERIFY(breakShare);
+        QVERIFY(!doFile);
+        QCOMPARE(rows, (QStringList{"Demo/src/a.txt|User action required|Child share broken",
+                                    "Demo/src/a.txt|Promoted|Broke parent share"}));
+        QCOMPARE(session.Sent(CMOXRequestBreakShareFile::kType), 1);
+        QVERIFY(!session.SharedInMainline("Demo/src", "a.txt"));
+        QVERIFY(!session.SharedInMainline("Demo/lib", "a.txt"));
+        QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("1"));
+        QCOMPARE(session.Sent(CMOXRequestPromoteBranch::kType), 1);
+
+        rows.clear();
+        Driver again({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) { d.m_form.buttonPreview->click(); }),
+                      On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                          rows << Rows(d);
+                          d.reject();
+                      })});
+        again.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY(again.Done());
+        QCOMPARE(rows, QStringList{"Demo/src/a.txt|Will promote|Modified file"});
     }
 };
 
