@@ -42,11 +42,8 @@ CMOXBranchRepoBrowser::CMOXBranchRepoBrowser(QWidget* parent, CMOXClientDoc* doc
       m_showChoice(showChoice),
       m_mainlineFilterFlag(mainlineFilter),
       m_mainlineFilter(mainline) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_BranchRepoBrowser,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_BranchRepoBrowser(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchRepoBrowser,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildChoice();
     BuildTrees();
     BuildController(mainline, mainlineFilter);
@@ -252,39 +249,3 @@ void CMOXBranchRepoBrowser::accept() {
 }
 
 // ---------------------------------------------------------------- layout
-
-CMOXDialogConfiguration_BranchRepoBrowser::CMOXDialogConfiguration_BranchRepoBrowser(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CVRSplitter* CMOXDialogConfiguration_BranchRepoBrowser::OuterSplitter() const {
-    auto* dialog = qobject_cast<CMOXBranchRepoBrowser*>(GetDialog());
-    return dialog ? dialog->GetSplitter() : nullptr;
-}
-
-CZQString CMOXDialogConfiguration_BranchRepoBrowser::BuildCurrentConfiguration() {
-    CVRSplitter* splitter = OuterSplitter();
-    CZQGrowString text;
-    if (!splitter) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendQSplitterConfiguration(splitter, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_BranchRepoBrowser::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_BranchRepoBrowser::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    CVRSplitter* splitter = OuterSplitter();
-    CZQStringList parts;
-    SegmentRegistryString(segments, parts);
-    if (!splitter || parts.GetCount() != 2) return;
-    RestoreConfigurationToQSplitter(*parts.GetStringAt(2), splitter);
-    RestoreDialogSize(*parts.GetStringAt(1));
-}

@@ -98,20 +98,3 @@ private:
     CZQString m_mainlineFilter;
     std::unique_ptr<CMOXBranchRepoViewController> m_controller;
 };
-
-// The browsers' remembered layout: "0|W,H|" and the outer splitter's pane
-// sizes ("200,600,|"). Only version 0 with exactly those two segments is
-// applied.
-class CMOXDialogConfiguration_BranchRepoBrowser : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_BranchRepoBrowser(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-
-protected:
-    // The dialog's outer splitter, or null when the dialog is not of the
-    // class's kind.
-    virtual CVRSplitter* OuterSplitter() const;
-};

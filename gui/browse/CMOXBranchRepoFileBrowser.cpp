@@ -10,6 +10,7 @@
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -35,11 +36,8 @@ CMOXBranchRepoFileBrowser::CMOXBranchRepoFileBrowser(QWidget* parent, CMOXClient
     : CMOXBranchRepoPickerBase(parent, doc, kMOXDialogType_BranchRepoFileBrowser,
                                Tr("Tavrin MOX Repository/File Browser")),
       m_flag(flag) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_BranchRepoFileBrowser,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_BranchRepoFileBrowser(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchRepoFileBrowser,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildPanes();
     BuildButtons();
     setMinimumSize(400, 200);
@@ -181,8 +179,3 @@ void CMOXBranchRepoFileBrowser::accept() {
 }
 
 // ---------------------------------------------------------------- layout
-
-CVRSplitter* CMOXDialogConfiguration_BranchRepoFileBrowser::OuterSplitter() const {
-    auto* dialog = qobject_cast<CMOXBranchRepoFileBrowser*>(GetDialog());
-    return dialog ? dialog->GetSplitter() : nullptr;
-}

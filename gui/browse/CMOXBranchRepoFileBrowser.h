@@ -74,14 +74,3 @@ private:
     bool m_flag;
     std::unique_ptr<CMOXCommonBranchRepoFileViewController> m_controller;
 };
-
-// The file picker's remembered layout, in the branch and repository
-// picker's form.
-class CMOXDialogConfiguration_BranchRepoFileBrowser : public CMOXDialogConfiguration_BranchRepoBrowser {
-public:
-    explicit CMOXDialogConfiguration_BranchRepoFileBrowser(CMOXDialog* dialog)
-        : CMOXDialogConfiguration_BranchRepoBrowser(dialog) {}
-
-protected:
-    CVRSplitter* OuterSplitter() const override;
-};

@@ -8,6 +8,7 @@
 
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
 #include "gui/framework/widgets/CVRSplitter.h"
@@ -94,4 +95,9 @@ void CMOXBranchRepoPickerBase::slotResizeRepoViewHeader() { m_repoTreeView->Resi
 void CMOXBranchRepoPickerBase::resizeEvent(QResizeEvent* event) {
     if (m_branchTreeView) ResizeAllHeaders();
     CMOXDialog::resizeEvent(event);
+}
+
+void CMOXBranchRepoPickerBase::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    if (m_splitter) parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Splitter(m_splitter)};
 }

@@ -21,6 +21,8 @@ class CMOXBranchRepoPickerBase : public CMOXDialog {
 
 public:
     CMOXBranchRepoPickerBase(QWidget* parent, CMOXClientDoc* doc, MOXDialogType type, const QString& title);
+    // The size and the splitter, as the saved layout holds them (nothing before the splitter is made).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     CMOXBranchTreeView* GetBranchTreeView() const { return m_branchTreeView; }
     CMOXRepoTreeView* GetRepoTreeView() const { return m_repoTreeView; }

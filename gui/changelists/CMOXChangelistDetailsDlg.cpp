@@ -195,7 +195,8 @@ CMOXChangelistDetailsDlg::CMOXChangelistDetailsDlg(CMOXClientDoc* doc, CMOXChang
     : CMOXDialog(doc, kMOXDialogType_ChangelistDetailsDlg, pane, kWindowFlags),
       m_navigationIndex(navigationIndex),
       m_pane(pane) {
-    CMOXDialogConfiguration_ChangelistDetails::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistDetailsDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Changelist Details"));
@@ -206,7 +207,8 @@ CMOXChangelistDetailsDlg::CMOXChangelistDetailsDlg(CMOXClientDoc* doc, QWidget* 
     : CMOXDialog(doc, kMOXDialogType_ChangelistDetailsDlg, parentDialog, kWindowFlags),
       m_navigationIndex(-1),
       m_pane(nullptr) {
-    CMOXDialogConfiguration_ChangelistDetails::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistDetailsDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Changelist Details"));
@@ -471,37 +473,6 @@ void CMOXChangelistDetailsDlg::slotButtonNext() {
     m_pane->ResetDetails(m_navigationIndex, this);
 }
 
-void CMOXDialogConfiguration_ChangelistDetails::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_ChangelistDetailsDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_ChangelistDetails(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_ChangelistDetails::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXChangelistDetailsDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_pAttachmentsWidget, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_ChangelistDetails::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_ChangelistDetails::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXChangelistDetailsDlg*>(GetDialog());
-    CZQStringList pieces;
-    SegmentRegistryString(segments, pieces);
-    if (!dialog || pieces.GetCount() != 2) return;
-    RestoreConfigurationToCMOXTreeWidget(*pieces.GetStringAt(2), dialog->m_pAttachmentsWidget);
-    RestoreDialogSize(*pieces.GetStringAt(1));
+void CMOXChangelistDetailsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_pAttachmentsWidget)};
 }

@@ -71,6 +71,8 @@ class CMOXChangelistDetailsDlg : public CMOXDialog, public Ui::ChangelistDetails
 
 public:
     enum Column { kColumnType = 0, kColumnNumber = 1, kColumnSummary = 2 };
+    // The size and the attachments' columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Opened from the pane, showing the row at navigationIndex (tree order).
     CMOXChangelistDetailsDlg(CMOXClientDoc* doc, CMOXChangelistsPane* pane, int navigationIndex);
@@ -114,16 +116,4 @@ private:
     // null for an external-issue row.
     CMOXAttachAction* AttachActionOfRow(const QTreeWidgetItem* row) const;
     void AddExternalIssueRows(const CMOXChangelist& changelist);
-};
-
-class CMOXDialogConfiguration_ChangelistDetails : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_ChangelistDetails(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    // Exactly two segments (size, columns): the columns, then the size.
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-
-    static void Register();
 };

@@ -22,7 +22,8 @@ CMOXChangelistsDlg::CMOXChangelistsDlg(CMOXClientDoc* doc, const CZQString& main
                                        uint32_t preselectedChangelistID, bool allMainlines, bool committedOnly,
                                        const CZQString& branch)
     : CMOXDialog(doc, kMOXDialogType_ChangelistsDlg, parent, kWindowFlags) {
-    CMOXDialogConfiguration_ChangelistsDlg::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistsDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setWindowTitle(QStringLiteral("Changelists"));
     if (g_ppixmapChangelist) setWindowIcon(QIcon(*g_ppixmapChangelist));
@@ -86,45 +87,11 @@ void CMOXChangelistsDlg::RegisterAsChangelistsViewer() {
         });
 }
 
-void CMOXDialogConfiguration_ChangelistsDlg::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_ChangelistsDlg,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ChangelistsDlg(dialog); });
-}
-
-CZQString CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXChangelistsDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog || !dialog->GetPane()) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->GetPane()->GetTreeWidget(), text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_ChangelistsDlg::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_ChangelistsDlg::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXChangelistsDlg*>(GetDialog());
-    CZQStringList pieces;
-    SegmentRegistryString(segments, pieces);
-    if (!dialog || !dialog->GetPane() || pieces.GetCount() != 2) return;
-    RestoreConfigurationToCMOXTreeWidget(*pieces.GetStringAt(2), dialog->GetPane()->GetTreeWidget());
-    RestoreDialogSize(*pieces.GetStringAt(1));
-}
-
 void CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXTreeWidget(CMOXTreeWidget* tree,
                                                                                          CZQString& layout) {
     if (!tree) return;
     CZQStringList pieces;
-    SegmentRegistryString(layout, pieces);
+    CMOXDialogConfiguration::SegmentRegistryString(layout, pieces);
     CZQString text;
     if (pieces.GetCount() == 3) {
         text = *pieces.GetStringAt(1);
@@ -134,7 +101,7 @@ void CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXT
         text = "0|-1,-1";
     }
     text += g_pszSaveFormatSeperatorPipe;
-    AppendCMOXTreeWidgetConfiguration(tree, text);
+    CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(tree, text);
     layout = text;
 }
 
@@ -142,6 +109,12 @@ void CMOXDialogConfiguration_ChangelistsDlg::RestoreChangelistsColumnConfigurati
     const CZQString& layout, CMOXTreeWidget* tree) {
     if (!tree) return;
     CZQStringList pieces;
-    SegmentRegistryString(layout, pieces);
-    if (pieces.GetCount() == 3) RestoreConfigurationToCMOXTreeWidget(*pieces.GetStringAt(3), tree);
+    CMOXDialogConfiguration::SegmentRegistryString(layout, pieces);
+    if (pieces.GetCount() == 3)
+        CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(*pieces.GetStringAt(3), tree);
+}
+
+void CMOXChangelistsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    if (GetPane()) parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(GetPane()->GetTreeWidget())};
 }

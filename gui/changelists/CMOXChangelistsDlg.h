@@ -28,6 +28,9 @@ public:
                        uint32_t preselectedChangelistID = 0xFFFFFFFFu, bool allMainlines = false,
                        bool committedOnly = false, const CZQString& branch = CZQString());
     ~CMOXChangelistsDlg() override;
+    // The size and the list's columns, as the saved layout holds them
+    // (nothing without the pane).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Whether a command run in the pane changed files or changelists.
     bool WasChangeToFilesMade() const;
@@ -55,22 +58,16 @@ private:
     CMOXChangelistsPane* m_pane = nullptr;
 };
 
-class CMOXDialogConfiguration_ChangelistsDlg : public CMOXDialogConfiguration {
+// The main window's changelists pane keeps its columns in the changelists
+// dialog's layout text (version, size, columns).
+class CMOXDialogConfiguration_ChangelistsDlg {
 public:
-    explicit CMOXDialogConfiguration_ChangelistsDlg(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    // Exactly two segments (size, columns): the columns, then the size.
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-
     // Rewrites layout with the tree's columns, keeping its version and size
     // segments when it has exactly three segments, else starting from
     // "0|-1,-1". A null tree leaves it as it was.
     static void BuildCurrentConfigurationUsingCMOXTreeWidget(CMOXTreeWidget* tree, CZQString& layout);
     // Applies the column segment (the third) of a layout with exactly three
     // segments to the tree; anything else changes nothing.
-    static void RestoreChangelistsColumnConfigurationToCMOXTreeWidget(const CZQString& layout, CMOXTreeWidget* tree);
-
-    static void Register();
+    static void RestoreChangelistsColumnConfigurationToCMOXTreeWidget(const CZQString& layout,
+                                                                      CMOXTreeWidget* tree);
 };

@@ -129,7 +129,8 @@ CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* pare
       m_attachActions(&attachActions),
       m_fixActions(&fixActions),
       m_externalAttachments(&externalAttachments) {
-    CMOXDialogConfiguration_AttachToBrindel::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AttachToBrindel,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
 }
@@ -926,35 +927,7 @@ void CMOXAttachToBrindelDlg::accept() {
 
 // ------------------------------------------------------------ saved layout
 
-void CMOXDialogConfiguration_AttachToBrindel::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_AttachToBrindel,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_AttachToBrindel(dialog); });
-}
-
-CZQString CMOXDialogConfiguration_AttachToBrindel::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXAttachToBrindelDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendQSplitterConfiguration(dialog->m_splitter, text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetPendingAttachments, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_AttachToBrindel::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    auto* dialog = qobject_cast<CMOXAttachToBrindelDlg*>(GetDialog());
-    int version = 0;
-    CZQString rest;
-    if (!dialog || !SplitVersion(text, version, rest)) return false;
-    if (version != 0) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return true;
-    RestoreConfigurationToQSplitter(*segments.GetStringAt(2), dialog->m_splitter);
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(3), dialog->m_treewidgetPendingAttachments);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXAttachToBrindelDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Splitter(m_splitter),
+             CMOXLayoutPart::Columns(m_treewidgetPendingAttachments)};
 }

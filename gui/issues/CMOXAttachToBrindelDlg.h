@@ -67,6 +67,8 @@ public:
     static constexpr uint32_t kTypeTestCase = 0x74737463u;     // tstc
     static constexpr uint32_t kTypeRequirement = 0x72716d74u;  // rqmt
     static constexpr uint32_t kTypeExternal = 0x73636569u;     // scei, the external containers
+    // The size, the splitter and the pending attachments' columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // The fix event dialog: edits the template action's event in place with
     // the connection's event information and the last defect's allowed data;
@@ -176,7 +178,6 @@ public slots:
     void slotItemSelectionChanged();
 
 private:
-    friend class CMOXDialogConfiguration_AttachToBrindel;
     enum class Subject { kFiles, kChangelist, kEvents, kLabelledFiles };
     static FixEventEditor& FixEventEditorHook();
 
@@ -266,16 +267,4 @@ private:
     bool m_externalConnectionsFailed = false;
     bool m_restoreBrowserState = false;
     CMOXZQDbConfigSecurityMappingList m_securityCache;
-};
-
-// The saved layout (dialog kind 10, "AttachToBrindel"): "0|", the size, the
-// splitter and the tree. Only version 0 with exactly three segments is read.
-class CMOXDialogConfiguration_AttachToBrindel : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_AttachToBrindel(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-    static void Register();
 };

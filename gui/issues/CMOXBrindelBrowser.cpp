@@ -83,7 +83,8 @@ CMOXBrindelBrowser::~CMOXBrindelBrowser() {
 }
 
 void CMOXBrindelBrowser::Construct(BrindelBrowserMode mode) {
-    CMOXDialogConfiguration_BrindelBrowser::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BrindelBrowser,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     m_mode = mode;
     const struct {
         uint32_t type;
@@ -720,37 +721,6 @@ bool CMOXBrindelBrowser::RefusedForLockedItems(const CMOXZQDatabaseConfiguration
 
 // ------------------------------------------------------------ saved layout
 
-void CMOXDialogConfiguration_BrindelBrowser::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_BrindelBrowser,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_BrindelBrowser(dialog); });
-}
-
-CZQString CMOXDialogConfiguration_BrindelBrowser::BuildCurrentConfiguration() {
-    auto* browser = qobject_cast<CMOXBrindelBrowser*>(GetDialog());
-    CZQString text;
-    if (!browser) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendQSplitterConfiguration(browser->m_splitter, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_BrindelBrowser::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_BrindelBrowser::RestoreSavedSettings_Ver0(const CZQString& rest) {
-    auto* browser = qobject_cast<CMOXBrindelBrowser*>(GetDialog());
-    if (!browser) return;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return;
-    RestoreConfigurationToQSplitter(*segments.GetStringAt(2), browser->m_splitter);
-    RestoreDialogSize(*segments.GetStringAt(1));
+void CMOXBrindelBrowser::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Splitter(m_splitter)};
 }

@@ -57,6 +57,8 @@ class CMOXBrindelBrowser : public CMOXDialog {
 
 public:
     enum BrindelBrowserMode : int32_t { eModeAttach = 0, eModeSelect = 1, eModeBrowse = 2 };
+    // The size and the splitter, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     static constexpr uint32_t kItemTypeDefect = 0x64666374u;       // dfct
     static constexpr uint32_t kItemTypeTestCase = 0x74737463u;     // tstc
@@ -191,8 +193,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class CMOXDialogConfiguration_BrindelBrowser;
-
     // One item type's controls and data.
     struct ItemTypeData {
         uint32_t type = kNoItemType;
@@ -279,18 +279,4 @@ private:
     // Above 0 while the filter combos change without reloading (the filter
     // slot counts as disconnected).
     int m_filterChangeMuted = 0;
-};
-
-// The browser's saved layout (dialog kind 57, "BrindelBrowser"): "0|", the
-// size "W,H|" and the splitter's pane sizes "A,B,|". Only version 0 is read,
-// and only with exactly those two segments.
-class CMOXDialogConfiguration_BrindelBrowser : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_BrindelBrowser(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& rest);
-
-    static void Register();
 };

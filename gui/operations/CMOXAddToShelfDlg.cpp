@@ -124,10 +124,8 @@ CMOXAddToShelfDlg::~CMOXAddToShelfDlg() = default;
 CZQString CMOXAddToShelfDlg::GetF1HelpAlias() { return CZQString("AddToShelf"); }
 
 void CMOXAddToShelfDlg::BuildForm() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_AddToShelf, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_AddToShelf(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddToShelf,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setObjectName("AddToShelf");
     setWindowTitle(FormText("Add to Shelf"));
     WithAccessibleTexts(this, "add to shelf dialog", "add local files to the shelf");
@@ -578,30 +576,7 @@ void CMOXAddToShelfDlg::accept() {
 
 // ================================================================ layout
 
-CZQString CMOXDialogConfiguration_AddToShelf::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* dialog = qobject_cast<CMOXAddToShelfDlg*>(GetDialog());
-    if (!dialog) return text;
-    text += "0|";
-    AppendDialogSize(text);
-    text += MOXSectionExpanded(dialog->m_frameHandleLocal) ? "1" : "0";
-    text += "|";
-    dialog->m_paneDirectoryBrowser->AppendConfiguration(text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_AddToShelf::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    auto* dialog = qobject_cast<CMOXAddToShelfDlg*>(GetDialog());
-    int version = 0;
-    CZQString segments;
-    if (!dialog || !SplitVersion(text, version, segments) || version != 0) return false;
-    CZQStringList list;
-    SegmentRegistryString(segments, list);
-    if (list.GetCount() != 7) return false;
-    dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
-    dialog->m_paneDirectoryBrowser->RestoreConfiguration(*list.GetStringAt(3), *list.GetStringAt(4),
-                                                         *list.GetStringAt(5), *list.GetStringAt(6),
-                                                         *list.GetStringAt(7));
-    RestoreDialogSize(*list.GetStringAt(1));
-    return true;
+void CMOXAddToShelfDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameHandleLocal),
+             CMOXLayoutPart::Browser(m_paneDirectoryBrowser)};
 }

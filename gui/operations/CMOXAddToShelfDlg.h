@@ -47,6 +47,8 @@ public:
     CMOXAddToShelfDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CMOXShelf& shelf,
                       const CZQStringList* specificPaths);
     ~CMOXAddToShelfDlg() override;
+    // The size, the local files section and the folder browser, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Set once a file reached the shelf or the upload was cancelled.
     bool WasShelved() const { return m_shelved; }
@@ -117,15 +119,4 @@ private:
     CMOXFileList m_finalList;
     uint32_t m_branchId = 0xFFFFFFFFu;
     bool m_browsing = false;  // the browser was set up
-};
-
-// "0|W,H|S|" and the folder browser's five segments: the size, the local
-// file options section (1 expanded). Only version 0 with exactly seven
-// segments is restored.
-class CMOXDialogConfiguration_AddToShelf : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

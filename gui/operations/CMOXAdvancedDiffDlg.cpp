@@ -129,9 +129,7 @@ CMOXAdvancedDiffDlg::CMOXAdvancedDiffDlg(CMOXClientDoc* doc, const CZQString& br
       m_sourcePath(sourcePath),
       m_sourceVersion(sourceVersion) {
     for (int32_t type = 19; type <= 22; ++type)
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_DiffMerge(dialog);
-        });
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     if (doc) m_browsePaths = &doc->GetBrowsePathMgr();
     setModal(true);
     BuildForm();
@@ -836,40 +834,7 @@ void CMOXAdvancedDiffDlg::slotExternalProcessComplete() {
     if (CMOXClientDoc* doc = GetClientDoc()) doc->KillExternalProcess();
 }
 
-CMOXDialogConfiguration_DiffMerge::~CMOXDialogConfiguration_DiffMerge() = default;
-
-bool CMOXDialogConfiguration_DiffMerge::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 1) RestoreSavedSettings_Ver1(rest);
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-CZQString CMOXDialogConfiguration_DiffMerge::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXAdvancedDiffDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "1";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_listBranchedFile, text);
-    return text;
-}
-
-void CMOXDialogConfiguration_DiffMerge::RestoreSavedSettings_Ver1(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXAdvancedDiffDlg*>(GetDialog());
-    CZQStringList parts;
-    SegmentRegistryString(segments, parts);
-    if (!dialog || parts.GetCount() != 2) return;
-    RestoreConfigurationToCMOXTreeWidget(*parts.GetStringAt(2), dialog->m_listBranchedFile);
-    RestoreDialogSize(*parts.GetStringAt(1));
-}
-
-void CMOXDialogConfiguration_DiffMerge::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    CZQStringList parts;
-    SegmentRegistryString(segments, parts);
-    if (!qobject_cast<CMOXAdvancedDiffDlg*>(GetDialog()) || parts.GetCount() != 1) return;
-    RestoreDialogSize(*parts.GetStringAt(1));
+void CMOXAdvancedDiffDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Version(1), CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_listBranchedFile),
+             CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size()})};
 }

@@ -36,6 +36,9 @@ public:
                         const CZQString& sourceBranch = CZQString(), const CZQString& sourcePath = CZQString(),
                         const CZQString& sourceVersion = CZQString());
     ~CMOXAdvancedDiffDlg() override;
+    // The size and the branched files' columns, as the saved layout holds them (version 1; version 0 held the
+    // size only).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // The first side becomes a choice of the two versions, the checked-out
     // one preselected.
@@ -149,17 +152,4 @@ private:
     CMOXBrowsePathMgr* m_browsePaths = nullptr;
     bool m_quick = false;
     QButtonGroup* m_secondSide = nullptr;
-};
-
-// The saved layout of the four kinds of the dialog: "1|W,H|" and the
-// branched list's column segment; version 0 holds the size alone.
-class CMOXDialogConfiguration_DiffMerge : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_DiffMerge(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-    ~CMOXDialogConfiguration_DiffMerge() override;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver1(const CZQString& segments);
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
 };

@@ -117,6 +117,9 @@ class CMOXCheckInDlg : public CMOXDialog {
 public:
     // The local-files choices, by row of the combo box.
     enum HandleLocal { kGetAfterCheckIn, kKeepCheckedOut, kLeaveAsIs, kRemoveLocalCopy };
+    // The size and the four sections, as the saved layout holds them (version 1; version 0 kept the advanced
+    // section's state where the code review's is now, and at its own place).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // repositoryItem (borrowed; null for none): a repository given without
     // files has its checked-out files checked in.
@@ -268,17 +271,4 @@ public:
                                 uint32_t changelistId, std::vector<uint8_t>& statuses,
                                 std::vector<CZQString>& versions, CZQString& errorText,
                                 CMOXCheckinRunExtras* extras = nullptr);
-};
-
-// The layout of "CheckIn": "1|W,H|" then "1|" or "0|" for the changelist,
-// code review, local file and advanced sections. Versions 1 and 0 with
-// exactly five segments are applied, the sections before the size; in
-// version 0 the third segment opened the advanced section instead of the
-// code review one.
-class CMOXDialogConfiguration_CheckIn : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

@@ -97,10 +97,8 @@ CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
       m_branch(branch),
       m_repositoryItem(repositoryItem),
       m_multiRepository(multiRepository) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_CheckIn, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_CheckIn(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CheckIn,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
@@ -857,33 +855,20 @@ bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
     return removed;
 }
 
-CZQString CMOXDialogConfiguration_CheckIn::BuildCurrentConfiguration() {
-    CZQGrowString text;
-    auto* dialog = qobject_cast<CMOXCheckInDlg*>(GetDialog());
-    if (!dialog) return text;
-    text += "1";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    for (const CMOXProgressiveDisclosureControl* section :
-         {dialog->m_frameChangelist, dialog->m_frameCodeReview, dialog->m_frameHandleLocal, dialog->m_frameAdvanced})
-        text += MOXSectionExpanded(section) ? "1|" : "0|";
-    return text;
-}
-
-bool CMOXDialogConfiguration_CheckIn::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXCheckInDlg*>(GetDialog());
-    if ((version != 0 && version != 1) || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 5) return true;
-    auto open = [&segments](uint32_t at) { return segments.GetStringAt(at)->Compare("1") == 0; };
-    dialog->m_frameChangelist->SetExpanded(open(2));
-    if (version == 1 && dialog->m_frameCodeReview) dialog->m_frameCodeReview->SetExpanded(open(3));
-    dialog->m_frameHandleLocal->SetExpanded(open(4));
-    dialog->m_frameAdvanced->SetExpanded(open(5) || (version == 0 && open(3)));
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXCheckInDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    const auto open = [](const CZQString* segment) { return segment->Compare("1") == 0; };
+    parts = {CMOXLayoutPart::Version(1),
+             CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Section(m_frameChangelist),
+             CMOXLayoutPart::Section(m_frameCodeReview),
+             CMOXLayoutPart::Section(m_frameHandleLocal),
+             CMOXLayoutPart::Section(m_frameAdvanced),
+             CMOXLayoutPart::Earlier(
+                 0, {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameChangelist),
+                     CMOXLayoutPart::Segments(
+                         3, nullptr, [this, open](const std::vector<const CZQString*>& segments) {
+                             if (m_frameHandleLocal) m_frameHandleLocal->SetExpanded(open(segments[1]));
+                             if (m_frameAdvanced)
+                                 m_frameAdvanced->SetExpanded(open(segments[2]) || open(segments[0]));
+                         })})};
 }

@@ -208,7 +208,8 @@ void Ui_EditLabel::retranslateUi(QDialog* dialog) {
 CMOXEditLabelDlg::CMOXEditLabelDlg(CMOXClientDoc* doc, QWidget* parent, bool editMode,
                                    CMOXEnhancedLabel* label)
     : CMOXDialog(doc, kMOXDialogType_EditLabel, parent, kWindowFlags), m_editMode(editMode), m_label(label) {
-    CMOXDialogConfiguration_EditLabel::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditLabel,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     // Wide enough for the four file columns.
@@ -324,36 +325,7 @@ void CMOXEditLabelDlg::ShowLabel() {
 
 // ---------------------------------------------------------------- saved layout
 
-void CMOXDialogConfiguration_EditLabel::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_EditLabel, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_EditLabel(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_EditLabel::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXEditLabelDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeViewConfiguration(dialog->m_treeviewFiles, text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetHistory, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_EditLabel::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXEditLabelDlg*>(GetDialog());
-    if (!dialog || version != 0) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return true;
-    RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(2), dialog->m_treeviewFiles);
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(3), dialog->m_treewidgetHistory);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXEditLabelDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treeviewFiles),
+             CMOXLayoutPart::Columns(m_treewidgetHistory)};
 }

@@ -97,6 +97,8 @@ public:
     static constexpr uint32_t kManageLabelsCommand = 81;
     static constexpr uint32_t kLabelFilesCommand = 9;
     enum HistoryColumn { kHistoryTimestamp, kHistoryUser, kHistoryAction, kHistoryFiles, kHistoryComment };
+    // The size and the files' and history's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // editMode false: view mode. label must outlive the dialog.
     CMOXEditLabelDlg(CMOXClientDoc* doc, QWidget* parent, bool editMode, CMOXEnhancedLabel* label);
@@ -131,8 +133,6 @@ protected:
     virtual void InitializeCtrls();
 
 private:
-    friend class CMOXDialogConfiguration_EditLabel;
-
     CZQString LabelMainline() const;
     void InitializeBranchControls();
     void InitializeLists();
@@ -165,18 +165,4 @@ private:
     CMOXBranchBrowser* m_branchBrowser = nullptr;
     CMOXLabelFilesTreeModel* m_filesModel = nullptr;
     CMOXLabelFilesTreeProxyModel* m_filesProxy = nullptr;
-};
-
-// The saved layout of the edit label dialog (kind 51, "EditLabel"): "0|",
-// the size, the files view's columns and the history list's columns, each
-// closed by "|". Only version 0 with exactly three segments is read.
-class CMOXDialogConfiguration_EditLabel : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_EditLabel(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-    ~CMOXDialogConfiguration_EditLabel() override = default;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-    static void Register();
 };

@@ -107,7 +107,8 @@ CMOXLabelDiffDlg::CMOXLabelDiffDlg(CMOXClientDoc* doc, QWidget* parent, uint32_t
       m_firstLabelName(firstLabelName),
       m_secondLabelName(secondLabelName),
       m_mainline(mainline) {
-    CMOXDialogConfiguration_LabelDiff::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_LabelDiff,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();
@@ -414,42 +415,8 @@ void CMOXLabelDiffDlg::slotButtonSaveAs() {
 
 // ---------------------------------------------------------------- saved layout
 
-void CMOXDialogConfiguration_LabelDiff::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_LabelDiff, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_LabelDiff(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_LabelDiff::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXLabelDiffDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeViewConfiguration(dialog->m_treeviewDifferences, text);
-    for (const QCheckBox* box :
-         {dialog->m_checkShowMissing, dialog->m_checkShowVersionDiff, dialog->m_checkShowIdentical}) {
-        text += box->isChecked() ? "1" : "0";
-        text += g_pszSaveFormatSeperatorPipe;
-    }
-    return text;
-}
-
-bool CMOXDialogConfiguration_LabelDiff::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXLabelDiffDlg*>(GetDialog());
-    if (!dialog || version != 0) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 5) return true;
-    RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(2), dialog->m_treeviewDifferences);
-    QCheckBox* boxes[] = {dialog->m_checkShowMissing, dialog->m_checkShowVersionDiff,
-                          dialog->m_checkShowIdentical};
-    for (uint32_t i = 0; i < 3; ++i) boxes[i]->setChecked(*segments.GetStringAt(3 + i) == "1");
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXLabelDiffDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treeviewDifferences),
+             CMOXLayoutPart::Check(m_checkShowMissing), CMOXLayoutPart::Check(m_checkShowVersionDiff),
+             CMOXLayoutPart::Check(m_checkShowIdentical)};
 }

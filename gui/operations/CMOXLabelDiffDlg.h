@@ -35,6 +35,8 @@ public:
                      const CZQString& firstLabelName, uint32_t secondLabelID,
                      const CZQString& secondLabelName, const CZQString& mainline);
     ~CMOXLabelDiffDlg() override;
+    // The size, the differences' columns and the three filter boxes, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // The rows shown, in the order shown; each empties out first and stays
     // empty without the list, model or proxy.
@@ -72,8 +74,6 @@ protected slots:
     void slotSearchTextEntered(QString sFilenameSearch);
 
 private:
-    friend class CMOXDialogConfiguration_LabelDiff;
-
     void BuildForm();
     void InitializeCtrls();
     // Fetches every page (progress, Cancel), replaces the model and sets the
@@ -99,18 +99,4 @@ private:
     CMOXLabelDiffItemList* m_records = nullptr;
     CMOXLabelDiffTreeModel* m_model = nullptr;
     CMOXLabelDiffTreeProxyModel* m_proxy = nullptr;
-};
-
-// The saved layout (type 52, "LabelDiff"), version 0: "0|", the size, the
-// list's columns, then Show missing, Show different and Show identical ("1"
-// or "0"), each closed by "|". Only version 0 with exactly five segments is
-// read.
-class CMOXDialogConfiguration_LabelDiff : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_LabelDiff(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-    static void Register();
 };

@@ -81,7 +81,8 @@ CMOXLabelsDlg::CMOXLabelsDlg(CMOXClientDoc* doc, QWidget* parent, bool selectMod
     : CMOXDialog(doc, selectMode ? kMOXDialogType_SelectLabel : kMOXDialogType_Labels, parent, kWindowFlags),
       m_selectMode(selectMode), m_findResultsMode(findResultsMode), m_noAdd(noAdd), m_mainline(mainline),
       m_branch(branch) {
-    CMOXDialogConfiguration_Labels::Register();
+    for (const MOXDialogType type : {kMOXDialogType_Labels, kMOXDialogType_SelectLabel})
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();
@@ -726,44 +727,16 @@ void CMOXLabelsDlg::RegisterAsLabelSelector() {
     });
 }
 
-void CMOXDialogConfiguration_Labels::Register() {
-    for (const MOXDialogType type : {kMOXDialogType_Labels, kMOXDialogType_SelectLabel})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_Labels(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_Labels::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXLabelsDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetLabels, text);
-    for (const QCheckBox* box : {dialog->m_checkShowHidden, dialog->m_checkShowOnlyMine}) {
-        text += box && box->isChecked() ? "1" : "0";
-        text += g_pszSaveFormatSeperatorPipe;
-    }
-    return text;
-}
-
-bool CMOXDialogConfiguration_Labels::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXLabelsDlg*>(GetDialog());
-    if (!dialog || version != 0) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() == 4) {
-        RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_treewidgetLabels);
-        dialog->m_showHidden = *segments.GetStringAt(3) == "1";
-        dialog->m_checkShowHidden->setChecked(dialog->m_showHidden);
-        dialog->m_onlyMine = *segments.GetStringAt(4) == "1";
-        dialog->m_checkShowOnlyMine->setChecked(dialog->m_onlyMine);
-        RestoreDialogSize(*segments.GetStringAt(1));
-    }
-    dialog->slotRefresh();
-    return true;
+void CMOXLabelsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    const auto flag = [](QCheckBox* box, bool& value) {
+        return CMOXLayoutPart::Segments(
+            1, [box](CZQString& text) { text += box && box->isChecked() ? "1|" : "0|"; },
+            [box, &value](const std::vector<const CZQString*>& segments) {
+                value = *segments[0] == "1";
+                box->setChecked(value);
+            });
+    };
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetLabels),
+             flag(m_checkShowHidden, m_showHidden), flag(m_checkShowOnlyMine, m_onlyMine),
+             CMOXLayoutPart::AfterRead([this] { slotRefresh(); })};
 }

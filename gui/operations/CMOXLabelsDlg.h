@@ -41,6 +41,9 @@ public:
     static constexpr uint32_t kDeleteLabelsCommand = 82;
     static constexpr uint32_t kLabelFilesCommand = 9;
     enum Column { kColumnName, kColumnDescription, kColumnBranch, kColumnOwner, kColumnCreated, kColumnHidden };
+    // The size, the list's columns, Show hidden and Only mine, as the saved layout holds them; reading a
+    // layout refills the list.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     CMOXLabelsDlg(CMOXClientDoc* doc, QWidget* parent, bool selectMode, const CZQString& mainline,
                   const CZQString& branch, bool findResultsMode, bool noAdd);
@@ -105,8 +108,6 @@ public slots:
     void slotSearchTextEntered(const QString& text);
 
 private:
-    friend class CMOXDialogConfiguration_Labels;
-
     void BuildForm();
     void InitializeCtrls();
     // "Search For File": the label search, its results shown on accept.
@@ -138,20 +139,4 @@ private:
     std::unique_ptr<CMOXActions> m_actions;
     CZQString m_mainline;
     CZQString m_branch;
-};
-
-// The saved layout of the labels dialog, kept apart for manage mode (type 47,
-// "Labels") and select mode (48, "SelectLabel"): "0|" then the size, the
-// list's columns, Show hidden and Only mine ("1" or "0"), each closed by
-// "|". Only version 0 is read, and only with exactly four segments; reading
-// it refills the list.
-class CMOXDialogConfiguration_Labels : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_Labels(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-    // Registers the layout class for both dialog types.
-    static void Register();
 };

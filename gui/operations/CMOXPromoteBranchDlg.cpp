@@ -64,9 +64,7 @@ CMOXPromoteBranchDlg::CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch*
       m_repositoryPath(repositoryPath),
       m_files(files) {
     static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_PromoteBranch, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_PromoteBranch(dialog);
-        });
+        kMOXDialogType_PromoteBranch, &CMOXDialogConfiguration_Parts::Make);
     (void)registered;
     setModal(true);
     setObjectName(QStringLiteral("PromoteBranch"));
@@ -320,39 +318,6 @@ bool CMOXPromoteBranchDlg::HandlePromote(bool preview, bool files, const CZQStri
 
 // ---------------------------------------------------------------- layout
 
-CZQString MOXBuildBranchMoveLayout(CMOXDialogConfiguration& layout, const MOXBranchMoveForm& form) {
-    CZQString text("0|");
-    layout.AppendDialogSize(text);
-    text += (form.section && form.section->IsExpanded()) ? "1" : "0";
-    text += "|";
-    return text;
-}
-
-bool MOXRestoreBranchMoveLayout(CMOXDialogConfiguration& layout, MOXBranchMoveForm& form,
-                                const CZQString& text) {
-    if (text.IsEmpty()) return false;
-    const QString whole = ToQString(text);
-    const int bar = whole.indexOf(QLatin1Char('|'));
-    if (bar < 0 || whole.left(bar) != QStringLiteral("0")) return true;
-    CZQStringList parts;
-    CMOXDialogConfiguration::SegmentRegistryString(CZQStringFromQString(whole.mid(bar + 1)), parts);
-    if (parts.GetCount() != 2) return true;
-    if (form.section) form.section->SetExpanded(*parts.GetStringAt(2) == CZQString("1"));
-    layout.RestoreDialogSize(*parts.GetStringAt(1));
-    return true;
-}
-
-CMOXDialogConfiguration_PromoteBranch::CMOXDialogConfiguration_PromoteBranch(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CMOXDialogConfiguration_PromoteBranch::~CMOXDialogConfiguration_PromoteBranch() = default;
-
-CZQString CMOXDialogConfiguration_PromoteBranch::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXPromoteBranchDlg*>(GetDialog());
-    return dialog ? MOXBuildBranchMoveLayout(*this, dialog->m_form) : CZQString();
-}
-
-bool CMOXDialogConfiguration_PromoteBranch::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    auto* dialog = qobject_cast<CMOXPromoteBranchDlg*>(GetDialog());
-    return dialog && MOXRestoreBranchMoveLayout(*this, dialog->m_form, text);
+void CMOXPromoteBranchDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_form.section)};
 }

@@ -27,6 +27,8 @@ public:
     CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath,
                          bool files, QWidget* parent);
     ~CMOXPromoteBranchDlg() override;
+    // The size and the based-on section, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // The files and repositories to promote; with ownsItems the items are
     // deleted with the list (the list object always is).
@@ -81,17 +83,3 @@ private:
     CMOXEnhancedLabelList* m_labels = nullptr;
     bool m_bForceLogoff = false;
 };
-
-// The remembered layout: "0|W,H|expanded|".
-class CMOXDialogConfiguration_PromoteBranch : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_PromoteBranch(CMOXDialog* dialog);
-    ~CMOXDialogConfiguration_PromoteBranch() override;
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-};
-
-// The same layout text for both dialogs.
-CZQString MOXBuildBranchMoveLayout(CMOXDialogConfiguration& layout, const MOXBranchMoveForm& form);
-bool MOXRestoreBranchMoveLayout(CMOXDialogConfiguration& layout, MOXBranchMoveForm& form,
-                                const CZQString& text);

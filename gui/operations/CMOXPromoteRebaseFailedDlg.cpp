@@ -121,10 +121,7 @@ void CMOXPromoteRebaseFailedDlg::Construct(QWidget* parent) {
         for (int32_t type :
              {int32_t(kMOXDialogType_PromoteResultsDlg), int32_t(kMOXDialogType_RebaseResultsDlg),
               int32_t(kMOXDialogType_DuplicateChangesResultsDlg)})
-            CMOXDialogConfigurationManager::RegisterDialogMaker(
-                type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-                    return new CMOXDialogConfiguration_PromoteRebaseResultsDlg(dialog);
-                });
+            CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
         return true;
     }();
     (void)registered;
@@ -801,55 +798,12 @@ void CMOXPromoteRebaseFailedDlg::slotSelectionChanged() {
 // ---------------------------------------------------------------- layout
 
 void CMOXPromoteRebaseFailedDlg::CopyConfigurationToChild(CMOXPromoteRebaseFailedDlg* child) {
-    auto* layout = dynamic_cast<CMOXDialogConfiguration_PromoteRebaseResultsDlg*>(GetConfiguration());
-    if (child && layout) layout->DuplicateConfigurationToDlg(child);
+    CMOXDialogConfiguration* layout = GetConfiguration();
+    if (!child || !layout) return;
+    const CZQString text = layout->BuildCurrentConfiguration();
+    if (!text.IsEmpty()) CMOXDialogConfiguration_Parts(child).RestoreConfigurationFromRegistryString(text);
 }
 
-CMOXDialogConfiguration_PromoteRebaseResultsDlg::CMOXDialogConfiguration_PromoteRebaseResultsDlg(
-    CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CMOXDialogConfiguration_PromoteRebaseResultsDlg::~CMOXDialogConfiguration_PromoteRebaseResultsDlg() = default;
-
-CZQString CMOXDialogConfiguration_PromoteRebaseResultsDlg::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXPromoteRebaseFailedDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    if (qobject_cast<CMOXPromoteRebaseFailedDlg*>(dialog->parentWidget())) {
-        dialog->SetDialogType(kMOXDialogType_None);
-        return text;
-    }
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_list, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_PromoteRebaseResultsDlg::RestoreConfigurationFromRegistryString(
-    const CZQString& text) {
-    int version = -1;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_PromoteRebaseResultsDlg::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXPromoteRebaseFailedDlg*>(GetDialog());
-    if (!dialog) return;
-    CZQStringList parts;
-    SegmentRegistryString(segments, parts);
-    if (parts.GetCount() != 2) return;
-    RestoreConfigurationToCMOXTreeWidget(*parts.GetStringAt(2), dialog->m_list);
-    RestoreDialogSize(*parts.GetStringAt(1));
-}
-
-void CMOXDialogConfiguration_PromoteRebaseResultsDlg::DuplicateConfigurationToDlg(
-    CMOXPromoteRebaseFailedDlg* target) {
-    if (!target) return;
-    const CZQString text = BuildCurrentConfiguration();
-    if (text.IsEmpty()) return;
-    CMOXDialogConfiguration_PromoteRebaseResultsDlg child(target);
-    child.RestoreConfigurationFromRegistryString(text);
+void CMOXPromoteRebaseFailedDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_list)};
 }

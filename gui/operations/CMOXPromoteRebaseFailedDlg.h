@@ -141,6 +141,8 @@ public:
     bool IsPreview() const { return m_bPreview; }
     bool IsLabelChecked() const;
     QString GetComments() const;
+    // The size and the list's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
     void CopyConfigurationToChild(CMOXPromoteRebaseFailedDlg* child);
 
     CZQString m_strFromBranch;
@@ -239,18 +241,6 @@ private:
     bool CanUserLabel() const;
 
     bool m_labelConnected = false;
-};
-
-// The remembered layout of the three results dialogs: "0|W,H|columns|".
-class CMOXDialogConfiguration_PromoteRebaseResultsDlg : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_PromoteRebaseResultsDlg(CMOXDialog* dialog);
-    ~CMOXDialogConfiguration_PromoteRebaseResultsDlg() override;
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-    // The current layout onto another results dialog.
-    void DuplicateConfigurationToDlg(CMOXPromoteRebaseFailedDlg* target);
 };
 
 // The text encoding the options of the path's mainline give for the file

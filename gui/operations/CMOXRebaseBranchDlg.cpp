@@ -46,9 +46,7 @@ CMOXRebaseBranchDlg::CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* b
       m_repositoryPath(repositoryPath),
       m_files(files) {
     static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_RebaseBranch, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_RebaseBranch(dialog);
-        });
+        kMOXDialogType_RebaseBranch, &CMOXDialogConfiguration_Parts::Make);
     (void)registered;
     setModal(true);
     setObjectName(QStringLiteral("RebaseBranch"));
@@ -265,17 +263,6 @@ bool CMOXRebaseBranchDlg::HandleRebase(bool preview, bool files, const CZQString
     return result;
 }
 
-CMOXDialogConfiguration_RebaseBranch::CMOXDialogConfiguration_RebaseBranch(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CMOXDialogConfiguration_RebaseBranch::~CMOXDialogConfiguration_RebaseBranch() = default;
-
-CZQString CMOXDialogConfiguration_RebaseBranch::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXRebaseBranchDlg*>(GetDialog());
-    return dialog ? MOXBuildBranchMoveLayout(*this, dialog->m_form) : CZQString();
-}
-
-bool CMOXDialogConfiguration_RebaseBranch::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    auto* dialog = qobject_cast<CMOXRebaseBranchDlg*>(GetDialog());
-    return dialog && MOXRestoreBranchMoveLayout(*this, dialog->m_form, text);
+void CMOXRebaseBranchDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_form.section)};
 }

@@ -26,6 +26,8 @@ public:
     CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath,
                         bool files, QWidget* parent);
     ~CMOXRebaseBranchDlg() override;
+    // The size and the based-on section, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     void SetFilesToRebase(CMOXFileList* files, bool ownsItems);
     // The basis fixed to the latest versions.
@@ -73,12 +75,4 @@ private:
     bool m_ownsItems = false;
     CMOXEnhancedLabelList* m_labels = nullptr;
     bool m_bForceLogoff = false;
-};
-
-class CMOXDialogConfiguration_RebaseBranch : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_RebaseBranch(CMOXDialog* dialog);
-    ~CMOXDialogConfiguration_RebaseBranch() override;
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

@@ -166,7 +166,9 @@ CMOXRenameDlg::CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, bool isMainlin
       m_comms(doc ? doc->Comms() : nullptr),
       m_mainline(mainline),
       m_branch(branch) {
-    CMOXDialogConfiguration_Rename::Register();
+    for (const MOXDialogType type :
+         {kMOXDialogType_RenameBranch, kMOXDialogType_RenameRepo, kMOXDialogType_RenameFile})
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxNameLength);
     setupUi(this);
     Init();
@@ -179,7 +181,9 @@ CMOXRenameDlg::CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStrin
       m_kind(isRepository ? eRenameRepository : eRenameFile),
       m_comms(doc ? doc->Comms() : nullptr),
       m_branch(branch) {
-    CMOXDialogConfiguration_Rename::Register();
+    for (const MOXDialogType type :
+         {kMOXDialogType_RenameBranch, kMOXDialogType_RenameRepo, kMOXDialogType_RenameFile})
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxNameLength);
     setupUi(this);
     QString path = ToQString(fullPath);
@@ -484,41 +488,6 @@ void CMOXRenameDlg::RegisterAsRenameOnServerOpener() {
 
 // ---------------------------------------------------------------- layout
 
-CMOXDialogConfiguration_Rename::~CMOXDialogConfiguration_Rename() = default;
-
-void CMOXDialogConfiguration_Rename::Register() {
-    for (const MOXDialogType type : {kMOXDialogType_RenameBranch, kMOXDialogType_RenameRepo, kMOXDialogType_RenameFile})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_Rename(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_Rename::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXRenameDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    text += MOXSectionExpanded(dialog->m_frameChangelist) ? "1" : "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    return text;
-}
-
-bool CMOXDialogConfiguration_Rename::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_Rename::RestoreSavedSettings_Ver0(const CZQString& rest) {
-    auto* dialog = qobject_cast<CMOXRenameDlg*>(GetDialog());
-    if (!dialog) return;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return;
-    dialog->m_frameChangelist->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
-    RestoreDialogSize(*segments.GetStringAt(1));
+void CMOXRenameDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameChangelist)};
 }

@@ -65,6 +65,8 @@ class CMOXRenameDlg : public CMOXDialog, public Ui::Rename {
 
 public:
     enum eRename : int32_t { eRenameBranch = 0, eRenameRepository = 1, eRenameFile = 2, eRenameMainline = 3 };
+    // The size and the changelist section, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // A branch, or the mainline branch itself (isMainline).
     CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, bool isMainline, const CZQString& mainline,
@@ -129,18 +131,4 @@ private:
     bool m_changelistsShown = false;
     bool m_usable = true;
     CVRLineEditValidator* m_validator = nullptr;
-};
-
-// "0|W,H|" then "1|" when the changelist section is open, else "0|".
-class CMOXDialogConfiguration_Rename : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-    ~CMOXDialogConfiguration_Rename() override;
-
-    static void Register();
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-private:
-    void RestoreSavedSettings_Ver0(const CZQString& rest);
 };

@@ -170,10 +170,8 @@ CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, cons
 CMOXShelveFilesDlg::~CMOXShelveFilesDlg() = default;
 
 void CMOXShelveFilesDlg::BuildForm() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_ShelveFilesDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_ShelveFiles(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ShelveFilesDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setObjectName("ShelveFiles");
     setWindowTitle(FormText("Shelve Files"));
     resize(584, 459);
@@ -655,42 +653,9 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
 
 // ================================================================ layout
 
-CZQString CMOXDialogConfiguration_ShelveFiles::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* dialog = qobject_cast<CMOXShelveFilesDlg*>(GetDialog());
-    if (!dialog) return text;
-    text += "1|";
-    AppendDialogSize(text);
-    text += MOXSectionExpanded(dialog->m_frameHandleLocal) ? "1" : "0";
-    text += "|";
-    AppendCMOXTreeWidgetConfiguration(dialog->m_paneShelfDetails->m_treewidgetFileContents, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_ShelveFiles::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString segments;
-    if (!SplitVersion(text, version, segments)) return false;
-    if (version == 1) RestoreSavedSettings_Ver1(segments);
-    if (version == 0) RestoreSavedSettings_Ver0(segments);
-    return true;
-}
-
-void CMOXDialogConfiguration_ShelveFiles::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXShelveFilesDlg*>(GetDialog());
-    CZQStringList list;
-    SegmentRegistryString(segments, list);
-    if (!dialog || list.GetCount() != 2) return;
-    dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
-    RestoreDialogSize(*list.GetStringAt(1));
-}
-
-void CMOXDialogConfiguration_ShelveFiles::RestoreSavedSettings_Ver1(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXShelveFilesDlg*>(GetDialog());
-    CZQStringList list;
-    SegmentRegistryString(segments, list);
-    if (!dialog || list.GetCount() != 3) return;
-    dialog->m_frameHandleLocal->SetExpanded(list.GetStringAt(2)->Compare("1") == 0);
-    RestoreConfigurationToCMOXTreeWidget(*list.GetStringAt(3), dialog->m_paneShelfDetails->m_treewidgetFileContents);
-    RestoreDialogSize(*list.GetStringAt(1));
+void CMOXShelveFilesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {
+        CMOXLayoutPart::Version(1), CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameHandleLocal),
+        CMOXLayoutPart::Columns(m_paneShelfDetails->m_treewidgetFileContents),
+        CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameHandleLocal)})};
 }

@@ -57,6 +57,9 @@ public:
                        const CMOXBranch* branch, const CMOXFileListObj* repository, bool showViewOption,
                        const CMOXShelf* presetShelf);
     ~CMOXShelveFilesDlg() override;
+    // The size, the local files section and the files' columns, as the saved layout holds them (version 1;
+    // version 0 had no columns).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // The chosen shelf's name (for "<New shelf>" the name field as shown);
     // true when "View Shelves window after shelving files" is checked.
@@ -128,16 +131,4 @@ private:
     int m_comboReserve = 0;
     int m_lastWidth = 0;
     uint8_t m_listStatus = 0;  // the status of the last refused listing at OK
-};
-
-// "1|W,H|S|columns|": the size, the local file options section (1
-// expanded), the details pane's file columns; version 0 without columns.
-class CMOXDialogConfiguration_ShelveFiles : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-    void RestoreSavedSettings_Ver1(const CZQString& segments);
 };

@@ -80,10 +80,8 @@ CMOXUnshelveFilesDlg::CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, 
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shelf(shelf),
       m_files(files) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_UnshelveFiles, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_UnshelveFiles(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_UnshelveFiles,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     InitializeCtrls();
 }
@@ -537,41 +535,18 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
     return runStatus;
 }
 
-CZQString CMOXDialogConfiguration_UnshelveFiles::BuildCurrentConfiguration() {
-    CZQGrowString text;
-    auto* dialog = qobject_cast<CMOXUnshelveFilesDlg*>(GetDialog());
-    if (!dialog) return text;
-    text += "1";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    text += dialog->m_checkRemoveFromShelf->isChecked() ? "1|" : "0|";
-    text += dialog->m_checkDeleteShelf->isChecked() ? "1" : "0";
-    return text;
-}
-
-bool CMOXDialogConfiguration_UnshelveFiles::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString segments;
-    if (!SplitVersion(text, version, segments)) return false;
-    if (version == 1) RestoreSavedSettings_Ver1(segments);
-    if (version == 0) RestoreSavedSettings_Ver0(segments);
-    return true;
-}
-
-void CMOXDialogConfiguration_UnshelveFiles::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    CZQStringList list;
-    SegmentRegistryString(segments, list);
-    if (qobject_cast<CMOXUnshelveFilesDlg*>(GetDialog()) && list.GetCount() == 1)
-        RestoreDialogSize(*list.GetStringAt(1));
-}
-
-void CMOXDialogConfiguration_UnshelveFiles::RestoreSavedSettings_Ver1(const CZQString& segments) {
-    auto* dialog = qobject_cast<CMOXUnshelveFilesDlg*>(GetDialog());
-    CZQStringList list;
-    SegmentRegistryString(segments, list);
-    if (!dialog || list.GetCount() != 3) return;
-    RestoreDialogSize(*list.GetStringAt(1));
-    // Restored whether or not the boxes are enabled; only enabled ones act.
-    dialog->m_checkRemoveFromShelf->setChecked(list.GetStringAt(2)->Compare("0") != 0);
-    dialog->m_checkDeleteShelf->setChecked(list.GetStringAt(3)->Compare("0") != 0);
+void CMOXUnshelveFilesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Version(1), CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Segments(
+                 2,
+                 [this](CZQString& text) {
+                     text += m_checkRemoveFromShelf->isChecked() ? "1|" : "0|";
+                     text += m_checkDeleteShelf->isChecked() ? "1" : "0";
+                 },
+                 [this](const std::vector<const CZQString*>& segments) {
+                     // Restored whether or not the boxes are enabled; only enabled ones act.
+                     m_checkRemoveFromShelf->setChecked(segments[0]->Compare("0") != 0);
+                     m_checkDeleteShelf->setChecked(segments[1]->Compare("0") != 0);
+                 }),
+             CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size()})};
 }

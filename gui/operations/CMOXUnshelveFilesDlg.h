@@ -44,6 +44,9 @@ class CMOXUnshelveFilesDlg : public CMOXDialog {
 public:
     // A remembered answer: ask, replace or skip.
     enum Answer : int { kAsk = 0, kReplace = 1, kSkip = 2 };
+    // The size and the two boxes, as the saved layout holds them (version 1, the last segment without its
+    // "|"; version 0 held the size only).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Neither the shelf nor the files are owned.
     CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, CMOXShelf* shelf, CMOXShelfFileList* files);
@@ -101,17 +104,4 @@ private:
     CMOXShelf* m_shelf;
     CMOXShelfFileList* m_files;
     int m_answers[3] = {kAsk, kAsk, kAsk};  // different branch, modified, writable
-};
-
-// "1|W,H|R|D": the size, then "1" or "0" for Remove files from shelf and for
-// Delete empty shelf (no final "|"). Version 0 ("0|W,H|") holds the size
-// alone; any other version or segment count restores nothing.
-class CMOXDialogConfiguration_UnshelveFiles : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-    void RestoreSavedSettings_Ver1(const CZQString& segments);
 };

@@ -127,7 +127,9 @@ CRollbackPromoteRebaseResultsDlg::CRollbackPromoteRebaseResultsDlg(QWidget* pare
       m_results(results),
       m_comment(comment),
       m_users(users) {
-    CMOXDialogConfiguration_RollbackPromoteRebaseResultsDlg::Register();
+    for (const MOXDialogType type :
+         {kMOXDialogType_RollbackPromoteResultsDlg, kMOXDialogType_RollbackRebaseResultsDlg})
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_requestedWidth = 600;
     m_requestedHeight = 400;
@@ -592,35 +594,6 @@ void CRollbackPromoteRebaseResultsDlg::slotPrint() {
 
 // ---------------------------------------------------------------- layout
 
-void CMOXDialogConfiguration_RollbackPromoteRebaseResultsDlg::Register() {
-    for (const MOXDialogType type : {kMOXDialogType_RollbackPromoteResultsDlg, kMOXDialogType_RollbackRebaseResultsDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_RollbackPromoteRebaseResultsDlg(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_RollbackPromoteRebaseResultsDlg::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_listResults, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_RollbackPromoteRebaseResultsDlg::RestoreConfigurationFromRegistryString(
-    const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(GetDialog());
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_listResults);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CRollbackPromoteRebaseResultsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_listResults)};
 }

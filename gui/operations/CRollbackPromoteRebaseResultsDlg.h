@@ -44,6 +44,8 @@ class CRollbackPromoteRebaseResultsDlg : public CMOXDialog {
 public:
     enum eRollbackType : int32_t { kRollbackRebase = 0, kRollbackPromote = 1 };
     enum Column { kColumnStatus = 0, kColumnFile, kColumnVersion, kColumnDateTime, kColumnReason };
+    // The size and the results' columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Owns results; users stay the caller's (may be null).
     CRollbackPromoteRebaseResultsDlg(QWidget* parent, CMOXClientDoc* doc, eRollbackType type,
@@ -117,13 +119,4 @@ private:
     const CMOXUserDetailList* m_users;
     bool m_changesMade = false;
     bool m_logoffRequested = false;
-};
-
-// "0|W,H|" then the list's columns and sort.
-class CMOXDialogConfiguration_RollbackPromoteRebaseResultsDlg : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-    static void Register();
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

@@ -79,6 +79,9 @@ public:
     CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
                    const CZQString& repository);
     ~CVRAddFilesDlg() override;
+    // The size, the splitter, the explicit list's columns, the four sections and the folder browser, as the
+    // saved layout holds them (version 2; versions 1 and 0 held the same segments in other orders).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // The form set up: texts, file types, the defaults, the option groups,
     // connections. A subclass that overrides it calls this one first.
@@ -98,7 +101,6 @@ public:
     QLineEdit* m_editBranch = nullptr;
     QLabel* m_labelRepo = nullptr;
     QLineEdit* m_editRepo = nullptr;
-    QSplitter* m_splitterVertical = nullptr;
     QStackedWidget* m_stackFileSelectionGroup = nullptr;
     QWidget* m_pageFileSelection = nullptr;
     CMOXDirectoryBrowser* m_paneDirectoryBrowser = nullptr;
@@ -147,6 +149,7 @@ public slots:
 protected:
     bool event(QEvent* event) override;
 
+    QSplitter* m_splitterVertical = nullptr;
     CZQString m_mainline;
     CZQString m_branch;
     CZQString m_repository;
@@ -157,6 +160,8 @@ protected:
     bool m_rememberLastChangelist = false;
 
 private:
+    // A version 1 or 0 layout from its segments after the size.
+    void RestoreEarlierLayout(int version, const std::vector<const CZQString*>& segments);
     void BuildForm();
     void BuildSections(QWidget* parent);
     bool RequiredKindsMissing();
@@ -182,24 +187,4 @@ public:
                                     CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                     bool* reportExisting, bool* reportRemoved, bool allowCancel,
                                     std::vector<uint8_t>* statuses, bool* reportOtherErrors);
-};
-
-// The remembered layout: "2|" then twelve segments (size, splitter, explicit
-// list, the four sections, the folder pane's list, page and three switches).
-// Versions 1 and 0 are read in their own orders; any other count of
-// segments restores nothing.
-class CMOXDialogConfiguration_AddFiles : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-    void RestoreSavedSettings_Ver1(const CZQString& segments);
-    void RestoreSavedSettings_Ver2(const CZQString& segments);
-
-private:
-    // version's segment numbers for: explicit list, the four sections, the
-    // former section, the pane's list, page, three switches.
-    void Restore(const CZQString& segments, int version);
 };

@@ -97,9 +97,7 @@ CVRAddFilesDlg::CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
       m_branch(branch),
       m_repository(repository) {
     CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddFiles,
-                                                        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-                                                            return new CMOXDialogConfiguration_AddFiles(dialog);
-                                                        });
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist = new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
@@ -477,13 +475,16 @@ constexpr AddLayout kAddLayouts[3] = {
     {3, 4, 5, 6, 7, 0, 8, 9, 10, 11, 12},   // version 2
 };
 
-const CZQString& At(const CZQStringList& segments, int index) {
+// Segment index (1-based, the size first) of a version 0 or 1 layout, from
+// the segments after the size; empty for 0.
+const CZQString& At(const std::vector<const CZQString*>& afterSize, int index) {
     static const CZQString empty;
-    const CZQString* s = index > 0 ? segments.GetStringAt(static_cast<uint32_t>(index)) : nullptr;
-    return s ? *s : empty;
+    return index >= 2 && size_t(index - 2) < afterSize.size() ? *afterSize[size_t(index - 2)] : empty;
 }
 
-bool Reads1(const CZQStringList& segments, int index) { return index > 0 && At(segments, index).Compare("1") == 0; }
+bool Reads1(const std::vector<const CZQString*>& afterSize, int index) {
+    return index > 0 && At(afterSize, index).Compare("1") == 0;
+}
 
 void Expand(CMOXProgressiveDisclosureControl* section, bool on) {
     if (section && Expanded(section) != on) section->SetExpanded(on);
@@ -491,56 +492,42 @@ void Expand(CMOXProgressiveDisclosureControl* section, bool on) {
 
 }  // namespace
 
-CZQString CMOXDialogConfiguration_AddFiles::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CVRAddFilesDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "2";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendQSplitterConfiguration(dialog->m_splitterVertical, text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_listSpecificFilesToAdd, text);
-    for (const CMOXProgressiveDisclosureControl* section : {dialog->m_frameChangelist, dialog->m_frameCodeReview,
-                                                             dialog->m_frameHandleLocalFiles, dialog->m_frameAdvanced})
-        text += Expanded(section) ? "1|" : "0|";
-    CZQString browser;
-    dialog->m_paneDirectoryBrowser->AppendConfiguration(browser);
-    text += browser;
-    return text;
-}
-
-bool CMOXDialogConfiguration_AddFiles::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 2) RestoreSavedSettings_Ver2(rest);
-    if (version == 1) RestoreSavedSettings_Ver1(rest);
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_AddFiles::RestoreSavedSettings_Ver0(const CZQString& segments) { Restore(segments, 0); }
-void CMOXDialogConfiguration_AddFiles::RestoreSavedSettings_Ver1(const CZQString& segments) { Restore(segments, 1); }
-void CMOXDialogConfiguration_AddFiles::RestoreSavedSettings_Ver2(const CZQString& segments) { Restore(segments, 2); }
-
-void CMOXDialogConfiguration_AddFiles::Restore(const CZQString& text, int version) {
-    auto* dialog = qobject_cast<CVRAddFilesDlg*>(GetDialog());
-    CZQStringList segments;
-    SegmentRegistryString(text, segments);
-    if (!dialog || segments.GetCount() != 12) return;
+void CVRAddFilesDlg::RestoreEarlierLayout(int version, const std::vector<const CZQString*>& segments) {
     const AddLayout& layout = kAddLayouts[version];
-    RestoreConfigurationToQSplitter(At(segments, 2), dialog->m_splitterVertical);
-    RestoreConfigurationToCMOXTreeWidget(At(segments, layout.list), dialog->m_listSpecificFilesToAdd);
-    Expand(dialog->m_frameChangelist, Reads1(segments, layout.changelist));
-    if (layout.codeReview) Expand(dialog->m_frameCodeReview, Reads1(segments, layout.codeReview));
-    Expand(dialog->m_frameHandleLocalFiles, Reads1(segments, layout.localFiles));
-    Expand(dialog->m_frameAdvanced, Reads1(segments, layout.advanced) || Reads1(segments, layout.former));
+    CMOXDialogConfiguration::RestoreConfigurationToQSplitter(At(segments, 2), m_splitterVertical);
+    CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(At(segments, layout.list),
+                                                                  m_listSpecificFilesToAdd);
+    Expand(m_frameChangelist, Reads1(segments, layout.changelist));
+    if (layout.codeReview) Expand(m_frameCodeReview, Reads1(segments, layout.codeReview));
+    Expand(m_frameHandleLocalFiles, Reads1(segments, layout.localFiles));
+    Expand(m_frameAdvanced, Reads1(segments, layout.advanced) || Reads1(segments, layout.former));
     int page = std::atoi(At(segments, layout.page).GetSafeStringPtr());
     if (version == 0 && page > 1) page -= 2;
     CZQString pageText;
     pageText += page;
-    dialog->m_paneDirectoryBrowser->RestoreConfiguration(At(segments, layout.paneList), pageText,
-                                                         At(segments, layout.all), At(segments, layout.links),
-                                                         At(segments, layout.hidden));
-    RestoreDialogSize(At(segments, 1));
+    m_paneDirectoryBrowser->RestoreConfiguration(At(segments, layout.paneList), pageText,
+                                                 At(segments, layout.all), At(segments, layout.links),
+                                                 At(segments, layout.hidden));
+}
+
+void CVRAddFilesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    const auto earlier = [this](int version) {
+        return CMOXLayoutPart::Earlier(
+            version, {CMOXLayoutPart::Size(),
+                      CMOXLayoutPart::Segments(
+                          11, nullptr, [this, version](const std::vector<const CZQString*>& segments) {
+                              RestoreEarlierLayout(version, segments);
+                          })});
+    };
+    parts = {CMOXLayoutPart::Version(2),
+             CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Splitter(m_splitterVertical),
+             CMOXLayoutPart::Columns(m_listSpecificFilesToAdd),
+             CMOXLayoutPart::Section(m_frameChangelist),
+             CMOXLayoutPart::Section(m_frameCodeReview),
+             CMOXLayoutPart::Section(m_frameHandleLocalFiles),
+             CMOXLayoutPart::Section(m_frameAdvanced),
+             CMOXLayoutPart::Browser(m_paneDirectoryBrowser),
+             earlier(1),
+             earlier(0)};
 }

@@ -280,9 +280,8 @@ CMOXPropertiesFileDlg::CMOXPropertiesFileDlg(CMOXClientDoc* doc, const CMOXFileL
     : CMOXDialog(doc, kMOXDialogType_FileProperties, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pRepoItem(repoItem), m_strBranchName(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_FileProperties,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_FileProperties(dialog); });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_FileProperties,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Info"));
@@ -770,34 +769,6 @@ CZQString CMOXPropertiesFileDlg::GetF1HelpAlias() {
 
 // ---------------------------------------------------------------- layout
 
-CMOXDialogConfiguration_FileProperties::CMOXDialogConfiguration_FileProperties(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CZQString CMOXDialogConfiguration_FileProperties::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXPropertiesFileDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetCheckedOutTo, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_FileProperties::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0 && !rest.IsEmpty()) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_FileProperties::RestoreSavedSettings_Ver0(const CZQString& settings) {
-    auto* dialog = qobject_cast<CMOXPropertiesFileDlg*>(GetDialog());
-    if (!dialog) return;
-    CZQStringList segments;
-    SegmentRegistryString(settings, segments);
-    if (segments.GetCount() != 2) return;
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_treewidgetCheckedOutTo);
-    RestoreDialogSize(*segments.GetStringAt(1));
+void CMOXPropertiesFileDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetCheckedOutTo)};
 }

@@ -91,6 +91,8 @@ public:
     CMOXPropertiesFileDlg(CMOXClientDoc* doc, const CMOXFileListObj* repoItem, const CZQString& branch,
                           QWidget* parent);
     ~CMOXPropertiesFileDlg() override;
+    // The size and the checked-out list's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Only the first item is shown; owned: the dialog empties and deletes
     // the list when it goes.
@@ -121,8 +123,6 @@ protected:
     CZQString GetF1HelpAlias() override;
 
 private:
-    friend class CMOXDialogConfiguration_FileProperties;
-
     bool GetPropertiesToDlg();
     uint8_t SetPropertiesFromDlg();
     void DisableAll();
@@ -147,13 +147,4 @@ private:
     bool m_bRefreshNeeded = false;
     uint32_t m_branchId = 0xFFFFFFFFu;
     bool m_branchFrozen = false;
-};
-
-class CMOXDialogConfiguration_FileProperties : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_FileProperties(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& settings);
 };

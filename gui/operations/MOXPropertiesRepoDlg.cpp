@@ -570,9 +570,8 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     : CMOXDialog(doc, kMOXDialogType_RepoProperties, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pRepoItem(repoItem), m_strBranchName(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_RepoProperties,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_RepoProperties(dialog); });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RepoProperties,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Info"));
@@ -1850,38 +1849,7 @@ CGenericListSelectDlg::~CGenericListSelectDlg() = default;
 
 // ---------------------------------------------------------------- layout
 
-CMOXDialogConfiguration_RepoProperties::CMOXDialogConfiguration_RepoProperties(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CZQString CMOXDialogConfiguration_RepoProperties::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXPropertiesRepoDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetRemovedItems, text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetGroups, text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetShadows, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_RepoProperties::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0 && !rest.IsEmpty()) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_RepoProperties::RestoreSavedSettings_Ver0(const CZQString& settings) {
-    auto* dialog = qobject_cast<CMOXPropertiesRepoDlg*>(GetDialog());
-    if (!dialog) return;
-    CZQStringList segments;
-    SegmentRegistryString(settings, segments);
-    if (segments.GetCount() != 4) return;
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_treewidgetRemovedItems);
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(3), dialog->m_treewidgetGroups);
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(4), dialog->m_treewidgetShadows);
-    RestoreDialogSize(*segments.GetStringAt(1));
+void CMOXPropertiesRepoDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetRemovedItems),
+             CMOXLayoutPart::Columns(m_treewidgetGroups), CMOXLayoutPart::Columns(m_treewidgetShadows)};
 }

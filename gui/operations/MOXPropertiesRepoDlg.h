@@ -163,6 +163,8 @@ public:
     CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileListObj* repoItem, const CZQString& branch,
                           QWidget* parent);
     ~CMOXPropertiesRepoDlg() override;
+    // The size and the three lists' columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Only the first item is used; owned: emptied and deleted with the dialog.
     void SetReposToProperties(CMOXFileList* repositories, bool owned);
@@ -208,8 +210,6 @@ protected:
     CZQString GetF1HelpAlias() override;
 
 private:
-    friend class CMOXDialogConfiguration_RepoProperties;
-
     void DisableAll();
     void disableForFrozenBranch();
     bool CanUserDo(uint32_t command) const;
@@ -279,13 +279,4 @@ public:
     // name is not used: callers set the window title.
     CGenericListSelectDlg(CMOXClientDoc* doc, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags);
     ~CGenericListSelectDlg() override;
-};
-
-class CMOXDialogConfiguration_RepoProperties : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_RepoProperties(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& settings);
 };

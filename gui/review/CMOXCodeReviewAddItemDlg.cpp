@@ -83,7 +83,8 @@ CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDo
     : CMOXDialog(doc, kMOXDialogType_CodeReviewAddItemDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_branch(branch) {
-    CMOXDialogConfiguration_CodeReviewAddItem::Register();
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CodeReviewAddItemDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
 }
 
@@ -591,36 +592,7 @@ void CMOXCodeReviewAddItemDlg::RegisterAsDropAdder() {
 
 // ---------------------------------------------------------------- saved layout
 
-void CMOXDialogConfiguration_CodeReviewAddItem::Register() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_CodeReviewAddItemDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_CodeReviewAddItem(dialog);
-        });
-}
-
-CZQString CMOXDialogConfiguration_CodeReviewAddItem::BuildCurrentConfiguration() {
-    auto* dialog = qobject_cast<CMOXCodeReviewAddItemDlg*>(GetDialog());
-    CZQString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeViewConfiguration(dialog->m_paneDetails->m_treeviewFiles, text);
-    AppendCMOXTreeViewConfiguration(dialog->m_paneDetails->m_treeviewHistory, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_CodeReviewAddItem::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXCodeReviewAddItemDlg*>(GetDialog());
-    if (!dialog || version != 0) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return true;
-    RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(2), dialog->m_paneDetails->m_treeviewFiles);
-    RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(3), dialog->m_paneDetails->m_treeviewHistory);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXCodeReviewAddItemDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_paneDetails->m_treeviewFiles),
+             CMOXLayoutPart::Columns(m_paneDetails->m_treeviewHistory)};
 }

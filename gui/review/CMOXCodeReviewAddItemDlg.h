@@ -42,6 +42,8 @@ public:
     static constexpr uint32_t kNoReview = 0xFFFFFFFFu;
     // Requests per bundle.
     static constexpr uint32_t kBundleSize = 31;
+    // The size and the files' and history's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Repository form: the repository's files, fetched at OK.
     CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch* branch, const CMOXFileListObj* repository);
@@ -124,14 +126,4 @@ private:
     std::unique_ptr<CMOXCodeReviewList> m_reviews;
     bool m_noVersions = false;
     bool m_rememberLast = false;
-};
-
-// "0|W,H|" then the pane's file view and history view layouts.
-class CMOXDialogConfiguration_CodeReviewAddItem : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_CodeReviewAddItem(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-    static void Register();
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

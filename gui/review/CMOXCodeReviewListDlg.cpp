@@ -116,33 +116,20 @@ void CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector() {
 
 void CMOXCodeReviewListDlg::RegisterConfigurations() {
     for (MOXDialogType type : {kMOXDialogType_CodeReviewSelectDlg, kMOXDialogType_CodeReviewsForFileDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_CodeReviewListDlg(dialog);
-        });
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
 }
 
-CZQString CMOXDialogConfiguration_CodeReviewListDlg::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* dialog = qobject_cast<CMOXCodeReviewListDlg*>(GetDialog());
-    if (!dialog || !dialog->GetPane()) return text;
-    text = "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    text += dialog->GetPane()->GetColumnSettingsInSaveFormat();
-    return text;
-}
-
-bool CMOXDialogConfiguration_CodeReviewListDlg::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXCodeReviewListDlg*>(GetDialog());
-    if (version != 0 || !dialog || !dialog->GetPane()) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    dialog->GetPane()->SetColumnSettingsFromSaveFormat(*segments.GetStringAt(2));
-    RestoreDialogSize(*segments.GetStringAt(1));
-    if (dialog->GetPane()->layout()) dialog->GetPane()->layout()->invalidate();
-    return true;
+void CMOXCodeReviewListDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    CMOXCodeReviewListPane* pane = GetPane();
+    if (!pane) return;
+    parts = {CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Segments(
+                 1, [pane](CZQString& text) { text += pane->GetColumnSettingsInSaveFormat(); },
+                 [pane](const std::vector<const CZQString*>& segments) {
+                     pane->SetColumnSettingsFromSaveFormat(*segments[0]);
+                 }),
+             CMOXLayoutPart::AfterRestore([pane] {
+                 if (pane->layout()) pane->layout()->invalidate();
+             })};
 }

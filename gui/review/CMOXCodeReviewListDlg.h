@@ -28,6 +28,9 @@ public:
     CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
                           const CMOXFileListObj& file, const CZQString& version);
     ~CMOXCodeReviewListDlg() override;
+    // The size and the list's columns, as the saved layout holds them
+    // (nothing without the pane).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     CMOXCodeReviewListPane* GetPane() const { return m_pane; }
     QPushButton* GetCloseButton() const { return m_buttonClose; }
@@ -53,12 +56,4 @@ private:
     bool m_selection;
     CMOXCodeReviewListPane* m_pane = nullptr;
     QPushButton* m_buttonClose = nullptr;
-};
-
-class CMOXDialogConfiguration_CodeReviewListDlg : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_CodeReviewListDlg(CMOXDialog* dialog) : CMOXDialogConfiguration(dialog) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

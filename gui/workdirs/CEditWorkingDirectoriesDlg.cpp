@@ -71,10 +71,8 @@ CEditWorkingDirectoriesDlg::CEditWorkingDirectoriesDlg(QWidget* parent, CMOXClie
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mappings(mappings),
       m_branches(branches) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_EditWorkingDirectoriesDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_EditWorkingDirectories(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditWorkingDirectoriesDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Working Directories"));
     setAccessibleName(Tr("Edit working directories dialog"));
@@ -386,36 +384,6 @@ void CEditWorkingDirectoriesDlg::SetListItemSelected(const CZQString& computer, 
     }
 }
 
-CMOXDialogConfiguration_EditWorkingDirectories::CMOXDialogConfiguration_EditWorkingDirectories(
-    CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CEditWorkingDirectoriesDlg* CMOXDialogConfiguration_EditWorkingDirectories::Dialog() const {
-    return qobject_cast<CEditWorkingDirectoriesDlg*>(GetDialog());
-}
-
-CZQString CMOXDialogConfiguration_EditWorkingDirectories::BuildCurrentConfiguration() {
-    CEditWorkingDirectoriesDlg* dialog = Dialog();
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetWorkDirs, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_EditWorkingDirectories::RestoreConfigurationFromRegistryString(
-    const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    CEditWorkingDirectoriesDlg* dialog = Dialog();
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_treewidgetWorkDirs);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CEditWorkingDirectoriesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetWorkDirs)};
 }

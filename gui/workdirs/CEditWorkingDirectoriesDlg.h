@@ -37,6 +37,8 @@ public:
     // The picker Add opens: the branch and repository browser unless one is
     // set (tests set their own; null puts the browser back).
     static void SetBranchRepoPicker(BranchRepoPicker picker);
+    // The size and the list's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Takes both lists over.
     CEditWorkingDirectoriesDlg(QWidget* parent, CMOXClientDoc* doc, CMOXWorkingDirList* mappings,
@@ -88,17 +90,4 @@ private:
     CMOXBranchList* m_branches;
     int32_t m_shownComputerIndex = -1;
     bool m_changed = false;
-};
-
-// The dialog's remembered layout: "0|W,H|" then the list's columns and sort.
-// Only version 0 with exactly those two segments is applied.
-class CMOXDialogConfiguration_EditWorkingDirectories : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_EditWorkingDirectories(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-private:
-    CEditWorkingDirectoriesDlg* Dialog() const;
 };

@@ -50,9 +50,8 @@ CMOXAvailableServersDlg::CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* pa
     : CMOXDialog(doc, kMOXDialogType_AvailableServersDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_list(list ? list : (doc ? doc->GetConnectionInfoList() : nullptr)) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_AvailableServersDlg,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_AvailableServers(dialog); });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AvailableServersDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QStringLiteral("AvailableServers"));
     resize(452, 323);
@@ -180,34 +179,6 @@ void CMOXAvailableServersDlg::slotAddEditServer() {
     if (editor.exec() == QDialog::Accepted) accept();
 }
 
-CMOXDialogConfiguration_AvailableServers::CMOXDialogConfiguration_AvailableServers(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CMOXAvailableServersDlg* CMOXDialogConfiguration_AvailableServers::Dialog() const {
-    return qobject_cast<CMOXAvailableServersDlg*>(GetDialog());
-}
-
-CZQString CMOXDialogConfiguration_AvailableServers::BuildCurrentConfiguration() {
-    CMOXAvailableServersDlg* dialog = Dialog();
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_listviewServers, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_AvailableServers::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    CMOXAvailableServersDlg* dialog = Dialog();
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_listviewServers);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXAvailableServersDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_listviewServers)};
 }

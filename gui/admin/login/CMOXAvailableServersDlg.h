@@ -22,6 +22,8 @@ class CMOXAvailableServersDlg : public CMOXDialog {
 
 public:
     CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* parent, CVRConnectionInfoList* list);
+    // The size and the server list's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Where scans send their request (tests answer from loopback).
     static void SetDiscoveryTarget(const CLSDiscoveryTarget& target);
@@ -53,17 +55,4 @@ private:
     CVRConnectionInfoList* m_list;
     CLSDiscoveryScan m_scan;
     QVector<CLSFoundServerRow> m_found;
-};
-
-// The dialog's remembered layout: "0|W,H|" then the server list's columns
-// and sort. Only version 0 with exactly those two segments is applied.
-class CMOXDialogConfiguration_AvailableServers : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_AvailableServers(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-private:
-    CMOXAvailableServersDlg* Dialog() const;
 };

@@ -39,10 +39,8 @@ CMOXCloakedRepositoriesDlg::CMOXCloakedRepositoriesDlg(CMOXClientDoc* doc, const
     : CMOXDialog(doc, kMOXDialogType_CloakedRepositoriesDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainlines(mainlines) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_CloakedRepositoriesDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_CloakedRepositories(dialog);
-        });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CloakedRepositoriesDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QStringLiteral("CloakedRepositories"));
     resize(425, 260);
@@ -161,34 +159,6 @@ void CMOXCloakedRepositoriesDlg::slotDoUncloak() {
     m_uncloaked = true;
 }
 
-CMOXDialogConfiguration_CloakedRepositories::CMOXDialogConfiguration_CloakedRepositories(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CMOXCloakedRepositoriesDlg* CMOXDialogConfiguration_CloakedRepositories::Dialog() const {
-    return qobject_cast<CMOXCloakedRepositoriesDlg*>(GetDialog());
-}
-
-CZQString CMOXDialogConfiguration_CloakedRepositories::BuildCurrentConfiguration() {
-    CMOXCloakedRepositoriesDlg* dialog = Dialog();
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendQTreeViewConfiguration(dialog->m_listCloakedRepositories, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_CloakedRepositories::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    CMOXCloakedRepositoriesDlg* dialog = Dialog();
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 2) return true;
-    RestoreConfigurationToQTreeView(*segments.GetStringAt(2), dialog->m_listCloakedRepositories);
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXCloakedRepositoriesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::PlainColumns(m_listCloakedRepositories)};
 }

@@ -21,6 +21,8 @@ public:
     // lies in one of these mainlines are listed, once per matching name.
     CMOXCloakedRepositoriesDlg(CMOXClientDoc* doc, const CZQStringList* mainlines, QWidget* parent);
     ~CMOXCloakedRepositoriesDlg() override;
+    // The size and the list's columns and sort, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     void InitializeCtrls();
     void RefreshCloakedList();
@@ -38,17 +40,4 @@ public slots:
 private:
     const CZQStringList* m_mainlines;
     bool m_uncloaked = false;
-};
-
-// The dialog's remembered layout: "0|W,H|" then the list's columns and sort.
-// Only version 0 with exactly those two segments is applied.
-class CMOXDialogConfiguration_CloakedRepositories : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_CloakedRepositories(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-
-private:
-    CMOXCloakedRepositoriesDlg* Dialog() const;
 };

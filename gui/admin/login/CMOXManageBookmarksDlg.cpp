@@ -42,9 +42,8 @@ CMOXManageBookmarksDlg::CMOXManageBookmarksDlg(CMOXClientDoc* doc, CMOXBookmarkI
     : CMOXDialog(doc, kMOXDialogType_ManageBookmarksDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_list(list) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_ManageBookmarksDlg,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ManageBookmarks(dialog); });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ManageBookmarksDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Manage Bookmarks"));
@@ -248,38 +247,6 @@ void CMOXManageBookmarksDlg::slotDelete() {
     Changed(r > 0 ? r - 1 : 0);
 }
 
-CMOXDialogConfiguration_ManageBookmarks::CMOXDialogConfiguration_ManageBookmarks(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CMOXManageBookmarksDlg* CMOXDialogConfiguration_ManageBookmarks::Dialog() const {
-    return qobject_cast<CMOXManageBookmarksDlg*>(GetDialog());
-}
-
-CZQString CMOXDialogConfiguration_ManageBookmarks::BuildCurrentConfiguration() {
-    CMOXManageBookmarksDlg* dialog = Dialog();
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_ptreewidgetBookmarks, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_ManageBookmarks::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_ManageBookmarks::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    CMOXManageBookmarksDlg* dialog = Dialog();
-    if (!dialog) return;
-    CZQStringList parts;
-    SegmentRegistryString(segments, parts);
-    if (parts.GetCount() != 2) return;
-    RestoreConfigurationToCMOXTreeWidget(*parts.GetStringAt(2), dialog->m_ptreewidgetBookmarks);
-    RestoreDialogSize(*parts.GetStringAt(1));
+void CMOXManageBookmarksDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_ptreewidgetBookmarks)};
 }

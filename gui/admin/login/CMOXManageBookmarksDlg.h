@@ -18,6 +18,8 @@ class CMOXManageBookmarksDlg : public CMOXDialog {
 public:
     CMOXManageBookmarksDlg(CMOXClientDoc* doc, CMOXBookmarkInformationList* list, QWidget* parent);
     ~CMOXManageBookmarksDlg() override;
+    // The size and the bookmark list's columns, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     void RedrawBookmarksList();
     void SelectIndex(int row);
@@ -54,18 +56,4 @@ private:
 
     CMOXBookmarkInformationList* m_list;
     bool m_modified = false;
-};
-
-// "0|W,H|" then the bookmark tree's columns; only version 0 with exactly
-// those two segments is applied.
-class CMOXDialogConfiguration_ManageBookmarks : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_ManageBookmarks(CMOXDialog* dialog);
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
-
-private:
-    CMOXManageBookmarksDlg* Dialog() const;
 };

@@ -1,5 +1,6 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QList>
@@ -9,6 +10,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -347,6 +349,82 @@ CMOXLayoutPart CMOXLayoutPart::Section(CVRQProgressiveDisclosureControl* section
     return part;
 }
 
+CMOXLayoutPart CMOXLayoutPart::Check(QCheckBox* box) {
+    CMOXLayoutPart part;
+    part.append = [box](CZQString& text) { text += box && box->isChecked() ? "1|" : "0|"; };
+    part.restore = [box](const std::vector<const CZQString*>& segments) {
+        if (box) box->setChecked(*segments[0] == "1");
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Splitter(QSplitter* splitter) {
+    CMOXLayoutPart part;
+    part.append = [splitter](CZQString& text) {
+        CMOXDialogConfiguration::AppendQSplitterConfiguration(splitter, text);
+    };
+    part.restore = [splitter](const std::vector<const CZQString*>& segments) {
+        CMOXDialogConfiguration::RestoreConfigurationToQSplitter(*segments[0], splitter);
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::PlainColumns(QTreeView* view) {
+    CMOXLayoutPart part;
+    part.append = [view](CZQString& text) {
+        CMOXDialogConfiguration::AppendQTreeViewConfiguration(view, text);
+    };
+    part.restore = [view](const std::vector<const CZQString*>& segments) {
+        CMOXDialogConfiguration::RestoreConfigurationToQTreeView(*segments[0], view);
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Columns(CMOXTreeView* view) {
+    CMOXLayoutPart part;
+    part.append = [view](CZQString& text) {
+        CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(view, text);
+    };
+    part.restore = [view](const std::vector<const CZQString*>& segments) {
+        CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(*segments[0], view);
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Columns(CMOXTreeWidget* tree) {
+    CMOXLayoutPart part;
+    part.append = [tree](CZQString& text) {
+        CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(tree, text);
+    };
+    part.restore = [tree](const std::vector<const CZQString*>& segments) {
+        CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(*segments[0], tree);
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Browser(CMOXDirectoryBrowser* browser) {
+    CMOXLayoutPart part;
+    part.segments = 5;
+    part.append = [browser](CZQString& text) {
+        if (browser) browser->AppendConfiguration(text);
+    };
+    part.restore = [browser](const std::vector<const CZQString*>& segments) {
+        if (browser)
+            browser->RestoreConfiguration(*segments[0], *segments[1], *segments[2], *segments[3],
+                                          *segments[4]);
+    };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Segments(int count, std::function<void(CZQString&)> append,
+                                        std::function<void(const std::vector<const CZQString*>&)> restore) {
+    CMOXLayoutPart part;
+    part.segments = count;
+    part.append = std::move(append);
+    part.restore = std::move(restore);
+    return part;
+}
+
 CMOXLayoutPart CMOXLayoutPart::AfterRestore(std::function<void()> action) {
     CMOXLayoutPart part;
     part.kind = kAfterRestore;
@@ -354,6 +432,29 @@ CMOXLayoutPart CMOXLayoutPart::AfterRestore(std::function<void()> action) {
     part.restore = [action](const std::vector<const CZQString*>&) {
         if (action) action();
     };
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::AfterRead(std::function<void()> action) {
+    CMOXLayoutPart part = AfterRestore(std::move(action));
+    part.kind = kAfterRead;
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Version(int version) {
+    CMOXLayoutPart part;
+    part.kind = kVersion;
+    part.segments = 0;
+    part.version = version;
+    return part;
+}
+
+CMOXLayoutPart CMOXLayoutPart::Earlier(int version, std::vector<CMOXLayoutPart> parts) {
+    CMOXLayoutPart part;
+    part.kind = kEarlier;
+    part.segments = 0;
+    part.version = version;
+    part.earlier = std::make_shared<std::vector<CMOXLayoutPart>>(std::move(parts));
     return part;
 }
 
@@ -366,15 +467,27 @@ CMOXLayoutParts CMOXDialogConfiguration_Parts::Parts() {
     return parts;
 }
 
+namespace {
+
+int WrittenVersion(const CMOXLayoutParts& parts) {
+    for (const CMOXLayoutPart& part : parts)
+        if (part.kind == CMOXLayoutPart::kVersion) return part.version;
+    return 0;
+}
+
+}  // namespace
+
 CZQString CMOXDialogConfiguration_Parts::BuildCurrentConfiguration() {
     CZQGrowString text;
     if (!GetDialog()) return text;
-    text += "0";
+    const CMOXLayoutParts parts = Parts();
+    if (parts.empty()) return text;
+    text += WrittenVersion(parts);
     text += g_pszSaveFormatSeperatorPipe;
-    for (const CMOXLayoutPart& part : Parts()) {
+    for (const CMOXLayoutPart& part : parts) {
         if (part.kind == CMOXLayoutPart::kSize) {
             AppendDialogSize(text);
-        } else if (part.append) {
+        } else if (part.kind == CMOXLayoutPart::kSegments && part.append) {
             CZQString own;
             part.append(own);
             text += own;
@@ -383,17 +496,12 @@ CZQString CMOXDialogConfiguration_Parts::BuildCurrentConfiguration() {
     return text;
 }
 
-bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version != 0 || !GetDialog()) return true;
-    const CMOXLayoutParts parts = Parts();
+bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest) {
     uint32_t wanted = 0;
     for (const CMOXLayoutPart& part : parts) wanted += static_cast<uint32_t>(part.segments);
     CZQStringList segments;
     SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != wanted) return true;
+    if (segments.GetCount() != wanted) return false;
     // Each part's segments, 1-based positions in the list.
     std::vector<std::vector<const CZQString*>> own(parts.size());
     uint32_t at = 1;
@@ -409,6 +517,27 @@ bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const
     if (size) RestoreDialogSize(*size);
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i].kind == CMOXLayoutPart::kAfterRestore && parts[i].restore) parts[i].restore(own[i]);
+    return true;
+}
+
+bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    if (!GetDialog()) return true;
+    const CMOXLayoutParts parts = Parts();
+    if (parts.empty()) return true;
+    if (version == WrittenVersion(parts)) {
+        RestoreParts(parts, rest);
+        for (const CMOXLayoutPart& part : parts)
+            if (part.kind == CMOXLayoutPart::kAfterRead && part.restore) part.restore({});
+        return true;
+    }
+    for (const CMOXLayoutPart& part : parts)
+        if (part.kind == CMOXLayoutPart::kEarlier && part.version == version && part.earlier) {
+            RestoreParts(*part.earlier, rest);
+            break;
+        }
     return true;
 }
 

@@ -11,17 +11,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
 
 class CMOXClientDoc;
 class CMOXDialog;
+class CMOXDirectoryBrowser;
 class CVRQProgressiveDisclosureControl;
 class CMOXTreeView;
 class CMOXTreeWidget;
 class CVRMDIWindow;
 class CZQStringList;
+class QCheckBox;
 class QSplitter;
 class QTreeView;
 class QWidget;
@@ -103,22 +106,53 @@ struct CMOXLayoutPart {
     static CMOXLayoutPart Size();
     // An expandable section: "1|" expanded, "0|" folded.
     static CMOXLayoutPart Section(CVRQProgressiveDisclosureControl* section);
+    // A check box: "1|" checked, "0|" not; checked again by "1".
+    static CMOXLayoutPart Check(QCheckBox* box);
+    // A splitter's sizes, "a,b,...,|".
+    static CMOXLayoutPart Splitter(QSplitter* splitter);
+    // The columns (and sort keys) of a list, one segment (see
+    // CMOXDialogConfiguration's column segments): a plain Qt tree view with
+    // its sort indicator, the client's tree view and tree widget with their
+    // sort keys.
+    static CMOXLayoutPart PlainColumns(QTreeView* view);
+    static CMOXLayoutPart Columns(CMOXTreeView* view);
+    static CMOXLayoutPart Columns(CMOXTreeWidget* tree);
+    // A directory browser: its details columns, page, show all, links and
+    // hidden files (five segments).
+    static CMOXLayoutPart Browser(CMOXDirectoryBrowser* browser);
+    // Any other segments: append writes them (each ended by "|", the last
+    // one may end without it), restore reads the count given.
+    static CMOXLayoutPart Segments(int count, std::function<void(CZQString&)> append,
+                                   std::function<void(const std::vector<const CZQString*>&)> restore);
     // Writes nothing; runs once the rest, the size included, is restored.
     static CMOXLayoutPart AfterRestore(std::function<void()> action);
+    // Writes nothing; runs after every text of the written version was read,
+    // whether or not its segments matched the parts.
+    static CMOXLayoutPart AfterRead(std::function<void()> action);
+    // The version the layout writes (0 without this part).
+    static CMOXLayoutPart Version(int version);
+    // How a text of an earlier version is read: its own list of parts (with
+    // neither versions nor earlier versions of its own).
+    static CMOXLayoutPart Earlier(int version, std::vector<CMOXLayoutPart> parts);
 
-    enum Kind { kSize, kSegments, kAfterRestore };
+    enum Kind { kSize, kSegments, kAfterRestore, kAfterRead, kVersion, kEarlier };
     Kind kind = kSegments;
     int segments = 1;
+    int version = 0;  // kVersion, kEarlier
     std::function<void(CZQString&)> append;
     // The part's segments, in order.
     std::function<void(const std::vector<const CZQString*>&)> restore;
+    std::shared_ptr<std::vector<CMOXLayoutPart>> earlier;  // kEarlier
 };
 using CMOXLayoutParts = std::vector<CMOXLayoutPart>;
 
-// The layout of a dialog as its declared parts: "0|" then each part's
-// segments in the list's order. A text of version 0 holding exactly the
-// parts' segments is restored part by part, the size after the others; any
-// other text restores nothing. True whenever the text held a version.
+// The layout of a dialog as its declared parts: the version
+// ("0|" unless a Version part says otherwise) then each part's segments in
+// the list's order. A text of the written version holding exactly the
+// parts' segments is restored part by part, the size after the
+// others; a text of an earlier version is read by that version's parts; any
+// other text restores nothing. True whenever the text held a version. An
+// empty list (an owner with nothing to keep yet) writes nothing.
 class CMOXDialogConfiguration_Parts : public CMOXDialogConfiguration {
 public:
     explicit CMOXDialogConfiguration_Parts(CMOXDialog* dialog);
@@ -134,6 +168,11 @@ public:
 protected:
     // The dialog's own list.
     virtual CMOXLayoutParts Parts();
+
+private:
+    // Restores the parts from the segments after the version; false when
+    // their count does not match.
+    bool RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest);
 };
 
 // The layout of a dialog that remembers only its client size: "0|W,H|".

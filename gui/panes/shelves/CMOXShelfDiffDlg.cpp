@@ -59,9 +59,8 @@ CMOXShelfDiffDlg::CMOXShelfDiffDlg(QWidget* parent, CMOXClientDoc* doc, const CM
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shelf(shelf),
       m_file(file) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_ShelfDiff,
-        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ShelfDiff(dialog); });
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ShelfDiff,
+                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     // The filter reads the list; it borrows the caller's file.
     m_oneFile.AddMOXShelfFile(const_cast<CMOXShelfFile*>(&m_file));
@@ -296,29 +295,8 @@ void CMOXShelfDiffDlg::accept() {
 
 // ---------------------------------------------------------------- layout
 
-CZQString CMOXDialogConfiguration_ShelfDiff::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* dialog = qobject_cast<CMOXShelfDiffDlg*>(GetDialog());
-    if (!dialog) return text;
-    text = "1|";
-    AppendDialogSize(text);
-    AppendCMOXTreeWidgetConfiguration(dialog->m_treewidgetBranchedFile, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_ShelfDiff::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CMOXShelfDiffDlg*>(GetDialog());
-    if (!dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (version == 1 && segments.GetCount() == 2) {
-        RestoreConfigurationToCMOXTreeWidget(*segments.GetStringAt(2), dialog->m_treewidgetBranchedFile);
-        RestoreDialogSize(*segments.GetStringAt(1));
-    } else if (version == 0 && segments.GetCount() == 1) {
-        RestoreDialogSize(*segments.GetStringAt(1));
-    }
-    return true;
+void CMOXShelfDiffDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Version(1), CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Columns(m_treewidgetBranchedFile),
+             CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size()})};
 }

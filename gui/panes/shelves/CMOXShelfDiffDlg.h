@@ -29,6 +29,9 @@ public:
     CMOXShelfDiffDlg(QWidget* parent, CMOXClientDoc* doc, const CMOXShelf& shelf, const CMOXShelfFile& file);
     ~CMOXShelfDiffDlg() override;
     CZQString GetF1HelpAlias() override { return "DifferencesShelvedFile"; }
+    // The size and the branched files' columns, as the saved layout holds them (version 1; version 0 held the
+    // size only).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     QGroupBox* m_groupFirstFile = nullptr;
     QLineEdit* m_editShelf = nullptr;
@@ -40,7 +43,6 @@ public:
     CMOXBranchComboBox* m_comboBranches = nullptr;
     QLineEdit* m_editWorkingDirFile = nullptr;
     QRadioButton* m_radioBranchedFile = nullptr;
-    CMOXTreeWidget* m_treewidgetBranchedFile = nullptr;
     QPushButton* m_buttonDifferences = nullptr;
     QPushButton* m_buttonClose = nullptr;
 
@@ -60,13 +62,6 @@ private:
     const CMOXShelf& m_shelf;
     const CMOXShelfFile& m_file;
     CMOXShelfFileListShared m_oneFile;  // the branch filter reads it
+    CMOXTreeWidget* m_treewidgetBranchedFile = nullptr;
     CMOXCommonBranchRepoFileViewController* m_branchController = nullptr;
-};
-
-class CMOXDialogConfiguration_ShelfDiff : public CMOXDialogConfiguration {
-public:
-    using CMOXDialogConfiguration::CMOXDialogConfiguration;
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

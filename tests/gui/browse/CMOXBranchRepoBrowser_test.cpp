@@ -195,7 +195,7 @@ private slots:
         std::unique_ptr<CMOXBranchRepoBrowser> browser = Open(session, Options());
         browser->resize(700, 400);
         browser->show();
-        CMOXDialogConfiguration_BranchRepoBrowser layout(browser.get());
+        CMOXDialogConfiguration_Parts layout(browser.get());
         const QList<int> sizes = browser->GetSplitter()->sizes();
         const QString saved = ToQString(layout.BuildCurrentConfiguration());
         QCOMPARE(saved, QStringLiteral("0|%1,%2|%3,%4,|")
@@ -294,7 +294,7 @@ private slots:
         // The requested 800 by 350, fitted to the screen.
         QCOMPARE(browser.height(), 350);
         QVERIFY(browser.width() > 700 && browser.width() <= 800);
-        CMOXDialogConfiguration_BranchRepoFileBrowser layout(&browser);
+        CMOXDialogConfiguration_Parts layout(&browser);
         const QList<int> sizes = browser.GetSplitter()->sizes();
         QCOMPARE(ToQString(layout.BuildCurrentConfiguration()), QStringLiteral("0|%1,350|%2,%3,|")
                                                                      .arg(browser.width())
@@ -302,9 +302,6 @@ private slots:
                                                                      .arg(sizes.at(1)));
         QVERIFY(layout.RestoreConfigurationFromRegistryString("0|700,300|150,500,|"));
         QCOMPARE(browser.size(), QSize(700, 300));
-        // The other picker's layout object reads no file picker.
-        CMOXDialogConfiguration_BranchRepoBrowser other(&browser);
-        QVERIFY(other.BuildCurrentConfiguration().IsEmpty());
         // The caller's column layout goes into the picker's file list.
         const CZQString columns = browser.GetDefaultFileListColumnSettings();
         QVERIFY(!columns.IsEmpty());

@@ -712,7 +712,7 @@ private slots:
     // piece restores nothing.
     void layoutText() {
         Browser browser(nullptr, nullptr, Browser::eModeBrowse);
-        CMOXDialogConfiguration_BrindelBrowser layout(&browser);
+        CMOXDialogConfiguration_Parts layout(&browser);
         browser.resize(700, 540);
         const QString built = ToQString(layout.BuildCurrentConfiguration());
         QVERIFY2(QRegularExpression("^0\\|700,540\\|(\\d+,){2}\\|$").match(built).hasMatch(), qPrintable(built));

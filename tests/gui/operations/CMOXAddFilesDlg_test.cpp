@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<int>, expanded);
         CMOXAddFilesDlg dialog(nullptr, "Main", "Main", "", nullptr);
-        CMOXDialogConfiguration_AddFiles layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         // Layouts are restored at the first show, after the sections are polished.
         dialog.ensurePolished();
         const QList<CMOXProgressiveDisclosureControl*> sections = {

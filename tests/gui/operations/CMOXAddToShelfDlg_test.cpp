@@ -488,7 +488,7 @@ private slots:
         dialog.m_comboHandleLocalFiles->setCurrentIndex(1);
         QVERIFY(dialog.m_checkMakeWritable->isEnabled());
         QVERIFY(!dialog.m_buttonOK->isEnabled());
-        CMOXDialogConfiguration_AddToShelf layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         const struct Row {
             const char* text;
             bool expanded;

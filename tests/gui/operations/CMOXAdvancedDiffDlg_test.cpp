@@ -449,7 +449,7 @@ private slots:
             dialog.m_frameAdvanced->show();
             dialog.resize(400, 300);
             for (int column = 0; column < 3; ++column) dialog.m_listBranchedFile->setColumnWidth(column, 70);
-            CMOXDialogConfiguration_DiffMerge layout(&dialog);
+            CMOXDialogConfiguration_Parts layout(&dialog);
             QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString(row.value)));
             QVERIFY2((dialog.width() == 700 && dialog.height() == 500) == row.size, row.value);
             QVERIFY2((dialog.m_listBranchedFile->columnWidth(0) == 90) == row.columns, row.value);
@@ -461,7 +461,7 @@ private slots:
         dialog.resize(620, 410);
         const int widths[] = {150, 60, 300};
         for (int column = 0; column < 3; ++column) dialog.m_listBranchedFile->setColumnWidth(column, widths[column]);
-        CMOXDialogConfiguration_DiffMerge layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         QCOMPARE(QString(layout.BuildCurrentConfiguration().GetSafeStringPtr()),
                  QString("1|620,410|0,150;1,60;2,300;|"));
     }

@@ -339,7 +339,7 @@ private slots:
         QDialog parent;
         Dialog dialog(nullptr, &parent);
         dialog.resize(600, 500);
-        CMOXDialogConfiguration_ChangelistDetails layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         const QString text = ToQString(layout.BuildCurrentConfiguration());
         QVERIFY2(text.startsWith("0|600,500|0,") && text.endsWith("|"), qPrintable(text));
         QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString("0|640,520|0,50;1,60;2,70;Sort1,1;|")));

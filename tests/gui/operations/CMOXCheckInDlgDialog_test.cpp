@@ -1033,7 +1033,7 @@ private slots:
             dialog.m_frameCodeReview->SetExpanded(false);
             dialog.m_frameHandleLocal->SetExpanded(true);
             dialog.m_frameAdvanced->SetExpanded(false);
-            CMOXDialogConfiguration_CheckIn layout(&dialog);
+            CMOXDialogConfiguration_Parts layout(&dialog);
             QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQString(row.value)));
             QVERIFY2(MOXSectionExpanded(dialog.m_frameChangelist) == row.changelist, row.value);
             QVERIFY2(MOXSectionExpanded(dialog.m_frameCodeReview) == row.review, row.value);

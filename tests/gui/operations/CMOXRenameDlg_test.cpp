@@ -93,7 +93,7 @@ private slots:
 
     void savedLayout() {
         CMOXRenameDlg dialog(nullptr, nullptr, CZQString("Demo"), CZQString("Demo/src"), true);
-        CMOXDialogConfiguration_Rename layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         dialog.resize(520, 300);
         dialog.m_frameChangelist->SetExpanded(true);
         const QString open = ToQString(layout.BuildCurrentConfiguration());

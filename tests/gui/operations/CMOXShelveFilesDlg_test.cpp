@@ -474,7 +474,7 @@ private slots:
         CZQString name;
         QVERIFY(!dialog.ViewShelfOptionChecked(name));
         QVERIFY(ToQString(name).contains(" - "));
-        CMOXDialogConfiguration_ShelveFiles layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         const struct Row {
             const char* text;
             bool expanded;

@@ -354,7 +354,7 @@ private slots:
             dialog.m_checkRemoveFromShelf->setChecked(true);
             dialog.m_checkDeleteShelf->setChecked(true);
             const int height = dialog.height();
-            CMOXDialogConfiguration_UnshelveFiles layout(&dialog);
+            CMOXDialogConfiguration_Parts layout(&dialog);
             QVERIFY2(layout.RestoreConfigurationFromRegistryString(CZQString(row.text)) == row.read, row.text);
             QVERIFY2(dialog.width() == (row.sized ? 640 : 500), row.text);
             QVERIFY2(dialog.height() == height || !row.sized, row.text);

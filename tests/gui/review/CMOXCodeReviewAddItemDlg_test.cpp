@@ -524,7 +524,7 @@ private slots:
         auto files = List(1);
         Dlg dialog(nullptr, &s.doc, branch.get(), files.get(), false);
         dialog.resize(640, 420);
-        CMOXDialogConfiguration_CodeReviewAddItem layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         const CZQString text = layout.BuildCurrentConfiguration();
         QVERIFY2(QString(text.GetSafeStringPtr()).startsWith("0|640,420|"), text.GetSafeStringPtr());
         QCOMPARE(QString(text.GetSafeStringPtr()).count('|'), 4);

@@ -107,7 +107,7 @@ private slots:
         source.m_listviewServers->setColumnWidth(1, 123);
         std::unique_ptr<CMOXDialogConfiguration> built(
             CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&source));
-        QVERIFY(dynamic_cast<CMOXDialogConfiguration_AvailableServers*>(built.get()));
+        QVERIFY(dynamic_cast<CMOXDialogConfiguration_Parts*>(built.get()));
         const QString saved = QString::fromUtf8(built->BuildCurrentConfiguration().GetSafeStringPtr());
         QVERIFY2(saved.startsWith("0|510,390|") && saved.contains(";1,123;") && saved.endsWith("|"), qPrintable(saved));
         if (text.isNull()) text = saved;
@@ -115,7 +115,7 @@ private slots:
         CMOXAvailableServersDlg target(&doc, nullptr, nullptr);
         target.resize(300, 200);
         const int width = target.m_listviewServers->columnWidth(1);
-        CMOXDialogConfiguration_AvailableServers layout(&target);
+        CMOXDialogConfiguration_Parts layout(&target);
         QCOMPARE(layout.RestoreConfigurationFromRegistryString(CZQString(text.toUtf8().constData())), !text.isEmpty());
         QCOMPARE(target.size(), applied ? QSize(510, 390) : QSize(300, 200));
         QCOMPARE(target.m_listviewServers->columnWidth(1), applied ? 123 : width);

@@ -244,7 +244,7 @@ private slots:
         CMOXBookmarkInformationList list;
         Fill(list, 2);
         CMOXManageBookmarksDlg dialog(&doc, &list, nullptr);
-        CMOXDialogConfiguration_ManageBookmarks layout(&dialog);
+        CMOXDialogConfiguration_Parts layout(&dialog);
         dialog.resize(395, 242);
         for (int c : {0, 1, 2}) dialog.m_ptreewidgetBookmarks->setColumnWidth(c, 24 + 60 * c);
         const QString saved = ToQString(layout.BuildCurrentConfiguration());
