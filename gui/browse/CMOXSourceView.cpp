@@ -26,6 +26,7 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -240,9 +241,8 @@ CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, CMOXDocWindo
                                bool branchTreeSortAscending, int repoTreeWidth, bool repoTreeSortAscending,
                                int fileListPaneHeight)
     : CVRMDIWindow(parent, doc, kMOXDialogType_SourceView), m_mainWindow(mainWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_SourceView,
-        [](CVRMDIWindow* window) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_SourceView(window); });
+    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_SourceView,
+                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setupUi(this);
     setWindowTitle(Tr("Source View"));
     if (g_ppixmapSourceView) {

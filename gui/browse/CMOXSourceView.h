@@ -133,25 +133,18 @@ private:
     CMOXSourceView* m_sourceView;
 };
 
-// The source view's saved layout (see the file comment of CMOXSourceView).
-class CMOXDialogConfiguration_SourceView : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_SourceView(CVRMDIWindow* window);
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    // "a,b,c": the main splitter (a, b + c), the repository/file splitter
-    // (b, c) when both are positive; anything but three integers does
-    // nothing.
-    void RestoreBranchRepoFileSplitter(const CZQString& segment);
-
-private:
-    CMOXSourceView* View() const;
-};
-
 class CMOXSourceView : public CVRMDIWindow, public Ui_SourceView {
     Q_OBJECT
 
 public:
+    // The saved layout (see the file comment): the size, the place, the file
+    // list's columns, the three splitters and the details tab, in version 2;
+    // versions 1 and 0 are read too.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
+    // "a,b,c" of versions 0 and 1: the main splitter (a, b + c), the
+    // repository/file splitter (b, c) when both are positive; anything but
+    // three integers does nothing.
+    void RestoreBranchRepoFileSplitter(const CZQString& segment);
     // The widths and height come from an earlier source view of the main
     // window; out-of-range values give the defaults.
     CMOXSourceView(QWidget* parent, CMOXDocWindow* mainWindow, int branchTreeWidth, bool branchTreeSortAscending,
@@ -367,8 +360,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    friend class CMOXDialogConfiguration_SourceView;
-
     void InitializeCtrls(int branchTreeWidth, bool branchTreeSortAscending, int repoTreeWidth,
                          bool repoTreeSortAscending, int fileListPaneHeight);
     void BuildStatusBar();

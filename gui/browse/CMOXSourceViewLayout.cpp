@@ -9,70 +9,58 @@
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
-namespace {
-
-// The segment counts of versions 0, 1 and 2.
-constexpr int kSegmentCounts[] = {5, 6, 7};
-
-}  // namespace
-
-CMOXDialogConfiguration_SourceView::CMOXDialogConfiguration_SourceView(CVRMDIWindow* window)
-    : CMOXDialogConfiguration(window) {}
-
-CMOXSourceView* CMOXDialogConfiguration_SourceView::View() const { return qobject_cast<CMOXSourceView*>(GetWindow()); }
-
-CZQString CMOXDialogConfiguration_SourceView::BuildCurrentConfiguration() {
-    CMOXSourceView* view = View();
-    if (!view || !view->m_splitterMain) return CZQString();
-    CZQString text("2|");
-    AppendDialogSize(text);
-    AppendDialogPosition(text);
-    if (view->m_pFileListView) text += view->m_pFileListView->SaveColumnState();
-    text += "|";
-    AppendQSplitterConfiguration(view->m_splitterMain, text);
-    AppendQSplitterConfiguration(view->m_splitterRepoFileView, text);
-    AppendQSplitterConfiguration(view->m_splitterFilePane, text);
-    CMOXSourceFileDetailsPane* pane = view->m_pFileDetailTabs;
-    int tab = pane ? pane->m_rememberedTabIndex : 0;
-    if (pane && pane->GetTabWidget() && !pane->isHidden()) tab = pane->GetTabWidget()->currentIndex();
-    text += CZQString(QString::number(tab).toUtf8().constData());
-    text += "|";
-    return text;
+void CMOXSourceView::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    if (!m_splitterMain) return;
+    const CMOXLayoutPart columns = CMOXLayoutPart::Segments(
+        1,
+        [this](CZQString& text) {
+            if (m_pFileListView) text += m_pFileListView->SaveColumnState();
+            text += "|";
+        },
+        [this](const std::vector<const CZQString*>& segments) {
+            if (m_pFileListView) m_pFileListView->RestoreColumnState(*segments[0]);
+        });
+    const CMOXLayoutPart tab = CMOXLayoutPart::Segments(
+        1,
+        [this](CZQString& text) {
+            CMOXSourceFileDetailsPane* pane = m_pFileDetailTabs;
+            int index = pane ? pane->m_rememberedTabIndex : 0;
+            if (pane && pane->GetTabWidget() && !pane->isHidden())
+                index = pane->GetTabWidget()->currentIndex();
+            text += CZQString(QString::number(index).toUtf8().constData());
+            text += "|";
+        },
+        [this](const std::vector<const CZQString*>& segments) {
+            CMOXSourceFileDetailsPane* pane = m_pFileDetailTabs;
+            if (!pane) return;
+            pane->m_rememberedTabIndex = ToQString(*segments[0]).toInt();
+            if (pane->GetTabWidget() && !pane->isHidden())
+                pane->GetTabWidget()->setCurrentIndex(pane->m_rememberedTabIndex);
+        });
+    // Versions 0 and 1 kept the branch tree, repository and file list widths
+    // in one segment.
+    const CMOXLayoutPart widths =
+        CMOXLayoutPart::Segments(1, nullptr, [this](const std::vector<const CZQString*>& segments) {
+            RestoreBranchRepoFileSplitter(*segments[0]);
+        });
+    parts = {CMOXLayoutPart::Version(2),
+             CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Position(),
+             columns,
+             CMOXLayoutPart::Splitter(m_splitterMain),
+             CMOXLayoutPart::Splitter(m_splitterRepoFileView),
+             CMOXLayoutPart::Splitter(m_splitterFilePane),
+             tab,
+             CMOXLayoutPart::Earlier(1, {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(), columns, widths,
+                                         CMOXLayoutPart::Splitter(m_splitterFilePane), tab}),
+             CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(), columns, widths,
+                                         CMOXLayoutPart::Splitter(m_splitterFilePane)})};
 }
 
-bool CMOXDialogConfiguration_SourceView::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = -1;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    CMOXSourceView* view = View();
-    if (!view || version < 0 || version > 2) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (static_cast<int>(segments.GetCount()) != kSegmentCounts[version]) return true;
-    const auto segment = [&segments](uint32_t index) { return *segments.GetStringAt(index); };
-    if (view->m_pFileListView) view->m_pFileListView->RestoreColumnState(segment(3));
-    uint32_t next = 4;
-    if (version == 2) {
-        RestoreConfigurationToQSplitter(segment(next++), view->m_splitterMain);
-        RestoreConfigurationToQSplitter(segment(next++), view->m_splitterRepoFileView);
-    } else {
-        RestoreBranchRepoFileSplitter(segment(next++));
-    }
-    RestoreConfigurationToQSplitter(segment(next++), view->m_splitterFilePane);
-    if (version >= 1 && view->m_pFileDetailTabs) {
-        CMOXSourceFileDetailsPane* pane = view->m_pFileDetailTabs;
-        pane->m_rememberedTabIndex = ToQString(segment(next)).toInt();
-        if (pane->GetTabWidget() && !pane->isHidden()) pane->GetTabWidget()->setCurrentIndex(pane->m_rememberedTabIndex);
-    }
-    RestoreDialogPosition(segment(2));
-    RestoreDialogSize(segment(1));
-    return true;
-}
-
-void CMOXDialogConfiguration_SourceView::RestoreBranchRepoFileSplitter(const CZQString& segment) {
-    CMOXSourceView* view = View();
-    if (!view) return;
+void CMOXSourceView::RestoreBranchRepoFileSplitter(const CZQString& segment) {
     const QStringList parts = ToQString(segment).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parts.size() != 3) return;
     long long values[3];
@@ -86,7 +74,7 @@ void CMOXDialogConfiguration_SourceView::RestoreBranchRepoFileSplitter(const CZQ
     if (values[0] >= 0) mainSizes << static_cast<int>(values[0]);
     if (rest != 0 && rest <= std::numeric_limits<int>::max() && rest >= std::numeric_limits<int>::min())
         mainSizes << static_cast<int>(rest);
-    if (view->m_splitterMain) view->m_splitterMain->setSizes(mainSizes);
-    if (values[1] > 0 && values[2] > 0 && view->m_splitterRepoFileView)
-        view->m_splitterRepoFileView->setSizes({static_cast<int>(values[1]), static_cast<int>(values[2])});
+    if (m_splitterMain) m_splitterMain->setSizes(mainSizes);
+    if (values[1] > 0 && values[2] > 0 && m_splitterRepoFileView)
+        m_splitterRepoFileView->setSizes({static_cast<int>(values[1]), static_cast<int>(values[2])});
 }

@@ -189,37 +189,20 @@ void CMOXCodeReviewListWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void CMOXCodeReviewListWindow::RegisterConfigurations() {
     for (MOXDialogType type : {kMOXDialogType_CodeReviewListWindow, kMOXDialogType_ViewCodeReviewsWindow})
-        CMOXDialogConfigurationManager::RegisterWindowMaker(type, [](CVRMDIWindow* window) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_CodeReviewListWindow(window);
-        });
+        CMOXDialogConfigurationManager::RegisterWindowMaker(type,
+                                                            &CMOXDialogConfiguration_Parts::MakeForWindow);
 }
 
-CZQString CMOXDialogConfiguration_CodeReviewListWindow::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* window = qobject_cast<CMOXCodeReviewListWindow*>(GetWindow());
-    if (!window || !window->GetPane()) return text;
-    text = "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendDialogPosition(text);
-    text += window->GetPane()->GetColumnSettingsInSaveFormat();
-    return text;
-}
-
-bool CMOXDialogConfiguration_CodeReviewListWindow::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* window = qobject_cast<CMOXCodeReviewListWindow*>(GetWindow());
-    if (version != 0 || !window || !window->GetPane()) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return true;
-    CMOXCodeReviewListPane* pane = window->GetPane();
-    pane->SetColumnSettingsFromSaveFormat(*segments.GetStringAt(3));
-    pane->m_treeviewCodeReviews->setColumnHidden(kCodeReviewColFilename, true);
-    pane->m_treeviewCodeReviews->setColumnHidden(kCodeReviewColRepository, true);
-    RestoreDialogPosition(*segments.GetStringAt(2));
-    RestoreDialogSize(*segments.GetStringAt(1));
-    return true;
+void CMOXCodeReviewListWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    CMOXCodeReviewListPane* pane = GetPane();
+    if (!pane) return;
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(),
+             CMOXLayoutPart::Segments(
+                 1, [pane](CZQString& text) { text += pane->GetColumnSettingsInSaveFormat(); },
+                 [pane](const std::vector<const CZQString*>& segments) {
+                     pane->SetColumnSettingsFromSaveFormat(*segments[0]);
+                     pane->m_treeviewCodeReviews->setColumnHidden(kCodeReviewColFilename, true);
+                     pane->m_treeviewCodeReviews->setColumnHidden(kCodeReviewColRepository, true);
+                 })};
 }

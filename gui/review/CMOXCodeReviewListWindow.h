@@ -30,6 +30,9 @@ public:
     CMOXCodeReviewListWindow(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
                              const CMOXFileListObj& file);
     ~CMOXCodeReviewListWindow() override;
+    // The size, the place and the list's columns (the file and repository columns hidden again), as the saved
+    // layout holds them (nothing without the pane).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     CMOXCodeReviewListPane* GetPane() const { return m_pane; }
     QLabel* GetCountLabel() const { return m_countLabel; }
@@ -75,12 +78,4 @@ private:
 
     CMOXCodeReviewListPane* m_pane = nullptr;
     QLabel* m_countLabel = nullptr;
-};
-
-class CMOXDialogConfiguration_CodeReviewListWindow : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_CodeReviewListWindow(CVRMDIWindow* window) : CMOXDialogConfiguration(window) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

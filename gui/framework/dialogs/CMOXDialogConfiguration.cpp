@@ -337,6 +337,12 @@ CMOXLayoutPart CMOXLayoutPart::Size() {
     return part;
 }
 
+CMOXLayoutPart CMOXLayoutPart::Position() {
+    CMOXLayoutPart part;
+    part.kind = kPosition;
+    return part;
+}
+
 CMOXLayoutPart CMOXLayoutPart::Section(CVRQProgressiveDisclosureControl* section) {
     CMOXLayoutPart part;
     part.append = [section](CZQString& text) {
@@ -461,9 +467,15 @@ CMOXLayoutPart CMOXLayoutPart::Earlier(int version, std::vector<CMOXLayoutPart> 
 CMOXDialogConfiguration_Parts::CMOXDialogConfiguration_Parts(CMOXDialog* dialog)
     : CMOXDialogConfiguration(dialog) {}
 
+CMOXDialogConfiguration_Parts::CMOXDialogConfiguration_Parts(CVRMDIWindow* window)
+    : CMOXDialogConfiguration(window) {}
+
 CMOXLayoutParts CMOXDialogConfiguration_Parts::Parts() {
     CMOXLayoutParts parts;
-    if (GetDialog()) GetDialog()->DeclareLayoutParts(parts);
+    if (GetDialog())
+        GetDialog()->DeclareLayoutParts(parts);
+    else if (GetWindow())
+        GetWindow()->DeclareLayoutParts(parts);
     return parts;
 }
 
@@ -479,7 +491,7 @@ int WrittenVersion(const CMOXLayoutParts& parts) {
 
 CZQString CMOXDialogConfiguration_Parts::BuildCurrentConfiguration() {
     CZQGrowString text;
-    if (!GetDialog()) return text;
+    if (!GetDialog() && !GetWindow()) return text;
     const CMOXLayoutParts parts = Parts();
     if (parts.empty()) return text;
     text += WrittenVersion(parts);
@@ -487,6 +499,8 @@ CZQString CMOXDialogConfiguration_Parts::BuildCurrentConfiguration() {
     for (const CMOXLayoutPart& part : parts) {
         if (part.kind == CMOXLayoutPart::kSize) {
             AppendDialogSize(text);
+        } else if (part.kind == CMOXLayoutPart::kPosition) {
+            AppendDialogPosition(text);
         } else if (part.kind == CMOXLayoutPart::kSegments && part.append) {
             CZQString own;
             part.append(own);
@@ -508,12 +522,16 @@ bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, c
     for (size_t i = 0; i < parts.size(); ++i)
         for (int n = 0; n < parts[i].segments; ++n) own[i].push_back(segments.GetStringAt(at++));
     const CZQString* size = nullptr;
+    const CZQString* position = nullptr;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].kind == CMOXLayoutPart::kSize)
             size = own[i][0];
+        else if (parts[i].kind == CMOXLayoutPart::kPosition)
+            position = own[i][0];
         else if (parts[i].kind == CMOXLayoutPart::kSegments && parts[i].restore)
             parts[i].restore(own[i]);
     }
+    if (position) RestoreDialogPosition(*position);
     if (size) RestoreDialogSize(*size);
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i].kind == CMOXLayoutPart::kAfterRestore && parts[i].restore) parts[i].restore(own[i]);
@@ -524,7 +542,7 @@ bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const
     int version = 0;
     CZQString rest;
     if (!SplitVersion(text, version, rest)) return false;
-    if (!GetDialog()) return true;
+    if (!GetDialog() && !GetWindow()) return true;
     const CMOXLayoutParts parts = Parts();
     if (parts.empty()) return true;
     if (version == WrittenVersion(parts)) {

@@ -104,6 +104,8 @@ private:
 struct CMOXLayoutPart {
     // The dialog's client size, "W,H|".
     static CMOXLayoutPart Size();
+    // The window's place, "X,Y|"; restored before the size.
+    static CMOXLayoutPart Position();
     // An expandable section: "1|" expanded, "0|" folded.
     static CMOXLayoutPart Section(CVRQProgressiveDisclosureControl* section);
     // A check box: "1|" checked, "0|" not; checked again by "1".
@@ -135,7 +137,7 @@ struct CMOXLayoutPart {
     // neither versions nor earlier versions of its own).
     static CMOXLayoutPart Earlier(int version, std::vector<CMOXLayoutPart> parts);
 
-    enum Kind { kSize, kSegments, kAfterRestore, kAfterRead, kVersion, kEarlier };
+    enum Kind { kSize, kPosition, kSegments, kAfterRestore, kAfterRead, kVersion, kEarlier };
     Kind kind = kSegments;
     int segments = 1;
     int version = 0;  // kVersion, kEarlier
@@ -146,27 +148,34 @@ struct CMOXLayoutPart {
 };
 using CMOXLayoutParts = std::vector<CMOXLayoutPart>;
 
-// The layout of a dialog as its declared parts: the version
+// The layout of a dialog (or window) as its declared parts: the version
 // ("0|" unless a Version part says otherwise) then each part's segments in
 // the list's order. A text of the written version holding exactly the
-// parts' segments is restored part by part, the size after the
+// parts' segments is restored part by part, the position and size after the
 // others; a text of an earlier version is read by that version's parts; any
 // other text restores nothing. True whenever the text held a version. An
 // empty list (an owner with nothing to keep yet) writes nothing.
 class CMOXDialogConfiguration_Parts : public CMOXDialogConfiguration {
 public:
     explicit CMOXDialogConfiguration_Parts(CMOXDialog* dialog);
+    // A window's layout, on the window's declared parts
+    // (CVRMDIWindow::DeclareLayoutParts).
+    explicit CMOXDialogConfiguration_Parts(CVRMDIWindow* window);
     // The maker a dialog type on its declared parts registers
     // (CMOXDialogConfigurationManager::RegisterDialogMaker).
     static CMOXDialogConfiguration* Make(CMOXDialog* dialog) {
         return new CMOXDialogConfiguration_Parts(dialog);
+    }
+    // The maker of a window type on its declared parts.
+    static CMOXDialogConfiguration* MakeForWindow(CVRMDIWindow* window) {
+        return new CMOXDialogConfiguration_Parts(window);
     }
 
     bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
     CZQString BuildCurrentConfiguration() override;
 
 protected:
-    // The dialog's own list.
+    // The dialog's (or window's) own list.
     virtual CMOXLayoutParts Parts();
 
 private:

@@ -50,6 +50,8 @@ QWidget* CVRMDIWindow::GetGeometryWidget() {
     return this;
 }
 
+void CVRMDIWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) { parts.clear(); }
+
 void CVRMDIWindow::GetF1HelpAlias(CZQString& alias) {
     alias = "";
     for (const auto& row : kHelpAliases)

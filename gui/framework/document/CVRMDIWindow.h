@@ -6,12 +6,14 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 
 class CMOXClientDoc;
 class CMOXDialogConfiguration;
+struct CMOXLayoutPart;
 
 class CVRMDIWindow : public QMainWindow {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     // docked in one, else the window itself.
     QWidget* GetGeometryWidget();
     CMOXDialogConfiguration* GetConfiguration() const { return m_configuration; }
+    // The parts of the window's saved layout, for a window type whose layout
+    // is CMOXDialogConfiguration_Parts; none here.
+    virtual void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts);
     bool WasClosed() const { return m_closed; }
 
     void SetShowState(int state, const QRect& savedRect) {

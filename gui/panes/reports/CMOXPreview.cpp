@@ -320,9 +320,8 @@ CMOXPreviewView::CMOXPreviewView(QWidget* parent, CMOXDocWindow* mainWindow, con
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_PreviewView),
       m_report(file, html, wordWrap, ownsFile, removeOnClose, fileType,
                mainWindow ? &mainWindow->GetBrowsePathMgr() : nullptr) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_PreviewView,
-        [](CVRMDIWindow* window) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_PreviewView(window); });
+    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_PreviewView,
+                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setupUi(this);
     SetReportsIcon(this);
     setWindowTitle(m_report.WindowTitle(title));
@@ -380,25 +379,6 @@ void CMOXPreviewView::doCopyToClipboard() { m_editTextOutput->copy(); }
 
 // ---------------------------------------------------------------- the window's layout
 
-CZQString CMOXDialogConfiguration_PreviewView::BuildCurrentConfiguration() {
-    CZQString text;
-    if (!qobject_cast<CMOXPreviewView*>(GetWindow())) return text;
-    text = "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendDialogPosition(text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_PreviewView::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version != 0) return true;
-    CZQStringList pieces;
-    SegmentRegistryString(rest, pieces);
-    if (pieces.GetCount() != 2) return true;
-    RestoreDialogPosition(*pieces.GetStringAt(2));
-    RestoreDialogSize(*pieces.GetStringAt(1));
-    return true;
+void CMOXPreviewView::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};
 }

@@ -143,6 +143,8 @@ class CMOXPreviewView : public CVRMDIWindow, public Ui::PreviewView {
 public:
     CMOXPreviewView(QWidget* parent, CMOXDocWindow* mainWindow, const char* title, CZQFile* file, bool html,
                     bool wordWrap, bool ownsFile, bool removeOnClose, uint16_t fileType);
+    // The size and the place, as the saved layout holds them.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     void doCopyToClipboard();
     const CMOXPreviewReport& GetReport() const { return m_report; }
@@ -157,13 +159,4 @@ protected:
 private:
     CMOXPreviewReport m_report;
     bool m_loaded = false;
-};
-
-// The window's remembered layout: "0|W,H|X,Y|".
-class CMOXDialogConfiguration_PreviewView : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_PreviewView(CVRMDIWindow* window) : CMOXDialogConfiguration(window) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

@@ -25,9 +25,8 @@ QIcon ShelvesIcon() {
 
 CMOXShelvesWindow::CMOXShelvesWindow(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, int filter)
     : CVRMDIWindow(parent, doc, kMOXDialogType_ShelfListWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_ShelfListWindow,
-        [](CVRMDIWindow* window) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_ShelfListWindow(window); });
+    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_ShelfListWindow,
+                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setWindowTitle(QCoreApplication::translate("ShelvesWindow", "Shelves"));
     setWindowIcon(ShelvesIcon());
     m_pane = new CMOXShelvesPane(this, doc, mainline, filter);
@@ -90,32 +89,14 @@ void CMOXShelvesWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---------------------------------------------------------------- layout
 
-CZQString CMOXDialogConfiguration_ShelfListWindow::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* window = qobject_cast<CMOXShelvesWindow*>(GetWindow());
-    if (!window || !window->GetPane()) return text;
-    text = "0|";
-    AppendDialogSize(text);
-    AppendDialogPosition(text);
-    text += window->GetPane()->GetColumnSettingsInSaveFormat();
-    return text;
-}
-
-bool CMOXDialogConfiguration_ShelfListWindow::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    if (version == 0) RestoreSavedSettings_Ver0(rest);
-    return true;
-}
-
-void CMOXDialogConfiguration_ShelfListWindow::RestoreSavedSettings_Ver0(const CZQString& rest) {
-    auto* window = qobject_cast<CMOXShelvesWindow*>(GetWindow());
-    if (!window || !window->GetPane()) return;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return;
-    window->GetPane()->SetColumnSettingsFromSaveFormat(*segments.GetStringAt(3));
-    RestoreDialogPosition(*segments.GetStringAt(2));
-    RestoreDialogSize(*segments.GetStringAt(1));
+void CMOXShelvesWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    CMOXShelvesPane* pane = GetPane();
+    if (!pane) return;
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(),
+             CMOXLayoutPart::Segments(
+                 1, [pane](CZQString& text) { text += pane->GetColumnSettingsInSaveFormat(); },
+                 [pane](const std::vector<const CZQString*>& segments) {
+                     pane->SetColumnSettingsFromSaveFormat(*segments[0]);
+                 })};
 }

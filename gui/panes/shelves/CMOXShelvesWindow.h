@@ -21,6 +21,8 @@ class CMOXShelvesWindow : public CVRMDIWindow {
 public:
     CMOXShelvesWindow(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, int filter);
     ~CMOXShelvesWindow() override;
+    // The size, the place and the list's columns, as the saved layout holds them (nothing without the pane).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     CMOXShelvesPane* GetPane() const { return m_pane; }
     void RefreshView() override;
@@ -46,13 +48,4 @@ protected:
 
 private:
     CMOXShelvesPane* m_pane = nullptr;
-};
-
-class CMOXDialogConfiguration_ShelfListWindow : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_ShelfListWindow(CVRMDIWindow* window) : CMOXDialogConfiguration(window) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
-    void RestoreSavedSettings_Ver0(const CZQString& rest);
 };

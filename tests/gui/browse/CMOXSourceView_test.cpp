@@ -170,7 +170,7 @@ private slots:
         source.view->m_splitterFilePane->setSizes({210, 190});
         source.view->ShowFileDetailPane();
         source.view->m_pFileDetailTabs->GetTabWidget()->setCurrentIndex(2);
-        CMOXDialogConfiguration_SourceView written(source.view.get());
+        CMOXDialogConfiguration_Parts written(source.view.get());
         const QString text = ToQString(written.BuildCurrentConfiguration());
         QVERIFY2(text.startsWith(QStringLiteral("2|")), qPrintable(text));
         const QString splitters = QStringLiteral("%1,%2,|%3,%4,|%5,%6,|2|")
@@ -209,7 +209,7 @@ private slots:
             Show(view);
             const QSize before = view.size();
             const QList<int> mainBefore = view.m_splitterMain->sizes();
-            CMOXDialogConfiguration_SourceView layout(&view);
+            CMOXDialogConfiguration_Parts layout(&view);
             layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(row.text));
             QVERIFY2((view.size() != before) == row.restored, row.what);
             QVERIFY2((view.m_splitterMain->sizes() != mainBefore) == row.restored, row.what);
@@ -218,7 +218,7 @@ private slots:
         // The written form read back gives the same text.
         Window copy;
         Show(*copy.view);
-        CMOXDialogConfiguration_SourceView again(copy.view.get());
+        CMOXDialogConfiguration_Parts again(copy.view.get());
         again.RestoreConfigurationFromRegistryString(CZQStringFromQString(text));
         copy.view->resize(source.view->size());
         QCOMPARE(copy.view->m_splitterMain->sizes().value(0), source.view->m_splitterMain->sizes().value(0));
@@ -232,8 +232,7 @@ private slots:
             Window target;
             Show(*target.view);
             const QList<int> mainBefore = target.view->m_splitterMain->sizes();
-            CMOXDialogConfiguration_SourceView layout(target.view.get());
-            layout.RestoreBranchRepoFileSplitter(row.segment);
+            target.view->RestoreBranchRepoFileSplitter(row.segment);
             QVERIFY2((target.view->m_splitterMain->sizes() != mainBefore) == row.main, row.segment);
         }
     }

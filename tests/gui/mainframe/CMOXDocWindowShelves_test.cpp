@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(questions, expectedQuestions);
 
         // The layout: version, size, position and the columns.
-        CMOXDialogConfiguration_ShelfListWindow layout(shelves);
+        CMOXDialogConfiguration_Parts layout(shelves);
         const QString saved = ToQString(layout.BuildCurrentConfiguration());
         QVERIFY2(saved.startsWith("0|") && saved.count('|') == 4 && saved.contains(";Sort1,0;Sort0,0;|"),
                  qPrintable(saved));

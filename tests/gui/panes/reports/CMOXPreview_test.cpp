@@ -307,7 +307,7 @@ private slots:
         CZQFile file("/nonexistent/report.txt");
         QPointer<CMOXPreviewView> view =
             new CMOXPreviewView(nullptr, nullptr, "Preview Report", &file, false, false, false, false, kMOXFileTypeText);
-        CMOXDialogConfiguration_PreviewView layout(view);
+        CMOXDialogConfiguration_Parts layout(view);
         const struct {
             const char* text;
             QSize size;
