@@ -680,38 +680,14 @@ void CMOXAnnotateResultsWindow::slotPrint() { m_controller.PrintAnnotation(GetCl
 
 void CMOXAnnotateResultsWindow::RegisterConfiguration() {
     static const bool registered = CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_AnnotateResults,
-        [](CVRMDIWindow* window) -> CMOXDialogConfiguration* { return new CMOXDialogConfiguration_AnnotateResults(window); });
+        kMOXDialogType_AnnotateResults, &CMOXDialogConfiguration_Parts::MakeForWindow);
     (void)registered;
 }
 
-CZQString CMOXDialogConfiguration_AnnotateResults::BuildCurrentConfiguration() {
-    CZQString text;
-    auto* window = qobject_cast<CMOXAnnotateResultsWindow*>(GetWindow());
-    if (!window || !window->m_list) return text;
-    text = "1";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    AppendDialogPosition(text);
-    AppendCMOXTreeViewConfiguration(window->m_list, text);
-    return text;
-}
-
-bool CMOXDialogConfiguration_AnnotateResults::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* window = qobject_cast<CMOXAnnotateResultsWindow*>(GetWindow());
-    if (!window || !window->m_list) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (version == 1 && segments.GetCount() == 3) {
-        RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(3), window->m_list);
-        RestoreDialogPosition(*segments.GetStringAt(2));
-        RestoreDialogSize(*segments.GetStringAt(1));
-    } else if (version == 0 && segments.GetCount() == 2) {
-        RestoreConfigurationToCMOXTreeView(*segments.GetStringAt(2), window->m_list);
-        RestoreDialogSize(*segments.GetStringAt(1));
-    }
-    return true;
+void CMOXAnnotateResultsWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    if (!m_list) return;
+    parts = {CMOXLayoutPart::Version(1), CMOXLayoutPart::Size(), CMOXLayoutPart::Position(),
+             CMOXLayoutPart::Columns(m_list),
+             CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_list)})};
 }

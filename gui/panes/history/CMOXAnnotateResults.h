@@ -167,6 +167,9 @@ class CMOXAnnotateResultsWindow : public CVRMDIWindow {
 public:
     CMOXAnnotateResultsWindow(QWidget* parent, CMOXClientDoc* doc);
     ~CMOXAnnotateResultsWindow() override;
+    // The size, the place and the list's columns, as the saved layout holds them (version 1; version 0 had no
+    // place; nothing without the list).
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Takes both lists.
     void SetAnnotationData(const CZQString& branch, const CZQString& path, CMOXAnnotationLineList* lines,
@@ -201,12 +204,4 @@ protected:
 
 private:
     CMOXAnnotateController m_controller;
-};
-
-class CMOXDialogConfiguration_AnnotateResults : public CMOXDialogConfiguration {
-public:
-    explicit CMOXDialogConfiguration_AnnotateResults(CVRMDIWindow* window) : CMOXDialogConfiguration(window) {}
-
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
 };

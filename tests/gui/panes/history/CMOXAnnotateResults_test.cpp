@@ -390,7 +390,7 @@ private slots:
         CMOXAnnotateResultsWindow window(nullptr, nullptr);
         Fill(window);
         window.resize(500, 250);
-        CMOXDialogConfiguration_AnnotateResults layout(&window);
+        CMOXDialogConfiguration_Parts layout(&window);
         QCOMPARE(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(text)), read);
         QCOMPARE(window.size(), size);
         QCOMPARE(!window.m_list->header()->isSectionHidden(Model::kTimestamp), timestampShown);
@@ -402,7 +402,7 @@ private slots:
             // Written back, read again: the same text.
             CMOXAnnotateResultsWindow again(nullptr, nullptr);
             Fill(again);
-            CMOXDialogConfiguration_AnnotateResults second(&again);
+            CMOXDialogConfiguration_Parts second(&again);
             QVERIFY(second.RestoreConfigurationFromRegistryString(CZQStringFromQString(built)));
             QCOMPARE(ToQString(second.BuildCurrentConfiguration()).section('|', 3), built.section('|', 3));
         }
