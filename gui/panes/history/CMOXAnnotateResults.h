@@ -8,8 +8,8 @@
 // server escaped in the HTML (branch, path, headers and cells) and in the
 // tool tip. CMOXAnnotateResultsWindow shows it in a CMOXAnnotateTreeView
 // with Find, Go To, Save As, Print and the promote and rebase links to the
-// related branch; CMOXDialogConfiguration_AnnotateResults is its saved
-// layout ("1|W,H|X,Y|columns|"; a version 0 text has no position).
+// related branch; the window declares its saved layout's parts
+// ("1|W,H|X,Y|columns|"; a version 0 text has no position).
 #pragma once
 
 #include <QAbstractItemModel>
