@@ -19,6 +19,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevTracker.h"
+#include "devserver/DevUpload.h"
 #include "devserver/DevUsers.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestChangelist.h"
@@ -693,10 +694,14 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
     if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such committed changelist.");
     if (ask->m_eventId == 0 || ask->m_eventId > e->events.size())
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such change in the changelist.");
-    // A merged file comes with a name and contents.
-    if (ask->GetFileSize() > 0 || !ask->GetFileName().IsEmpty())
-        return (void)c.ReplyError(request, kCmdStatusGeneralError,
-                                  "A rollback with a local merge is not taken by this server.");
+    // A locally merged file comes behind the request, with contents or a
+    // name: it becomes the file's next version as it stands (the client took
+    // the change out of it). A request that only keeps the file-follows flag
+    // (nothing sent) is a plain rollback.
+    const bool merged = DevHasUpload(*ask) && (ask->GetFileSize() > 0 || !ask->GetFileName().IsEmpty());
+    std::string mergedBytes;
+    if (merged && !DevReadUpload(*ask, mergedBytes, true))
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "The merged file did not arrive.");
     std::unique_ptr<Preview> state(PreviewOf(*e, ask->m_eventId));
     CMOXRequestRollbackChangeResp response;
     if (state->m_status == Preview::kStatusError || state->m_status == Preview::kStatusSuccess)
@@ -712,11 +717,17 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
     const std::string path = FullPath(event);
     std::string text, made;
     DevRepository& model = DevRepository::Instance();
+    if (merged && event.GetType() != kEventOptionsCheckIn)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "Only a checked-in change is merged locally.");
     const uint8_t status =
-        event.GetType() == kEventOptionsAdd
+        merged ? model.WriteFileVersion(e->branch.empty() ? e->mainline : e->branch, path,
+                                        DevStoredForm(mergedBytes, state->m_fileType), state->m_fileType,
+                                        c.m_user, Text(ask->m_comment), made)
+        : event.GetType() == kEventOptionsAdd
             ? model.RemoveItem(TrimSlashes(Text(event.m_repository)), Text(event.m_name), false, false, text)
-            : model.RollbackFile(path, VersionBefore(path, Text(event.m_version)), c.m_user, Text(ask->m_comment),
-                                 made, text);
+            : model.RollbackFile(path, VersionBefore(path, Text(event.m_version)), c.m_user,
+                                 Text(ask->m_comment), made, text);
     if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, text);
     e->rolledBack.insert(ask->m_eventId);
     if (ask->m_lastOfSeries) response.m_preview.reset(PreviewListOf(*e));

@@ -15,6 +15,7 @@
 #include "devserver/DevText.h"
 #include "devserver/DevTracker.h"
 #include "devserver/DevTriggers.h"
+#include "devserver/DevUpload.h"
 #include "devserver/DevWorkflowState.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -27,58 +28,12 @@ void RegisterCheckinHandlers(DevServer& server);
 
 namespace {
 
-
-// Largest upload the development server keeps in memory.
-constexpr int64_t kMaxUpload = int64_t(1) << 30;
-
 // A new version stored with a message for the user; the status table has no
 // entry for this code.
 constexpr uint8_t kStatusCheckedInWithMessage = 90;
 
 
 bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
-
-// The uploaded bytes; false when they cannot be read.
-bool ReadUpload(CZQFileTransferInfo& info, std::string& out) {
-    CZQFile* file = info.GetLocalFile();
-    std::unique_ptr<CZQFile> own;
-    if (!file) {
-        if (info.GetLocalFilename().IsEmpty()) return false;
-        own.reset(new CZQFile(info.GetLocalFilename()));
-        file = own.get();
-    }
-    if (!file->Open(CZQFile::kOpenReadOnly)) return false;
-    const int64_t size = file->GetLength64();
-    if (size < 0 || size > kMaxUpload) return file->Close(), false;
-    out.resize(static_cast<size_t>(size));
-    file->SeekToBegin();
-    size_t done = 0;
-    while (done < out.size()) {
-        const unsigned n = static_cast<unsigned>(std::min<size_t>(out.size() - done, 1u << 20));
-        const unsigned got = file->Read(&out[done], n);
-        if (got == 0) break;
-        done += got;
-    }
-    file->Close();
-    out.resize(done);
-    return done == static_cast<size_t>(size);
-}
-
-// Stored text has LF line ends.
-std::string StoredForm(const std::string& in, int32_t type) {
-    if (!IsText(type)) return in;
-    std::string out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '\r') {
-            out += '\n';
-            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
-        } else {
-            out += in[i];
-        }
-    }
-    return out;
-}
 
 // The auto-merge-fails switch: a check-in that leaves the merge to the server
 // is refused, as a merge with conflicts would be; one that asks the server
@@ -116,14 +71,14 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (!model.IsBranchOf(branch, model.MainlineOf(path)))
         return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     std::string bytes;
-    if (!ReadUpload(*ask, bytes))
+    if (!DevReadUpload(*ask, bytes, false))
         return DevErrorFor(request, kCmdStatusGeneralError, "The file contents did not arrive.");
 
     DevRepository::CheckinAsk in;
     in.user = c.m_user;
     in.branch = branch;
     in.fullPath = path;
-    in.bytes = StoredForm(bytes, file.type);
+    in.bytes = DevStoredForm(bytes, file.type);
     in.comment = DevText(event.GetComment());
     in.keepCheckedOut = event.m_keepCheckedOut;
     in.updateIfUnchanged = event.m_updateVersionEvenIfUnchanged;

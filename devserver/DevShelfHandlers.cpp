@@ -17,6 +17,7 @@
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevUpload.h"
 #include "devserver/DevUsers.h"
 #include "devserver/DevWorkdirs.h"
 #include "foundation/files/CZQFile.h"
@@ -35,10 +36,7 @@ std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), 
 CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
-constexpr int64_t kMaxUpload = int64_t(1) << 30;
 constexpr uint8_t kStatusAlreadyInShelf = kCmdStatusFileAlreadyExists;
-
-bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
 
 struct ShelvedFile {
     uint32_t id = 0;
@@ -122,47 +120,6 @@ Shelf* FindShelf(ShelfStore& store, uint32_t id, const std::string& mainline, co
         if (s.mainline == Fold(mainline) && s.name == name && Fold(s.owner) == Fold(owner)) return &s;
     }
     return nullptr;
-}
-
-// The uploaded bytes; false when they cannot be read.
-bool ReadUpload(CZQFileTransferInfo& info, std::string& out) {
-    CZQFile* file = info.GetLocalFile();
-    std::unique_ptr<CZQFile> own;
-    if (!file) {
-        if (info.GetLocalFilename().IsEmpty()) return out.clear(), true;  // an empty file sends nothing
-        own.reset(new CZQFile(info.GetLocalFilename()));
-        file = own.get();
-    }
-    if (!file->Open(CZQFile::kOpenReadOnly)) return false;
-    const int64_t size = file->GetLength64();
-    if (size < 0 || size > kMaxUpload) return file->Close(), false;
-    out.resize(static_cast<size_t>(size));
-    file->SeekToBegin();
-    size_t done = 0;
-    while (done < out.size()) {
-        const unsigned n = static_cast<unsigned>(std::min<size_t>(out.size() - done, 1u << 20));
-        const unsigned got = file->Read(&out[done], n);
-        if (got == 0) break;
-        done += got;
-    }
-    file->Close();
-    out.resize(done);
-    return done == static_cast<size_t>(size);
-}
-
-std::string StoredForm(const std::string& in, int32_t type) {
-    if (!IsText(type)) return in;
-    std::string out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '\r') {
-            out += '\n';
-            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
-        } else {
-            out += in[i];
-        }
-    }
-    return out;
 }
 
 void HandleGetShelfList(DevConnection& c, CZQRequest& request) {
@@ -304,7 +261,7 @@ std::unique_ptr<CZQRequestResponse> ShelveReply(DevConnection& c, CZQRequest& re
     if (!model.IsBranchOf(branch, mainline))
         return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     std::string bytes;
-    if (!ReadUpload(*ask, bytes))
+    if (!DevReadUpload(*ask, bytes, true))
         return DevErrorFor(request, kCmdStatusGeneralError, "The file contents did not arrive.");
 
     ShelvedFile entry;
@@ -321,7 +278,7 @@ std::unique_ptr<CZQRequestResponse> ShelveReply(DevConnection& c, CZQRequest& re
     int32_t type = ask->m_fileType;
     if (type <= 1) type = known ? tracked.type : (bytes.find('\0') == std::string::npos ? 2 : 3);
     entry.type = type;
-    entry.bytes = StoredForm(bytes, type);
+    entry.bytes = DevStoredForm(bytes, type);
 
     ShelfStore& store = Store();
     {

@@ -6,21 +6,19 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWebSettings>
-
 #include <clocale>
 
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/StringUtils.h"
-#include "records/CMOXUserOptions.h"
+#include "gui/changelists/CMOXChangelistSearchDlg.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/UserOptionsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
-#include "gui/changelists/CMOXChangelistSearchDlg.h"
-#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
@@ -28,13 +26,15 @@
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
-#include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
+#include "gui/operations/CMOXRollbackDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "platform/qt/QtLinkEvents.h"
+#include "records/CMOXUserOptions.h"
 
 namespace {
 
@@ -165,6 +165,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXDocWindow::RegisterAsCodeReviewReportDisplay();
     CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
     CMOXRenameDlg::RegisterAsRenameOnServerOpener();
+    CMOXRollbackDlg::RegisterAsHistoryRollbackOpener();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;

@@ -60,6 +60,7 @@ class CMOXCodeReviewFile;
 class CMOXContentDifferenceList;
 class CMOXCustomFieldList;
 class CMOXCustomFieldValueList;
+class CMOXRollbackChangePreview;
 class CMOXRollbackChangePreviewList;
 class CMOXWorkflowList;
 class CVRDateTime;
@@ -573,6 +574,16 @@ public:
     // no second request. Any other message of the server is shown.
     uint8_t RollbackChanges(QWidget* parent, const CZQString& branch, uint32_t changelistId, uint32_t eventId,
                             const CZQString& text, CMOXRollbackChangePreviewList*& preview, bool wantResultList);
+    // Rolls one file's change back through a local merge: the file's
+    // current version is fetched into a temporary copy, the user's
+    // three-way merge takes the change out of it (the event's version as
+    // the ancestor, the one before it as theirs), and once the user says
+    // every conflict is resolved the copy goes to the server. 2 without an
+    // item; 76 when nothing was sent (every failure was shown). The copy is
+    // removed on every way out.
+    uint8_t RollbackChangesWithMerge(QWidget* parent, const CZQString& branch, uint32_t changelistId,
+                                     const CMOXRollbackChangePreview* item, const CZQString& text,
+                                     CMOXRollbackChangePreviewList*& preview, bool wantResultList);
     // How far a repository history read has come, 0 to 100: (now -
     // earliest) / (now - start); 99 when it cannot be told.
     static int EstimateProgressForRepoHistory(const CVRDateTime& now, const CVRDateTime& start,

@@ -3,21 +3,58 @@
 // repository history read, the differences of a code review file, and the
 // mainline's conflicting workflow data and a file's custom field values
 // passed to the server.
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXRollbackChangePreview.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
 
 const char kRollbackTitle[] = "Rollback Change";
+const char kMergeRollbackTitle[] = "Rollback Changes";
+const char kMergeFetchError[] = "Error retrieving file for local merge: ";
+
+// The version before a decimal version text; empty when the text is no
+// version above 1 (there is then nothing to merge back to).
+CZQString VersionBefore(const CZQString& version) {
+    const char* text = version.GetSafeStringPtr();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || number < 2) return CZQString();
+    return CZQString::fromInt64(number - 1);
+}
+
+// The fetched copy of a merge rollback: removed from disk and forgotten on
+// every way out.
+class MergeCopy {
+public:
+    explicit MergeCopy(const CZQString& path) : m_file(new CZQFile(path)) {}
+    MergeCopy(const MergeCopy&) = delete;
+    MergeCopy& operator=(const MergeCopy&) = delete;
+    ~MergeCopy() {
+        m_file->Close();
+        m_file->Remove();
+    }
+    CZQFile* File() { return m_file.get(); }
+    const CZQString& Path() const { return m_file->GetFileName(); }
+
+private:
+    std::unique_ptr<CZQFile> m_file;
+};
 
 }  // namespace
 
@@ -46,6 +83,67 @@ uint8_t CMOXClientDoc::RollbackChanges(QWidget* parent, const CZQString& branch,
     }
     if (!message.IsEmpty()) VRMessageBox(message, parent, QMessageBox::Warning, nullptr, CZQString(kRollbackTitle));
     return status;
+}
+
+uint8_t CMOXClientDoc::RollbackChangesWithMerge(QWidget* parent, const CZQString& branch,
+                                                uint32_t changelistId, const CMOXRollbackChangePreview* item,
+                                                const CZQString& text,
+                                                CMOXRollbackChangePreviewList*& preview,
+                                                bool wantResultList) {
+    if (!item) return kCmdStatusMissingParameter;
+    CMOXComms* comms = Comms();
+    if (!comms) return kCmdStatusCancelled;
+    // A failure that left no status of its own is still told.
+    auto fetchFailed = [&](uint8_t status) {
+        const CZQString why = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(status == kCmdStatusOK ? uint8_t(kCmdStatusGeneralError) : status,
+                            CZQString(kMergeFetchError), parent, nullptr, &why);
+        return uint8_t(kCmdStatusCancelled);
+    };
+    CMOXFileList* raw = nullptr;
+    const uint8_t listed = comms->GetFile(item->m_repository, item->m_branch, item->m_itemName, raw, nullptr,
+                                          CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* entry = listed == kCmdStatusOK && list && list->GetCount() > 0
+                                       ? list->FetchMOXFileListObjAt(list->GetCount())
+                                       : nullptr;
+    if (!entry || entry->IsRepository()) return fetchFailed(listed);
+    CZQString repoFilePath;
+    GetFullFilePathnameFromDirectoryAndFilename(item->m_repository, item->m_itemName, repoFilePath);
+    const CZQString eventVersion = item->GetChangelistEventVersion();
+    const CZQString previousVersion = VersionBefore(eventVersion);
+    if (previousVersion.IsEmpty()) {
+        // A first version has no version before it to merge back to.
+        CZQString why("No version before version ");
+        why += eventVersion;
+        why += " of ";
+        why += repoFilePath;
+        why += ".";
+        return VRMessageIfErrorBox(kCmdStatusGeneralError, CZQString(kMergeFetchError), parent, nullptr,
+                                   &why),
+               uint8_t(kCmdStatusCancelled);
+    }
+    CMOXRequestGetFileResp* fetched = nullptr;
+    const uint8_t got =
+        comms->GetFileToTemp(item->m_branch, repoFilePath, GetEOLFormat(), item->m_currentVersion, fetched);
+    std::unique_ptr<CMOXRequestGetFileResp> reply(fetched);
+    if (got != kCmdStatusOK || !reply || reply->GetLocalFilename().IsEmpty()) return fetchFailed(got);
+    // The copy is this call's from here on: the reply lets it go.
+    MergeCopy copy(reply->GetLocalFilename());
+    reply->ClearLocalFilename();
+    reply.reset();
+    if (!LaunchMerge(item->m_branch, item->m_branch, eventVersion, previousVersion, repoFilePath,
+                     repoFilePath, copy.Path(), entry->m_fileType, false, CZQString(), parent, nullptr,
+                     false))
+        return kCmdStatusCancelled;
+    CZQString question;
+    question.SafeFormat("Have all merge conflicts with \"%s\" been resolved?",
+                        repoFilePath.GetSafeStringPtr());
+    if (VRAskBox(question, parent, QMessageBox::Warning, "&Yes, continue rollback", "&No, cancel rollback",
+                 nullptr, CZQString(kMergeRollbackTitle), 0, 1) != 0)
+        return kCmdStatusCancelled;
+    return comms->RollbackChangesWithMerge(branch, changelistId, item->GetChangelistEventID(), text, preview,
+                                           copy.File(), wantResultList);
 }
 
 bool CMOXClientDoc::GetDifferencesInfoForReviewFile(QWidget* parent, const CZQString& mainline,

@@ -34,6 +34,7 @@ public:
     // A file of a snapshot branch: its history on the parent branch is
     // expanded after the next load.
     void SetExpandParentBranch(bool expand) { m_bExpandParentBranch = expand; }
+    CMOXClientDoc* GetClientDoc() const { return m_pClientDoc; }
     const CZQString& GetBranchText() const { return m_strBranch; }
     const CZQString& GetItemPathText() const { return m_strItemPath; }
     // Selects the user item showing userText (appended when missing and not

@@ -5,17 +5,24 @@
 // place when TMOX_SCREENSHOT_ACTION is set.
 //
 //   tmox-gui-shot --action NAME [--repository PATH] [--select FILE]
+//                 [--changelist NAME --pane-button BUTTON]
 //
 // NAME is the command's member name (actionGet, ...), which is its QAction's
-// object name. The program exits 3 when a step cannot be done (the reason on
-// standard error); otherwise it runs until it is ended.
+// object name. With --changelist, the command is one that shows a
+// changelists pane offering the committed lists (the Changelists dialog's):
+// the pane then lists the user's committed changelists, selects the one
+// named and clicks its button of that object name. The program exits 3 when a step cannot be
+// done (the reason on standard error); otherwise it runs until it is ended.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +33,9 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistsPane.h"
 
 namespace {
 
@@ -34,6 +43,8 @@ struct Request {
     QString action;
     QString repository = QStringLiteral("Demo");
     QString select;
+    QString changelist;
+    QString paneButton;
 };
 
 [[noreturn]] void Fail(const QString& why) {
@@ -69,10 +80,48 @@ public:
     }
 
 private:
-    enum Stage { Login, Repository, File, Trigger, Done };
+    enum Stage { Login, Repository, File, Trigger, Changelist, Done };
+
+    // The changelists pane the command showed: the user's committed
+    // changelists, the one named selected, then its button clicked.
+    void ChangelistStep() {
+        const QString committed = QStringLiteral("My Committed");
+        // The shown pane that offers the committed lists (the changelists
+        // dialog's; the main window's own lists pending ones only).
+        CMOXChangelistsPane* pane = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* candidate = qobject_cast<CMOXChangelistsPane*>(widget))
+                if (candidate->isVisible() && candidate->m_comboFilterChangelistsBy->findText(committed) >= 0)
+                    pane = candidate;
+        if (!pane) return Note(QStringLiteral("waiting for a changelists pane that lists ") + committed);
+        if (pane->m_comboFilterChangelistsBy->currentText() != committed) {
+            const int at = pane->m_comboFilterChangelistsBy->findText(committed);
+            pane->m_comboFilterChangelistsBy->setCurrentIndex(at);
+            emit pane->m_comboFilterChangelistsBy->activated(at);
+            return;
+        }
+        CMOXTreeWidget* tree = pane->GetTreeWidget();
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; tree && i < tree->topLevelItemCount() && !row; ++i)
+            if (tree->topLevelItem(i)->text(0) == m_request.changelist) row = tree->topLevelItem(i);
+        if (!row) return Note(QStringLiteral("waiting for the changelist ") + m_request.changelist);
+        tree->clearSelection();
+        row->setSelected(true);
+        auto* button = pane->findChild<QPushButton*>(m_request.paneButton);
+        if (!button) Fail(QStringLiteral("the changelists pane has no button ") + m_request.paneButton);
+        if (!button->isEnabled()) return Note(QStringLiteral("waiting for ") + m_request.paneButton);
+        m_stage = Done;
+        m_timer.stop();
+        QTimer::singleShot(0, button, [button] { button->click(); });
+    }
 
     void Step() {
         if (m_stage == Done) return;
+        if (m_stage == Changelist) {
+            if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
+            ChangelistStep();
+            return;
+        }
         if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
         CMOXDocWindow* window = MainWindow();
         if (!window || !window->IsLoggedIn() || QApplication::activeModalWidget()) return Note("waiting for login");
@@ -118,8 +167,8 @@ private:
                 // Its enabling follows the selection and the focus a moment later.
                 if (!action->isEnabled())
                     return Note(QStringLiteral("waiting for the command ") + m_request.action + " to be enabled");
-                m_stage = Done;
-                m_timer.stop();
+                m_stage = m_request.changelist.isEmpty() ? Done : Changelist;
+                if (m_stage == Done) m_timer.stop();
                 // The command's dialog runs its own event loop: trigger it
                 // outside this timer's slot.
                 QTimer::singleShot(0, action, [this, action] {
@@ -128,6 +177,7 @@ private:
                 });
                 return;
             }
+            case Changelist:
             case Done:
                 return;
         }
@@ -161,8 +211,14 @@ int main(int argc, char** argv) {
             request.repository = value;
         else if (!std::strcmp(argv[i], "--select"))
             request.select = value;
+        else if (!std::strcmp(argv[i], "--changelist"))
+            request.changelist = value;
+        else if (!std::strcmp(argv[i], "--pane-button"))
+            request.paneButton = value;
         else {
-            std::fprintf(stderr, "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE]\n");
+            std::fprintf(stderr,
+                         "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE] "
+                         "[--changelist NAME --pane-button BUTTON]\n");
             return 2;
         }
     }

@@ -1,5 +1,7 @@
 // The document's rollback of a changelist's change through the devserver: a
-// refusal comes back with its status after one request, no box shown here.
+// refusal comes back with its status after one request, no box shown here;
+// a rollback through a local merge (the user's tool, then the question)
+// sends the merged copy or nothing, and leaves no copy behind.
 // The progress estimate of a history read, as a table.
 #include <QMessageBox>
 #include <QtTest>
@@ -10,12 +12,14 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestRollbackChange.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXRollbackChangePreview.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -36,6 +40,25 @@ uint32_t SeededChangelist(Session& s) {
         if (status == 0) return id;
     }
     return 0;
+}
+
+// The bytes of a version of Main/a.txt on the server; "?" when it has none.
+std::string VersionBytes(Session& s, const char* version) {
+    CMOXRequestGetFileResp* raw = nullptr;
+    const uint8_t status =
+        s.doc.Comms()->GetFileToTemp("Main", "Main/a.txt", s.doc.GetEOLFormat(), version, raw);
+    std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
+    if (status != 0 || !reply) return "?";
+    return tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr());
+}
+
+// The preview record of the changelist's only event.
+std::unique_ptr<CMOXRollbackChangePreview> PreviewItem(Session& s, uint32_t id) {
+    CMOXRollbackChangePreviewList* raw = nullptr;
+    s.doc.Comms()->GetRollbackChangePreviewList("Main", id, raw);
+    std::unique_ptr<CMOXRollbackChangePreviewList> list(raw);
+    const CMOXRollbackChangePreview* first = list ? list->FetchPreviewAt(1) : nullptr;
+    return std::unique_ptr<CMOXRollbackChangePreview>(first ? first->Clone() : nullptr);
 }
 
 }  // namespace
@@ -62,6 +85,91 @@ private slots:
         QCOMPARE(shown, QStringList());
         QCOMPARE(ToQString(s.doc.Comms()->GetLastErrorMessage()), QStringLiteral("No such change in the changelist."));
         QCOMPARE(s.record.Count(CMOXRequestRollbackChange::kType), size_t(1));
+    }
+
+    // Version 2 of three rolled back through a local merge of the current
+    // version (3): the tool gets theirs (version 1), the copy and the
+    // ancestor (version 2). Yes sends the merged copy, which becomes
+    // version 4; No, a tool that fails and a file the server does not list
+    // send nothing and give 76. The copy is gone on every way out.
+    void mergeRollback() {
+        enum Tool { kSaves, kFails };
+        const struct Row {
+            const char* name;
+            Tool tool;
+            const char* answer;  // to the conflicts question; null: none asked
+            const char* itemName;
+            uint8_t status;
+            QStringList shown;
+            const char* latest;  // bytes of version 4, "?" when none
+        } rows[] = {
+            {"merged, yes",
+             kSaves,
+             "&Yes, continue rollback",
+             "a.txt",
+             0,
+             {"Have all merge conflicts with \"Main/a.txt\" been resolved?"},
+             "merged by the tool\n"},
+            {"merged, no",
+             kSaves,
+             "&No, cancel rollback",
+             "a.txt",
+             76,
+             {"Have all merge conflicts with \"Main/a.txt\" been resolved?"},
+             "?"},
+            {"tool fails", kFails, nullptr, "a.txt", 76, {}, "?"},
+            {"not listed",
+             kSaves,
+             nullptr,
+             "gone.txt",
+             76,
+             {"Error retrieving file for local merge: General error."},
+             "?"},
+        };
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const tmoxqtest::ScriptTool two, three;
+            tmoxqtest::UseMergeTools(s.doc, two, three, row.tool == kSaves);
+            if (row.tool == kFails) three.ExitWith(1);
+            const uint32_t id = SeededChangelist(s);
+            QVERIFY(id != 0);
+            std::unique_ptr<CMOXRollbackChangePreview> item = PreviewItem(s, id);
+            QVERIFY(item);
+            item->m_itemName = row.itemName;
+            CMOXRollbackChangePreviewList* preview = nullptr;
+            uint8_t status = 0xEE;
+            std::deque<tmoxqtest::Step> steps;
+            if (row.answer) steps.push_back(tmoxqtest::Answer(QString::fromUtf8(row.answer)));
+            tmoxqtest::Driver driver(steps);
+            QStringList shown = driver.Run([&] {
+                status =
+                    s.doc.RollbackChangesWithMerge(nullptr, "Main", id, item.get(), "undo", preview, true);
+            });
+            std::unique_ptr<CMOXRollbackChangePreviewList> after(preview);
+            for (QString& text : shown) text = text.section('\n', 0, 0);
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(status, row.status);
+            QCOMPARE(shown, row.shown);
+            QCOMPARE(VersionBytes(s, "4"), std::string(row.latest));
+            QCOMPARE(s.record.Count(CMOXRequestRollbackChange::kType), size_t(row.status == 0 ? 1 : 0));
+            QCOMPARE(bool(after), row.status == 0);
+            if (row.itemName == std::string("a.txt")) {
+                QVERIFY2(three.Ran(), row.name);
+                const std::vector<std::string> args = three.Arguments();
+                QCOMPARE(args.size(), size_t(3));
+                QCOMPARE(three.FileAt(1), std::string("one\n"));    // theirs: the version before the change
+                QCOMPARE(three.FileAt(2), std::string("three\n"));  // the copy: the current version
+                QCOMPARE(three.FileAt(3), std::string("two\n"));    // the ancestor: the change
+                QVERIFY2(!tmoxtest::Exists(args[1]), row.name);
+            }
+            QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        }
+        // Without an item: 2 at once.
+        Session s(kSeed);
+        CMOXRollbackChangePreviewList* preview = nullptr;
+        QCOMPARE(int(s.doc.RollbackChangesWithMerge(nullptr, "Main", 1, nullptr, "undo", preview, true)), 2);
     }
 
     // now - earliest over now - start, truncated; 99 at its limits.
