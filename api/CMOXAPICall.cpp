@@ -86,13 +86,13 @@ CZQString BranchOrMainline(const TMOXContext& context) {
 // The timestamp types number the file dates the same way.
 FileDate ToFileDate(int type) { return type >= 0 && type <= 2 ? static_cast<FileDate>(type) : kFileDateCurrent; }
 
-int GetFileGeneric(TMOXContext* context, const CZQString& branch, const CZQString& repository,
-                   const CZQString& item, const CZQString& localDirectory, int timestampType,
-                   const CZQString& version, unsigned int* versionOut, bool makeWritable, const CZQString& label,
-                   const CVRDateTime* at, int kind, bool recursive, bool includeRemoved) {
+int GetFileGeneric(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& item,
+                   const CZQString& localDirectory, int timestampType, const CZQString& version,
+                   unsigned int* versionOut, bool makeWritable, const CZQString& label, const CVRDateTime* at,
+                   CMOXGetBasis basis, bool recursive, bool includeRemoved) {
     CMOXAPIGet command;
     command.SetArgs(context, item, branch, repository, recursive, ToFileDate(timestampType), label, localDirectory,
-                    makeWritable, includeRemoved, version, kind);
+                    makeWritable, includeRemoved, version, basis);
     if (at) command.SetTimestamp(*at);
     const int code = Run(command);
     // A get of a chosen version reports none: the caller's stays.

@@ -11,6 +11,8 @@
 #include "foundation/text/CZQString.h"
 #include "records/MOX_Constants.h"
 
+enum class CMOXGetBasis;
+
 class CVRDateTime;
 
 class CMOXCLICommand;
@@ -68,12 +70,12 @@ CZQString BranchOrMainline(const TMOXContext& context);
 // A timestamp type as the file date of a get (an unknown one: current).
 FileDate ToFileDate(int type);
 // The get of every get call, after its checks: item empty for a whole
-// repository; kind 0 latest, 1 by version, 2 by label, 3 by timestamp (at);
+// repository; the versions by basis (the label, version or moment at);
 // versionOut (may be null) receives the version got; it stays when the
 // get reports none.
-int GetFileGeneric(TMOXContext* context, const CZQString& branch, const CZQString& repository,
-                   const CZQString& item, const CZQString& localDirectory, int timestampType,
-                   const CZQString& version, unsigned int* versionOut, bool makeWritable, const CZQString& label,
-                   const CVRDateTime* at, int kind, bool recursive, bool includeRemoved);
+int GetFileGeneric(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& item,
+                   const CZQString& localDirectory, int timestampType, const CZQString& version,
+                   unsigned int* versionOut, bool makeWritable, const CZQString& label, const CVRDateTime* at,
+                   CMOXGetBasis basis, bool recursive, bool includeRemoved);
 
 }  // namespace MOXAPICall

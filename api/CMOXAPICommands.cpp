@@ -47,7 +47,7 @@ bool AppendFailure(CMOXCLIMessageBuffer& message, uint8_t status, const CZQStrin
 void CMOXAPIGet::SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
                          const CZQString& repository, bool recursive, FileDate fileDate, const CZQString& label,
                          const CZQString& localDirectory, bool makeWritable, bool includeRemoved,
-                         const CZQString& version, int selector) {
+                         const CZQString& version, CMOXGetBasis basis) {
     m_context = context;
     m_items.AddStringToList(item);
     m_get.branch = branch;
@@ -59,7 +59,7 @@ void CMOXAPIGet::SetArgs(TMOXContext* context, const CZQString& item, const CZQS
     m_get.editable = makeWritable;
     m_get.includeRemoved = includeRemoved;
     m_get.version = version;
-    m_get.selector = selector;
+    m_get.basis = basis;
     // A writable local copy is kept: nobody is there to be asked.
     m_get.writable = kWritableFileSkip;
 }

@@ -54,10 +54,9 @@ protected:
 
 class CMOXAPIGet : public CMOXAPICommand<CMOXCLIGet> {
 public:
-    // selector: 0 latest, 1 by version, 2 by label, 3 by timestamp, 4 by state.
     void SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch, const CZQString& repository,
                  bool recursive, FileDate fileDate, const CZQString& label, const CZQString& localDirectory,
-                 bool makeWritable, bool includeRemoved, const CZQString& version, int selector);
+                 bool makeWritable, bool includeRemoved, const CZQString& version, CMOXGetBasis basis);
     void SetReturnedVersion(const CZQString& version) override { m_returnedVersion = version; }
     // The moment of a get by timestamp.
     void SetTimestamp(const CVRDateTime& at) { m_get.timestamp = at; }

@@ -130,8 +130,9 @@ int tmox_get_file(TMOXContext* context, const char* repository, const char* file
     if (code == 0) {
         const bool byVersion = version && *version != 0;
         code = MOXAPICall::GetFileGeneric(context, branch, repo, file, folder, timestampType,
-                                          byVersion ? CZQString(*version) : CZQString(), version,
-                                          makeWritable != 0, CZQString(), nullptr, byVersion ? 1 : 0, false, false);
+                                          byVersion ? CZQString(*version) : CZQString(), version, makeWritable != 0,
+                                          CZQString(), nullptr,
+                                          byVersion ? CMOXGetBasis::kVersion : CMOXGetBasis::kLatest, false, false);
     }
     MOXAPICall::UpdateCookie(context);
     return code;

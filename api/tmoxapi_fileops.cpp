@@ -3,6 +3,7 @@
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPIFileOps.h"
 #include "api/tmoxapi.h"
+#include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
 
 using MOXAPICall::Text;
@@ -61,9 +62,11 @@ int Get(TMOXContext* context, const char* repository, const char* fileName, bool
     if (!checks.Failed() && byLabel) checks.Require(labelText, "Label parameter not defined.");
     int code = checks.Code();
     if (code == 0)
-        code = MOXAPICall::GetFileGeneric(context, branch, repo, wholeRepository ? CZQString() : file, folder,
-                                          timestampType, CZQString(), versionOut, makeWritable, labelText, at,
-                                          byLabel ? 2 : (at ? 3 : 0), recursive, includeRemoved);
+        code = MOXAPICall::GetFileGeneric(
+            context, branch, repo, wholeRepository ? CZQString() : file, folder, timestampType, CZQString(), versionOut,
+            makeWritable, labelText, at,
+            byLabel ? CMOXGetBasis::kLabel : (at ? CMOXGetBasis::kTimestamp : CMOXGetBasis::kLatest), recursive,
+            includeRemoved);
     MOXAPICall::UpdateCookie(context);
     return code;
 }

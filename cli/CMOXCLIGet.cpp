@@ -138,7 +138,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
             [this](const CZQString& value, CZQString& error) {
                 long state = 0;
                 const bool parsed = PU::ParseLongNumber(value, "state", state, error);
-                m_get.selector = 4;
+                m_get.basis = CMOXGetBasis::kState;
                 m_get.stateId = static_cast<uint64_t>(state);
                 return parsed;
             },
@@ -175,7 +175,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
         OptOwnText(
             'l',
             [this](const CZQString& value, CZQString& error) {
-                m_get.selector = 2;
+                m_get.basis = CMOXGetBasis::kLabel;
                 return PU::ParseString(value, "label", m_get.label, error);
             },
             kOneSelector),
@@ -198,7 +198,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
         OptOwnText(
             's',
             [this](const CZQString& value, CZQString& error) {
-                m_get.selector = 3;
+                m_get.basis = CMOXGetBasis::kTimestamp;
                 return PU::ParseTimeStamp(value, m_get.timestamp, error);
             },
             kOneSelector),
@@ -207,7 +207,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
         OptOwnText(
             'v',
             [this](const CZQString& value, CZQString& error) {
-                m_get.selector = 1;
+                m_get.basis = CMOXGetBasis::kVersion;
                 return PU::ParseVersion(value, m_get.version, nullptr, error);
             },
             kOneSelector),
@@ -230,7 +230,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
     } else if (ok && m_get.force && m_get.writable == kWritableFileSkip) {
         m_message.Append("Cannot specify both the -f and -wskip options because these are \nconflicting options.\n");
         ok = false;
-    } else if (ok && m_items.GetCount() >= 2 && m_get.selector == 1) {
+    } else if (ok && m_items.GetCount() >= 2 && m_get.basis == CMOXGetBasis::kVersion) {
         m_message.Append("-v option cannot be used for multiple files.\n");
         ok = false;
     }

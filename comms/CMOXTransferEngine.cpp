@@ -406,16 +406,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     fullPath = TrimSlashes(fullPath);
 
-    const bool byLabelOrTime = o.selector == 2 || o.selector == 3;
-    const bool latest = o.selector == 0 || o.selector == 1;
-    const bool removalMode = byLabelOrTime ? !o.includeRemoved : o.selector != 4;
+    const bool byLabelOrTime = o.basis == CMOXGetBasis::kLabel || o.basis == CMOXGetBasis::kTimestamp;
+    const bool latest = o.basis == CMOXGetBasis::kLatest || o.basis == CMOXGetBasis::kVersion;
+    const bool removalMode = byLabelOrTime ? !o.includeRemoved : o.basis != CMOXGetBasis::kState;
     const bool keepRemovedRepos = o.includeRemoved && byLabelOrTime;
 
     CMOXRequestGetFileList ask;
     FillListRequest(ask, serverRepo, fileName);
-    if (o.selector == 3) ask.m_timestamp = o.timestamp;
-    if (o.selector == 2) ask.m_label = o.label;
-    if (o.selector == 4) ask.m_stateId = static_cast<uint32_t>(o.stateId);
+    if (o.basis == CMOXGetBasis::kTimestamp) ask.m_timestamp = o.timestamp;
+    if (o.basis == CMOXGetBasis::kLabel) ask.m_label = o.label;
+    if (o.basis == CMOXGetBasis::kState) ask.m_stateId = static_cast<uint32_t>(o.stateId);
     if (latest) ask.m_tenthFlag = 1;
     ask.m_eighthFlag = (m_newTarget && !keepRemovedRepos) ? 0 : 1;  // include removed entries
     ask.m_number = 27;
@@ -438,7 +438,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     // Another item may still be found; the run fails at its end.
     if (ReportNotFound(*list, serverRepo, fileName)) return true;
-    if (o.selector == 1 && list->GetCount() > 2) {
+    if (o.basis == CMOXGetBasis::kVersion && list->GetCount() > 2) {
         Error("-v option cannot be used for multiple files.");
         return false;
     }
@@ -634,7 +634,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             failed = true;
             continue;
         }
-        if (o.selector != 1 && list->GetCount() <= 2) {
+        if (o.basis != CMOXGetBasis::kVersion && list->GetCount() <= 2) {
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kVersion;
             event.version = row->m_version;
@@ -642,11 +642,12 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         }
         if (m_wholeRepository && cache) m_local.MarkSeen(localName);
 
-        const CZQString& wanted = o.selector == 1 ? o.version : row->m_version;
+        const CZQString& wanted = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
         int32_t localStatus = kLocalUnknown;
         CZQString localVersion;
         if (inWorkDir) {
-            const bool singleOther = o.selector == 1 && list->GetCount() <= 2 && !(o.version == row->m_version);
+            const bool singleOther =
+                o.basis == CMOXGetBasis::kVersion && list->GetCount() <= 2 && !(o.version == row->m_version);
             localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
                                                      &row->m_archiveID, singleOther ? nullptr : &row->m_versionRecordID,
                                                      &st);
@@ -716,7 +717,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         get->m_filePath = row->m_repositoryPath;
         get->m_filePath += "/";
         get->m_filePath += row->m_name;
-        get->m_version = (o.selector == 0 || o.selector == 1) ? o.version : row->m_version;
+        get->m_version = latest ? o.version : row->m_version;
         get->SetSessionId(m_channel.SessionId());
         get->SetRequestId(CZQRequest::GenerateRequestId());
         get->ValidateRequest();
@@ -728,7 +729,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
                        ~static_cast<mode_t>(0222);
         if (o.editable || checkedOutHere) pending.mode |= 0200;
-        pending.version = (o.selector == 1) ? o.version : row->m_version;
+        pending.version = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
         pending.shownVersion = row->m_version;
         pending.checkedOutHere = checkedOutHere;
         pending.folder = target;

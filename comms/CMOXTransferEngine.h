@@ -215,6 +215,10 @@ struct CMOXTransferContext {
 constexpr uint32_t kMOXBundleMaxMembers = 44;
 constexpr int64_t kMOXBundleMaxBytes = 6000000;
 
+// What a get's versions are chosen by: the latest (or, with a version,
+// that version of one file), a label, a moment or a workflow state.
+enum class CMOXGetBasis { kLatest, kVersion, kLabel, kTimestamp, kState };
+
 // What a get fetches and how.
 struct CMOXGetOptions {
     CZQString branch;
@@ -235,7 +239,7 @@ struct CMOXGetOptions {
     CZQString label;
     CVRDateTime timestamp;
     uint64_t stateId = 0;
-    int selector = 0;  // 0 none, 1 version, 2 label, 3 timestamp, 4 state
+    CMOXGetBasis basis = CMOXGetBasis::kLatest;  // which of version, label, timestamp and stateId counts
     bool quiet = false;  // no lines about renamed local files
     // A file the listing marks as renamed since the label or timestamp is
     // written under the name it had then (a server's name like any other:

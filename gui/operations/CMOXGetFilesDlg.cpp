@@ -378,15 +378,15 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     options.historicNames = m_historicNames && (walk == Walk::kLabel || walk == Walk::kTimestamp);
     switch (walk) {
         case Walk::kLabel:
-            options.selector = 2;
+            options.basis = CMOXGetBasis::kLabel;
             options.label = m_labelName;
             break;
         case Walk::kTimestamp:
-            options.selector = 3;
+            options.basis = CMOXGetBasis::kTimestamp;
             options.timestamp = m_timestamp;
             break;
         case Walk::kState:
-            options.selector = 4;
+            options.basis = CMOXGetBasis::kState;
             options.stateId = m_stateId;
             break;
         default:

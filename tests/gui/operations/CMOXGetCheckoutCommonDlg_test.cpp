@@ -79,7 +79,7 @@ std::vector<std::string> TwoVersions() {
 CMOXGetOptions VersionOne(const Session& s) {
     CMOXGetOptions options = s.GetOptions();
     options.version = "1";
-    options.selector = 1;
+    options.basis = CMOXGetBasis::kVersion;
     return options;
 }
 
