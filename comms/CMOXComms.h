@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXFileListQuery.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXServerProgress.h"
 #include "foundation/containers/CZQStringList.h"
@@ -662,12 +663,10 @@ public:
     uint8_t GetRepositoryTree(const CZQString& branch, const CZQString& repository, bool flagA, bool flagB,
                               int32_t count, bool flagC, const CZQStringList* expanded, CMOXRepositoryTreeObj*& tree,
                               CVRDateTime& when);
-    // text and when (when given) receive the reply's text and date-time;
-    // dateTime10 is sent when given and set.
-    uint8_t GetFileList(const CZQString& repository, const CZQString& branch, bool recursive, CMOXFileList*& list,
-                        CZQString* text, CVRDateTime* when, bool checkedOutOnly, const CZQString& checkedOutTo,
-                        bool flag11, bool flag12, bool flag13, const CZQString& text9, bool flag14,
-                        uint32_t number15, bool flag17, uint32_t number18, const CVRDateTime* dateTime10);
+    // text and when (when given) receive the reply's text (the mainline's
+    // id) and date-time.
+    uint8_t GetFileList(const CMOXFileListQuery& query, CMOXFileList*& list, CZQString* text = nullptr,
+                        CVRDateTime* when = nullptr);
     // The date-time is always sent, set or not; the last number is not used.
     uint8_t GetFileListByTimestamp(const CZQString& repository, const CZQString& branch, const CVRDateTime& when,
                                    bool flag11, bool flag14, bool recursive, CMOXFileList*& list, uint32_t unused);

@@ -129,30 +129,27 @@ uint8_t TakeList(CMOXRequestGetFileListResp& reply, CMOXFileList*& list, CZQStri
 
 }  // namespace
 
-uint8_t CMOXComms::GetFileList(const CZQString& repository, const CZQString& branch, bool recursive,
-                               CMOXFileList*& list, CZQString* text, CVRDateTime* when, bool checkedOutOnly,
-                               const CZQString& checkedOutTo, bool flag11, bool flag12, bool flag13,
-                               const CZQString& text9, bool flag14, uint32_t number15, bool flag17,
-                               uint32_t number18, const CVRDateTime* dateTime10) {
+uint8_t CMOXComms::GetFileList(const CMOXFileListQuery& query, CMOXFileList*& list, CZQString* text,
+                               CVRDateTime* when) {
     list = nullptr;
     const CZQString noName;
     FileListAsk ask;
-    ask.recursive = U8(recursive);
+    ask.recursive = U8(query.recursive);
     ask.flag3 = 1;
-    ask.repository = &repository;
-    ask.branch = &branch;
+    ask.repository = &query.repository;
+    ask.branch = &query.branch;
     ask.fileName = &noName;
-    ask.checkedOutOnly = U8(checkedOutOnly);
-    ask.checkedOutTo = &checkedOutTo;
-    ask.text9 = &text9;
-    ask.dateTime10 = IfSet(dateTime10);
-    ask.flag11 = U8(flag11);
-    ask.flag12 = U8(flag12);
-    ask.flag13 = U8(flag13);
-    ask.flag14 = U8(flag14);
-    ask.number15 = number15;
-    ask.flag17 = U8(flag17);
-    ask.number18 = number18;
+    ask.checkedOutOnly = U8(query.checkedOutOnly);
+    ask.checkedOutTo = &query.checkedOutTo;
+    ask.text9 = &query.label;
+    ask.dateTime10 = IfSet(&query.timestamp);
+    ask.flag11 = U8(query.fifthFlag);
+    ask.flag12 = U8(query.sixthFlag);
+    ask.flag13 = U8(query.seventhFlag);
+    ask.flag14 = U8(query.includeRemoved);
+    ask.number15 = query.stateId;
+    ask.flag17 = U8(query.latestVersions);
+    ask.number18 = query.command;
     CMOXRequestGetFileList request;
     Fill(request, ask);
     return RunOperation<CMOXRequestGetFileListResp>(request, [&](CMOXRequestGetFileListResp& reply) {
@@ -293,8 +290,8 @@ uint8_t CMOXComms::GetFilteredFileList(CMOXFileList*& list, CVRDateTime* when, c
                                        CZQString* continuation, uint32_t* fileCount) {
     list = nullptr;
     if (!filter.IsFilterUsingServerSideFiltering())
-        return GetFileList(repository, branch, filter.m_recursive, list, nullptr, when, false, CZQString(), flag11,
-                           false, false, CZQString(), false, 0, false, 0, nullptr);
+        return GetFileList(CMOXFileListQuery(repository, branch, filter.m_recursive).FifthFlag(flag11), list, nullptr,
+                           when);
     CMOXRequestGetFilteredFileList request;
     FileListAsk ask;
     ask.flag3 = 1;
@@ -329,8 +326,7 @@ uint8_t CMOXComms::GetFilteredFileList(CMOXFileList*& list, const CZQString& bra
                                        const CMOXNamedFilter& filter) {
     list = nullptr;
     if (!filter.IsFilterUsingServerSideFiltering())
-        return GetFileList(repository, branch, filter.m_recursive, list, nullptr, nullptr, false, CZQString(), false,
-                           false, false, CZQString(), false, 0, false, 0, nullptr);
+        return GetFileList(CMOXFileListQuery(repository, branch, filter.m_recursive), list);
     CMOXRequestGetFilteredFileList request;
     FileListAsk ask;
     ask.flag2 = 0;

@@ -166,9 +166,8 @@ void CMOXBranchRepoFileBrowser::accept() {
     if (repository && comms) {
         CVRChangeCursor wait(Qt::WaitCursor);
         CMOXFileList* raw = nullptr;
-        const uint8_t status =
-            comms->GetFileList(repository->m_repositoryPath, GetSelectedBranchName(), false, raw, nullptr, nullptr,
-                               false, CZQString(), false, false, m_flag, CZQString(), false, 0, false, 0, nullptr);
+        const uint8_t status = comms->GetFileList(
+            CMOXFileListQuery(repository->m_repositoryPath, GetSelectedBranchName()).SeventhFlag(m_flag), raw);
         std::unique_ptr<CMOXFileList> list(raw);
         if (status != kCmdStatusOK) {
             VRMessageBox(kInvalidRepository, this, QMessageBox::NoIcon);

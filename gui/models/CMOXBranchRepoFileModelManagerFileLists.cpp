@@ -42,9 +42,13 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModel
     CVRDateTime when;
     CmdStatus status = kCmdStatusOK;
     if (!filter) {
-        status = static_cast<CmdStatus>(comms->GetFileList(
-            repository->m_repositoryPath, branch->m_name, recursive, list, nullptr, &when, false, CZQString(),
-            true, true, true, CZQString(), true, 0, false, 0, nullptr));
+        status = static_cast<CmdStatus>(
+            comms->GetFileList(CMOXFileListQuery(repository->m_repositoryPath, branch->m_name, recursive)
+                                   .FifthFlag()
+                                   .SixthFlag()
+                                   .SeventhFlag()
+                                   .IncludeRemoved(),
+                               list, nullptr, &when));
     } else {
         status = FetchFilteredFileList(*comms, *branch, *repository, *filter, recursive, list, when);
     }

@@ -177,9 +177,12 @@ uint8_t CMOXGetCheckoutCommonDlg::FetchSnapshot(CMOXClientDoc* doc, const CZQStr
     if (timestamp)
         return doc->Comms()->GetFileListByTimestamp(repository, m_branch, *timestamp, snapshot, includeRemoved,
                                                     recursive, list, 0);
-    return doc->Comms()->GetFileList(repository, m_branch, recursive, list, mainlineId, nullptr, false, CZQString(),
-                                     snapshot, false, false, CZQString(label ? label : ""), includeRemoved, stateId,
-                                     false, 0, nullptr);
+    return doc->Comms()->GetFileList(CMOXFileListQuery(repository, m_branch, recursive)
+                                         .Label(CZQString(label ? label : ""))
+                                         .FifthFlag(snapshot)
+                                         .IncludeRemoved(includeRemoved)
+                                         .State(stateId),
+                                     list, mainlineId);
 }
 
 uint8_t CMOXGetCheckoutCommonDlg::BuildFinalFileList(CMOXClientDoc* doc, bool& found, const char* label,
@@ -215,13 +218,15 @@ uint8_t CMOXGetCheckoutCommonDlg::BuildRepositoryList(CMOXClientDoc* doc, bool& 
     const bool labelled = label && *label;
     const bool stated = stateId != 0 && stateId != 0xFFFFFFFFu;
     CMOXFileList* list = nullptr;
-    uint8_t status =
-        timestamp ? doc->Comms()->GetFileListByTimestamp(path, m_branch, *timestamp, false, includeRemoved, recursive,
-                                                         list, 0)
-                  : doc->Comms()->GetFileList(path, m_branch, recursive, list, &m_mainlineId, nullptr, false,
-                                              CZQString(), false, false, false, CZQString(labelled ? label : ""),
-                                              includeRemoved, stateId, getFlag && !labelled && !stated,
-                                              securityCommand, nullptr);
+    uint8_t status = timestamp ? doc->Comms()->GetFileListByTimestamp(path, m_branch, *timestamp, false, includeRemoved,
+                                                                      recursive, list, 0)
+                               : doc->Comms()->GetFileList(CMOXFileListQuery(path, m_branch, recursive)
+                                                               .Label(CZQString(labelled ? label : ""))
+                                                               .IncludeRemoved(includeRemoved)
+                                                               .State(stateId)
+                                                               .LatestVersions(getFlag && !labelled && !stated)
+                                                               .ForCommand(securityCommand),
+                                                           list, &m_mainlineId);
     if (status != kCmdStatusOK) {
         DeleteList(list);
         return status;
@@ -341,9 +346,8 @@ void CMOXGetCheckoutCommonDlg::BuildAndSetFileListForDisplay(CMOXClientDoc* doc,
     BuildAndSetFileListForDisplay(&edit, m_fileList, &m_repositoryMode, m_fileList->GetCount() > 1);
     if (m_repositoryMode || m_detailsFetched || !doc || !doc->Comms() || !m_repositoryItem) return;
     CMOXFileList* fetched = nullptr;
-    if (doc->Comms()->GetFileList(m_repositoryItem->m_repositoryPath, m_branch, m_flag, fetched, &m_mainlineId,
-                                  nullptr, false, CZQString(), false, false, false, CZQString(), false, 0, false, 0,
-                                  nullptr) != kCmdStatusOK ||
+    if (doc->Comms()->GetFileList(CMOXFileListQuery(m_repositoryItem->m_repositoryPath, m_branch, m_flag), fetched,
+                                  &m_mainlineId) != kCmdStatusOK ||
         !fetched) {
         DeleteList(fetched);
         return;

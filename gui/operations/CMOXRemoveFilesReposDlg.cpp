@@ -105,8 +105,7 @@ bool CMOXRemoveFilesReposDlg::HasSharedFile(uint8_t& status) {
         const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i);
         if (!item || !item->IsRepository()) continue;
         CMOXFileList* raw = nullptr;
-        status = comms->GetFileList(item->m_repositoryPath, m_branch, true, raw, nullptr, nullptr, false, CZQString(),
-                                    false, false, false, CZQString(), false, 0, false, 0, nullptr);
+        status = comms->GetFileList(CMOXFileListQuery(item->m_repositoryPath, m_branch, true), raw);
         std::unique_ptr<CMOXFileList> listed(raw);
         if (status != kCmdStatusOK) return false;
         for (uint32_t j = 1; listed && j <= listed->GetCount() && !found; ++j)

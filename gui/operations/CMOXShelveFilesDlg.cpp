@@ -424,8 +424,8 @@ bool CMOXShelveFilesDlg::BuildFinalFileList() {
     }
     CMOXFileList* listed = nullptr;
     const uint8_t status = doc->Comms()->GetFileList(
-        m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked(), listed, nullptr,
-        nullptr, false, CZQString(), true, false, false, CZQString(), false, 0, false, 0, nullptr);
+        CMOXFileListQuery(m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked()).FifthFlag(),
+        listed);
     m_files.reset(listed);
     if (status != kCmdStatusOK) {
         m_files.reset();

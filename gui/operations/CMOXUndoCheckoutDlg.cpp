@@ -581,9 +581,8 @@ bool CMOXUndoCheckoutDlg::BuildFinalFileList(QWidget* parent) {
         ReleaseFiles();
         m_listOwnsItems = false;
         CMOXFileList* fetched = nullptr;
-        const uint8_t status =
-            doc->Comms()->GetFileList(repository, m_branch, WasDoneRecursively(), fetched, &m_mainlineId, nullptr,
-                                      false, CZQString(), false, false, false, CZQString(), false, 0, false, 0, nullptr);
+        const uint8_t status = doc->Comms()->GetFileList(CMOXFileListQuery(repository, m_branch, WasDoneRecursively()),
+                                                         fetched, &m_mainlineId);
         if (status != kCmdStatusOK || !fetched) {
             delete fetched;
             result = false;

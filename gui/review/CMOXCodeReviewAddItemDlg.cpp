@@ -432,10 +432,9 @@ bool CMOXCodeReviewAddItemDlg::BuildFinalFileList() {
     if (m_files) m_files->EmptyListAndDeleteContents();
     m_files.reset();
     CMOXFileList* raw = nullptr;
-    const uint8_t status =
-        doc->Comms()->GetFileList(m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked(),
-                                  raw, nullptr, nullptr, false, CZQString(), true, false, false, CZQString(), false,
-                                  0, false, 0, nullptr);
+    const uint8_t status = doc->Comms()->GetFileList(
+        CMOXFileListQuery(m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked()).FifthFlag(),
+        raw);
     m_files.reset(raw);
     return status == kCmdStatusOK && m_files != nullptr;
 }

@@ -44,8 +44,7 @@ QModelIndex CMOXWorkingDirDiffController::UpdateDataForView(QAbstractItemView* v
 
     CMOXFileList* raw = nullptr;
     const uint8_t status =
-        comms->GetFileList(m_repositoryPath, m_branchName, proxy->m_recursive, raw, nullptr, nullptr, false,
-                           CZQString(), true, false, false, CZQString(), false, 0, false, 0, nullptr);
+        comms->GetFileList(CMOXFileListQuery(m_repositoryPath, m_branchName, proxy->m_recursive).FifthFlag(), raw);
     std::unique_ptr<CMOXFileList> list(raw);
     if (status != 0 || !list) return QModelIndex();
 

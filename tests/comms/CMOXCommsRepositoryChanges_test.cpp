@@ -46,8 +46,7 @@ protected:
     // Whether the repository lists a file of that name.
     bool Holds(const char* repository, const char* name) {
         CMOXFileList* list = nullptr;
-        const uint8_t status = m_comms.GetFileList(repository, "Main", false, list, nullptr, nullptr, false, "",
-                                                   false, false, false, "", false, 0, false, 0, nullptr);
+        const uint8_t status = m_comms.GetFileList(CMOXFileListQuery(repository, "Main"), list);
         std::unique_ptr<CMOXFileList> owned(list);
         return status == 0 && list && list->FindMOXFileListObj(repository, name, true);
     }

@@ -198,14 +198,12 @@ TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
         std::vector<std::string> rows;
     } rows[] = {
         {"plain", [&](CMOXFileList*& l) {
-             return m_comms.GetFileList("Main", "Main", false, l, nullptr, nullptr, false, "", true, false, false, "",
-                                        false, 0, false, 0, &unset);
+             return m_comms.GetFileList(CMOXFileListQuery("Main", "Main").At(unset).FifthFlag(), l);
          },
          // The subrepositories follow the files, without theirs.
          {"[Main]", "Main/a.txt@2", "[Main/deep]", "[Main/src]"}},
         {"empty repository", [&](CMOXFileList*& l) {
-             return m_comms.GetFileList("Empty", "Empty", true, l, nullptr, nullptr, false, "", true, false, false,
-                                        "", false, 0, false, 0, nullptr);
+             return m_comms.GetFileList(CMOXFileListQuery("Empty", "Empty", true).FifthFlag(), l);
          },
          {"[Empty]"}},
         {"by timestamp", [&](CMOXFileList*& l) {
@@ -257,15 +255,13 @@ TEST_F(CommsRepositoryTest, FileListTextDateAndFailures) {
     CMOXFileList* list = nullptr;
     CZQString text;
     CVRDateTime when;
-    ASSERT_EQ(0, m_comms.GetFileList("Main", "Main", true, list, &text, &when, false, "", true, false, false, "", false,
-                                     0, false, 0, nullptr));
+    ASSERT_EQ(0, m_comms.GetFileList(CMOXFileListQuery("Main", "Main", true).FifthFlag(), list, &text, &when));
     std::unique_ptr<CMOXFileList> owned(list);
     EXPECT_EQ("MID-1", Text(text));
     EXPECT_EQ(kDepth + 4u, list->GetCount());  // Main, deep and its chain, src; a.txt, b.c
 
     CMOXFileList* none = reinterpret_cast<CMOXFileList*>(1);
-    EXPECT_EQ(45, m_comms.GetFileList("Main", "NoBranch", false, none, nullptr, nullptr, false, "", false, false,
-                                      false, "", false, 0, false, 0, nullptr));
+    EXPECT_EQ(45, m_comms.GetFileList(CMOXFileListQuery("Main", "NoBranch"), none));
     EXPECT_EQ(nullptr, none);
     EXPECT_TRUE(tmoxtest::Has(Text(m_comms.GetLastErrorMessage()), "NoBranch"));
 
@@ -502,8 +498,17 @@ TEST_F(CommsRequestFieldsTest, FileListFamilySetsItsFields) {
     std::vector<Row> rows;
     rows.push_back({"GetFileList with every argument",
                     [&](CMOXFileList*& l) {
-                        m_comms.GetFileList("Main", "Main", true, l, &text, nullptr, true, "*", true, false, true,
-                                            "LBL", true, 7, true, 27, &date);
+                        m_comms.GetFileList(CMOXFileListQuery("Main", "Main", true)
+                                                .CheckedOutTo("*")
+                                                .Label("LBL")
+                                                .At(date)
+                                                .FifthFlag()
+                                                .SeventhFlag()
+                                                .IncludeRemoved()
+                                                .State(7)
+                                                .LatestVersions()
+                                                .ForCommand(27),
+                                            l, &text);
                     },
                     fileList([&](CMOXRequestGetFileList& r) {
                         r.m_recursive = 1, r.m_secondFlag = 1, r.m_thirdFlag = 1, r.m_repository = "Main";
@@ -513,8 +518,7 @@ TEST_F(CommsRequestFieldsTest, FileListFamilySetsItsFields) {
                     })});
     rows.push_back({"GetFileList sends date-time 10 only when set",
                     [&](CMOXFileList*& l) {
-                        m_comms.GetFileList("Main", "Main", false, l, nullptr, nullptr, false, "", false, true, false,
-                                            "", false, 0, false, 0, &unset);
+                        m_comms.GetFileList(CMOXFileListQuery("Main", "Main").At(unset).SixthFlag(), l);
                     },
                     fileList([&](CMOXRequestGetFileList& r) {
                         r.m_secondFlag = 1, r.m_thirdFlag = 1, r.m_repository = "Main", r.m_branch = "Main";

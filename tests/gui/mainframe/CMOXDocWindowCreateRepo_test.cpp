@@ -54,8 +54,7 @@ QStringList Mappings(CMOXComms& comms) {
 // The names of the repositories below Demo/src on the server.
 QStringList ChildRepositories(CMOXComms& comms) {
     CMOXFileList* raw = nullptr;
-    comms.GetFileList("Demo/src", "Demo", false, raw, nullptr, nullptr, false, CZQString(), false, false, false,
-                      CZQString(), false, 0, false, 0, nullptr);
+    comms.GetFileList(CMOXFileListQuery("Demo/src", "Demo"), raw);
     std::unique_ptr<CMOXFileList> list(raw);
     QStringList names;
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {

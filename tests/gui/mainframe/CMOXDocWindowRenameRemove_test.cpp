@@ -40,8 +40,7 @@ namespace {
 // "path/name" of every item the server lists below repository (recursive).
 QStringList ServerItems(CMOXDocWindow& window, const char* branch, const char* repository) {
     CMOXFileList* raw = nullptr;
-    window.Comms()->GetFileList(repository, branch, true, raw, nullptr, nullptr, false, CZQString(), false, false,
-                                false, CZQString(), false, 0, false, 0, nullptr);
+    window.Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), raw);
     std::unique_ptr<CMOXFileList> list(raw);
     QStringList items;
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {

@@ -85,8 +85,7 @@ using mainwintest::SelectFile;
 // repositories as "path/".
 QStringList ServerItems(CMOXDocWindow& window, const char* repository) {
     CMOXFileList* raw = nullptr;
-    window.Comms()->GetFileList(repository, "Demo", true, raw, nullptr, nullptr, false, CZQString(), false, false,
-                                false, CZQString(), false, 0, false, 0, nullptr);
+    window.Comms()->GetFileList(CMOXFileListQuery(repository, "Demo", true), raw);
     std::unique_ptr<CMOXFileList> list(raw);
     QStringList items;
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {

@@ -133,10 +133,7 @@ private slots:
         }
         {
             CMOXFileList* raw = nullptr;
-            QCOMPARE(int(s.doc.Comms()->GetFileList("Main/a", "Main", false, raw, nullptr, nullptr, false,
-                                                    CZQString(), false, false, false, CZQString(), false, 0,
-                                                    false, 0, nullptr)),
-                     0);
+            QCOMPARE(int(s.doc.Comms()->GetFileList(CMOXFileListQuery("Main/a", "Main"), raw)), 0);
             std::unique_ptr<CMOXFileList> files(raw);
             const CMOXFileListObj* two = files->FindMOXFileListObj("Main/a", "two.txt", true);
             QVERIFY(two);

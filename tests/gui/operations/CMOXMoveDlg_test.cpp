@@ -123,9 +123,7 @@ private slots:
         QVERIFY(s.record.ReadLast(CMOXRequestMoveFileOrRepo::kType, last));
         QCOMPARE(std::string(last.m_event.GetComment().GetSafeStringPtr()), std::string("tidy"));
         CMOXFileList* raw = nullptr;
-        QCOMPARE(s.doc.Comms()->GetFileList("Main/src/lib", "Main", false, raw, nullptr, nullptr, false, CZQString(),
-                                            false, false, false, CZQString(), false, 0, false, 0, nullptr),
-                 uint8_t(0));
+        QCOMPARE(s.doc.Comms()->GetFileList(CMOXFileListQuery("Main/src/lib", "Main"), raw), uint8_t(0));
         std::unique_ptr<CMOXFileList> listed(raw);
         QStringList names;
         for (uint32_t i = 1; listed && i <= listed->GetCount(); ++i)

@@ -74,8 +74,7 @@ bool GetAll(Session& s) {
 // working directory) before its files.
 std::unique_ptr<CMOXFileList> Listing(Session& s) {
     CMOXFileList* raw = nullptr;
-    s.doc.Comms()->GetFileList("Main", "Main", false, raw, nullptr, nullptr, false, CZQString(), true, false,
-                               false, CZQString(), false, 0, false, 0, nullptr);
+    s.doc.Comms()->GetFileList(CMOXFileListQuery("Main", "Main").FifthFlag(), raw);
     std::unique_ptr<CMOXFileList> list(raw ? raw : new CMOXFileList());
     std::unique_ptr<CMOXFileListObj> repository = tmoxqtest::RepositoryItem("Main", s.work.path());
     list->AddMOXFileListObjToList(repository.release(), true, false);

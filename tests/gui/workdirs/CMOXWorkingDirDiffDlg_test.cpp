@@ -466,10 +466,7 @@ private slots:
             dialog.slotAdd();
         });
         CMOXFileList* raw = nullptr;
-        QCOMPARE(
-            int(doc.Comms()->GetFileList("Main/src", "Main", true, raw, nullptr, nullptr, false, CZQString(),
-                                         true, false, false, CZQString(), false, 0, false, 0, nullptr)),
-            0);
+        QCOMPARE(int(doc.Comms()->GetFileList(CMOXFileListQuery("Main/src", "Main", true).FifthFlag(), raw)), 0);
         std::unique_ptr<CMOXFileList> list(raw);
         QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "n.txt", true));
         QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "m.txt", true));

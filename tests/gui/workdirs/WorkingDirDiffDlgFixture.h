@@ -180,8 +180,7 @@ struct Served {
     // The server's own row of Main/src (its ids and folder), else a made one.
     CMOXFileListObj* ServerRepository(const std::string& work) {
         CMOXFileList* raw = nullptr;
-        doc.Comms()->GetFileList("Main/src", "Main", false, raw, nullptr, nullptr, false, CZQString(), true, false,
-                                 false, CZQString(), false, 0, false, 0, nullptr);
+        doc.Comms()->GetFileList(CMOXFileListQuery("Main/src", "Main").FifthFlag(), raw);
         std::unique_ptr<CMOXFileList> list(raw);
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
             const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);

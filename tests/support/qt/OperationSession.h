@@ -126,9 +126,8 @@ struct OperationSession {
         version.clear();
         CMOXFileList* raw = nullptr;
         const std::string mainline = repository.substr(0, repository.find('/'));
-        doc.Comms()->GetFileList(CZQString::fromUTF8(repository.c_str()), CZQString::fromUTF8(mainline.c_str()), false,
-                                 raw, nullptr, nullptr, false, CZQString(), false, false, false, CZQString(), false, 0,
-                                 false, 0, nullptr);
+        doc.Comms()->GetFileList(
+            CMOXFileListQuery(CZQString::fromUTF8(repository.c_str()), CZQString::fromUTF8(mainline.c_str())), raw);
         std::unique_ptr<CMOXFileList> list(raw);
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
             const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
