@@ -12,6 +12,7 @@
 #include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXGetRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CZQSocket.h"
@@ -289,13 +290,13 @@ bool CMOXCLIGet::ProcessCommand() {
     context.cancelled = [] { return g_interrupted != 0; };
 
     CMOXCLITransferChannel channel;
-    CMOXTransferEngine engine(channel, context);
+    CMOXGetRun run(context);
     std::vector<CZQString> items;
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
-    const bool ok = engine.Get(items, m_get) && !g_interrupted;
-    if (engine.WasCancelled() || g_interrupted)
+    const bool ok = run.Run(channel, items, m_get).Ok() && !g_interrupted;
+    if (run.WasCancelled() || g_interrupted)
         m_message.Append("get error: Interrupted; the files placed so far are recorded.\n");
-    if (engine.ItemNotFound()) m_itemNotFound = true;
+    if (run.ItemNotFound()) m_itemNotFound = true;
     FlushOutput();
     return ok;
 }

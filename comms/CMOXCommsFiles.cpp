@@ -9,6 +9,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXGetRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
@@ -217,8 +218,8 @@ uint8_t CMOXComms::GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& rep
 
 uint8_t CMOXComms::GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
                             const CMOXTransferContext& context, CMOXProgressTarget* progress) {
-    return RunEngine(
-        *this, context, [&](CMOXTransferEngine& engine) { return engine.Get(items, options); }, progress);
+    CMOXGetRun run(context);
+    return run.Run(*this, items, options, progress).status;
 }
 
 uint8_t CMOXComms::CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,

@@ -1,0 +1,64 @@
+// CMOXGetRun: one get, the same for every front end. Per item the transfer
+// engine lists the server's files (by the options' basis), leaves out the
+// cloaked repositories, makes the folders and their metadata files and
+// places the files, once; the front end only collects the options, answers
+// the context's questions and shows its reports. The run hands back each
+// file's outcome and one result whose text was taken where the failure
+// happened.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "comms/CMOXResult.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXComms;
+class CMOXProgressTarget;
+
+// What became of one local file in a get (the engine's kFile report).
+struct CMOXGetFileResult {
+    CZQString path;  // the local file
+    CZQString version;
+    CMOXTransferEvent::Outcome outcome = CMOXTransferEvent::kFetched;
+    CZQString text;         // kUnableToDelete: the file system's reason
+    bool unlisted = false;  // a file the metadata file listed that the repository no longer holds
+};
+
+class CMOXGetRun {
+public:
+    // The context's callbacks are told and asked as the engine goes.
+    explicit CMOXGetRun(CMOXTransferContext context);
+    CMOXGetRun(const CMOXGetRun&) = delete;
+    CMOXGetRun& operator=(const CMOXGetRun&) = delete;
+
+    // Gets every item (a file or repository named below the options'
+    // repository, "/" for all of it) over the caller's session. The status:
+    // 0; 76 when cancelled; else the status of the last exchange that
+    // failed, with the server's reason; else 29 (a local failure or a file
+    // the server refused) with the first such failure's text (and the file
+    // or folder it names, when the engine gave one).
+    CMOXResult Run(CMOXTransferChannel& channel, const std::vector<CZQString>& items, const CMOXGetOptions& options);
+    // The same over the communications object's connection, held for the
+    // run; with progress the bundles show their transfer, cancellable.
+    CMOXResult Run(CMOXComms& comms, const std::vector<CZQString>& items, const CMOXGetOptions& options,
+                   CMOXProgressTarget* progress = nullptr);
+
+    // The outcome of each file reported, in order.
+    const std::vector<CMOXGetFileResult>& Files() const { return m_files; }
+    bool WasCancelled() const { return m_cancelled; }
+    // An item matched no file (reported as kNotFound; the others were got).
+    bool ItemNotFound() const { return m_itemNotFound; }
+
+private:
+    void Note(const CMOXTransferEvent& event);
+
+    CMOXTransferContext m_context;
+    std::vector<CMOXGetFileResult> m_files;
+    bool m_cancelled = false;
+    bool m_itemNotFound = false;
+    // The texts of the failures as they came.
+    CMOXResult m_firstFailure;   // the first failure reported, local or a refused file
+    CMOXResult m_memberRefusal;  // the last refused member of a check-out bundle
+};

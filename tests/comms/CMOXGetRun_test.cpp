@@ -1,0 +1,163 @@
+// The get run against the development server: one listing per item, then
+// the bundles; each file's outcome handed back; the result's status and
+// text as the failure left them.
+#include "comms/CMOXGetRun.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "records/MOXCmdStatus.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+// A devserver with Main's two files and ann's working directory for it,
+// and a communications object pointed at it.
+struct Session {
+    explicit Session(const std::vector<std::string>& faults = {}) {
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), faults.begin(), faults.end());
+        args.insert(args.end(), {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                 "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/b.txt text 3 1000 bee\\n",
+                                 "--line", "workdir ann Main Main " + dir.path()});
+        ok = server.Start(args);
+        comms.SetReplyWaitSeconds(10);
+        if (ok)
+            ok = comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests", false,
+                                               false, false) == 0;
+    }
+    CMOXGetOptions Options() const {
+        CMOXGetOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.localDirectory = Z(dir.path());
+        return options;
+    }
+    tmoxtest::TempDir dir;
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    CMOXComms comms;
+    bool ok = false;
+};
+
+// The outcomes handed back, as "name:outcome:version".
+std::vector<std::string> Outcomes(const CMOXGetRun& run) {
+    std::vector<std::string> out;
+    for (const CMOXGetFileResult& file : run.Files()) {
+        const std::string path = Text(file.path);
+        out.push_back(path.substr(path.rfind('/') + 1) + ":" + std::to_string(file.outcome) + ":" + Text(file.version));
+    }
+    return out;
+}
+
+// One listing, then one bundle of both files; each file's outcome comes
+// back and reaches the caller's notify as well. Again: both current, and
+// nothing more is fetched.
+TEST(GetRunTest, ListsOnceThenFetchesAndHandsBackEachFile) {
+    tmoxtest::TempHome home;
+    Session s;
+    ASSERT_TRUE(s.ok);
+    int told = 0;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kFile) ++told;
+    };
+    CMOXGetRun run(context);
+    const CMOXResult result = run.Run(s.comms, {CZQString("/")}, s.Options());
+    EXPECT_TRUE(result.Ok()) << Text(result.text);
+    EXPECT_TRUE(result.text.IsEmpty());
+    const std::string fetched = std::to_string(CMOXTransferEvent::kFetched);
+    EXPECT_EQ((std::vector<std::string>{"a.txt:" + fetched + ":1", "b.txt:" + fetched + ":3"}), Outcomes(run));
+    EXPECT_EQ(2, told);
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(s.dir.file("a.txt")));
+    EXPECT_EQ(1u, s.record.Count(CMOXRequestGetFileList::kType));
+    EXPECT_EQ((std::vector<uint32_t>{2}), s.record.BundleSizes(CMOXRequestGetFile::kType));
+
+    const CMOXResult again = run.Run(s.comms, {CZQString("/")}, s.Options());
+    EXPECT_TRUE(again.Ok());
+    const std::string current = std::to_string(CMOXTransferEvent::kCurrent);
+    EXPECT_EQ((std::vector<std::string>{"a.txt:" + current + ":1", "b.txt:" + current + ":3"}), Outcomes(run));
+    EXPECT_EQ(2u, s.record.Count(CMOXRequestGetFileList::kType));
+    EXPECT_EQ(1u, s.record.BundleSizes(CMOXRequestGetFile::kType).size());
+}
+
+// How a get fails: the status the front ends saw before, with the text of
+// the failure itself (not whatever the connection said last).
+TEST(GetRunTest, AFailureCarriesItsStatusAndText) {
+    tmoxtest::TempHome home;
+    struct Row {
+        const char* what;
+        std::vector<std::string> faults;
+        std::vector<CZQString> items;
+        bool cancel;
+        uint8_t status;
+        std::string text;  // the start of the result's text
+        bool notFound;
+    } rows[] = {
+        {"the listing refused",
+         {"--fault", "error-type=1557"},
+         {CZQString("/")},
+         false,
+         16,
+         "Fault switch: error reply for request type 1557.",
+         false},
+        // The run goes on past a refused file, and fails as a local failure.
+        {"a file refused",
+         {"--fault", "member-error-type=1558"},
+         {CZQString("/")},
+         false,
+         kCmdStatusErrorCopyingFiles,
+         "Fault switch: error reply for member type 1558.",
+         false},
+        {"cancelled", {}, {CZQString("/")}, true, kCmdStatusCancelled, "", false},
+        {"an item without files", {}, {CZQString("none.txt")}, false, kCmdStatusErrorCopyingFiles, "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s(row.faults);
+        ASSERT_TRUE(s.ok);
+        CMOXTransferContext context;
+        if (row.cancel) context.cancelled = [] { return true; };
+        CMOXGetRun run(context);
+        const CMOXResult result = run.Run(s.comms, row.items, s.Options());
+        EXPECT_EQ(int(row.status), int(result.status));
+        EXPECT_EQ(row.text, Text(result.text).substr(0, row.text.size()));
+        if (row.text.empty()) {
+            EXPECT_TRUE(result.text.IsEmpty()) << Text(result.text);
+        }
+        EXPECT_EQ(row.cancel, run.WasCancelled());
+        EXPECT_EQ(row.notFound, run.ItemNotFound());
+        // Nothing was placed.
+        EXPECT_FALSE(tmoxtest::Exists(s.dir.file("a.txt")));
+    }
+}
+
+// A local failure (a folder where a listed file goes): the run goes on
+// with the other files and fails with "Error copying files", its text the
+// failure's own.
+TEST(GetRunTest, ALocalFailureCarriesItsText) {
+    tmoxtest::TempHome home;
+    Session s;
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(0, ::mkdir(s.dir.file("a.txt").c_str(), 0755));
+    CMOXGetRun run{CMOXTransferContext()};
+    const CMOXResult result = run.Run(s.comms, {CZQString("/")}, s.Options());
+    EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(result.status));
+    EXPECT_EQ("Could not rename local file: " + s.dir.file("a.txt") + " (Is a directory)", Text(result.text));
+    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
+}
+
+}  // namespace
