@@ -32,30 +32,6 @@ void AppendLine(CZQString& text, const CZQString& line) {
 
 }  // namespace
 
-// The road of one engine run: the front end's, remembering the last failed
-// exchange and its text.
-class CMOXCheckinRun::Road : public CMOXTransferChannel {
-public:
-    explicit Road(CMOXTransferChannel& inner) : m_inner(inner) {}
-    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                  CZQString& errorText, bool bundle) override {
-        const bool sent = m_inner.Exchange(request, reply, status, errorText, bundle);
-        if (status != kCmdStatusOK) {
-            lastFailure = status;
-            lastText = errorText;
-        }
-        return sent;
-    }
-    uint32_t SessionId() const override { return m_inner.SessionId(); }
-    CZQSocket* Socket() override { return m_inner.Socket(); }
-
-    uint8_t lastFailure = kCmdStatusOK;
-    CZQString lastText;
-
-private:
-    CMOXTransferChannel& m_inner;
-};
-
 CMOXCheckinRun::CMOXCheckinRun(CMOXComms& comms, CMOXTransferContext context)
     : m_comms(&comms), m_context(std::move(context)) {}
 
@@ -91,7 +67,7 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
         }
         commsChannel.reset(new CMOXCommsChannel(*m_comms, nullptr, CMOXCommsChannel::kReceiving));
     }
-    Road road(commsChannel ? *commsChannel : *m_channel);
+    CMOXRecordingChannel road(commsChannel ? *commsChannel : *m_channel);
     CMOXTransferContext context = m_context;
     context.notify = [this](const CMOXTransferEvent& event) { Take(event); };
     context.cancelled = [this] {
@@ -106,9 +82,9 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     if (engine.WasCancelled()) return kCmdStatusCancelled;
     if (engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
-    if (road.lastFailure != kCmdStatusOK) {
-        m_lastEngineText = road.lastText;
-        return road.lastFailure;
+    if (road.LastFailure() != kCmdStatusOK) {
+        m_lastEngineText = road.LastFailureText();
+        return road.LastFailure();
     }
     return kCmdStatusErrorCopyingFiles;
 }

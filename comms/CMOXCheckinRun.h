@@ -120,7 +120,6 @@ public:
     void EndTransactions();
 
 private:
-    class Road;
     struct Retry {
         CZQString serverPath;
         CZQString mergedWith;

@@ -35,3 +35,23 @@ private:
     int16_t m_direction;
     uint8_t m_lastFailure = 0;
 };
+
+// Another road with the status and text of the last exchange that failed
+// kept as they came (a later exchange replaces the session's last error), so
+// that a run reports the server's own reason.
+class CMOXRecordingChannel : public CMOXTransferChannel {
+public:
+    explicit CMOXRecordingChannel(CMOXTransferChannel& inner) : m_inner(inner) {}
+    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                  CZQString& errorText, bool bundle) override;
+    uint32_t SessionId() const override { return m_inner.SessionId(); }
+    CZQSocket* Socket() override { return m_inner.Socket(); }
+    // 0 while no exchange failed.
+    uint8_t LastFailure() const { return m_failure; }
+    const CZQString& LastFailureText() const { return m_failureText; }
+
+private:
+    CMOXTransferChannel& m_inner;
+    uint8_t m_failure = 0;
+    CZQString m_failureText;
+};

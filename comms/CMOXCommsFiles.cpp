@@ -108,6 +108,16 @@ uint32_t CMOXCommsChannel::SessionId() const { return m_comms.GetSessionId(); }
 
 CZQSocket* CMOXCommsChannel::Socket() { return m_comms.GetSocket(); }
 
+bool CMOXRecordingChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
+                                    uint8_t& status, CZQString& errorText, bool bundle) {
+    const bool sent = m_inner.Exchange(request, reply, status, errorText, bundle);
+    if (status != kCmdStatusOK) {
+        m_failure = status;
+        m_failureText = errorText;
+    }
+    return sent;
+}
+
 void CMOXComms::SetProxyFields(CMOXRequestGetFile& request) const {
     const bool none = m_proxyUserOption == 2 || GetProxyErrorOccurred();
     request.m_proxyAllowed = none ? 0 : 1;

@@ -7,35 +7,6 @@
 #include "comms/CMOXCommsChannel.h"
 #include "records/MOXCmdStatus.h"
 
-namespace {
-
-// The caller's session, with the status and text of the last exchange that
-// failed kept as they came (a later exchange replaces the session's last
-// error).
-class RecordingChannel : public CMOXTransferChannel {
-public:
-    explicit RecordingChannel(CMOXTransferChannel& inner) : m_inner(inner) {}
-    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                  CZQString& errorText, bool bundle) override {
-        const bool ok = m_inner.Exchange(request, reply, status, errorText, bundle);
-        if (status != kCmdStatusOK) {
-            m_failure = status;
-            m_failureText = errorText;
-        }
-        return ok;
-    }
-    uint32_t SessionId() const override { return m_inner.SessionId(); }
-    CZQSocket* Socket() override { return m_inner.Socket(); }
-
-    uint8_t m_failure = kCmdStatusOK;
-    CZQString m_failureText;
-
-private:
-    CMOXTransferChannel& m_inner;
-};
-
-}  // namespace
-
 CMOXGetRun::CMOXGetRun(CMOXTransferContext context) : m_context(std::move(context)) {}
 
 void CMOXGetRun::Note(const CMOXTransferEvent& event) {
@@ -73,7 +44,7 @@ CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CZQSt
     m_files.clear();
     m_cancelled = m_itemNotFound = false;
     m_firstFailure = m_memberRefusal = CMOXResult();
-    RecordingChannel recording(channel);
+    CMOXRecordingChannel recording(channel);
     CMOXTransferContext context = m_context;
     context.notify = [this](const CMOXTransferEvent& event) {
         Note(event);
@@ -89,7 +60,8 @@ CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CZQSt
         return CMOXResult::Of(engine.LastMemberRefusal(), m_memberRefusal.text, m_memberRefusal.path);
     // A failed exchange gives its status; a local failure or a refused
     // file "Error copying files".
-    if (recording.m_failure != kCmdStatusOK) return CMOXResult::Of(recording.m_failure, recording.m_failureText);
+    if (recording.LastFailure() != kCmdStatusOK)
+        return CMOXResult::Of(recording.LastFailure(), recording.LastFailureText());
     return CMOXResult::Of(kCmdStatusErrorCopyingFiles, m_firstFailure.text, m_firstFailure.path);
 }
 
