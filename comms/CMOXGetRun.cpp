@@ -25,8 +25,7 @@ void CMOXGetRun::Note(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kServerError: {
             // The text without the line end the command line prints.
             CZQString text = event.text;
-            while (!text.IsEmpty() && (text.Right(1) == "\n" || text.Right(1) == "\r"))
-                text = text.Left(static_cast<int>(text.GetLength()) - 1);
+            text.TrimRightAscii("\r\n");
             // A check-out's refused member of a bundle (the run goes on).
             if (event.kind == CMOXTransferEvent::kServerError && event.outcome == CMOXTransferEvent::kSkipped)
                 m_memberRefusal = CMOXResult::Of(event.status, text, event.path);
