@@ -17,8 +17,7 @@
 namespace {
 
 using MOXPathUtils::Std;
-
-CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+using MOXPathUtils::Z;
 
 std::string NameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
