@@ -196,7 +196,7 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
     Shelf* same = FindShelf(store, 0xFFFFFFFFu, mainline, name, c.m_user);
     if (in.GetDBRecordID() == 0xFFFFFFFFu) {
         if (same)
-            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+            return (void)c.ReplyError(request, kCmdStatusNameInUse,
                                       "A shelf named " + name + " already exists.");
         Shelf s;
         s.id = store.nextShelf++;
@@ -213,7 +213,7 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
         if (Fold(s->owner) != Fold(c.m_user))
             return (void)c.ReplyError(request, kCmdStatusGeneralError, "Only the owner may change a shelf.");
         if (same && same != s)
-            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+            return (void)c.ReplyError(request, kCmdStatusNameInUse,
                                       "A shelf named " + name + " already exists.");
         s->name = name;
         s->description = Text(in.m_description);

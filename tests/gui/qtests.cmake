@@ -101,6 +101,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:shelves-window PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewShelves;TMOX_SCREENSHOT_CLICK=5 790;TMOX_SCREENSHOT_AS=shelves-window"
                        TIMEOUT 120)
+  # The shelves window's Create Shelf button.
+  add_test(NAME screenshot:create-shelf
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Create Shelf")
+  set_tests_properties(screenshot:create-shelf PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewShelves;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonCreateShelf;TMOX_SCREENSHOT_AS=create-shelf"
+                       TIMEOUT 120)
   # The Tools menu's Working Directories and Change Password.
   add_test(NAME screenshot:working-directories
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Working Directories")

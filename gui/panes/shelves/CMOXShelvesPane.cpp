@@ -442,11 +442,8 @@ void CMOXShelvesPane::slotSelectionChanged() {
     m_buttonUnshelveFiles->setEnabled(distinct == 1 && (files >= 1 || shelfWithFiles));
     m_buttonViewFile->setEnabled(shelves == 0 && files == 1);
     m_buttonDifferences->setEnabled(shelves == 0 && files == 1 && contentChange);
-    // Create and Edit Shelf open the edit shelf dialog, which is not built.
-    (void)states;
-    (void)kNoNewShelfStates;
-    m_buttonCreateShelf->setEnabled(false);
-    m_buttonEditShelf->setEnabled(false);
+    m_buttonCreateShelf->setEnabled(modify && (states & kNoNewShelfStates) == 0);
+    m_buttonEditShelf->setEnabled(shelves == 1 && distinct == 1 && (allOwn ? modify : others));
     if (shelves == 0)
         m_buttonDelete->setEnabled(files >= 1 && distinct == 1 && modify && filesAllOwn);
     else

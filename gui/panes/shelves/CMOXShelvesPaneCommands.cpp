@@ -9,6 +9,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -17,11 +18,14 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/panes/shelves/CMOXEditShelfDlg.h"
+#include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
@@ -56,10 +60,33 @@ void CMOXShelvesPane::slotItemDoubleClicked(const QModelIndex& index) {
     if (item->itemType == CMOXShelvesModelItem::eShelfFileItem && m_buttonViewFile->isEnabled()) slotViewFile();
 }
 
-// Create Shelf and Edit Shelf open the edit shelf dialog, which is not
-// built: their buttons and actions stay disabled.
-void CMOXShelvesPane::slotEditShelf() {}
-void CMOXShelvesPane::slotCreateShelf() {}
+void CMOXShelvesPane::slotEditShelf() {
+    if (!m_buttonEditShelf->isEnabled()) return;
+    const CMOXShelf* selected = GetSingleSelectedShelf();
+    if (!selected) return;
+    // A refresh while the dialog runs may replace the model's record.
+    const std::unique_ptr<CMOXShelf> shelf(selected->Clone());
+    bool accepted = false, filesChanged = false;
+    {
+        CMOXEditShelfDlg dialog(this, m_doc, GetMainlineName(), shelf.get());
+        accepted = dialog.exec() == QDialog::Accepted;
+        filesChanged = dialog.m_paneShelfDetails->m_bFilesChanged;
+    }
+    if (filesChanged)
+        emit signalRefreshNeeded();
+    else if (accepted)
+        RefreshView(CZQString(), CZQString());
+}
+
+void CMOXShelvesPane::slotCreateShelf() {
+    if (GetMainlineName().IsEmpty() && m_comboMainline->GetTree()) m_comboMainline->GetTree()->SetDefaultSelection();
+    bool accepted = false;
+    {
+        CMOXEditShelfDlg dialog(this, m_doc, GetMainlineName(), nullptr);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted) RefreshView(CZQString(), CZQString());
+}
 
 void CMOXShelvesPane::slotViewFile() {
     if (!m_doc || !m_buttonViewFile->isEnabled()) return;

@@ -41,6 +41,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/panes/shelves/CMOXEditShelfDlg.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
@@ -427,6 +428,117 @@ private slots:
         // And actionViewShelves brings the one window forward.
         window.GetActions().actionViewShelves->m_pMenuAction->trigger();
         QCOMPARE(qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow()), shelves);
+        shelves->close();
+    }
+    // Create Shelf and Edit Shelf from the shelves window's commands: a
+    // created shelf with its trimmed name, description and sharing; a name
+    // already taken refused with the server's text, the dialog kept open
+    // with the cursor in the name field, and OK again after a new name;
+    // Cancel sends nothing.
+    void createAndEditShelves() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        window.GetActions().actionViewShelves->m_pMenuAction->trigger();
+        auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+        QVERIFY(shelves);
+        CMOXShelvesPane& pane = *shelves->GetPane();
+        CMOXActions& actions = *pane.GetShelfActions();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionShelvesCreateShelf->isEnabled(), 5000);
+        QVERIFY(!actions.actionShelvesEditShelf->isEnabled());
+        const auto sorted = [&pane]() {
+            QStringList rows = ShownRows(pane);
+            rows.sort();
+            return rows;
+        };
+
+        // Two shelves made, the second shared with everyone.
+        QString title, proposed;
+        tmoxqtest::Driver create({tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                                      title = dialog.windowTitle();
+                                      proposed = dialog.m_paneShelfDetails->m_editName->text();
+                                      dialog.m_paneShelfDetails->m_editName->setText("  First ");
+                                      dialog.m_paneShelfDetails->m_editDescription->setText("the first");
+                                      dialog.m_buttonOK->click();
+                                  }),
+                                  tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                                      dialog.m_paneShelfDetails->m_editName->setText("Second");
+                                      dialog.m_paneShelfDetails->m_groupSharedUsers->setChecked(true);
+                                      dialog.m_paneShelfDetails->m_radioAllUsers->setChecked(true);
+                                      dialog.m_buttonOK->click();
+                                  })});
+        QStringList boxes = create.Run([&] {
+            actions.actionShelvesCreateShelf->trigger();
+            actions.actionShelvesCreateShelf->trigger();
+        });
+        QVERIFY(create.Done());
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(title, QStringLiteral("Create Shelf"));
+        QVERIFY2(proposed.startsWith("demo - "), qPrintable(proposed));
+        QTRY_COMPARE(sorted(), (QStringList{"First", "Second"}));
+        QCOMPARE(SharingOf(window, "Second"), QStringLiteral("1:"));
+        QCOMPARE(SharingOf(window, "First"), QStringLiteral("0:"));
+
+        // A new shelf with a taken name: the server's text, the dialog open.
+        tmoxqtest::Driver taken({tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                                     dialog.m_paneShelfDetails->m_editName->setText("First");
+                                     dialog.m_buttonOK->click();
+                                 }),
+                                 tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                                     dialog.m_buttonCancel->click();
+                                 })});
+        boxes = taken.Run([&] { actions.actionShelvesCreateShelf->trigger(); });
+        QVERIFY(taken.Done());
+        QCOMPARE(boxes, QStringList{"Error creating shelf: A shelf named First already exists."});
+
+        // Second renamed to First: refused, the cursor in the name; then to
+        // Renamed, with a new description.
+        QVERIFY(SelectRow(pane, "Second"));
+        QVERIFY(actions.actionShelvesEditShelf->isEnabled());
+        QString shownName;
+        bool nameFocused = false;
+        tmoxqtest::Driver rename({tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                                      title = dialog.windowTitle();
+                                      shownName = dialog.m_paneShelfDetails->m_editName->text();
+                                      dialog.m_buttonOK->setFocus();
+                                      dialog.m_paneShelfDetails->m_editName->setText("First");
+                                      dialog.m_buttonOK->click();
+                                  }),
+                                  tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                                      nameFocused = dialog.focusWidget() == dialog.m_paneShelfDetails->m_editName;
+                                      dialog.m_paneShelfDetails->m_editName->setText("Renamed");
+                                      dialog.m_paneShelfDetails->m_editDescription->setText("was second");
+                                      dialog.m_buttonOK->click();
+                                  })});
+        boxes = rename.Run([&] { actions.actionShelvesEditShelf->trigger(); });
+        QVERIFY(rename.Done());
+        QCOMPARE(boxes, QStringList{"Error editing shelf: A shelf named First already exists."});
+        QCOMPARE(title, QStringLiteral("Edit Shelf"));
+        QCOMPARE(shownName, QStringLiteral("Second"));
+        QVERIFY(nameFocused);
+        QTRY_COMPARE(sorted(), (QStringList{"First", "Renamed"}));
+        QCOMPARE(SharingOf(window, "Renamed"), QStringLiteral("1:"));
+        CMOXShelfList* list = nullptr;
+        window.Comms()->GetShelfList("Demo", CZQString(), false, true, list);
+        std::unique_ptr<CMOXShelfList> owned(list);
+        QVERIFY(list && list->FetchMOXShelfByName("Renamed"));
+        QCOMPARE(ToQString(list->FetchMOXShelfByName("Renamed")->m_description), QStringLiteral("was second"));
+
+        // Cancel: nothing sent.
+        QVERIFY(SelectRow(pane, "Renamed"));
+        tmoxqtest::Driver cancel({tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+            dialog.m_paneShelfDetails->m_editName->setText("Never");
+            dialog.m_buttonCancel->click();
+        })});
+        boxes = cancel.Run([&] { actions.actionShelvesEditShelf->trigger(); });
+        QVERIFY(cancel.Done());
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(ShelvedNames(window, "Never"), QStringLiteral("<none>"));
+        QCOMPARE(sorted(), (QStringList{"First", "Renamed"}));
         shelves->close();
     }
     // Shelving a file that is already in the shelf asks first: Skip keeps

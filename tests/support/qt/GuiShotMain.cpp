@@ -5,13 +5,16 @@
 // place when TMOX_SCREENSHOT_ACTION is set.
 //
 //   tmox-gui-shot --action NAME [--repository PATH] [--select FILE]
-//                 [--changelist NAME --pane-button BUTTON]
+//                 [--changelist NAME] [--pane-button BUTTON]
 //
 // NAME is the command's member name (actionGet, ...), which is its QAction's
 // object name. With --changelist, the command is one that shows a
 // changelists pane offering the committed lists (the Changelists dialog's):
 // the pane then lists the user's committed changelists, selects the one
-// named and clicks its button of that object name. The program exits 3 when a step cannot be
+// named and clicks its button of that object name. Without --changelist,
+// --pane-button clicks the shown, enabled button of that object name in the
+// window the command opened (the shelves window's Create Shelf, say). The
+// program exits 3 when a step cannot be
 // done (the reason on standard error); otherwise it runs until it is ended.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -80,7 +83,7 @@ public:
     }
 
 private:
-    enum Stage { Login, Repository, File, Trigger, Changelist, Done };
+    enum Stage { Login, Repository, File, Trigger, Changelist, Button, Done };
 
     // The changelists pane the command showed: the user's committed
     // changelists, the one named selected, then its button clicked.
@@ -115,11 +118,26 @@ private:
         QTimer::singleShot(0, button, [button] { button->click(); });
     }
 
+    // A shown button of the window the command opened, clicked once enabled.
+    void ButtonStep() {
+        QPushButton* button = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* candidate = qobject_cast<QPushButton*>(widget))
+                if (candidate->objectName() == m_request.paneButton && candidate->isVisible()) button = candidate;
+        if (!button || !button->isEnabled()) return Note(QStringLiteral("waiting for ") + m_request.paneButton);
+        m_stage = Done;
+        m_timer.stop();
+        QTimer::singleShot(0, button, [button] { button->click(); });
+    }
+
     void Step() {
         if (m_stage == Done) return;
-        if (m_stage == Changelist) {
+        if (m_stage == Changelist || m_stage == Button) {
             if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
-            ChangelistStep();
+            if (m_stage == Changelist)
+                ChangelistStep();
+            else
+                ButtonStep();
             return;
         }
         if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
@@ -167,7 +185,9 @@ private:
                 // Its enabling follows the selection and the focus a moment later.
                 if (!action->isEnabled())
                     return Note(QStringLiteral("waiting for the command ") + m_request.action + " to be enabled");
-                m_stage = m_request.changelist.isEmpty() ? Done : Changelist;
+                m_stage = !m_request.changelist.isEmpty() ? Changelist
+                          : !m_request.paneButton.isEmpty() ? Button
+                                                            : Done;
                 if (m_stage == Done) m_timer.stop();
                 // The command's dialog runs its own event loop: trigger it
                 // outside this timer's slot.
@@ -178,6 +198,7 @@ private:
                 return;
             }
             case Changelist:
+            case Button:
             case Done:
                 return;
         }
