@@ -41,6 +41,7 @@ class CMOXChangelistEventList;
 class CMOXChangelistList;
 class CMOXClientDoc;
 class CMOXCommitChangelistResultList;
+class CMOXFileList;
 class CMOXPopupMenu;
 class CMOXRuleList;
 class CMOXTreeWidget;
@@ -219,6 +220,13 @@ public:
     bool IsCommittedOnly() const { return m_committedOnly; }
     bool IsAllMainlines() const { return m_allMainlines; }
 
+    // The server's current record of the action's item: the recorded path
+    // first (on branch, else the action's own), then, when that leads to
+    // none or to another item, the item's record id. On success list holds
+    // the repository item and, for a file, the file item (the caller's).
+    uint8_t GetFileListForCLEvent(const CMOXChangelistEvent& event, const CZQString& branch, bool& isRepository,
+                                  CMOXFileList*& list, CZQString* mainlineID = nullptr);
+
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
     CMOXTreeWidget* GetTreeWidget() const { return m_listChangelists; }
     const CZQString& GetMainline() const { return m_mainline; }
@@ -338,6 +346,8 @@ private:
     // changelist (null when its row carries none); false without one, or
     // without the tree, the document or its connection.
     bool FirstSelectedAction(CMOXChangelist*& changelist, CMOXChangelistEvent*& event) const;
+    // A failed lookup of an action's item, told over parent.
+    void ShowLookupFailure(uint8_t status, QWidget* parent) const;
     // The first selected changelist row's record, in tree order.
     CMOXChangelist* FirstSelectedChangelist() const;
     // The closing step of a command that changed changelists or files.

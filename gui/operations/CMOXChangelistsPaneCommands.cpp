@@ -1,20 +1,389 @@
 // The changelists pane's commands that act on the actions and files of the
-// selection: editing and moving actions and the file commands (Add to Code
-// Review lives in gui/changelists/CMOXChangelistsPaneReview.cpp), and Rollback
-// Changes. The others are not offered yet: each does nothing.
+// selection: editing and moving actions, the file commands (Edit File lives
+// in gui/changelists/CMOXChangelistsPaneFiles.cpp, Add to Code Review in
+// gui/changelists/CMOXChangelistsPaneReview.cpp), and Rollback Changes.
+// Duplicate Changes is not offered yet: it does nothing.
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXAddToLabelDlg.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CMOXRollbackChangesDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "protocol/CMOXRequestHistory.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/MOX_Constants.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr uint32_t kUnknownID = 0xFFFFFFFFu;
+const char kLookupPrefix[] = "Error getting file information: ";
+const char kRemovedBranchText[] =
+    "Error getting file information: The selected branch has been removed, made inactive, or is a private "
+    "workspace branch.";
+
+const CMOXFileListObj* ItemAt(const CMOXFileList* list, uint32_t index) {
+    return list && list->GetCount() >= index ? list->FetchMOXFileListObjAt(index) : nullptr;
+}
+
+// The file item of a lookup's answer: item 2 when it is a file.
+const CMOXFileListObj* FileItemOf(const CMOXFileList* list) {
+    const CMOXFileListObj* item = ItemAt(list, 2);
+    return item && item->IsFile() ? item : nullptr;
+}
+
+CZQString WorkDirOf(const CMOXFileListObj* repository) {
+    const CZQString* folder = repository ? repository->GetCheckoutWorkDir() : nullptr;
+    return folder ? *folder : CZQString();
+}
+
+CZQString Joined(const CZQString& folder, const CZQString& name) {
+    CZQString path;
+    GetFullFilePathnameFromDirectoryAndFilename(folder, name, path, '/');
+    return path;
+}
+
+// The encoding the file's mainline sets for its type; empty without options.
+CZQString EncodingFor(CMOXClientDoc* doc, const CMOXFileListObj& file, QWidget* parent) {
+    CZQString root, encoding;
+    GetRootFromRepoPath(file.m_repositoryPath, root);
+    if (CMOXClientCacheManager* cache = doc->ClientCache())
+        if (const std::shared_ptr<CMOXMainlineOptions> options = cache->GetMainlineOptions(root, true, parent))
+            options->GetEncodingForFileType(file.m_fileType, encoding);
+    return encoding;
+}
+
+// Told when a lookup found the action's repository but not its file: the
+// action is skipped.
+void ReportMissingFile(const CMOXChangelistEvent& event, QWidget* parent) {
+    CZQString text(kLookupPrefix);
+    text += "The file ";
+    text += Joined(event.m_repository, event.m_name);
+    text += " was not found.";
+    VRMessageBox(text, parent, QMessageBox::Warning);
+}
+
+}  // namespace
+
+uint8_t CMOXChangelistsPane::GetFileListForCLEvent(const CMOXChangelistEvent& event, const CZQString& branch,
+                                                   bool& isRepository, CMOXFileList*& list, CZQString* mainlineID) {
+    list = nullptr;
+    isRepository = false;
+    CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
+    if (!comms) return kCmdStatusGeneralError;
+    CZQString name = event.m_name;
+    if (event.GetType() == kEventOptionsCreateRepository) isRepository = true;
+    if (const auto* remove = dynamic_cast<const CMOXChangelistRemoveEvent*>(&event))
+        isRepository = remove->m_isRepository;
+    if (const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(&event)) {
+        isRepository = rename->m_isRepository;
+        name = rename->m_text;
+    }
+    const CZQString& onBranch = branch.IsEmpty() ? event.m_branch : branch;
+    uint8_t status = comms->GetFile(event.m_repository, onBranch, name, list, mainlineID, CZQString(), false,
+                                    nullptr, 0);
+    if (status == kCmdStatusOK) {
+        // The item at the recorded path may be another one than the action's.
+        const CMOXFileListObj* first = ItemAt(list, 1);
+        const CMOXFileListObj* second = ItemAt(list, 2);
+        // A file action's answer without its file (a server may answer a
+        // name it does not hold so) is followed by the record id too.
+        const bool fileRight = !list || isRepository || event.m_fileID == kUnknownID ||
+                               (second && (second->IsRepository() || second->m_recordID == event.m_fileID));
+        const bool repositoryRight = !list || !isRepository || event.m_repositoryID == kUnknownID || !first ||
+                                     !first->IsRepository() || first->m_recordID == event.m_repositoryID;
+        if (fileRight && repositoryRight) return status;
+        delete list;
+        list = nullptr;
+        status = kCmdStatusRecordNotFound;
+    }
+    if (status != kCmdStatusInvalidRepository && status != kCmdStatusRecordNotFound) return status;
+    // Followed by its record id to where it is now.
+    const uint32_t id = isRepository ? event.m_repositoryID : event.m_fileID;
+    if (id == kUnknownID) return status;
+    delete list;
+    list = nullptr;
+    CMOXRequestHistory request;
+    request.m_itemRecordID = id;
+    request.m_isRepository = isRepository ? 1 : 0;
+    GetRootFromRepoPath(event.m_repository, request.m_mainline);
+    request.m_branch = onBranch;
+    CZQRequestResponse* received = nullptr;
+    status = comms->GetHistory(request, received);
+    std::unique_ptr<CZQRequestResponse> reply(received);
+    if (status != kCmdStatusOK) return status;
+    const auto* answer = dynamic_cast<const CMOXRequestHistoryResp*>(reply.get());
+    if (!answer) return kCmdStatusOK;
+    CZQString parent, last;
+    GetPathFromFullRepoPath(answer->m_fullPath, parent, false);
+    GetFilenameFromFullRepoPath(answer->m_fullPath, last);
+    return comms->GetFile(parent, answer->m_branch, last, list, mainlineID, CZQString(), false, nullptr, 0);
+}
+
+void CMOXChangelistsPane::ShowLookupFailure(uint8_t status, QWidget* parent) const {
+    if (status == kCmdStatusInvalidBranch) {
+        VRMessageBox(CZQString(kRemovedBranchText), parent, QMessageBox::Warning);
+        return;
+    }
+    const CZQString why = m_doc && m_doc->Comms() ? m_doc->Comms()->GetLastErrorMessage() : CZQString();
+    VRMessageIfErrorBox(status, CZQString(kLookupPrefix), parent, nullptr, &why);
+}
 
 void CMOXChangelistsPane::slotactionCLEditAction() {}
 void CMOXChangelistsPane::slotactionCLMoveAction() {}
 void CMOXChangelistsPane::slotactionCLRemoveAction() {}
-void CMOXChangelistsPane::slotactionCLGet() {}
-void CMOXChangelistsPane::slotactionCLHistory() {}
-void CMOXChangelistsPane::slotactionCLDifferences() {}
-void CMOXChangelistsPane::slotactionCLViewFile() {}
-void CMOXChangelistsPane::slotactionCLMerge() {}
-void CMOXChangelistsPane::slotactionCLLabel() {}
+
+// Every selected action row's file, and every file of each selected
+// changelist row, in tree order, into the working directories.
+void CMOXChangelistsPane::slotactionCLGet() {
+    if (!m_listChangelists || !m_doc || !m_doc->Comms()) return;
+    int count = 0;
+    for (int i = 0; i < m_listChangelists->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
+        if (top->isSelected()) {
+            if (const CMOXChangelist* changelist = ChangelistOfRow(top))
+                count += static_cast<int>(changelist->GetEventCount());
+            continue;
+        }
+        for (int j = 0; j < top->childCount(); ++j)
+            if (top->child(j)->isSelected()) ++count;
+    }
+    CMOXProgressDlg progress(this, CZQString("Get"), true);
+    progress.SetRange(0, count);
+    progress.Show();
+    WritableFileOperation policy = kWritableFilePrompt;
+    bool stop = false;
+    for (int i = 0; i < m_listChangelists->topLevelItemCount() && !stop; ++i) {
+        QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
+        const CMOXChangelist* changelist = ChangelistOfRow(top);
+        const bool all = top->isSelected();
+        for (int j = 0; j < top->childCount() && !stop; ++j) {
+            QTreeWidgetItem* row = top->child(j);
+            const CMOXChangelistEvent* event = EventOfRow(row);
+            if (!event || !(all || row->isSelected())) continue;
+            bool isRepository = false;
+            if (event->GetType() == kEventOptionsCreateRepository) continue;
+            if (dynamic_cast<const CMOXChangelistRemoveEvent*>(event)) continue;
+            if (const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(event))
+                if (rename->m_isRepository) continue;
+            CMOXFileList* raw = nullptr;
+            const uint8_t status =
+                GetFileListForCLEvent(*event, changelist ? changelist->m_branch : CZQString(), isRepository, raw);
+            std::unique_ptr<CMOXFileList> list(raw);
+            if (status != kCmdStatusOK) {
+                ShowLookupFailure(status, &progress);
+            } else if (const CMOXFileListObj* file = FileItemOf(list.get())) {
+                const CMOXFileListObj* repository = ItemAt(list.get(), 1);
+                const CZQString workDir = WorkDirOf(repository);
+                if (workDir.IsEmpty()) {
+                    CZQString text;
+                    text.SafeFormat("Error: Cannot %s file %s:\nNo working directory set.", "get",
+                                file->m_name.GetSafeStringPtr());
+                    VRMessageBox(text, &progress, QMessageBox::NoIcon);
+                    stop = true;
+                    break;
+                }
+                CZQString errorText;
+                const uint8_t got = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+                    &progress, m_doc, &progress, event->m_branch, Joined(file->m_repositoryPath, file->m_name),
+                    event->m_version, Joined(workDir, file->m_name), policy, kFileDateCurrent, false, true, true,
+                    errorText);
+                if (got == kCmdStatusCancelled) {
+                    stop = true;
+                } else if (got != kCmdStatusOK) {
+                    const CZQString why = errorText.IsEmpty() ? m_doc->Comms()->GetLastErrorMessage() : errorText;
+                    VRMessageIfErrorBox(got, CZQString("Error getting file: "), &progress, nullptr, &why);
+                }
+            } else if (list) {
+                ReportMissingFile(*event, &progress);
+            }
+            progress.SetValue(progress.Value() + 1);
+            progress.ProcessEvents();
+            if (progress.WasCancelled()) stop = true;
+        }
+        if (stop) break;
+    }
+    ChangeToFilesWasMade();
+    progress.close();
+}
+
+// The history of the first selected action's item, opened on the action's
+// version.
+void CMOXChangelistsPane::slotactionCLHistory() {
+    CMOXChangelist* changelist = nullptr;
+    CMOXChangelistEvent* event = nullptr;
+    if (!FirstSelectedAction(changelist, event)) return;
+    const CZQString branch = changelist ? changelist->m_branch : CZQString();
+    bool isRepository = false;
+    CMOXFileList* raw = nullptr;
+    const uint8_t status = GetFileListForCLEvent(*event, branch, isRepository, raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    if (status != kCmdStatusOK) return ShowLookupFailure(status, this);
+    const CMOXFileListObj* repository = ItemAt(list.get(), 1);
+    if (!repository || !repository->IsRepository()) return;
+    const CMOXFileListObj* item = isRepository ? repository : ItemAt(list.get(), 2);
+    if (!item) item = repository;
+    bool changed = false;
+    {
+        CMOXHistoryDlg history(m_doc, this, true, true, false, false);
+        history.SetItemToHistory(branch.IsEmpty() ? event->m_branch : branch, false, repository, item);
+        history.PreSelectForChangelistEvent(changelist ? changelist->m_name : CZQString(), event->m_version);
+        history.exec();
+        changed = history.WereChangesMade();
+    }
+    if (changed) ChangeToFilesWasMade();
+}
+
+// The action's version against another, in the user's comparison.
+void CMOXChangelistsPane::slotactionCLDifferences() {
+    CMOXChangelist* changelist = nullptr;
+    CMOXChangelistEvent* event = nullptr;
+    if (!FirstSelectedAction(changelist, event) || !changelist) return;
+    bool isRepository = false;
+    CMOXFileList* raw = nullptr;
+    const uint8_t status = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    if (status != kCmdStatusOK) return ShowLookupFailure(status, this);
+    const CMOXFileListObj* file = FileItemOf(list.get());
+    if (!file) return ReportMissingFile(*event, this);
+    const CMOXFileListObj* repository = ItemAt(list.get(), 1);
+    CMOXAdvancedDiffDlg differences(m_doc, changelist->m_branch, Joined(file->m_repositoryPath, file->m_name),
+                                    event->m_version, false, WorkDirOf(repository), false, file->m_fileType,
+                                    EncodingFor(m_doc, *file, this), this, false);
+    if ((file->m_flags & CMOXFileListObj::kFlagCheckedOut) && file->m_fileType == kMOXFileTypeText &&
+        m_doc->IsFileCheckedOutByMe(file))
+        differences.enableLocalVersionDiff(file->m_version, file->m_checkedOutVersion);
+    differences.exec();
+}
+
+// The action's version in the viewer chosen for its file type.
+void CMOXChangelistsPane::slotactionCLViewFile() {
+    CMOXChangelist* changelist = nullptr;
+    CMOXChangelistEvent* event = nullptr;
+    if (!FirstSelectedAction(changelist, event) || !changelist) return;
+    bool isRepository = false;
+    CMOXFileList* raw = nullptr;
+    const uint8_t status = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    if (status != kCmdStatusOK) return ShowLookupFailure(status, this);
+    const CMOXFileListObj* file = FileItemOf(list.get());
+    if (!file) return ReportMissingFile(*event, this);
+    m_doc->LaunchEditFile(changelist->m_branch, file, event->m_version, CZQString(), true, false, this, nullptr,
+                          nullptr);
+}
+
+// The user's merge of the action's version into the checked-out file.
+void CMOXChangelistsPane::slotactionCLMerge() {
+    CMOXChangelist* changelist = nullptr;
+    CMOXChangelistEvent* event = nullptr;
+    if (!FirstSelectedAction(changelist, event)) return;
+    CMOXComms* comms = m_doc->Comms();
+    CMOXFileList* raw = nullptr;
+    const uint8_t status =
+        comms->GetFile(event->m_repository, event->m_branch, event->m_name, raw, nullptr, CZQString(), false,
+                       nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    if (status != kCmdStatusOK) {
+        const CZQString why = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString(kLookupPrefix), this, nullptr, &why);
+        return;
+    }
+    const CMOXFileListObj* file = FileItemOf(list.get());
+    if (!file) return ReportMissingFile(*event, this);
+    if (!(file->m_flags & CMOXFileListObj::kFlagCheckedOut) ||
+        file->m_checkedOutBy.Compare(comms->GetUserName(), true) != 0) {
+        VRMessageBox(CZQString("File is not checked out and cannot be merged."), this, QMessageBox::NoIcon);
+        return;
+    }
+    {
+        CMOXAdvancedDiffDlg merge(m_doc, event->m_branch, Joined(event->m_repository, event->m_name),
+                                  event->m_version, false, WorkDirOf(ItemAt(list.get(), 1)), true,
+                                  file->m_fileType, EncodingFor(m_doc, *file, this), this, false);
+        merge.exec();
+    }
+    ChangeToFilesWasMade();
+}
+
+// The versions the selected add and check-in actions made, into a label.
+void CMOXChangelistsPane::slotactionCLLabel() {
+    if (!m_listChangelists || !m_doc || !m_doc->Comms()) return;
+    std::vector<int32_t> fileIds, versions;
+    CZQStringList names;
+    CZQString branch;
+    bool oneBranch = true, first = true, incomplete = false;
+    auto contribute = [&](const CMOXChangelistEvent& event) {
+        names.AddStringToList(event.m_name);
+        const int32_t kind = event.GetType();
+        if (kind != kEventOptionsAdd && kind != kEventOptionsCheckIn) return;
+        if (event.m_fileID == kUnknownID) incomplete = true;
+        fileIds.push_back(static_cast<int32_t>(event.m_fileID));
+        versions.push_back(kind == kEventOptionsAdd ? 1 : static_cast<int32_t>(std::strtol(event.m_version.GetSafeStringPtr(), nullptr, 10)));
+    };
+    auto use = [&](const CMOXChangelist& changelist) {
+        if (first) branch = changelist.m_branch;
+        else if (changelist.m_branch != branch) oneBranch = false;
+        first = false;
+    };
+    for (int i = 0; i < m_listChangelists->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
+        const CMOXChangelist* changelist = ChangelistOfRow(top);
+        if (!changelist) continue;
+        if (top->isSelected()) {
+            use(*changelist);
+            for (uint32_t e = 1; e <= changelist->GetEventCount(); ++e)
+                if (const CMOXChangelistEvent* event = changelist->GetEventAt(e)) contribute(*event);
+            continue;
+        }
+        for (int j = 0; j < top->childCount(); ++j) {
+            QTreeWidgetItem* row = top->child(j);
+            const CMOXChangelistEvent* event = EventOfRow(row);
+            if (!row->isSelected() || !event) continue;
+            use(*changelist);
+            contribute(*event);
+        }
+    }
+    CMOXBranch* received = nullptr;
+    uint32_t security = 0;
+    const uint8_t status = m_doc->Comms()->GetBranchProperties(m_mainline, branch, received, security, false);
+    std::unique_ptr<CMOXBranch> record(received);
+    if (!branch.IsEmpty() && branch.Find(" {destroyed}") >= 0) {
+        VRMessageBox(CZQString("Unable to label files.  The branch has been destroyed."), this, QMessageBox::Warning);
+    } else if (record && record->IsMarkedForDeletion()) {
+        VRMessageBox(CZQString("Unable to label files.  The branch has been deleted."), this, QMessageBox::Warning);
+    } else if (status != kCmdStatusOK) {
+        if (status == kCmdStatusInvalidBranch) {
+            VRMessageBox(CZQString("Error labeling: The selected branch has been removed, made inactive, or is a "
+                                   "private workspace branch."),
+                         this, QMessageBox::Warning);
+        } else {
+            const CZQString why = m_doc->Comms()->GetLastErrorMessage();
+            VRMessageIfErrorBox(status, CZQString("Error labeling: "), this, nullptr, &why);
+        }
+    } else if (incomplete) {
+        VRMessageBox(CZQString("Unable to label files.  Historic changelist event does not contain required "
+                               "information or file no longer exists."),
+                     this, QMessageBox::Warning);
+    } else if (!fileIds.empty()) {
+        CMOXAddToLabelDlg dialog(m_doc, fileIds, versions, names, oneBranch ? branch : CZQString(), m_mainline, this);
+        dialog.exec();
+    }
+}
+
 void CMOXChangelistsPane::slotactionCLDuplicateChanges() {}
 // The rollback dialog over the first selected committed changelist; once it
 // changed something, the pane reloads and tells that files changed.
