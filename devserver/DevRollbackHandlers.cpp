@@ -155,7 +155,10 @@ std::string MainlineFor(const std::string& branch, const std::string& repository
     return mainline;
 }
 
-CRollbackFileResultList* ResultsOf(const DevRepository::MoveRecord& record) {
+// The rows of the move; a file that needs a manual merge carries the user's
+// working directory of its repository in the changed branch, when one is
+// set.
+CRollbackFileResultList* ResultsOf(const DevRepository::MoveRecord& record, const std::string& user) {
     DevRepository& model = DevRepository::Instance();
     auto* list = new CRollbackFileResultList();
     for (const auto& f : record.files) {
@@ -168,6 +171,11 @@ CRollbackFileResultList* ResultsOf(const DevRepository::MoveRecord& record) {
         r->m_status = model.RollbackStateOf(record, f);
         r->m_version = DevStr(f.after.version);
         r->m_timestamp = DevTimeOf(f.after.checkin);
+        if (r->m_status == kRollbackManualMerge) {
+            const std::string folder =
+                model.WorkingDir(user, record.destination, f.fullPath.substr(0, slash));
+            if (!folder.empty()) r->SetCheckoutWorkDir(DevStr(folder));
+        }
         list->AddMOXFileListObjToList(r, true, false);
     }
     return list;
@@ -202,7 +210,7 @@ void HandleFilesOfPromote(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kCmdStatusGeneralError,
                                   branch + " has no promote to " + DevText(ask->m_destination) + ".");
     CMOXRequestGetFilesChangedDuringPromoteResp response;
-    response.m_results.reset(ResultsOf(record));
+    response.m_results.reset(ResultsOf(record, c.m_user));
     c.Reply(request, response);
 }
 
@@ -217,7 +225,7 @@ void HandleFilesOfRebase(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kCmdStatusGeneralError, branch + " has no rebase to roll back.");
     CMOXRequestGetFilesChangedDuringLastRebaseResp response;
     response.m_otherBranch = DevStr(record.source);
-    response.m_results.reset(ResultsOf(record));
+    response.m_results.reset(ResultsOf(record, c.m_user));
     c.Reply(request, response);
 }
 

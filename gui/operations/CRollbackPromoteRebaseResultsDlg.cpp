@@ -37,13 +37,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("RollbackPromoteRebaseResults", text); }
 
-// Sorts again by the header's keys.
-void Resort(CMOXTreeWidget& list) {
-    if (CVRQCustSortHeaderView* header = list.GetSortHeader())
-        list.Sort(header->m_primarySortCol, header->m_primarySortOrder, header->m_secondarySortCol,
-                  header->m_secondarySortOrder);
-}
-
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kIconKeyRole = Qt::UserRole + 1;
 constexpr uint8_t kStatusCommunication = 10;
@@ -285,7 +278,7 @@ int CRollbackPromoteRebaseResultsDlg::exec() {
         row->SetRecord(record);
         SetRowTexts(*row);
     }
-    Resort(*m_listResults);
+    Resort();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listResults, -1);
     slotSelectionChanged();
     return CMOXDialog::exec();
@@ -312,7 +305,7 @@ void CRollbackPromoteRebaseResultsDlg::slotSelectionChanged() {
     // A file's properties (the client has no repository properties dialog
     // yet, so a repository row offers none).
     m_buttonProperties->setEnabled(record && !record->IsRepository());
-    m_buttonMergeLocally->setEnabled(false);
+    m_buttonMergeLocally->setEnabled(status == kRollbackManualMerge);
     m_buttonForceRemove->setEnabled(status == kRollbackForceRemove);
     bool some = false, any = false;
     for (int i = 0; i < m_listResults->topLevelItemCount(); ++i) {
@@ -450,6 +443,13 @@ bool CRollbackPromoteRebaseResultsDlg::BuildBundledRequest(CMOXRequestBundledReq
     return true;
 }
 
+// Sorts the list again by the header's keys.
+void CRollbackPromoteRebaseResultsDlg::Resort() {
+    if (CVRQCustSortHeaderView* header = m_listResults->GetSortHeader())
+        m_listResults->Sort(header->m_primarySortCol, header->m_primarySortOrder, header->m_secondarySortCol,
+                            header->m_secondarySortOrder);
+}
+
 void CRollbackPromoteRebaseResultsDlg::RolledBack(CRollbackPromotRebaseResultsListItem& row) {
     CRollbackFileResult* record = row.Record();
     row.SetRecord(nullptr);
@@ -508,7 +508,7 @@ void CRollbackPromoteRebaseResultsDlg::RollbackRows(bool selectedOnly) {
             if (reply && reply->GetResponseCount() > 0) {
                 for (uint32_t i = 1; i <= reply->GetResponseCount() && i <= rows.size(); ++i)
                     if (const CZQRequestResponse* member = reply->GetResponseAt(i)) ApplyReply(*member, *rows[i - 1]);
-                if (selectedOnly) Resort(*m_listResults);
+                if (selectedOnly) Resort();
             }
             if (status != kStatusCommunication) comms->DoneWithMultipleTransactions();
         }
@@ -535,10 +535,6 @@ void CRollbackPromoteRebaseResultsDlg::slotForceRemove() {
         }
     }
 }
-
-// The local merge of a rolled-back version's changes is not part of this
-// client yet: its button stays disabled.
-void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {}
 
 void CRollbackPromoteRebaseResultsDlg::GetListAsText(CZQGrowString& text) const {
     const QString end = LineEnd(GetClientDoc());

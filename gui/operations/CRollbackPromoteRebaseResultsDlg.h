@@ -107,6 +107,7 @@ private:
     bool BuildBundledRequest(CMOXRequestBundledRequests& bundle, const Rows& rows, bool force) const;
     void ApplyReply(const CZQRequestResponse& reply, CRollbackPromotRebaseResultsListItem& row);
     void RolledBack(CRollbackPromotRebaseResultsListItem& row);
+    void Resort();
     void RollbackRows(bool selectedOnly);
     CZQString EncodingFor(const CRollbackFileResult& record) const;
 

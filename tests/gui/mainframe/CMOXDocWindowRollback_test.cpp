@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -25,8 +26,8 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "records/CMOXChangelist.h"
@@ -35,7 +36,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -205,6 +206,93 @@ private slots:
         QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
         QCOMPARE(other.FileIn("Dev", "Demo/a.txt"), QByteArray("dev\n"));
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // c.txt changed in Demo since the promote (Manual merge required).
+    // Merge Locally checks it out into Demo's working directory, the merge
+    // tool gets the version before the promote, the local copy and the
+    // promoted version, and the merged file goes in; the row leaves the
+    // commands. Without a working directory the user is asked for one (No
+    // ends the merge with nothing changed); a local copy the user edited is
+    // asked about before the check-out replaces it, and Skip keeps it as the
+    // copy the tool merges into.
+    void rollbackPromoteMergedLocally_data() {
+        QTest::addColumn<bool>("workingDir");
+        QTest::addColumn<QString>("localCopy");  // empty: none
+        QTest::addColumn<QString>("answer");     // the button for the first question; empty: none comes
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("merged") << true << QString() << QString() << true;
+        QTest::newRow("no working directory, No") << false << QString() << QString("&No") << false;
+        QTest::newRow("edited local copy, Skip") << true << QString("mine\n") << QString("&Skip") << true;
+    }
+    void rollbackPromoteMergedLocally() {
+        QFETCH(bool, workingDir);
+        QFETCH(QString, localCopy);
+        QFETCH(QString, answer);
+        QFETCH(bool, merged);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        std::vector<std::string> seed = {"--line", "file Demo/a.txt text 1 0 one\\n", "--line",
+                                         "file Demo/c.txt text 1 0 sea\\n", "--line",
+                                         "allow checkin-without-checkout"};
+        if (workingDir) seed.insert(seed.end(), {"--line", "workdir demo Demo Demo " + work.path()});
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+        OtherClient other(server);
+        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        QCOMPARE(int(other.CheckIn("Dev", "c.txt", "dev c\n")), 0);
+        QVERIFY(other.Promote("Dev"));
+        QCOMPARE(int(other.CheckIn("Demo", "c.txt", "later\n")), 0);
+        if (!localCopy.isEmpty()) work.write("c.txt", localCopy.toStdString());
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(SelectBranch(*view, "Dev"));
+        tmoxqtest::ScriptTool two, three;
+        tmoxqtest::UseMergeTools(window, two, three, true);
+        CMOXActions& actions = window.GetActions();
+        QStringList seen;
+        bool mergeEnabled = false, answered = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
+                first->m_buttonPreview->click();
+                return;
+            }
+            auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog);
+            if (!results) return;
+            results->m_listResults->clearSelection();
+            for (int i = 0; i < results->m_listResults->topLevelItemCount(); ++i)
+                if (results->m_listResults->topLevelItem(i)->text(1) == "Demo/c.txt")
+                    results->m_listResults->topLevelItem(i)->setSelected(true);
+            mergeEnabled = results->m_buttonMergeLocally->isEnabled();
+            std::deque<tmoxqtest::Step> steps;
+            if (!answer.isEmpty()) steps.push_back(tmoxqtest::Answer(answer));
+            tmoxqtest::Driver driver(std::move(steps));
+            seen << driver.Run([&] { results->m_buttonMergeLocally->click(); });
+            answered = driver.Done();
+            seen << Rows(*results);
+            results->m_buttonClose->click();
+        });
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionRollbackPromote->isEnabled(), 5000);
+        actions.actionRollbackPromote->trigger();
+        QVERIFY(mergeEnabled);
+        const QString trace = seen.join(" / ");
+        QVERIFY2(answered, qPrintable(trace));
+        QVERIFY2(three.Ran() == merged, qPrintable(trace));
+        if (merged) {
+            QCOMPARE(three.FileAt(1), std::string("sea\n"));    // theirs: before the promote
+            // The local copy: Demo now, or the user's own when kept.
+            QCOMPARE(three.FileAt(2), localCopy.isEmpty() ? std::string("later\n") : localCopy.toStdString());
+            QCOMPARE(three.FileAt(3), std::string("dev c\n"));  // the ancestor: the promoted version
+            QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required (done)"), qPrintable(trace));
+            QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("merged by the tool\n"));
+        } else {
+            QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required"), qPrintable(trace));
+            QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
+        }
+        QVERIFY(tmoxqtest::ToolsEnded(window));
     }
 
     void rollbackRebase() {

@@ -1,0 +1,168 @@
+// The rollback results dialog's Merge Locally, for a file changed since the
+// promote or rebase (Manual merge required): the file is checked out into
+// its working directory (one is asked for when none is set), the user's
+// three-way merge takes the rolled-back version's changes out of the local
+// copy (that version as the ancestor, the version before it as theirs), and
+// the merged file is checked in; the row then leaves the commands as rolled
+// back. The first failing step is told and ends the merge (a file already
+// checked out stays so).
+#include <QCoreApplication>
+#include <QDir>
+#include <memory>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "records/CRollbackFileResult.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+// A file whose check-out for a rollback already stands (this user's, or
+// another user's): the merge goes on.
+constexpr uint8_t kCheckedOutForRollback = 194, kOtherCheckedOutForRollback = 195;
+// The changes of that version were rolled out before.
+constexpr uint8_t kAlreadyRolledOut = 193;
+constexpr uint8_t kSkippedAtCheckin = 231;
+constexpr uint32_t kFlagInheritedWorkDir = 0x8;
+constexpr uint8_t kCheckoutRollbackRebase = 3, kCheckoutRollbackPromote = 4;
+
+CZQString Joined(const CZQString& folder, const CZQString& name) {
+    CZQString full;
+    GetFullFilePathnameFromDirectoryAndFilename(folder, name, full);
+    return full;
+}
+
+}  // namespace
+
+void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
+    CRollbackPromotRebaseResultsListItem* row = OnlySelected();
+    CRollbackFileResult* record = row ? row->Record() : nullptr;
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!record || record->m_status != kRollbackManualMerge || !comms) return;
+    const bool promote = m_type == kRollbackPromote;
+    // The branch whose file the promote or rebase changed, and the other.
+    const CZQString& changed = promote ? m_source : m_destination;
+    CMOXConnectionScope connection(doc);
+    if (!connection.IsConnected()) {
+        const CZQString why = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(connection.Status(), CZQString("Could not connect to server for manual merge: "),
+                            this, nullptr, &why);
+        return;
+    }
+    // 1. A working directory for the file's repository.
+    CZQString workingDir = record->GetCheckoutWorkDir() ? *record->GetCheckoutWorkDir() : CZQString();
+    if (workingDir.IsEmpty()) {
+        CZQString question;
+        question.SafeFormat("No working directory is set for path \"%s\". Would you like to set one now?",
+                            record->m_repositoryPath.GetSafeStringPtr());
+        if (VRAskBox(question, this, QMessageBox::Warning, "&Yes", "&No", nullptr,
+                     CZQString("Set Working Directory?"), 0, 1) != 0)
+            return;
+        CMOXSetWorkingDirectoryDlg set(doc, changed, record->m_repositoryPath, CZQString(),
+                                       (record->m_flags & kFlagInheritedWorkDir) != 0, true, CZQString(),
+                                       nullptr, this, false);
+        if (set.exec() != QDialog::Accepted) return;
+        workingDir = set.GetWorkDir();
+        if (workingDir.IsEmpty()) return;
+        record->SetCheckoutWorkDir(workingDir);
+    }
+    // 2. The versions: the one before the rolled-back version, and the one
+    // to check out.
+    const CZQString path = Joined(record->m_repositoryPath, record->m_name);
+    CMOXRequestGetVersionInfoForManualPromoteRebaseRollback ask;
+    ask.m_rebase = promote ? 0 : 1;
+    ask.m_branch = m_destination;
+    ask.m_file = path;
+    ask.m_resultText = record->m_version;
+    if (promote) {
+        ask.m_destination = m_source;
+        ask.m_destinationOwnerId = m_ownerId;
+    }
+    CZQString mergeVersion, checkoutVersion;
+    if (const uint8_t status =
+            comms->GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion)) {
+        const CZQString why = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Could not retrieve versions to use for manual merge: "), this,
+                            nullptr, &why);
+        return;
+    }
+    // 3. The check-out, saying what it is for.
+    QString comment =
+        promote ? QStringLiteral("Rollback promote checkout") : QStringLiteral("Rollback rebase checkout");
+    comment += QStringLiteral("\nremoving changes made in version ") + ToQString(record->m_version);
+    const CZQString localPath =
+        CZQStringFromQString(QDir::toNativeSeparators(ToQString(Joined(workingDir, record->m_name))));
+    {
+        CMOXCheckoutOptions options;
+        options.branch = changed;
+        options.version = checkoutVersion;
+        options.comment = CZQStringFromQString(comment);
+        options.localDirectory = workingDir;
+        options.checkoutType = promote ? kCheckoutRollbackPromote : kCheckoutRollbackRebase;
+        options.userName = comms->GetUserName();
+        CMOXLocalFilePolicies policies;
+        CZQString errorText;
+        // One file, no progress dialog: its questions come over this dialog.
+        const uint8_t status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(
+            this, doc, nullptr, path, options, policies, 0xFFFFFFFFu, nullptr, errorText);
+        if (status == kAlreadyRolledOut) {
+            VRMessageBox(CZQString("The selected version was previously rolled back."), this,
+                         QMessageBox::Information);
+            RolledBack(*row);
+            Resort();
+            slotSelectionChanged();
+            return;
+        }
+        if (status != kCmdStatusOK && status != kCmdStatusAlreadyCheckedOut &&
+            status != kCheckedOutForRollback && status != kOtherCheckedOutForRollback) {
+            const CZQString why = errorText.IsEmpty() ? comms->GetLastErrorMessage() : errorText;
+            VRMessageIfErrorBox(status, CZQString("Unable to retrieve the file."), this, nullptr, &why);
+            return;
+        }
+    }
+    // 4. The user's merge takes the version's changes out of the local copy.
+    if (!doc->LaunchMerge(changed, changed, record->m_version, mergeVersion, path, path, localPath,
+                          record->m_fileType, false, EncodingFor(*record), this, nullptr, false))
+        return;
+    // 5. The merged file goes in.
+    CMOXCheckinOptions options;
+    options.branch = changed;
+    options.repository = record->m_repositoryPath;
+    options.localDirectory = workingDir;
+    options.userName = comms->GetUserName();
+    options.comment = m_comment;
+    options.eolGiven = true;
+    options.eolFormat = doc->GetEOLFormat();
+    // Every other option off: the merged copy stands on the version checked
+    // out above, which its metadata line already names, so it goes in as an
+    // ordinary check-in over that version.
+    std::vector<uint8_t> statuses;
+    std::vector<CZQString> versions;
+    CZQString errorText;
+    uint8_t status = CMOXCheckInDlg::CheckinFiles(this, doc, nullptr, {record->m_name}, options,
+                                                  0xFFFFFFFFu, statuses, versions, errorText);
+    if (status == kCmdStatusOK && !statuses.empty()) status = statuses[0];
+    if (status == kSkippedAtCheckin) return;
+    if (status != kCmdStatusOK) {
+        const CZQString why = errorText.IsEmpty() ? comms->GetLastErrorMessage() : errorText;
+        VRMessageIfErrorBox(status, CZQString("Error checking in file: "), this, nullptr, &why);
+        return;
+    }
+    RolledBack(*row);
+    slotSelectionChanged();
+    comms->DoneWithMultipleTransactions();
+    Resort();
+}
