@@ -146,7 +146,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionRenameBranch, MOX_ON(slotactionRenameBranch), "Re&name Branch...", "Rename branch", g_ppixmapRename, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionChangePassword, MOX_ON(slotactionChangePassword), "Change &Password...", "Change your password", g_ppixmapChangePassword, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionMyEmailNotif, MOX_NONE, "My &Email Notifications...", "View/edit my email notifications", g_ppixmapEmailNotifications, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionUserOptions, MOX_NONE, "User &Options...", "Configure user options", g_ppixmapOptions, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionUserOptions, MOX_ON(slotactionUserOptions), "User &Options...", "Configure user options", g_ppixmapOptions, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionDefaultUserOptions, MOX_NONE, "Default User Options...", "Configure default user options", g_ppixmapDefaultUserOptions, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionAnnotate, MOX_ON(slotactionAnnotate), "Anno&tate...", "Annotate", g_ppixmapAnnotate, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionReports, MOX_NONE, "&Reports...", "Create, run, and save reports", g_ppixmapReports, nullptr, nullptr, false, nullptr),
@@ -203,7 +203,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionManageBookmarks, MOX_ON(slotactionManageBookmarks), "Manage Bookmarks...", "Manages bookmarks", g_ppixmapManageBookmarks, "Ctrl+L", nullptr, false, nullptr),
     MOX_ICON(actionRepoOpenWorkingDir, MOX_ON(slotactionRepoOpenWorkingDir), "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionFileOpenWorkingDir, MOX_ON(slotactionFileOpenWorkingDir), "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
-    MOX_TEXT(actionPreferences, MOX_NONE, "Pre&ferences", "Preferences", "Ctrl+,", nullptr, false, nullptr),
+    MOX_TEXT(actionPreferences, MOX_ON(slotactionUserOptions), "Pre&ferences", "Preferences", "Ctrl+,", nullptr, false, nullptr),
 };
 
 #undef MOX_ON

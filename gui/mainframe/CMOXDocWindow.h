@@ -726,6 +726,11 @@ public slots:
     // The cloaked repositories dialog (CMOXDocWindowCloakedRepos.cpp); what
     // it uncloaked is saved when it closes.
     void slotactionCloakedRepositories();
+    // User Options and Preferences (CMOXDocWindowUserOptions.cpp): the user
+    // options dialog, also before logging in; on OK the options and the
+    // saved login are stored, the automatic refresh restarted or stopped and
+    // the views refreshed.
+    void slotactionUserOptions();
 
 private:
     bool FreezeOrUnfreezeBranch(bool freeze);

@@ -473,7 +473,7 @@ private slots:
             "Branch &Info", "Bran&ch Differences...",
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
-            "My &Email Notifications...", "User &Options...",
+            "My &Email Notifications...",
             "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...", "&Workflow...",
@@ -484,7 +484,6 @@ private slots:
             "Server &Log...", "Mail &Queue...", "Server &Options...",
             "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&User Settings...",
             "&User Settings...", "&Connections...", "What's &New...",
-            "Pre&ferences",
         };
         CMOXDocWindow window;
         CMOXActions& table = window.GetActions();

@@ -1,0 +1,605 @@
+#include "gui/options/CMOXUserOptionsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CQtGuiffyLoaderThread.h"
+#include "gui/framework/widgets/CVRTabViewByListView.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("UserOptions", text); }
+
+using Group = CMOXDefaultUserOptions::Group;
+
+const char* const kComparisonItems[] = {"by timestamp", "by timestamp and CRC"};
+const char* const kGuiffyLanguages[] = {"<Default>", "English", "German", "Spanish", "Italian", "French"};
+
+void Disable(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets)
+        if (w) w->setEnabled(false);
+}
+
+// The index of the first checked button, -1 when none is.
+int CheckedIndex(const std::vector<QAbstractButton*>& radios) {
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (radios[i] && radios[i]->isChecked()) return static_cast<int>(i);
+    return -1;
+}
+
+bool AllPresent(const std::vector<QAbstractButton*>& controls) {
+    for (QAbstractButton* b : controls)
+        if (!b) return false;
+    return !controls.empty();
+}
+
+// Checks the button of value; a value without a button checks none.
+void CheckValue(const std::vector<QAbstractButton*>& radios, int64_t value) {
+    for (size_t i = 0; i < radios.size(); ++i) {
+        QAbstractButton* b = radios[i];
+        if (!b) continue;
+        // Exclusive groups never uncheck their last checked button by setChecked(false).
+        const bool exclusive = b->autoExclusive();
+        b->setAutoExclusive(false);
+        b->setChecked(static_cast<int64_t>(i) == value);
+        b->setAutoExclusive(exclusive);
+    }
+}
+
+}  // namespace
+
+CMOXUserOptionsDlg::CMOXUserOptionsDlg(CMOXDocWindow* window, QWidget* parent)
+    : CMOXDialog(window, kMOXDialogType_UserOptionsDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_window(window) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_UserOptionsDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
+    setModal(true);
+    setupUi(this);
+    setWindowTitle(Tr("User Options"));
+    InitializeControls();
+    if (m_pages) m_pages->SetCurrentPage("General");
+}
+
+CMOXUserOptionsDlg::~CMOXUserOptionsDlg() = default;
+
+void CMOXUserOptionsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size()};
+}
+
+void CMOXUserOptionsDlg::InitializeControls() {
+    if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
+    m_pages = new CVRTabViewByListView(this, m_tabwidgetUserOptions, m_pListViewForTabs, nullptr, Qt::WindowFlags(),
+                                       false);
+    for (const char* title : {"Application Settings", "Display File"}) m_pages->IndentItem(title);
+    m_pListViewForTabs->header()->setStretchLastSection(true);
+    m_pListViewForTabs->header()->hide();
+
+    m_editUsername->setMaxLength(128);
+    m_editPassword->setMaxLength(128);
+    // The help browser is not asked for on this platform; its path passes through.
+    m_labelBrowser->hide();
+    m_editBrowser->hide();
+    m_buttonBrowseForBrowser->hide();
+    m_groupHelp->hide();
+    for (const char* item : kComparisonItems) m_comboComparison->addItem(Tr(item));
+    for (const char* item : kGuiffyLanguages) m_comboGuiffyLanguage->addItem(Tr(item));
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* b : {m_buttonOK, m_buttonCancel, m_buttonThumbnailSelectAll, m_buttonThumbnailUnselectAll,
+                           m_buttonPopupSelectAll, m_buttonPopupUnselectAll})
+        SetQtMacSizeFix(b);
+    m_spinGuiffyHeap->setRange(32, 1024);
+
+    // The Word comparison is not offered here, and the client-default
+    // selectors belong to the default user options dialog.
+    m_groupWordConfig->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_frameServerConnectDefault, m_frameHelpSettingsDefault, m_frameTextFileFormatDefault,
+             m_comboFileCompareDefault, m_comboViewHtmlReportsInBrowserDefault, m_frameGuiffyConfigDefault,
+             m_frameMSWordConfigDefault, m_frameCodeReviewerConfigDefault, m_frameSourceTreeGeneralDefault,
+             m_frameDefaultDoubleClickActionDefault, m_frameDefaultDragDropAction, m_frameThumbnailFileDetailsDefault,
+             m_comboShowPopUpFileInfoDefault, m_framePopUpFileDetailsDefault})
+        if (w) w->hide();
+
+    CMOXClientDoc* doc = GetClientDoc();
+    const QString method = doc && doc->isExAuthAvailable() ? ToQString(doc->externalAuthLabel())
+                                                           : Tr("external authentication");
+    m_checkUseExAuth->setText(Tr("Use %1").arg(method));
+
+    connect(m_checkOverrideHostname, SIGNAL(toggled(bool)), this, SLOT(slotOverrideHostnameToggled(bool)));
+    m_editOverrideHostname->setEnabled(m_checkOverrideHostname->isChecked());
+    for (QCheckBox* box : {m_checkAlwaysUser, m_checkUseSSO, m_checkUseExAuth})
+        connect(box, SIGNAL(clicked()), this, SLOT(slotSetEnables()));
+    connect(m_buttonBrowseForBrowser, SIGNAL(clicked()), this, SLOT(slotBrowseBrowser()));
+    connect(m_buttonBrowseJavaRuntimePath, SIGNAL(clicked()), this, SLOT(slotBrowseJavaRuntimePath()));
+    connect(m_buttonBrowseGuiffyPath, SIGNAL(clicked()), this, SLOT(slotBrowseGuiffyPath()));
+    for (QCheckBox* box : {m_checkAutoRefresh, m_checkUndoListRecursively})
+        connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateSourceTreeGeneralEnables()));
+    for (QCheckBox* box : m_checkThumbText) connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateThumbnailSelectButtons()));
+    for (int i = 1; i < 11; ++i)
+        connect(m_checkTooltip[i], SIGNAL(clicked()), this, SLOT(slotUpdatePopupSelectButtons()));
+    connect(m_checkShowTooltips, SIGNAL(clicked()), this, SLOT(slotUpdateShowTooltipEnables()));
+    connect(m_buttonThumbnailSelectAll, SIGNAL(clicked()), this, SLOT(slotThumbnailFileDetailSelectAll()));
+    connect(m_buttonThumbnailUnselectAll, SIGNAL(clicked()), this, SLOT(slotThumbnailFileDetailUnselectAll()));
+    connect(m_buttonPopupSelectAll, SIGNAL(clicked()), this, SLOT(slotPopupFileDetailSelectAll()));
+    connect(m_buttonPopupUnselectAll, SIGNAL(clicked()), this, SLOT(slotPopupFileDetailUnselectAll()));
+    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
+    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+
+    m_requestedWidth = 800;
+    m_requestedHeight = 550;
+    m_horizontalResizeMode = kResizeRequested;
+    m_verticalResizeMode = kResizeRequested;
+    slotSetEnables();
+}
+
+void CMOXUserOptionsDlg::ShowCategory(const char* title) {
+    if (m_pages) m_pages->SetCurrentPage(title);
+}
+
+// ---- kept values ----
+
+QVariant CMOXUserOptionsDlg::ShownState(const QWidget* control) {
+    if (auto* spin = qobject_cast<const QSpinBox*>(control)) return spin->value();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    return QVariant();
+}
+
+QVariant CMOXUserOptionsDlg::ShownState(const std::vector<QAbstractButton*>& radios) {
+    QList<QVariant> states;
+    for (QAbstractButton* b : radios) states << (b && b->isChecked());
+    return states;
+}
+
+void CMOXUserOptionsDlg::Keep(Kept& kept, QVariant shown, int64_t stored, const CZQString& text) {
+    kept.shown = std::move(shown);
+    kept.stored = stored;
+    kept.storedText = text;
+    kept.loaded = true;
+}
+
+std::vector<QAbstractButton*> CMOXUserOptionsDlg::DoubleClickRadios() const {
+    return {m_radioDoubleClickView, m_radioDoubleClickEditIfCheckedOut, m_radioDoubleClickEdit};
+}
+std::vector<QAbstractButton*> CMOXUserOptionsDlg::DragDropRadios() const {
+    return {m_radioDnDSourceShare, m_radioDnDSourceMove, m_radioDnDSourcePrompt};
+}
+std::vector<QAbstractButton*> CMOXUserOptionsDlg::EOLControls() const {
+    return {m_radioWindowsFmt, m_radioUnixFmt, m_radioMacFmt, m_checkAppendEOL};
+}
+std::vector<QAbstractButton*> CMOXUserOptionsDlg::ReviewAlgorithmRadios() const {
+    return {m_radioCodeReviewerDiffAlgorithmNormal, m_radioCodeReviewerDiffAlgorithmMin,
+            m_radioCodeReviewerDiffAlgorithmSpeed};
+}
+
+// ---- loading and saving ----
+
+void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*defaultsMode*/) {
+    CMOXClientDoc* doc = GetClientDoc();
+    CZQString host = o.GetOverrideHostname();
+    if (host.IsEmpty() && doc) host = doc->GetLocalHostName();
+    SetOverrideHostname(host, !o.GetOverrideHostname().IsEmpty());
+    m_checkCompressTransactions->setChecked(o.GetCompressTransactions());
+    slotSetEnables();
+    m_checkViewHtmlReportsInBrowser->setChecked(o.GetViewHTMLReportsInExternalBrowser());
+    slotSetEnables();
+    SetBrowser(o.GetBrowser());
+    m_checkAutoRefresh->setChecked(o.GetAutoRefresh());
+    slotUpdateSourceTreeGeneralEnables();
+    m_spinAutoRefreshMin->setValue(o.GetAutoRefreshMin());
+    Keep(m_keptAutoRefreshMin, ShownState(m_spinAutoRefreshMin), o.GetAutoRefreshMin());
+    SetEOLFormat(o.GetEOLFormat());
+    Keep(m_keptEOL, ShownState(EOLControls()), o.GetEOLFormat());
+    SetFileComparison(o.GetFileComparison());
+    Keep(m_keptComparison, ShownState(m_comboComparison), o.GetFileComparison());
+    SetIntegratedJavaRuntimePath(o.GetIntegratedJavaRuntimePath());
+    SetIntegratedGuiffyPath(o.GetIntegratedGuiffyPath());
+    m_spinGuiffyHeap->setValue(o.GetClientGuiffyHeapSize());
+    Keep(m_keptGuiffyHeap, ShownState(m_spinGuiffyHeap), o.GetClientGuiffyHeapSize());
+    SetGuiffyLanguage(o.GetGuiffyLanguage());
+    Keep(m_keptGuiffyLanguage, ShownState(m_comboGuiffyLanguage), 0, o.GetGuiffyLanguage());
+    SetToolTipSettings(o.GetToolTipSettings());
+    SetThumbnailTextSettings(o.GetThumbnailTextSettings());
+    m_checkResetGuiffyToolbars->setChecked(o.GetResetGuiffyToolbars());
+    m_checkHideSnapshotBranches->setChecked(o.GetHideSnapshotBranches());
+    m_checkShowHiddenBranches->setChecked(o.GetShowHiddenBranches());
+    SetUndoListRecursively(o.GetUndoListRecursively());
+    m_checkUndoListRecursivelyRepo->setChecked(o.GetUndoListRecursivelyRepo());
+    slotUpdateSourceTreeGeneralEnables();
+    SetMSWordSideBySide(o.GetMSWordSideBySide());
+    SetDoubleClickFileView(o.GetDoubleClickOption());
+    Keep(m_keptDoubleClick, ShownState(DoubleClickRadios()), o.GetDoubleClickOption());
+    SetDragAndDropSourceViewOption(o.GetDragAndDropSourceViewOption());
+    Keep(m_keptDragDrop, ShownState(DragDropRadios()), o.GetDragAndDropSourceViewOption());
+    SetCodeReviewerDiffAlgorithmOption(o.GetCodeReviewerDiffAlgorithmOption());
+    Keep(m_keptReviewAlgorithm, ShownState(ReviewAlgorithmRadios()), o.GetCodeReviewerDiffAlgorithmOption());
+    m_checkCodeReviewerIgnoreCase->setChecked(o.GetCodeReviewerDiffIgnoreCaseOption());
+    m_checkCodeReviewerIgnoreWS->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
+    m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
+}
+
+void CMOXUserOptionsDlg::SetUserOptions(const CMOXUserOptions& options, bool defaultsMode) {
+    SetUserOptions(static_cast<const CMOXBaseUserOptions&>(options), defaultsMode);
+    m_required = options.GetRequiredOptions();
+    DisableRequiredControls();
+}
+
+void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
+    o.SetOverrideHostname(GetOverrideHostname());
+    o.SetCompressTransactions(m_checkCompressTransactions->isChecked());
+    o.SetViewHTMLReportsInExternalBrowser(m_checkViewHtmlReportsInBrowser->isChecked());
+    o.SetBrowser(GetBrowser());
+    o.SetAutoRefresh(m_checkAutoRefresh->isChecked());
+    o.SetAutoRefreshMin(Unchanged(m_keptAutoRefreshMin, ShownState(m_spinAutoRefreshMin))
+                            ? static_cast<int32_t>(m_keptAutoRefreshMin.stored)
+                            : m_spinAutoRefreshMin->value());
+    o.SetEOLFormat(Unchanged(m_keptEOL, ShownState(EOLControls())) ? static_cast<eEOLFormat>(m_keptEOL.stored)
+                                                                    : GetEOLFormat());
+    o.SetFileComparison(Unchanged(m_keptComparison, ShownState(m_comboComparison))
+                            ? static_cast<MOXComparisonMethod>(m_keptComparison.stored)
+                            : GetFileComparison());
+    o.SetIntegratedJavaRuntimePath(CZQStringFromQString(m_editJavaRuntimePath->text()));
+    o.SetIntegratedGuiffyPath(CZQStringFromQString(m_editGuiffyPath->text()));
+    o.SetClientGuiffyHeapSize(Unchanged(m_keptGuiffyHeap, ShownState(m_spinGuiffyHeap))
+                                  ? static_cast<int16_t>(m_keptGuiffyHeap.stored)
+                                  : static_cast<int16_t>(m_spinGuiffyHeap->value()));
+    o.SetGuiffyLanguage(Unchanged(m_keptGuiffyLanguage, ShownState(m_comboGuiffyLanguage))
+                            ? m_keptGuiffyLanguage.storedText
+                            : GetGuiffyLanguage());
+    o.SetResetGuiffyToolbars(m_checkResetGuiffyToolbars->isChecked());
+    o.SetHideSnapshotBranches(m_checkHideSnapshotBranches->isChecked());
+    o.SetShowHiddenBranches(m_checkShowHiddenBranches->isChecked());
+    o.SetUndoListRecursively(m_checkUndoListRecursively->isChecked());
+    o.SetUndoListRecursivelyRepo(m_checkUndoListRecursivelyRepo->isChecked());
+    // The Word comparison is not shown: its choice passes through.
+    o.SetDoubleClickOption(Unchanged(m_keptDoubleClick, ShownState(DoubleClickRadios()))
+                               ? static_cast<eDoubleClickUserOption>(m_keptDoubleClick.stored)
+                               : GetDoubleClickOption());
+    o.SetDragAndDropSourceViewOption(Unchanged(m_keptDragDrop, ShownState(DragDropRadios()))
+                                         ? static_cast<eDragAndDropSourceOption>(m_keptDragDrop.stored)
+                                         : GetDragAndDropSourceViewOption());
+    o.SetCodeReviewerDiffAlgorithmOption(Unchanged(m_keptReviewAlgorithm, ShownState(ReviewAlgorithmRadios()))
+                                             ? static_cast<eCodeReviewerDiffAlgorithm>(m_keptReviewAlgorithm.stored)
+                                             : GetCodeReviewerDiffAlgorithmOption());
+    o.SetCodeReviewerDiffIgnoreCaseOption(m_checkCodeReviewerIgnoreCase->isChecked());
+    o.SetCodeReviewerDiffIgnoreWhitespaceOption(m_checkCodeReviewerIgnoreWS->isChecked());
+    o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(m_checkCodeReviewerIgnoreWSAmount->isChecked());
+    CMOXToolTipShowOptions tips;
+    GetToolTipSettings(tips);
+    o.SetToolTipSettings(tips);
+    CMOXThumbnailTextShowOptions thumbs;
+    GetThumbnailTextSettings(thumbs);
+    o.SetThumbnailTextSettings(thumbs);
+}
+
+void CMOXUserOptionsDlg::DisableRequiredControls() {
+    auto on = [this](Group g) { return m_required.Get(g); };
+    if (on(Group::kServerConnection)) Disable({m_checkCompressTransactions});
+    if (on(Group::kHelpSettings)) Disable({m_labelBrowser, m_editBrowser, m_buttonBrowseForBrowser});
+    if (on(Group::kTextFileFormat)) Disable({m_radioWindowsFmt, m_radioUnixFmt, m_radioMacFmt, m_checkAppendEOL});
+    if (on(Group::kFileComparison)) Disable({m_labelComparison, m_comboComparison});
+    if (on(Group::kViewHTMLReportsInBrowser)) Disable({m_checkViewHtmlReportsInBrowser});
+    if (on(Group::kGuiffyConfiguration))
+        Disable({m_labelAllowGuiffy, m_spinGuiffyHeap, m_labelGuiffyMB, m_labelGuiffyLanguage, m_comboGuiffyLanguage,
+                 m_checkResetGuiffyToolbars});
+    if (on(Group::kMSWordConfiguration)) Disable({m_labelWordConfig, m_radioCompareAndMerge, m_radioSideBySide});
+    if (on(Group::kCodeReviewConfiguration))
+        Disable({m_labelCodeReviewerAlgorithm, m_radioCodeReviewerDiffAlgorithmNormal,
+                 m_radioCodeReviewerDiffAlgorithmMin, m_radioCodeReviewerDiffAlgorithmSpeed, m_labelCodeReviewerIgnore,
+                 m_checkCodeReviewerIgnoreCase, m_checkCodeReviewerIgnoreWS, m_checkCodeReviewerIgnoreWSAmount});
+    if (on(Group::kGeneral))
+        Disable({m_checkAutoRefresh, m_checkHideSnapshotBranches, m_checkShowHiddenBranches,
+                 m_checkUndoListRecursively, m_checkUndoListRecursivelyRepo, m_spinAutoRefreshMin});
+    if (on(Group::kDoubleClickAction))
+        Disable({m_radioDoubleClickView, m_radioDoubleClickEditIfCheckedOut, m_radioDoubleClickEdit});
+    if (on(Group::kDragAndDropAction)) Disable({m_radioDnDSourceShare, m_radioDnDSourceMove, m_radioDnDSourcePrompt});
+    if (on(Group::kThumbnailFileDetails)) {
+        Disable({m_labelThumbnailTextDescription, m_buttonThumbnailSelectAll, m_buttonThumbnailUnselectAll});
+        for (QCheckBox* box : m_checkThumbText) Disable({box});
+    }
+    if (on(Group::kShowPopUpFileInformation)) Disable({m_checkShowTooltips});
+    if (on(Group::kPopUpFileDetails)) {
+        Disable({m_labelTooltipTextDescription, m_buttonPopupSelectAll, m_buttonPopupUnselectAll});
+        for (int i = 1; i < 11; ++i) Disable({m_checkTooltip[i]});
+    }
+}
+
+// ---- General ----
+
+void CMOXUserOptionsDlg::SetAlwaysUser(bool on) {
+    m_checkAlwaysUser->setChecked(on);
+    slotSetEnables();
+}
+void CMOXUserOptionsDlg::SetUseSSO(bool on) {
+    m_checkUseSSO->setChecked(on);
+    slotSetEnables();
+}
+void CMOXUserOptionsDlg::SetUseExAuth(bool on) {
+    m_checkUseExAuth->setChecked(on);
+    slotSetEnables();
+}
+bool CMOXUserOptionsDlg::GetAlwaysUser() const { return m_checkAlwaysUser->isChecked(); }
+bool CMOXUserOptionsDlg::GetUseSSO() const { return m_checkUseSSO->isChecked(); }
+bool CMOXUserOptionsDlg::GetUseExAuth() const { return m_checkUseExAuth->isChecked(); }
+void CMOXUserOptionsDlg::SetUsername(const CZQString& name) { m_editUsername->setText(ToQString(name)); }
+void CMOXUserOptionsDlg::SetPassword(const CZQString& password) { m_editPassword->setText(ToQString(password)); }
+CZQString CMOXUserOptionsDlg::GetUsername() const { return CZQStringFromQString(m_editUsername->text()); }
+CZQString CMOXUserOptionsDlg::GetPassword() const { return CZQStringFromQString(m_editPassword->text()); }
+
+void CMOXUserOptionsDlg::SetOverrideHostname(const CZQString& name, bool use) {
+    m_checkOverrideHostname->setChecked(use);
+    m_editOverrideHostname->setText(ToQString(name));
+    m_editOverrideHostname->setEnabled(use);
+}
+
+CZQString CMOXUserOptionsDlg::GetOverrideHostname() const {
+    return m_checkOverrideHostname->isChecked() ? CZQStringFromQString(m_editOverrideHostname->text()) : CZQString();
+}
+
+void CMOXUserOptionsDlg::SetBrowser(const CZQString& path) { m_editBrowser->setText(ToQString(path)); }
+CZQString CMOXUserOptionsDlg::GetBrowser() const { return CZQStringFromQString(m_editBrowser->text()); }
+
+void CMOXUserOptionsDlg::SetEOLFormat(eEOLFormat format) {
+    const int value = static_cast<int>(format);
+    m_radioWindowsFmt->setChecked(value == 0 || value == 3);
+    m_radioUnixFmt->setChecked(value == 1 || value == 4);
+    m_radioMacFmt->setChecked(value == 2 || value == 5);
+    m_checkAppendEOL->setChecked(value >= 3 && value <= 5);
+}
+
+eEOLFormat CMOXUserOptionsDlg::GetEOLFormat() const {
+    if (!AllPresent(EOLControls())) return g_DefaultEOLFormat;
+    const int base = m_radioWindowsFmt->isChecked() ? 0 : m_radioUnixFmt->isChecked() ? 1 : 2;
+    return static_cast<eEOLFormat>(m_checkAppendEOL->isChecked() ? base + 3 : base);
+}
+
+void CMOXUserOptionsDlg::SetFileComparison(MOXComparisonMethod method) {
+    const QString wanted = Tr(method == kCompareByTimestampAndCRC ? kComparisonItems[1] : kComparisonItems[0]);
+    const int index = m_comboComparison->findText(wanted, Qt::MatchFixedString);
+    if (index >= 0) m_comboComparison->setCurrentIndex(index);
+}
+
+MOXComparisonMethod CMOXUserOptionsDlg::GetFileComparison() const {
+    return m_comboComparison->currentText() == Tr(kComparisonItems[1]) ? kCompareByTimestampAndCRC
+                                                                        : kCompareByTimestamp;
+}
+
+void CMOXUserOptionsDlg::slotBrowseBrowser() {
+    QString path = QFileDialog::getOpenFileName(this, Tr("Browse Browser?:"), QString(), QString());
+    if (path.isEmpty()) return;
+    if (path.contains(QLatin1Char(' '))) path = QLatin1Char('"') + path + QLatin1Char('"');
+    SetBrowser(CZQStringFromQString(path));
+}
+
+void CMOXUserOptionsDlg::slotOverrideHostnameToggled(bool on) { m_editOverrideHostname->setEnabled(on); }
+
+void CMOXUserOptionsDlg::slotSetEnables() {
+    const bool login = m_checkAlwaysUser->isChecked() && !m_checkUseSSO->isChecked() && !m_checkUseExAuth->isChecked();
+    m_editUsername->setEnabled(login);
+    m_editPassword->setEnabled(login);
+    slotUpdatePopupSelectButtons();
+    slotUpdateThumbnailSelectButtons();
+    slotUpdateShowTooltipEnables();
+    slotUpdateSourceTreeGeneralEnables();
+}
+
+// ---- Application Settings ----
+
+void CMOXUserOptionsDlg::SetIntegratedJavaRuntimePath(const CZQString& path) {
+    m_editJavaRuntimePath->setText(ToQString(path));
+}
+void CMOXUserOptionsDlg::SetIntegratedGuiffyPath(const CZQString& path) { m_editGuiffyPath->setText(ToQString(path)); }
+
+void CMOXUserOptionsDlg::SetGuiffyLanguage(const CZQString& language) {
+    const QString text = language.IsEmpty() ? Tr(kGuiffyLanguages[0]) : ToQString(language);
+    const int index = m_comboGuiffyLanguage->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_comboGuiffyLanguage->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+CZQString CMOXUserOptionsDlg::GetGuiffyLanguage() const {
+    if (m_comboGuiffyLanguage->currentIndex() <= 0) return CZQString();
+    return CZQStringFromQString(m_comboGuiffyLanguage->currentText());
+}
+
+void CMOXUserOptionsDlg::SetMSWordSideBySide(bool sideBySide) {
+    m_radioSideBySide->setChecked(sideBySide);
+    m_radioCompareAndMerge->setChecked(!sideBySide);
+    if (!m_required.Get(Group::kMSWordConfiguration)) {
+        m_radioSideBySide->setEnabled(true);
+        m_radioCompareAndMerge->setEnabled(true);
+    }
+}
+
+void CMOXUserOptionsDlg::SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlgorithm algorithm) {
+    const int value = static_cast<int>(algorithm);
+    CheckValue(ReviewAlgorithmRadios(), value >= 0 && value <= 2 ? value : 0);
+}
+
+eCodeReviewerDiffAlgorithm CMOXUserOptionsDlg::GetCodeReviewerDiffAlgorithmOption() const {
+    const int index = CheckedIndex(ReviewAlgorithmRadios());
+    return static_cast<eCodeReviewerDiffAlgorithm>(index < 0 ? 0 : index);
+}
+
+void CMOXUserOptionsDlg::slotBrowseJavaRuntimePath() {
+    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Java runtime path"),
+                                                             m_editJavaRuntimePath->text(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty()) m_editJavaRuntimePath->setText(folder);
+}
+
+void CMOXUserOptionsDlg::slotBrowseGuiffyPath() {
+    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Guiffy path"), m_editGuiffyPath->text(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty()) m_editGuiffyPath->setText(folder);
+}
+
+// ---- Source Tree and Display File ----
+
+void CMOXUserOptionsDlg::SetUndoListRecursively(bool on) {
+    m_checkUndoListRecursively->setChecked(on);
+    if (!on) m_checkUndoListRecursivelyRepo->setChecked(false);
+    slotUpdateSourceTreeGeneralEnables();
+}
+
+void CMOXUserOptionsDlg::SetDoubleClickFileView(eDoubleClickUserOption option) {
+    CheckValue(DoubleClickRadios(), option);
+}
+
+eDoubleClickUserOption CMOXUserOptionsDlg::GetDoubleClickOption() const {
+    const int index = CheckedIndex(DoubleClickRadios());
+    return static_cast<eDoubleClickUserOption>(index < 0 ? 0 : index);
+}
+
+void CMOXUserOptionsDlg::SetDragAndDropSourceViewOption(eDragAndDropSourceOption option) {
+    CheckValue(DragDropRadios(), option);
+}
+
+eDragAndDropSourceOption CMOXUserOptionsDlg::GetDragAndDropSourceViewOption() const {
+    if (m_radioDnDSourceShare->isChecked()) return kDragAndDropShare;
+    return m_radioDnDSourceMove->isChecked() ? kDragAndDropMove : kDragAndDropAsk;
+}
+
+void CMOXUserOptionsDlg::SetThumbnailTextSettings(const CMOXThumbnailTextShowOptions& settings) {
+    for (int i = 0; i < 12; ++i) m_checkThumbText[i]->setChecked(settings.Get(i));
+    slotUpdateThumbnailSelectButtons();
+}
+
+void CMOXUserOptionsDlg::GetThumbnailTextSettings(CMOXThumbnailTextShowOptions& settings) const {
+    settings = CMOXThumbnailTextShowOptions();
+    for (int i = 0; i < 12; ++i) settings.Set(i, m_checkThumbText[i]->isChecked());
+}
+
+void CMOXUserOptionsDlg::SetToolTipSettings(const CMOXToolTipShowOptions& settings) {
+    m_checkShowTooltips->setChecked(settings.Get(CMOXToolTipShowOptions::kShow));
+    for (int i = 1; i < 11; ++i) m_checkTooltip[i]->setChecked(settings.Get(i));
+    slotUpdateShowTooltipEnables();
+}
+
+void CMOXUserOptionsDlg::GetToolTipSettings(CMOXToolTipShowOptions& settings) const {
+    settings = CMOXToolTipShowOptions();
+    settings.Set(CMOXToolTipShowOptions::kShow, m_checkShowTooltips->isChecked());
+    for (int i = 1; i < 11; ++i) settings.Set(i, m_checkTooltip[i]->isChecked());
+}
+
+void CMOXUserOptionsDlg::setThumbnailFileDetailSelectAll(bool on) {
+    for (QCheckBox* box : m_checkThumbText) box->setChecked(on);
+}
+
+void CMOXUserOptionsDlg::setPopupFileDetailSelectAll(bool on) {
+    for (int i = 1; i < 11; ++i) m_checkTooltip[i]->setChecked(on);
+}
+
+void CMOXUserOptionsDlg::slotThumbnailFileDetailSelectAll() {
+    setThumbnailFileDetailSelectAll(true);
+    slotUpdateThumbnailSelectButtons();
+}
+void CMOXUserOptionsDlg::slotThumbnailFileDetailUnselectAll() {
+    setThumbnailFileDetailSelectAll(false);
+    slotUpdateThumbnailSelectButtons();
+}
+void CMOXUserOptionsDlg::slotPopupFileDetailSelectAll() {
+    setPopupFileDetailSelectAll(true);
+    slotUpdatePopupSelectButtons();
+}
+void CMOXUserOptionsDlg::slotPopupFileDetailUnselectAll() {
+    setPopupFileDetailSelectAll(false);
+    slotUpdatePopupSelectButtons();
+}
+
+void CMOXUserOptionsDlg::slotUpdateSourceTreeGeneralEnables() {
+    if (m_required.Get(Group::kGeneral)) return;
+    if (!m_checkUndoListRecursively->isChecked()) m_checkUndoListRecursivelyRepo->setChecked(false);
+    m_checkUndoListRecursivelyRepo->setEnabled(m_checkUndoListRecursively->isChecked());
+    m_spinAutoRefreshMin->setEnabled(m_checkAutoRefresh->isChecked());
+}
+
+namespace {
+
+// "Select All" off when all are checked, "Select None" off when none is.
+template <size_t N>
+void UpdateSelectButtons(QCheckBox* const (&boxes)[N], size_t first, QPushButton* all, QPushButton* none) {
+    size_t checked = 0;
+    for (size_t i = first; i < N; ++i)
+        if (boxes[i]->isChecked()) ++checked;
+    all->setEnabled(checked < N - first);
+    none->setEnabled(checked > 0);
+}
+
+}  // namespace
+
+void CMOXUserOptionsDlg::slotUpdateThumbnailSelectButtons() {
+    if (m_required.Get(Group::kThumbnailFileDetails)) return;
+    UpdateSelectButtons(m_checkThumbText, 0, m_buttonThumbnailSelectAll, m_buttonThumbnailUnselectAll);
+}
+
+void CMOXUserOptionsDlg::slotUpdatePopupSelectButtons() {
+    if (m_required.Get(Group::kPopUpFileDetails)) return;
+    UpdateSelectButtons(m_checkTooltip, 1, m_buttonPopupSelectAll, m_buttonPopupUnselectAll);
+}
+
+void CMOXUserOptionsDlg::slotUpdateShowTooltipEnables() {
+    slotUpdatePopupSelectButtons();
+    m_groupTooltipText->setEnabled(m_checkShowTooltips->isChecked());
+}
+
+// ---- acceptance and help ----
+
+bool CMOXUserOptionsDlg::AskFolderAnyway(const char* question) {
+    CVRMessageBox box(CZQStringFromQString(Tr(question)), this, g_ppixmapOptions, CVRMessageBox::MBNo, CVRMessageBox::MBYes,
+                      CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
+                      CVRMessageBox::MBNone, 1, CZQString("User Options"));
+    return box.exec() == CVRMessageBox::MBYes;
+}
+
+void CMOXUserOptionsDlg::accept() {
+    if (m_checkAlwaysUser->isChecked() && !m_checkUseSSO->isChecked() && !m_checkUseExAuth->isChecked() &&
+        m_editUsername->text().isEmpty() && m_editPassword->text().isEmpty()) {
+        VRMessageBox(CZQString("Both username and password cannot be blank."), this, QMessageBox::Warning);
+        ShowCategory("General");
+        return;
+    }
+    CZQString java = CZQStringFromQString(m_editJavaRuntimePath->text());
+    java.TrimRightAscii("/\\");
+    if ((java.IsEmpty() || !CQtGuiffyLoaderThread::IsPathValidJRE(java)) &&
+        !AskFolderAnyway("The selected path for the Java runtime appears to be incorrect.\n"
+                         "Would you like to continue anyway?")) {
+        ShowCategory("Application Settings");
+        return;
+    }
+    CZQString guiffy = CZQStringFromQString(m_editGuiffyPath->text());
+    guiffy.TrimRightAscii("/\\");
+    if ((guiffy.IsEmpty() || !CQtGuiffyLoaderThread::IsPathValidGuiffy(guiffy)) &&
+        !AskFolderAnyway("The selected path for Guiffy appears to be incorrect.\n"
+                         "Would you like to continue anyway?")) {
+        ShowCategory("Application Settings");
+        return;
+    }
+    QDialog::accept();
+}
+
+CZQString CMOXUserOptionsDlg::GetF1HelpAlias() { return CZQStringFromQString(windowTitle()); }
+
+CZQString CMOXUserOptionsDlg::GetF1HelpTabName() {
+    QString text;
+    if (!m_pages || !m_pages->GetSelectedListViewText(text)) return CZQString();
+    return CZQStringFromQString(text);
+}

@@ -1,0 +1,544 @@
+// The user options dialog's form: the category list, the tab widget with the
+// pages built so far, and OK and Cancel. Every control is named by its
+// object name and carries an accessible name and description.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "gui/options/CMOXUserOptionsDlg.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("UserOptions", text); }
+
+// The text without its "&" mnemonic marks.
+QString Plain(const char* text) {
+    QString plain = Tr(text);
+    plain.remove(QLatin1Char('&'));
+    return plain;
+}
+
+template <class T>
+T* Named(T* widget, const char* objectName, const QString& name, const QString& description) {
+    widget->setObjectName(QString::fromLatin1(objectName));
+    if (!name.isEmpty()) widget->setAccessibleName(name);
+    if (!description.isEmpty()) widget->setAccessibleDescription(description);
+    return widget;
+}
+
+QCheckBox* Check(QWidget* parent, const char* objectName, const char* text) {
+    auto* box = new QCheckBox(Tr(text), parent);
+    return Named(box, objectName, Plain(text).toLower() + Tr(" check box"), Plain(text));
+}
+
+QRadioButton* Radio(QWidget* parent, const char* objectName, const char* text) {
+    auto* radio = new QRadioButton(Tr(text), parent);
+    return Named(radio, objectName, Plain(text).toLower() + Tr(" radio button"), Plain(text));
+}
+
+QPushButton* Button(QWidget* parent, const char* objectName, const char* text) {
+    auto* button = new QPushButton(Tr(text), parent);
+    button->setAutoDefault(false);
+    return Named(button, objectName, Plain(text).toLower() + Tr(" push button"), Plain(text).toLower());
+}
+
+QGroupBox* Group(QWidget* parent, const char* objectName, const char* title) {
+    auto* group = new QGroupBox(Tr(title), parent);
+    return Named(group, objectName, Plain(title).toLower() + Tr(" groupbox"), Plain(title).toLower());
+}
+
+QLabel* Label(QWidget* parent, const char* objectName, const char* text, QWidget* buddy = nullptr) {
+    auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* objectName, const char* subject) {
+    auto* edit = new QLineEdit(parent);
+    return Named(edit, objectName, Tr(subject) + Tr(" editable text"), Tr("Enter ") + Tr(subject));
+}
+
+// The client-default selector: "<no default>", "Default", "Required"; shown
+// only by the default user options dialog.
+QComboBox* DefaultCombo(QWidget* parent, const char* objectName, const char* subject) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems({Tr("<no default>"), Tr("Default"), Tr("Required")});
+    const QString text = Tr(subject);
+    QString lower = text;
+    if (!lower.isEmpty()) lower[0] = lower[0].toLower();
+    return Named(combo, objectName, text + Tr(" client default combo box"), Tr("Select ") + lower + Tr(" client default"));
+}
+
+// A frame holding a client-default selector, first row of its group.
+QFrame* DefaultFrame(QWidget* parent, const char* frameName, const char* comboName, const char* subject,
+                     QComboBox*& combo) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(frameName));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    combo = DefaultCombo(frame, comboName, subject);
+    row->addWidget(combo);
+    row->addStretch(1);
+    return frame;
+}
+
+QSpacerItem* HSpacer() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
+QSpacerItem* VSpacer() { return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding); }
+
+QWidget* Page(QTabWidget* tabs, const char* objectName, const char* title) {
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QString::fromLatin1(objectName));
+    tabs->addTab(page, Tr(title));
+    return page;
+}
+
+}  // namespace
+
+void Ui_UserOptions::setupUi(QDialog* dialog) {
+    dialog->setObjectName(QStringLiteral("UserOptions"));
+    dialog->resize(682, 612);
+    dialog->setSizeGripEnabled(true);
+    dialog->setAccessibleName(Tr("User options dialog"));
+    dialog->setAccessibleDescription(Tr("Use this dialog to set user options"));
+    auto* grid = new QGridLayout(dialog);
+    grid->setContentsMargins(11, 11, 11, 11);
+    grid->setSpacing(6);
+    auto* top = new QHBoxLayout();
+    m_pListViewForTabs = new QTreeWidget(dialog);
+    m_pListViewForTabs->setObjectName(QStringLiteral("m_pListViewForTabs"));
+    m_pListViewForTabs->setHeaderLabels({Tr("Column1")});
+    m_pListViewForTabs->setAccessibleName(Tr("user options menu list"));
+    m_pListViewForTabs->setAccessibleDescription(Tr("User options menu"));
+    top->addWidget(m_pListViewForTabs);
+    m_tabwidgetUserOptions = new QTabWidget(dialog);
+    m_tabwidgetUserOptions->setObjectName(QStringLiteral("m_tabwidgetUserOptions"));
+    top->addWidget(m_tabwidgetUserOptions, 1);
+    grid->addLayout(top, 0, 0);
+
+    SetupGeneral(dialog);
+    SetupApplicationSettings(dialog);
+    SetupSourceTree(dialog);
+    SetupDisplayFile(dialog);
+    m_tabwidgetUserOptions->setCurrentIndex(0);
+    // Each client-default frame is its selector's parent.
+    const std::pair<QFrame**, QComboBox*> frames[] = {
+        {&m_frameServerConnectDefault, m_comboServerConnectDefault},
+        {&m_frameHelpSettingsDefault, m_comboHelpSettingsDefault},
+        {&m_frameTextFileFormatDefault, m_comboTextFileFormatDefault},
+        {&m_frameGuiffyConfigDefault, m_comboGuiffyConfigDefault},
+        {&m_frameMSWordConfigDefault, m_comboMSWordConfigDefault},
+        {&m_frameCodeReviewerConfigDefault, m_comboCodeReviewerConfigDefault},
+        {&m_frameSourceTreeGeneralDefault, m_comboSourceTreeGeneralDefault},
+        {&m_frameDefaultDoubleClickActionDefault, m_comboDefaultDoubleClickActionDefault},
+        {&m_frameDefaultDragDropAction, m_comboDefaultDragDropAction},
+        {&m_frameThumbnailFileDetailsDefault, m_comboThumbnailFileDetailsDefault},
+        {&m_framePopUpFileDetailsDefault, m_comboPopUpFileDetailsDefault},
+    };
+    for (const auto& frame : frames) *frame.first = qobject_cast<QFrame*>(frame.second->parentWidget());
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addItem(HSpacer());
+    m_buttonOK = new QPushButton(Tr("OK"), dialog);
+    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
+    m_buttonOK->setAutoDefault(true);
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAccessibleName(Tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(Tr("save changes to user options"));
+    buttons->addWidget(m_buttonOK);
+    m_buttonCancel = new QPushButton(Tr("Cancel"), dialog);
+    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonCancel->setAutoDefault(false);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to user options"));
+    buttons->addWidget(m_buttonCancel);
+    grid->addLayout(buttons, 1, 0);
+}
+
+void Ui_UserOptions::SetupGeneral(QDialog*) {
+    m_tabGeneral = Page(m_tabwidgetUserOptions, "m_tabGeneral", "General");
+    auto* grid = new QGridLayout(m_tabGeneral);
+
+    m_groupServerConnection = Group(m_tabGeneral, "m_groupServerConnection", "Server Connection");
+    m_groupServerConnection->setAccessibleDescription(Tr("server connection"));
+    auto* server = new QGridLayout(m_groupServerConnection);
+    server->addWidget(DefaultFrame(m_groupServerConnection, "m_frameServerConnectDefault",
+                                   "m_comboServerConnectDefault", "Server connection", m_comboServerConnectDefault),
+                      0, 0, 1, 4);
+    m_checkAlwaysUser = Check(m_groupServerConnection, "m_checkAlwaysUser", "Always &login with this username:");
+    server->addWidget(m_checkAlwaysUser, 1, 0);
+    m_editUsername = Edit(m_groupServerConnection, "m_editUsername", "always login with this username");
+    m_editUsername->setAccessibleDescription(Tr("Enter always login with this Username"));
+    m_editUsername->setMaxLength(128);
+    server->addWidget(m_editUsername, 1, 1);
+    m_editPassword = Edit(m_groupServerConnection, "m_editPassword", "and password");
+    m_editPassword->setEchoMode(QLineEdit::Password);
+    m_editPassword->setMaxLength(128);
+    m_labelPassword = Label(m_groupServerConnection, "m_labelPassword", "and &password:", m_editPassword);
+    m_labelPassword->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    server->addWidget(m_labelPassword, 1, 2);
+    server->addWidget(m_editPassword, 1, 3);
+    m_checkUseSSO = Check(m_groupServerConnection, "m_checkUseSSO", "Use single sign-on");
+    m_checkUseSSO->setAccessibleName(Tr("use single sign on check box"));
+    server->addWidget(m_checkUseSSO, 2, 0, 1, 4);
+    m_checkUseExAuth = Check(m_groupServerConnection, "m_checkUseExAuth", "Use [external authentication]");
+    m_checkUseExAuth->setAccessibleName(Tr("use external authentication check box"));
+    m_checkUseExAuth->setAccessibleDescription(Tr("Use external authentication"));
+    server->addWidget(m_checkUseExAuth, 3, 0, 1, 4);
+    m_checkCompressTransactions = Check(m_groupServerConnection, "m_checkCompressTransactions",
+                                        "&Compress file transfers (recommended for remote users)");
+    m_checkCompressTransactions->setAccessibleName(Tr("compression of file transfers check box"));
+    m_checkCompressTransactions->setAccessibleDescription(Tr("Compression of file transfers"));
+    server->addWidget(m_checkCompressTransactions, 5, 0, 1, 4);
+    grid->addWidget(m_groupServerConnection, 0, 0, 1, 2);
+
+    m_groupHelp = Group(m_tabGeneral, "m_groupHelp", "Help Settings");
+    m_groupHelp->setAccessibleName(Tr("help settings group box"));
+    auto* help = new QGridLayout(m_groupHelp);
+    help->addWidget(DefaultFrame(m_groupHelp, "m_frameHelpSettingsDefault", "m_comboHelpSettingsDefault",
+                                 "Help settings", m_comboHelpSettingsDefault),
+                    0, 0, 1, 3);
+    m_editBrowser = Edit(m_groupHelp, "m_editBrowser", "browser path");
+    m_editBrowser->setAccessibleDescription(Tr("enter browser path"));
+    m_labelBrowser = Label(m_groupHelp, "m_labelBrowser", "&Browser Path:", m_editBrowser);
+    m_labelBrowser->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    help->addWidget(m_labelBrowser, 1, 0);
+    help->addWidget(m_editBrowser, 1, 1);
+    m_buttonBrowseForBrowser = Button(m_groupHelp, "m_buttonBrowseForBrowser", "B&rowse...");
+    m_buttonBrowseForBrowser->setAccessibleName(Tr("browse push button"));
+    m_buttonBrowseForBrowser->setAccessibleDescription(Tr("browse"));
+    help->addWidget(m_buttonBrowseForBrowser, 1, 2);
+    grid->addWidget(m_groupHelp, 1, 0, 1, 2);
+
+    m_groupTextFileFormat = Group(m_tabGeneral, "m_groupTextFileFormat", "Text File Format");
+    auto* format = new QVBoxLayout(m_groupTextFileFormat);
+    format->addWidget(DefaultFrame(m_groupTextFileFormat, "m_frameTextFileFormatDefault",
+                                   "m_comboTextFileFormatDefault", "Text file format", m_comboTextFileFormatDefault));
+    m_radioWindowsFmt = Radio(m_groupTextFileFormat, "m_radioWindowsFmt", "Use &Windows end-of-line termination");
+    m_radioUnixFmt = Radio(m_groupTextFileFormat, "m_radioUnixFmt", "Use &Unix end-of-line termination");
+    m_radioMacFmt = Radio(m_groupTextFileFormat, "m_radioMacFmt", "Use &Macintosh OS 9 end-of-line termination");
+    m_checkAppendEOL = Check(m_groupTextFileFormat, "m_checkAppendEOL", "&Append end-of-line if necessary");
+    for (QWidget* w : std::initializer_list<QWidget*>{m_radioWindowsFmt, m_radioUnixFmt, m_radioMacFmt, m_checkAppendEOL})
+        format->addWidget(w);
+    grid->addWidget(m_groupTextFileFormat, 2, 0);
+    grid->addItem(HSpacer(), 2, 1);
+
+    auto* comparison = new QHBoxLayout();
+    m_comboComparison = new QComboBox(m_tabGeneral);
+    Named(m_comboComparison, "m_comboComparison", Tr("File comparison combo box"), Tr("Select file comparison"));
+    m_labelComparison = Label(m_tabGeneral, "m_labelComparison", "&File comparison:", m_comboComparison);
+    comparison->addWidget(m_labelComparison);
+    comparison->addWidget(m_comboComparison);
+    m_comboFileCompareDefault = DefaultCombo(m_tabGeneral, "m_comboFileCompareDefault", "File comparison");
+    comparison->addWidget(m_comboFileCompareDefault);
+    comparison->addItem(HSpacer());
+    grid->addLayout(comparison, 3, 0, 1, 2);
+
+    auto* reports = new QHBoxLayout();
+    m_checkViewHtmlReportsInBrowser =
+        Check(m_tabGeneral, "m_checkViewHtmlReportsInBrowser", "&View HTML reports in external Web browser");
+    m_checkViewHtmlReportsInBrowser->setAccessibleName(Tr("view H T M L reports in external web browser check box"));
+    reports->addWidget(m_checkViewHtmlReportsInBrowser);
+    m_comboViewHtmlReportsInBrowserDefault = DefaultCombo(m_tabGeneral, "m_comboViewHtmlReportsInBrowserDefault",
+                                                          "View HTML reports in external web browser");
+    reports->addWidget(m_comboViewHtmlReportsInBrowserDefault);
+    reports->addItem(HSpacer());
+    grid->addLayout(reports, 4, 0, 1, 2);
+
+    auto* host = new QHBoxLayout();
+    m_checkOverrideHostname = Check(m_tabGeneral, "m_checkOverrideHostname", "Override local computer name:");
+    m_checkOverrideHostname->setAccessibleName(Tr("Override local computer name check box"));
+    m_checkOverrideHostname->setAccessibleDescription(Tr("override local computer name"));
+    host->addWidget(m_checkOverrideHostname);
+    m_editOverrideHostname = Edit(m_tabGeneral, "m_editOverrideHostname", "override computer name");
+    m_editOverrideHostname->setAccessibleDescription(Tr("Enter Override Computer Name"));
+    host->addWidget(m_editOverrideHostname);
+    host->addItem(HSpacer());
+    grid->addLayout(host, 5, 0, 1, 2);
+    grid->addItem(VSpacer(), 6, 0);
+
+    QWidget::setTabOrder(m_comboServerConnectDefault, m_checkAlwaysUser);
+    QWidget::setTabOrder(m_checkAlwaysUser, m_editUsername);
+    QWidget::setTabOrder(m_editUsername, m_editPassword);
+    QWidget::setTabOrder(m_editPassword, m_checkUseSSO);
+    QWidget::setTabOrder(m_checkUseSSO, m_checkUseExAuth);
+    QWidget::setTabOrder(m_checkUseExAuth, m_checkCompressTransactions);
+}
+
+void Ui_UserOptions::SetupApplicationSettings(QDialog*) {
+    m_tabApplicationSettings = Page(m_tabwidgetUserOptions, "m_tabApplicationSettings", "Application Settings");
+    auto* column = new QVBoxLayout(m_tabApplicationSettings);
+
+    m_groupGuiffyConfig = Group(m_tabApplicationSettings, "m_groupGuiffyConfig", "Guiffy Configuration");
+    auto* guiffy = new QGridLayout(m_groupGuiffyConfig);
+    guiffy->addWidget(DefaultFrame(m_groupGuiffyConfig, "m_frameGuiffyConfigDefault", "m_comboGuiffyConfigDefault",
+                                   "Guiffy configuration", m_comboGuiffyConfigDefault),
+                      0, 0, 1, 3);
+    m_labelChangesNeedRestart = Label(m_groupGuiffyConfig, "m_labelChangesNeedRestart",
+                                      "Changes made to the Guiffy configuration will not take effect until the "
+                                      "Tavrin MOX client is restarted.");
+    m_labelChangesNeedRestart->setWordWrap(true);
+    guiffy->addWidget(m_labelChangesNeedRestart, 2, 0, 1, 3);
+    m_editJavaRuntimePath = Edit(m_groupGuiffyConfig, "m_editJavaRuntimePath", "java runtime path");
+    m_labelJavaRuntimePath = Label(m_groupGuiffyConfig, "m_labelJavaRuntimePath", "&Java runtime path:",
+                                   m_editJavaRuntimePath);
+    m_buttonBrowseJavaRuntimePath = Button(m_groupGuiffyConfig, "m_buttonBrowseJavaRuntimePath", "&Browse...");
+    guiffy->addWidget(m_labelJavaRuntimePath, 3, 0);
+    guiffy->addWidget(m_editJavaRuntimePath, 3, 1);
+    guiffy->addWidget(m_buttonBrowseJavaRuntimePath, 3, 2);
+    m_editGuiffyPath = Edit(m_groupGuiffyConfig, "m_editGuiffyPath", "guiffy path");
+    m_labelGuiffyPath = Label(m_groupGuiffyConfig, "m_labelGuiffyPath", "G&uiffy path:", m_editGuiffyPath);
+    m_buttonBrowseGuiffyPath = Button(m_groupGuiffyConfig, "m_buttonBrowseGuiffyPath", "B&rowse...");
+    guiffy->addWidget(m_labelGuiffyPath, 4, 0);
+    guiffy->addWidget(m_editGuiffyPath, 4, 1);
+    guiffy->addWidget(m_buttonBrowseGuiffyPath, 4, 2);
+    auto* heap = new QHBoxLayout();
+    m_spinGuiffyHeap = new QSpinBox(m_groupGuiffyConfig);
+    Named(m_spinGuiffyHeap, "m_spinGuiffyHeap", Tr("guiffy memory spin box"), Tr("Select guiffy memory"));
+    m_spinGuiffyHeap->setRange(32, 1024);
+    m_spinGuiffyHeap->setValue(64);
+    m_spinGuiffyHeap->setSuffix(Tr(" MB"));
+    m_spinGuiffyHeap->setMinimumWidth(60);
+    m_labelAllowGuiffy = Label(m_groupGuiffyConfig, "m_labelAllowGuiffy", "Allow &Guiffy to use up to ", m_spinGuiffyHeap);
+    m_labelGuiffyMB = Label(m_groupGuiffyConfig, "m_labelGuiffyMB", "of memory.");
+    heap->addWidget(m_labelAllowGuiffy);
+    heap->addWidget(m_spinGuiffyHeap);
+    heap->addWidget(m_labelGuiffyMB);
+    heap->addItem(HSpacer());
+    guiffy->addLayout(heap, 5, 1, 1, 2);
+    auto* language = new QHBoxLayout();
+    m_comboGuiffyLanguage = new QComboBox(m_groupGuiffyConfig);
+    Named(m_comboGuiffyLanguage, "m_comboGuiffyLanguage", Tr("Guiffy language combo box"), Tr("Select Guiffy language"));
+    m_labelGuiffyLanguage = Label(m_groupGuiffyConfig, "m_labelGuiffyLanguage", "Guiffy la&nguage:", m_comboGuiffyLanguage);
+    language->addWidget(m_labelGuiffyLanguage);
+    language->addWidget(m_comboGuiffyLanguage);
+    language->addItem(HSpacer());
+    guiffy->addLayout(language, 6, 1, 1, 2);
+    m_checkResetGuiffyToolbars =
+        Check(m_groupGuiffyConfig, "m_checkResetGuiffyToolbars", "Use Tavrin MOX default Guiffy &toolbars");
+    guiffy->addWidget(m_checkResetGuiffyToolbars, 7, 1, 1, 2);
+    column->addWidget(m_groupGuiffyConfig);
+
+    m_groupWordConfig = Group(m_tabApplicationSettings, "m_groupWordConfig", "Microsoft Word Configuration");
+    auto* word = new QVBoxLayout(m_groupWordConfig);
+    word->addWidget(DefaultFrame(m_groupWordConfig, "m_frameMSWordConfigDefault", "m_comboMSWordConfigDefault",
+                                 "Microsoft Word configuration", m_comboMSWordConfigDefault));
+    m_labelWordConfig = Label(m_groupWordConfig, "m_labelWordConfig",
+                              "Microsoft Word document comparison option (requires Word 2003 or later).");
+    word->addWidget(m_labelWordConfig);
+    m_radioCompareAndMerge = Radio(m_groupWordConfig, "m_radioCompareAndMerge", "Compare and Merge");
+    m_radioCompareAndMerge->setChecked(true);
+    m_radioSideBySide = Radio(m_groupWordConfig, "m_radioSideBySide", "Side by Side");
+    word->addWidget(m_radioCompareAndMerge);
+    word->addWidget(m_radioSideBySide);
+    column->addWidget(m_groupWordConfig);
+
+    m_groupCodeReviewer = Group(m_tabApplicationSettings, "m_groupCodeReviewer", "Code Review Configuration");
+    auto* review = new QGridLayout(m_groupCodeReviewer);
+    review->addWidget(DefaultFrame(m_groupCodeReviewer, "m_frameCodeReviewerConfigDefault",
+                                   "m_comboCodeReviewerConfigDefault", "Code review configuration",
+                                   m_comboCodeReviewerConfigDefault),
+                      0, 0, 1, 3);
+    m_labelCodeReviewerIgnore = Label(m_groupCodeReviewer, "m_labelCodeReviewerIgnore", "Ignore:");
+    review->addWidget(m_labelCodeReviewerIgnore, 2, 0);
+    m_checkCodeReviewerIgnoreCase = Check(m_groupCodeReviewer, "m_checkCodeReviewerIgnoreCase", "Case differences");
+    m_checkCodeReviewerIgnoreWS = Check(m_groupCodeReviewer, "m_checkCodeReviewerIgnoreWS", "White space");
+    m_checkCodeReviewerIgnoreWSAmount =
+        Check(m_groupCodeReviewer, "m_checkCodeReviewerIgnoreWSAmount", "White space changes");
+    review->addWidget(m_checkCodeReviewerIgnoreCase, 3, 0);
+    review->addWidget(m_checkCodeReviewerIgnoreWS, 4, 0);
+    review->addWidget(m_checkCodeReviewerIgnoreWSAmount, 5, 0);
+    m_labelCodeReviewerAlgorithm = Label(m_groupCodeReviewer, "m_labelCodeReviewerAlgorithm", "Differences output:");
+    review->addWidget(m_labelCodeReviewerAlgorithm, 2, 2);
+    m_radioCodeReviewerDiffAlgorithmNormal = Radio(m_groupCodeReviewer, "m_radioCodeReviewerDiffAlgorithmNormal", "Normal");
+    m_radioCodeReviewerDiffAlgorithmMin =
+        Radio(m_groupCodeReviewer, "m_radioCodeReviewerDiffAlgorithmMin", "Minimal (may be slower)");
+    m_radioCodeReviewerDiffAlgorithmSpeed = Radio(m_groupCodeReviewer, "m_radioCodeReviewerDiffAlgorithmSpeed",
+                                                  "Fast (for large files with scattered differences)");
+    review->addWidget(m_radioCodeReviewerDiffAlgorithmNormal, 3, 2);
+    review->addWidget(m_radioCodeReviewerDiffAlgorithmMin, 4, 2);
+    review->addWidget(m_radioCodeReviewerDiffAlgorithmSpeed, 5, 2);
+    review->setColumnStretch(1, 1);
+    column->addWidget(m_groupCodeReviewer);
+    column->addItem(VSpacer());
+}
+
+void Ui_UserOptions::SetupSourceTree(QDialog*) {
+    m_tabSourceTree = Page(m_tabwidgetUserOptions, "m_tabSourceTree", "Source Tree");
+    auto* column = new QVBoxLayout(m_tabSourceTree);
+
+    m_groupSourceGeneral = Group(m_tabSourceTree, "m_groupSourceGeneral", "General");
+    auto* general = new QGridLayout(m_groupSourceGeneral);
+    general->addWidget(DefaultFrame(m_groupSourceGeneral, "m_frameSourceTreeGeneralDefault",
+                                    "m_comboSourceTreeGeneralDefault", "Source tree general",
+                                    m_comboSourceTreeGeneralDefault),
+                       0, 0, 1, 3);
+    m_checkAutoRefresh = Check(m_groupSourceGeneral, "m_checkAutoRefresh", "Automatically &refresh view every");
+    general->addWidget(m_checkAutoRefresh, 1, 0);
+    m_spinAutoRefreshMin = new QSpinBox(m_groupSourceGeneral);
+    Named(m_spinAutoRefreshMin, "m_spinAutoRefreshMin", Tr("auto refresh duration spin box"),
+          Tr("auto refresh duration"));
+    m_spinAutoRefreshMin->setRange(1, 999);
+    m_spinAutoRefreshMin->setSuffix(Tr(" minutes"));
+    m_spinAutoRefreshMin->setMinimumWidth(50);
+    m_spinAutoRefreshMin->setMaximumWidth(100);
+    general->addWidget(m_spinAutoRefreshMin, 1, 1);
+    general->addItem(HSpacer(), 1, 2);
+    m_checkHideSnapshotBranches = Check(m_groupSourceGeneral, "m_checkHideSnapshotBranches", "&Hide snapshot branches");
+    general->addWidget(m_checkHideSnapshotBranches, 2, 0, 1, 3);
+    m_checkShowHiddenBranches = Check(m_groupSourceGeneral, "m_checkShowHiddenBranches", "Show h&idden branches");
+    general->addWidget(m_checkShowHiddenBranches, 3, 0, 1, 3);
+    m_checkUndoListRecursively = Check(m_groupSourceGeneral, "m_checkUndoListRecursively",
+                                       "&Clear List recursively option when selecting a different branch");
+    general->addWidget(m_checkUndoListRecursively, 4, 0, 1, 3);
+    auto* indented = new QHBoxLayout();
+    indented->addSpacing(16);
+    m_checkUndoListRecursivelyRepo = Check(m_groupSourceGeneral, "m_checkUndoListRecursivelyRepo",
+                                           "C&lear List recursively option when selecting a different repository");
+    indented->addWidget(m_checkUndoListRecursivelyRepo);
+    general->addLayout(indented, 5, 0, 1, 3);
+    column->addWidget(m_groupSourceGeneral);
+
+    m_groupDoubleClick = Group(m_tabSourceTree, "m_groupDoubleClick", "Default Double-Click Action");
+    auto* doubleClick = new QVBoxLayout(m_groupDoubleClick);
+    doubleClick->addWidget(DefaultFrame(m_groupDoubleClick, "m_frameDefaultDoubleClickActionDefault",
+                                        "m_comboDefaultDoubleClickActionDefault", "Default double-click action",
+                                        m_comboDefaultDoubleClickActionDefault));
+    m_radioDoubleClickView = Radio(m_groupDoubleClick, "m_radioDoubleClickView", "View server copy");
+    m_radioDoubleClickEditIfCheckedOut =
+        Radio(m_groupDoubleClick, "m_radioDoubleClickEditIfCheckedOut",
+              "Edit checked out file or view server copy if file is not checked out");
+    m_radioDoubleClickEdit = Radio(m_groupDoubleClick, "m_radioDoubleClickEdit", "Check out file and edit local copy");
+    for (QWidget* w : std::initializer_list<QWidget*>{m_radioDoubleClickView, m_radioDoubleClickEditIfCheckedOut,
+                                                      m_radioDoubleClickEdit})
+        doubleClick->addWidget(w);
+    column->addWidget(m_groupDoubleClick);
+
+    m_groupDragAndDropSourceView =
+        Group(m_tabSourceTree, "m_groupDragAndDropSourceView", "Default Drag-and-Drop Action");
+    auto* drag = new QVBoxLayout(m_groupDragAndDropSourceView);
+    drag->addWidget(DefaultFrame(m_groupDragAndDropSourceView, "m_frameDefaultDragDropAction",
+                                 "m_comboDefaultDragDropAction", "Default drag-and-drop action",
+                                 m_comboDefaultDragDropAction));
+    m_radioDnDSourceShare = Radio(m_groupDragAndDropSourceView, "m_radioDnDSourceShare", "Share");
+    m_radioDnDSourceMove = Radio(m_groupDragAndDropSourceView, "m_radioDnDSourceMove", "Move");
+    m_radioDnDSourcePrompt = Radio(m_groupDragAndDropSourceView, "m_radioDnDSourcePrompt", "Prompt");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_radioDnDSourceShare, m_radioDnDSourceMove, m_radioDnDSourcePrompt})
+        drag->addWidget(w);
+    column->addWidget(m_groupDragAndDropSourceView);
+    column->addItem(VSpacer());
+}
+
+void Ui_UserOptions::SetupDisplayFile(QDialog*) {
+    m_tabDisplayFile = Page(m_tabwidgetUserOptions, "m_tabDisplayFile", "Display File");
+    auto* column = new QVBoxLayout(m_tabDisplayFile);
+
+    struct Box {
+        const char* name;
+        const char* text;
+        int line, col;
+    };
+    // In the flag order of the records.
+    static const Box kThumb[12] = {
+        {"m_checkThumbTextIcon", "Status Icon", 1, 1},
+        {"m_checkThumbTextFilename", "Filename", 2, 1},
+        {"m_checkThumbTextRepository", "Repository", 3, 1},
+        {"m_checkThumbTextDimensions", "Dimensions", 3, 2},
+        {"m_checkThumbTextVersion", "Version", 4, 1},
+        {"m_checkThumbTextStatus", "Status", 1, 2},
+        {"m_checkThumbTextSize", "Size", 2, 2},
+        {"m_checkThumbTextType", "Type", 4, 2},
+        {"m_checkThumbTextLastCheckIn", "Last Check In", 1, 3},
+        {"m_checkThumbTextLockedBy", "Checked Out By", 2, 3},
+        {"m_checkThumbTextCheckOutLocation", "Check Out Location", 3, 3},
+        {"m_checkThumbTextLastModified", "Last Modified", 4, 3},
+    };
+    static const Box kTip[11] = {
+        {"m_checkShowTooltips", "&Show pop-up file information", 0, 0},
+        {"m_checkTooltipFilename", "Filename", 1, 1},
+        {"m_checkTooltipRepository", "Repository", 2, 1},
+        {"m_checkTooltipVersion", "Version", 3, 1},
+        {"m_checkTooltipStatus", "Status", 4, 1},
+        {"m_checkTooltipSize", "Size", 1, 2},
+        {"m_checkTooltipType", "Type", 2, 2},
+        {"m_checkTooltipLastCheckIn", "Last Check In", 3, 2},
+        {"m_checkTooltipLockedBy", "Checked Out By", 4, 2},
+        {"m_checkTooltipCheckOutLocation", "Check Out Location", 1, 3},
+        {"m_checkTooltipLastModified", "Last Modified", 2, 3},
+    };
+
+    m_groupTextBeneathThumbnail = Group(m_tabDisplayFile, "m_groupTextBeneathThumbnail", "Thum&bnail File Details");
+    m_groupTextBeneathThumbnail->setAccessibleName(Tr("thumbnails file details groupbox"));
+    auto* thumb = new QVBoxLayout(m_groupTextBeneathThumbnail);
+    thumb->addWidget(DefaultFrame(m_groupTextBeneathThumbnail, "m_frameThumbnailFileDetailsDefault",
+                                  "m_comboThumbnailFileDetailsDefault", "Thumbnail file details",
+                                  m_comboThumbnailFileDetailsDefault));
+    m_labelThumbnailTextDescription = Label(m_groupTextBeneathThumbnail, "m_labelThumbnailTextDescription",
+                                            "Displays file information under thumbnail images.");
+    thumb->addWidget(m_labelThumbnailTextDescription);
+    auto* thumbGrid = new QGridLayout();
+    for (int i = 0; i < 12; ++i) {
+        m_checkThumbText[i] = Check(m_groupTextBeneathThumbnail, kThumb[i].name, kThumb[i].text);
+        thumbGrid->addWidget(m_checkThumbText[i], kThumb[i].line - 1, kThumb[i].col - 1);
+    }
+    thumb->addLayout(thumbGrid);
+    auto* thumbButtons = new QHBoxLayout();
+    m_buttonThumbnailSelectAll = Button(m_groupTextBeneathThumbnail, "m_buttonThumbnailSelectAll", "Select All");
+    m_buttonThumbnailSelectAll->setShortcut(QKeySequence(Tr("Ctrl+A")));
+    m_buttonThumbnailUnselectAll = Button(m_groupTextBeneathThumbnail, "m_buttonThumbnailUnselectAll", "Select None");
+    m_buttonThumbnailUnselectAll->setShortcut(QKeySequence(Tr("Ctrl+N")));
+    thumbButtons->addWidget(m_buttonThumbnailSelectAll);
+    thumbButtons->addWidget(m_buttonThumbnailUnselectAll);
+    thumbButtons->addItem(HSpacer());
+    thumb->addLayout(thumbButtons);
+    column->addWidget(m_groupTextBeneathThumbnail);
+
+    auto* show = new QHBoxLayout();
+    m_checkShowTooltips = Check(m_tabDisplayFile, kTip[0].name, kTip[0].text);
+    m_checkShowTooltips->setAccessibleName(Tr("show pop up file information check box"));
+    show->addWidget(m_checkShowTooltips);
+    m_comboShowPopUpFileInfoDefault =
+        DefaultCombo(m_tabDisplayFile, "m_comboShowPopUpFileInfoDefault", "Show pop-up file information");
+    show->addWidget(m_comboShowPopUpFileInfoDefault);
+    show->addItem(HSpacer());
+    column->addLayout(show);
+
+    m_groupTooltipText = Group(m_tabDisplayFile, "m_groupTooltipText", "&Pop-up File Details");
+    m_groupTooltipText->setAccessibleName(Tr("pop up file details groupbox"));
+    auto* tip = new QVBoxLayout(m_groupTooltipText);
+    tip->addWidget(DefaultFrame(m_groupTooltipText, "m_framePopUpFileDetailsDefault", "m_comboPopUpFileDetailsDefault",
+                                "Pop-up file details", m_comboPopUpFileDetailsDefault));
+    m_labelTooltipTextDescription =
+        Label(m_groupTooltipText, "m_labelTooltipTextDescription", "Displays pop-up file information.");
+    tip->addWidget(m_labelTooltipTextDescription);
+    auto* tipGrid = new QGridLayout();
+    for (int i = 1; i < 11; ++i) {
+        m_checkTooltip[i] = Check(m_groupTooltipText, kTip[i].name, kTip[i].text);
+        tipGrid->addWidget(m_checkTooltip[i], kTip[i].line - 1, kTip[i].col - 1);
+    }
+    tip->addLayout(tipGrid);
+    auto* tipButtons = new QHBoxLayout();
+    m_buttonPopupSelectAll = Button(m_groupTooltipText, "m_buttonPopupSelectAll", "Select All");
+    m_buttonPopupUnselectAll = Button(m_groupTooltipText, "m_buttonPopupUnselectAll", "Select None");
+    tipButtons->addWidget(m_buttonPopupSelectAll);
+    tipButtons->addWidget(m_buttonPopupUnselectAll);
+    tipButtons->addItem(HSpacer());
+    tip->addLayout(tipButtons);
+    column->addWidget(m_groupTooltipText);
+    column->addItem(VSpacer());
+}

@@ -1,0 +1,145 @@
+// The main window's User Options and Preferences commands, from the command
+// to the client settings file: a changed General and Source Tree option is
+// stored, the automatic refresh timer follows the choice, OK without edits
+// leaves the stored values as they were, before logging in and after.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/options/CMOXUserOptionsDlg.h"
+#include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+// The value of a settings line "key:value", or a null string.
+QString Setting(const QString& key) {
+    for (const QString& line : mainwintest::ReadSettings())
+        if (line.startsWith(key + ":")) return line.mid(key.size() + 1);
+    return QString();
+}
+
+// Runs the command with the dialog edited by act and OK clicked; the folder
+// questions (no Java runtime on this machine) answered Yes. The boxes shown.
+QStringList RunOptions(QAction* command, std::function<void(CMOXUserOptionsDlg&)> act, bool ok = true) {
+    Driver driver({On<CMOXUserOptionsDlg>([act, ok](CMOXUserOptionsDlg& d) {
+                       if (act) act(d);
+                       if (ok)
+                           d.m_buttonOK->click();
+                       else
+                           d.m_buttonCancel->click();
+                   }),
+                   Answer("&Yes"), Answer("&Yes")});
+    return driver.Run([&] { command->trigger(); });
+}
+
+const QStringList kKeys = {"Compression", "AutoRefresh", "AutoRefreshMin", "ShowHiddenBranches",
+                           "HideSnapshotBranches", "DoubleClickFileView", "GuiffyClientHeapSize"};
+
+QStringList Stored() {
+    QStringList values;
+    for (const QString& key : kKeys) values << key + "=" + Setting(key);
+    return values;
+}
+
+}  // namespace
+
+class CMOXDocWindowUserOptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+
+    // Before logging in: the changes reach the file, the timer starts and
+    // stops with the choice; Cancel and OK without edits change nothing.
+    void storesOptionsBeforeLogin() {
+        mainwintest::SaveServer(4900, "demo", "demo", true,
+                                {"AutoRefresh:false", "AutoRefreshMin:1500", "DoubleClickFileView:7"});
+        CMOXDocWindow window;
+        QVERIFY(!window.IsLoggedIn());
+        QVERIFY(window.GetActions().actionUserOptions->m_pMenuAction->isEnabled());
+        QString presetUser;
+        const QStringList before = Stored();
+
+        // OK without edits: values no control can show are stored as they were.
+        const QStringList plain = RunOptions(window.GetActions().actionUserOptions->m_pMenuAction,
+                                             [&](CMOXUserOptionsDlg& d) { presetUser = d.m_editUsername->text(); });
+        // Only the folder questions: this machine has no Java runtime.
+        for (const QString& text : plain) QVERIFY2(text.contains("appears to be incorrect"), qPrintable(text));
+        QCOMPARE(presetUser, QString("demo"));
+        QCOMPARE(Stored(), before);
+        QCOMPARE(Setting("AutoRefreshMin"), QString("1500"));
+        QCOMPARE(Setting("DoubleClickFileView"), QString("7"));
+
+        // Cancel with edits: nothing.
+        RunOptions(window.GetActions().actionUserOptions->m_pMenuAction,
+                   [](CMOXUserOptionsDlg& d) { d.m_checkCompressTransactions->click(); }, false);
+        QCOMPARE(Stored(), before);
+
+        // A General and a Source Tree change.
+        const bool compress = Setting("Compression") == "on";
+        RunOptions(window.GetActions().actionUserOptions->m_pMenuAction, [](CMOXUserOptionsDlg& d) {
+            d.m_checkCompressTransactions->click();
+            d.m_checkAutoRefresh->click();
+            d.m_spinAutoRefreshMin->setValue(3);
+        });
+        QCOMPARE(Setting("Compression"), QString(compress ? "off" : "on"));
+        QCOMPARE(Setting("AutoRefresh"), QString("true"));
+        QCOMPARE(Setting("AutoRefreshMin"), QString("3"));
+        QCOMPARE(Setting("DoubleClickFileView"), QString("7"));
+        QVERIFY(window.GetAutoRefreshTimer() && window.GetAutoRefreshTimer()->isActive());
+        QCOMPARE(window.GetAutoRefreshTimer()->interval(), 3 * 60000);
+        QCOMPARE(window.GetUserOptions().GetCompressTransactions(), !compress);
+
+        // Turned off: the timer stops.
+        RunOptions(window.GetActions().actionUserOptions->m_pMenuAction,
+                   [](CMOXUserOptionsDlg& d) { d.m_checkAutoRefresh->click(); });
+        QCOMPARE(Setting("AutoRefresh"), QString("false"));
+        QVERIFY(!window.GetAutoRefreshTimer()->isActive());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // Preferences, logged in: the branch display choice is stored and the
+    // saved login follows the General page.
+    void preferencesWhileLoggedIn() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        const bool hidden = window.GetUserOptions().GetShowHiddenBranches();
+        RunOptions(window.GetActions().actionPreferences, [](CMOXUserOptionsDlg& d) {
+            d.m_checkShowHiddenBranches->click();
+            d.m_checkAlwaysUser->setChecked(false);
+            d.slotSetEnables();
+        });
+        QCOMPARE(Setting("ShowHiddenBranches"), QString(hidden ? "false" : "true"));
+        QCOMPARE(window.GetUserOptions().GetShowHiddenBranches(), !hidden);
+        bool saveLogon = true;
+        CMOXClientDoc::GetSavedConnectionConfig(&saveLogon, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, false);
+        QVERIFY(!saveLogon);
+        QVERIFY(window.IsLoggedIn());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowUserOptionsTest)
+#include "CMOXDocWindowUserOptions_test.moc"

@@ -1,0 +1,384 @@
+// The user options dialog on its own: records carried through the form and
+// back to the same bytes, stored values the controls cannot show kept while
+// their control is untouched, the locking of required groups, the enabling
+// rules and the checks of OK.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CVRTabViewByListView.h"
+#include "gui/options/CMOXUserOptionsDlg.h"
+#include "records/CMOXUserOptions.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Group = CMOXDefaultUserOptions::Group;
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+
+QByteArray Wire(const CMOXBaseUserOptions& o) {
+    CZQReqBuffer b;
+    o.WriteMembersToReqBuffer(b, false);
+    return QByteArray(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
+                      static_cast<int>(b.GetLength() - CZQReqBuffer::kHeaderSize));
+}
+
+// Every option the form shows away from its default.
+void ChangeShown(CMOXBaseUserOptions& o) {
+    o.SetOverrideHostname(CZQString("other-host"));
+    o.SetCompressTransactions(!o.GetCompressTransactions());
+    o.SetViewHTMLReportsInExternalBrowser(!o.GetViewHTMLReportsInExternalBrowser());
+    o.SetBrowser(CZQString("/usr/bin/browser"));
+    o.SetAutoRefresh(!o.GetAutoRefresh());
+    o.SetAutoRefreshMin(17);
+    o.SetEOLFormat(kEOLMacExtra);
+    o.SetFileComparison(kCompareByTimestampAndCRC);
+    o.SetIntegratedJavaRuntimePath(CZQString("/opt/jre"));
+    o.SetIntegratedGuiffyPath(CZQString("/opt/guiffy"));
+    o.SetClientGuiffyHeapSize(300);
+    o.SetGuiffyLanguage(CZQString("German"));
+    o.SetResetGuiffyToolbars(!o.GetResetGuiffyToolbars());
+    o.SetHideSnapshotBranches(!o.GetHideSnapshotBranches());
+    o.SetShowHiddenBranches(!o.GetShowHiddenBranches());
+    o.SetUndoListRecursively(true);
+    o.SetUndoListRecursivelyRepo(true);
+    o.SetMSWordSideBySide(!o.GetMSWordSideBySide());
+    o.SetDoubleClickOption(kDoubleClickCheckOutEdit);
+    o.SetDragAndDropSourceViewOption(kDragAndDropMove);
+    o.SetCodeReviewerDiffAlgorithmOption(kDiffAlgorithmFast);
+    o.SetCodeReviewerDiffIgnoreCaseOption(true);
+    o.SetCodeReviewerDiffIgnoreWhitespaceOption(true);
+    o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(true);
+    CMOXToolTipShowOptions tips;
+    for (int i = 0; i < CMOXToolTipShowOptions::kCount; ++i) tips.Set(i, !tips.Get(i));
+    o.SetToolTipSettings(tips);
+    CMOXThumbnailTextShowOptions thumbs;
+    for (int i = 0; i < CMOXThumbnailTextShowOptions::kCount; ++i) thumbs.Set(i, !thumbs.Get(i));
+    o.SetThumbnailTextSettings(thumbs);
+}
+
+// Loads the record into a fresh dialog and reads it back into a copy of it.
+QByteArray ThroughDialog(const CMOXUserOptions& source, const std::function<void(CMOXUserOptionsDlg&)>& edit = {}) {
+    CMOXUserOptionsDlg dialog(nullptr, nullptr);
+    dialog.SetUserOptions(source, false);
+    if (edit) edit(dialog);
+    CMOXUserOptions target(true);
+    CZQReqBuffer b;
+    source.WriteMembersToReqBuffer(b, false);
+    b.SetCursor(CZQReqBuffer::kHeaderSize);
+    target.ReadMembersFromReqBuffer(b);
+    dialog.GetUserOptions(target);
+    return Wire(target);
+}
+
+// A folder holding bin/java and the Guiffy jar.
+void MakeToolFolders(const QString& root) {
+    QDir().mkpath(root + "/bin");
+    QFile java(root + "/bin/java");
+    java.open(QIODevice::WriteOnly);
+    QFile jar(root + "/CorvaneGuiffy.jar");
+    jar.open(QIODevice::WriteOnly);
+}
+
+}  // namespace
+
+class CMOXUserOptionsDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnGeneralWithItsPages() {
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("User Options"));
+        QString selected;
+        QVERIFY(dialog.GetPageSwitcher()->GetSelectedListViewText(selected));
+        QCOMPARE(selected, QString("General"));
+        QVERIFY(!dialog.m_groupHelp->isVisibleTo(&dialog));
+        QVERIFY(!dialog.m_frameServerConnectDefault->isVisibleTo(&dialog));
+        QVERIFY(!dialog.m_comboFileCompareDefault->isVisibleTo(&dialog));
+        QCOMPARE(dialog.m_checkUseExAuth->text(), QString("Use external authentication"));
+        QCOMPARE(dialog.m_comboComparison->count(), 2);
+        QCOMPARE(dialog.m_comboGuiffyLanguage->count(), 6);
+    }
+
+    // Defaults, and every shown option changed: OK without edits gives the
+    // same bytes.
+    void recordsReadBackUnchanged_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("defaults") << false;
+        QTest::newRow("all changed") << true;
+    }
+    void recordsReadBackUnchanged() {
+        QFETCH(bool, changed);
+        CMOXUserOptions source(true);
+        if (changed) ChangeShown(source);
+        QCOMPARE(ThroughDialog(source), Wire(source));
+    }
+
+    // A group the server requires keeps its values even where a control
+    // was changed; its controls are disabled and stay so.
+    void requiredGroupsKeepTheirValues_data() {
+        QTest::addColumn<int>("group");
+        QTest::newRow("compression") << int(Group::kServerConnection);
+        QTest::newRow("text file format") << int(Group::kTextFileFormat);
+        QTest::newRow("source tree") << int(Group::kGeneral);
+        QTest::newRow("double click") << int(Group::kDoubleClickAction);
+        QTest::newRow("thumbnails") << int(Group::kThumbnailFileDetails);
+        QTest::newRow("guiffy") << int(Group::kGuiffyConfiguration);
+    }
+    void requiredGroupsKeepTheirValues() {
+        QFETCH(int, group);
+        CMOXUserOptions source(true);
+        source.GetRequiredOptions().Set(group, true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QWidget* locked = nullptr;
+        switch (group) {
+            case Group::kServerConnection: locked = dialog.m_checkCompressTransactions; break;
+            case Group::kTextFileFormat: locked = dialog.m_radioMacFmt; break;
+            case Group::kGeneral: locked = dialog.m_spinAutoRefreshMin; break;
+            case Group::kDoubleClickAction: locked = dialog.m_radioDoubleClickEdit; break;
+            case Group::kThumbnailFileDetails: locked = dialog.m_buttonThumbnailSelectAll; break;
+            default: locked = dialog.m_spinGuiffyHeap; break;
+        }
+        QVERIFY(!locked->isEnabled());
+        // Every enabling rule runs again and the user clicks around.
+        dialog.m_checkAutoRefresh->click();
+        dialog.m_checkUndoListRecursively->click();
+        dialog.m_checkThumbText[0]->click();
+        dialog.slotSetEnables();
+        QVERIFY(!locked->isEnabled());
+        // Unlocked controls elsewhere stay usable.
+        QVERIFY(dialog.m_checkAlwaysUser->isEnabled());
+    }
+
+    // A stored value the control cannot show is stored again unless the
+    // user changed that control; a changed control writes its own value.
+    void valuesTheControlsCannotShowSurvive_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("afterEdit");
+        QTest::newRow("interval 0") << "interval" << 0 << 2;
+        QTest::newRow("interval 1000") << "interval" << 1000 << 2;
+        QTest::newRow("interval 999") << "interval" << 999 << 998;
+        QTest::newRow("heap 16") << "heap" << 16 << 33;
+        QTest::newRow("heap 2048") << "heap" << 2048 << 33;
+        QTest::newRow("eol 6") << "eol" << 6 << 1;
+        QTest::newRow("eol -1") << "eol" << -1 << 1;
+        QTest::newRow("comparison 7") << "comparison" << 7 << 0;
+        QTest::newRow("double click 3") << "doubleclick" << 3 << 1;
+        QTest::newRow("drag and drop 5") << "dragdrop" << 5 << 1;
+        QTest::newRow("review algorithm 9") << "review" << 9 << 1;
+    }
+    void valuesTheControlsCannotShowSurvive() {
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+        QFETCH(int, afterEdit);
+        auto store = [&](CMOXUserOptions& o, int v) {
+            if (field == "interval") o.SetAutoRefreshMin(v);
+            if (field == "heap") o.SetClientGuiffyHeapSize(static_cast<int16_t>(v));
+            if (field == "eol") o.SetEOLFormat(static_cast<eEOLFormat>(v));
+            if (field == "comparison") o.SetFileComparison(static_cast<MOXComparisonMethod>(v));
+            if (field == "doubleclick") o.SetDoubleClickOption(static_cast<eDoubleClickUserOption>(v));
+            if (field == "dragdrop") o.SetDragAndDropSourceViewOption(static_cast<eDragAndDropSourceOption>(v));
+            if (field == "review") o.SetCodeReviewerDiffAlgorithmOption(static_cast<eCodeReviewerDiffAlgorithm>(v));
+        };
+        auto edit = [&](CMOXUserOptionsDlg& d) {
+            if (field == "interval") d.m_spinAutoRefreshMin->setValue(afterEdit);
+            if (field == "heap") d.m_spinGuiffyHeap->setValue(afterEdit);
+            if (field == "eol") d.m_radioUnixFmt->click();
+            if (field == "comparison") d.m_comboComparison->setCurrentIndex(1), d.m_comboComparison->setCurrentIndex(0);
+            if (field == "doubleclick") d.m_radioDoubleClickEditIfCheckedOut->click();
+            if (field == "dragdrop") d.m_radioDnDSourceMove->click();
+            if (field == "review") d.m_radioCodeReviewerDiffAlgorithmMin->click();
+        };
+        CMOXUserOptions source(true);
+        store(source, stored);
+        QCOMPARE(ThroughDialog(source), Wire(source));
+        CMOXUserOptions expected(true);
+        store(expected, afterEdit);
+        // The comparison combo, set back to its first item, still counts as
+        // the stored 7: what it shows is what it showed.
+        if (field == "comparison") store(expected, stored);
+        QCOMPARE(ThroughDialog(source, edit), Wire(expected));
+    }
+
+    void guiffyLanguageUnmatchedSurvives() {
+        CMOXUserOptions source(true);
+        source.SetGuiffyLanguage(CZQString("Klingon"));
+        QCOMPARE(ThroughDialog(source), Wire(source));
+        CMOXUserOptions expected(true);
+        expected.SetGuiffyLanguage(CZQString("French"));
+        QCOMPARE(ThroughDialog(source, [](CMOXUserOptionsDlg& d) { d.m_comboGuiffyLanguage->setCurrentText("French"); }),
+                 Wire(expected));
+    }
+
+    void endOfLineFormats_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<bool>("append");
+        QTest::newRow("0") << 0 << "m_radioWindowsFmt" << false;
+        QTest::newRow("1") << 1 << "m_radioUnixFmt" << false;
+        QTest::newRow("2") << 2 << "m_radioMacFmt" << false;
+        QTest::newRow("3") << 3 << "m_radioWindowsFmt" << true;
+        QTest::newRow("4") << 4 << "m_radioUnixFmt" << true;
+        QTest::newRow("5") << 5 << "m_radioMacFmt" << true;
+    }
+    void endOfLineFormats() {
+        QFETCH(int, format);
+        QFETCH(QString, radio);
+        QFETCH(bool, append);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetEOLFormat(static_cast<eEOLFormat>(format));
+        QVERIFY(dialog.findChild<QRadioButton*>(radio)->isChecked());
+        QCOMPARE(dialog.m_checkAppendEOL->isChecked(), append);
+        QCOMPARE(int(dialog.GetEOLFormat()), format);
+    }
+
+    void overrideHostnameAndLoginEnabling() {
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetOverrideHostname(CZQString("box"), true);
+        QVERIFY(dialog.m_editOverrideHostname->isEnabled());
+        QCOMPARE(ToQString(dialog.GetOverrideHostname()), QString("box"));
+        dialog.m_checkOverrideHostname->click();
+        QVERIFY(!dialog.m_editOverrideHostname->isEnabled());
+        QVERIFY(dialog.GetOverrideHostname().IsEmpty());
+
+        dialog.SetAlwaysUser(true);
+        QVERIFY(dialog.m_editUsername->isEnabled());
+        dialog.m_checkUseSSO->click();
+        QVERIFY(!dialog.m_editUsername->isEnabled() && !dialog.m_editPassword->isEnabled());
+        dialog.m_checkUseSSO->click();
+        QVERIFY(dialog.m_editUsername->isEnabled());
+        dialog.m_checkUseExAuth->click();
+        QVERIFY(!dialog.m_editPassword->isEnabled());
+    }
+
+    void sourceTreeAndDisplayEnabling() {
+        CMOXUserOptions source(true);
+        source.SetAutoRefresh(false);
+        source.SetUndoListRecursively(true);
+        source.SetUndoListRecursivelyRepo(true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QVERIFY(!dialog.m_spinAutoRefreshMin->isEnabled());
+        dialog.m_checkAutoRefresh->click();
+        QVERIFY(dialog.m_spinAutoRefreshMin->isEnabled());
+        QVERIFY(dialog.m_checkUndoListRecursivelyRepo->isChecked());
+        dialog.m_checkUndoListRecursively->click();
+        QVERIFY(!dialog.m_checkUndoListRecursivelyRepo->isChecked());
+        QVERIFY(!dialog.m_checkUndoListRecursivelyRepo->isEnabled());
+        dialog.m_checkUndoListRecursively->click();
+        QVERIFY(dialog.m_checkUndoListRecursivelyRepo->isEnabled());
+        QVERIFY(!dialog.m_checkUndoListRecursivelyRepo->isChecked());
+
+        dialog.m_buttonThumbnailSelectAll->click();
+        QVERIFY(!dialog.m_buttonThumbnailSelectAll->isEnabled());
+        QVERIFY(dialog.m_buttonThumbnailUnselectAll->isEnabled());
+        dialog.m_buttonThumbnailUnselectAll->click();
+        dialog.m_checkThumbText[3]->click();
+        QVERIFY(dialog.m_buttonThumbnailSelectAll->isEnabled() && dialog.m_buttonThumbnailUnselectAll->isEnabled());
+
+        const bool shown = dialog.m_checkShowTooltips->isChecked();
+        dialog.m_buttonPopupSelectAll->click();
+        QCOMPARE(dialog.m_checkShowTooltips->isChecked(), shown);
+        if (shown) dialog.m_checkShowTooltips->click();
+        QVERIFY(!dialog.m_groupTooltipText->isEnabled());
+        CMOXToolTipShowOptions tips;
+        dialog.GetToolTipSettings(tips);
+        QVERIFY(!tips.Get(CMOXToolTipShowOptions::kShow));
+        QVERIFY(tips.Get(CMOXToolTipShowOptions::kLastModified));
+    }
+
+    // OK: the login check first, then the Java runtime and Guiffy folders.
+    void okChecks_data() {
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<bool>("sso");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("javaGood");
+        QTest::addColumn<bool>("guiffyGood");
+        QTest::addColumn<QString>("answer");  // to the folder questions
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("messages");
+        const QString blank = "Both username and password cannot be blank.";
+        const QString java = "The selected path for the Java runtime appears to be incorrect.\n"
+                             "Would you like to continue anyway?";
+        const QString guiffy = "The selected path for Guiffy appears to be incorrect.\n"
+                               "Would you like to continue anyway?";
+        QTest::newRow("all good") << false << false << "" << "" << true << true << "" << true << "General"
+                                  << QStringList{};
+        QTest::newRow("login blank") << true << false << "" << "" << false << false << "" << false << "General"
+                                     << QStringList{blank};
+        QTest::newRow("login blank with sso") << true << true << "" << "" << true << true << "" << true << "General"
+                                              << QStringList{};
+        QTest::newRow("password only") << true << false << "" << "pw" << true << true << "" << true << "General"
+                                       << QStringList{};
+        QTest::newRow("bad java, No") << false << false << "" << "" << false << true << "&No" << false
+                                      << "Application Settings" << QStringList{java};
+        QTest::newRow("bad java, Yes") << false << false << "" << "" << false << true << "&Yes" << true
+                                       << "General" << QStringList{java};
+        QTest::newRow("bad guiffy, No") << false << false << "" << "" << true << false << "&No" << false
+                                        << "Application Settings" << QStringList{guiffy};
+        QTest::newRow("both bad, Yes") << false << false << "" << "" << false << false << "&Yes" << true
+                                       << "General" << QStringList{java, guiffy};
+    }
+    void okChecks() {
+        QFETCH(bool, always);
+        QFETCH(bool, sso);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, javaGood);
+        QFETCH(bool, guiffyGood);
+        QFETCH(QString, answer);
+        QFETCH(bool, accepted);
+        QFETCH(QString, category);
+        QFETCH(QStringList, messages);
+        QTemporaryDir folder;
+        MakeToolFolders(folder.path() + "/good");
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetAlwaysUser(always);
+        dialog.SetUseSSO(sso);
+        dialog.SetUsername(CZQStringFromQString(user));
+        dialog.SetPassword(CZQStringFromQString(password));
+        dialog.m_editJavaRuntimePath->setText(folder.path() + (javaGood ? "/good/" : "/missing"));
+        dialog.m_editGuiffyPath->setText(guiffyGood ? folder.path() + "/good" : QString());
+        std::deque<tmoxqtest::Step> steps;
+        if (!answer.isEmpty())
+            for (int i = 0; i < messages.size(); ++i) steps.push_back(Answer(answer));
+        int result = -1;
+        Driver driver(steps);
+        const QStringList shown = driver.Run([&] {
+            QTimer::singleShot(0, &dialog, [&] {
+                dialog.m_buttonOK->click();
+                if (dialog.isVisible()) dialog.reject();
+            });
+            result = dialog.exec();
+        });
+        QCOMPARE(shown, messages);
+        QCOMPARE(result == QDialog::Accepted, accepted);
+        QString selected;
+        dialog.GetPageSwitcher()->GetSelectedListViewText(selected);
+        QCOMPARE(selected, category);
+        QCOMPARE(dialog.m_editUsername->text(), user);  // nothing is reset
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXUserOptionsDlgTest)
+#include "CMOXUserOptionsDlg_test.moc"
