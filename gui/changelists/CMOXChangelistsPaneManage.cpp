@@ -163,7 +163,6 @@ void CMOXChangelistsPane::slotactionCLRemoveCL() {
 // files as the server knows them on its branch, handed to the undo
 // check-out dialog, which asks for the local-file choice.
 void CMOXChangelistsPane::UndoCheckoutsOf(const CMOXChangelist& changelist) {
-    CMOXComms* comms = m_doc->Comms();
     CZQStringList paths;
     for (uint32_t i = 1; i <= changelist.GetEventCount(); ++i) {
         const CMOXChangelistEvent* event = changelist.GetEventAt(i);
@@ -173,15 +172,20 @@ void CMOXChangelistsPane::UndoCheckoutsOf(const CMOXChangelist& changelist) {
         path += event->m_name;
         paths.AddStringToList(path);
     }
+    UndoCheckoutsOfPaths(changelist.m_branch, paths);
+}
+
+void CMOXChangelistsPane::UndoCheckoutsOfPaths(const CZQString& branch, const CZQStringList& paths) {
+    CMOXComms* comms = m_doc->Comms();
     CMOXFileList* raw = nullptr;
     CAdvDynamicArray* values = nullptr;
     CZQString text;
-    const uint8_t status = comms->GetSelectFileList(raw, values, text, changelist.m_branch, paths, nullptr, false,
-                                                    CZQString(), false, false, CZQString(), false, false, nullptr, 0);
+    const uint8_t status = comms->GetSelectFileList(raw, values, text, branch, paths, nullptr, false, CZQString(),
+                                                    false, false, CZQString(), false, false, nullptr, 0);
     std::unique_ptr<CMOXFileList> files(raw);
     delete values;
     if (status != kCmdStatusOK || !files || files->GetCount() == 0) return;
-    CMOXUndoCheckoutDlg dialog(m_doc, changelist.m_branch, this);
+    CMOXUndoCheckoutDlg dialog(m_doc, branch, this);
     dialog.SetFilesToRetrieve(files.release(), true);
     dialog.exec();
 }

@@ -41,6 +41,7 @@ class CMOXChangelistEventList;
 class CMOXChangelistList;
 class CMOXClientDoc;
 class CMOXCommitChangelistResultList;
+class CZQStringList;
 class CMOXFileList;
 class CMOXPopupMenu;
 class CMOXRuleList;
@@ -217,6 +218,9 @@ public:
     // The removal question: 0 remove and undo the check-outs, 1 remove only,
     // 2 cancel.
     int HandleRemoveChangelistPrompt(const CMOXChangelist& changelist) const;
+    // The same for removing actions of the changelist (their repository
+    // paths): the rights are asked on the changelist's branch.
+    int HandleRemoveActionPrompt(const CMOXChangelist& changelist, const CZQStringList& repositoryPaths) const;
     bool IsCommittedOnly() const { return m_committedOnly; }
     bool IsAllMainlines() const { return m_allMainlines; }
 
@@ -353,6 +357,9 @@ private:
     // The closing step of a command that changed changelists or files.
     void RefreshAfterChange(bool dropCommitResults);
     void UndoCheckoutsOf(const CMOXChangelist& changelist);
+    // The undo check-out dialog over the files of the full paths on branch,
+    // when the server lists any.
+    void UndoCheckoutsOfPaths(const CZQString& branch, const CZQStringList& paths);
     void SendComments(const CZQString& comment);
     struct AttachWork;
     void GatherForAttach(AttachWork& work) const;

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr uint32_t kUnknownID = 0xFFFFFFFFu;
+constexpr uint32_t kCheckInFileCommand = 28;
 const char kLookupPrefix[] = "Error getting file information: ";
 const char kRemovedBranchText[] =
     "Error getting file information: The selected branch has been removed, made inactive, or is a private "
@@ -145,8 +147,102 @@ void CMOXChangelistsPane::ShowLookupFailure(uint8_t status, QWidget* parent) con
 }
 
 void CMOXChangelistsPane::slotactionCLEditAction() {}
-void CMOXChangelistsPane::slotactionCLMoveAction() {}
-void CMOXChangelistsPane::slotactionCLRemoveAction() {}
+// The selected actions of each changelist into the changelist the move
+// dialog names (asked once, for the first group).
+void CMOXChangelistsPane::slotactionCLMoveAction() {
+    if (!m_listChangelists || !m_doc || !m_doc->Comms()) return;
+    CMOXComms* comms = m_doc->Comms();
+    uint32_t destination = kNoChangelist;
+    CZQString branch, computer;
+    bool haveFirst = false;
+    for (int i = 0; i < m_listChangelists->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
+        const CMOXChangelist* changelist = ChangelistOfRow(top);
+        CZQStringList names, repositories;
+        for (int j = 0; j < top->childCount(); ++j) {
+            QTreeWidgetItem* row = top->child(j);
+            const CMOXChangelistEvent* event = EventOfRow(row);
+            if (!row->isSelected() || !event) continue;
+            if (!haveFirst) {
+                branch = event->m_branch;
+                computer = event->m_computer;
+                haveFirst = true;
+            }
+            names.AddStringToList(event->m_name);
+            repositories.AddStringToList(event->m_repository);
+        }
+        if (names.GetCount() == 0 || !changelist) continue;
+        if (destination == kNoChangelist) {
+            CMOXChangelistMoveActionsDlg dialog(m_doc, this, branch, m_mainline, computer,
+                                                changelist->GetDBRecordID());
+            if (dialog.exec() != QDialog::Accepted) return;
+            destination = dialog.m_destinationChangelistID;
+        }
+        const uint8_t status = comms->MoveActionsToNewChangelist(m_mainline, changelist->GetDBRecordID(),
+                                                                 destination, names, repositories);
+        VRMessageIfErrorBox(status, CZQString("Error moving actions: "), this, nullptr, &comms->GetLastErrorMessage());
+        if (status != kCmdStatusOK) break;
+    }
+    if (destination != kNoChangelist) RefreshAfterChange(true);
+}
+
+int CMOXChangelistsPane::HandleRemoveActionPrompt(const CMOXChangelist& changelist,
+                                                  const CZQStringList& repositoryPaths) const {
+    CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
+    const CZQString user = comms ? comms->GetUserName() : CZQString();
+    bool mayUndo = changelist.m_user.Compare(user, true) == 0 && m_selectionHasCheckIn;
+    CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+    for (uint32_t i = 1; mayUndo && i <= repositoryPaths.GetCount(); ++i) {
+        const CZQString* path = repositoryPaths.GetStringAt(i);
+        if (!path || !cache || !cache->CanUserDo(*path, changelist.m_branch, kCheckInFileCommand)) mayUndo = false;
+    }
+    auto* self = const_cast<CMOXChangelistsPane*>(this);
+    if (mayUndo) {
+        const int answer = VRAskBox(CZQString("Are you sure you want to remove the selected actions?\nYou can also "
+                                              "undo check out for files associated with the\nselected actions after "
+                                              "the action is removed.\n\nThere is no undo available."),
+                                    self, QMessageBox::Warning, "Remove and Undo Check Out", "Remove Only", "Cancel",
+                                    CZQString("Remove Action"), 2, 2);
+        return answer == 0 ? 0 : answer == 1 ? 1 : 2;
+    }
+    return VRMessageBoxYesNo(
+               CZQString("Are you sure you want to remove the selected actions?\nThere is no undo available."), self,
+               false, CZQString("Remove Action"), QMessageBox::Warning)
+               ? 1
+               : 2;
+}
+
+// The selected actions out of their changelist; the check-outs of their
+// files are undone, when asked, only once the server removed the actions
+// (a refused removal leaves the changelist naming those local edits).
+void CMOXChangelistsPane::slotactionCLRemoveAction() {
+    if (!m_listChangelists || !m_doc || !m_doc->Comms()) return;
+    CMOXComms* comms = m_doc->Comms();
+    CZQStringList names, repositories, paths;
+    const CMOXChangelist* changelist = nullptr;
+    for (int i = 0; i < m_listChangelists->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
+        for (int j = 0; j < top->childCount(); ++j) {
+            QTreeWidgetItem* row = top->child(j);
+            const CMOXChangelistEvent* event = EventOfRow(row);
+            if (!row->isSelected() || !event) continue;
+            names.AddStringToList(event->m_name);
+            repositories.AddStringToList(event->m_repository);
+            paths.AddStringToList(Joined(event->m_repository, event->m_name));
+            changelist = ChangelistOfRow(top);
+        }
+    }
+    if (names.GetCount() == 0 || !changelist) return;
+    const int answer = HandleRemoveActionPrompt(*changelist, repositories);
+    uint8_t status = kCmdStatusCancelled;
+    if (answer != 2) {
+        status = comms->RemoveActionsFromChangelist(m_mainline, changelist->GetDBRecordID(), names, repositories);
+        VRMessageIfErrorBox(status, CZQString("Error removing actions: "), this, nullptr,
+                            &comms->GetLastErrorMessage());
+    }
+    if (answer == 0 && status == kCmdStatusOK) UndoCheckoutsOfPaths(changelist->m_branch, paths);
+    RefreshAfterChange(true);
+}
 
 // Every selected action row's file, and every file of each selected
 // changelist row, in tree order, into the working directories.

@@ -254,6 +254,13 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
     add_test(NAME screenshot:${as} COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "${title}")
     set_tests_properties(screenshot:${as} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
   endforeach()
+  # The move actions dialog from the changelists dialog's pane: a pending
+  # changelist's action selected, its Move Action button clicked.
+  add_test(NAME screenshot:move-actions
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Move Actions")
+  set_tests_properties(screenshot:move-actions PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionChangelists;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_CHANGELIST=Work;TMOX_SCREENSHOT_CHANGELIST_LIST=My Pending;TMOX_SCREENSHOT_CHANGELIST_ACTION=1;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonMoveAction;TMOX_SCREENSHOT_SEED=changelist Demo Demo demo pending 0 Work\nchangelistaction checkin Demo/src/main.c\nchangelist Demo Demo demo pending 0 Bug fixes;TMOX_SCREENSHOT_AS=move-actions"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -6,12 +6,16 @@
 //
 //   tmox-gui-shot --action NAME [--repository PATH] [--select FILE]
 //                 [--changelist NAME] [--pane-button BUTTON]
+//                 [--changelist-list FILTER] [--changelist-action 1]
 //
 // NAME is the command's member name (actionGet, ...), which is its QAction's
 // object name. With --changelist, the command is one that shows a
 // changelists pane offering the committed lists (the Changelists dialog's):
 // the pane then lists the user's committed changelists, selects the one
-// named and clicks its button of that object name. Without --changelist,
+// named and clicks its button of that object name (--changelist-list names
+// another of the pane's lists, such as "My Pending"; --changelist-action 1
+// selects the changelist's first action instead of its row). Without
+// --changelist,
 // --pane-button clicks the shown, enabled button of that object name in the
 // window the command opened (the shelves window's Create Shelf, say). The
 // program exits 3 when a step cannot be
@@ -48,6 +52,8 @@ struct Request {
     QString select;
     QString changelist;
     QString paneButton;
+    QString changelistList = QStringLiteral("My Committed");
+    bool changelistAction = false;
 };
 
 [[noreturn]] void Fail(const QString& why) {
@@ -88,7 +94,7 @@ private:
     // The changelists pane the command showed: the user's committed
     // changelists, the one named selected, then its button clicked.
     void ChangelistStep() {
-        const QString committed = QStringLiteral("My Committed");
+        const QString committed = m_request.changelistList;
         // The shown pane that offers the committed lists (the changelists
         // dialog's; the main window's own lists pending ones only).
         CMOXChangelistsPane* pane = nullptr;
@@ -109,7 +115,10 @@ private:
             if (tree->topLevelItem(i)->text(0) == m_request.changelist) row = tree->topLevelItem(i);
         if (!row) return Note(QStringLiteral("waiting for the changelist ") + m_request.changelist);
         tree->clearSelection();
-        row->setSelected(true);
+        if (m_request.changelistAction && row->childCount() == 0)
+            Fail(QStringLiteral("the changelist has no action: ") + m_request.changelist);
+        (m_request.changelistAction ? row->child(0) : row)->setSelected(true);
+        pane->slotUpdateButtonEnables();
         auto* button = pane->findChild<QPushButton*>(m_request.paneButton);
         if (!button) Fail(QStringLiteral("the changelists pane has no button ") + m_request.paneButton);
         if (!button->isEnabled()) return Note(QStringLiteral("waiting for ") + m_request.paneButton);
@@ -236,10 +245,15 @@ int main(int argc, char** argv) {
             request.changelist = value;
         else if (!std::strcmp(argv[i], "--pane-button"))
             request.paneButton = value;
+        else if (!std::strcmp(argv[i], "--changelist-list"))
+            request.changelistList = value;
+        else if (!std::strcmp(argv[i], "--changelist-action"))
+            request.changelistAction = value == QLatin1String("1");
         else {
             std::fprintf(stderr,
                          "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE] "
-                         "[--changelist NAME --pane-button BUTTON]\n");
+                         "[--changelist NAME --pane-button BUTTON [--changelist-list FILTER] "
+                         "[--changelist-action 1]]\n");
             return 2;
         }
     }

@@ -1,0 +1,261 @@
+// The changelists pane's commands on the actions of a pending changelist
+// through the devserver, each from its button: the move actions dialog (the
+// user's other changelists of the branch sorted ignoring case, the source
+// left out, "<New changelist>" through the name dialog without its Attach,
+// a cancelled name dialog keeping the move dialog open); Move Action into
+// an existing or a new changelist, or cancelled; Remove Action with each
+// answer, the check-outs undone only after the server removed the actions.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "records/CMOXChangelist.h"
+#include "support/qt/ChangelistActions.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Pane = CMOXChangelistsPane;
+using MoveDlg = CMOXChangelistMoveActionsDlg;
+
+const std::vector<std::string> kSeed = {"file Main/a.txt text 1 0 alpha\\n", "file Main/b.txt text 1 0 beta\\n",
+                                        "serveroption tracker"};
+
+uint32_t MakeChangelist(Session& s, const char* name, std::vector<CMOXChangelistEvent*> actions = {},
+                        const char* branch = "Main") {
+    uint32_t id = 0xFFFFFFFFu;
+    if (s.doc.Comms()->NewChangelist("Main", name, id, branch) != 0) return id;
+    if (actions.empty()) return id;
+    CMOXChangelistEventList events;
+    for (CMOXChangelistEvent* action : actions) events.AddEvent(action);
+    s.doc.Comms()->AddEventsToChangelist(id, &events);
+    return id;
+}
+
+CMOXChangelistEvent* CheckIn(Session& s, const char* name) {
+    return tmoxqtest::ChangelistAction<CMOXChangelistCheckInEvent>(name, s.work.file(name));
+}
+
+// "name:file,file" per pending changelist of ann on the server, by name.
+QStringList ServerChangelists(Session& s) {
+    CMOXChangelistList* raw = nullptr;
+    s.doc.Comms()->GetChangelists(raw, "Main", true, "", 0, nullptr, "", 0, true, 0, true);
+    std::unique_ptr<CMOXChangelistList> list(raw);
+    QStringList out;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXChangelist* c = list->FetchChangelistAt(i);
+        QStringList files;
+        for (uint32_t e = 1; e <= c->GetEventCount(); ++e) files << ToQString(c->GetEventAt(e)->m_name);
+        out << ToQString(c->m_name) + ":" + files.join(",");
+    }
+    out.sort();
+    return out;
+}
+
+QStringList ComboTexts(const QComboBox* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    return texts;
+}
+
+struct PaneRun {
+    explicit PaneRun(Session& s) : pane(&s.doc, "Main", true, nullptr), spy(&pane, &Pane::signalChangeToFilesWasMade) {
+        pane.show();
+    }
+    // Selects the first action row of the changelist, or all of them.
+    bool SelectActions(const char* name, bool all = false) {
+        pane.GetTreeWidget()->clearSelection();
+        QTreeWidgetItem* row = tmoxqtest::ChangelistRow(pane, name);
+        if (!row || row->childCount() == 0) return false;
+        for (int i = 0; i < (all ? row->childCount() : 1); ++i) row->child(i)->setSelected(true);
+        pane.slotUpdateButtonEnables();
+        return true;
+    }
+    QStringList Click(QPushButton* button, std::deque<tmoxqtest::Step> steps = {}) {
+        if (!button->isEnabled()) return {"disabled"};
+        tmoxqtest::Driver driver(std::move(steps));
+        return driver.Run([button] { button->click(); });
+    }
+    Pane pane;
+    QSignalSpy spy;
+};
+
+}  // namespace
+
+class CMOXChangelistsPaneActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The destinations offered: the user's other pending changelists of the
+    // branch, by name ignoring case (equal names both kept), never the
+    // source; only "<New changelist>" when the source is the only one.
+    void destinations() {
+        Session s(kSeed);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const uint32_t source = MakeChangelist(s, "Source");
+        MakeChangelist(s, "beta");
+        MakeChangelist(s, "Alpha");
+        MakeChangelist(s, "beta");
+        {
+            MoveDlg dialog(&s.doc, nullptr, "Main", "Main", "", source);
+            QCOMPARE(dialog.windowTitle(), QString("Move Actions"));
+            QCOMPARE(ComboTexts(dialog.m_comboDestination), (QStringList{"<New changelist>", "Alpha", "beta", "beta"}));
+            QCOMPARE(dialog.m_comboDestination->currentIndex(), 0);
+        }
+        Session alone(kSeed);
+        QVERIFY(alone.ok && tmoxqtest::LogInToDevServer(alone.doc, alone.server));
+        const uint32_t only = MakeChangelist(alone, "Source");
+        MoveDlg dialog(&alone.doc, nullptr, "Main", "Main", "", only);
+        QCOMPARE(ComboTexts(dialog.m_comboDestination), QStringList{"<New changelist>"});
+    }
+
+    // OK on a changelist hands back its id; on "<New changelist>" the name
+    // dialog (without Attach) creates one, and cancelling it keeps the move
+    // dialog open as it was.
+    void choosing() {
+        Session s(kSeed);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const uint32_t source = MakeChangelist(s, "Source");
+        const uint32_t other = MakeChangelist(s, "Other");
+        {
+            MoveDlg dialog(&s.doc, nullptr, "Main", "Main", "", source);
+            dialog.m_comboDestination->setCurrentIndex(1);
+            dialog.m_buttonOk->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.m_destinationChangelistID, other);
+        }
+        MoveDlg dialog(&s.doc, nullptr, "Main", "Main", "", source);
+        bool attachHidden = false, stillOpen = false;
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) { d.reject(); }),
+             tmoxqtest::On<MoveDlg>([&](MoveDlg& d) {
+                 stillOpen = d.isVisible() && d.m_comboDestination->currentIndex() == 0;
+                 d.m_buttonOk->click();
+             }),
+             tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                 attachHidden = d.m_buttonAttach->isHidden();
+                 d.m_editName->setText("Fresh");
+                 d.accept();
+             })});
+        const QStringList seen = driver.Run([&] {
+            dialog.show();
+            QTimer::singleShot(0, &dialog, [&] { dialog.m_buttonOk->click(); });
+            dialog.exec();
+        });
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join("|")));
+        QVERIFY(driver.Done());
+        QVERIFY(stillOpen);
+        QVERIFY(attachHidden);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.m_destinationChangelistID != 0xFFFFFFFFu);
+        QVERIFY(dialog.m_destinationChangelistID != source && dialog.m_destinationChangelistID != other);
+        QCOMPARE(ServerChangelists(s), (QStringList{"Fresh:", "Other:", "Source:"}));
+    }
+
+    // Move Action from the pane: into an existing changelist, into a new one
+    // named on the spot, or cancelled (nothing moved, no refresh).
+    void moveAction_data() {
+        QTest::addColumn<QString>("choice");  // combo entry; empty: cancel
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("told");
+        QTest::newRow("into another changelist") << "Other" << QStringList{"Other:a.txt", "Work:b.txt"} << 1;
+        QTest::newRow("into a new changelist")
+            << "<New changelist>" << QStringList{"Fresh:a.txt", "Other:", "Work:b.txt"} << 1;
+        QTest::newRow("cancelled") << "" << QStringList{"Other:", "Work:a.txt,b.txt"} << 0;
+    }
+    void moveAction() {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, after);
+        QFETCH(int, told);
+        Session s(kSeed);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        MakeChangelist(s, "Work", {CheckIn(s, "a.txt"), CheckIn(s, "b.txt")});
+        MakeChangelist(s, "Other");
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Work"));
+        std::deque<tmoxqtest::Step> steps{tmoxqtest::On<MoveDlg>([choice](MoveDlg& d) {
+            if (choice.isEmpty()) return d.reject();
+            d.m_comboDestination->setCurrentIndex(d.m_comboDestination->findText(choice));
+            d.m_buttonOk->click();
+        })};
+        if (choice == "<New changelist>")
+            steps.push_back(tmoxqtest::On<CMOXChangelistRenameDlg>([](CMOXChangelistRenameDlg& d) {
+                d.m_editName->setText("Fresh");
+                d.accept();
+            }));
+        const QStringList seen = run.Click(run.pane.m_buttonMoveAction, steps);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join("|")));
+        QCOMPARE(ServerChangelists(s), after);
+        QCOMPARE(run.spy.count(), told);
+        // The pane shows what the server holds.
+        QVERIFY(tmoxqtest::ChangelistRow(run.pane, "Work"));
+        QCOMPARE(tmoxqtest::ChangelistRow(run.pane, "Work")->childCount(), after.last().count(',') + 1);
+    }
+
+    // Remove Action: the three choices for the user's own check-ins;
+    // "Remove and Undo Check Out" undoes the check-out of the removed
+    // action's file, but not when the server refused the removal; every
+    // answer, Cancel included, rebuilds the list.
+    void removeAction_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("undone");
+        QTest::newRow("remove only") << "Remove Only" << false << QStringList{"Work:b.txt"} << false;
+        QTest::newRow("remove and undo") << "Remove and Undo Check Out" << false << QStringList{"Work:b.txt"} << true;
+        QTest::newRow("cancel") << "Cancel" << false << QStringList{"Work:a.txt,b.txt"} << false;
+        QTest::newRow("refused: nothing undone")
+            << "Remove and Undo Check Out" << true << QStringList{"Work:a.txt,b.txt"} << false;
+    }
+    void removeAction() {
+        QFETCH(QString, answer);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, after);
+        QFETCH(bool, undone);
+        Session s(kSeed, false,
+                  refused ? std::vector<std::string>{"--fault", "error-type=1653"} : std::vector<std::string>{});
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "mine\n");
+        MakeChangelist(s, "Work", {CheckIn(s, "a.txt"), CheckIn(s, "b.txt")});
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Work"));
+        QString undoFiles;
+        std::deque<tmoxqtest::Step> steps{tmoxqtest::Answer(answer)};
+        if (undone)
+            steps.push_back(tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
+                undoFiles = d.m_editFiles->text();
+                d.reject();
+            }));
+        const QStringList seen = run.Click(run.pane.m_buttonRemoveAction, steps);
+        QVERIFY2(!seen.isEmpty() && seen[0].startsWith("Are you sure you want to remove the selected actions?\n"
+                                                         "You can also undo check out"),
+                 qPrintable(seen.join("|")));
+        QCOMPARE(seen.size(), refused ? 2 : 1);
+        if (refused) QVERIFY2(seen[1].startsWith("Error removing actions: "), qPrintable(seen[1]));
+        QCOMPARE(ServerChangelists(s), after);
+        QCOMPARE(undoFiles, undone ? QString("Main/a.txt") : QString());
+        // The user's edits survive every answer, and a refused removal leaves
+        // the file checked out.
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
+        QCOMPARE(s.CheckedOutBy("a.txt").empty(), false);
+        QCOMPARE(run.spy.count(), 1);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXChangelistsPaneActionsTest)
+#include "CMOXChangelistsPaneActions_test.moc"
