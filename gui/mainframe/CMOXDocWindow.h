@@ -213,6 +213,9 @@ public slots:
     void slotactionStatusBar();
     void slotactionWindowTile();
     void slotactionWindowCascade();
+    // A new graphical branch tree window for the active source view's
+    // mainline, its branch checked; nothing when not logged in.
+    void slotactionGraphicalBranchTree();
     void slotInformationPaneClosed();
     void slotNewsAndInfoClosed();
     void slotSetStatusWorkDirText(const QString& text);

@@ -465,7 +465,7 @@ private slots:
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
             "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information",
-            "&Share Files...", "Graphical Branch Tree", "Graphical History",
+            "&Share Files...", "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "&Push to Repository...",
             "Cr&eate Branch...",
