@@ -120,6 +120,26 @@ CMOXAddFilesDlg::CMOXAddFilesDlg(CMOXClientDoc* doc, const CZQString& repository
 
 CMOXAddFilesDlg::~CMOXAddFilesDlg() = default;
 
+void CMOXAddFilesDlg::SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions) {
+    if (m_changelist) m_changelist->LockTo(changelistId, m_branch, m_mainline);
+    m_attachActions.CopyFrom(actions);
+    m_buttonAttachToDefect->hide();
+}
+
+void CMOXAddFilesDlg::SetLabelControls(const CZQString& label, bool replace) {
+    m_checkLabel->setChecked(!label.IsEmpty());
+    slotAddLabelToggled();
+    if (label.IsEmpty()) return;
+    const int at = m_comboLabel->findText(Q(label));
+    if (at >= 0) {
+        m_comboLabel->setCurrentIndex(at);
+    } else {
+        m_comboLabel->addItem(Q(label));
+        m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
+    }
+    m_checkReplaceLabel->setChecked(replace);
+}
+
 void CMOXAddFilesDlg::InitializeCtrls() {
     CVRAddFilesDlg::InitializeCtrls();
     m_listSpecificFilesToAdd->setHeaderLabels({tr("Local File"), tr("Destination Server File")});

@@ -350,6 +350,15 @@ private:
     // changelist (null when its row carries none); false without one, or
     // without the tree, the document or its connection.
     bool FirstSelectedAction(CMOXChangelist*& changelist, CMOXChangelistEvent*& event) const;
+    // Edit Action's handlers, one a kind of action: each reopens the dialog
+    // that makes that kind in its edit mode, preset from the actions (which
+    // stay the changelist's); true when the dialog was accepted.
+    static bool IsEditableActionKind(int32_t kind);
+    bool HandleEditEventAdd(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
+    bool HandleEditEventCheckIn(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
+    bool HandleEditEventRename(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
+    bool HandleEditEventCreateRepo(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
+    bool HandleEditEventMove(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
     // A failed lookup of an action's item, told over parent.
     void ShowLookupFailure(uint8_t status, QWidget* parent) const;
     // The first selected changelist row's record, in tree order.

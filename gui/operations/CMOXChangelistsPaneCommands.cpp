@@ -1,7 +1,9 @@
 // The changelists pane's commands that act on the actions and files of the
-// selection: editing and moving actions, the file commands (Edit File lives
-// in gui/changelists/CMOXChangelistsPaneFiles.cpp, Add to Code Review in
-// gui/changelists/CMOXChangelistsPaneReview.cpp), and Rollback Changes.
+// selection: moving and removing actions (editing them lives in
+// gui/changelists/CMOXChangelistsPaneEdit.cpp), the file commands (Edit
+// File lives in gui/changelists/CMOXChangelistsPaneFiles.cpp, Add to Code
+// Review in gui/changelists/CMOXChangelistsPaneReview.cpp), and Rollback
+// Changes.
 // Duplicate Changes is not offered yet: it does nothing.
 #include <cstdlib>
 #include <memory>
@@ -146,7 +148,6 @@ void CMOXChangelistsPane::ShowLookupFailure(uint8_t status, QWidget* parent) con
     VRMessageIfErrorBox(status, CZQString(kLookupPrefix), parent, nullptr, &why);
 }
 
-void CMOXChangelistsPane::slotactionCLEditAction() {}
 // The selected actions of each changelist into the changelist the move
 // dialog names (asked once, for the first group).
 void CMOXChangelistsPane::slotactionCLMoveAction() {

@@ -305,6 +305,13 @@ void CMOXChangelistsPane::slotUpdateButtonEnables() {
         }
     }
 
+    // Removals and copies have no dialog to be edited in.
+    CMOXChangelist* editedChangelist = nullptr;
+    CMOXChangelistEvent* edited = nullptr;
+    if (m_buttonEditActionDetails->isEnabled() && FirstSelectedAction(editedChangelist, edited) &&
+        !IsEditableActionKind(edited->GetType()))
+        m_buttonEditActionDetails->setEnabled(false);
+
     for (const auto& command : m_commands)
         if (command.second) command.second->setEnabled(command.first->isEnabled());
     const bool hasRows = m_listChangelists->topLevelItemCount() > 0;

@@ -4,8 +4,14 @@
 // left out, "<New changelist>" through the name dialog without its Attach,
 // a cancelled name dialog keeping the move dialog open); Move Action into
 // an existing or a new changelist, or cancelled; Remove Action with each
-// answer, the check-outs undone only after the server removed the actions.
+// answer, the check-outs undone only after the server removed the actions;
+// Edit Action reopening the dialog of each kind in its edit mode (removals
+// and copies have none: the command is off), and an edited add and check-in
+// replacing their actions on the server.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +25,11 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/operations/CMOXMoveDlg.h"
+#include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "records/CMOXChangelist.h"
 #include "support/qt/ChangelistActions.h"
@@ -254,6 +265,131 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
         QCOMPARE(s.CheckedOutBy("a.txt").empty(), false);
         QCOMPARE(run.spy.count(), 1);
+    }
+
+    // Which dialog Edit Action opens for each kind, preset from the action
+    // and locked on its changelist; removals and copies turn the command off.
+    void editChoosesTheDialog_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("opened");  // what the dialog showed; empty: the command is off
+        QTest::newRow("add") << "add" << "add:Main/new.txt:old:locked";
+        QTest::newRow("check in") << "checkin" << "checkin:Main/a.txt:old:locked";
+        QTest::newRow("rename") << "rename" << "rename:b.txt:old";
+        QTest::newRow("create repository") << "createrepo" << "createrepo:fresh:old";
+        QTest::newRow("move") << "move" << "move:old";
+        QTest::newRow("remove: off") << "remove" << "";
+        QTest::newRow("copy: off") << "copy" << "";
+    }
+    void editChoosesTheDialog() {
+        QFETCH(QString, kind);
+        QFETCH(QString, opened);
+        Session s(kSeed);
+        QVERIFY(s.ok && s.LogInWithBranches());
+        const std::string local = s.work.write("new.txt", "new\n");
+        CMOXChangelistEvent* action = nullptr;
+        if (kind == "add") {
+            action = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("new.txt", local, "old");
+        } else if (kind == "checkin") {
+            QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
+            action = tmoxqtest::ChangelistAction<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt"), "old");
+        } else if (kind == "rename") {
+            auto* rename = tmoxqtest::ChangelistAction<CMOXChangelistRenameEvent>("a.txt", "", "old");
+            rename->m_text = "b.txt";
+            action = rename;
+        } else if (kind == "createrepo") {
+            action = tmoxqtest::ChangelistAction<CMOXChangelistCreateRepositoryEvent>("fresh", "", "old");
+        } else if (kind == "move") {
+            auto* move = tmoxqtest::ChangelistAction<CMOXChangelistMoveEvent>("a.txt", "", "old");
+            move->m_text = "Main";
+            action = move;
+        } else if (kind == "remove") {
+            action = tmoxqtest::ChangelistAction<CMOXChangelistRemoveEvent>("a.txt", "", "old");
+        } else {
+            action = tmoxqtest::ChangelistAction<CMOXChangelistCopyFileEvent>("a.txt", "", "old");
+        }
+        const uint32_t id = MakeChangelist(s, "Work", {action});
+        QVERIFY(id != 0xFFFFFFFFu);
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Work"));
+        QCOMPARE(run.pane.m_buttonEditActionDetails->isEnabled(), !opened.isEmpty());
+        if (opened.isEmpty()) return;
+        auto locked = [](QCheckBox* box) { return box->isChecked() && !box->isEnabled() ? ":locked" : ":open"; };
+        QString seen;
+        const QStringList boxes = run.Click(
+            run.pane.m_buttonEditActionDetails,
+            {[&](QWidget* modal) {
+                if (auto* d = qobject_cast<CMOXAddFilesDlg*>(modal)) {
+                    seen = "add:" + d->m_listSpecificFilesToAdd->topLevelItem(0)->text(1) + ":" +
+                           d->m_texteditComments->toPlainText() + locked(d->m_checkCheckInChangelist);
+                } else if (auto* d = qobject_cast<CMOXCheckInDlg*>(modal)) {
+                    seen = "checkin:" + d->m_editFiles->text() + ":" + d->m_editComments->toPlainText() +
+                           locked(d->m_checkCheckInChangelist);
+                } else if (auto* d = qobject_cast<CMOXRenameDlg*>(modal)) {
+                    seen = "rename:" + d->m_editNewName->text() + ":" + d->m_editComments->toPlainText();
+                } else if (auto* d = qobject_cast<CMOXCreateRepositoryDlg*>(modal)) {
+                    seen = "createrepo:" + d->m_editRepoName->text() + ":" + d->m_texteditComments->toPlainText();
+                } else if (auto* d = qobject_cast<CMOXMoveDlg*>(modal)) {
+                    seen = "move:" + d->m_editComments->toPlainText();
+                } else {
+                    return false;
+                }
+                static_cast<QDialog*>(modal)->reject();
+                return true;
+            }});
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+        QCOMPARE(seen, opened);
+        // Cancel leaves the changelist as it was and refreshes nothing.
+        QCOMPARE(run.spy.count(), 0);
+    }
+
+    // OK in the edit dialog of an add or a check-in replaces the action on
+    // the server (one action, the new comment) and rebuilds the list.
+    void editReplacesTheAction_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("add") << "add";
+        QTest::newRow("check in") << "checkin";
+    }
+    void editReplacesTheAction() {
+        QFETCH(QString, kind);
+        Session s(kSeed);
+        QVERIFY(s.ok && s.LogInWithBranches());
+        CMOXChangelistEvent* action = nullptr;
+        QString name;
+        if (kind == "add") {
+            name = "new.txt";
+            action = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("new.txt", s.work.write("new.txt", "n\n"),
+                                                                        "old");
+        } else {
+            name = "a.txt";
+            QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "mine\n");
+            action = tmoxqtest::ChangelistAction<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt"), "old");
+        }
+        MakeChangelist(s, "Work", {action});
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Work"));
+        const QStringList boxes = run.Click(run.pane.m_buttonEditActionDetails,
+                                            {[&](QWidget* modal) {
+                                                if (auto* d = qobject_cast<CMOXAddFilesDlg*>(modal)) {
+                                                    d->m_texteditComments->setPlainText("edited");
+                                                    d->m_buttonOK->click();
+                                                } else if (auto* d = qobject_cast<CMOXCheckInDlg*>(modal)) {
+                                                    d->m_editComments->setPlainText("edited");
+                                                    d->m_buttonOK->click();
+                                                } else {
+                                                    return false;
+                                                }
+                                                return true;
+                                            }});
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+        QCOMPARE(ServerChangelists(s), QStringList{"Work:" + name});
+        CMOXChangelistList* raw = nullptr;
+        s.doc.Comms()->GetChangelists(raw, "Main", true, "", 0, nullptr, "", 0, true, 0, true);
+        std::unique_ptr<CMOXChangelistList> list(raw);
+        QVERIFY(list && list->GetCount() == 1 && list->FetchChangelistAt(1)->GetEventCount() == 1);
+        QCOMPARE(ToQString(list->FetchChangelistAt(1)->GetEventAt(1)->GetComment()), QString("edited"));
+        QCOMPARE(run.spy.count(), 1);
+        if (kind == "checkin") QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
     }
 };
 

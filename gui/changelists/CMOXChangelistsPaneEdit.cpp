@@ -1,0 +1,229 @@
+// The changelists pane's Edit Action: the selected actions of the first
+// changelist that has selected actions go back into the dialog that makes
+// their kind (add files, check in, rename, create repository, move), preset
+// from them and locked on their changelist, so that its OK replaces them.
+// Removals and copies have no such dialog: the command is off for them.
+#include <memory>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/CoreRecordsQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/operations/CMOXMoveDlg.h"
+#include "gui/operations/CMOXRenameDlg.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+// The server's records of the action's path: the repository, then the item.
+std::unique_ptr<CMOXFileList> Lookup(CMOXComms& comms, const CMOXChangelistEvent& event) {
+    CMOXFileList* raw = nullptr;
+    const uint8_t status =
+        comms.GetFile(event.m_repository, event.m_branch, event.m_name, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    if (status != kCmdStatusOK) list.reset();
+    return list;
+}
+
+const CMOXFileListObj* ItemAt(const CMOXFileList* list, uint32_t index) {
+    return list && list->GetCount() >= index ? list->FetchMOXFileListObjAt(index) : nullptr;
+}
+
+CZQString RootOf(const CZQString& repositoryPath) {
+    CZQString root;
+    GetRootFromRepoPath(repositoryPath, root);
+    return root;
+}
+
+QString Plain(const CZQString& text) { return ToQString(text); }
+
+}  // namespace
+
+bool CMOXChangelistsPane::IsEditableActionKind(int32_t kind) {
+    return kind == kEventOptionsAdd || kind == kEventOptionsCheckIn || kind == kEventOptionsRename ||
+           kind == kEventOptionsCreateRepository || kind == kEventOptionsMove;
+}
+
+void CMOXChangelistsPane::slotactionCLEditAction() {
+    if (!m_listChangelists || m_listChangelists->topLevelItemCount() == 0 || !m_doc || !m_doc->Comms()) return;
+    const CMOXChangelist* changelist = nullptr;
+    std::vector<CMOXChangelistEvent*> events;
+    for (int i = 0; i < m_listChangelists->topLevelItemCount() && events.empty(); ++i) {
+        QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
+        changelist = ChangelistOfRow(top);
+        if (!changelist) return;
+        for (int j = 0; j < top->childCount(); ++j)
+            if (top->child(j)->isSelected())
+                if (CMOXChangelistEvent* event = EventOfRow(top->child(j))) events.push_back(event);
+    }
+    if (!changelist || events.empty()) return;
+    bool accepted = false;
+    switch (events.front()->GetType()) {
+        case kEventOptionsAdd: accepted = HandleEditEventAdd(*changelist, events); break;
+        case kEventOptionsCheckIn: accepted = HandleEditEventCheckIn(*changelist, events); break;
+        case kEventOptionsRename: accepted = HandleEditEventRename(*changelist, *events.front()); break;
+        case kEventOptionsCreateRepository: accepted = HandleEditEventCreateRepo(*changelist, *events.front()); break;
+        case kEventOptionsMove: accepted = HandleEditEventMove(*changelist, events); break;
+        default: break;
+    }
+    if (accepted) RefreshAfterChange(true);
+}
+
+// The first action gives the place and options, the last the label.
+bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
+                                             const std::vector<CMOXChangelistEvent*>& events) {
+    const auto* first = dynamic_cast<const CMOXChangelistAddEvent*>(events.front());
+    const auto* last = dynamic_cast<const CMOXChangelistAddEvent*>(events.back());
+    if (!first || !last) return false;
+    CZQString folder;
+    GetDirectoryFromFullFilePathname(first->m_localFilePath, folder, '/');
+    QString trimmed = ToQString(folder);
+    while (trimmed.endsWith('/') || trimmed.endsWith('\\')) trimmed.chop(1);
+    folder = CZQStringFromQString(trimmed);
+    CMOXAddFilesDlg dialog(m_doc, first->m_repository, first->m_branch, folder, this);
+    CMOXChangelistEventList listed;
+    for (CMOXChangelistEvent* event : events)
+        if (CMOXChangelistEvent* copy = event->Clone()) listed.AddEvent(copy);
+    dialog.SetAddFilesList(listed);
+    dialog.m_texteditComments->setPlainText(Plain(first->GetComment()));
+    dialog.m_checkGetFiles->setChecked(!first->m_doNotGetAfterAdd);
+    dialog.m_checkMakeWritable->setChecked(first->m_makeWritable);
+    dialog.m_checkCheckOutFiles->setChecked(first->m_checkOutAfterAdd);
+    dialog.m_checkExclusive->setChecked(first->m_exclusiveCheckOut);
+    dialog.m_checkRestoreIfDeleted->setChecked(first->m_overwriteIfFoundRemoved);
+    dialog.m_checkRecursive->setChecked(false);
+    dialog.m_checkRecursive->setEnabled(false);
+    const QString type =
+        GetDescriptionForFileTypeAsQString(static_cast<enumMOXFileType>(first->m_fileType), true);
+    const int at = dialog.m_comboFileType->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    dialog.m_comboFileType->setCurrentIndex(at);
+    CMOXAttachActionList attach;
+    for (CMOXChangelistEvent* event : events) attach.AddAttachActionListToList(event->m_attachActions);
+    dialog.SetLabelControls(last->m_label, last->m_updateLabelWithVersion);
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The server's records of the actions' files; the last action gives the
+// options.
+bool CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelist,
+                                                 const std::vector<CMOXChangelistEvent*>& events) {
+    CMOXComms& comms = *m_doc->Comms();
+    std::unique_ptr<CMOXFileListObj> repository;
+    bool severalRepositories = false;
+    CMOXFileList files;
+    CMOXAttachActionList attach;
+    for (CMOXChangelistEvent* event : events) {
+        const std::unique_ptr<CMOXFileList> list = Lookup(comms, *event);
+        if (!list) continue;
+        if (const CMOXFileListObj* folder = ItemAt(list.get(), 1)) {
+            if (!repository) repository.reset(folder->Clone());
+            if (folder->m_repositoryPath.Compare(events.front()->m_repository, false) != 0) severalRepositories = true;
+        }
+        const CMOXFileListObj* file = ItemAt(list.get(), 2);
+        if (!file || file->IsRepository()) continue;
+        files.AddMOXFileListObjToList(file->Clone(), false, false);
+        attach.AddAttachActionListToList(event->m_attachActions);
+    }
+    const auto* last = dynamic_cast<const CMOXChangelistCheckInEvent*>(events.back());
+    if (!last) return false;
+    CMOXCheckInDlg dialog(this, m_doc, last->m_branch, repository.get(), severalRepositories,
+                          RootOf(events.front()->m_repository));
+    dialog.SetFilesToCheckin(&files);
+    dialog.m_editComments->setPlainText(Plain(last->GetComment()));
+    dialog.m_checkAllowNULLCheckIn->setChecked(last->m_updateVersionEvenIfUnchanged);
+    dialog.m_checkSkipServerAutoMerge->setChecked(last->m_skipServerAutoMerge);
+    dialog.SetLabelControls(last->m_label, last->m_updateLabelWithVersion ? 1 : 0);
+    dialog.m_checkMakeWritable->setChecked(last->m_makeWritable);
+    dialog.SetCodeReviewControls(last->m_codeReviewID);
+    dialog.SetStateControls(last->m_stateID);
+    dialog.m_comboHandleLocalFiles->setCurrentIndex(last->m_keepCheckedOut    ? 1
+                                                    : last->m_removeLocalCopy ? 3
+                                                    : last->m_doNotGet        ? 2
+                                                                              : 0);
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CMOXChangelistsPane::HandleEditEventRename(const CMOXChangelist& changelist, const CMOXChangelistEvent& event) {
+    const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(&event);
+    if (!rename) return false;
+    CZQString path(event.m_repository);
+    path += "/";
+    path += event.m_name;
+    // A repository when the server's first record of the path is that path.
+    const std::unique_ptr<CMOXFileList> list = Lookup(*m_doc->Comms(), event);
+    const CMOXFileListObj* first = ItemAt(list.get(), 1);
+    const bool isRepository = first && first->m_repositoryPath.Compare(path, true) == 0;
+    CMOXRenameDlg dialog(this, m_doc, event.m_branch, path, isRepository);
+    dialog.m_editComments->setPlainText(Plain(event.GetComment()));
+    dialog.m_editNewName->setText(Plain(rename->m_text));
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CMOXChangelistsPane::HandleEditEventCreateRepo(const CMOXChangelist& changelist,
+                                                    const CMOXChangelistEvent& event) {
+    CMOXCreateRepositoryDlg dialog(m_doc, event.m_branch, event.m_repository, CZQString(), this);
+    dialog.m_editRepoName->setText(Plain(event.m_name));
+    dialog.m_texteditComments->setPlainText(Plain(event.GetComment()));
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
+    dialog.SetEditedEvent(&event);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// File moves of one root, branch and destination only.
+bool CMOXChangelistsPane::HandleEditEventMove(const CMOXChangelist& changelist,
+                                              const std::vector<CMOXChangelistEvent*>& events) {
+    CMOXComms& comms = *m_doc->Comms();
+    CMOXFileList files;
+    const CMOXChangelistMoveEvent* reference = nullptr;
+    for (CMOXChangelistEvent* event : events) {
+        const auto* move = dynamic_cast<const CMOXChangelistMoveEvent*>(event);
+        if (!move || move->m_isRepository) continue;
+        if (!reference) {
+            reference = move;
+        } else if (RootOf(move->m_repository).Compare(RootOf(reference->m_repository), false) != 0 ||
+                   move->m_branch.Compare(reference->m_branch, false) != 0 ||
+                   move->m_text.Compare(reference->m_text, false) != 0) {
+            return false;
+        }
+        const std::unique_ptr<CMOXFileList> list = Lookup(comms, *move);
+        const CMOXFileListObj* file = ItemAt(list.get(), 2);
+        if (file && !file->IsRepository()) files.AddMOXFileListObjToList(file->Clone(), false, false);
+    }
+    if (!reference || files.GetCount() == 0 || reference->m_branch.IsEmpty() || reference->m_text.IsEmpty())
+        return false;
+    const CZQString root = RootOf(reference->m_repository);
+    const CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(reference->m_branch, root) : nullptr);
+    if (!branch) return false;
+    CZQString comment;
+    for (CMOXChangelistEvent* event : events)
+        if (const auto* move = dynamic_cast<const CMOXChangelistMoveEvent*>(event))
+            if (!move->m_isRepository) comment = move->GetComment();
+    CMOXMoveDlg dialog(m_doc, this, root, branch.get(), reference->m_text, &files);
+    dialog.m_editComments->setPlainText(Plain(comment));
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
+    return dialog.exec() == QDialog::Accepted;
+}
