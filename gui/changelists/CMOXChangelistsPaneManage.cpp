@@ -393,7 +393,11 @@ void CMOXChangelistsPane::SendAttachments(AttachWork& work) {
         CZQString user, password;
         m_doc->ClientCache()->GetBrindelUsername(user, true);
         m_doc->ClientCache()->GetBrindelPassword(password, true);
-        comms->DetachChangelistFromDefects(detaches, user, password, 0);
+        // The server keeps the links it did not take off: say so.
+        const uint8_t detached = comms->DetachChangelistFromDefects(detaches, user, password, 0);
+        CZQString detachPrefix("Error detaching from %DFLS_L%: ");
+        QtReplaceRenamableFieldCodesInCZQString(detachPrefix, m_doc);
+        VRMessageIfErrorBox(detached, detachPrefix, this, nullptr, &comms->GetLastErrorMessage());
     }
     CMOXFixDefectActionList noFixes;
     if (changelist)

@@ -5,7 +5,8 @@
 // window; set comments on two changelists in one go, the first failure ending
 // it; the commit button committing the selected changelist and keeping its
 // results; and attach through the attach dialog's opener, on the selected
-// actions or the changelist.
+// actions or the changelist, a tracker item taken off a pending changelist
+// detached (a refused detach told).
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +26,9 @@
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -320,6 +323,51 @@ private slots:
             QCOMPARE(openings, 1);
             QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before + (accept ? 1 : 0));
             QCOMPARE(run.spy.count(), accept ? 1 : 0);
+        }
+    }
+
+    // Attach on a pending changelist whose tracker item the user took off in
+    // the dialog: the server drops the link; a refused detach is told, and
+    // the link stays (the list shows it again).
+    void detachFromItem() {
+        for (const bool refused : {false, true}) {
+            Session s({"serveroption tracker", "file Main/a.txt text 1 0 alpha\\n"}, false,
+                      refused ? std::vector<std::string>{"--fault", "error-type=1713"} : std::vector<std::string>{});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const uint32_t id = MakeChangelist(s, "first", Action<CMOXChangelistRemoveEvent>("a.txt"));
+            {
+                CMOXAttachActionList links;
+                auto* link = new CMOXAttachAction(id, 101, CZQString("Main"));
+                link->m_trackerDatabase.SetConnectionName(CZQString("Main Tracker"));
+                links.AddAttachActionToList(link);
+                CMOXFixDefectActionList noFixes;
+                uint8_t attachStatus = 0;
+                CZQString attachError;
+                QCOMPARE(int(s.doc.Comms()->AttachToBrindel(links, noFixes, attachStatus, attachError, 0)), 0);
+            }
+            auto linksOnServer = [&s] {
+                const std::unique_ptr<CMOXChangelistList> list = ServerList(s);
+                return list && list->GetCount() == 1 ? int(list->FetchChangelistAt(1)->m_attachActions.GetCount())
+                                                     : -1;
+            };
+            QCOMPARE(linksOnServer(), 1);
+            int offered = -1;
+            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+                offered = int(request.attachActions->GetCount());
+                request.attachActions->EmptyListAndDeleteContents();
+                return CMOXAttachOutcome::kAccepted;
+            });
+            PaneRun run(s);
+            QVERIFY(run.Select({"first"}));
+            const QStringList shown = run.Run([&] { run.pane.slotactionCLLinkWithDefects(); });
+            QCOMPARE(offered, 1);
+            if (refused)
+                QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error detaching from "), qPrintable(shown.join("|")));
+            else
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(linksOnServer(), refused ? 1 : 0);
+            QCOMPARE(run.spy.count(), 1);
         }
     }
 
