@@ -23,6 +23,8 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CQtGuiffyLoaderThread.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
@@ -84,7 +86,8 @@ CMOXUserOptionsDlg::CMOXUserOptionsDlg(CMOXDocWindow* window, QWidget* parent)
 CMOXUserOptionsDlg::~CMOXUserOptionsDlg() = default;
 
 void CMOXUserOptionsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
-    parts = {CMOXLayoutPart::Size()};
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_listDiffMergeApps),
+             CMOXLayoutPart::Columns(m_listViewEditApps), CMOXLayoutPart::Columns(m_listAddFileExtensions)};
 }
 
 void CMOXUserOptionsDlg::InitializeControls() {
@@ -92,6 +95,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
     m_pages = new CVRTabViewByListView(this, m_tabwidgetUserOptions, m_pListViewForTabs, nullptr, Qt::WindowFlags(),
                                        false);
     for (const char* title : {"Application Settings", "Display File"}) m_pages->IndentItem(title);
+    m_listAddFileExtensions->setSortingEnabled(false);
     m_pListViewForTabs->header()->setStretchLastSection(true);
     m_pListViewForTabs->header()->hide();
 
@@ -109,6 +113,19 @@ void CMOXUserOptionsDlg::InitializeControls() {
                            m_buttonPopupSelectAll, m_buttonPopupUnselectAll})
         SetQtMacSizeFix(b);
     m_spinGuiffyHeap->setRange(32, 1024);
+    for (auto* buttons : {&m_buttonDiffMergeAdd, &m_buttonViewEditAdd, &m_buttonAddAdd})
+        if (g_ppixmapAdd) (*buttons)->setIcon(QIcon(*g_ppixmapAdd));
+    for (auto* buttons : {&m_buttonDiffMergeEdit, &m_buttonViewEditEdit, &m_buttonAddEdit})
+        if (g_ppixmapEdit) (*buttons)->setIcon(QIcon(*g_ppixmapEdit));
+    for (auto* buttons : {&m_buttonDiffMergeDelete, &m_buttonViewEditDelete, &m_buttonAddDelete})
+        if (g_ppixmapDelete) (*buttons)->setIcon(QIcon(*g_ppixmapDelete));
+    for (QPushButton* b : {m_buttonDiffMergeAdd, m_buttonDiffMergeEdit, m_buttonDiffMergeDelete, m_buttonViewEditAdd,
+                           m_buttonViewEditEdit, m_buttonViewEditDelete, m_buttonAddAdd, m_buttonAddEdit,
+                           m_buttonAddDelete, m_buttonAddTop, m_buttonAddMoveUp, m_buttonAddMoveDown,
+                           m_buttonAddBottom, m_buttonChooseViewEditFont})
+        SetQtMacSizeFix(b);
+    SetQtWidgetReadOnly(m_editViewEditFont, palette().color(QPalette::Window), true);
+    m_lineEditSyntaxHighlightMaxFileSize->setValidator(new CVRLineEditNumericRangeValidator(this, 1, 999999999));
 
     // The Word comparison is not offered here, and the client-default
     // selectors belong to the default user options dialog.
@@ -116,7 +133,8 @@ void CMOXUserOptionsDlg::InitializeControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_frameServerConnectDefault, m_frameHelpSettingsDefault, m_frameTextFileFormatDefault,
              m_comboFileCompareDefault, m_comboViewHtmlReportsInBrowserDefault, m_frameGuiffyConfigDefault,
-             m_frameMSWordConfigDefault, m_frameCodeReviewerConfigDefault, m_frameSourceTreeGeneralDefault,
+             m_frameMSWordConfigDefault, m_frameCodeReviewerConfigDefault, m_frameDiffMergeDefault,
+             m_frameViewEditFileDefault, m_comboViewEditTabWidthDefault, m_frameAddFilesExtensionsDefault, m_frameSourceTreeGeneralDefault,
              m_frameDefaultDoubleClickActionDefault, m_frameDefaultDragDropAction, m_frameThumbnailFileDetailsDefault,
              m_comboShowPopUpFileInfoDefault, m_framePopUpFileDetailsDefault})
         if (w) w->hide();
@@ -143,6 +161,29 @@ void CMOXUserOptionsDlg::InitializeControls() {
     connect(m_buttonThumbnailUnselectAll, SIGNAL(clicked()), this, SLOT(slotThumbnailFileDetailUnselectAll()));
     connect(m_buttonPopupSelectAll, SIGNAL(clicked()), this, SLOT(slotPopupFileDetailSelectAll()));
     connect(m_buttonPopupUnselectAll, SIGNAL(clicked()), this, SLOT(slotPopupFileDetailUnselectAll()));
+    connect(m_buttonDiffMergeAdd, SIGNAL(clicked()), this, SLOT(slotDiffMergeAdd()));
+    connect(m_buttonDiffMergeEdit, SIGNAL(clicked()), this, SLOT(slotDiffMergeEdit()));
+    connect(m_buttonDiffMergeDelete, SIGNAL(clicked()), this, SLOT(slotDiffMergeDelete()));
+    connect(m_listDiffMergeApps, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this, SLOT(slotDiffMergeEdit()));
+    connect(m_listDiffMergeApps, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateDiffMergeEnables()));
+    connect(m_buttonViewEditAdd, SIGNAL(clicked()), this, SLOT(slotViewEditAdd()));
+    connect(m_buttonViewEditEdit, SIGNAL(clicked()), this, SLOT(slotViewEditEdit()));
+    connect(m_buttonViewEditDelete, SIGNAL(clicked()), this, SLOT(slotViewEditDelete()));
+    connect(m_listViewEditApps, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this, SLOT(slotViewEditEdit()));
+    connect(m_listViewEditApps, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateViewEditEnables()));
+    for (QCheckBox* box : {m_checkboxUseSyntaxHighlighting, m_checkboxSyntaxHighlightingFileSizeCheck})
+        connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateViewEditEnables()));
+    connect(m_buttonChooseViewEditFont, SIGNAL(clicked()), this, SLOT(slotChooseViewEditFont()));
+    connect(m_buttonAddAdd, SIGNAL(clicked()), this, SLOT(slotAddExtFilterAdd()));
+    connect(m_buttonAddEdit, SIGNAL(clicked()), this, SLOT(slotAddExtFilterEdit()));
+    connect(m_buttonAddDelete, SIGNAL(clicked()), this, SLOT(slotAddExtFilterDelete()));
+    connect(m_buttonAddTop, SIGNAL(clicked()), this, SLOT(slotAddExtFilterTop()));
+    connect(m_buttonAddMoveUp, SIGNAL(clicked()), this, SLOT(slotAddExtFilterMoveUp()));
+    connect(m_buttonAddMoveDown, SIGNAL(clicked()), this, SLOT(slotAddExtFilterMoveDown()));
+    connect(m_buttonAddBottom, SIGNAL(clicked()), this, SLOT(slotAddExtFilterBottom()));
+    connect(m_listAddFileExtensions, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
+            SLOT(slotAddExtFilterEdit()));
+    connect(m_listAddFileExtensions, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateAddExtensionsEnables()));
     connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
     connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
 
@@ -218,14 +259,24 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     Keep(m_keptGuiffyHeap, ShownState(m_spinGuiffyHeap), o.GetClientGuiffyHeapSize());
     SetGuiffyLanguage(o.GetGuiffyLanguage());
     Keep(m_keptGuiffyLanguage, ShownState(m_comboGuiffyLanguage), 0, o.GetGuiffyLanguage());
+    SetViewEditSettings(o.GetViewEditSettings());
+    SetDiffMergeSettings(o.GetDiffMergeSettings());
     SetToolTipSettings(o.GetToolTipSettings());
     SetThumbnailTextSettings(o.GetThumbnailTextSettings());
+    SetExtensionFilters(o.GetExtensionFilters());
     m_checkResetGuiffyToolbars->setChecked(o.GetResetGuiffyToolbars());
     m_checkHideSnapshotBranches->setChecked(o.GetHideSnapshotBranches());
     m_checkShowHiddenBranches->setChecked(o.GetShowHiddenBranches());
     SetUndoListRecursively(o.GetUndoListRecursively());
     m_checkUndoListRecursivelyRepo->setChecked(o.GetUndoListRecursivelyRepo());
     slotUpdateSourceTreeGeneralEnables();
+    SetViewerEditorQFont(ToQString(o.GetViewerEditorQFont()));
+    m_spinViewEditTabWidth->setValue(o.GetViewerEditorTabWidth());
+    Keep(m_keptTabWidth, ShownState(m_spinViewEditTabWidth), o.GetViewerEditorTabWidth());
+    m_checkboxUseSyntaxHighlighting->setChecked(o.GetViewerEditorUseSyntaxHighlighting());
+    m_checkboxSyntaxHighlightingFileSizeCheck->setChecked(o.GetViewerEditorSyntaxHighlightingFileSizeCheck());
+    SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(o.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
+    slotUpdateViewEditEnables();
     SetMSWordSideBySide(o.GetMSWordSideBySide());
     SetDoubleClickFileView(o.GetDoubleClickOption());
     Keep(m_keptDoubleClick, ShownState(DoubleClickRadios()), o.GetDoubleClickOption());
@@ -271,6 +322,13 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetShowHiddenBranches(m_checkShowHiddenBranches->isChecked());
     o.SetUndoListRecursively(m_checkUndoListRecursively->isChecked());
     o.SetUndoListRecursivelyRepo(m_checkUndoListRecursivelyRepo->isChecked());
+    o.SetViewerEditorQFont(CZQStringFromQString(m_font));
+    o.SetViewerEditorTabWidth(Unchanged(m_keptTabWidth, ShownState(m_spinViewEditTabWidth))
+                                  ? static_cast<int32_t>(m_keptTabWidth.stored)
+                                  : m_spinViewEditTabWidth->value());
+    o.SetViewerEditorUseSyntaxHighlighting(m_checkboxUseSyntaxHighlighting->isChecked());
+    o.SetViewerEditorSyntaxHighlightingFileSizeCheck(m_checkboxSyntaxHighlightingFileSizeCheck->isChecked());
+    o.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
     // The Word comparison is not shown: its choice passes through.
     o.SetDoubleClickOption(Unchanged(m_keptDoubleClick, ShownState(DoubleClickRadios()))
                                ? static_cast<eDoubleClickUserOption>(m_keptDoubleClick.stored)
@@ -284,6 +342,9 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetCodeReviewerDiffIgnoreCaseOption(m_checkCodeReviewerIgnoreCase->isChecked());
     o.SetCodeReviewerDiffIgnoreWhitespaceOption(m_checkCodeReviewerIgnoreWS->isChecked());
     o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(m_checkCodeReviewerIgnoreWSAmount->isChecked());
+    o.SetViewEditSettings(m_viewEdit);
+    o.SetDiffMergeSettings(m_diffMerge);
+    o.SetExtensionFilters(m_filters);
     CMOXToolTipShowOptions tips;
     GetToolTipSettings(tips);
     o.SetToolTipSettings(tips);
@@ -302,6 +363,7 @@ void CMOXUserOptionsDlg::DisableRequiredControls() {
     if (on(Group::kGuiffyConfiguration))
         Disable({m_labelAllowGuiffy, m_spinGuiffyHeap, m_labelGuiffyMB, m_labelGuiffyLanguage, m_comboGuiffyLanguage,
                  m_checkResetGuiffyToolbars});
+    if (on(Group::kViewEditTabWidth)) Disable({m_labelViewEditTabWidth, m_spinViewEditTabWidth});
     if (on(Group::kMSWordConfiguration)) Disable({m_labelWordConfig, m_radioCompareAndMerge, m_radioSideBySide});
     if (on(Group::kCodeReviewConfiguration))
         Disable({m_labelCodeReviewerAlgorithm, m_radioCodeReviewerDiffAlgorithmNormal,
@@ -397,7 +459,10 @@ void CMOXUserOptionsDlg::slotSetEnables() {
     const bool login = m_checkAlwaysUser->isChecked() && !m_checkUseSSO->isChecked() && !m_checkUseExAuth->isChecked();
     m_editUsername->setEnabled(login);
     m_editPassword->setEnabled(login);
+    slotUpdateViewEditEnables();
+    slotUpdateDiffMergeEnables();
     slotUpdatePopupSelectButtons();
+    slotUpdateAddExtensionsEnables();
     slotUpdateThumbnailSelectButtons();
     slotUpdateShowTooltipEnables();
     slotUpdateSourceTreeGeneralEnables();

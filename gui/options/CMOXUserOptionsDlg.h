@@ -4,8 +4,9 @@
 // record (SetUserOptions), presets the login fields, runs the dialog, and on
 // Accepted reads everything back (GetUserOptions and the login getters).
 //
-// Only the pages built so far are in the form: General, Application Settings,
-// Source Tree and Display File. Every field of a page that is not in the form
+// Only the pages built so far are in the form: General, Diff/Merge,
+// Application Settings, View/Edit File, Add/Find In Files Extensions, Source
+// Tree and Display File. Every field of a page that is not in the form
 // passes through GetUserOptions unchanged (its setter is never called), and
 // a stored value a control cannot show (an interval beyond the spin box's
 // range, a choice no radio button stands for) is written back as stored
@@ -25,6 +26,7 @@
 #include "records/CMOXUserOptions.h"
 
 class CMOXDocWindow;
+class CMOXTreeWidget;
 class CVRTabViewByListView;
 class QAbstractButton;
 class QCheckBox;
@@ -82,6 +84,50 @@ struct Ui_UserOptions {
     QComboBox* m_comboViewHtmlReportsInBrowserDefault = nullptr;
     QCheckBox* m_checkOverrideHostname = nullptr;
     QLineEdit* m_editOverrideHostname = nullptr;
+
+    // Diff/Merge
+    QWidget* m_tabDiffMerge = nullptr;
+    QGroupBox* m_groupDiffMerge = nullptr;
+    QFrame* m_frameDiffMergeDefault = nullptr;
+    QComboBox* m_comboDiffMergeDefault = nullptr;
+    CMOXTreeWidget* m_listDiffMergeApps = nullptr;
+    QPushButton* m_buttonDiffMergeAdd = nullptr;
+    QPushButton* m_buttonDiffMergeEdit = nullptr;
+    QPushButton* m_buttonDiffMergeDelete = nullptr;
+
+    // View/Edit File
+    QWidget* m_tabViewEdit = nullptr;
+    QGroupBox* m_groupViewEdit = nullptr;
+    QFrame* m_frameViewEditFileDefault = nullptr;
+    QComboBox* m_comboViewEditFileDefault = nullptr;
+    CMOXTreeWidget* m_listViewEditApps = nullptr;
+    QPushButton* m_buttonViewEditAdd = nullptr;
+    QPushButton* m_buttonViewEditEdit = nullptr;
+    QPushButton* m_buttonViewEditDelete = nullptr;
+    QFrame* m_frameFont = nullptr;
+    QCheckBox* m_checkboxUseSyntaxHighlighting = nullptr;
+    QCheckBox* m_checkboxSyntaxHighlightingFileSizeCheck = nullptr;
+    QLineEdit* m_lineEditSyntaxHighlightMaxFileSize = nullptr;
+    QLabel* m_labelViewEditFont = nullptr;
+    QLineEdit* m_editViewEditFont = nullptr;
+    QPushButton* m_buttonChooseViewEditFont = nullptr;
+    QLabel* m_labelViewEditTabWidth = nullptr;
+    QSpinBox* m_spinViewEditTabWidth = nullptr;
+    QComboBox* m_comboViewEditTabWidthDefault = nullptr;
+
+    // Add/Find In Files Extensions
+    QWidget* m_tabAddFilesExtensions = nullptr;
+    QGroupBox* m_groupAddFilesExtensions = nullptr;
+    QFrame* m_frameAddFilesExtensionsDefault = nullptr;
+    QComboBox* m_comboAddFilesExtensionsDefault = nullptr;
+    CMOXTreeWidget* m_listAddFileExtensions = nullptr;
+    QPushButton* m_buttonAddTop = nullptr;
+    QPushButton* m_buttonAddMoveUp = nullptr;
+    QPushButton* m_buttonAddMoveDown = nullptr;
+    QPushButton* m_buttonAddBottom = nullptr;
+    QPushButton* m_buttonAddAdd = nullptr;
+    QPushButton* m_buttonAddEdit = nullptr;
+    QPushButton* m_buttonAddDelete = nullptr;
 
     // Application Settings
     QWidget* m_tabApplicationSettings = nullptr;
@@ -164,6 +210,9 @@ struct Ui_UserOptions {
 
 private:
     void SetupGeneral(QDialog* dialog);
+    void SetupDiffMerge(QDialog* dialog);
+    void SetupViewEdit(QDialog* dialog);
+    void SetupAddFilesExtensions(QDialog* dialog);
     void SetupApplicationSettings(QDialog* dialog);
     void SetupSourceTree(QDialog* dialog);
     void SetupDisplayFile(QDialog* dialog);
@@ -233,6 +282,22 @@ public:
     void setThumbnailFileDetailSelectAll(bool on);
     void setPopupFileDetailSelectAll(bool on);
 
+    // Diff/Merge, View/Edit File and Add/Find In Files Extensions pages:
+    // working copies of the record's lists, shown whole after every change.
+    void SetDiffMergeSettings(const CMOXDiffMergeSettingsList& list);
+    virtual void UpdateDiffMergeSettings();
+    void SetViewEditSettings(const CMOXViewEditSettingsList& list);
+    void UpdateViewEditSettings();
+    void SetExtensionFilters(const CMOXExtensionFilterList& list);
+    void UpdateAddFileExtensionFilters();
+    const CMOXDiffMergeSettingsList& GetWorkingDiffMerge() const { return m_diffMerge; }
+    const CMOXViewEditSettingsList& GetWorkingViewEdit() const { return m_viewEdit; }
+    const CMOXExtensionFilterList& GetWorkingFilters() const { return m_filters; }
+    void SetViewerEditorQFont(const QString& description);
+    QString GetViewerEditorQFont() const { return m_font; }
+    void SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(long long kilobytes);
+    long long GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize() const;
+
     CVRTabViewByListView* GetPageSwitcher() const { return m_pages; }
     // Selects the category of that title.
     void ShowCategory(const char* title);
@@ -244,16 +309,35 @@ public slots:
     virtual void slotBrowseBrowser();
     virtual void slotBrowseJavaRuntimePath();
     virtual void slotBrowseGuiffyPath();
+    virtual void slotViewEditAdd();
+    virtual void slotViewEditEdit();
+    virtual void slotViewEditDelete();
+    virtual void slotDiffMergeAdd();
+    virtual void slotDiffMergeEdit();
+    virtual void slotDiffMergeDelete();
+    virtual void slotAddExtFilterAdd();
+    virtual void slotAddExtFilterEdit();
+    void slotAddExtFilterDelete();
+    void slotAddExtFilterTop();
+    void slotAddExtFilterMoveUp();
+    void slotAddExtFilterMoveDown();
+    void slotAddExtFilterBottom();
     virtual void slotUpdateThumbnailSelectButtons();
     virtual void slotUpdatePopupSelectButtons();
     virtual void slotUpdateShowTooltipEnables();
+    virtual void slotUpdateAddExtensionsEnables();
+    virtual void slotUpdateDiffMergeEnables();
+    virtual void slotUpdateViewEditEnables();
     virtual void slotUpdateSourceTreeGeneralEnables();
     virtual void slotThumbnailFileDetailSelectAll();
     virtual void slotThumbnailFileDetailUnselectAll();
     virtual void slotPopupFileDetailSelectAll();
     virtual void slotPopupFileDetailUnselectAll();
+    virtual void slotChooseViewEditFont();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool HandleDeleteKeyPressed() override;
     CZQString GetF1HelpAlias() override;
     CZQString GetF1HelpTabName() override;
 
@@ -277,10 +361,19 @@ private:
     std::vector<QAbstractButton*> EOLControls() const;
     std::vector<QAbstractButton*> ReviewAlgorithmRadios() const;
     bool AskFolderAnyway(const char* question);
+    bool AskDeleteSettings();
+    // The filter rows selected, by 1-based index, in list order.
+    std::vector<uint32_t> SelectedFilterIndexes() const;
+    void SelectFilterRows(const std::vector<uint32_t>& indexes);
 
     CMOXDocWindow* m_window;
     CVRTabViewByListView* m_pages = nullptr;
     CMOXRequiredOptionsBools m_required;
+    CMOXDiffMergeSettingsList m_diffMerge;
+    CMOXViewEditSettingsList m_viewEdit;
+    CMOXExtensionFilterList m_filters;
+    QString m_font;
+    Kept m_keptTabWidth, m_keptMaxSize;
     Kept m_keptAutoRefreshMin, m_keptGuiffyHeap, m_keptEOL, m_keptComparison, m_keptGuiffyLanguage,
         m_keptDoubleClick, m_keptDragDrop, m_keptReviewAlgorithm;
 };

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 
 namespace {
@@ -131,7 +132,10 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
     grid->addLayout(top, 0, 0);
 
     SetupGeneral(dialog);
+    SetupDiffMerge(dialog);
     SetupApplicationSettings(dialog);
+    SetupViewEdit(dialog);
+    SetupAddFilesExtensions(dialog);
     SetupSourceTree(dialog);
     SetupDisplayFile(dialog);
     m_tabwidgetUserOptions->setCurrentIndex(0);
@@ -141,6 +145,9 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
         {&m_frameHelpSettingsDefault, m_comboHelpSettingsDefault},
         {&m_frameTextFileFormatDefault, m_comboTextFileFormatDefault},
         {&m_frameGuiffyConfigDefault, m_comboGuiffyConfigDefault},
+        {&m_frameDiffMergeDefault, m_comboDiffMergeDefault},
+        {&m_frameViewEditFileDefault, m_comboViewEditFileDefault},
+        {&m_frameAddFilesExtensionsDefault, m_comboAddFilesExtensionsDefault},
         {&m_frameMSWordConfigDefault, m_comboMSWordConfigDefault},
         {&m_frameCodeReviewerConfigDefault, m_comboCodeReviewerConfigDefault},
         {&m_frameSourceTreeGeneralDefault, m_comboSourceTreeGeneralDefault},
@@ -277,6 +284,147 @@ void Ui_UserOptions::SetupGeneral(QDialog*) {
     QWidget::setTabOrder(m_editPassword, m_checkUseSSO);
     QWidget::setTabOrder(m_checkUseSSO, m_checkUseExAuth);
     QWidget::setTabOrder(m_checkUseExAuth, m_checkCompressTransactions);
+}
+
+namespace {
+
+CMOXTreeWidget* ToolList(QWidget* parent, const char* objectName, const char* name, bool sorting) {
+    auto* list = new CMOXTreeWidget(parent, false);
+    list->setObjectName(QString::fromLatin1(objectName));
+    list->setAccessibleName(Tr(name));
+    list->setAccessibleDescription(Tr(name));
+    list->setRootIsDecorated(false);
+    list->setSortingEnabled(sorting);
+    return list;
+}
+
+}  // namespace
+
+void Ui_UserOptions::SetupDiffMerge(QDialog*) {
+    m_tabDiffMerge = Page(m_tabwidgetUserOptions, "m_tabDiffMerge", "Diff/Merge");
+    auto* column = new QVBoxLayout(m_tabDiffMerge);
+    m_groupDiffMerge = Group(m_tabDiffMerge, "m_groupDiffMerge", "Diff/Merge");
+    auto* grid = new QGridLayout(m_groupDiffMerge);
+    grid->addWidget(DefaultFrame(m_groupDiffMerge, "m_frameDiffMergeDefault", "m_comboDiffMergeDefault",
+                                 "Diff merge", m_comboDiffMergeDefault),
+                    0, 0, 1, 2);
+    m_listDiffMergeApps = ToolList(m_groupDiffMerge, "m_listDiffMergeApps", "Diff merge apps list", true);
+    m_listDiffMergeApps->setHeaderLabels({Tr("File Type"), Tr("Diff/Merge"), Tr("Application")});
+    m_listDiffMergeApps->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->addWidget(m_listDiffMergeApps, 1, 0, 4, 1);
+    m_buttonDiffMergeAdd = Button(m_groupDiffMerge, "m_buttonDiffMergeAdd", "&Add...");
+    m_buttonDiffMergeEdit = Button(m_groupDiffMerge, "m_buttonDiffMergeEdit", "&Edit...");
+    m_buttonDiffMergeDelete = Button(m_groupDiffMerge, "m_buttonDiffMergeDelete", "&Delete");
+    grid->addWidget(m_buttonDiffMergeAdd, 1, 1);
+    grid->addWidget(m_buttonDiffMergeEdit, 2, 1);
+    grid->addWidget(m_buttonDiffMergeDelete, 3, 1);
+    grid->addItem(VSpacer(), 4, 1);
+    column->addWidget(m_groupDiffMerge);
+}
+
+void Ui_UserOptions::SetupViewEdit(QDialog*) {
+    m_tabViewEdit = Page(m_tabwidgetUserOptions, "m_tabViewEdit", "View/Edit File");
+    auto* column = new QVBoxLayout(m_tabViewEdit);
+    m_groupViewEdit = Group(m_tabViewEdit, "m_groupViewEdit", "View/Edit File");
+    auto* grid = new QGridLayout(m_groupViewEdit);
+    grid->addWidget(DefaultFrame(m_groupViewEdit, "m_frameViewEditFileDefault", "m_comboViewEditFileDefault",
+                                 "View edit file", m_comboViewEditFileDefault),
+                    0, 0, 1, 2);
+    m_listViewEditApps = ToolList(m_groupViewEdit, "m_listViewEditApps", "View edit file list", true);
+    m_listViewEditApps->setHeaderLabels({Tr("File Type"), Tr("View/Edit"), Tr("Application")});
+    m_listViewEditApps->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->addWidget(m_listViewEditApps, 1, 0, 4, 1);
+    m_buttonViewEditAdd = Button(m_groupViewEdit, "m_buttonViewEditAdd", "&Add...");
+    m_buttonViewEditEdit = Button(m_groupViewEdit, "m_buttonViewEditEdit", "&Edit...");
+    m_buttonViewEditDelete = Button(m_groupViewEdit, "m_buttonViewEditDelete", "&Delete");
+    grid->addWidget(m_buttonViewEditAdd, 1, 1);
+    grid->addWidget(m_buttonViewEditEdit, 2, 1);
+    grid->addWidget(m_buttonViewEditDelete, 3, 1);
+    grid->addItem(VSpacer(), 4, 1);
+
+    m_frameFont = new QFrame(m_groupViewEdit);
+    m_frameFont->setObjectName(QStringLiteral("m_frameFont"));
+    auto* font = new QGridLayout(m_frameFont);
+    font->setContentsMargins(0, 0, 0, 0);
+    m_checkboxUseSyntaxHighlighting = Check(m_frameFont, "m_checkboxUseSyntaxHighlighting", "Use syntax highlighting");
+    m_checkboxUseSyntaxHighlighting->setAccessibleName(Tr("Use syntax highlighting check box"));
+    m_checkboxUseSyntaxHighlighting->setChecked(true);
+    font->addWidget(m_checkboxUseSyntaxHighlighting, 0, 0, 1, 5);
+    auto* size = new QHBoxLayout();
+    size->addSpacing(16);
+    m_checkboxSyntaxHighlightingFileSizeCheck =
+        Check(m_frameFont, "m_checkboxSyntaxHighlightingFileSizeCheck", "Only use for files smaller than:");
+    m_checkboxSyntaxHighlightingFileSizeCheck->setChecked(true);
+    size->addWidget(m_checkboxSyntaxHighlightingFileSizeCheck);
+    m_lineEditSyntaxHighlightMaxFileSize = new QLineEdit(QStringLiteral("1024"), m_frameFont);
+    Named(m_lineEditSyntaxHighlightMaxFileSize, "m_lineEditSyntaxHighlightMaxFileSize",
+          Tr("line edit for max file size of syntax highlighted file"), Tr("Enter max file size"));
+    m_lineEditSyntaxHighlightMaxFileSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lineEditSyntaxHighlightMaxFileSize->setMaxLength(32767);
+    m_lineEditSyntaxHighlightMaxFileSize->setMinimumWidth(90);
+    size->addWidget(m_lineEditSyntaxHighlightMaxFileSize);
+    size->addWidget(new QLabel(Tr("KB"), m_frameFont));
+    size->addItem(HSpacer());
+    font->addLayout(size, 1, 0, 1, 5);
+    m_editViewEditFont = new QLineEdit(m_frameFont);
+    Named(m_editViewEditFont, "m_editViewEditFont", Tr("default view edit font editable text"),
+          Tr("default view edit font"));
+    m_labelViewEditFont = Label(m_frameFont, "m_labelViewEditFont", "Default view/edit font:", m_editViewEditFont);
+    m_labelViewEditFont->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_buttonChooseViewEditFont = Button(m_frameFont, "m_buttonChooseViewEditFont", "C&hoose Font...");
+    font->addWidget(m_labelViewEditFont, 3, 0);
+    font->addWidget(m_editViewEditFont, 3, 1, 1, 3);
+    font->addWidget(m_buttonChooseViewEditFont, 3, 4);
+    m_spinViewEditTabWidth = new QSpinBox(m_frameFont);
+    Named(m_spinViewEditTabWidth, "m_spinViewEditTabWidth", Tr("tab width spin box"),
+          Tr("Enter a value between 1 and 99 for tab width"));
+    m_spinViewEditTabWidth->setRange(1, 99);
+    m_spinViewEditTabWidth->setSuffix(Tr(" spaces"));
+    m_labelViewEditTabWidth = Label(m_frameFont, "m_labelViewEditTabWidth", "Tab width:", m_spinViewEditTabWidth);
+    m_labelViewEditTabWidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    font->addWidget(m_labelViewEditTabWidth, 4, 0);
+    font->addWidget(m_spinViewEditTabWidth, 4, 1);
+    m_comboViewEditTabWidthDefault = DefaultCombo(m_frameFont, "m_comboViewEditTabWidthDefault", "View edit tab width");
+    font->addWidget(m_comboViewEditTabWidthDefault, 4, 2);
+    font->setColumnStretch(3, 1);
+    grid->addWidget(m_frameFont, 5, 0, 1, 2);
+    column->addWidget(m_groupViewEdit);
+}
+
+void Ui_UserOptions::SetupAddFilesExtensions(QDialog*) {
+    m_tabAddFilesExtensions = Page(m_tabwidgetUserOptions, "m_tabAddFilesExtensions", "Add/Find In Files Extensions");
+    auto* column = new QVBoxLayout(m_tabAddFilesExtensions);
+    m_groupAddFilesExtensions =
+        Group(m_tabAddFilesExtensions, "m_groupAddFilesExtensions", "Add/Find In Files Extensions");
+    auto* grid = new QGridLayout(m_groupAddFilesExtensions);
+    grid->addWidget(DefaultFrame(m_groupAddFilesExtensions, "m_frameAddFilesExtensionsDefault",
+                                 "m_comboAddFilesExtensionsDefault", "Add files extensions",
+                                 m_comboAddFilesExtensionsDefault),
+                    0, 0, 1, 5);
+    m_listAddFileExtensions =
+        ToolList(m_groupAddFilesExtensions, "m_listAddFileExtensions", "Add file extensions list", false);
+    m_listAddFileExtensions->setHeaderLabels({Tr("Description"), Tr("File Extensions")});
+    m_listAddFileExtensions->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->addWidget(m_listAddFileExtensions, 1, 0, 6, 4);
+    m_buttonAddTop = Button(m_groupAddFilesExtensions, "m_buttonAddTop", "&Top");
+    m_buttonAddMoveUp = Button(m_groupAddFilesExtensions, "m_buttonAddMoveUp", "Move &Up");
+    m_buttonAddMoveDown = Button(m_groupAddFilesExtensions, "m_buttonAddMoveDown", "&Move Down");
+    m_buttonAddBottom = Button(m_groupAddFilesExtensions, "m_buttonAddBottom", "&Bottom");
+    grid->addWidget(m_buttonAddTop, 1, 4);
+    grid->addWidget(m_buttonAddMoveUp, 2, 4);
+    grid->addWidget(m_buttonAddMoveDown, 3, 4);
+    grid->addWidget(m_buttonAddBottom, 4, 4);
+    grid->addItem(VSpacer(), 5, 4);
+    auto* buttons = new QHBoxLayout();
+    m_buttonAddAdd = Button(m_groupAddFilesExtensions, "m_buttonAddAdd", "&Add...");
+    m_buttonAddEdit = Button(m_groupAddFilesExtensions, "m_buttonAddEdit", "&Edit...");
+    m_buttonAddDelete = Button(m_groupAddFilesExtensions, "m_buttonAddDelete", "&Delete");
+    buttons->addWidget(m_buttonAddAdd);
+    buttons->addWidget(m_buttonAddEdit);
+    buttons->addWidget(m_buttonAddDelete);
+    buttons->addItem(HSpacer());
+    grid->addLayout(buttons, 8, 0, 1, 4);
+    column->addWidget(m_groupAddFilesExtensions);
 }
 
 void Ui_UserOptions::SetupApplicationSettings(QDialog*) {

@@ -261,6 +261,18 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:move-actions PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionChangelists;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_CHANGELIST=Work;TMOX_SCREENSHOT_CHANGELIST_LIST=My Pending;TMOX_SCREENSHOT_CHANGELIST_ACTION=1;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonMoveAction;TMOX_SCREENSHOT_SEED=changelist Demo Demo demo pending 0 Work\nchangelistaction checkin Demo/src/main.c\nchangelist Demo Demo demo pending 0 Bug fixes;TMOX_SCREENSHOT_AS=move-actions"
                        TIMEOUT 120)
+  # The user options dialog on its Diff/Merge page, and the tool dialog its
+  # Add button opens.
+  add_test(NAME screenshot:user-options
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "User Options")
+  set_tests_properties(screenshot:user-options PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUserOptions;TMOX_SCREENSHOT_PAGE=Diff/Merge;TMOX_SCREENSHOT_AS=user-options"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:diff-merge-settings
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Diff/Merge Settings")
+  set_tests_properties(screenshot:diff-merge-settings PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUserOptions;TMOX_SCREENSHOT_PAGE=Diff/Merge;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonDiffMergeAdd;TMOX_SCREENSHOT_AS=diff-merge-settings"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

@@ -4,6 +4,8 @@
 // leaves the stored values as they were, before logging in and after.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -13,7 +15,9 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
+#include "gui/options/CMOXUserOptionsToolDlgs.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -110,6 +114,53 @@ private slots:
         QCOMPARE(Setting("AutoRefresh"), QString("false"));
         QVERIFY(!window.GetAutoRefreshTimer()->isActive());
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // A tool row and a filter added through their dialogs reach the
+    // settings file; a cancelled add leaves nothing.
+    void toolRowsReachTheSettingsFile() {
+        mainwintest::SaveServer(4900, "demo", "demo");
+        CMOXDocWindow window;
+        const int rows = int(window.GetUserOptions().GetDiffMergeSettings().GetCount());
+        const int filters = int(window.GetUserOptions().GetExtensionFilters().GetCount());
+        Driver driver({On<CMOXUserOptionsDlg>([](CMOXUserOptionsDlg& d) {
+                           d.ShowCategory("Diff/Merge");
+                           d.m_buttonDiffMergeAdd->click();  // cancelled by the step below
+                           d.m_buttonDiffMergeAdd->click();
+                           d.ShowCategory("Add/Find In Files Extensions");
+                           d.m_buttonAddAdd->click();
+                           d.m_buttonOK->click();
+                       }),
+                       On<CMOXUserOptionsDiffMergeDlg>([](CMOXUserOptionsDiffMergeDlg& d) {
+                           d.m_editFileExtensions->setText("*.never");
+                           d.m_buttonCancel->click();
+                       }),
+                       On<CMOXUserOptionsDiffMergeDlg>([](CMOXUserOptionsDiffMergeDlg& d) {
+                           d.m_editFileExtensions->setText("*.cpp; *.hpp");
+                           d.m_combo2Way->setCurrentText("Selected application");
+                           d.slotChange2Way();
+                           d.m_edit2WayApp->setText("\"/usr/bin/meld\" \"%1\" \"%2\"");
+                           d.m_buttonOK->click();
+                       }),
+                       On<CMOXUserOptionsFilterExtensionsDlg>([](CMOXUserOptionsFilterExtensionsDlg& d) {
+                           d.m_editDescription->setText("C++ sources");
+                           d.m_editFileExtensions->setText("*.cpp; *.hpp");
+                           d.m_buttonOK->click();
+                       }),
+                       Answer("&Yes"), Answer("&Yes")});
+        // The folder questions this machine asks are answered; what was stored
+        // shows the dialogs were driven through.
+        driver.Run([&] { window.GetActions().actionUserOptions->m_pMenuAction->trigger(); });
+        const QStringList lines = mainwintest::ReadSettings();
+        QCOMPARE(Setting("DiffMerge_Count").toInt(), rows + 1);
+        const QString n = Setting("DiffMerge_Count");
+        QCOMPARE(Setting("DiffMerge_Files" + n), QString("*.cpp; *.hpp"));
+        QCOMPARE(Setting("DiffMerge_2WayType" + n), QString("5"));
+        QCOMPARE(Setting("DiffMerge_2WayApp" + n), QString("\"/usr/bin/meld\" \"%1\" \"%2\""));
+        QVERIFY(!lines.join("\n").contains("*.never"));
+        QCOMPARE(Setting("AddFileExtensions_Count").toInt(), filters + 1);
+        QCOMPARE(Setting("AddFileExtensions_Desc" + Setting("AddFileExtensions_Count")), QString("C++ sources"));
+        QCOMPARE(window.GetUserOptions().GetDiffMergeSettings().GetCount(), uint32_t(n.toInt()));
     }
 
     // Preferences, logged in: the branch display choice is stored and the

@@ -5,7 +5,7 @@
 // place when TMOX_SCREENSHOT_ACTION is set.
 //
 //   tmox-gui-shot --action NAME [--repository PATH] [--select FILE]
-//                 [--changelist NAME] [--pane-button BUTTON]
+//                 [--changelist NAME] [--pane-button BUTTON] [--page TITLE]
 //                 [--changelist-list FILTER] [--changelist-action 1]
 //
 // NAME is the command's member name (actionGet, ...), which is its QAction's
@@ -17,7 +17,9 @@
 // selects the changelist's first action instead of its row). Without
 // --changelist,
 // --pane-button clicks the shown, enabled button of that object name in the
-// window the command opened (the shelves window's Create Shelf, say). The
+// window the command opened (the shelves window's Create Shelf, say).
+// --page first shows the page of that title in the opened dialog's page list
+// (an options dialog's), before any --pane-button. The
 // program exits 3 when a step cannot be
 // done (the reason on standard error); otherwise it runs until it is ended.
 #include <QAbstractItemModel>
@@ -37,6 +39,7 @@
 #include "gui/app/CMOXStartup.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -54,6 +57,7 @@ struct Request {
     QString paneButton;
     QString changelistList = QStringLiteral("My Committed");
     bool changelistAction = false;
+    QString page;
 };
 
 [[noreturn]] void Fail(const QString& why) {
@@ -89,7 +93,7 @@ public:
     }
 
 private:
-    enum Stage { Login, Repository, File, Trigger, Changelist, Button, Done };
+    enum Stage { Login, Repository, File, Trigger, Changelist, Page, Button, Done };
 
     // The changelists pane the command showed: the user's committed
     // changelists, the one named selected, then its button clicked.
@@ -139,12 +143,29 @@ private:
         QTimer::singleShot(0, button, [button] { button->click(); });
     }
 
+    // The page of the shown dialog's page list.
+    void PageStep() {
+        CVRTabViewByListView* pages = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* candidate = qobject_cast<CVRTabViewByListView*>(widget))
+                if (candidate->isVisible()) pages = candidate;
+        if (!pages) return Note(QStringLiteral("waiting for a page list"));
+        pages->SetCurrentPage(m_request.page.toUtf8().constData());
+        QString shown;
+        if (!pages->GetSelectedListViewText(shown) || shown != m_request.page)
+            Fail(QStringLiteral("no page ") + m_request.page);
+        m_stage = m_request.paneButton.isEmpty() ? Done : Button;
+        if (m_stage == Done) m_timer.stop();
+    }
+
     void Step() {
         if (m_stage == Done) return;
-        if (m_stage == Changelist || m_stage == Button) {
+        if (m_stage == Changelist || m_stage == Page || m_stage == Button) {
             if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
             if (m_stage == Changelist)
                 ChangelistStep();
+            else if (m_stage == Page)
+                PageStep();
             else
                 ButtonStep();
             return;
@@ -195,6 +216,7 @@ private:
                 if (!action->isEnabled())
                     return Note(QStringLiteral("waiting for the command ") + m_request.action + " to be enabled");
                 m_stage = !m_request.changelist.isEmpty() ? Changelist
+                          : !m_request.page.isEmpty()       ? Page
                           : !m_request.paneButton.isEmpty() ? Button
                                                             : Done;
                 if (m_stage == Done) m_timer.stop();
@@ -207,6 +229,7 @@ private:
                 return;
             }
             case Changelist:
+            case Page:
             case Button:
             case Done:
                 return;
@@ -249,6 +272,8 @@ int main(int argc, char** argv) {
             request.changelistList = value;
         else if (!std::strcmp(argv[i], "--changelist-action"))
             request.changelistAction = value == QLatin1String("1");
+        else if (!std::strcmp(argv[i], "--page"))
+            request.page = value;
         else {
             std::fprintf(stderr,
                          "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE] "
