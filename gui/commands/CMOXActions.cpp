@@ -113,7 +113,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionSetWorkingDir, MOX_ON(slotactionSetWorkingDir), "Set &Working Directory...", "Set the repository working directory", g_ppixmapSetWorkingDirectory, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionRemoveRepo, MOX_ON(slotactionRemoveRepo), "Remo&ve Repository...", "Remove the selected repository", g_ppixmapRemoveRepo, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionMoveRepo, MOX_ON(slotactionMoveRepo), "&Move Repository...", "Move repository", g_ppixmapMoveRepository, nullptr, nullptr, false, nullptr),
-    MOX_ICON(actionPushToRepository, MOX_NONE, "&Push to Repository...", "Push to repository", g_ppixmapPushToRepository, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionPushToRepository, MOX_ON(slotactionPushToRepository), "&Push to Repository...", "Push to repository", g_ppixmapPushToRepository, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionCloak, MOX_ON(slotactionCloak), "Cloa&k Repository", "Cloak the selected repository", g_ppixmapCloak, "Ctrl+T", nullptr, false, nullptr),
     MOX_DUAL(actionWorkingDirDifferences, MOX_ON(slotactionDifferences), "W&orking Directory Differences...", "Working directory differences", g_ppixmapDifferences, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionCreateBranch, MOX_NONE, "Cr&eate Branch...", "Create branch", g_ppixmapCreateBranch, nullptr, nullptr, false, nullptr),

@@ -532,6 +532,7 @@ public slots:
     // Differences: with the repository tree focused, the comparison of the
     // selected repository's working directory; else of the selected file.
     void slotactionDifferences();
+    void slotactionPushToRepository();
     // History: the history dialog of the selected file or repository.
     // (CMOXDocWindowHistory.cpp)
     void slotactionHistory();

@@ -222,24 +222,27 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     m_buttonCollapseAllSync = Button(m_widgetControlsSync, "m_buttonCollapseAllSync", "Co&llapse All");
     m_editComments = new QTextEdit(m_widgetControlsSync);
     m_editComments->setFixedHeight(75);
-    m_frameChangelist = new CMOXProgressiveDisclosureControl(m_widgetControlsSync);
-    m_checkSyncRepositoryChangelist = CheckBox(m_widgetControlsSync, "m_checkSyncRepositoryChangelist",
+    // The changelist section holds its controls in a layout of its own,
+    // which polishing moves into the section's contents box.
+    m_frameChangelist = new CMOXProgressiveDisclosureControl(m_widgetControlsSync, "m_frameChangelist",
+                                                             QStringLiteral("Changelist options"));
+    m_frameChangelist->setFocusPolicy(Qt::TabFocus);
+    auto* inner = new QGridLayout(m_frameChangelist);
+    inner->setObjectName(QStringLiteral("_2"));
+    inner->setColumnStretch(1, 1);
+    m_checkSyncRepositoryChangelist = CheckBox(m_frameChangelist, "m_checkSyncRepositoryChangelist",
                                                "Push to repository as part of the following changelist:");
-    m_comboChangelistName = new QComboBox(m_widgetControlsSync);
-    m_checkShowPendingChangelistsAfter = CheckBox(m_widgetControlsSync, "m_checkShowPendingChangelistsAfter",
+    m_comboChangelistName = new QComboBox(m_frameChangelist);
+    m_checkShowPendingChangelistsAfter = CheckBox(m_frameChangelist, "m_checkShowPendingChangelistsAfter",
                                                   "View &pending changelists after pushing to repository");
+    inner->addWidget(m_checkSyncRepositoryChangelist, 0, 0);
+    inner->addWidget(m_comboChangelistName, 0, 1);
+    inner->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
     sync->addWidget(m_labelComments, 0, 0);
     sync->addWidget(m_buttonExpandAllSync, 0, 2);
     sync->addWidget(m_buttonCollapseAllSync, 0, 3);
     sync->addWidget(m_editComments, 1, 0, 1, 4);
     sync->addWidget(m_frameChangelist, 2, 0, 1, 4);
-    if (QGroupBox* box = m_frameChangelist->GetContentsBox()) {
-        auto* inner = new QGridLayout(box);
-        inner->setObjectName(QStringLiteral("_2"));
-        inner->addWidget(m_checkSyncRepositoryChangelist, 0, 0);
-        inner->addWidget(m_comboChangelistName, 0, 1);
-        inner->addWidget(m_checkShowPendingChangelistsAfter, 1, 0);
-    }
     grid->addWidget(m_widgetControlsSync, 5, 0, 1, 5);
 
     auto* bottom = new QHBoxLayout();

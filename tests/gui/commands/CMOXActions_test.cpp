@@ -467,7 +467,6 @@ private slots:
             "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information",
             "&Share Files...", "Graphical History",
             "Review File...", "View Unaddressed Comments",
-            "&Push to Repository...",
             "Cr&eate Branch...",
             "Duplicate Changes...",
             "Branch &Info", "Bran&ch Differences...",

@@ -1,0 +1,224 @@
+// Push to Repository from the main window through the devserver: the
+// command on the focused repository tree opens the push dialog, which lists
+// each difference with the operation that carries it over; Push checks out
+// and checks in the edited file, creates the folder that exists only
+// locally with its file, adds the new file and removes the one deleted
+// locally; an unticked repository row leaves out everything below it; a
+// refused add stops the push before the removals and says so; the user's
+// local files are never touched.
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "MainWindowTest.h"
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/workdirs/CMOXSyncRepositoryDlg.h"
+#include "gui/workdirs/CMOXWorkingDirDiffModel.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXMainlineOptions.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+constexpr long kRecorded = 1500000000;
+
+// The file's text on the server's Demo branch, "<none>" when it has none.
+QByteArray FileOnServer(const tmoxtest::DevServer& server, const char* path) {
+    tmoxtest::TempDir folder;
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "demo", "demo", "tests", false, false,
+                                  false);
+    const std::string local = folder.path() + "/got.txt";
+    CMOXRequestGetFileResp* reply = nullptr;
+    const uint8_t status = comms.GetFile(CZQString("Demo"), CZQString(path), kEOLUnix, CZQString(local.c_str()),
+                                         kFileDateCurrent, reply);
+    delete reply;
+    comms.ServerDisconnect(true);
+    QFile file(QString::fromStdString(local));
+    if (status != 0 || !file.open(QIODevice::ReadOnly)) return "<none>";
+    return file.readAll();
+}
+
+// Whether the server lists the file in the repository (not removed).
+bool ServerHas(CMOXDocWindow& window, const char* repository, const char* name) {
+    CMOXFileList* raw = nullptr;
+    const uint8_t status =
+        window.Comms()->GetFile(repository, "Demo", name, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (entry && !entry->IsRepository() && ToQString(entry->m_name) == QString::fromUtf8(name) &&
+            !(entry->m_flags & CMOXFileListObj::kFlagRemoved))
+            return true;
+    }
+    return false;
+}
+
+// "name: action" of every row of the dialog's active view, depth first.
+void Rows(const QAbstractItemModel& model, const QModelIndex& parent, QStringList& out) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        out << index.data().toString() + ": " + model.index(row, 1, parent).data().toString();
+        Rows(model, index, out);
+    }
+}
+
+QModelIndex Find(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.data().toString() == name) return index;
+        const QModelIndex below = Find(model, index, name);
+        if (below.isValid()) return below;
+    }
+    return QModelIndex();
+}
+
+}  // namespace
+
+class CMOXDocWindowPushTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pushFromTheRepositoryTree_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("untick");  // a row to untick before Push
+        QTest::addColumn<bool>("added");       // local.txt reached the server
+        QTest::addColumn<bool>("folderAdded"); // extra/ with x.txt did
+        QTest::addColumn<bool>("removed");    // gone.txt left the server
+        QTest::addColumn<QString>("message");  // the start of the one message told, or empty
+        QTest::newRow("everything") << QStringList() << QString() << true << true << true << QString();
+        QTest::newRow("folder unticked") << QStringList() << QString("extra") << true << false << true << QString();
+        QTest::newRow("adds refused") << QStringList{"--fault", "error-type=1556", "--fault",
+                                                     "member-error-type=1556"}
+                                      << QString() << false << false << false << QString("Error adding files: ");
+    }
+
+    void pushFromTheRepositoryTree() {
+        QFETCH(QStringList, faults);
+        QFETCH(QString, untick);
+        QFETCH(bool, added);
+        QFETCH(bool, folderAdded);
+        QFETCH(bool, removed);
+        QFETCH(QString, message);
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/same.txt", "same\n");
+        dir.write("work/edited.txt", "before\n");
+        {
+            CMOXClientHiddenFile metadata{CZQString(work.c_str())};
+            metadata.CreateHiddenFile("Demo", "Demo/src", "MID-1", 1);
+            const CZQString version("1");
+            for (const char* name : {"same.txt", "edited.txt"}) {
+                const std::string path = work + "/" + name;
+                tmoxtest::SetFileTime(path, kRecorded);
+                CVRDateTime when;
+                when.SetDateTimeFromSeconds(kRecorded);
+                metadata.UpdateServerFileInfo(name, tmoxtest::FileCRC32(path), when, &version);
+            }
+        }
+        dir.write("work/edited.txt", "after, and longer\n");
+        tmoxtest::SetFileTime(work + "/edited.txt", kRecorded + 90);
+        dir.write("work/local.txt", "new\n");
+        dir.write("work/extra/x.txt", "x\n");
+        std::vector<std::string> seed{"--line", "repo Demo/src", "--line", "file Demo/src/same.txt text 1 0 same\\n",
+                                      "--line", "file Demo/src/edited.txt text 1 0 before\\n", "--line",
+                                      "file Demo/src/gone.txt text 1 0 gone\\n", "--line",
+                                      "workdir demo Demo Demo/src " + work};
+        for (const QString& fault : faults) seed.push_back(fault.toStdString());
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+
+        QStringList rows, told;
+        bool pushed = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+            if (!push) return;
+            QTreeView* tree = push->GetActiveView();
+            Rows(*tree->model(), QModelIndex(), rows);
+            if (!untick.isEmpty())
+                tree->model()->setData(Find(*tree->model(), QModelIndex(), untick), Qt::Unchecked,
+                                       Qt::CheckStateRole);
+            push->m_editComments->setPlainText(QStringLiteral("pushed"));
+            tmoxqtest::Driver driver({});
+            told = driver.Run([&] { push->m_buttonSync->click(); });
+            pushed = push->result() == QDialog::Accepted;
+            if (push->isVisible()) push->reject();
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QAction* command = window.GetActions().actionPushToRepository;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        command->trigger();
+        const QString trace = rows.join(" / ") + " || " + told.join(" / ");
+        QVERIFY2(pushed, qPrintable(trace));
+        for (const char* row : {"edited.txt: Check In", "gone.txt: Remove file", "local.txt: Add file",
+                                "extra: Create repository", "x.txt: Add file"})
+            QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(trace));
+        QVERIFY2(!rows.join("/").contains("same.txt"), qPrintable(trace));
+        if (message.isEmpty())
+            QVERIFY2(told.isEmpty(), qPrintable(trace));
+        else
+            QVERIFY2(told.size() == 1 && told.first().startsWith(message), qPrintable(trace));
+
+        QCOMPARE(FileOnServer(server, "Demo/src/edited.txt"), QByteArray("after, and longer\n"));
+        QCOMPARE(FileOnServer(server, "Demo/src/local.txt"), added ? QByteArray("new\n") : QByteArray("<none>"));
+        QCOMPARE(FileOnServer(server, "Demo/src/extra/x.txt"), folderAdded ? QByteArray("x\n") : QByteArray("<none>"));
+        QCOMPARE(ServerHas(window, "Demo/src", "gone.txt"), !removed);
+        // The local copies stay as the user left them.
+        QCOMPARE(tmoxtest::TempDir::read(work + "/edited.txt"), std::string("after, and longer\n"));
+        QCOMPARE(tmoxtest::TempDir::read(work + "/local.txt"), std::string("new\n"));
+        QCOMPARE(tmoxtest::TempDir::read(work + "/extra/x.txt"), std::string("x\n"));
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // The comment rule of a push is the strictest minimum among the kinds of
+    // operation that run; equal minimums keep the earlier kind.
+    void commentRuleTakesTheStrictestMinimum() {
+        const struct {
+            int checkin, add, remove;
+            bool checkIns, adds, removes;
+            int rule;
+        } rows[] = {
+            {0, 0, 0, true, true, true, 0},    // no minimum anywhere
+            {3, 0, 0, true, true, true, 1},    // check-in alone asks
+            {3, 3, 0, true, true, false, 1},   // equal: the earlier kind
+            {3, 4, 0, true, true, false, 2},   // add stricter
+            {3, 4, 5, true, true, true, 6},    // remove stricter still
+            {3, 4, 4, true, true, true, 2},    // remove equal to add: add
+            {5, 4, 9, true, false, false, 1},  // only check-ins run
+            {5, 4, 9, false, false, true, 6},  // only removals run
+            {-2, 0, 0, true, false, false, 0},  // a negative minimum counts as none
+        };
+        for (const auto& row : rows) {
+            CMOXMainlineOptions options;
+            options.m_minCommentLengthForCheckin = static_cast<int16_t>(row.checkin);
+            options.m_minCommentLengthForAdd = static_cast<int16_t>(row.add);
+            options.m_minCommentLengthForRemove = static_cast<int16_t>(row.remove);
+            QCOMPARE(int(CMOXSyncRepositoryDlg::CommentRule(options, row.checkIns, row.adds, row.removes)),
+                     row.rule);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowPushTest)
+#include "CMOXDocWindowPush_test.moc"
