@@ -1,0 +1,198 @@
+// The main window's Pending Changelists pane through the devserver, from its
+// buttons and the pane's commands: Move Action into another changelist, Edit
+// Action on a pending check-in, Remove Action, and Differences of a pending
+// check-in in the user's comparison tool (a stand-in script).
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXDiffMergeSettings.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ChangelistActions.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+// demo's pending changelists "Work" (a check-in of main.c, checked out to
+// the working folder) and "Other", over a main window showing its pane.
+struct PendingRun {
+    explicit PendingRun(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> seed{"--line", "repo Demo/src",
+                                      "--line", "file Demo/src/main.c text 1 0 int main(void) { return 0; }\\n",
+                                      "--line", "file Demo/src/main.c text 2 0 int main(void) { return 1; }\\n",
+                                      "--line", "workdir demo Demo Demo/src " + work.path(),
+                                      "--line", "checkout demo Demo Demo/src/main.c exclusive " + work.path(),
+                                      "--line", "changelist Demo Demo demo pending 1600000000 Work",
+                                      "--line", "changelistaction checkin Demo/src/main.c version=2 local=" +
+                                                    work.file("main.c") + " comment=old",
+                                      "--line", "changelist Demo Demo demo pending 1600000100 Other"};
+        seed.insert(seed.end(), extra.begin(), extra.end());
+        work.write("main.c", "int main(void) { return 2; }\n");
+        ok = mainwintest::StartServer(server, seed);
+        if (!ok) return;
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, {QStringLiteral("ShowPendingChangelists:true")});
+        // The window reads the settings as it is made.
+        owned = std::make_unique<CMOXDocWindow>();
+    }
+    // Logged in with a source view on Demo/src; the pane lists Work.
+    bool Open() {
+        if (!ok || !owned || !mainwintest::LogInWithSourceViewAt(W(), "Demo/src")) return Why("no source view");
+        pane = W().GetChangelistsPane();
+        if (!pane) return Why("no pane");
+        pane->Refresh();
+        return QTest::qWaitFor([&] { return Row("Work") != nullptr; }, 10000) || Why("no row Work");
+    }
+    static bool Why(const char* text) {
+        qWarning("%s", text);
+        return false;
+    }
+    QTreeWidgetItem* Row(const char* name) { return pane ? tmoxqtest::ChangelistRow(*pane, name) : nullptr; }
+    bool SelectAction(const char* name) {
+        QTreeWidgetItem* row = Row(name);
+        if (!row || row->childCount() == 0) return false;
+        pane->GetTreeWidget()->clearSelection();
+        row->child(0)->setSelected(true);
+        pane->slotUpdateButtonEnables();
+        return true;
+    }
+    // "name:file,file" of demo's pending changelists on the server, sorted.
+    QStringList OnServer() {
+        CMOXChangelistList* raw = nullptr;
+        W().Comms()->GetChangelists(raw, "Demo", true, "", 0, nullptr, "", 0, true, 0, true);
+        std::unique_ptr<CMOXChangelistList> list(raw);
+        QStringList out;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXChangelist* c = list->FetchChangelistAt(i);
+            QStringList files;
+            for (uint32_t e = 1; e <= c->GetEventCount(); ++e)
+                files << ToQString(c->GetEventAt(e)->m_name) + "=" + ToQString(c->GetEventAt(e)->GetComment());
+            out << ToQString(c->m_name) + ":" + files.join(",");
+        }
+        out.sort();
+        return out;
+    }
+
+    tmoxtest::TempDir work;
+    tmoxtest::DevServer server;
+    bool ok = false;
+    std::unique_ptr<CMOXDocWindow> owned;
+    CMOXDocWindow& W() { return *owned; }
+    CMOXChangelistsPane* pane = nullptr;
+};
+
+}  // namespace
+
+class CMOXDocWindowChangelistsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Move Action from the pane's button: the check-in goes to "Other".
+    void moveActionFromThePane() {
+        PendingRun run;
+        QVERIFY2(run.ok, run.server.error().c_str());
+        QVERIFY(run.Open());
+        QVERIFY(run.SelectAction("Work"));
+        QVERIFY(run.pane->m_buttonMoveAction->isEnabled());
+        QStringList offered;
+        Driver driver({On<CMOXChangelistMoveActionsDlg>([&](CMOXChangelistMoveActionsDlg& d) {
+            for (int i = 0; i < d.m_comboDestination->count(); ++i) offered << d.m_comboDestination->itemText(i);
+            d.m_comboDestination->setCurrentIndex(d.m_comboDestination->findText("Other"));
+            d.m_buttonOk->click();
+        })});
+        const QStringList shown = driver.Run([&] { run.pane->m_buttonMoveAction->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(offered, (QStringList{"<New changelist>", "Other"}));
+        QCOMPARE(run.OnServer(), (QStringList{"Other:main.c=old", "Work:"}));
+        QVERIFY(QTest::qWaitFor([&] { return run.Row("Other") && run.Row("Other")->childCount() == 1; }, 10000));
+        run.W().slotactionWindowCloseAll(true);
+    }
+
+    // Edit Action through the pane's command: the check-in dialog, locked on
+    // Work, replaces the action with the new comment; the local file stays.
+    void editActionFromThePane() {
+        PendingRun run;
+        QVERIFY2(run.ok, run.server.error().c_str());
+        QVERIFY(run.Open());
+        QVERIFY(run.SelectAction("Work"));
+        QAction* command = run.pane->GetActions()->actionCLEditAction;
+        QVERIFY(command && command->isEnabled());
+        QString preset;
+        Driver driver({On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+            preset = d.m_editComments->toPlainText();
+            d.m_editComments->setPlainText("edited");
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = driver.Run([&] { command->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(preset, QString("old"));
+        QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:main.c=edited"}));
+        QCOMPARE(tmoxtest::TempDir::read(run.work.file("main.c")), std::string("int main(void) { return 2; }\n"));
+        run.W().slotactionWindowCloseAll(true);
+    }
+
+    // Remove Action through the pane's button, Remove Only: the action goes,
+    // the file stays checked out with the user's edits.
+    void removeActionFromThePane() {
+        PendingRun run;
+        QVERIFY2(run.ok, run.server.error().c_str());
+        QVERIFY(run.Open());
+        QVERIFY(run.SelectAction("Work"));
+        Driver driver({tmoxqtest::Answer("Remove Only")});
+        const QStringList shown = driver.Run([&] { run.pane->m_buttonRemoveAction->click(); });
+        QVERIFY2(shown.size() == 1 && shown[0].startsWith("Are you sure you want to remove the selected actions?"),
+                 qPrintable(shown.join("|")));
+        QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:"}));
+        QCOMPARE(tmoxtest::TempDir::read(run.work.file("main.c")), std::string("int main(void) { return 2; }\n"));
+        run.W().slotactionWindowCloseAll(true);
+    }
+
+    // Differences of the pending check-in: the stand-in tool compares the
+    // action's version with the version before it.
+    void differencesFromThePane() {
+        PendingRun run;
+        QVERIFY2(run.ok, run.server.error().c_str());
+        QVERIFY(run.Open());
+        const tmoxqtest::ScriptTool tool;
+        tmoxqtest::UseTool(run.W(), "*.c", true, CMOXDiffMergeSettings::kSelectedApplication,
+                           tool.Template(" %1 %2"));
+        QVERIFY(run.SelectAction("Work"));
+        QVERIFY(run.pane->m_buttonDifferences->isEnabled());
+        Driver driver({On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+            d.m_buttonAdvanced->click();
+            d.m_radioHistoricVersion->click();
+            d.m_comboHistoricVersion->setCurrentIndex(d.m_comboHistoricVersion->findText("1"));
+            d.m_buttonDiff->click();
+            if (d.isVisible()) d.reject();
+        })});
+        const QStringList shown = driver.Run([&] { run.pane->m_buttonDifferences->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(tool.Ran());
+        QStringList read{QString::fromStdString(tool.FileAt(1)), QString::fromStdString(tool.FileAt(2))};
+        read.sort();
+        QCOMPARE(read, (QStringList{"int main(void) { return 0; }\n", "int main(void) { return 1; }\n"}));
+        QVERIFY(tmoxqtest::ToolsEnded(run.W()));
+        run.W().slotactionWindowCloseAll(true);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowChangelistsTest)
+#include "CMOXDocWindowChangelists_test.moc"
