@@ -85,7 +85,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionCheckOut, MOX_ON(slotactionCheckOut), "Check &Out", "Check out", g_ppixmapCheckOut, "Ctrl+O", nullptr, false, nullptr),
     MOX_DUAL(actionUndoCheckOut, MOX_ON(slotactionUndoCheckOut), "&Undo Check Out", "Undo check out", g_ppixmapUndoCheckOut, "Ctrl+U", nullptr, false, nullptr),
     MOX_DUAL(actionAddToLabel, MOX_ON(slotactionAddToLabel), "Add &Label...", "Add label to file or repository", g_ppixmapCreateLabel, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionCreateShare, MOX_NONE, "&Share Files...", "Share files", g_ppixmapShare, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateShare, MOX_ON(slotactionCreateShare), "&Share Files...", "Share files", g_ppixmapShare, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionBreakShare, MOX_ON(slotactionBreakShare), "&Break Shares...", "Break shares", g_ppixmapBreakShare, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionGraphicalBranchTree, MOX_ON(slotactionGraphicalBranchTree), "Graphical Branch Tree", "Graphical Branch Tree", g_ppixmapGraphicalBranchTree, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionGraphicalHistory, MOX_NONE, "Graphical History", "Graphical History", g_ppixmapGraphicalHistory, nullptr, nullptr, false, nullptr),

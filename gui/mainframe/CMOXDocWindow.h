@@ -618,6 +618,7 @@ public slots:
     void slotactionAddFile();
     void slotactionMoveFile();
     void slotactionMoveRepo();
+    void slotactionCreateShare();
     void slotactionChangeState();
     void slotactionBulkFieldChange();
     void slotactionCopy();

@@ -34,8 +34,6 @@
 namespace {
 
 const char kSelectFileOrRepository[] = "You must select one file or repository before continuing.";
-const char kShareNotAvailable[] =
-    "Unable to share the selected files/repository. Creating shares is not available in this client yet.";
 
 // The flags of a branch's root repository (either bit).
 constexpr uint32_t kRootRepositoryFlags = 0x10010;
@@ -151,14 +149,6 @@ void CMOXDocWindow::ViewMOXMoveFileOrRepo(bool repository, const CMOXFileList* f
     }
     SetRefreshIsAllowed(true);
     if (accepted && repository) slotactionRefreshMainline(view->GetMainlineBranchName(), true);
-}
-
-// ---------------------------------------------------------------- share
-
-void CMOXDocWindow::ViewMOXCreateShare(const CMOXFileList* /*files*/, const CMOXFileListObj* /*destination*/) {
-    // The create share dialog is not part of this client yet: a share
-    // dropped on a repository is refused, never silently dropped.
-    VRMessageBox(CZQString(kShareNotAvailable), this, QMessageBox::NoIcon, g_ppixmapShare);
 }
 
 // ---------------------------------------------------------------- workflow state and custom fields

@@ -233,7 +233,12 @@ CMOXBranchTreeModelItem* CMOXCommonBranchRepoFileViewController::GetBranchModelI
     if (CMOXBranchTreeModelItem* item = GetSelectedBranchModelItem()) return item;
     if (m_selectedRepoItem) return m_selectedRepoItem->GetMyBranchModelItem();
     const CMOXRepoTreeModelItem* shown = m_fileListModel ? m_fileListModel->GetCurrentRepoModelItem() : nullptr;
-    return shown ? shown->GetMyBranchModelItem() : nullptr;
+    if (shown) return shown->GetMyBranchModelItem();
+    // A repository tree with nothing selected (a dialog's destination tree)
+    // still shows its branch's tree: it must follow when that tree is
+    // replaced, or it keeps the replaced tree's rows.
+    const CMOXRepoTreeModelItem* root = m_repoTreeModel ? m_repoTreeModel->GetRoot() : nullptr;
+    return root ? root->GetMyBranchModelItem() : nullptr;
 }
 
 bool CMOXCommonBranchRepoFileViewController::IsBranchModelItemInCurrentHierarchy(

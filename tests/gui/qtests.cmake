@@ -101,6 +101,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:shelves-window PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewShelves;TMOX_SCREENSHOT_CLICK=5 790;TMOX_SCREENSHOT_AS=shelves-window"
                        TIMEOUT 120)
+  # Share Files on a selected file.
+  add_test(NAME screenshot:share-files
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Share Files")
+  set_tests_properties(screenshot:share-files PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCreateShare;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_AS=share-files"
+                       TIMEOUT 120)
   # The shelves window's Create Shelf button.
   add_test(NAME screenshot:create-shelf
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Create Shelf")

@@ -465,7 +465,7 @@ private slots:
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
             "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information",
-            "&Share Files...", "Graphical History",
+            "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "Cr&eate Branch...",
             "Duplicate Changes...",

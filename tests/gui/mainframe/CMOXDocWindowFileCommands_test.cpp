@@ -38,6 +38,7 @@
 #include "gui/operations/CMOXBreakShareDlg.h"
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/operations/CMOXCreateShareDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
@@ -424,6 +425,187 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
     }
 
+    // Share Files over two selected files: the dialog names both, hides
+    // Recursive and waits for a destination; OK sends one request with both
+    // names and the comment without its trailing blanks. On the focused
+    // repository tree the repository with sub-repositories is shared
+    // recursively in one request without names. A share whose names are
+    // taken (141, no server text) is told and counts as done; one into the
+    // repository's own descendant (97) is told and keeps the dialog open.
+    void shareFilesFromTheCommand() {
+        Session s({"file Demo/src/a.c text 1 0 A", "file Demo/src/b.c text 1 0 B", "file Demo/src/sub/c.c text 1 0 C",
+                   "repo Demo/dst", "repo Demo/tree"},
+                  "Demo/src");
+        QVERIFY(s.ok);
+        struct Shown {
+            QString files, source;
+            bool filesShown = false, recursiveShown = false, okBefore = false, okAfter = false;
+        } shown;
+        QString destination = QStringLiteral("Demo/dst");
+        bool recursive = false;
+        bool cancelAfterFailure = false;
+        QStringList opened, inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            auto* share = qobject_cast<CMOXCreateShareDlg*>(dialog);
+            if (!share) return;
+            shown.files = share->m_peditFiles->text();
+            shown.source = share->m_peditSourceRepo->text();
+            shown.filesShown = !share->m_peditFiles->isHidden();
+            shown.recursiveShown = !share->m_pcheckboxRecursive->isHidden();
+            shown.okBefore = share->m_pbuttonOK->isEnabled();
+            if (!share->m_ptreeviewDestination->SetSelectedRepo(CZQStringFromQString(destination), true, 0xFFFFFFFFu))
+                opened << QStringLiteral("no destination ") + destination;
+            shown.okAfter = share->m_pbuttonOK->isEnabled();
+            share->m_pcheckboxRecursive->setChecked(recursive);
+            share->m_ptexteditComments->setPlainText(QStringLiteral("  shared  "));
+            Click(share->m_pbuttonOK, inside);
+            if (cancelAfterFailure && share->isVisible()) {
+                opened << QStringLiteral("still open");
+                share->reject();
+            }
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.c"), QStringLiteral("b.c")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionCreateShare->isEnabled(), 5000);
+        s.actions().actionCreateShare->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXCreateShareDlg"});
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(shown.files, QStringLiteral("Demo/src/a.c, Demo/src/b.c"));
+        QCOMPARE(shown.source, QStringLiteral("Demo/src"));
+        QVERIFY(shown.filesShown);
+        QVERIFY(!shown.recursiveShown);
+        QVERIFY(!shown.okBefore);
+        QVERIFY(shown.okAfter);
+        std::vector<std::string> sent = s.record.All(CMOXRequestShareFile::kType);
+        QCOMPARE(sent.size(), size_t(1));
+        CMOXRequestShareFile request;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[0], request));
+        QCOMPARE(ToQString(request.m_sourceRepository), QStringLiteral("Demo/src"));
+        QCOMPARE(ToQString(request.m_destinationRepository), QStringLiteral("Demo/dst"));
+        QCOMPARE(ToQString(request.m_branch), QStringLiteral("Demo"));
+        QCOMPARE(request.m_files.GetCount(), 2u);
+        QCOMPARE(ToQString(request.m_comment), QStringLiteral("  shared"));
+        QCOMPARE(int(request.m_recursive), 0);
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "a.c"));
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "b.c"));
+        QVERIFY(s.window->IsRefreshAllowed());
+
+        // The same files again: every name is taken there.
+        opened.clear();
+        s.actions().actionCreateShare->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXCreateShareDlg"});
+        QCOMPARE(inside, QStringList{"Some files and repositories could not be shared because items with the same "
+                                     "names already exist."});
+        inside.clear();
+
+        // The repository, recursively, into Demo/tree.
+        opened.clear();
+        destination = QStringLiteral("Demo/tree");
+        recursive = true;
+        QVERIFY(s.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionCreateShare->isEnabled(), 5000);
+        s.actions().actionCreateShare->m_pMenuAction->trigger();
+        QCOMPARE(opened, QStringList{"CMOXCreateShareDlg"});
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(!shown.filesShown);
+        QVERIFY(shown.recursiveShown);
+        sent = s.record.All(CMOXRequestShareFile::kType);
+        QCOMPARE(sent.size(), size_t(3));
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[2], request));
+        QCOMPARE(ToQString(request.m_sourceRepository), QStringLiteral("Demo/src"));
+        QCOMPARE(ToQString(request.m_destinationRepository), QStringLiteral("Demo/tree"));
+        QCOMPARE(request.m_files.GetCount(), 0u);
+        QCOMPARE(int(request.m_recursive), 1);
+        QVERIFY(ServerHas(*s.window, "Demo/tree/src", "a.c"));
+        QVERIFY(ServerHas(*s.window, "Demo/tree/src/sub", "c.c"));
+
+        // Into its own sub-repository: refused, the dialog stays open.
+        opened.clear();
+        destination = QStringLiteral("Demo/src/sub");
+        cancelAfterFailure = true;
+        QVERIFY(s.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionCreateShare->isEnabled(), 5000);
+        s.actions().actionCreateShare->m_pMenuAction->trigger();
+        QVERIFY(shown.recursiveShown);
+        QVERIFY2(opened == (QStringList{"CMOXCreateShareDlg", "still open"}), qPrintable((opened + inside).join("|")));
+        QCOMPARE(inside, QStringList{"A repository cannot be recursively shared into a descendant."});
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Files dropped on a repository with the share option: the dialog opens
+    // with the drop's repository chosen, OK at once; the share run sends
+    // the files before a repository entry from the first repository and
+    // those after it from that entry's repository, also after the first
+    // group's names were taken.
+    void aDropSharesAndGroupsByRepository() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/other/o.txt text 1 0 other", "repo Demo/dst"});
+        QVERIFY(s.ok);
+        QStringList opened, inside;
+        bool okAtOnce = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            if (auto* share = qobject_cast<CMOXCreateShareDlg*>(dialog)) {
+                okAtOnce = share->m_pbuttonOK->isEnabled();
+                std::unique_ptr<CMOXFileListObj> chosen(share->m_ptreeviewDestination->GetSelectedRepo());
+                opened << share->m_peditFiles->text() + " -> " +
+                              (chosen ? ToQString(chosen->m_repositoryPath) : QString());
+                Click(share->m_pbuttonOK, inside);
+            }
+        });
+        s.window->SetDragAndDropSourceOption(kDragAndDropShare);
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QAbstractItemView* list = s.view->m_pFileListView->GetDetailsView();
+        std::unique_ptr<QMimeData> data(list->model()->mimeData(list->selectionModel()->selectedRows()));
+        QVERIFY(data);
+        CMOXFileListObj target;
+        target.m_repositoryPath = "Demo/dst";
+        target.m_flags = CMOXFileListObj::kFlagRepository;
+        s.view->slotDroppedData(data.get(), &target);
+        QCOMPARE(opened, (QStringList{"CMOXCreateShareDlg", "Demo/a.txt -> Demo/dst"}));
+        QVERIFY(okAtOnce);
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "a.txt"));
+
+        // The run over a list with a repository entry between its files.
+        CMOXFileList files;
+        const auto add = [&files](const char* repository, const char* name, bool isRepository) {
+            auto* item = new CMOXFileListObj;
+            item->m_repositoryPath = repository;
+            item->m_name = name;
+            if (isRepository) item->m_flags = CMOXFileListObj::kFlagRepository;
+            files.AddMOXFileListObjToList(item, false, false);
+        };
+        add("Demo", "a.txt", false);
+        add("Demo/other", "other", true);
+        add("Demo/other", "o.txt", false);
+        CMOXFileListObj source, into;
+        source.m_repositoryPath = "Demo";
+        into.m_repositoryPath = "Demo/dst";
+        const size_t before = s.record.All(CMOXRequestShareFile::kType).size();
+        QCOMPARE(int(CMOXCreateShareDlg::ShareFiles(s.window.get(), "Demo", &source, into, &files, "c", false,
+                                                    s.window.get())),
+                 0);
+        // a.txt is there already (141): the group after it still goes, from
+        // the repository entry's path, and the taken names are told once.
+        QCOMPARE(answers.messages(), QStringList{"Some files and repositories could not be shared because items with the same "
+                                    "names already exist."});
+        const std::vector<std::string> sent = s.record.All(CMOXRequestShareFile::kType);
+        QCOMPARE(sent.size(), before + 2);
+        CMOXRequestShareFile request;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[before], request));
+        QCOMPARE(ToQString(request.m_sourceRepository), QStringLiteral("Demo"));
+        QCOMPARE(ToQString(*request.m_files.GetStringAt(1)), QStringLiteral("a.txt"));
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent.back(), request));
+        QCOMPARE(ToQString(request.m_sourceRepository), QStringLiteral("Demo/other"));
+        QCOMPARE(request.m_files.GetCount(), 1u);
+        QCOMPARE(ToQString(*request.m_files.GetStringAt(1)), QStringLiteral("o.txt"));
+        QVERIFY(ServerHas(*s.window, "Demo/dst", "o.txt"));
+    }
     // Change State offers the states the selected file may move to and sets
     // the one chosen; the file list's state submenu names the file's state,
     // lists the others and sets the one triggered through the dialog (its

@@ -32,6 +32,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXCreateShareDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -217,6 +218,11 @@ private slots:
                 dialogs.back() += QStringLiteral(" ") + move->m_editFileOrRepo->text() + QStringLiteral(" -> ") +
                                   (destination ? ToQString(destination->m_repositoryPath) : QString());
             }
+            if (auto* share = qobject_cast<CMOXCreateShareDlg*>(dialog)) {
+                std::unique_ptr<CMOXFileListObj> destination(share->m_ptreeviewDestination->GetSelectedRepo());
+                dialogs.back() += QStringLiteral(" ") + share->m_peditSourceRepo->text() + QStringLiteral(" -> ") +
+                                  (destination ? ToQString(destination->m_repositoryPath) : QString());
+            }
             if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog))
                 if (QTreeWidgetItem* row = add->m_listSpecificFilesToAdd->topLevelItem(0))
                     addRows << row->text(0) << row->text(1);
@@ -285,9 +291,8 @@ private slots:
         view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
 
         // Drops of the view's own repositories: refused into themselves or
-        // their parents, else handed to the share (refused until the create
-        // share dialog exists) or to the move dialog, which gets the dragged
-        // repository and the target.
+        // their parents, else handed to the create share dialog or to the
+        // move dialog, which get the dragged repository and the target.
         QSignalSpy shares(view, &CMOXSourceView::signalShareDroppedItems);
         QSignalSpy moves(view, &CMOXSourceView::signalMoveDroppedItems);
         const struct {
@@ -301,8 +306,7 @@ private slots:
             {"src", "Demo/src", kDragAndDropShare, "You cannot move or share a repository into itself.", 0, 0,
              nullptr},
             {"src", "Demo", kDragAndDropMove, "into the repository in which it exists.", 0, 0, nullptr},
-            {"doc", "Demo/src", kDragAndDropShare, "Creating shares is not available in this client yet.", 1, 0,
-             nullptr},
+            {"doc", "Demo/src", kDragAndDropShare, nullptr, 1, 0, "CMOXCreateShareDlg Demo/doc -> Demo/src"},
             {"doc", "Demo/src", kDragAndDropMove, nullptr, 1, 1, "CMOXMoveDlg Demo/doc -> Demo/src"},
         };
         // From another branch, or files onto their own repository.
