@@ -193,7 +193,7 @@ CZQString ComparableCopy(const CZQString& path, const CZQString& folder) {
 
 bool CMOXContentDifference::BuildFromFiles(const CZQString& firstPath, const CZQString& secondPath,
                                            const CZQString& folder, const structEdScriptGenOptions& options,
-                                           CZQString* errorText) {
+                                           CZQString* errorText, const CZQString& diffProgram, int limitSeconds) {
     m_blocks.EmptyListAndDeleteContents();
     CZQString script;
     if (!CZQFile::GetTempFilename(script, folder)) return false;
@@ -201,8 +201,8 @@ bool CMOXContentDifference::BuildFromFiles(const CZQString& firstPath, const CZQ
     const bool secondLacks = CMOXDifferencesUtils::IsFileMissingEOLatEOF(secondPath);
     const CZQString first = firstLacks ? ComparableCopy(firstPath, folder) : firstPath;
     const CZQString second = secondLacks ? ComparableCopy(secondPath, folder) : secondPath;
-    CMOXGenerateEdScript generator(options);
-    bool ok = !first.IsEmpty() && !second.IsEmpty() && generator.GenerateEdScript(script, first, second, 60);
+    CMOXGenerateEdScript generator(options, diffProgram);
+    bool ok = !first.IsEmpty() && !second.IsEmpty() && generator.GenerateEdScript(script, first, second, limitSeconds);
     if (!ok && errorText) *errorText = generator.GetErrorText();
     if (firstLacks && !first.IsEmpty()) CZQFile(first).Remove();
     if (secondLacks && !second.IsEmpty()) CZQFile(second).Remove();

@@ -13,10 +13,10 @@
 
 #include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
+#include "records/CMOXGenerateEdScript.h"
 
 class CZQReqBuffer;
 class CMOXEdScriptParser;
-struct structEdScriptGenOptions;
 
 // One block; offsets count lines of the older file from 1.
 class CMOXDifferenceBlock {
@@ -128,11 +128,14 @@ public:
     // Kind 1 first; then by first, then second version number (unsigned).
     static CompareResult Compare(const CMOXContentDifference& a, const CMOXContentDifference& b);
     // Replaces the blocks with the comparison of two local files through an ed
-    // script written into a temporary file of folder (removed afterwards).
-    // False when the script could not be made or parsed; the blocks read
-    // before a parser error stay.
+    // script that the diff program writes into a new temporary file of folder
+    // (made exclusively, removed on every path). A program still running after
+    // limitSeconds is killed. False when the script could not be made or
+    // parsed; the blocks read before a parser error stay.
     bool BuildFromFiles(const CZQString& firstPath, const CZQString& secondPath, const CZQString& folder,
-                        const structEdScriptGenOptions& options, CZQString* errorText = nullptr);
+                        const structEdScriptGenOptions& options, CZQString* errorText = nullptr,
+                        const CZQString& diffProgram = CZQString(CMOXGenerateEdScript::kDefaultDiffProgram),
+                        int limitSeconds = 60);
     // Drops the blocks held before reading.
     virtual bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     virtual bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;

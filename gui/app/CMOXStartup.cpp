@@ -16,6 +16,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/UserOptionsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
@@ -166,6 +167,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
     CMOXRenameDlg::RegisterAsRenameOnServerOpener();
     CMOXRollbackDlg::RegisterAsHistoryRollbackOpener();
+    CMOXClientDoc::SetAraxisRunner(&CMOXClientDoc::RunScriptedAraxis);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;

@@ -29,6 +29,7 @@
 #include "gui/issues/CMOXBrindelIntegrationManager.h"
 #include "protocol/VRConnectionInfo.h"
 #include "records/CMOXExternalIssueItem.h"
+#include "records/CMOXGenerateEdScript.h"
 #include "records/CMOXUserOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "records/MOXCloakedRepoList.h"
@@ -319,10 +320,15 @@ public:
                                                  const CZQString& file2, const CZQString& title1,
                                                  const CZQString& title2)>;
     void SetGraphicDiffOpener(GraphicDiffOpener opener) { m_graphicDiffOpener = std::move(opener); }
-    // Araxis Merge's comparison of two or three files, waited for; none (as
-    // here, where its scripting is not available) means it is not installed.
+    // Araxis Merge's comparison of two or three files, waited for; false
+    // when the tool is not installed (then nothing was started and the
+    // document shows its message). None means it is not installed.
     using AraxisRunner = std::function<bool(const CZQStringList& paths)>;
     static void SetAraxisRunner(AraxisRunner runner);
+    // The runner the client starts with: the tool's scripts when its check
+    // finds it installed (where scripts cannot run, never), the script's own
+    // result ignored once it ran.
+    static bool RunScriptedAraxis(const CZQStringList& paths);
 
     // ---- merge (CMOXClientDocMerge.cpp) ----
     // Merges into a local file with the user's merge tool, waiting for it;
@@ -711,6 +717,8 @@ public:
         bool defaultShowAddressedComments = false;
         int32_t defaultViewModeDifferencesText = 0;
         int32_t defaultViewModeDifferencesImage = 0;
+        // "DiffProgram": the program the text comparisons run (its ed scripts).
+        CZQString diffProgram{CMOXGenerateEdScript::kDefaultDiffProgram};
         uint32_t rememberLastCodeReviewID = 0xFFFFFFFFu;
         uint32_t rememberLastChangelistID = 0xFFFFFFFFu;
         CZQString fileHistoryColumnSettings;  // per server

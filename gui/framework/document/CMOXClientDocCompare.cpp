@@ -28,6 +28,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -386,11 +387,21 @@ bool CMOXClientDoc::AraxisTwoWayCompare(const CZQString& path1, const CZQString&
 }
 
 bool CMOXClientDoc::RunAraxis(const CZQStringList& paths, QWidget* parent) {
-    if (!Araxis()) {
+    if (!Araxis() || !Araxis()(paths)) {
         ToolMessage(kAraxisMissing, parent, g_ppixmapMerge);
         return false;
     }
-    Araxis()(paths);
+    return true;
+}
+
+bool CMOXClientDoc::RunScriptedAraxis(const CZQStringList& paths) {
+    if (!isAraxisInstalledOSX()) return false;
+    const auto at = [&paths](uint32_t i) { return paths.GetStringAt(i)->GetSafeStringPtr(); };
+    if (paths.GetCount() == 2) {
+        twoWayCompare(at(1), at(2));
+    } else if (paths.GetCount() == 3) {
+        threeWayCompare(at(1), at(2), at(3));
+    }
     return true;
 }
 

@@ -54,6 +54,7 @@ const TextKey kTextKeys[] = {
     {"GuiffyAdditionalCmdLine", &Settings::guiffyAdditionalCmdLine, CZQString()},
     {"DefaultUserInHistory", &Settings::defaultUserInHistory, CZQString()},
     {"BRFBrowserViewSettings", &Settings::browserViewSettings, CZQString()},
+    {"DiffProgram", &Settings::diffProgram, CZQString(CMOXGenerateEdScript::kDefaultDiffProgram)},
 };
 const NumberKey kNumberKeys[] = {
     {"DefaultEventInHistory", &Settings::defaultEventInHistory, -1},

@@ -1,0 +1,210 @@
+// CMOXDifferencesPaneText: two versions of a text file and their
+// differences, or one version alone, in four view modes on a stack of pages:
+// side by side and top over bottom (one page of two split views scrolled in
+// step), combined (the new text with the removed lines struck out) and
+// simple (one version without marks). The host (the code review file pane)
+// gives it the document, fills its version pickers and asks it to load a
+// branch file version, a branch file's differences or a code review file's
+// differences; the pane reports the user's picks through its signals and
+// the host loads again.
+//
+// Only the page shown is filled on a load; another page is filled from the
+// held differences the first time it is shown. The view mode a user picks
+// is kept in the document's "DefaultViewModeDifferencesText".
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "foundation/text/CZQString.h"
+#include "records/CMOXGenerateEdScript.h"
+
+class CMOXActions;
+class CMOXClientDoc;
+class CMOXCodeReviewFile;
+class CMOXContentDifferenceList;
+class CMOXDifferencesTextView;
+class CMOXFileListObj;
+class CMOXPopupMenu;
+class CVRQSearchLineEdit;
+class QAbstractItemView;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+class CMOXDifferencesPaneText : public QWidget {
+    Q_OBJECT
+
+public:
+    enum ViewMode { kSideBySide = 0, kTopOverBottom = 1, kCombined = 2, kSimple = 3 };
+
+    explicit CMOXDifferencesPaneText(QWidget* parent = nullptr);
+    ~CMOXDifferencesPaneText() override;
+
+    // Applies the document's remembered view mode (without writing it back).
+    void SetClientDoc(CMOXClientDoc* doc);
+    // The Options menu's actions reach the receiver's slots (this pane's
+    // own slots of the same names when the receiver is the pane).
+    void InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace, bool ignoreWhiteSpaceAmount,
+                               QObject* receiver);
+    void SetTabWidth(int width);
+    void SetFont(const QFont& font);
+    void SetSyntaxHighlighting(bool on);
+    void SetSimpleViewOnly(bool simpleOnly);
+
+    bool SetBranchFileToPane(QWidget* parent, unsigned int branchId, const CMOXFileListObj& file,
+                             bool viewUnaddressedComments, CZQString& version);
+    bool SetBranchFileDifferencesToPane(QWidget* parent, unsigned int branchId, const CMOXFileListObj& file,
+                                        CZQString& fromVersion, CZQString& toVersion);
+    bool SetCodeReviewFileToPane(QWidget* parent, const CMOXCodeReviewFile& file, CZQString& fromVersion,
+                                 CZQString& toVersion);
+    // Selects the versions in the pickers without a signalVersionsChanged.
+    void SetSelectedVersions(const CZQString& from, const CZQString& to);
+
+    // The host's call: shows the mode without storing it in the document.
+    void SetViewMode(int mode);
+    int GetViewMode() const { return m_viewMode; }
+    // Lines and columns 1-based; lines 0 and 0 with columns 1 and 1 mark the
+    // whole file. With mapFromContentLines, lines are file lines.
+    void SetCursorSelection(unsigned startLine, unsigned startColumn, unsigned endLine, unsigned endColumn,
+                            unsigned version, bool mapFromContentLines);
+
+    void SetShowDifferencesNotInReview(bool show);
+    void SetForceShowDifferencesNotInReview(bool force);
+    void SetDiffAlgorithm(int algorithm);
+    void SetIgnoreCaseDifferences(bool ignore);
+    void SetIgnoreWhitespaceDifferences(bool ignore);
+    void SetIgnoreWhitespaceAmountDifferences(bool ignore);
+    const structEdScriptGenOptions& GetDifferenceOptions() const { return m_options; }
+
+    void PrepareCurrentFindTextHighlighting(CMOXDifferencesTextView* view);
+    void Find(bool forward);
+    // The next refresh of the find highlighting leaves the cursors where they are.
+    void SetKeepCursor(bool keep) { m_keepCursor = keep; }
+
+    CMOXDifferencesTextView* GetCurrentView() const { return m_currentView; }
+    CMOXContentDifferenceList* GetContentDifferences() const { return m_list; }
+    const CZQString& GetFullPath() const { return m_fullPath; }
+
+    // The form.
+    QPushButton* m_buttonPrevChange = nullptr;
+    QPushButton* m_buttonNextChange = nullptr;
+    QPushButton* m_buttonShowSideBySide = nullptr;
+    QPushButton* m_buttonShowTopOverBottom = nullptr;
+    QPushButton* m_buttonShowCombined = nullptr;
+    QFrame* m_line1 = nullptr;
+    QPushButton* m_buttonShowSimple = nullptr;
+    QPushButton* m_pOptionsButton = nullptr;
+    CVRQSearchLineEdit* m_editFind = nullptr;
+    QPushButton* m_buttonFind = nullptr;
+    QStackedWidget* m_stackViewMode = nullptr;
+    QWidget* m_pageSplitDiff = nullptr;
+    QWidget* m_pageCombinedDiff = nullptr;
+    QWidget* m_pageSimpleView = nullptr;
+    QSplitter* m_splitterText = nullptr;
+    QLabel* m_labelFilePath = nullptr;
+    QComboBox* m_comboLeftVersion = nullptr;
+    CMOXDifferencesTextView* m_editOldVersion = nullptr;
+    QComboBox* m_comboRightVersion = nullptr;
+    CMOXDifferencesTextView* m_editNewVersion = nullptr;
+    QLabel* m_labelFilePathCombined = nullptr;
+    QComboBox* m_comboCombinedFromVersion = nullptr;
+    QComboBox* m_comboCombinedToVersion = nullptr;
+    CMOXDifferencesTextView* m_editCombinedDiff = nullptr;
+    QLabel* m_labelFilePathSimple = nullptr;
+    QComboBox* m_comboSimpleVersion = nullptr;
+    CMOXDifferencesTextView* m_editSimpleView = nullptr;
+
+    CMOXActions* GetActions() const { return m_actions.get(); }
+    CMOXPopupMenu* GetOptionsMenu() const { return m_optionsMenu; }
+
+signals:
+    void signalChangeSelectionChanged(unsigned int line);
+    void signalVersionViewNeedsRefresh(QAbstractItemView* view);
+    void signalVersionsChanged(unsigned int from, unsigned int to);
+    void signalViewModeChanged(short mode);
+
+public slots:
+    void slotShowSideBySideClicked();
+    void slotShowTopOverBottomClicked();
+    void slotShowCombinedClicked();
+    void slotShowSimpleClicked();
+    void slotScrolledVerticalOld(int value);
+    void slotScrolledHorizontalOld(int value);
+    void slotScrolledVerticalNew(int value);
+    void slotScrolledHorizontalNew(int value);
+    void slotCursorPositionChangedOld();
+    void slotCursorPositionChangedNew();
+    void slotUpdateNextButtonEnabling();
+    void slotFind();
+    void slotFindTextChanged();
+    void slotPreviousChange();
+    void slotNextChange();
+    void slotSplitVersionsChanged();
+    void slotCombinedVersionsChanged();
+    void slotSimpleVersionChanged();
+
+    // The Options menu's commands, for a host that hands the pane itself.
+    void slotShowDifferencesNotInReviewToggled(bool on);
+    void slotIgnoreCaseToggled(bool on);
+    void slotIgnoreWSToggled(bool on);
+    void slotIgnoreWSAmountToggled(bool on);
+    void slotDiffAlgorithmChanged(QAction* action);
+    void slotSyntaxHighlightToggled(bool on);
+    void slotSelectFont(bool);
+    void slotSetTabWidth(bool);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildForm();
+    void Connect();
+    void ConnectPickers(bool on);
+    // Applies a mode: page, orientation, button, current view.
+    void ApplyViewMode(int mode);
+    // A user's pick: applies, stores and fills the page on its first show.
+    void ShowModeByUser(int mode);
+    bool& FilledFlagOf(int mode);
+    void FillCurrentPageIfNeeded();
+    void SetOptionEntriesEnabled(bool enabled);
+    void SetAddCommentEnabled(bool) {}
+    void SetFullPath(const CZQString& folder, const CZQString& name);
+    void ElideLabels(double splitExtra, double otherExtra);
+    void SyncOtherSplitView(CMOXDifferencesTextView* from);
+    bool IsOldViewTarget(unsigned version, bool wholeFile) const;
+    bool ShowFlag() const { return m_showNotInReview || m_forceShowNotInReview; }
+    bool FindInView(CMOXDifferencesTextView* view, bool forward, bool fromEdge);
+    void EmitVersionsChanged();
+
+    bool m_splitFilled = false;
+    bool m_combinedFilled = false;
+    bool m_simpleFilled = false;
+    int m_viewMode = kSideBySide;
+    std::unique_ptr<CMOXCodeReviewFile> m_reviewFile;
+    uint32_t m_branchId = 0xFFFFFFFFu;
+    int16_t m_fileType = -1;
+    CMOXClientDoc* m_doc = nullptr;
+    CZQString m_fullPath;
+    CMOXContentDifferenceList* m_list = nullptr;
+    bool m_showNotInReview = false;
+    bool m_forceShowNotInReview = false;
+    structEdScriptGenOptions m_options;
+    int m_highlight = 0;
+    int m_tabWidth = 8;
+    std::unique_ptr<CMOXActions> m_actions;
+    CMOXPopupMenu* m_optionsMenu = nullptr;
+    CMOXDifferencesTextView* m_currentView = nullptr;
+    bool m_keepCursor = false;
+    bool m_pickersConnected = false;
+};

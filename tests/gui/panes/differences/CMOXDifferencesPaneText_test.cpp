@@ -1,0 +1,229 @@
+// The text differences pane in a small host window, end to end through the
+// devserver: two versions of a seeded file shown split, then combined from
+// its button (the page filled on its first show, the mode kept in the
+// document), change navigation from the buttons, version pickers that speak
+// only for the user's picks, find with wrap-around, a version the server
+// lacks, and no temporary version file left behind.
+#include "gui/panes/differences/CMOXDifferencesPaneText.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <string>
+
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/panes/differences/CMOXClientDifferencesUtils.h"
+#include "records/CMOXContentDifference.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOX_Constants.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/MessageBoxes.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// The file's name carries the process id, so that the temporary version
+// files this test makes can be told from other tests'.
+std::string FileName() { return "pane" + std::to_string(::getpid()) + ".c"; }
+
+QStringList TempFilesOf(const std::string& name) {
+    return QDir(QStringLiteral("/tmp")).entryList(QStringList{QStringLiteral("*") + QString::fromStdString(name)},
+                                                  QDir::Files | QDir::Hidden);
+}
+
+// With TMOX_PANE_PICTURES set (a folder), the host window's picture is
+// written there as NAME.png: run under a virtual X server, these are the
+// pane's screenshots.
+void Picture(QWidget& window, const char* name) {
+    const QByteArray folder = qgetenv("TMOX_PANE_PICTURES");
+    if (folder.isEmpty()) return;
+    QApplication::processEvents();
+    window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+// The pane's stand-in host until the code review file pane hosts it.
+class PaneHost : public QWidget {
+public:
+    explicit PaneHost(CMOXClientDoc* doc) {
+        auto* layout = new QVBoxLayout(this);
+        pane = new CMOXDifferencesPaneText(this);
+        layout->addWidget(pane);
+        pane->SetClientDoc(doc);
+        pane->InitDifferenceOptions(0, false, false, false, pane);
+        for (QComboBox* combo : {pane->m_comboLeftVersion, pane->m_comboRightVersion,
+                                 pane->m_comboCombinedFromVersion, pane->m_comboCombinedToVersion,
+                                 pane->m_comboSimpleVersion})
+            combo->addItems({QStringLiteral("1"), QStringLiteral("2")});
+        resize(800, 500);
+    }
+    CMOXDifferencesPaneText* pane = nullptr;
+};
+
+// The seeded file as a file list row.
+struct SeededFile : CMOXFileListObj {
+    SeededFile() {
+        m_repositoryPath = "Main/src";
+        m_name = CZQString(FileName().c_str());
+        m_fileType = kMOXFileTypeText;
+    }
+};
+
+}  // namespace
+
+class CMOXDifferencesPaneTextTest : public QObject {
+    Q_OBJECT
+
+    tmoxtest::DevServer m_server;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(MOXLoadAllResources());
+        const std::string path = "Main/src/" + FileName();
+        QVERIFY2(m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                 "file " + path + " text 1 0 one\\ntwo\\nthree\\nfive\\n", "--line",
+                                 "file " + path + " text 2 0 one\\n2\\nthree\\nfour\\nfive\\n"}),
+                 m_server.error().c_str());
+    }
+
+    void twoVersionsSplitThenCombined() {
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, m_server), uint8_t(0));
+        PaneHost host(&doc);
+        host.setWindowTitle(QStringLiteral("Differences"));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        CMOXDifferencesPaneText& pane = *host.pane;
+        QCOMPARE(pane.GetViewMode(), int(CMOXDifferencesPaneText::kSideBySide));
+        QSignalSpy versions(&pane, &CMOXDifferencesPaneText::signalVersionsChanged);
+
+        CZQString from("1"), to("2");
+        QVERIFY(pane.SetBranchFileDifferencesToPane(&host, 0, SeededFile(), from, to));
+        QCOMPARE(pane.m_editOldVersion->toPlainText(), QStringLiteral("one\ntwo\nthree\n\nfive\n"));
+        QCOMPARE(pane.m_editNewVersion->toPlainText(), QStringLiteral("one\n2\nthree\nfour\nfive\n"));
+        QCOMPARE(pane.m_editOldVersion->ChangedLines, (QList<quint32>{1}));
+        QCOMPARE(pane.m_editOldVersion->FillerLinesForAdded, (QList<quint32>{3}));
+        QCOMPARE(pane.m_editNewVersion->AddedLines, (QList<quint32>{3}));
+        // Only the page shown is filled; the pickers' selection says nothing.
+        QVERIFY(pane.m_editCombinedDiff->toPlainText().isEmpty());
+        QCOMPARE(pane.m_comboLeftVersion->currentText(), QStringLiteral("1"));
+        QCOMPARE(pane.m_comboRightVersion->currentText(), QStringLiteral("2"));
+        QCOMPARE(versions.count(), 0);
+        QVERIFY(pane.m_buttonNextChange->isEnabled());
+        QVERIFY(!pane.m_buttonPrevChange->isEnabled());
+        QVERIFY(pane.GetActions()->actionDiffIgnoreCase->isEnabled());
+        Picture(host, "differences-pane-split");
+
+        // The user's view mode fills its page and goes into the document.
+        QTest::mouseClick(pane.m_buttonShowCombined, Qt::LeftButton);
+        QCOMPARE(pane.GetViewMode(), int(CMOXDifferencesPaneText::kCombined));
+        QCOMPARE(doc.GetSettings().defaultViewModeDifferencesText, 2);
+        QCOMPARE(pane.m_editCombinedDiff->toPlainText(), QStringLiteral("one\ntwo\n2\nthree\nfour\nfive\n"));
+        QCOMPARE(pane.m_editCombinedDiff->InlineRemovedLines, (QList<quint32>{1}));
+        QCOMPARE(pane.m_editCombinedDiff->ChangedLines, (QList<quint32>{2}));
+        QCOMPARE(pane.m_editCombinedDiff->AddedLines, (QList<quint32>{4}));
+        Picture(host, "differences-pane-combined");
+
+        // Next Change walks the changes (new-file lines 2 and 4).
+        QSignalSpy moved(&pane, &CMOXDifferencesPaneText::signalChangeSelectionChanged);
+        pane.m_editCombinedDiff->setFocus();
+        pane.m_editCombinedDiff->setTextCursor(QTextCursor(pane.m_editCombinedDiff->document()));
+        QTest::mouseClick(pane.m_buttonNextChange, Qt::LeftButton);
+        QTest::mouseClick(pane.m_buttonNextChange, Qt::LeftButton);
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(moved.at(0).at(0).toUInt(), 2u);
+        QCOMPARE(moved.at(1).at(0).toUInt(), 4u);
+        QCOMPARE(pane.m_editCombinedDiff->textCursor().block().text(), QStringLiteral("four"));
+        QVERIFY(!pane.m_buttonNextChange->isEnabled());
+        QVERIFY(pane.m_buttonPrevChange->isEnabled());
+
+        // The user's pick speaks; no version file stays behind.
+        pane.m_comboCombinedFromVersion->setCurrentIndex(1);
+        QCOMPARE(versions.count(), 1);
+        QCOMPARE(versions.at(0).at(0).toUInt(), 2u);
+        QCOMPARE(versions.at(0).at(1).toUInt(), 2u);
+        QCOMPARE(TempFilesOf(FileName()), QStringList());
+
+        // The next pane opens in the mode kept.
+        PaneHost second(&doc);
+        QCOMPARE(second.pane->GetViewMode(), int(CMOXDifferencesPaneText::kCombined));
+    }
+
+    void simpleModeAndMissingVersion() {
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, m_server), uint8_t(0));
+        doc.GetSettings().defaultViewModeDifferencesText = 3;
+        PaneHost host(&doc);
+        CMOXDifferencesPaneText& pane = *host.pane;
+        QCOMPARE(pane.GetViewMode(), int(CMOXDifferencesPaneText::kSimple));
+        CZQString from("1"), to("2");
+        QVERIFY(pane.SetBranchFileDifferencesToPane(&host, 0, SeededFile(), from, to));
+        QCOMPARE(pane.m_editSimpleView->toPlainText(), QStringLiteral("one\n2\nthree\nfour\nfive\n"));
+        QVERIFY(!pane.m_buttonNextChange->isEnabled());
+        QVERIFY(!pane.m_buttonPrevChange->isEnabled());
+        QVERIFY(!pane.GetActions()->actionDiffIgnoreCase->isEnabled());
+
+        // A version the server lacks: its message, the view as it was.
+        CZQString missingFrom("1"), missingTo("9");
+        bool loaded = true;
+        const QStringList messages = tmoxqtest::MessagesDuring(
+            [&]() { loaded = pane.SetBranchFileDifferencesToPane(&host, 0, SeededFile(), missingFrom, missingTo); });
+        QVERIFY(!loaded);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.at(0).startsWith(QStringLiteral("Error getting file: ")), qPrintable(messages.at(0)));
+        QCOMPARE(pane.m_editSimpleView->toPlainText(), QStringLiteral("one\n2\nthree\nfour\nfive\n"));
+        QCOMPARE(TempFilesOf(FileName()), QStringList());
+    }
+
+    void findWrapsFromTheFindField() {
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, m_server), uint8_t(0));
+        PaneHost host(&doc);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        CMOXDifferencesPaneText& pane = *host.pane;
+        CZQString from("1"), to("2");
+        QVERIFY(pane.SetBranchFileDifferencesToPane(&host, 0, SeededFile(), from, to));
+        // Two characters highlight nothing; a third highlights every match.
+        pane.m_editFind->setText(QStringLiteral("fi"));
+        pane.slotFindTextChanged();
+        QCOMPARE(pane.m_editNewVersion->GetFindMatchCount(), 0);
+        pane.m_editFind->setText(QStringLiteral("fiv"));
+        pane.slotFindTextChanged();
+        QCOMPARE(pane.m_editNewVersion->GetFindMatchCount(), 1);
+        QVERIFY(pane.m_buttonFind->isEnabled());
+
+        QApplication::setActiveWindow(&host);
+        QTextCursor end(pane.m_editNewVersion->document());
+        end.movePosition(QTextCursor::End);
+        pane.m_editNewVersion->setTextCursor(end);
+        pane.m_editNewVersion->setFocus();
+        QApplication::processEvents();
+        QVERIFY(pane.GetCurrentView() == pane.m_editNewVersion);
+        pane.m_editFind->setFocus();
+        pane.m_editFind->clear();
+        QTest::keyClicks(pane.m_editFind, QStringLiteral("one"));
+        QVERIFY(pane.m_editFind->hasFocus());
+        // From the field, a search that runs off the end starts again unasked.
+        const QStringList messages = tmoxqtest::MessagesDuring([&]() { pane.Find(true); });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(pane.m_editNewVersion->textCursor().selectedText(), QStringLiteral("one"));
+        QCOMPARE(doc.GetLastFindText(), QStringLiteral("one"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDifferencesPaneTextTest)
+#include "CMOXDifferencesPaneText_test.moc"
