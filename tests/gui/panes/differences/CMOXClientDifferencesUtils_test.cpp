@@ -16,8 +16,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
 #include "support/TestSupport.h"
 #include "support/qt/MessageBoxes.h"
@@ -256,6 +259,26 @@ private slots:
         QCOMPARE(ToQString(from), QStringLiteral("Main/src/a.c (Removed version)"));
         QCOMPARE(ToQString(to), QStringLiteral("Main/src/a.c (Version 4)"));
         QVERIFY(!CMOXClientDifferencesUtils::GetScopeFileVersionDescriptions(nullptr, from, to));
+
+        struct Case {
+            std::vector<uint32_t> versions;
+            bool wholeFile;
+            const char* from;
+            const char* to;
+        };
+        const Case cases[] = {
+            {{1, 2, 3, 4}, true, "1", "4"},
+            {{3, 4}, false, "2", "4"},
+            {{}, true, "0", "0"},
+        };
+        for (const Case& c : cases) {
+            CMOXCodeReviewFile file;
+            for (uint32_t v : c.versions) file.m_versions.AddUInt32(v);
+            QCOMPARE(CMOXClientDifferencesUtils::IsWholeFileCodeReview(file), c.wholeFile);
+            CMOXClientDifferencesUtils::GetDefaultDiffScopeForCodeReviewFile(file, from, to);
+            QCOMPARE(ToQString(from), QString::fromLatin1(c.from));
+            QCOMPARE(ToQString(to), QString::fromLatin1(c.to));
+        }
     }
 };
 

@@ -26,6 +26,9 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
@@ -186,6 +189,86 @@ private slots:
         QVERIFY2(messages.at(0).startsWith(QStringLiteral("Error getting file: ")), qPrintable(messages.at(0)));
         QCOMPARE(pane.m_editSimpleView->toPlainText(), QStringLiteral("one\n2\nthree\nfour\nfive\n"));
         QCOMPARE(TempFilesOf(FileName()), QStringList());
+    }
+
+    // A code review file: the server's differences of versions 1 and 2,
+    // the versions fetched for their text, split then combined.
+    void codeReviewFileDifferences() {
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, m_server), uint8_t(0));
+        CMOXComms& comms = *doc.Comms();
+        CMOXCodeReview review;
+        review.m_name = "pane review";
+        review.m_authors.AddUInt32(2);
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(comms.CreateCodeReview("Main", review, id)), 0);
+        CAdvDynamicArray versions;
+        versions.AddUInt32(1);
+        versions.AddUInt32(2);
+        QCOMPARE(int(comms.AddFileToCodeReview("Main", id, 0, 7, "Main/src", CZQString(FileName().c_str()), versions)),
+                 0);
+        CMOXCodeReview* got = nullptr;
+        CMOXCodeReviewFileList* files = nullptr;
+        QCOMPARE(int(comms.GetCodeReview("Main", id, got, files)), 0);
+        std::unique_ptr<CMOXCodeReview> ownedReview(got);
+        std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(files);
+        QVERIFY(files && files->GetCount() == 1);
+        const CMOXCodeReviewFile& file = *files->FetchCodeReviewFileAtNonConst(1);
+        QVERIFY(CMOXClientDifferencesUtils::IsWholeFileCodeReview(file));  // from version 1
+
+        PaneHost host(&doc);
+        CMOXDifferencesPaneText& pane = *host.pane;
+        CZQString from("1"), to("2");
+        QVERIFY(pane.SetCodeReviewFileToPane(&host, file, from, to));
+        QCOMPARE(pane.m_editOldVersion->toPlainText(), QStringLiteral("one\ntwo\nthree\n\nfive\n"));
+        QCOMPARE(pane.m_editNewVersion->toPlainText(), QStringLiteral("one\n2\nthree\nfour\nfive\n"));
+        QCOMPARE(pane.m_editNewVersion->AddedLines, (QList<quint32>{3}));
+        QTest::mouseClick(pane.m_buttonShowCombined, Qt::LeftButton);
+        QCOMPARE(pane.m_editCombinedDiff->toPlainText(), QStringLiteral("one\ntwo\n2\nthree\nfour\nfive\n"));
+        QCOMPARE(pane.m_editCombinedDiff->InlineRemovedLines, (QList<quint32>{1}));
+        QCOMPARE(TempFilesOf(FileName()), QStringList());
+    }
+
+    // Pickers: a version no picker holds selects the first entry of both;
+    // equal versions leave the difference options off. Keys: Ctrl+F3 takes
+    // the selected text, Shift+F3 searches backward.
+    void pickersAndKeys() {
+        CMOXClientDoc doc;
+        PaneHost host(&doc);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        CMOXDifferencesPaneText& pane = *host.pane;
+        QSignalSpy versions(&pane, &CMOXDifferencesPaneText::signalVersionsChanged);
+        pane.m_comboLeftVersion->setCurrentIndex(1);
+        versions.clear();
+        pane.SetSelectedVersions(CZQString("1"), CZQString("7"));
+        QCOMPARE(pane.m_comboLeftVersion->currentIndex(), 0);
+        QCOMPARE(pane.m_comboRightVersion->currentIndex(), 0);
+        QCOMPARE(pane.m_comboSimpleVersion->currentIndex(), 0);
+        QCOMPARE(versions.count(), 0);
+        pane.SetSelectedVersions(CZQString("2"), CZQString("2"));
+        QCOMPARE(pane.m_comboLeftVersion->currentText(), QStringLiteral("2"));
+        QVERIFY(!pane.GetActions()->actionDiffIgnoreWS->isEnabled());
+        pane.SetSelectedVersions(CZQString("1"), CZQString("2"));
+        QVERIFY(pane.GetActions()->actionDiffIgnoreWS->isEnabled());
+        // An option's change asks the host to load again, split pair first.
+        pane.GetActions()->actionDiffIgnoreWS->trigger();
+        QCOMPARE(versions.count(), 2);
+        QVERIFY(pane.GetDifferenceOptions().m_ignoreAllWhiteSpace);
+
+        pane.m_editNewVersion->setPlainText(QStringLiteral("alpha beta\nbeta alpha\n"));
+        QTextCursor word(pane.m_editNewVersion->document());
+        word.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor);
+        word.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        pane.m_editNewVersion->setTextCursor(word);
+        pane.m_editNewVersion->setFocus();
+        QApplication::processEvents();
+        QVERIFY(pane.GetCurrentView() == pane.m_editNewVersion);
+        QTest::keyClick(&pane, Qt::Key_F3, Qt::ControlModifier);
+        QCOMPARE(pane.m_editFind->text(), QStringLiteral("beta"));
+        QCOMPARE(pane.m_editNewVersion->textCursor().selectionStart(), 11);
+        QTest::keyClick(&pane, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(pane.m_editNewVersion->textCursor().selectionStart(), 6);
     }
 
     void findWrapsFromTheFindField() {
