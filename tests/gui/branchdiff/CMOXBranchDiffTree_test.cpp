@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "foundation/containers/LArray.h"
@@ -19,6 +20,11 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
+#include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXBranch.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -296,6 +302,64 @@ private slots:
         }
         QCOMPARE(names, (QStringList{"Main", "doc", "m.txt", "src", "a.c", "b.c", "New.c"}));
         QCOMPARE(stack.left.GetSelectedModelItems(items, false), 1u);
+    }
+
+    // A refresh from the server: items whose rows are still there keep
+    // their place and take the new rows, a row the server no longer has
+    // goes, a row missing from the tree is added under its parent, and no
+    // item points into the old list (which is deleted).
+    void refreshFromTheServer() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "file Main/a.txt text 1 0 a\\n",
+                               "--line", "file Main/src/b.c text 1 0 b\\n", "--line", "file Main/src/c.c text 1 0 c\\n",
+                               "--line", "branch Dev Main", "--line", "branchfile Dev Main/a.txt dev\\n"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
+        CMOXBranchDiffResultsList* rows = nullptr;
+        QCOMPARE(int(doc.Comms()->GetBranchDiff("Main", "Dev", "Main", true, rows, nullptr)), 0);
+        QVERIFY(rows);
+        // The tree starts without c.c and with a file the server does not have.
+        for (uint32_t i = 1; i <= rows->GetCount(); ++i) {
+            Row* row = rows->FetchMOXBranchDiffResultsObjAt(i);
+            if (row->m_name1 == "c.c" || row->m_name2 == "c.c") {
+                rows->RemoveItemsAt(1, i);
+                delete row;
+                break;
+            }
+        }
+        Row* stale = File("stale.c", "Main/src", "Main/src");
+        const_cast<CMOXFileListObj*>(stale->GetItem1())->m_recordID = 99999;
+        const_cast<CMOXFileListObj*>(stale->GetItem2())->m_recordID = 99999;
+        rows->AddMOXBranchDiffResultsObjToList(stale);
+        CMOXBranch main, dev;
+        main.m_name = "Main";
+        dev.m_name = "Dev";
+        CMOXBranchDiffTreeModel model(&doc, &main, &dev, CZQString("Main"), true, rows);
+        QStringList before = Rows(model);
+        QVERIFY2(before.contains("    stale.c") && !before.contains("    c.c"), qPrintable(before.join('|')));
+        CMOXBranchDiffTreeModelItem* kept = CMOXBranchDiffTreeModel::ItemOf(Find(model, "a.txt"));
+        QVERIFY(kept);
+        QCOMPARE(kept->data(1, Qt::DisplayRole, 1).toString(), QStringLiteral("changed"));
+
+        QCOMPARE(int(model.FullRefresh(nullptr)), 0);
+        const QStringList after = Rows(model);
+        QVERIFY2(!after.contains("    stale.c") && after.contains("    c.c"), qPrintable(after.join('|')));
+        QCOMPARE(CMOXBranchDiffTreeModel::ItemOf(Find(model, "a.txt")), kept);
+        // Every item's row is one of the new list's.
+        CMOXBranchDiffResultsList* now = model.GetResults();
+        std::function<void(CMOXBranchDiffTreeModelItem*)> check = [&](CMOXBranchDiffTreeModelItem* item) {
+            for (int i = 0; i < item->childCount(); ++i) {
+                Row* row = item->child(i)->GetRow();
+                bool listed = false;
+                for (uint32_t k = 1; k <= now->GetCount() && !listed; ++k)
+                    listed = now->FetchMOXBranchDiffResultsObjAt(k) == row;
+                QVERIFY(listed);
+                QVERIFY(!(row->m_state & CMOXBranchDiffTreeModelItem::kStateMatched));
+                check(item->child(i));
+            }
+        };
+        check(model.GetRoot());
     }
 
     void savedColumns() {
