@@ -69,7 +69,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_TEXT(actionViewBranchTree, MOX_ON(slotactionViewBranchTree), "&Branch Tree", "Toggles the branch tree window in the source tree view", "F6", nullptr, true, nullptr),
     MOX_TEXT(actionViewDetailsPane, MOX_ON(slotactionViewDetailsPane), "File &Details Pane", "Show/hide the file details pane", "F7", nullptr, true, nullptr),
     MOX_TEXT(actionViewActivityLog, MOX_ON(slotactionViewActivityLog), "A&ctivity Log", "Show/hide the activity log", "F8", nullptr, true, nullptr),
-    MOX_TEXT(actionViewInformation, MOX_NONE, "Information", "Show/hide the information window", nullptr, nullptr, true, nullptr),
+    MOX_TEXT(actionViewInformation, MOX_ON(slotactionViewInformation), "Information", "Show/hide the information window", nullptr, nullptr, true, nullptr),
     MOX_TEXT(actionViewPendingChangelists, MOX_ON(slotactionViewPendingChangelists), "&Pending Changelists", "Show/hide the pending changelists", "Ctrl+Y", nullptr, true, nullptr),
     MOX_TEXT(actionViewSourceDetails, MOX_ON(slotactionViewSourceDetails), "&Details", "Shows the file list view details", nullptr, nullptr, true, &CMOXActions::actionGroupFileListView),
     MOX_TEXT(actionViewSourceThumbs, MOX_ON(slotactionViewSourceThumbs), "&Thumbnails", "Shows the file list view thumbnails", nullptr, nullptr, true, &CMOXActions::actionGroupFileListView),

@@ -210,6 +210,7 @@ public slots:
     void slotactionDelayedDisconnect();
     void slotactionViewActivityLog();
     void slotactionViewPendingChangelists();
+    void slotactionViewInformation();
     void slotactionStatusBar();
     void slotactionWindowTile();
     void slotactionWindowCascade();
@@ -402,6 +403,10 @@ public:
     void RefreshBranch(const CZQString& mainline, const CZQString& branch);
     // Views shown again, then the log scrolled to its end.
     void RefreshActivityLog();
+    // The document's adders, and the line shown in the activity log at once.
+    void AddActivityLogLine(const CZQString& line);
+    void AddActivityLogLine(const char* line);
+    void AddActivityLogBlankLine();
     void RefreshChangelistsPane();
     // While pending changelists are shown: the pane refreshed for the active
     // source view's mainline (when it has one) or, with force, always.

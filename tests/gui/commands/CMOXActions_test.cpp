@@ -464,7 +464,7 @@ private slots:
     // shorter: a row given its handler leaves it.
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
-            "Advanced &Find Files", "Shel&ves", "Analyze Risk", "Information",
+            "Advanced &Find Files", "Shel&ves", "Analyze Risk",
             "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "Cr&eate Branch...",

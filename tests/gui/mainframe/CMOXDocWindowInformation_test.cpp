@@ -1,0 +1,89 @@
+// The Information command shows and hides the Information pane: hiding takes
+// its pages away, showing an empty pane opens it on the activity log, and
+// the pages come back as the user left them otherwise. The main window's
+// activity log adders show a line at once, as plain text, and never two
+// blank lines; a refresh shows the same text.
+#include <QAction>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "gui/commands/CMOXActions.h"
+#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+bool PaneShown(CMOXDocWindow& window) {
+    CMOXDockWidget* pane = window.GetInformationWindow();
+    // Docked, the pane lives in its dock container; else it is a window.
+    CMOXDockWidgetContainer* container = window.IsDockedUIMode() ? pane->GetContainer() : nullptr;
+    return container ? !container->isHidden() : !pane->isHidden();
+}
+
+QStringList Tabs(CMOXDocWindow& window) {
+    QStringList tabs;
+    for (int i = 0; i < window.GetInformationTabs()->count(); ++i) tabs << window.GetInformationTabs()->tabText(i);
+    return tabs;
+}
+
+}  // namespace
+
+class CMOXDocWindowInformationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void informationShowsAndHidesThePane_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::newRow("docked") << true;
+        QTest::newRow("separate windows") << false;
+    }
+    void informationShowsAndHidesThePane() {
+        QFETCH(bool, docked);
+        CMOXDocWindow window;
+        if (docked != window.IsDockedUIMode())
+            (docked ? window.GetActions().actionViewMDI : window.GetActions().actionViewSemiSDI)->trigger();
+        QCOMPARE(window.IsDockedUIMode(), docked);
+        window.show();
+        CMOXActions& actions = window.GetActions();
+        QAction* information = actions.actionViewInformation;
+        QVERIFY(information->isEnabled());
+        // Both pages shown, then Information hides the pane.
+        if (!Tabs(window).contains("Activity Log")) actions.actionViewActivityLog->trigger();
+        if (!Tabs(window).contains("Pending Changelists"))
+            actions.actionViewPendingChangelists->trigger();
+        QVERIFY(PaneShown(window));
+        information->trigger();
+        QVERIFY(!PaneShown(window));
+        QCOMPARE(Tabs(window), QStringList());
+        QVERIFY(!actions.actionViewActivityLog->isChecked());
+        QVERIFY(!actions.actionViewPendingChangelists->isChecked());
+        // Shown again: on the activity log alone.
+        information->trigger();
+        QVERIFY(PaneShown(window));
+        QCOMPARE(Tabs(window), QStringList{"Activity Log"});
+        QVERIFY(actions.actionViewActivityLog->isChecked());
+        information->trigger();
+        QVERIFY(!PaneShown(window));
+    }
+
+    void activityLogLinesShowAtOnceAsPlainText() {
+        CMOXDocWindow window;
+        window.ClearActivityLog();
+        window.RefreshActivityLog();
+        window.AddActivityLogLine("<b>Get</b> &amp; main.c");
+        window.AddActivityLogBlankLine();
+        window.AddActivityLogBlankLine();  // never two blank lines
+        window.AddActivityLogLine(CZQString("done"));
+        const QString shown = window.GetActivityLogPane()->toPlainText();
+        QCOMPARE(shown, QStringLiteral("<b>Get</b> &amp; main.c\n\ndone\n"));
+        QCOMPARE(QString::fromUtf8(window.GetActivityLog().GetSafeStringPtr()), shown);
+        // A refresh shows the same.
+        window.RefreshActivityLog();
+        QCOMPARE(window.GetActivityLogPane()->toPlainText(), shown);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowInformationTest)
+#include "CMOXDocWindowInformation_test.moc"
