@@ -203,3 +203,44 @@ bool threeWayCompare(const char* first, const char* second, const char* third) {
     CZQString result;
     return RunScript(AraxisThreeWayCompareScript(first, second, third), result);
 }
+
+void AraxisWorker::doTwoWayCompare(const char* left, const char* right) {
+    m_result = twoWayCompare(left, right);
+    emit signalCompareDone();
+}
+
+void AraxisWorker::doThreeWayCompare(const char* first, const char* second, const char* third) {
+    m_result = threeWayCompare(first, second, third);
+    emit signalCompareDone();
+}
+
+AraxisMacWrapper::~AraxisMacWrapper() {
+    m_thread.quit();
+    m_thread.wait();
+}
+
+AraxisWorker* AraxisMacWrapper::StartWorker() {
+    auto* worker = new AraxisWorker();
+    worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &AraxisWorker::signalCompareDone, &m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    return worker;
+}
+
+bool AraxisMacWrapper::TwoWayCompare(const char* left, const char* right) {
+    AraxisWorker* worker = StartWorker();
+    connect(this, &AraxisMacWrapper::signalPerformTwoWayCompare, worker, &AraxisWorker::doTwoWayCompare);
+    m_thread.start(QThread::InheritPriority);
+    emit signalPerformTwoWayCompare(left, right);
+    m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return worker->m_result;
+}
+
+bool AraxisMacWrapper::ThreeWayCompare(const char* first, const char* second, const char* third) {
+    AraxisWorker* worker = StartWorker();
+    connect(this, &AraxisMacWrapper::signalPerformThreeWayCompare, worker, &AraxisWorker::doThreeWayCompare);
+    m_thread.start(QThread::InheritPriority);
+    emit signalPerformThreeWayCompare(first, second, third);
+    m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return worker->m_result;
+}

@@ -5,6 +5,10 @@
 // tool Araxis Merge, where the platform can run them.
 #pragma once
 
+#include <QEventLoop>
+#include <QObject>
+#include <QThread>
+
 #include <functional>
 
 #include "foundation/text/CZQString.h"
@@ -67,3 +71,43 @@ bool isAraxisInstalledOSX();
 // The comparison scripts run; false for a null path or a script that failed.
 bool twoWayCompare(const char* left, const char* right);
 bool threeWayCompare(const char* first, const char* second, const char* third);
+
+// Runs one comparison's script on a thread of its own while the caller's
+// thread waits in an event loop that takes no user input (windows repaint,
+// the user cannot act). One wrapper for one comparison, on the stack; the
+// paths stay the caller's and valid until the call returns.
+class AraxisWorker : public QObject {
+    Q_OBJECT
+
+public:
+    bool m_result = false;
+
+public slots:
+    void doTwoWayCompare(const char* left, const char* right);
+    void doThreeWayCompare(const char* first, const char* second, const char* third);
+
+signals:
+    void signalCompareDone();
+};
+
+class AraxisMacWrapper : public QObject {
+    Q_OBJECT
+
+public:
+    AraxisMacWrapper() = default;
+    // Asks the thread to quit and waits for it; the worker goes with it.
+    ~AraxisMacWrapper() override;
+
+    bool TwoWayCompare(const char* left, const char* right);
+    bool ThreeWayCompare(const char* first, const char* second, const char* third);
+
+signals:
+    void signalPerformTwoWayCompare(const char* left, const char* right);
+    void signalPerformThreeWayCompare(const char* first, const char* second, const char* third);
+
+private:
+    AraxisWorker* StartWorker();
+
+    QEventLoop m_loop;
+    QThread m_thread;
+};

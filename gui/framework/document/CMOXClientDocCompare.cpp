@@ -397,10 +397,13 @@ bool CMOXClientDoc::RunAraxis(const CZQStringList& paths, QWidget* parent) {
 bool CMOXClientDoc::RunScriptedAraxis(const CZQStringList& paths) {
     if (!isAraxisInstalledOSX()) return false;
     const auto at = [&paths](uint32_t i) { return paths.GetStringAt(i)->GetSafeStringPtr(); };
+    // The script runs on a thread of its own while this one waits; its
+    // result is not the document's concern once it ran.
+    AraxisMacWrapper wrapper;
     if (paths.GetCount() == 2) {
-        twoWayCompare(at(1), at(2));
+        wrapper.TwoWayCompare(at(1), at(2));
     } else if (paths.GetCount() == 3) {
-        threeWayCompare(at(1), at(2), at(3));
+        wrapper.ThreeWayCompare(at(1), at(2), at(3));
     }
     return true;
 }

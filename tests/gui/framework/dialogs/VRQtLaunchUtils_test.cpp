@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 #include <string>
@@ -166,8 +167,10 @@ private slots:
         QCOMPARE(messages, QStringList{QString::fromUtf8(kAraxisMissing)});
 
         // A platform that runs them: the check, then the comparison of the paths.
-        SetAraxisScriptRunner([&scripts](const CZQString& script, CZQString& answer) {
+        QList<bool> onWorker;
+        SetAraxisScriptRunner([&scripts, &onWorker](const CZQString& script, CZQString& answer) {
             scripts << ToQString(script);
+            onWorker << (QThread::currentThread() != QCoreApplication::instance()->thread());
             answer = "2024.1";
             return true;
         });
@@ -178,6 +181,32 @@ private slots:
         QCOMPARE(scripts.size(), 2);
         QCOMPARE(scripts.at(0), ToQString(AraxisInstalledCheckScript()));
         QCOMPARE(scripts.at(1), ToQString(AraxisTwoWayCompareScript("/a/one", "/a/two")));
+        // The check runs here; the comparison on a thread of its own.
+        QCOMPARE(onWorker, (QList<bool>{false, true}));
+    }
+
+    // The wrapper returns only when the three-way script has returned (the
+    // user closed the comparison), with the script's result.
+    void threeWayComparisonIsWaitedFor() {
+        QElapsedTimer ran;
+        ran.start();
+        qint64 scriptEnded = -1;
+        SetAraxisScriptRunner([&](const CZQString& script, CZQString&) {
+            QThread::msleep(150);
+            scriptEnded = ran.elapsed();
+            return ToQString(script).contains(QStringLiteral("repeat while exists _document"));
+        });
+        bool result = false;
+        {
+            AraxisMacWrapper wrapper;
+            result = wrapper.ThreeWayCompare("/a", "/b", "/c");
+            QVERIFY(scriptEnded >= 150);
+            QVERIFY(ran.elapsed() >= scriptEnded);
+        }
+        QVERIFY(result);
+        SetAraxisScriptRunner([](const CZQString&, CZQString&) { return false; });
+        AraxisMacWrapper failing;
+        QVERIFY(!failing.TwoWayCompare("/a", "/b"));
     }
 };
 
