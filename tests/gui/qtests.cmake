@@ -173,6 +173,13 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:pending-changelists PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewPendingChangelists;TMOX_SCREENSHOT_CLICK=5 790;TMOX_SCREENSHOT_SEED=changelist Demo Demo demo pending 1600000000 Fix the parser;TMOX_SCREENSHOT_AS=pending-changelists"
                        TIMEOUT 120)
+  # The graphical branch tree window of a source view on Feat (below Dev),
+  # its sub-window maximized by a click on its title bar's button.
+  add_test(NAME screenshot:graphical-branch-tree
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:graphical-branch-tree PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionGraphicalBranchTree;TMOX_SCREENSHOT_CLICK=604 102;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Feat\nShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=branch Dev Demo\nchildbranch Feat Dev\nbranch Release-2027 Demo\nlistbranch Dev\nlistbranch Feat\nlistbranch Release-2027;TMOX_SCREENSHOT_AS=graphical-branch-tree"
+                       TIMEOUT 120)
   # Check In on a file checked out to its working directory.
   add_test(NAME screenshot:check-in
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Check In Files")
