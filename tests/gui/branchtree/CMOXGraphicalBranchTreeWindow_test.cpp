@@ -206,6 +206,32 @@ private slots:
         QCOMPARE(Drawn(TreeWindows(window).last()->m_pGraphicalBranchTreeControl), QStringLiteral("Demo,Dev,Feat"));
     }
 
+    void layoutRememberedAcrossWindows() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window, "Dev");
+        QVERIFY2(view, session.error().c_str());
+        auto* area = window.findChild<QMdiArea*>();
+        QVERIFY(area);
+        window.slotactionGraphicalBranchTree();
+        QCOMPARE(TreeWindows(window).size(), 1);
+        CMOXGraphicalBranchTreeWindow* first = TreeWindows(window).first();
+        QSplitter* upper = first->m_pGraphicalBranchTreeControl->GetUpperSplitter();
+        const QList<int> initial = upper->sizes();
+        const int total = initial.at(0) + initial.at(1);
+        QVERIFY(total > 300);
+        const QList<int> wanted{total - 230, 230};
+        upper->setSizes(wanted);
+        const QList<int> set = upper->sizes();
+        QVERIFY(set != initial);
+        first->close();
+        QVERIFY(QTest::qWaitFor([&] { return TreeWindows(window).isEmpty(); }, 5000));
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
+        window.slotactionGraphicalBranchTree();
+        QCOMPARE(TreeWindows(window).size(), 1);
+        QCOMPARE(TreeWindows(window).first()->m_pGraphicalBranchTreeControl->GetUpperSplitter()->sizes(), set);
+    }
+
     void nothingWhenNotLoggedIn() {
         CMOXDocWindow window;
         window.slotactionGraphicalBranchTree();
