@@ -174,7 +174,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionVoidCheckOut, MOX_ON(slotactionVoidCheckOut), "&Void Check Out...", "Void check out", g_ppixmapVoidCheckOut, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewServerLog, MOX_NONE, "Server &Log...", "View server log", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionMailQueue, MOX_NONE, "Mail &Queue...", "View server outgoing mail queue", g_ppixmapEmailQueue, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionServerOptions, MOX_NONE, "Server &Options...", "Configure server options", g_ppixmapServerOptions, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionServerOptions, MOX_ON(slotactionServerOptions), "Server &Options...", "Configure server options", g_ppixmapServerOptions, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionProxyMaintenance, MOX_NONE, "&Proxy Maintenance...", "Configure proxy servers", g_ppixmapProxyMaintenance, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionRDBMSMaintenance, MOX_NONE, "Anal&yze/Repair Database...", "Analyze or repair the database", g_ppixmapAnalyzeUtil, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionGenerateSupportFile, MOX_ON(slotactionGenerateSupportFile), "&Generate Support File", "Generate support file", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),

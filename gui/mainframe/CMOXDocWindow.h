@@ -134,6 +134,10 @@ public:
     bool ViewMOXConfigureConnection(const CZQString& address, long port);
     // The change-password dialog until the server takes a new password.
     bool ViewMOXChangePassword(bool expired);
+    // The server options dialog over the options read again from the server;
+    // an accepted change is stored, then either a new login (key exchange
+    // changed) or a refresh follows. False when the store failed.
+    bool ViewMOXServerOptions(bool);
     uint8_t CheckForAutomaticClientUpdate(uint8_t status, CZQString& message);
     void CheckInitialSetup();
     void SetStatusLoginText(const CZQString& userName);
@@ -741,6 +745,8 @@ public slots:
     // saved login are stored, the automatic refresh restarted or stopped and
     // the views refreshed.
     void slotactionUserOptions();
+    // Server Options (CMOXDocWindowServerOptions.cpp): ViewMOXServerOptions.
+    void slotactionServerOptions();
 
 private:
     bool FreezeOrUnfreezeBranch(bool freeze);

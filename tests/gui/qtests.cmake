@@ -286,6 +286,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:diff-merge-settings PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUserOptions;TMOX_SCREENSHOT_PAGE=Diff/Merge;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonDiffMergeAdd;TMOX_SCREENSHOT_AS=diff-merge-settings"
                        TIMEOUT 120)
+  # The server options dialog on its General page.
+  add_test(NAME screenshot:server-options
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Server Options")
+  set_tests_properties(screenshot:server-options PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionServerOptions;TMOX_SCREENSHOT_AS=server-options"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

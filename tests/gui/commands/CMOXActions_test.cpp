@@ -480,7 +480,7 @@ private slots:
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...", "Upgrade Legacy Labels...",
             "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
-            "Server &Log...", "Mail &Queue...", "Server &Options...",
+            "Server &Log...", "Mail &Queue...",
             "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&User Settings...",
             "&User Settings...", "&Connections...", "What's &New...",
         };

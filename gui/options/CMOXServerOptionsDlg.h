@@ -1,0 +1,158 @@
+// CMOXServerOptionsDlg: the modal "Server Options" dialog in which an
+// administrator edits the server's global options and the defaults every
+// mainline inherits, page by page, on one copy of the server options record.
+// The caller fills it (SetServerOptionsToDlg), runs it, and after Accepted
+// reads the record back (GetServerOptionsFromDlg) and sends it; OK without a
+// change ends the dialog as rejected, so nothing is sent.
+//
+// Built pages: "General" and "Merge" under "Global Server Options", and
+// "General " and "Comments" under "Mainline Options". Fields no page shows
+// pass through from the record as received. A stored value its control
+// cannot show (a stylesheet interval without an item, a Guiffy memory or
+// file size beyond its spin box, a comment length beyond the field's range,
+// RSA key exchange kept while encryption is off) is handed back as stored
+// until the user changes that control.
+//
+// Regenerating the key pair acts on the server at once and sets
+// m_bReconnectNeeded, which the caller honours after Cancel too.
+#pragma once
+
+#include <QVariant>
+#include <vector>
+
+#include "foundation/text/CZQString.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "records/CMOXOptions.h"
+
+class CVRLineEditNumericRangeValidator;
+class CVRLineEditValidator;
+class CVRTabViewByListView;
+class CVRTextEdit;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+
+class CMOXServerOptionsDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    CMOXServerOptionsDlg(QWidget* parent, CMOXClientDoc* doc);
+    ~CMOXServerOptionsDlg() override;
+
+    void SetServerOptionsToDlg(const CMOXOptions& options, int serverOSType);
+    void GetServerOptionsFromDlg(CMOXOptions& options) const;
+    // Shows a key's fingerprint and generation date.
+    void UpdateServerPublicKey(const CZQString& key);
+    void ShowCategory(const char* title);
+    CVRTabViewByListView* GetPageSwitcher() const { return m_pTabView; }
+
+    int exec() override;
+
+    // Read by the caller after the dialog closed, whatever its result.
+    bool m_bReconnectNeeded = false;
+    bool m_bRefreshNeeded = false;
+
+    // The form.
+    QTreeWidget* m_pListViewForTabs = nullptr;
+    QTabWidget* m_tabwidgetServerOptions = nullptr;
+    QPushButton* m_buttonOK = nullptr;
+    QPushButton* m_buttonCancel = nullptr;
+    // General
+    QComboBox* m_comboStylesheetInterval = nullptr;
+    QCheckBox* m_checkAutomaticClientUpgrade = nullptr;
+    QGroupBox* m_groupServerEnhancements = nullptr;
+    QCheckBox* m_checkArchiveCompression = nullptr;
+    QCheckBox* m_checkEncrypt = nullptr;
+    QCheckBox* m_checkUseRSA = nullptr;
+    QLabel* m_labelRSAFingerprint = nullptr;
+    QLabel* m_labelRSAGenerated = nullptr;
+    QPushButton* m_buttonDownloadKey = nullptr;
+    QPushButton* m_buttonRegenerateKey = nullptr;
+    QLabel* m_labelOpenSSLVersion = nullptr;
+    // Merge
+    QCheckBox* m_checkUseGuiffy = nullptr;
+    QGroupBox* m_groupGuiffy = nullptr;
+    QSpinBox* m_spinGuiffyHeap = nullptr;
+    QCheckBox* m_checkGuiffyIgnoreCase = nullptr;
+    QCheckBox* m_checkGuiffyIgnoreWhitespace = nullptr;
+    QCheckBox* m_checkGuiffyIgnoreBlankLines = nullptr;
+    QLineEdit* m_editGuiffyTabSize = nullptr;
+    QLineEdit* m_editGuiffyIgnoreColumn1Start = nullptr;
+    QLineEdit* m_editGuiffyIgnoreColumn1Stop = nullptr;
+    QLineEdit* m_editGuiffyIgnoreColumn2Start = nullptr;
+    QLineEdit* m_editGuiffyIgnoreColumn2Stop = nullptr;
+    CVRTextEdit* m_editGuiffyRegEx = nullptr;
+    // Mainline "General "
+    QCheckBox* m_checkExpandKeywords = nullptr;
+    QCheckBox* m_checkMultiUserCheckout = nullptr;
+    QCheckBox* m_checkAllowCheckinWithoutCheckout = nullptr;
+    QCheckBox* m_checkStateChangeCheckIn = nullptr;
+    QCheckBox* m_checkAutodetectAsUTF8 = nullptr;
+    QCheckBox* m_checkUseUTF8ForAllText = nullptr;
+    QComboBox* m_comboUTF8Encoding = nullptr;
+    QComboBox* m_comboUTF16Encoding = nullptr;
+    QCheckBox* m_checkUseThumbnails = nullptr;
+    QLineEdit* m_editThumbnailWidth = nullptr;
+    QLineEdit* m_editThumbnailHeight = nullptr;
+    QSpinBox* m_spinMaxFileSize = nullptr;
+    QSpinBox* m_spinDeltaMaxFileSize = nullptr;
+    // Comments: in row order (check in, add, rename, move, share, remove,
+    // restore, promote/rebase, duplicate changes, label, state changes,
+    // branch actions, code review notes, code review comments).
+    static constexpr int kCommentFields = 14;
+    QLineEdit* m_editMinComment[kCommentFields] = {};
+    QLineEdit* m_editMinCommentStateChange = nullptr;  // m_editMinComment[10]
+
+public slots:
+    void accept() override;
+    void slotServerOptionTabChanged(int index);
+    void slotUpdateGuiffyEnables();
+    void slotEncryptionToggled();
+    void slotRSAToggled();
+    void slotDownloadKey();
+    void slotRegenerateRSAKeys();
+    void slotValidatorFixupMinStateComment();
+    void slotValidatorFixupWidth();
+    void slotValidatorFixupHeight();
+
+protected:
+    CZQString GetF1HelpTabName() override;
+
+private:
+    void BuildForm();
+    void InitializeCtrls();
+    // A stored value and what its control showed right after filling.
+    struct Kept {
+        QVariant shown;
+        int64_t stored = 0;
+        bool loaded = false;
+    };
+    static QVariant Shown(const QWidget* control);
+    void Keep(Kept& kept, const QWidget* control, int64_t stored);
+    bool Unchanged(const Kept& kept, const QWidget* control) const {
+        return kept.loaded && kept.shown == Shown(control);
+    }
+    static int16_t* CommentField(CMOXOptions& options, int row);
+
+    int m_nServerOSType = 0;
+    CVRLineEditNumericRangeValidator* m_commentValidator = nullptr;
+    CVRLineEditNumericRangeValidator* m_stateCommentValidator = nullptr;
+    CVRLineEditNumericRangeValidator* m_thumbnailValidator = nullptr;
+    CVRLineEditValidator* m_encodingValidator = nullptr;
+    CVRLineEditValidator* m_guiffyTabValidator = nullptr;
+    CVRLineEditValidator* m_guiffyColumnValidator = nullptr;
+    CMOXOptions m_Options;
+    CZQReqBuffer m_bufOriginalOptions;
+    bool m_bOrigRetainHistoricChangelists = false;
+    CVRTabViewByListView* m_pTabView = nullptr;
+    CZQString m_strServerPublicKey;
+    Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
+    Kept m_keptComment[kCommentFields];
+};

@@ -1,0 +1,145 @@
+// The main window's Server Options command through the devserver: one
+// changed option is stored (one set request), OK without a change sends
+// none, a regenerated key pair followed by Cancel logs off and asks for a new
+// login, and the server settings file downloads as the server gives it.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/options/CMOXServerOptionsDlg.h"
+#include "records/CMOXOptions.h"
+#include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+constexpr int kSetServerOptions = 1553;
+
+bool LogIn(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    return window.InitAfterShow() && window.IsLoggedIn();
+}
+
+QAction* Command(CMOXDocWindow& window) { return window.GetActions().actionServerOptions->m_pMenuAction; }
+
+}  // namespace
+
+class CMOXDocWindowServerOptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+
+    void changedOptionIsStoredUnchangedSendsNothing() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QVERIFY(Command(window)->isEnabled());
+        std::shared_ptr<CMOXOptions> before = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(before);
+        const bool expand = before->GetExpandKeywords();
+
+        // OK without a change: nothing is sent.
+        Driver plain({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) { d.m_buttonOK->click(); })});
+        const QStringList none = plain.Run([&] { Command(window)->trigger(); });
+        QVERIFY(plain.Done());
+        QVERIFY2(none.isEmpty(), qPrintable(none.join("|")));
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+
+        // One change on the mainline defaults page.
+        Driver change({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("General ");
+            d.m_checkExpandKeywords->click();
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = change.Run([&] { Command(window)->trigger(); });
+        QVERIFY(change.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 1);
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QCOMPARE(after->GetExpandKeywords(), !expand);
+        QVERIFY(window.IsLoggedIn());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // The key pair regenerated at once; Cancel still logs off and opens the
+    // connection dialog.
+    void regenerateThenCancelAsksForANewLogin() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QString fingerprint;
+        bool connectionDialog = false;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.m_buttonRegenerateKey->click();
+                           fingerprint = d.m_labelRSAFingerprint->text();
+                           d.m_buttonCancel->click();
+                       }),
+                       Answer("&Yes"),
+                       On<CMOXConfigureConnectionDlg>([&](CMOXConfigureConnectionDlg& d) {
+                           connectionDialog = true;
+                           d.reject();
+                       })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown.value(0), QString("Regenerating the RSA key pair will require all users to modify their "
+                                         "server settings. Do you want to continue?"));
+        QVERIFY2(fingerprint.startsWith("Fingerprint: "), qPrintable(fingerprint));
+        QVERIFY(connectionDialog);
+        QVERIFY(!window.IsLoggedIn());
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+    }
+
+    void settingsFileDownloads() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QTemporaryDir folder;
+        const QString path = folder.filePath("settings.xml");
+        Driver driver({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+                           d.m_buttonDownloadKey->click();
+                           d.m_buttonCancel->click();
+                       }),
+                       tmoxqtest::ChooseFile(path)});
+        driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("<?xml version=\"1.0\"?><ServerSettings><Server>127.0.0.1</Server>"
+                                            "</ServerSettings>"));
+        QVERIFY(window.IsLoggedIn());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowServerOptionsTest)
+#include "CMOXDocWindowServerOptions_test.moc"

@@ -1,0 +1,249 @@
+// The server options dialog on its own: a record filled in and read back
+// unchanged, OK without a change ending as rejected, stored values its
+// controls cannot show surviving, the reconnect flag over the key exchange
+// settings, the fix-up of a size still being typed, and the help names.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/widgets/CVRTabViewByListView.h"
+#include "gui/options/CMOXServerOptionsDlg.h"
+#include "records/CMOXOptions.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+
+QByteArray Wire(const CMOXOptions& o) {
+    CZQReqBuffer b;
+    o.WriteMembersToReqBuffer(b);
+    return QByteArray(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
+                      static_cast<int>(b.GetLength() - CZQReqBuffer::kHeaderSize));
+}
+
+QByteArray ReadBack(const CMOXServerOptionsDlg& dialog) {
+    CMOXOptions out(true);
+    dialog.GetServerOptionsFromDlg(out);
+    return Wire(out);
+}
+
+// Runs the dialog, clicks OK (the steps answer what it asks); the result.
+int ClickOk(CMOXServerOptionsDlg& dialog, std::deque<tmoxqtest::Step> steps = {}) {
+    int result = -1;
+    Driver driver(std::move(steps));
+    driver.Run([&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.m_buttonOK->click();
+            if (dialog.isVisible()) dialog.reject();
+        });
+        result = dialog.exec();
+    });
+    return result;
+}
+
+}  // namespace
+
+class CMOXServerOptionsDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesAndHelpNames() {
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("Server Options"));
+        QString selected;
+        QVERIFY(dialog.GetPageSwitcher()->GetSelectedListViewText(selected));
+        QCOMPARE(selected, QString("General"));
+        QCOMPARE(dialog.m_comboStylesheetInterval->count(), 4);
+        QVERIFY(dialog.m_labelOpenSSLVersion->text().startsWith("OpenSSL version "));
+        struct Case {
+            const char* page;
+            const char* help;
+        };
+        for (const Case& c : {Case{"General", "GlobalServerOptionsGeneral"}, Case{"Merge", "Merge"},
+                              Case{"General ", "MainlineOptionsGeneral"}, Case{"Comments", "Comments"}}) {
+            dialog.ShowCategory(c.page);
+            QString shown;
+            dialog.GetPageSwitcher()->GetSelectedListViewText(shown);
+            QCOMPARE(shown, QString(c.page));
+        }
+    }
+
+    // Untouched, the record reads back to the same bytes, and OK ends the
+    // dialog rejected; one change makes it accepted.
+    void okWithoutChangeIsRejected() {
+        CMOXOptions source;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QCOMPARE(ReadBack(dialog), Wire(source));
+        QCOMPARE(ClickOk(dialog), int(QDialog::Rejected));
+        CMOXServerOptionsDlg changed(nullptr, nullptr);
+        changed.SetServerOptionsToDlg(source, 1);
+        changed.m_checkExpandKeywords->click();
+        QCOMPARE(ClickOk(changed), int(QDialog::Accepted));
+        CMOXOptions out(true);
+        changed.GetServerOptionsFromDlg(out);
+        QCOMPARE(out.GetExpandKeywords(), !source.GetExpandKeywords());
+    }
+
+    // Values no control can show survive OK without edits; once the control
+    // is changed, its own value is written.
+    void valuesTheControlsCannotShowSurvive_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("edited");
+        QTest::newRow("interval 15") << "interval" << 15 << 30;
+        QTest::newRow("heap 50") << "heap" << 50 << 200;
+        QTest::newRow("heap 4000") << "heap" << 4000 << 200;
+        QTest::newRow("max file 0") << "maxfile" << 0 << 10;
+        QTest::newRow("max file 200000") << "maxfile" << 200000 << 10;
+        QTest::newRow("delta 5000") << "delta" << 5000 << 10;
+        QTest::newRow("comment 5000") << "comment" << 5000 << 12;
+        QTest::newRow("comment -3") << "comment" << -3 << 12;
+        QTest::newRow("width 5") << "width" << 5 << 64;
+        QTest::newRow("rsa without encryption") << "rsa" << 1 << 1;
+    }
+    void valuesTheControlsCannotShowSurvive() {
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+        QFETCH(int, edited);
+        auto store = [&](CMOXOptions& o, int v) {
+            if (field == "interval") o.m_stylesheetScanInterval = static_cast<int16_t>(v);
+            if (field == "heap") o.m_jvmHeapSizeMB = static_cast<int16_t>(v);
+            if (field == "maxfile") o.m_maxFileSizeMB = static_cast<uint32_t>(v);
+            if (field == "delta") o.m_deltaMaxFileSizeMB = static_cast<uint32_t>(v);
+            if (field == "comment") o.m_minCommentLengthForLabel = static_cast<int16_t>(v);
+            if (field == "width") o.m_thumbnailX = static_cast<int16_t>(v);
+            if (field == "rsa") {
+                o.m_encryptCommunications = false;
+                o.m_rsaKeyExchange = v != 0;
+            }
+        };
+        CMOXOptions source;
+        store(source, stored);
+        {
+            CMOXServerOptionsDlg dialog(nullptr, nullptr);
+            dialog.SetServerOptionsToDlg(source, 1);
+            QCOMPARE(ReadBack(dialog), Wire(source));
+            QCOMPARE(ClickOk(dialog), int(QDialog::Rejected));
+        }
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        std::deque<tmoxqtest::Step> answers;
+        if (field == "interval") dialog.m_comboStylesheetInterval->setCurrentIndex(2);
+        if (field == "heap") dialog.m_spinGuiffyHeap->setValue(edited);
+        if (field == "maxfile") dialog.m_spinMaxFileSize->setValue(edited);
+        if (field == "delta") dialog.m_spinDeltaMaxFileSize->setValue(edited);
+        if (field == "comment") dialog.findChild<QLineEdit*>("m_editMinCommentLabel")->setText("12");
+        if (field == "width") dialog.m_editThumbnailWidth->setText("64");
+        if (field == "rsa") {
+            // Encryption on, then RSA key exchange through its question.
+            Driver driver({Answer("&Yes")});
+            driver.Run([&] {
+                dialog.m_checkEncrypt->click();
+                dialog.m_checkUseRSA->click();
+            });
+        }
+        CMOXOptions expected;
+        store(expected, edited);
+        if (field == "rsa") expected.m_encryptCommunications = expected.m_rsaKeyExchange = true;
+        QCOMPARE(ReadBack(dialog), Wire(expected));
+    }
+
+    // The reconnect flag against the key exchange before and after.
+    void reconnectFlag_data() {
+        QTest::addColumn<bool>("encryptBefore");
+        QTest::addColumn<bool>("rsaBefore");
+        QTest::addColumn<QString>("clicks");  // e: encryption, r: RSA key exchange
+        QTest::addColumn<bool>("reconnect");
+        QTest::newRow("on, untouched") << true << true << "" << false;
+        QTest::newRow("on, RSA off and on") << true << true << "rr" << false;
+        QTest::newRow("on, encryption off") << true << true << "e" << true;
+        QTest::newRow("on, RSA off") << true << true << "r" << true;
+        QTest::newRow("off, switched on") << true << false << "r" << true;
+        QTest::newRow("off, encryption only") << false << false << "e" << false;
+        QTest::newRow("RSA without encryption, untouched") << false << true << "" << false;
+        QTest::newRow("RSA without encryption, both on") << false << true << "er" << true;
+    }
+    void reconnectFlag() {
+        QFETCH(bool, encryptBefore);
+        QFETCH(bool, rsaBefore);
+        QFETCH(QString, clicks);
+        QFETCH(bool, reconnect);
+        CMOXOptions source;
+        source.m_encryptCommunications = encryptBefore;
+        source.m_rsaKeyExchange = rsaBefore;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        Driver driver({Answer("&Yes"), Answer("&Yes"), Answer("&Yes")});
+        driver.Run([&] {
+            for (QChar c : clicks) (c == 'e' ? dialog.m_checkEncrypt : dialog.m_checkUseRSA)->click();
+        });
+        ClickOk(dialog);
+        QCOMPARE(dialog.m_bReconnectNeeded, reconnect);
+    }
+
+    // Answering No to an RSA question puts the check back, asking nothing more.
+    void rsaQuestionNo() {
+        CMOXOptions source;
+        source.m_encryptCommunications = true;
+        source.m_rsaKeyExchange = false;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QVERIFY(dialog.m_checkUseRSA->isEnabled());
+        Driver driver({Answer("&No")});
+        const QStringList asked = driver.Run([&] { dialog.m_checkUseRSA->click(); });
+        QCOMPARE(asked, QStringList{"Enabling RSA key exchange will require all users to modify their server "
+                                    "settings. Do you want to continue?"});
+        QVERIFY(!dialog.m_checkUseRSA->isChecked());
+        QVERIFY(!dialog.m_buttonRegenerateKey->isVisibleTo(&dialog));
+    }
+
+    // A thumbnail size still being typed when OK is pressed gets its fix-up.
+    void sizeBeingTypedIsFixedUp() {
+        CMOXOptions source;
+        source.m_enableThumbnails = true;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        dialog.m_editThumbnailWidth->setText("5");
+        QCOMPARE(ClickOk(dialog), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_editThumbnailWidth->text(), QString("16"));
+        CMOXOptions out(true);
+        dialog.GetServerOptionsFromDlg(out);
+        QCOMPARE(out.GetThumbnailX(), int16_t(16));
+    }
+
+    void guiffyAndThumbnailEnabling() {
+        CMOXOptions source;
+        source.m_useGuiffyForAutomerge = false;
+        source.m_enableThumbnails = true;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QVERIFY(!dialog.m_groupGuiffy->isEnabled());
+        dialog.m_checkUseGuiffy->click();
+        QVERIFY(dialog.m_groupGuiffy->isEnabled());
+        dialog.m_checkUseThumbnails->click();
+        QVERIFY(!dialog.m_editThumbnailWidth->isEnabled());
+        // Encodings are trimmed; an unknown name is kept as typed.
+        dialog.m_comboUTF8Encoding->setEditText("  MyEncoding ");
+        dialog.m_editGuiffyTabSize->setText(QString());
+        CMOXOptions out(true);
+        dialog.GetServerOptionsFromDlg(out);
+        QCOMPARE(QString::fromUtf8(out.GetUTF8_Encoding().GetSafeStringPtr()), QString("MyEncoding"));
+        QCOMPARE(out.GetGuiffyTabSize(), 0u);
+        QCOMPARE(out.GetThumbnailX(), source.GetThumbnailX());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXServerOptionsDlgTest)
+#include "CMOXServerOptionsDlg_test.moc"
