@@ -94,7 +94,10 @@ void CMOXUserOptionsDlg::InitializeControls() {
     if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
     m_pages = new CVRTabViewByListView(this, m_tabwidgetUserOptions, m_pListViewForTabs, nullptr, Qt::WindowFlags(),
                                        false);
-    for (const char* title : {"Application Settings", "Display File"}) m_pages->IndentItem(title);
+    for (const char* title : {"Application Settings", "Get Files", "Check In Files", "Check Out Files",
+                              "Undo Check Out Files", "Add Files", "Add/Find In Files Extensions", "Shelve Files",
+                              "Display File"})
+        m_pages->IndentItem(title);
     m_listAddFileExtensions->setSortingEnabled(false);
     m_pListViewForTabs->header()->setStretchLastSection(true);
     m_pListViewForTabs->header()->hide();
@@ -184,6 +187,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
     connect(m_listAddFileExtensions, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
             SLOT(slotAddExtFilterEdit()));
     connect(m_listAddFileExtensions, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateAddExtensionsEnables()));
+    InitializeDefaultsPages();
     connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
     connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
 
@@ -257,6 +261,7 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     SetIntegratedGuiffyPath(o.GetIntegratedGuiffyPath());
     m_spinGuiffyHeap->setValue(o.GetClientGuiffyHeapSize());
     Keep(m_keptGuiffyHeap, ShownState(m_spinGuiffyHeap), o.GetClientGuiffyHeapSize());
+    SetDialogDefaults(o.GetDialogDefaults());
     SetGuiffyLanguage(o.GetGuiffyLanguage());
     Keep(m_keptGuiffyLanguage, ShownState(m_comboGuiffyLanguage), 0, o.GetGuiffyLanguage());
     SetViewEditSettings(o.GetViewEditSettings());
@@ -270,6 +275,7 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     SetUndoListRecursively(o.GetUndoListRecursively());
     m_checkUndoListRecursivelyRepo->setChecked(o.GetUndoListRecursivelyRepo());
     slotUpdateSourceTreeGeneralEnables();
+    m_checkAlwaysCreateLocal->setChecked(o.GetAlwaysCreateLocalDir());
     SetViewerEditorQFont(ToQString(o.GetViewerEditorQFont()));
     m_spinViewEditTabWidth->setValue(o.GetViewerEditorTabWidth());
     Keep(m_keptTabWidth, ShownState(m_spinViewEditTabWidth), o.GetViewerEditorTabWidth());
@@ -322,6 +328,7 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetShowHiddenBranches(m_checkShowHiddenBranches->isChecked());
     o.SetUndoListRecursively(m_checkUndoListRecursively->isChecked());
     o.SetUndoListRecursivelyRepo(m_checkUndoListRecursivelyRepo->isChecked());
+    o.SetAlwaysCreateLocalDir(m_checkAlwaysCreateLocal->isChecked());
     o.SetViewerEditorQFont(CZQStringFromQString(m_font));
     o.SetViewerEditorTabWidth(Unchanged(m_keptTabWidth, ShownState(m_spinViewEditTabWidth))
                                   ? static_cast<int32_t>(m_keptTabWidth.stored)
@@ -345,6 +352,9 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetViewEditSettings(m_viewEdit);
     o.SetDiffMergeSettings(m_diffMerge);
     o.SetExtensionFilters(m_filters);
+    CMOXDialogDefaults defaults;
+    GetDialogDefaults(defaults);
+    o.SetDialogDefaults(defaults);
     CMOXToolTipShowOptions tips;
     GetToolTipSettings(tips);
     o.SetToolTipSettings(tips);
@@ -355,6 +365,7 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
 
 void CMOXUserOptionsDlg::DisableRequiredControls() {
     auto on = [this](Group g) { return m_required.Get(g); };
+    DisableRequiredDefaults();
     if (on(Group::kServerConnection)) Disable({m_checkCompressTransactions});
     if (on(Group::kHelpSettings)) Disable({m_labelBrowser, m_editBrowser, m_buttonBrowseForBrowser});
     if (on(Group::kTextFileFormat)) Disable({m_radioWindowsFmt, m_radioUnixFmt, m_radioMacFmt, m_checkAppendEOL});
@@ -459,12 +470,14 @@ void CMOXUserOptionsDlg::slotSetEnables() {
     const bool login = m_checkAlwaysUser->isChecked() && !m_checkUseSSO->isChecked() && !m_checkUseExAuth->isChecked();
     m_editUsername->setEnabled(login);
     m_editPassword->setEnabled(login);
+    slotUpdateChangelistEnables();
     slotUpdateViewEditEnables();
     slotUpdateDiffMergeEnables();
     slotUpdatePopupSelectButtons();
     slotUpdateAddExtensionsEnables();
     slotUpdateThumbnailSelectButtons();
     slotUpdateShowTooltipEnables();
+    slotUpdateAddFilesEnables();
     slotUpdateSourceTreeGeneralEnables();
 }
 

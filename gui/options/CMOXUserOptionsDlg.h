@@ -5,8 +5,8 @@
 // Accepted reads everything back (GetUserOptions and the login getters).
 //
 // Only the pages built so far are in the form: General, Diff/Merge,
-// Application Settings, View/Edit File, Add/Find In Files Extensions, Source
-// Tree and Display File. Every field of a page that is not in the form
+// Application Settings, View/Edit File, File Dialog Defaults with its seven
+// pages, Source Tree and Display File. Every field of a page that is not in the form
 // passes through GetUserOptions unchanged (its setter is never called), and
 // a stored value a control cannot show (an interval beyond the spin box's
 // range, a choice no radio button stands for) is written back as stored
@@ -129,6 +129,23 @@ struct Ui_UserOptions {
     QPushButton* m_buttonAddEdit = nullptr;
     QPushButton* m_buttonAddDelete = nullptr;
 
+    // File Dialog Defaults and its Get, Check In, Check Out, Undo Check Out,
+    // Add and Shelve pages (the other controls under their object names).
+    QCheckBox* m_checkPerformChangelist = nullptr;
+    QCheckBox* m_checkShowPendingChangelists = nullptr;
+    QCheckBox* m_checkAlwaysCreateLocal = nullptr;
+    QCheckBox* m_checkCheckin_SkipAutoMerge = nullptr;
+    QCheckBox* m_checkCheckin_MakeWritable = nullptr;
+    QComboBox* m_comboCheckin_HandleLocalFiles = nullptr;
+    QCheckBox* m_checkUndoCheckOut_MakeWritable = nullptr;
+    QComboBox* m_comboUndoCheckOut_HandleLocalFiles = nullptr;
+    QCheckBox* m_checkShelve_MakeWritable = nullptr;
+    QComboBox* m_comboShelve_HandleLocalFiles = nullptr;
+    QCheckBox* m_checkAdd_GetAfterAdd = nullptr;
+    QCheckBox* m_checkAdd_MakeWritable = nullptr;
+    QCheckBox* m_checkAdd_CheckoutAfterAdd = nullptr;
+    QCheckBox* m_checkAdd_ExclusiveCheckout = nullptr;
+
     // Application Settings
     QWidget* m_tabApplicationSettings = nullptr;
     QGroupBox* m_groupGuiffyConfig = nullptr;
@@ -212,6 +229,7 @@ private:
     void SetupGeneral(QDialog* dialog);
     void SetupDiffMerge(QDialog* dialog);
     void SetupViewEdit(QDialog* dialog);
+    void SetupFileDialogDefaults(QDialog* dialog);
     void SetupAddFilesExtensions(QDialog* dialog);
     void SetupApplicationSettings(QDialog* dialog);
     void SetupSourceTree(QDialog* dialog);
@@ -268,6 +286,10 @@ public:
     void SetMSWordSideBySide(bool sideBySide);
     void SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlgorithm algorithm);
     eCodeReviewerDiffAlgorithm GetCodeReviewerDiffAlgorithmOption() const;
+
+    // File operation default pages.
+    void SetDialogDefaults(const CMOXDialogDefaults& defaults);
+    void GetDialogDefaults(CMOXDialogDefaults& defaults) const;
 
     // Source Tree and Display File pages.
     void SetUndoListRecursively(bool on);
@@ -328,7 +350,12 @@ public slots:
     virtual void slotUpdateAddExtensionsEnables();
     virtual void slotUpdateDiffMergeEnables();
     virtual void slotUpdateViewEditEnables();
+    virtual void slotUpdateAddFilesEnables();
     virtual void slotUpdateSourceTreeGeneralEnables();
+    virtual void slotUpdateChangelistEnables();
+    void slotCheckInHandleLocalFilesOptionChanged(int index);
+    void slotUndoCheckOutHandleLocalFilesOptionChanged(int index);
+    void slotShelveHandleLocalFilesOptionChanged(int index);
     virtual void slotThumbnailFileDetailSelectAll();
     virtual void slotThumbnailFileDetailUnselectAll();
     virtual void slotPopupFileDetailSelectAll();
@@ -356,6 +383,8 @@ private:
     static bool Unchanged(const Kept& kept, const QVariant& now) { return kept.loaded && kept.shown == now; }
 
     void InitializeControls();
+    void InitializeDefaultsPages();
+    void DisableRequiredDefaults();
     std::vector<QAbstractButton*> DoubleClickRadios() const;
     std::vector<QAbstractButton*> DragDropRadios() const;
     std::vector<QAbstractButton*> EOLControls() const;
@@ -373,6 +402,9 @@ private:
     CMOXViewEditSettingsList m_viewEdit;
     CMOXExtensionFilterList m_filters;
     QString m_font;
+    CMOXDialogDefaults m_loadedDefaults;
+    std::vector<Kept> m_keptChoices;  // per control of the defaults pages
+    bool m_checkInWritableForced = false;
     Kept m_keptTabWidth, m_keptMaxSize;
     Kept m_keptAutoRefreshMin, m_keptGuiffyHeap, m_keptEOL, m_keptComparison, m_keptGuiffyLanguage,
         m_keptDoubleClick, m_keptDragDrop, m_keptReviewAlgorithm;

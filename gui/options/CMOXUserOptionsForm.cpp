@@ -135,7 +135,15 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
     SetupDiffMerge(dialog);
     SetupApplicationSettings(dialog);
     SetupViewEdit(dialog);
+    SetupFileDialogDefaults(dialog);
     SetupAddFilesExtensions(dialog);
+    // Shelve Files follows Add/Find In Files Extensions.
+    if (QWidget* shelve = m_tabwidgetUserOptions->findChild<QWidget*>("m_tabShelveFile")) {
+        const int at = m_tabwidgetUserOptions->indexOf(shelve);
+        const QString title = m_tabwidgetUserOptions->tabText(at);
+        m_tabwidgetUserOptions->removeTab(at);
+        m_tabwidgetUserOptions->addTab(shelve, title);
+    }
     SetupSourceTree(dialog);
     SetupDisplayFile(dialog);
     m_tabwidgetUserOptions->setCurrentIndex(0);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +72,13 @@ void ChangeShown(CMOXBaseUserOptions& o) {
     CMOXThumbnailTextShowOptions thumbs;
     for (int i = 0; i < CMOXThumbnailTextShowOptions::kCount; ++i) thumbs.Set(i, !thumbs.Get(i));
     o.SetThumbnailTextSettings(thumbs);
+    o.SetAlwaysCreateLocalDir(!o.GetAlwaysCreateLocalDir());
+    // Every default on (the dependent boxes then stay as they are), every
+    // choice at its last item.
+    CMOXDialogDefaults d;
+    for (int f = 1; f <= CMOXDialogDefaults::kFieldCount; ++f) d.SetValue(f, CMOXDialogDefaults::IsNumberField(f) ? 2 : 1);
+    d.SetCheckInHandleLocal(CZQString("Leave local copy as is"));
+    o.SetDialogDefaults(d);
 }
 
 // Loads the record into a fresh dialog and reads it back into a copy of it.
@@ -216,6 +224,72 @@ private slots:
         // the stored 7: what it shows is what it showed.
         if (field == "comparison") store(expected, stored);
         QCOMPARE(ThroughDialog(source, edit), Wire(expected));
+    }
+
+    // Dialog defaults no item stands for survive OK without edits.
+    void dialogDefaultsTheCombosCannotShowSurvive() {
+        CMOXUserOptions source(true);
+        CMOXDialogDefaults d = source.GetDialogDefaults();
+        d.SetValue(CMOXDialogDefaults::kGetReplaceWritable, 5);
+        d.SetValue(CMOXDialogDefaults::kShelveLocalFileOpt, -1);
+        d.SetCheckInHandleLocal(CZQString("Keep it somewhere"));
+        source.SetDialogDefaults(d);
+        QCOMPARE(ThroughDialog(source), Wire(source));
+        CMOXUserOptions expected(true);
+        CMOXDialogDefaults e = d;
+        e.SetValue(CMOXDialogDefaults::kGetReplaceWritable, 1);
+        e.SetCheckInHandleLocal(CZQString("Remove local copy"));
+        expected.SetDialogDefaults(e);
+        QCOMPARE(ThroughDialog(source,
+                               [](CMOXUserOptionsDlg& dlg) {
+                                   dlg.findChild<QComboBox*>("m_comboGet_OverwriteOption")->setCurrentIndex(1);
+                                   dlg.m_comboCheckin_HandleLocalFiles->setCurrentIndex(3);
+                               }),
+                 Wire(expected));
+    }
+
+    void defaultsPagesEnabling() {
+        CMOXUserOptions source(true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        dialog.ShowCategory("Check In Files");
+        QString shown;
+        dialog.GetPageSwitcher()->GetSelectedListViewText(shown);
+        QCOMPARE(shown, QString("Check In Files"));
+        QVERIFY(!dialog.m_checkCheckin_SkipAutoMerge->isVisibleTo(&dialog));
+        // Keep checked out forces make-writable on; going back clears it again.
+        dialog.m_checkCheckin_MakeWritable->setChecked(false);
+        dialog.m_comboCheckin_HandleLocalFiles->setCurrentIndex(1);
+        dialog.slotCheckInHandleLocalFilesOptionChanged(1);
+        QVERIFY(dialog.m_checkCheckin_MakeWritable->isChecked() && !dialog.m_checkCheckin_MakeWritable->isEnabled());
+        dialog.m_comboCheckin_HandleLocalFiles->setCurrentIndex(0);
+        dialog.slotCheckInHandleLocalFilesOptionChanged(0);
+        QVERIFY(!dialog.m_checkCheckin_MakeWritable->isChecked() && dialog.m_checkCheckin_MakeWritable->isEnabled());
+        // Leave local file turns the make-writable box off.
+        dialog.slotUndoCheckOutHandleLocalFilesOptionChanged(2);
+        QVERIFY(!dialog.m_checkUndoCheckOut_MakeWritable->isEnabled());
+        // The dependent boxes follow their options.
+        if (dialog.m_checkPerformChangelist->isChecked()) dialog.m_checkPerformChangelist->click();
+        QVERIFY(!dialog.m_checkShowPendingChangelists->isEnabled());
+        dialog.m_checkPerformChangelist->click();
+        QVERIFY(dialog.m_checkShowPendingChangelists->isEnabled());
+        if (dialog.m_checkAdd_GetAfterAdd->isChecked()) dialog.m_checkAdd_GetAfterAdd->click();
+        QVERIFY(!dialog.m_checkAdd_MakeWritable->isEnabled() && !dialog.m_checkAdd_MakeWritable->isChecked());
+    }
+
+    void requiredDefaultsGroupsLock() {
+        CMOXUserOptions source(true);
+        source.GetRequiredOptions().Set(Group::kGetFiles, true);
+        source.GetRequiredOptions().Set(Group::kAddFiles, true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QVERIFY(!dialog.findChild<QComboBox*>("m_comboGet_OverwriteOption")->isEnabled());
+        QVERIFY(!dialog.findChild<QLabel*>("m_labelGetOverwriteOption")->isEnabled());
+        QVERIFY(!dialog.findChild<QCheckBox*>("m_checkGet_Recursive")->isEnabled());
+        dialog.m_checkAdd_GetAfterAdd->click();
+        dialog.slotSetEnables();
+        QVERIFY(!dialog.m_checkAdd_MakeWritable->isEnabled());
+        QVERIFY(dialog.findChild<QCheckBox*>("m_checkCheckOut_Recursive")->isEnabled());
     }
 
     void guiffyLanguageUnmatchedSurvives() {
