@@ -221,6 +221,18 @@ DevLegacyLabel* FindLegacy(DevLabelState& s, uint32_t id, const std::string& mai
     return nullptr;
 }
 
+}  // namespace
+
+bool DevLegacyLabelsPending(const std::string& mainline) {
+    std::unique_lock<std::mutex> guard;
+    const DevLabelState& s = DevLockLabels(guard);
+    for (const DevLegacyLabel& l : s.legacy)
+        if (Fold(l.mainline) == Fold(mainline) && !l.upgraded) return true;
+    return false;
+}
+
+namespace {
+
 void HandleLegacyList(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestGetOldLabelList&>(request);
     std::string mainline;

@@ -101,6 +101,8 @@ bool DevLabelIdKnown(const std::string& mainline, uint32_t id);
 // none), on each version; the label leaves the file's other versions in that
 // branch. Records the file history events and one labelling event. Nothing
 // without versions, or without an id and a name.
+// Whether the mainline holds legacy labels not upgraded yet.
+bool DevLegacyLabelsPending(const std::string& mainline);
 void DevLabelMovedVersions(const std::string& mainline, uint32_t id, const std::string& name,
                            const std::vector<DevLabelled>& versions, const std::string& user,
                            const std::string& comment);

@@ -16,6 +16,7 @@
 #include "devserver/DevBranchHandlers.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevCacheStamps.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -77,9 +78,10 @@ CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
 // The mainline's own record in a branch list, with the flag that lets the
 // desktop client fetch its repository tree.
 CMOXBranch* NewMainlineRecord(const std::string& mainline) {
-    constexpr uint32_t kHasRepositoryTree = 0x10000;
+    constexpr uint32_t kHasRepositoryTree = 0x10000, kLegacyLabelsPending = 0x4000000;
     CMOXBranch* record = NewBranch(mainline, mainline);
     record->m_flags |= kHasRepositoryTree;
+    if (DevLegacyLabelsPending(mainline)) record->m_flags |= kLegacyLabelsPending;
     return record;
 }
 

@@ -167,7 +167,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionAddExistingBaseRepo, MOX_NONE, "&Add Existing Mainline Branch...", "Add existing mainline branch", g_ppixmapAddExistingMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRenameMainline, MOX_ON(slotactionRenameBranch), "&Rename Mainline Branch...", "Rename mainline branch", g_ppixmapRename, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionResolveCustomFieldsWorkflow, MOX_NONE, "Resolve C&ustom Fields/Workflow...", "Resolve custom fields/workflow", g_ppixmapUnresolvedFields, nullptr, nullptr, false, nullptr),
-    MOX_ICON(actionUpgradeLegacyLabels, MOX_NONE, "Upgrade Legacy Labels...", "Upgrade Legacy Labels", g_ppixmapUpgradeLegacyLabel, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionUpgradeLegacyLabels, MOX_ON(slotactionUpgradeLegacyLabels), "Upgrade Legacy Labels...", "Upgrade Legacy Labels", g_ppixmapUpgradeLegacyLabel, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionExportRepoToMainline, MOX_NONE, "&Export Repository to Mainline...", "Export repository to new or existing mainline", g_ppixmapExportRepositoryToMainline, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRemoveBaseRepo, MOX_ON(slotactionRemoveBaseRepo), "&Remove Mainline Branch...", "Remove a mainline branch", g_ppixmapRemoveMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionDestroyMainline, MOX_NONE, "&Destroy Mainline Branch...", "Destroy a mainline branch", g_ppixmapDestroyMainline, nullptr, nullptr, false, nullptr),

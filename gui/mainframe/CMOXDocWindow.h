@@ -557,6 +557,7 @@ public slots:
     // Labels: the mainline's labels in the labels dialog's manage mode; a
     // failed fetch told. (CMOXDocWindowLabels.cpp)
     void slotactionManageLabels();
+    void slotactionUpgradeLegacyLabels();
     // Add to Code Review: the selected repository when the repository tree
     // has the focus, else the source view's selections; the chosen review
     // refreshed afterwards.

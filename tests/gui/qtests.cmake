@@ -107,6 +107,17 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:share-files PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCreateShare;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_AS=share-files"
                        TIMEOUT 120)
+  # Upgrade Legacy Labels, and its Upgrade button on a selected label.
+  add_test(NAME screenshot:legacy-labels
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Legacy Labels")
+  set_tests_properties(screenshot:legacy-labels PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUpgradeLegacyLabels;TMOX_SCREENSHOT_SEED=legacylabel Rel Demo/readme.txt 1;TMOX_SCREENSHOT_AS=legacy-labels"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:upgrade-legacy-labels
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Upgrade Legacy Labels")
+  set_tests_properties(screenshot:upgrade-legacy-labels PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUpgradeLegacyLabels;TMOX_SCREENSHOT_SEED=legacylabel Rel Demo/readme.txt 1;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonUpgrade;TMOX_SCREENSHOT_PANE_ROW=Rel;TMOX_SCREENSHOT_AS=upgrade-legacy-labels"
+                       TIMEOUT 120)
   # The shelves window's Create Shelf button.
   add_test(NAME screenshot:create-shelf
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Create Shelf")

@@ -478,7 +478,7 @@ private slots:
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...", "&Workflow...",
             "Shadow &Folders...", "&Triggers...", "&Create Mainline Branch...",
             "&Add Existing Mainline Branch...",
-            "Resolve C&ustom Fields/Workflow...", "Upgrade Legacy Labels...",
+            "Resolve C&ustom Fields/Workflow...",
             "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
             "Server &Log...", "Mail &Queue...",
             "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&User Settings...",

@@ -17,7 +17,9 @@
 // selects the changelist's first action instead of its row). Without
 // --changelist,
 // --pane-button clicks the shown, enabled button of that object name in the
-// window the command opened (the shelves window's Create Shelf, say).
+// window the command opened (the shelves window's Create Shelf, say), after
+// selecting the row of that first-column text in a tree of that window when
+// --pane-row names one.
 // --page first shows the page of that title in the opened dialog's page list
 // (an options dialog's), before any --pane-button. The
 // program exits 3 when a step cannot be
@@ -31,6 +33,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,7 @@ struct Request {
     QString select;
     QString changelist;
     QString paneButton;
+    QString paneRow;
     QString changelistList = QStringLiteral("My Committed");
     bool changelistAction = false;
     QString page;
@@ -137,6 +141,10 @@ private:
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* candidate = qobject_cast<QPushButton*>(widget))
                 if (candidate->objectName() == m_request.paneButton && candidate->isVisible()) button = candidate;
+        if (button && !m_request.paneRow.isEmpty())
+            for (QTreeWidget* tree : button->window()->findChildren<QTreeWidget*>())
+                for (QTreeWidgetItem* row : tree->findItems(m_request.paneRow, Qt::MatchExactly | Qt::MatchRecursive))
+                    if (!row->isSelected()) row->setSelected(true);
         if (!button || !button->isEnabled()) return Note(QStringLiteral("waiting for ") + m_request.paneButton);
         m_stage = Done;
         m_timer.stop();
@@ -268,6 +276,8 @@ int main(int argc, char** argv) {
             request.changelist = value;
         else if (!std::strcmp(argv[i], "--pane-button"))
             request.paneButton = value;
+        else if (!std::strcmp(argv[i], "--pane-row"))
+            request.paneRow = value;
         else if (!std::strcmp(argv[i], "--changelist-list"))
             request.changelistList = value;
         else if (!std::strcmp(argv[i], "--changelist-action"))
