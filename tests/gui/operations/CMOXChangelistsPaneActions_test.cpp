@@ -10,11 +10,11 @@
 // replacing their actions on the server.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTextEdit>
-#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -22,16 +22,18 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
+#include "gui/framework/coreqt/CoreRecordsQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "records/CMOXChangelist.h"
+#include "records/MOX_Constants.h"
 #include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -113,14 +115,19 @@ class CMOXChangelistsPaneActionsTest : public QObject {
 private slots:
     // The destinations offered: the user's other pending changelists of the
     // branch, by name ignoring case (equal names both kept), never the
-    // source; only "<New changelist>" when the source is the only one.
+    // source, another branch's or another user's, nor committed ones; only
+    // "<New changelist>" when the source is the only one.
     void destinations() {
-        Session s(kSeed);
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"branch Dev Main", "changelist Main Main bob pending 1600000000 Bobs",
+                                 "changelist Main Main ann committed 1600000000 Shipped"});
+        Session s(seed);
         QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
         const uint32_t source = MakeChangelist(s, "Source");
         MakeChangelist(s, "beta");
         MakeChangelist(s, "Alpha");
         MakeChangelist(s, "beta");
+        QVERIFY(MakeChangelist(s, "Elsewhere", {}, "Dev") != 0xFFFFFFFFu);
         {
             MoveDlg dialog(&s.doc, nullptr, "Main", "Main", "", source);
             QCOMPARE(dialog.windowTitle(), QString("Move Actions"));
@@ -273,7 +280,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("opened");  // what the dialog showed; empty: the command is off
         QTest::newRow("add") << "add" << "add:Main/new.txt:old:locked";
-        QTest::newRow("check in") << "checkin" << "checkin:Main/a.txt:old:locked";
+        QTest::newRow("check in") << "checkin" << "checkin:Main/a.txt:old:locked:Keep checked out";
         QTest::newRow("rename") << "rename" << "rename:b.txt:old";
         QTest::newRow("create repository") << "createrepo" << "createrepo:fresh:old";
         QTest::newRow("move") << "move" << "move:old";
@@ -291,7 +298,12 @@ private slots:
             action = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("new.txt", local, "old");
         } else if (kind == "checkin") {
             QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
-            action = tmoxqtest::ChangelistAction<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt"), "old");
+            auto* checkIn =
+                tmoxqtest::ChangelistAction<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt"), "old");
+            // Keep checked out wins over remove local copy.
+            checkIn->m_keepCheckedOut = true;
+            checkIn->m_removeLocalCopy = true;
+            action = checkIn;
         } else if (kind == "rename") {
             auto* rename = tmoxqtest::ChangelistAction<CMOXChangelistRenameEvent>("a.txt", "", "old");
             rename->m_text = "b.txt";
@@ -323,7 +335,7 @@ private slots:
                            d->m_texteditComments->toPlainText() + locked(d->m_checkCheckInChangelist);
                 } else if (auto* d = qobject_cast<CMOXCheckInDlg*>(modal)) {
                     seen = "checkin:" + d->m_editFiles->text() + ":" + d->m_editComments->toPlainText() +
-                           locked(d->m_checkCheckInChangelist);
+                           locked(d->m_checkCheckInChangelist) + ":" + d->m_comboHandleLocalFiles->currentText();
                 } else if (auto* d = qobject_cast<CMOXRenameDlg*>(modal)) {
                     seen = "rename:" + d->m_editNewName->text() + ":" + d->m_editComments->toPlainText();
                 } else if (auto* d = qobject_cast<CMOXCreateRepositoryDlg*>(modal)) {
@@ -340,6 +352,39 @@ private slots:
         QCOMPARE(seen, opened);
         // Cancel leaves the changelist as it was and refreshes nothing.
         QCOMPARE(run.spy.count(), 0);
+    }
+
+    // Two adds edited together: the upper one gives the comment and options,
+    // the lower one the label; the file type entry is the one whose text is
+    // the type's description.
+    void editTwoAdds() {
+        const int fileType = kMOXFileTypeText;
+        Session s(kSeed);
+        QVERIFY(s.ok && s.LogInWithBranches());
+        auto* upper = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("n1.txt", s.work.write("n1.txt", "1"), "same");
+        auto* lower = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("n2.txt", s.work.write("n2.txt", "2"), "same");
+        for (CMOXChangelistAddEvent* add : {upper, lower}) {
+            add->m_doNotGetAfterAdd = true;
+            add->m_fileType = fileType;
+        }
+        upper->m_label = "UPPER";
+        lower->m_label = "LOWER";
+        MakeChangelist(s, "Work", {upper, lower});
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Work", true));
+        QVERIFY(run.pane.m_buttonEditActionDetails->isEnabled());
+        QString seen;
+        run.Click(run.pane.m_buttonEditActionDetails,
+                  {tmoxqtest::On<CMOXAddFilesDlg>([&](CMOXAddFilesDlg& d) {
+                      seen = QString("%1|%2|%3|%4|%5")
+                                 .arg(d.m_listSpecificFilesToAdd->topLevelItemCount())
+                                 .arg(d.m_texteditComments->toPlainText())
+                                 .arg(d.m_checkGetFiles->isChecked() ? "get" : "no get")
+                                 .arg(d.m_checkLabel->isChecked() ? d.m_comboLabel->currentText() : "-")
+                                 .arg(d.m_comboFileType->currentText());
+                      d.reject();
+                  })});
+        QCOMPARE(seen, "2|same|no get|LOWER|" + GetDescriptionForFileTypeAsQString(kMOXFileTypeText, true));
     }
 
     // OK in the edit dialog of an add or a check-in replaces the action on
