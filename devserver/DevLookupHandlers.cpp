@@ -105,6 +105,8 @@ CMOXBranch* RemovedBranch(const std::string& mainline, const std::string& branch
 // a workspace branch made a baseline.
 void FoldBranchChanges(const std::string& mainline, const std::string& user, CMOXBranch& branch) {
     const std::string name = DevText(branch.m_name);
+    // The mainline branch itself is a baseline.
+    if (branch.IsMainline()) branch.m_type = 1;
     if (!branch.IsMainline()) {
         branch.m_type = 1;
         CMOXBranchList made;
@@ -138,6 +140,9 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     }
     response.m_branch.reset(NewBranch(mainline, DevText(ask->m_branch)));
     FoldBranchChanges(mainline, c.m_user, *response.m_branch);
+    // The security mode the branch properties request set.
+    DevBranchChanges changes;
+    if (DevGetBranchChanges(mainline, DevText(ask->m_branch), changes)) response.m_branchSecurity = changes.security;
     if (ask->m_wantMainlineOptions) response.m_options = DevMainlineOptionsFor(mainline);
     c.Reply(request, response);
 }

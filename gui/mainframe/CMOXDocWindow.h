@@ -598,6 +598,9 @@ public slots:
     void slotactionRenameBranch();
     void slotactionRemoveBranch();
     void slotactionRemoveBaseRepo();
+    // Branch Info: the branch properties dialog for the view's branch, in
+    // mainline mode for the mainline itself. (CMOXDocWindowBranchProperties.cpp)
+    void slotactionBranchProperties();
     // Promote Branch, Rebase Branch, Promote File and Rebase File: the
     // promote or rebase dialog for the selected branch (a mainline refused;
     // for a rebase a restricted parent too), whole or over the selection.

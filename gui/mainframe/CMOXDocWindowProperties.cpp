@@ -1,5 +1,6 @@
 // The main window's Info (the properties of the active source view's
-// selected file or repository) and what it refreshes afterwards.
+// selected file or repository, or of its branch when the branch tree has
+// the focus) and what it refreshes afterwards.
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -19,6 +20,12 @@ void CMOXDocWindow::slotactionProperties() {
     CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view || !Comms()) {
         SetRefreshIsAllowed(true);
+        return;
+    }
+    // With the branch tree focused, Info shows the chosen branch.
+    if (view->BranchPaneHasFocus()) {
+        SetRefreshIsAllowed(true);
+        slotactionBranchProperties();
         return;
     }
     CMOXConnectionScope connection(*Comms(), [this] { return Connect(false, true); });

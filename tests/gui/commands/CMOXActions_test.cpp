@@ -469,7 +469,7 @@ private slots:
             "Review File...", "View Unaddressed Comments",
             "Cr&eate Branch...",
             "Duplicate Changes...",
-            "Branch &Info", "Bran&ch Differences...",
+            "Bran&ch Differences...",
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
             "My &Email Notifications...",

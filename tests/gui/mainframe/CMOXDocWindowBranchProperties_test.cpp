@@ -1,0 +1,354 @@
+// The main window's Branch Info through the devserver, triggered as the user
+// does: a baseline branch's facts, its comments and security saved (only what
+// changed goes out) and read back; OK without changes sends nothing; a save
+// whose second request fails keeps the dialog open (and the first change is
+// kept by the server); the mainline's Options tab with its overrides saved and
+// read back, a changelist usage the buttons cannot show kept as loaded, and a
+// second retranslation keeping the selectors.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/MOXPropertiesBranchDlg.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXMainlineOptions.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace branchinfotest {
+
+constexpr int kSetBranchProperties = 1607;
+constexpr int kSetAttributes = 1681;
+
+// A devserver with mainline Demo (Demo/src) and the baseline branch Dev,
+// recording its requests; the main window logged in with its view on a
+// branch.
+class Session {
+public:
+    explicit Session(std::vector<std::string> extra = {}) {
+        m_record = m_dir.file("requests");
+        std::vector<std::string> args{"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a", "--fault",
+                                      "record=" + m_record};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_started = mainwintest::StartServer(m_server, args);
+        if (m_started) mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        if (m_started) {
+            Other other(*this);
+            CMOXRequestAddBranch add("Dev");
+            add.m_repository = "Demo";
+            add.m_branchType = 1;
+            m_started = other.comms.CreateBranch(add, nullptr) == 0;
+        }
+    }
+
+    // A second client, as another user's, for setting up and reading back.
+    struct Other {
+        explicit Other(Session& s) {
+            comms.SetReplyWaitSeconds(10);
+            comms.SetConnectionParameters("127.0.0.1", s.m_server.port(), CZQString(), "demo", "demo", "tests", false,
+                                          false, false);
+        }
+        ~Other() { comms.ServerDisconnect(true); }
+        CMOXComms comms;
+    };
+
+    // The window logged in with its view on the branch; null on failure.
+    CMOXSourceView* Open(CMOXDocWindow& window, const char* branch) {
+        if (!m_started) return nullptr;
+        {
+            mainwintest::ModalAnswerer login;
+            if (!window.InitAfterShow() || !window.IsLoggedIn()) return nullptr;
+        }
+        CZQString wantedDefault("Demo/");
+        wantedDefault += branch;
+        window.GetSourceViewDefaults().defaultBranch = wantedDefault;
+        window.show();
+        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        if (!view) return nullptr;
+        const QString wanted = QString::fromUtf8(branch);
+        if (!QTest::qWaitFor(
+                [&] {
+                    if (ToQString(view->GetCurrentBranchName()) == wanted) return true;
+                    view->SetDefaultBranchSelection(CZQString("Demo"), CZQString(branch));
+                    return false;
+                },
+                20000))
+            return nullptr;
+        window.activateWindow();
+        return view;
+    }
+
+    int Sent(int type) const { return mainwintest::RecordedRequests(QString::fromStdString(m_record), type); }
+    std::string error() const { return m_server.error(); }
+    bool ok() const { return m_started; }
+
+    tmoxtest::TempDir m_dir;
+    std::string m_record;
+    tmoxtest::DevServer m_server;
+    bool m_started = false;
+};
+
+QStringList TabTexts(const QTabWidget* tabs) {
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+    return out;
+}
+
+// Runs Branch Info once; answer works the dialog (and may press OK); the
+// dialog's result and whether it was still open afterwards.
+struct Run {
+    int result = -1;
+    bool stillOpen = false;
+    QStringList messages;
+};
+
+Run BranchInfo(CMOXDocWindow& window, const std::function<void(CMOXPropertiesBranchDlg&)>& answer) {
+    Run run;
+    mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+        auto* info = qobject_cast<CMOXPropertiesBranchDlg*>(dialog);
+        if (!info) return;
+        mainwintest::ModalAnswerer messages;
+        answer(*info);
+        run.messages = messages.messages();
+        run.stillOpen = info->isVisible();
+        run.result = info->result();
+    });
+    window.GetActions().actionBranchProperties->trigger();
+    if (answers.dialogsSeen() != 1) run.result = -2;
+    run.messages += answers.messages();
+    return run;
+}
+
+}  // namespace branchinfotest
+
+using branchinfotest::Session;
+
+class CMOXDocWindowBranchPropertiesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Dev's facts and tabs; comments and own security saved in one press of
+    // OK (one request each) and shown again; OK without changes sends nothing.
+    void branchInfoSavesCommentsAndSecurityAndReadsThemBack() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Dev"));
+        QStringList tabs;
+        QString type, branch, title;
+        bool allBranches = false, createdFromShown = false, commandEnabled = false;
+        commandEnabled = window.GetActions().actionBranchProperties->isEnabled();
+        branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            tabs = branchinfotest::TabTexts(d.m_ptab);
+            type = d.m_peditBranchType->text();
+            branch = d.m_peditBranch->text();
+            title = d.windowTitle();
+            allBranches = d.m_radioAllBranches->isChecked();
+            createdFromShown = !d.m_peditCreatedFrom->isHidden();
+            d.m_peditComments->setPlainText(QStringLiteral("Release line"));
+            d.m_radioOwnSecurity->click();
+            d.m_buttonOK->click();
+        });
+        QVERIFY(commandEnabled);
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(run.messages, QStringList());
+        QCOMPARE(title, QStringLiteral("Info"));
+        QCOMPARE(branch, QStringLiteral("Dev"));
+        QCOMPARE(type, QStringLiteral("Baseline"));
+        QVERIFY(createdFromShown);
+        QCOMPARE(tabs, QStringList() << "General" << "Security" << "History" << "Index");
+        QVERIFY(allBranches);
+        QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties), 1);
+        QCOMPARE(session.Sent(branchinfotest::kSetAttributes), 1);
+
+        QString comments;
+        bool own = false, initialShown = true;
+        run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            comments = d.m_peditComments->toPlainText();
+            own = d.m_radioOwnSecurity->isChecked();
+            initialShown = !d.m_comboOwnSecurityInitial->isHidden();
+            d.m_buttonOK->click();
+        });
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(comments, QStringLiteral("Release line"));
+        QVERIFY(own);
+        QVERIFY(!initialShown);
+        QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties), 1);
+        QCOMPARE(session.Sent(branchinfotest::kSetAttributes), 1);
+    }
+
+    // Info with the branch tree focused shows the branch, not a repository.
+    void infoWithTheBranchTreeFocusedShowsTheBranch() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window, "Dev");
+        QVERIFY(view);
+        view->ShowBranchTree();
+        QVERIFY(view->SetFocusToBranch());
+        QTRY_VERIFY_WITH_TIMEOUT(view->BranchPaneHasFocus(), 5000);
+        QString branch;
+        int seen = 0;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            ++seen;
+            if (auto* info = qobject_cast<CMOXPropertiesBranchDlg*>(dialog)) branch = info->m_peditBranch->text();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(seen, 1);
+        QCOMPARE(branch, QStringLiteral("Dev"));
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // Comments of 4096 bytes go out; 4097 are refused before anything is sent.
+    void commentsLongerThanTheLimitAreRefused() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Dev"));
+        const struct {
+            int length;
+            bool sent;
+        } rows[] = {{4097, false}, {4096, true}};
+        for (const auto& row : rows) {
+            const int before = session.Sent(branchinfotest::kSetAttributes);
+            branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+                d.m_peditComments->setPlainText(QString(row.length, QLatin1Char('c')));
+                d.m_buttonOK->click();
+            });
+            QCOMPARE(session.Sent(branchinfotest::kSetAttributes) - before, row.sent ? 1 : 0);
+            QCOMPARE(run.stillOpen, !row.sent);
+            if (!row.sent)
+                QCOMPARE(run.messages, QStringList() << "Comments must be less than 4097 characters long.");
+        }
+    }
+
+    // The attribute request after the security request fails: the dialog
+    // stays open with the failure shown, and the server kept the first change.
+    void aSaveWhoseSecondRequestFailsStaysOpen() {
+        Session session({"--fault", "error-type=1681"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Dev"));
+        branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            d.m_peditComments->setPlainText(QStringLiteral("Lost?"));
+            d.m_radioOwnSecurity->click();
+            d.m_buttonOK->click();
+        });
+        QVERIFY(run.stillOpen);
+        QCOMPARE(run.result, int(QDialog::Rejected));
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY2(run.messages.first().startsWith("Error setting branch info: "), qPrintable(run.messages.first()));
+        QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties), 1);
+        QCOMPARE(session.Sent(branchinfotest::kSetAttributes), 1);
+        QString comments;
+        bool own = false;
+        run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            comments = d.m_peditComments->toPlainText();
+            own = d.m_radioOwnSecurity->isChecked();
+        });
+        QVERIFY(own);
+        QVERIFY(comments != QStringLiteral("Lost?"));
+    }
+
+    // The mainline in mainline mode: Options instead of Template, its page
+    // list, the mainline's facts; an override saved and read back; a stored
+    // changelist usage of 5 (no button) kept; retranslating keeps selectors.
+    void mainlineInfoSavesItsOptionOverrides() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        {
+            Session::Other other(session);
+            CMOXMainlineOptions stored;
+            stored.SetMainlineName(CZQString("Demo"));
+            stored.GetOverridesNonConst().Set(CMOXOptionsOverrides::kChangelistUseOption, true);
+            stored.m_changelistUseOption = 5;
+            QCOMPARE(int(other.comms.SetBranchProperties(CZQString("Demo"), CZQString("Demo"), 0, 0, false, &stored,
+                                                         true)),
+                     0);
+        }
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Demo"));
+        const int before = session.Sent(branchinfotest::kSetBranchProperties);
+        QStringList tabs, pages;
+        QString type, checkinSelectorAfterRetranslate;
+        bool cacheEnabled = true, createdFromShown = true, anyChangelistButton = true, changelistOverridden = false;
+        bool checkinEditEnabledBefore = true;
+        branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            tabs = branchinfotest::TabTexts(d.m_ptab);
+            for (int i = 0; i < d.m_pListViewForTabs->topLevelItemCount(); ++i)
+                pages << d.m_pListViewForTabs->topLevelItem(i)->text(0);
+            type = d.m_peditBranchType->text();
+            cacheEnabled = d.m_pcheckBoxCacheOnDemand->isEnabled();
+            createdFromShown = !d.m_peditCreatedFrom->isHidden();
+            anyChangelistButton = d.m_radioAllowChangelists->isChecked() || d.m_radioRequireChangelists->isChecked() ||
+                                  d.m_radioNeverChangelists->isChecked();
+            changelistOverridden = CMOXPropertiesBranchDlg::IsIOComboSetToOverride(d.m_comboChangelistsIO);
+            checkinEditEnabledBefore = d.m_editMinCommentCheckin->isEnabled();
+            d.m_comboMinCommentCheckinIO->setCurrentIndex(d.m_comboMinCommentCheckinIO->findText("Override"));
+            d.m_editMinCommentCheckin->setText(QStringLiteral("12"));
+            d.retranslateUi(&d);
+            checkinSelectorAfterRetranslate = d.m_comboMinCommentCheckinIO->currentText();
+            d.m_buttonOK->click();
+        });
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(run.messages, QStringList());
+        QCOMPARE(tabs, QStringList() << "General" << "Security" << "Options" << "History" << "Index");
+        QCOMPARE(pages, QStringList() << "General " << "Comments" << "Changelists" << "File Names/Extensions"
+                                      << "Compliance");
+        QCOMPARE(type, QStringLiteral("Mainline"));
+        QVERIFY(!cacheEnabled && !createdFromShown);
+        QVERIFY(changelistOverridden);
+        QVERIFY(!anyChangelistButton);
+        QVERIFY(!checkinEditEnabledBefore);
+        QCOMPARE(checkinSelectorAfterRetranslate, QStringLiteral("Override"));
+        QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties) - before, 1);
+        {
+            Session::Other other(session);
+            CMOXBranch* branch = nullptr;
+            CMOXMainlineOptions* options = nullptr;
+            uint32_t security = 0;
+            QCOMPARE(int(other.comms.GetBranchProperties(CZQString("Demo"), CZQString("Demo"), branch, security,
+                                                          options, true)),
+                     0);
+            std::unique_ptr<CMOXBranch> ownedBranch(branch);
+            std::unique_ptr<CMOXMainlineOptions> owned(options);
+            QVERIFY(owned);
+            QVERIFY(owned->GetOverrides().Get(CMOXOptionsOverrides::kMinCommentLengthForCheckin));
+            QCOMPARE(int(owned->GetMinCommentLengthForCheckin()), 12);
+            QVERIFY(owned->GetOverrides().Get(CMOXOptionsOverrides::kChangelistUseOption));
+            QCOMPARE(int(owned->GetChangelistUseOption()), 5);
+        }
+        // Shown again as saved; OK unchanged sends nothing.
+        QString shownSelector, shownLength;
+        run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            shownSelector = d.m_comboMinCommentCheckinIO->currentText();
+            shownLength = d.m_editMinCommentCheckin->text();
+            d.m_buttonOK->click();
+        });
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(shownSelector, QStringLiteral("Override"));
+        QCOMPARE(shownLength, QStringLiteral("12"));
+        QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties) - before, 1);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowBranchPropertiesTest)
+#include "CMOXDocWindowBranchProperties_test.moc"
