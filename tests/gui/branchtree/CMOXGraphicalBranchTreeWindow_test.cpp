@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "gui/framework/graphics/CVRQGraphicsBanners.h"
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/MOXPropertiesBranchDlg.h"
 #include "../mainframe/MainWindowTest.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -245,14 +247,15 @@ private slots:
         window.slotactionGraphicalBranchTree();
         QCOMPARE(TreeWindows(window).size(), 1);
         CMOXGraphicalBranchTreeControl* control = TreeWindows(window).first()->m_pGraphicalBranchTreeControl;
-        // The main window has no Branch Info or Branch Differences handler
-        // yet: both stay disabled whatever is selected.
+        // The main window handles Branch Info (one box), not yet Branch
+        // Differences, which stays disabled whatever is selected.
         Box(control, "Dev")->setSelected(true);
         QCOMPARE(control->GetDetails()->m_editBranch->text(), QStringLiteral("Dev"));
         QCOMPARE(control->GetDetails()->m_editType->text(), QStringLiteral("Baseline"));
         QCOMPARE(control->GetInfoBanner()->GetLabel()->text(), QStringLiteral("Dev"));
-        QVERIFY(!control->GetBranchInfoAction()->isEnabled());
+        QVERIFY(control->GetBranchInfoAction()->isEnabled());
         Box(control, "Feat")->setSelected(true);
+        QVERIFY(!control->GetBranchInfoAction()->isEnabled());
         QVERIFY(!control->GetBranchDiffAction()->isEnabled());
         QSignalSpy diffs(control, &CMOXGraphicalBranchTreeControl::signalBranchDiff);
         control->slotDropEvent(Box(control, "Demo"));
@@ -279,6 +282,37 @@ private slots:
         QCOMPARE(control->GetNodeMenu()->actions().at(0)->text(), QStringLiteral("Branch Differences"));
         QCOMPARE(control->GetNodeMenu()->actions().at(1)->text(), QStringLiteral("Branch Info"));
         QCOMPARE(control->GetMainView()->GetMaximumSelection(), 2);
+    }
+
+    // Branch Info on the one selected box: the branch's properties, and for
+    // the mainline's box the mainline's (with its Options tab).
+    void branchInfoShowsTheSelectedBox() {
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        window.slotactionGraphicalBranchTree();
+        QCOMPARE(TreeWindows(window).size(), 1);
+        CMOXGraphicalBranchTreeControl* control = TreeWindows(window).first()->m_pGraphicalBranchTreeControl;
+        const struct {
+            const char* box;
+            bool options;
+        } rows[] = {{"Dev", false}, {"Demo", true}};
+        for (const auto& row : rows) {
+            control->GetMainView()->scene()->clearSelection();
+            Box(control, row.box)->setSelected(true);
+            QString shown;
+            bool options = !row.options;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                if (auto* info = qobject_cast<CMOXPropertiesBranchDlg*>(dialog)) {
+                    shown = info->m_peditBranch->text();
+                    options = info->m_ptab->indexOf(info->m_tabpageOptions) >= 0;
+                }
+            });
+            control->GetBranchInfoAction()->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(shown, QString::fromUtf8(row.box));
+            QCOMPARE(options, row.options);
+        }
     }
 
     void savedLayout_data() {

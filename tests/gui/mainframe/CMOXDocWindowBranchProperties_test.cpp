@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -215,6 +216,85 @@ private slots:
         QCOMPARE(seen, 1);
         QCOMPARE(branch, QStringLiteral("Dev"));
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // What the dialog lets the user change, by the branch's state and the
+    // user's rights: a frozen branch locks its security (OK stays for the
+    // freeze right), an inactive one loses Frozen and Cache On Demand and
+    // its security choice, a user with no rights gets General and Index to
+    // read; indexing on shows the index page of the branch's state.
+    void enablingByStateAndRights_data() {
+        QTest::addColumn<uint32_t>("flags");
+        QTest::addColumn<bool>("noRights");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<bool>("okShown");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<bool>("radiosEnabled");
+        QTest::addColumn<bool>("frozenEnabled");
+        QTest::addColumn<bool>("cacheEnabled");
+        QTest::addColumn<bool>("commentsEditable");
+        QTest::addColumn<QString>("indexPage");
+        const QStringList all{"General", "Security", "History", "Index"};
+        QTest::newRow("plain") << 0u << false << all << true << "Cancel" << true << true << true << true
+                               << "pageIndexingOff";
+        QTest::newRow("frozen") << 0x1u << false << all << true << "Close" << false << true << true << true
+                                << "pageIndexingOff";
+        QTest::newRow("inactive") << 0x4u << false << all << true << "Close" << false << false << false << true
+                                  << "pageIndexingOff";
+        QTest::newRow("indexing on") << 0x80u << false << all << true << "Cancel" << true << true << true << true
+                                     << "pageNotIndexed";
+        QTest::newRow("no rights") << 0u << true << QStringList{"General", "Index"} << false << "Close" << false
+                                   << false << false << false << "pageIndexingOff";
+    }
+
+    void enablingByStateAndRights() {
+        QFETCH(uint32_t, flags);
+        QFETCH(bool, noRights);
+        QFETCH(QStringList, tabs);
+        QFETCH(bool, okShown);
+        QFETCH(QString, cancel);
+        QFETCH(bool, radiosEnabled);
+        QFETCH(bool, frozenEnabled);
+        QFETCH(bool, cacheEnabled);
+        QFETCH(bool, commentsEditable);
+        QFETCH(QString, indexPage);
+        std::vector<std::string> extra;
+        if (noRights) extra = {"--user", "eve:eve", "--line", "group Viewers eve -"};
+        Session session(extra);
+        QVERIFY2(session.ok(), session.error().c_str());
+        if (flags) {
+            Session::Other other(session);
+            QCOMPARE(int(other.comms.SetBranchAttributes(CZQString("Demo"), CZQString("Dev"), flags, flags, false,
+                                                         CZQString(), nullptr)),
+                     0);
+        }
+        if (noRights) mainwintest::SaveServer(session.m_server.port(), "eve", "eve", true,
+                                              mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Dev"));
+        QStringList shownTabs;
+        bool ok = !okShown, radios = !radiosEnabled, frozen = !frozenEnabled, cache = !cacheEnabled;
+        bool editable = !commentsEditable;
+        QString cancelText, page;
+        branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            shownTabs = branchinfotest::TabTexts(d.m_ptab);
+            ok = !d.m_buttonOK->isHidden();
+            cancelText = d.m_buttonCancel->text();
+            radios = d.m_ptab->indexOf(d.m_tabpageSecurity) >= 0 && d.m_radioAllBranches->isEnabled() &&
+                     d.m_radioOwnSecurity->isEnabled();
+            frozen = d.m_pcheckBoxFrozen->isEnabled();
+            cache = d.m_pcheckBoxCacheOnDemand->isEnabled();
+            editable = !d.m_peditComments->isReadOnly();
+            page = d.m_stackIndexDetails->currentWidget()->objectName();
+        });
+        QCOMPARE(shownTabs, tabs);
+        QCOMPARE(ok, okShown);
+        QCOMPARE(cancelText, cancel);
+        QCOMPARE(radios, radiosEnabled);
+        QCOMPARE(frozen, frozenEnabled);
+        QCOMPARE(cache, cacheEnabled);
+        QCOMPARE(editable, commentsEditable);
+        QCOMPARE(page, indexPage);
     }
 
     // Comments of 4096 bytes go out; 4097 are refused before anything is sent.
