@@ -40,6 +40,7 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXEvent.h"
@@ -208,8 +209,8 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
                 &CMOXPropertiesBranchDlg::slotCheckUseThumbnailsChanged);
         connect(m_textESigCertAndTestimony, &QTextEdit::textChanged, this,
                 &CMOXPropertiesBranchDlg::slotESigCertAndTestimonyTextChanged);
-        // The extension map editor is not built yet: Edit... stays disabled.
-        m_buttonEditExtensions->setEnabled(false);
+        connect(m_buttonEditExtensions, &QPushButton::clicked, this,
+                &CMOXPropertiesBranchDlg::slotEditExtensionsForFileType);
 
         // The groups, in loading order.
         auto number = [this](const QLineEdit* edit) {
@@ -911,14 +912,25 @@ void CMOXPropertiesBranchDlg::ApplySelector(const Group& group) {
 void CMOXPropertiesBranchDlg::slotSetFileExtensionsIOComboChanged() {
     if (IsIOComboSetToOverride(m_comboSetFileExtensionsIO)) {
         m_treewidgetExtensionsToAutoMap->setEnabled(true);
+        m_buttonEditExtensions->setEnabled(true);
         if (m_bOptionsLoaded) m_globalOptions.GetFileExtensionToFileTypeList().Clone(m_workingExtensionMap);
     } else {
         m_treewidgetExtensionsToAutoMap->setEnabled(false);
+        m_buttonEditExtensions->setEnabled(false);
         FillExtensionList(m_globalOptions);
         if (m_bOptionsLoaded) m_workingExtensionMap.EmptyListAndDeleteContents();
     }
-    // Edit... opens the extension map editor, which is not built yet.
-    m_buttonEditExtensions->setEnabled(false);
+}
+
+void CMOXPropertiesBranchDlg::slotEditExtensionsForFileType() {
+    QTreeWidgetItem* row = m_treewidgetExtensionsToAutoMap->GetFirstSelectedItem();
+    if (!row) return;
+    const int32_t type = row->data(0, Qt::UserRole).toInt();
+    if (MOXMapFileExtensionsToFileType(this, GetClientDoc(), m_workingExtensionMap, type) != QDialog::Accepted)
+        return;
+    CZQString extensions;
+    m_workingExtensionMap.GetFileExtensionsForFileType(type, extensions);
+    row->setText(1, ToQString(extensions));
 }
 
 #define MOX_SELECTOR_SLOT(name)                                                                            \

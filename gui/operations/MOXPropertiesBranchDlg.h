@@ -7,9 +7,8 @@
 // (the security and options request, then the attribute request) and closes
 // only when every request sent succeeded.
 //
-// Not here yet: the repository template tab (its frame is not built), the
-// history details dialog behind Details and the extension map editor behind
-// Edit...; both buttons stay disabled.
+// Not here yet: the repository template tab (its frame is not built) and the
+// history details dialog behind Details, which stays disabled.
 #pragma once
 
 #include <cstdint>
@@ -302,6 +301,8 @@ public slots:
     void slotUpdateDetailsButton();
     void slotCheckUseThumbnailsChanged();
     void slotESigCertAndTestimonyTextChanged();
+    // Edit...: the selected file type's extensions in the working map.
+    void slotEditExtensionsForFileType();
     // The selectors' slots: each group follows its selector.
     void slotExpandKeywordsIOComboChanged();
     void slotMultiUserCheckoutIOComboChanged();

@@ -3,8 +3,9 @@
 // changed goes out) and read back; OK without changes sends nothing; a save
 // whose second request fails keeps the dialog open (and the first change is
 // kept by the server); the mainline's Options tab with its overrides saved and
-// read back, a changelist usage the buttons cannot show kept as loaded, and a
-// second retranslation keeping the selectors.
+// read back (a comment length and a file type's extensions), a changelist
+// usage the buttons cannot show kept as loaded, and a second retranslation
+// keeping the selectors.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -24,8 +26,10 @@
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
+#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXMainlineOptions.h"
@@ -121,12 +125,14 @@ struct Run {
     QStringList messages;
 };
 
-Run BranchInfo(CMOXDocWindow& window, const std::function<void(CMOXPropertiesBranchDlg&)>& answer) {
+// inner answers the dialogs the dialog opens (messages are closed).
+Run BranchInfo(CMOXDocWindow& window, const std::function<void(CMOXPropertiesBranchDlg&)>& answer,
+               std::function<void(QDialog*)> inner = {}) {
     Run run;
     mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
         auto* info = qobject_cast<CMOXPropertiesBranchDlg*>(dialog);
         if (!info) return;
-        mainwintest::ModalAnswerer messages;
+        mainwintest::ModalAnswerer messages(inner);
         answer(*info);
         run.messages = messages.messages();
         run.stillOpen = info->isVisible();
@@ -370,7 +376,10 @@ private slots:
         QStringList tabs, pages;
         QString type, checkinSelectorAfterRetranslate;
         bool cacheEnabled = true, createdFromShown = true, anyChangelistButton = true, changelistOverridden = false;
-        bool checkinEditEnabledBefore = true;
+        bool checkinEditEnabledBefore = true, editWasEnabled = true;
+        int editors = 0;
+        QStringList typeRows;
+        QString binaryRow;
         branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
             tabs = branchinfotest::TabTexts(d.m_ptab);
             for (int i = 0; i < d.m_pListViewForTabs->topLevelItemCount(); ++i)
@@ -386,8 +395,34 @@ private slots:
             d.m_editMinCommentCheckin->setText(QStringLiteral("12"));
             d.retranslateUi(&d);
             checkinSelectorAfterRetranslate = d.m_comboMinCommentCheckinIO->currentText();
+            // Edit... with no row selected does nothing; on Binary's row it
+            // edits that type's extensions in the mainline's own map.
+            editWasEnabled = d.m_buttonEditExtensions->isEnabled();
+            d.m_comboSetFileExtensionsIO->setCurrentIndex(1);
+            d.m_buttonEditExtensions->click();
+            for (int i = 0; i < d.m_treewidgetExtensionsToAutoMap->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = d.m_treewidgetExtensionsToAutoMap->topLevelItem(i);
+                typeRows << row->text(0);
+                if (row->text(0) == QStringLiteral("Binary")) row->setSelected(true);
+            }
+            d.m_buttonEditExtensions->click();
+            for (int i = 0; i < d.m_treewidgetExtensionsToAutoMap->topLevelItemCount(); ++i)
+                if (d.m_treewidgetExtensionsToAutoMap->topLevelItem(i)->text(0) == QStringLiteral("Binary"))
+                    binaryRow = d.m_treewidgetExtensionsToAutoMap->topLevelItem(i)->text(1);
             d.m_buttonOK->click();
+        }, [&](QDialog* dialog) {
+            ++editors;
+            if (auto* edit = qobject_cast<CMapFileExtensionsToFileTypeDlg*>(dialog)) {
+                edit->meditFileExtensions->setText(QStringLiteral("*.bin"));
+                edit->mbtnOK->click();
+            }
         });
+        QVERIFY(!editWasEnabled);
+        QCOMPARE(editors, 1);
+        QCOMPARE(binaryRow, QStringLiteral("*.bin"));
+        QCOMPARE(typeRows, QStringList() << "Binary" << "Mac Binary" << "Text" << "Text (CR/LF)" << "Text (LF)"
+                                         << "UTF-16 Text" << "UTF-8 Text" << "UTF-8 Text (CR/LF)"
+                                         << "UTF-8 Text (LF)");
         QCOMPARE(run.result, int(QDialog::Accepted));
         QCOMPARE(run.messages, QStringList());
         QCOMPARE(tabs, QStringList() << "General" << "Security" << "Options" << "History" << "Index");
@@ -415,6 +450,10 @@ private slots:
             QCOMPARE(int(owned->GetMinCommentLengthForCheckin()), 12);
             QVERIFY(owned->GetOverrides().Get(CMOXOptionsOverrides::kChangelistUseOption));
             QCOMPARE(int(owned->GetChangelistUseOption()), 5);
+            QVERIFY(owned->GetOverrides().Get(CMOXOptionsOverrides::kFileExtensionMap));
+            CZQString binary;
+            owned->GetFileExtensionsForFileType(3, binary);
+            QCOMPARE(ToQString(binary), QStringLiteral("*.bin"));
         }
         // Shown again as saved; OK unchanged sends nothing.
         QString shownSelector, shownLength;
