@@ -36,6 +36,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -1556,6 +1557,12 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
         return;
     }
     CVRChangeCursor wait(Qt::WaitCursor);
+    // One step per selected item, named as it goes; no Stop button.
+    CMOXProgressDlg progress(this, CZQString("Restore Files / Repositories"), false, g_ppixmapRetrieve);
+    progress.setRange(0, GetNumberSelectedItems());
+    progress.setValue(0);
+    progress.show();
+    int done = 0;
     const QString typed = ToQString(comment);
     int end = typed.size();
     while (end > 0 && typed.at(end - 1) == QLatin1Char(' ')) --end;
@@ -1564,6 +1571,7 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
         const QTreeWidgetItem* row = m_treewidgetRemovedItems->topLevelItem(i);
         if (!row->isSelected()) continue;
         m_bItemsRestored = true;
+        progress.UpdateProgressDisplay(++done, CZQStringFromQString(row->text(0)));
         CMOXRequestUndeleteFileOrDirectory request;
         request.m_name = CZQStringFromQString(row->text(0));
         request.m_branch = m_strBranchName;

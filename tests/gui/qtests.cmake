@@ -84,6 +84,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:repository-properties PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionProperties;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SEED=remove Demo/src/main.c;TMOX_SCREENSHOT_AS=repository-properties"
                        TIMEOUT 120)
+  # Branch Info on the mainline with its Options tab chosen (a click on the tab).
+  add_test(NAME screenshot:mainline-properties
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Info")
+  set_tests_properties(screenshot:mainline-properties PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionBranchProperties;TMOX_SCREENSHOT_CLICK=185 23;TMOX_SCREENSHOT_AS=mainline-properties"
+                       TIMEOUT 120)
   add_test(NAME screenshot:labels
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Labels")
   set_tests_properties(screenshot:labels PROPERTIES
