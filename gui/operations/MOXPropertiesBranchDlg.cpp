@@ -40,6 +40,7 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/workdirs/CBranchHistoryDetailsDlg.h"
 #include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -164,7 +165,6 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
     for (QWidget* button : {static_cast<QWidget*>(m_buttonOK), static_cast<QWidget*>(m_buttonCancel),
                             static_cast<QWidget*>(m_buttonDetails)})
         SetQtMacSizeFix(button);
-    // The history details dialog is not built yet.
     m_buttonDetails->setEnabled(false);
 
     if (m_bMainlineMode) {
@@ -765,6 +765,8 @@ void CMOXPropertiesBranchDlg::SetDataOnHistoryTab() {
             &CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos);
     connect(m_treewidgetHistory, &QTreeWidget::itemSelectionChanged, this,
             &CMOXPropertiesBranchDlg::slotUpdateDetailsButton);
+    connect(m_treewidgetHistory, &QTreeWidget::itemActivated, this, &CMOXPropertiesBranchDlg::slotShowHistoryDetails);
+    connect(m_buttonDetails, &QPushButton::clicked, this, &CMOXPropertiesBranchDlg::slotShowHistoryDetails);
     slotUpdateHistoryListBasedOnCombos();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetHistory, 0);
 }
@@ -808,9 +810,33 @@ void CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos() {
 }
 
 void CMOXPropertiesBranchDlg::slotUpdateDetailsButton() {
-    // Details opens the history details dialog, which is not built yet: the
-    // button stays disabled and OK stays the default.
-    if (!m_buttonCancel->hasFocus()) m_buttonOK->setDefault(true);
+    if (m_treewidgetHistory->GetSelectedItemsCount() > 0) {
+        m_buttonDetails->setEnabled(true);
+        if (!m_buttonOK->hasFocus() && !m_buttonCancel->hasFocus()) m_buttonDetails->setDefault(true);
+    } else {
+        m_buttonDetails->setEnabled(false);
+        if (!m_buttonCancel->hasFocus()) m_buttonOK->setDefault(true);
+    }
+}
+
+void CMOXPropertiesBranchDlg::slotShowHistoryDetails() {
+    const QTreeWidgetItem* selected = m_treewidgetHistory->GetFirstSelectedItem();
+    if (!selected) return;
+    // The rows as shown, filtered and sorted; the details step through them.
+    auto* events = new LList(sizeof(CMOXEvent*), 0);
+    uint32_t position = 0;
+    for (int i = 0; i < m_treewidgetHistory->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_treewidgetHistory->topLevelItem(i);
+        auto* event = static_cast<CMOXEvent*>(row->data(0, Qt::UserRole).value<void*>());
+        if (!event) continue;
+        events->InsertItemsAt(1, LArray::index_Last, &event);
+        if (row == selected) position = events->GetCount();
+    }
+    if (events->GetCount() == 0) {
+        delete events;
+        return;
+    }
+    MOXShowBranchHistoryDetails(GetClientDoc(), this, m_pBranch ? m_pBranch->m_name : m_strBranch, events, position);
 }
 
 void CMOXPropertiesBranchDlg::SetDataOnIndexTab() {
@@ -1213,9 +1239,11 @@ void CMOXPropertiesBranchDlg::accept() {
 // ---------------------------------------------------------------- tabs and help
 
 void CMOXPropertiesBranchDlg::slotCurrentTabChanged(int) {
-    // Details stays disabled until its dialog is built, so OK is the default
-    // on every tab unless Cancel has the focus.
-    if (!m_buttonCancel->hasFocus()) m_buttonOK->setDefault(true);
+    if (m_ptab->currentWidget() == m_tabpageHistory && m_treewidgetHistory->GetSelectedItemsCount() > 0) {
+        if (!m_buttonOK->hasFocus() && !m_buttonCancel->hasFocus()) m_buttonDetails->setDefault(true);
+    } else if (!m_buttonCancel->hasFocus()) {
+        m_buttonOK->setDefault(true);
+    }
 }
 
 CZQString CMOXPropertiesBranchDlg::GetF1HelpAlias() {

@@ -7,8 +7,7 @@
 // (the security and options request, then the attribute request) and closes
 // only when every request sent succeeded.
 //
-// Not here yet: the repository template tab (its frame is not built) and the
-// history details dialog behind Details, which stays disabled.
+// Not here yet: the repository template tab (its frame is not built).
 #pragma once
 
 #include <cstdint>
@@ -299,6 +298,9 @@ public slots:
     void slotCurrentTabChanged(int index);
     void slotUpdateHistoryListBasedOnCombos();
     void slotUpdateDetailsButton();
+    // Details (or a double-click): the history details dialog over the rows as
+    // shown, from the selected one.
+    void slotShowHistoryDetails();
     void slotCheckUseThumbnailsChanged();
     void slotESigCertAndTestimonyTextChanged();
     // Edit...: the selected file type's extensions in the working map.

@@ -29,6 +29,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
+#include "gui/workdirs/CBranchHistoryDetailsDlg.h"
 #include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
@@ -301,6 +302,60 @@ private slots:
         QCOMPARE(cache, cacheEnabled);
         QCOMPARE(editable, commentsEditable);
         QCOMPARE(page, indexPage);
+    }
+
+    // The History tab of a renamed branch: its filters list the events' user
+    // and action, a filter matching nothing empties the list, a selected row
+    // enables Details (the default button), which opens the details dialog.
+    void historyTabFiltersAndDetails() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        {
+            Session::Other other(session);
+            QCOMPARE(int(other.comms.RenameBranch("Demo", "Dev", "Rel", "for the release", false, nullptr)), 0);
+        }
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Rel"));
+        QStringList users, actions, row;
+        int rowsAll = -1, rowsNone = -1, details = 0;
+        bool detailsBefore = true, detailsAfter = false, detailsDefault = false;
+        branchinfotest::BranchInfo(
+            window,
+            [&](CMOXPropertiesBranchDlg& d) {
+                for (int i = 0; i < d.m_comboFilterUser->count(); ++i) users << d.m_comboFilterUser->itemText(i);
+                for (int i = 0; i < d.m_comboFilterAction->count(); ++i)
+                    actions << d.m_comboFilterAction->itemText(i);
+                rowsAll = d.m_treewidgetHistory->topLevelItemCount();
+                if (rowsAll > 0)
+                    for (int c = 0; c < 4; ++c) row << d.m_treewidgetHistory->topLevelItem(0)->text(c);
+                detailsBefore = d.m_buttonDetails->isEnabled();
+                d.m_ptab->setCurrentWidget(d.m_tabpageHistory);
+                d.m_comboFilterUser->addItem(QStringLiteral("nobody"));
+                d.m_comboFilterUser->setCurrentIndex(d.m_comboFilterUser->count() - 1);
+                emit d.m_comboFilterUser->activated(d.m_comboFilterUser->currentIndex());
+                rowsNone = d.m_treewidgetHistory->topLevelItemCount();
+                d.m_comboFilterUser->setCurrentIndex(0);
+                emit d.m_comboFilterUser->activated(0);
+                if (d.m_treewidgetHistory->topLevelItemCount() == 0) return;
+                d.m_treewidgetHistory->topLevelItem(0)->setSelected(true);
+                detailsAfter = d.m_buttonDetails->isEnabled();
+                detailsDefault = d.m_buttonDetails->isDefault();
+                d.m_buttonDetails->click();
+            },
+            [&](QDialog* dialog) {
+                if (qobject_cast<CBranchHistoryDetailsDlg*>(dialog)) ++details;
+            });
+        QCOMPARE(users, QStringList() << "All Users" << "demo");
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.first(), QStringLiteral("All Actions"));
+        QCOMPARE(rowsAll, 1);
+        QCOMPARE(row.at(0), QStringLiteral("demo"));
+        QCOMPARE(row.at(2), actions.at(1));
+        QCOMPARE(row.at(3), QStringLiteral("for the release"));
+        QCOMPARE(rowsNone, 0);
+        QVERIFY(!detailsBefore);
+        QVERIFY(detailsAfter && detailsDefault);
+        QCOMPARE(details, 1);
     }
 
     // Comments of 4096 bytes go out; 4097 are refused before anything is sent.
