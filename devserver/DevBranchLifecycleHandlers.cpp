@@ -606,6 +606,8 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         branch->m_ownerUserID = own ? askingId : kNoId;
         branch->m_comments = DevStr(r.comment);
         branch->SetMarkedForDeletion(r.removed);
+        DevRepository::BranchTemplateData templated;
+        if (DevRepository::Instance().GetBranchTemplate(r.name, templated)) branch->m_flags |= CMOXBranch::kFlagTemplated;
         list.AddMOXBranchToList(branch);
     }
 }
@@ -625,8 +627,8 @@ DevRepository::BranchTemplateData DevTemplateData(const CMOXBranchTemplate& sour
 CMOXBranchTemplate* DevTemplateOf(const DevRepository::BranchTemplateData& data) {
     auto* t = new CMOXBranchTemplate();
     t->m_name = DevStr(data.name);
-    for (const std::string& p : data.included) t->AddIncludedPath(DevStr(p), 0);
-    for (const std::string& p : data.excluded) t->AddExcludedPath(DevStr(p), 0);
+    for (const std::string& p : data.included) t->AddIncludedPath(DevStr(p), kNoId);
+    for (const std::string& p : data.excluded) t->AddExcludedPath(DevStr(p), kNoId);
     return t;
 }
 

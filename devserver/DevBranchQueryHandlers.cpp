@@ -242,6 +242,8 @@ void HandleGetBranchTemplate(DevConnection& c, CZQRequest& request) {
             const CMOXBranch* b = branches.FetchMOXBranchAt(i);
             if (!b || !model.GetBranchTemplate(DevText(b->m_name), data)) continue;
             CMOXBranchTemplate* t = DevTemplateOf(data);
+            // A listed template goes by the name of the branch that uses it.
+            t->m_name = b->m_name;
             if (!response.m_templates->AddMOXBranchTemplateToListIfUnique(t)) delete t;
         }
         return (void)c.Reply(request, response);

@@ -456,6 +456,16 @@ void DevAddRepositorySecurity(DevConnection& c, CMOXNewSecurity& security) {
             entry->m_branchId = 0;
             entry->m_permissions = CPermissions(CPermissions::kAllPermissions);
             group->AddSecurityItem(entry);
+            // Every other branch of the mainline follows the same
+            // permissions for all branches.
+            auto* everyBranch = new CGroupSecurity::CBranchSecurity();
+            everyBranch->m_path = DevStr(mainline);
+            everyBranch->m_branchId = kMOXAllBranchesID;
+            everyBranch->m_permissions = CPermissions(CPermissions::kAllPermissions);
+            group->AddSecurityItem(everyBranch);
+            const std::unique_ptr<CMOXBranchList> branches = DevBranchListOf(mainline, c.m_user);
+            for (uint32_t i = 1; branches && i <= branches->GetCount(); ++i)
+                if (const uint32_t id = branches->FetchMOXBranchAt(i)->GetDBRecordID()) group->AddFollowingBranch(id);
             continue;
         }
         const auto& entries = held[DevRepository::Fold(mainline)];

@@ -116,6 +116,9 @@ void FoldBranchChanges(const std::string& mainline, const std::string& user, CMO
             if (!b || DevRepository::Fold(DevText(b->m_name)) != DevRepository::Fold(name)) continue;
             branch.m_type = b->m_type;
             branch.m_comments = b->m_comments;
+            branch.m_parentBranchID = b->m_parentBranchID;
+            branch.m_rootRepositoryPath = b->m_rootRepositoryPath;
+            branch.m_flags |= b->m_flags & CMOXBranch::kFlagTemplated;
         }
     }
     DevBranchChanges changes;

@@ -29,6 +29,7 @@
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXRollbackDlg.h"
+#include "gui/operations/CMOXSelectBranchDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
@@ -168,6 +169,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXRenameDlg::RegisterAsRenameOnServerOpener();
     CMOXRollbackDlg::RegisterAsHistoryRollbackOpener();
     CMOXClientDoc::SetAraxisRunner(&CMOXClientDoc::RunScriptedAraxis);
+    CMOXSelectBranchDlg::RegisterAsBranchPicker();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;

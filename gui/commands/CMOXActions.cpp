@@ -116,7 +116,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionPushToRepository, MOX_ON(slotactionPushToRepository), "&Push to Repository...", "Push to repository", g_ppixmapPushToRepository, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionCloak, MOX_ON(slotactionCloak), "Cloa&k Repository", "Cloak the selected repository", g_ppixmapCloak, "Ctrl+T", nullptr, false, nullptr),
     MOX_DUAL(actionWorkingDirDifferences, MOX_ON(slotactionDifferences), "W&orking Directory Differences...", "Working directory differences", g_ppixmapDifferences, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionCreateBranch, MOX_NONE, "Cr&eate Branch...", "Create branch", g_ppixmapCreateBranch, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateBranch, MOX_ON(slotactionCreateBranch), "Cr&eate Branch...", "Create branch", g_ppixmapCreateBranch, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionPromoteBranch, MOX_ON(slotactionPromoteBranch), "&Promote Branch...", "Promote branch", g_ppixmapPromoteBranch, "Ctrl+B", nullptr, false, nullptr),
     MOX_DUAL(actionRebaseBranch, MOX_ON(slotactionRebaseBranch), "&Rebase Branch...", "Rebase branch", g_ppixmapRebaseBranch, "Ctrl+R", nullptr, false, nullptr),
     MOX_DUAL(actionPromoteFile, MOX_ON(slotactionPromoteFile), "Promote File...", "Promote files or repositories", g_ppixmapPromoteFile, nullptr, nullptr, false, nullptr),

@@ -597,6 +597,9 @@ public slots:
     void ViewMOXRenameFileRepo(bool files);
     void slotactionRenameBranch();
     void slotactionRemoveBranch();
+    // Create Branch: the create branch dialog below the selected branch at
+    // the selected repository; the new branch selected afterwards.
+    void slotactionCreateBranch();
     void slotactionRemoveBaseRepo();
     // Branch Info: the branch properties dialog for the view's branch, in
     // mainline mode for the mainline itself. (CMOXDocWindowBranchProperties.cpp)

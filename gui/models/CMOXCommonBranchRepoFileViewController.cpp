@@ -857,7 +857,7 @@ void CMOXCommonBranchRepoFileViewController::SetSelectedTemplatedRepositoryUnche
     if (!m_selectedRepoItem || !m_repoTreeModel) return;
     m_selectedRepoItem->SetChecked(false);
     if (m_selectedRepoItem->GetRepository())
-        m_repoTreeModel->RemoveIncludedTemplateRepository(m_selectedRepoItem->GetRepository()->m_archiveID);
+        m_repoTreeModel->RemoveIncludedTemplateRepository(*m_selectedRepoItem->GetRepository());
     m_repoTreeModel->childrenChanged(m_repoTreeModel->IndexForItem(m_selectedRepoItem));
     SoftRefreshSelectedRepository();
 }

@@ -178,8 +178,10 @@ bool CMOXRepoTreeModelItem::GetReposDestroyedByTemplate(const CMOXBranchTemplate
     bool all = true;
     for (const CMOXRepoTreeModelItem* item : m_children)
         all = item->GetReposDestroyedByTemplate(branchTemplate, below) && all;
+    // A repository above an included one stays: it leads to what is kept.
     const bool destroyed = m_repository && !(m_repository->m_flags & CMOXFileListObj::kFlagExcluded) &&
-                           branchTemplate->IsRepoExcludedByTemplate(m_repository->m_repositoryPath);
+                           branchTemplate->IsRepoExcludedByTemplate(m_repository->m_repositoryPath) &&
+                           !branchTemplate->IsRepoParentOfIncludedRepo(m_repository->m_repositoryPath);
     if (destroyed)
         list.AddStringToList(m_repository->m_repositoryPath);
     else
@@ -280,8 +282,11 @@ bool CMOXRepoTreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 bool CMOXRepoTreeModel::IsIncludedByCachedTemplate(const CMOXRepoTreeModelItem* item) const {
-    return m_cachedTemplate && item && item->GetRepository() &&
-           m_cachedTemplate->IsArchiveIDInIncludedList(item->GetRepository()->m_archiveID);
+    if (!m_cachedTemplate || !item || !item->GetRepository()) return false;
+    // An unknown id (0xFFFFFFFF) tells nothing: the path decides.
+    const uint32_t id = item->GetRepository()->m_archiveID;
+    return (id != kNoArchiveID && m_cachedTemplate->IsArchiveIDInIncludedList(id)) ||
+           m_cachedTemplate->IsPathInIncludedList(item->GetRepository()->m_repositoryPath);
 }
 
 QVariant CMOXRepoTreeModel::data(const QModelIndex& index, int role) const {
@@ -501,9 +506,15 @@ void CMOXRepoTreeModel::ClearAllChecksAndMarks() {
 }
 
 void CMOXRepoTreeModel::RemoveIncludedTemplateRepository(uint32_t archiveID) {
-    if (!m_cachedTemplate) return;
+    if (!m_cachedTemplate || archiveID == kNoArchiveID) return;
     const uint32_t at = m_cachedTemplate->m_included.FindIndexOfData(archiveID);
     if (at != 0) m_cachedTemplate->m_included.RemoveEntryAt(at);
+}
+
+void CMOXRepoTreeModel::RemoveIncludedTemplateRepository(const CMOXFileListObj& repository) {
+    if (!m_cachedTemplate) return;
+    RemoveIncludedTemplateRepository(repository.m_archiveID);
+    m_cachedTemplate->RemoveIncludedPath(repository.m_repositoryPath);
 }
 
 void CMOXRepoTreeModel::SetCachedTemplate(CMOXBranchTemplate* branchTemplate) { m_cachedTemplate.reset(branchTemplate); }

@@ -203,7 +203,10 @@ public:
     void SetTemplatedRepositories(const CMOXBranchTemplate* branchTemplate, bool keepCopy);
     void GetTemplatedRepositories(CMOXBranchTemplate* branchTemplate) const;
     void ClearAllChecksAndMarks();
+    // An unknown id (0xFFFFFFFF) removes nothing.
     void RemoveIncludedTemplateRepository(uint32_t archiveID);
+    // By the repository's id when known, and by its path.
+    void RemoveIncludedTemplateRepository(const CMOXFileListObj& repository);
     // Takes the template (may be null).
     void SetCachedTemplate(CMOXBranchTemplate* branchTemplate);
     const CMOXBranchTemplate* GetCachedTemplate() const { return m_cachedTemplate.get(); }

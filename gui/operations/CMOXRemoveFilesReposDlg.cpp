@@ -19,6 +19,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "records/CMOXAttachAction.h"
+#include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -186,8 +187,10 @@ void CMOXRemoveFilesReposDlg::accept() {
                     VRMessageIfErrorBox(fixStatus, prefix, this, nullptr, &fixText);
                 }
             }
-            // Excluding a destroyed repository from the branch's template
-            // follows the template question, which Confirm does not ask yet.
+            // Destroyed outright (not into a changelist): out of the
+            // branch's template too when the user asked for it.
+            if (status == kCmdStatusOK && answer == kConfirmYesToAll && destroy && !intoChangelist)
+                MOXExcludeRepositoriesFromTemplate(doc, this, m_mainline, m_branch, m_items);
         }
         doc->Comms()->DoneWithMultipleTransactions();
         connection.Release();

@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
@@ -364,8 +365,11 @@ int CVRRemoveFilesReposDlg::Confirm(bool destroy) {
     const CZQString title = type == kRemoveFilesAndRepos ? CZQStringFromQString(windowTitle())
                                                          : CZQString(kTitles[destroy ? 1 : 0][type]);
     // A repository's destruction on a branch with a template asks whether
-    // to exclude it from the template too; until that question exists the
-    // plain one is asked.
+    // to exclude it from the template too.
+    if (destroy && m_removeType == kRemoveRepository && MOXIsTemplatedBranch(GetClientDoc(), m_mainline, m_branch)) {
+        MOXConfirmDestroyRepositoryDlg question(GetClientDoc(), this);
+        return question.exec() == QDialog::Accepted ? static_cast<int>(question.GetSelectedRadio()) : kConfirmCancel;
+    }
     const int answer = VRAskBox(CZQString(kQuestions[destroy ? 1 : 0][type]), this, QMessageBox::Warning,
                                 destroy ? "&Destroy" : "&Remove", "&Cancel", nullptr, title, 0, 1);
     return answer == 0 ? kConfirmYes : kConfirmCancel;

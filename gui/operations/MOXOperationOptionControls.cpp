@@ -336,6 +336,12 @@ bool CMOXOperationDialogs::Properties(const CMOXPropertiesRequest& request) {
 
 bool CMOXOperationDialogs::HasPropertiesOpener() { return static_cast<bool>(Opener<CMOXPropertiesOpener>()); }
 
+void CMOXOperationDialogs::SetBranchPicker(CMOXBranchPicker picker) { Opener<CMOXBranchPicker>() = std::move(picker); }
+
+bool CMOXOperationDialogs::PickBranch(const CMOXBranchPickRequest& request, CZQString& chosen) {
+    return Opener<CMOXBranchPicker>() ? Opener<CMOXBranchPicker>()(request, chosen) : false;
+}
+
 // ---------------------------------------------------------------- labels
 
 uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownData*& dropdown, QComboBox* combo,

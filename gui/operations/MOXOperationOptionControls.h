@@ -27,6 +27,7 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CRepositoryObj.h"
 
+class CAdvDynamicArray;
 class CMOXChangelist;
 class CMOXChangelistEventList;
 class CMOXChangelistList;
@@ -189,6 +190,18 @@ using CMOXRenameOnServerOpener = std::function<bool(const CMOXRenameOnServerRequ
 using CMOXAdvancedDiffOpener = std::function<void(const CMOXAdvancedDiffRequest&)>;
 using CMOXHistoryOpener = std::function<bool(const CMOXHistoryRequest&)>;
 using CMOXPropertiesOpener = std::function<bool(const CMOXPropertiesRequest&)>;
+// The branch picker of the dialogs that start from an issue-tracker item:
+// the branches holding files attached to the item, with their file counts
+// (both lists stay the caller's). True with the chosen branch.
+struct CMOXBranchPickRequest {
+    CMOXClientDoc* doc = nullptr;
+    QWidget* parent = nullptr;
+    const CZQStringList* branches = nullptr;
+    const CAdvDynamicArray* counts = nullptr;
+    CZQString itemNumber;
+    CZQString itemSummary;
+};
+using CMOXBranchPicker = std::function<bool(const CMOXBranchPickRequest&, CZQString& chosen)>;
 
 class CMOXOperationDialogs {
 public:
@@ -228,6 +241,9 @@ public:
     static void SetPropertiesOpener(CMOXPropertiesOpener opener);
     static bool Properties(const CMOXPropertiesRequest& request);
     static bool HasPropertiesOpener();
+    // Without a picker: false, nothing chosen.
+    static void SetBranchPicker(CMOXBranchPicker picker);
+    static bool PickBranch(const CMOXBranchPickRequest& request, CZQString& chosen);
 };
 
 // How a dialog settles its changelist choice at accept.

@@ -73,6 +73,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:create-repository PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCreateRepo;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=create-repository"
                        TIMEOUT 120)
+  # Create Branch below the mainline.
+  add_test(NAME screenshot:create-branch
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Create Branch")
+  set_tests_properties(screenshot:create-branch PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionCreateBranch;TMOX_SCREENSHOT_REPOSITORY=Demo;TMOX_SCREENSHOT_AS=create-branch"
+                       TIMEOUT 120)
   # Info on a selected file (one check-out seeded) and on the repository.
   add_test(NAME screenshot:file-properties
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Info")

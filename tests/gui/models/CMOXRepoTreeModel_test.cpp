@@ -208,10 +208,12 @@ private slots:
             QStringList destroyed;
             bool all;
         } rows[] = {
-            // src goes whole and is listed by its top path alone
-            {"Main/doc", {QStringLiteral("Main"), QStringLiteral("Main/src")}, false},
+            // src goes whole and is listed by its top path alone; Main,
+            // above the included repository, stays
+            {"Main/doc", {QStringLiteral("Main/src")}, false},
             {"Main", {}, false},
-            {"Main/src/lib", {QStringLiteral("Main"), QStringLiteral("Main/src"), QStringLiteral("Main/doc")}, false},
+            // Main and Main/src lead to Main/src/lib and stay
+            {"Main/src/lib", {QStringLiteral("Main/doc")}, false},
         };
         for (const auto& row : rows) {
             CMOXBranchTemplate kept;
