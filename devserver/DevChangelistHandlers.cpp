@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevChangelists.h"
 #include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -735,6 +736,31 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
 }
 
 }  // namespace
+
+bool DevCommittedChangelistChanges(const std::string& mainline, uint32_t id, std::string& branch,
+                                   std::vector<DevChangelistChange>& changes) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    const Entry* e = CommittedEntry(id, TrimSlashes(mainline));
+    if (!e) return false;
+    branch = e->branch;
+    for (const auto& event : e->events) {
+        const bool checkin = event->GetType() == kEventOptionsCheckIn;
+        if (!checkin && event->GetType() != kEventOptionsAdd) continue;
+        DevChangelistChange change;
+        change.fullPath = FullPath(*event);
+        const std::string version = Text(event->m_version);
+        change.toVersion = static_cast<uint32_t>(std::strtoul(version.c_str(), nullptr, 10));
+        if (checkin)
+            change.fromVersion =
+                static_cast<uint32_t>(std::strtoul(VersionBefore(change.fullPath, version).c_str(), nullptr, 10));
+        DevFile file;
+        DevFileVersion found;
+        if (DevRepository::Instance().FindVersion(change.fullPath, version, file, found))
+            change.fileType = static_cast<int32_t>(file.type);
+        changes.push_back(change);
+    }
+    return true;
+}
 
 // Seeded changelists, kept until the server starts (the repository's lock is
 // held while seed lines are applied) and then made like the client's.

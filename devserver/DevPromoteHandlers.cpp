@@ -15,6 +15,7 @@
 
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
+#include "devserver/DevChangelists.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -35,7 +36,9 @@ constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMerg
                   kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonShareBroken = 29,
                   kReasonNameConflict = 30, kReasonIdentical = 34;
 constexpr int kMaxDepth = DevRepository::kMaxBranchDepth;
-// The source kind of a duplicate changes list that names a label by record id.
+// The source kinds of a duplicate changes list: a committed changelist and a
+// label by record id, a tracker item by number.
+constexpr int16_t kSourceChangelist = 0;
 constexpr int16_t kSourceIssue = 1;
 constexpr int16_t kSourceLabel = 2;
 
@@ -474,9 +477,10 @@ std::unique_ptr<CMOXChangeObjectList> IssueChanges(const std::string& mainline, 
     return changes;
 }
 
-// Labels are answered from the label model (kind 2, by record id) and
-// tracker items from the links the tracker keeps (kind 1, by item number);
-// committed changelists, of which this server keeps no record, are refused.
+// Committed changelists are answered with their check-ins and adds (kind 0,
+// from the version before each to its own; an unknown id refused), labels
+// from the label model (kind 2, by record id) and tracker items from the
+// links the tracker keeps (kind 1, by item number).
 void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetDuplicateChangesList*>(&request);
     if (!ask)
@@ -486,10 +490,20 @@ void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     if (mainline.empty())
         return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
                                   "Repository not found: " + Text(ask->m_mainline));
-    if (ask->m_setKind == 0)
-        return (void)c.ReplyError(request, kCmdStatusGeneralError,
-                                  "Changelist " + std::to_string(ask->m_setId) + " not found.");
     CMOXRequestGetDuplicateChangesListResp response;
+    if (ask->m_setKind == kSourceChangelist) {
+        std::vector<DevChangelistChange> found;
+        std::string branch;
+        if (!DevCommittedChangelistChanges(mainline, ask->m_setId, branch, found))
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Changelist " + std::to_string(ask->m_setId) + " not found.");
+        for (const DevChangelistChange& change : found) {
+            if (!response.m_changes) response.m_changes.reset(new CMOXChangeObjectList());
+            response.m_changes->AddChangeObject(new CMOXChangeObject(
+                Str(mainline), Str(branch), CMOXChangeObject::kNoID, Str(change.fullPath), change.fromVersion,
+                change.toVersion, static_cast<enumMOXFileType>(change.fileType), nullptr));
+        }
+    }
     if (ask->m_setKind == kSourceLabel)
         response.m_changes = LabelChanges(mainline, Text(ask->m_sourceBranch), ask->m_setId);
     if (ask->m_setKind == kSourceIssue)

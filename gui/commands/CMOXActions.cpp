@@ -121,7 +121,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionRebaseBranch, MOX_ON(slotactionRebaseBranch), "&Rebase Branch...", "Rebase branch", g_ppixmapRebaseBranch, "Ctrl+R", nullptr, false, nullptr),
     MOX_DUAL(actionPromoteFile, MOX_ON(slotactionPromoteFile), "Promote File...", "Promote files or repositories", g_ppixmapPromoteFile, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionRebaseFile, MOX_ON(slotactionRebaseFile), "Rebase File...", "Rebase files or repositories", g_ppixmapRebaseFile, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionDuplicateChanges, MOX_NONE, "Duplicate Changes...", "Duplicate Changes", g_ppixmapDuplicateChanges, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionDuplicateChanges, MOX_ON(slotactionDuplicateChanges), "Duplicate Changes...", "Duplicate Changes", g_ppixmapDuplicateChanges, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionRemoveBranch, MOX_ON(slotactionRemoveBranch), "Remo&ve Branch...", "Remove branch", g_ppixmapRemoveBranch, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionFreezeBranch, MOX_ON(slotactionFreezeBranch), "Free&ze Branch", "Freeze Branch", g_ppixmapFreezeBranch, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionBranchAttribFrozen, MOX_ON(slotactionBranchAttribFrozen), "&Frozen", "Toggles the Frozen branch attribute", nullptr, nullptr, true, nullptr),

@@ -612,6 +612,10 @@ public slots:
     void slotactionRebaseBranch();
     void slotactionPromoteFile();
     void slotactionRebaseFile();
+    // Duplicate Changes: the duplicate changes dialog from the selected
+    // branch, over the view's selected files when there are some.
+    // (CMOXDocWindowDuplicateChanges.cpp)
+    void slotactionDuplicateChanges();
     // Rollback Promote and Rollback Rebase of the selected branch: the
     // branch dialog, then the results dialog over the files the server
     // lists. (CMOXDocWindowRollback.cpp)

@@ -2,9 +2,8 @@
 // selection: moving and removing actions (editing them lives in
 // gui/changelists/CMOXChangelistsPaneEdit.cpp), the file commands (Edit
 // File lives in gui/changelists/CMOXChangelistsPaneFiles.cpp, Add to Code
-// Review in gui/changelists/CMOXChangelistsPaneReview.cpp), and Rollback
-// Changes.
-// Duplicate Changes is not offered yet: it does nothing.
+// Review in gui/changelists/CMOXChangelistsPaneReview.cpp), Rollback Changes
+// and Duplicate Changes.
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CMOXRollbackChangesDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
@@ -481,7 +481,21 @@ void CMOXChangelistsPane::slotactionCLLabel() {
     }
 }
 
-void CMOXChangelistsPane::slotactionCLDuplicateChanges() {}
+// The duplicate changes dialog over the one selected committed changelist,
+// from its branch; a changelist without changes to duplicate asks first and
+// Cancel shows nothing.
+void CMOXChangelistsPane::slotactionCLDuplicateChanges() {
+    if (m_showingPending || !m_doc) return;
+    const CMOXChangelist* changelist = nullptr;
+    int count = 0;
+    for (QTreeWidgetItem* row : GetTreeWidget()->selectedItems())
+        if (!row->parent() && ChangelistOfRow(row)) changelist = ++count == 1 ? ChangelistOfRow(row) : nullptr;
+    if (count != 1 || !changelist) return;
+    CMOXDuplicateChangesDlg dialog(m_doc, nullptr, m_mainline, this, CMOXDuplicateChangesDlg::kSelectChangelist,
+                                   changelist->GetDBRecordID(), nullptr,
+                                   changelist->m_branch.IsEmpty() ? m_mainline : changelist->m_branch);
+    if (!dialog.GetDoNotShow()) dialog.exec();
+}
 // The rollback dialog over the first selected committed changelist; once it
 // changed something, the pane reloads and tells that files changed.
 void CMOXChangelistsPane::slotactionCLRollbackChanges() {

@@ -3,6 +3,7 @@
 // local merge in ...Merge.cpp, labels, attach, review and the exports in
 // ...Export.cpp.
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/CMOXDuplicateChangesDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 
@@ -114,6 +116,26 @@ CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const
     Construct(parent);
 }
 
+CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch,
+                                                       const CZQString& toBranch, const CZQString& repository,
+                                                       const CZQString& comment, bool autoMerge, bool /*promote*/,
+                                                       bool fileLevel, bool preview, uint32_t labelToApply,
+                                                       QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_DuplicateChangesResultsDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_strFromBranch(fromBranch),
+      m_strToBranch(toBranch),
+      m_strRepository(repository),
+      m_strComment(comment),
+      m_bAutoMerge(autoMerge),
+      m_bPromote(false),
+      m_bDuplicateChanges(true),
+      m_bFileLevel(fileLevel),
+      m_bPreview(preview),
+      m_idLabelToApply(labelToApply) {
+    Construct(parent);
+}
+
 CMOXPromoteRebaseFailedDlg::~CMOXPromoteRebaseFailedDlg() { delete m_pLabels; }
 
 void CMOXPromoteRebaseFailedDlg::Construct(QWidget* parent) {
@@ -127,7 +149,7 @@ void CMOXPromoteRebaseFailedDlg::Construct(QWidget* parent) {
     (void)registered;
     setModal(true);
     BuildForm();
-    setWindowTitle(QStringLiteral("Promote Status"));
+    setWindowTitle(m_bDuplicateChanges ? QStringLiteral("Duplicate Changes Status") : QStringLiteral("Promote Status"));
     GetRootFromRepoPath(m_strRepository, m_strMainline);
     InitializeCtrls();
     if (CMOXClientDoc* doc = GetClientDoc()) m_pBrowsePathMgr = &doc->GetBrowsePathMgr();
@@ -258,26 +280,43 @@ void CMOXPromoteRebaseFailedDlg::BuildForm() {
 
 void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     const bool promote = m_bPromote;
-    m_buttonDoFile->setText(promote ? QStringLiteral("Promo&te File") : QStringLiteral("R&ebase File"));
+    const bool duplicate = m_bDuplicateChanges;
+    m_buttonDoFile->setText(duplicate ? QStringLiteral("Duplicat&e Changes")
+                            : promote ? QStringLiteral("Promo&te File")
+                                      : QStringLiteral("R&ebase File"));
     m_buttonRemove->setText(QStringLiteral("&Remove Parent"));
     m_buttonRemove->setVisible(promote);
-    m_buttonForce->setText(promote ? QStringLiteral("&Force Promotion") : QStringLiteral("&Force Rebase"));
-    m_buttonDoAll->setText(promote ? QStringLiteral("Promote A&ll") : QStringLiteral("Rebase A&ll"));
-    const QString mode = promote ? QStringLiteral("Promote") : QStringLiteral("Rebase");
+    m_buttonBreakShare->setVisible(!duplicate);
+    m_buttonForce->setText(duplicate ? QStringLiteral("&Force Overwrite")
+                           : promote ? QStringLiteral("&Force Promotion")
+                                     : QStringLiteral("&Force Rebase"));
+    m_buttonDoAll->setText(duplicate ? QStringLiteral("Duplicate &All")
+                           : promote ? QStringLiteral("Promote A&ll")
+                                     : QStringLiteral("Rebase A&ll"));
+    const QString mode = duplicate ? QStringLiteral("Duplicate Changes")
+                         : promote ? QStringLiteral("Promote")
+                                   : QStringLiteral("Rebase");
     setWindowTitle(mode + (m_bPreview ? QStringLiteral(" Preview") : QStringLiteral(" Status")));
-    QPixmap* windowIcon = promote ? (m_bFileLevel ? g_ppixmapPromoteFile : g_ppixmapPromoteBranch)
-                                  : (m_bFileLevel ? g_ppixmapRebaseFile : g_ppixmapRebaseBranch);
-    QPixmap* fileIcon = promote ? g_ppixmapPromoteFile : g_ppixmapRebaseFile;
+    QPixmap* windowIcon = duplicate ? g_ppixmapDuplicateChanges
+                          : promote ? (m_bFileLevel ? g_ppixmapPromoteFile : g_ppixmapPromoteBranch)
+                                    : (m_bFileLevel ? g_ppixmapRebaseFile : g_ppixmapRebaseBranch);
+    QPixmap* fileIcon = duplicate ? g_ppixmapDuplicateChanges : promote ? g_ppixmapPromoteFile : g_ppixmapRebaseFile;
     if (windowIcon) setWindowIcon(*windowIcon);
     m_buttonDoFile->setIcon(Pix(fileIcon));
     m_buttonForce->setIcon(Pix(fileIcon));
     m_buttonDoAll->setIcon(Pix(windowIcon));
 
-    // 1. Attach with the tracker's term and icon.
-    QtReplaceIntegrationFieldCode(m_buttonAttach, GetClientDoc());
-    m_pixmapAttached = m_buttonAttach->icon().pixmap(16, 16, QIcon::Normal, QIcon::Off);
-    m_buttonAttach->setMinimumWidth(m_buttonAttach->sizeHint().width());
-    connect(m_buttonAttach, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonAttach);
+    // 1. Attach with the tracker's term and icon (no attaching of duplicated
+    // changes).
+    if (duplicate) {
+        m_buttonAttach->hide();
+        m_buttonAddToCodeReview->hide();
+    } else {
+        QtReplaceIntegrationFieldCode(m_buttonAttach, GetClientDoc());
+        m_pixmapAttached = m_buttonAttach->icon().pixmap(16, 16, QIcon::Normal, QIcon::Off);
+        m_buttonAttach->setMinimumWidth(m_buttonAttach->sizeHint().width());
+        connect(m_buttonAttach, &QPushButton::clicked, this, &CMOXPromoteRebaseFailedDlg::slotButtonAttach);
+    }
 
     if (!m_bPreview) {
         // 2. A status report has no label row, Do All or comments.
@@ -290,8 +329,9 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
         m_editComments->hide();
     } else {
         // 3. The label row of a preview.
-        m_checkLabel->setText(promote ? QStringLiteral("Label promoted files in destination:")
-                                      : QStringLiteral("Label rebased files in destination:"));
+        m_checkLabel->setText(duplicate ? QStringLiteral("Label changed files in destination:")
+                              : promote ? QStringLiteral("Label promoted files in destination:")
+                                        : QStringLiteral("Label rebased files in destination:"));
         if (!CanUserLabel()) {
             m_checkLabel->setChecked(false);
             m_checkLabel->setEnabled(false);
@@ -338,9 +378,11 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setColumnCount(6);
-    m_list->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("File"), QStringLiteral("Action"),
-                             QStringLiteral("Reason")});
-    m_list->setColumnHidden(4, true);
+    QStringList headers{QStringLiteral("Status"), QStringLiteral("File"), QStringLiteral("Action"),
+                        QStringLiteral("Reason")};
+    if (duplicate) headers << QStringLiteral("Differences between versions");
+    m_list->setHeaderLabels(headers);
+    m_list->setColumnHidden(kColumnVersions, !duplicate);
     m_list->setColumnHidden(kColumnIndex, true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->Sort(kColumnFile, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -615,6 +657,73 @@ void CMOXPromoteRebaseFailedDlg::SetFileList(CMOXFileList* source, CMOXFileList*
     slotSelectionChanged();
 }
 
+void CMOXPromoteRebaseFailedDlg::SetFileList(const CMOXChangeObjectList* changes, CMOXFileList* destination,
+                                             CAdvDynamicArray* actions, CAdvDynamicArray* reasons) {
+    m_pChangeObjects = changes;
+    m_pSourceFiles = nullptr;
+    m_pDestinationFiles = destination;
+    m_pActions = actions;
+    m_pReasons = reasons;
+    m_list->clear();
+    if (!changes || !actions || !reasons) return;
+    bool doFileNeeded = m_bPreview;
+    CMOXClientDoc* doc = GetClientDoc();
+    m_list->setSortingEnabled(false);
+    for (uint32_t i = 1; i <= changes->GetCount(); ++i) {
+        const CMOXChangeObject* change = changes->FetchChangeObjectAt(i);
+        if (!change) continue;
+        uint32_t action = GetBranchActionAtIndex(i);
+        uint32_t reason = GetBranchReasonAtIndex(i);
+        if (action == eBranchActionCouldNotDuplicate && reason == eBranchReasonBinaryDifferences && doc &&
+            doc->CanFileBeMerged(change->m_filePath, kMOXFileTypeBinary)) {
+            action = eBranchActionUserActionOnFile;
+            reason = eBranchReasonMergeConflict;
+            SetBranchActionAtIndex(i, action);
+            SetBranchReasonAtIndex(i, reason);
+        }
+        auto* row = new CMOXTreeWidgetItem();
+        row->setText(kColumnFile, ToQString(change->m_filePath));
+        row->setText(kColumnIndex, QString::number(i), static_cast<unsigned>(i));
+        row->setData(kColumnStatus, Qt::UserRole,
+                     QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(change)));
+        row->setIcon(kColumnStatus, GetPixmapForAction(action, m_bPreview));
+        row->setText(kColumnAction, GetTextForAction(action, m_bPreview));
+        row->setText(kColumnReason, GetTextForReason(action, reason, m_bPreview, true, CZQString()));
+        row->setText(kColumnVersions,
+                     ToQString(CMOXDuplicateChangesDlg::DetermineVersionDisplay(
+                         change->m_startVersion, change->m_endVersion, change->m_fileType)));
+        if (action == eBranchActionUserActionOnFile && reason != eBranchReasonShareBroken) doFileNeeded = true;
+        m_list->addTopLevelItem(row);
+        if (!m_bPreview && IsDoneAction(action)) MarkItemAsProcessed(row);
+    }
+    m_list->setSortingEnabled(true);
+    if (!doFileNeeded) m_buttonDoFile->hide();
+    m_nIndexColumn = kColumnIndex;
+    m_list->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    if (!GetConfiguration() || !GetConfiguration()->FindConfigurationForDialog(doc))
+        for (int c = 0; c <= kColumnVersions; ++c) m_list->resizeColumnToContents(c);
+    slotSelectionChanged();
+}
+
+const CMOXChangeObject* CMOXPromoteRebaseFailedDlg::ChangeOf(const QTreeWidgetItem* row) const {
+    if (!row || !m_bDuplicateChanges || !m_pChangeObjects) return nullptr;
+    const auto* change =
+        reinterpret_cast<const CMOXChangeObject*>(row->data(kColumnStatus, Qt::UserRole).value<quintptr>());
+    const uint32_t index = IndexOfRow(row);
+    return index && m_pChangeObjects->FetchChangeObjectAt(index) == change ? change : nullptr;
+}
+
+const CMOXChangeObject* CMOXPromoteRebaseFailedDlg::GetSelectedSingleChangeObject() const {
+    return ChangeOf(m_list->GetFirstSelectedItem());
+}
+
+CMOXChangeObjectList* CMOXPromoteRebaseFailedDlg::GetChangesListOfSelectedChangeObjects() const {
+    auto* list = new CMOXChangeObjectList();
+    for (QTreeWidgetItem* row : m_list->selectedItems())
+        if (const CMOXChangeObject* change = ChangeOf(row)) list->AddChangeObject(change->Clone());
+    return list;
+}
+
 uint32_t CMOXPromoteRebaseFailedDlg::IndexOfRow(const QTreeWidgetItem* row) const {
     return row ? static_cast<uint32_t>(
                      std::strtoul(row->text(kColumnIndex).toLatin1().constData(), nullptr, 10))
@@ -622,7 +731,8 @@ uint32_t CMOXPromoteRebaseFailedDlg::IndexOfRow(const QTreeWidgetItem* row) cons
 }
 
 CMOXFileListObj* CMOXPromoteRebaseFailedDlg::SourceOf(const QTreeWidgetItem* row) const {
-    if (!row) return nullptr;
+    // A duplicate's rows hold changes, not file items.
+    if (!row || m_bDuplicateChanges) return nullptr;
     return reinterpret_cast<CMOXFileListObj*>(row->data(kColumnStatus, Qt::UserRole).value<quintptr>());
 }
 
@@ -771,6 +881,11 @@ void CMOXPromoteRebaseFailedDlg::slotSelectionChanged() {
                                  reason == 32 || reason == 33 || (reason == 12 && action == 8);
         force = force && !removeReason && forceReason && !(m_bDuplicateChanges && action == 2) &&
                 !(reason == 12 && action == 7) && !(reason == 29 && action == 6);
+    }
+    if (m_bDuplicateChanges) {
+        // Differences, History, Info and Merge Locally of a change are not
+        // offered here.
+        differences = history = info = merge = false;
     }
     m_buttonDifferences->setEnabled(differences && count == 1);
     m_buttonHistory->setEnabled(history && count == 1);

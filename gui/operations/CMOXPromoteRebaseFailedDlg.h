@@ -4,6 +4,9 @@
 // act on the selected rows (Do File, Do Force, Remove, Break Share, Merge
 // Locally, Differences, History, Info, Attach, Add to Code Review), Do All
 // confirms a preview to its opener, and Save As and Print export the list.
+// In duplicate-changes mode the rows are the changes of a duplicate (with
+// the versions each covers), Do File and Do Force duplicate the selected
+// ones again, and the file commands that need a source item stay off.
 //
 // The four result objects (source list, destination list, action codes,
 // reason codes) are parallel and 1-based; they belong to the opener, which
@@ -20,6 +23,8 @@
 
 class CAdvDynamicArray;
 class CMOXBrowsePathMgr;
+class CMOXChangeObject;
+class CMOXChangeObjectList;
 class CMOXEnhancedLabelList;
 class CMOXFileList;
 class CMOXFileListObj;
@@ -70,7 +75,7 @@ public:
     // The opener's start value: the label box checked on "<New label>".
     static constexpr uint32_t kNewLabelChecked = 0xFFFFFFFCu;
     static constexpr int kColumnStatus = 0, kColumnFile = 1, kColumnAction = 2, kColumnReason = 3,
-                         kColumnIndex = 5;
+                         kColumnVersions = 4, kColumnIndex = 5;
     // The marker set on returned items already matched to a row, and the
     // mark of a file attached to an issue.
     static constexpr uint32_t kFlagMatched = 0x10000000u;
@@ -88,10 +93,19 @@ public:
                                bool promote, bool fileLevel, bool preview, const CZQString& snapshot,
                                const CVRDateTime& timestamp, const CZQString& label, uint32_t stateId,
                                QWidget* parent);
+    // Duplicate changes (never promote; the label id by value).
+    CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch, const CZQString& toBranch,
+                               const CZQString& repository, const CZQString& comment, bool autoMerge,
+                               bool promote, bool fileLevel, bool preview, uint32_t labelToApply,
+                               QWidget* parent);
     ~CMOXPromoteRebaseFailedDlg() override;
 
     // Called once before exec; nothing is owned.
     void SetFileList(CMOXFileList* source, CMOXFileList* destination, CAdvDynamicArray* actions,
+                     CAdvDynamicArray* reasons);
+    // Duplicate changes: the changes of the rows (the destination list may
+    // be null).
+    void SetFileList(const CMOXChangeObjectList* changes, CMOXFileList* destination, CAdvDynamicArray* actions,
                      CAdvDynamicArray* reasons);
 
     // The texts, icon and rules of the codes.
@@ -119,6 +133,10 @@ public:
     // may be reviewed, at most one per name, repository and kind.
     void GetSelectedFilesForReview(CMOXFileList& shared) const;
     bool DoBrokenSharesExistForSelectedFiles() const;
+    // Duplicate changes: the first selected row's change (null in the other
+    // modes), and copies of the selected rows' changes (the caller's).
+    const CMOXChangeObject* GetSelectedSingleChangeObject() const;
+    CMOXChangeObjectList* GetChangesListOfSelectedChangeObjects() const;
 
     // The exports: the rows in display order, one line each.
     void GetListAsCSV(CZQString& out) const;
@@ -160,6 +178,7 @@ public:
     CMOXFileList* m_pDestinationFiles = nullptr;
     CAdvDynamicArray* m_pActions = nullptr;
     CAdvDynamicArray* m_pReasons = nullptr;
+    const CMOXChangeObjectList* m_pChangeObjects = nullptr;
     QPixmap m_pixmapAttached;
     CZQString m_strRebaseSnapshot;
     CVRDateTime m_dtRebaseTimestamp;
@@ -238,6 +257,10 @@ private:
     void DoFileOrForce(bool force);
     void MergePromoteRebaseResult(CMOXFileList* source, CMOXFileList* destination, CAdvDynamicArray* actions,
                                   CAdvDynamicArray* reasons, bool force);
+    void DoDuplicateFileOrForce(bool force);
+    void MergeDuplicateResult(const CMOXChangeObjectList* changes, const CMOXFileList* destination,
+                              const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons);
+    const CMOXChangeObject* ChangeOf(const QTreeWidgetItem* row) const;
     bool CanUserLabel() const;
 
     bool m_labelConnected = false;

@@ -82,6 +82,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonDoFile() { DoFileOrForce(false); }
 void CMOXPromoteRebaseFailedDlg::slotButtonDoForce() { DoFileOrForce(true); }
 
 void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
+    if (m_bDuplicateChanges) return DoDuplicateFileOrForce(force);
     bool override = false;
     if (DoBrokenSharesExistForSelectedFiles()) {
         const char* question;

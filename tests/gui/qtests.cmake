@@ -315,6 +315,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:server-options PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionServerOptions;TMOX_SCREENSHOT_AS=server-options"
                        TIMEOUT 120)
+  # The duplicate changes dialog from Duplicate Changes over the selected main.c.
+  add_test(NAME screenshot:duplicate-changes
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Duplicate Changes")
+  set_tests_properties(screenshot:duplicate-changes PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDuplicateChanges;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_SEED=branch Dev Demo\nlistbranch Dev;TMOX_SCREENSHOT_AS=duplicate-changes"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

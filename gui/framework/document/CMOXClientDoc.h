@@ -146,6 +146,14 @@ public:
     // shared by every pane of the session; kept in memory only.
     const QString& GetLastFindText() const { return m_lastFindText; }
     void SetLastFindText(const QString& text) { m_lastFindText = text; }
+    // The last duplicate of changes of this connection: its source branch,
+    // target branch and mainline (kept in memory only).
+    struct LastDuplicate {
+        CZQString sourceBranch;
+        CZQString targetBranch;
+        CZQString mainline;
+    };
+    LastDuplicate& GetLastDuplicate() { return m_lastDuplicate; }
     const QStringList& GetFindHistory() const { return m_findHistory; }
     void SetFindHistory(const QStringList& texts) { m_findHistory = texts; }
     // The recent label-file search texts (newest first) that the edit label
@@ -644,6 +652,7 @@ private:
     CZQString m_userOptionsError;
     CMOXBrowsePathMgr m_browsePaths;
     QString m_lastFindText;
+    LastDuplicate m_lastDuplicate;
     QStringList m_findHistory;
     QStringList m_labelFileSearches;
     CVRConnectionInfoList m_connectionInfoList;

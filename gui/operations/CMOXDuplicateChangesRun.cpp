@@ -1,0 +1,129 @@
+// The duplicate run: one preview or real duplicate of changes under a
+// progress dialog, its outcome shown in the results dialog (duplicate-changes
+// mode) or a message, and the version text of a change.
+#include <QCoreApplication>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXDuplicateChangesDlg.h"
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+const char kPreviewTitle[] = "Generating duplicate changes preview...";
+const char kRunTitle[] = "Duplicating changes...";
+const char kNothing[] = "There are no changes to duplicate.";
+const char kCancelled[] = "Duplicating changes was cancelled.";
+
+}  // namespace
+
+CMOXDuplicateChangesOutcome::CMOXDuplicateChangesOutcome() = default;
+CMOXDuplicateChangesOutcome::~CMOXDuplicateChangesOutcome() = default;
+
+bool CMOXDuplicateChangesDlg::IsTextFileType(int32_t type) {
+    switch (type) {
+        case 2:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return true;
+        default:
+            return false;
+    }
+}
+
+CZQString CMOXDuplicateChangesDlg::DetermineVersionDisplay(uint32_t fromVersion, uint32_t toVersion,
+                                                           enumMOXFileType type) {
+    QString text;
+    if (fromVersion == toVersion)
+        text = QString::number(fromVersion);
+    else if (toVersion < 2 || IsTextFileType(type))
+        text = QString::number(fromVersion) + QStringLiteral(" and ") + QString::number(toVersion);
+    else
+        text = QString::number(toVersion) + QStringLiteral(" (Binary - unable to determine differences)");
+    return CZQStringFromQString(text);
+}
+
+bool CMOXDuplicateChangesDlg::HandleDuplicate(const CMOXDuplicateChangesRun& run, CMOXClientDoc* doc,
+                                              QWidget* parent, CMOXDuplicateChangesOutcome& outcome) {
+    outcome.status = 0;
+    outcome.cancelled = outcome.performRequested = outcome.forceLogoff = false;
+    outcome.comment.clear();
+    outcome.labelToApply = CMOXPromoteRebaseFailedDlg::kNoLabel;
+    outcome.changes.reset();
+    outcome.files.reset();
+    outcome.actions.reset();
+    outcome.reasons.reset();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return false;
+    uint8_t status = 0;
+    {
+        CVRChangeCursor cursor(Qt::WaitCursor);
+        // The real duplicate's progress says what it does, not "preview".
+        CVRProgressDlg progress(parent, CZQString(run.preview ? kPreviewTitle : kRunTitle), CZQString(), true,
+                                nullptr, nullptr, true);
+        progress.m_elideLabel = false;
+        CMOXRequestDoDuplicateChanges request;
+        CMOXComms::PrepareDoDuplicateChanges(request, run.changes, run.mainline, run.sourceBranch,
+                                             run.targetBranch, run.comment, CZQString(), run.preview);
+        request.m_serverAutoMerge = run.autoMerge;
+        request.m_labelToApplyId = run.labelToApply;
+        comms->SetLastErrorMessage(CZQString());
+        CMOXRequestDoDuplicateChangesResp* raw = nullptr;
+        status = comms->DoDuplicateChanges(request, raw, &progress);
+        std::unique_ptr<CMOXRequestDoDuplicateChangesResp> reply(raw);
+        if (reply) {
+            outcome.changes = std::move(reply->m_changes);
+            outcome.files = std::move(reply->m_resultingFiles);
+            outcome.actions = std::move(reply->m_actions);
+            outcome.reasons = std::move(reply->m_reasons);
+        }
+        if (progress.wasCanceled() || !progress.isVisible())
+            progress.reset();
+        else
+            progress.setValue(progress.maximum());
+    }
+    outcome.status = status;
+    outcome.cancelled = status == kCmdStatusCancelled;
+    // A cancelled preview shows nothing and leaves its opener as it was.
+    if (outcome.cancelled && run.preview) return false;
+    if (status != kCmdStatusOK && status != kCmdStatusUnresolvedMergeConflicts && !outcome.cancelled) {
+        const CZQString lastError = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error duplicating: "), parent, nullptr,
+                            lastError.IsEmpty() ? nullptr : &lastError);
+        return false;
+    }
+    // A cancelled duplicate is told as such, then the results the server
+    // sent before it stopped.
+    if (outcome.cancelled) VRMessageBox(CZQString(kCancelled), parent, QMessageBox::NoIcon);
+    const bool listed = outcome.changes && outcome.files && outcome.changes->GetCount() > 0 &&
+                        outcome.files->GetCount() > 0;
+    if (listed) {
+        CMOXPromoteRebaseFailedDlg results(doc, run.sourceBranch, run.targetBranch, run.mainline, run.comment, true,
+                                           false, true, run.preview, run.labelToApply, parent);
+        results.SetFileList(outcome.changes.get(), outcome.files.get(), outcome.actions.get(),
+                            outcome.reasons.get());
+        if (results.exec() == QDialog::Accepted && run.preview) {
+            outcome.performRequested = true;
+            outcome.comment = results.GetComments();
+            outcome.labelToApply =
+                results.IsLabelChecked() ? results.m_idLabelToApply : CMOXPromoteRebaseFailedDlg::kNoLabel;
+        }
+        if (results.m_bForceLogoff) outcome.forceLogoff = true;
+    } else if (!outcome.cancelled) {
+        VRMessageBox(CZQString(kNothing), parent, QMessageBox::NoIcon);
+    }
+    return !outcome.cancelled;
+}

@@ -1,0 +1,317 @@
+// Duplicating changes: the version texts as a table; from the changelists
+// pane's Duplicate Changes through the devserver: the committed changelist's
+// rows, Preview, the preview's results, Duplicate All and the status report,
+// the target branch's new version and the remembered target; a changelist
+// without changes asks first (Cancel shows nothing); a cancelled preview and
+// a failed one leave the dialog open; a cancelled duplicate is told, with
+// the results the server sent, and leaves it open; the results dialog's
+// duplicate mode (captions, columns, Do File on one row).
+#include "gui/operations/CMOXDuplicateChangesDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/ChangelistActions.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+using Dlg = CMOXDuplicateChangesDlg;
+using Results = CMOXPromoteRebaseFailedDlg;
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+// ann's committed "Fixes" on Main: the check-in of a.txt's version 2 and
+// the add of c.txt; "Empty" holds only a removal. Dev holds its own a.txt
+// and sees the mainline's c.txt.
+const std::vector<std::string> kSeed = {
+    "file Main/a.txt text 1 1000 one\\n",
+    "file Main/a.txt text 2 1000 two\\n",
+    "file Main/c.txt text 1 1000 new\\n",
+    "branch Dev Main",
+    "listbranch Dev",
+    "branchfile Dev Main/a.txt dev\\n",
+    "changelist Main Main ann committed 1000 Fixes",
+    "changelistaction checkin Main/a.txt version=2",
+    "changelistaction add Main/c.txt version=1",
+    "changelist Main Main ann committed 2000 Empty",
+    "changelistaction remove Main/b.txt",
+};
+
+// The bytes of the file of Main the branch sees ("-" when none).
+std::string Contents(Session& s, const char* branch, const char* name) {
+    CMOXFileList* raw = nullptr;
+    s.doc.Comms()->GetFile("Main", branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* entry =
+        list && list->GetCount() > 1 ? list->FetchMOXFileListObjAt(list->GetCount()) : nullptr;
+    if (!entry || entry->IsRepository()) return "-";
+    CMOXRequestGetFileResp* got = nullptr;
+    CZQString path("Main/");
+    path += name;
+    s.doc.Comms()->GetFileToTemp(branch, path, s.doc.GetEOLFormat(), entry->m_version, got);
+    std::unique_ptr<CMOXRequestGetFileResp> reply(got);
+    return reply ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr()) : "?";
+}
+
+// The main window's kind of pane over ann's committed changelists, with the
+// named one selected.
+struct PaneRun {
+    PaneRun(Session& s, const char* name) : pane(&s.doc, "Main", true, nullptr) {
+        pane.show();
+        const int at = pane.m_comboFilterChangelistsBy->findText("My Committed");
+        if (at < 0) return;
+        pane.m_comboFilterChangelistsBy->setCurrentIndex(at);
+        emit pane.m_comboFilterChangelistsBy->activated(at);
+        QTreeWidgetItem* row = tmoxqtest::ChangelistRow(pane, name);
+        if (!row) return;
+        pane.GetTreeWidget()->clearSelection();
+        row->setSelected(true);
+        ready = pane.m_buttonDuplicateChanges->isVisible() && pane.m_buttonDuplicateChanges->isEnabled();
+    }
+    CMOXChangelistsPane pane;
+    bool ready = false;
+};
+
+// A list's rows as their cells joined by "|", in view order.
+QStringList Rows(const QTreeWidget& list, int columns) {
+    QStringList rows;
+    for (int r = 0; r < list.topLevelItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << list.topLevelItem(r)->text(c);
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+QStringList ResultRows(const Results& d) {
+    QStringList rows;
+    for (int r = 0; r < d.m_list->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = d.m_list->topLevelItem(r);
+        rows << row->text(1) + "|" + row->text(2) + "|" + row->text(3) + "|" + row->text(4);
+    }
+    return rows;
+}
+
+// Makes Dev the dialog's target.
+void TargetDev(Dlg& d) { d.m_pcomboToBranch->SetSelectedBranch("Dev", "Main", true, true); }
+
+}  // namespace
+
+class CMOXDuplicateChangesDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionTexts_data() {
+        QTest::addColumn<uint>("from");
+        QTest::addColumn<uint>("to");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        const QString binary = QStringLiteral(" (Binary - unable to determine differences)");
+        QTest::newRow("one version") << 5u << 5u << 2 << "5";
+        QTest::newRow("text") << 4u << 5u << 2 << "4 and 5";
+        for (int type : {5, 6, 8, 9, 10, 11})
+            QTest::newRow(qPrintable(QStringLiteral("text kind %1").arg(type))) << 4u << 5u << type << "4 and 5";
+        for (int type : {0, 1, 3, 4, 7, 12})
+            QTest::newRow(qPrintable(QStringLiteral("binary kind %1").arg(type))) << 4u << 5u << type << "5" + binary;
+        QTest::newRow("binary to version 1") << 0u << 1u << 3 << "0 and 1";
+        QTest::newRow("binary to version 2") << 0u << 2u << 3 << "2" + binary;
+        QTest::newRow("binary to version 7") << 0u << 7u << 3 << "7" + binary;
+    }
+    void versionTexts() {
+        QFETCH(uint, from);
+        QFETCH(uint, to);
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QCOMPARE(ToQString(Dlg::DetermineVersionDisplay(from, to, static_cast<enumMOXFileType>(type))), text);
+    }
+
+    // From the pane's Duplicate Changes on "Fixes": the rows of its check-in
+    // and add; with the source as target Preview is off; with Dev it
+    // previews (a.txt would be duplicated, c.txt is identical there),
+    // Duplicate All sends the real duplicate and its status report shows;
+    // the dialog closes, Dev holds the mainline's a.txt, and the next dialog
+    // from Main preselects Dev.
+    void previewThenDuplicateFromThePane() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        PaneRun run(s, "Fixes");
+        QVERIFY(run.ready);
+        QStringList rows, titles, results;
+        bool previewOffForSource = true;
+        int closedWith = -1;
+        Driver driver({On<Dlg>([&](Dlg& d) {
+                           rows = Rows(*d.m_ptreeWidgetDiffList, 2);
+                           previewOffForSource = !d.m_buttonPreview->isEnabled();
+                           TargetDev(d);
+                           d.m_buttonPreview->click();
+                           closedWith = d.result();
+                       }),
+                       On<Results>([&](Results& d) {
+                           titles << d.windowTitle() << d.m_buttonDoFile->text() << d.m_buttonForce->text()
+                                  << d.m_buttonDoAll->text() << d.m_checkLabel->text();
+                           titles << (d.m_buttonAttach->isHidden() && d.m_buttonBreakShare->isHidden() &&
+                                              d.m_buttonRemove->isHidden()
+                                          ? "no attach, share, remove"
+                                          : "more buttons");
+                           results << ResultRows(d);
+                           d.m_editComments->setPlainText("from Main");
+                           d.m_buttonDoAll->click();
+                       }),
+                       On<Results>([&](Results& d) {
+                           titles << d.windowTitle();
+                           results << ResultRows(d);
+                           d.reject();
+                       })});
+        const QStringList shown = driver.Run([&] { run.pane.m_buttonDuplicateChanges->click(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"Main/a.txt|1 and 2", "Main/c.txt|0 and 1"}));
+        QVERIFY(previewOffForSource);
+        QCOMPARE(titles, (QStringList{"Duplicate Changes Preview", "Duplicat&e Changes", "&Force Overwrite",
+                                      "Duplicate &All", "Label changed files in destination:",
+                                      "no attach, share, remove", "Duplicate Changes Status"}));
+        results.sort();
+        QCOMPARE(results, (QStringList{"Main/a.txt|Duplicated changes|Modified file|1 and 2",
+                                       "Main/a.txt|Will duplicate changes|Modified file|1 and 2",
+                                       "Main/c.txt|Could not duplicate changes|Files are identical.|0 and 1",
+                                       "Main/c.txt|Will not duplicate changes|Files are identical.|0 and 1"}));
+        QCOMPARE(closedWith, int(QDialog::Accepted));
+        QCOMPARE(s.record.Count(CMOXRequestDoDuplicateChanges::kType), size_t(2));
+        QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("two\n"));
+        // The target is remembered for the source and mainline.
+        Dlg again(&s.doc, nullptr, "Main", nullptr, Dlg::kSelectChangelist, Dlg::kNoItem, nullptr, "Main");
+        QCOMPARE(ToQString(again.GetTargetBranchName()), QStringLiteral("Dev"));
+    }
+
+    // A changelist without changes to duplicate asks before the dialog:
+    // Cancel shows nothing, OK shows the dialog with an empty list.
+    void changelistWithoutChangesAsksFirst() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        PaneRun run(s, "Empty");
+        QVERIFY(run.ready);
+        {
+            Driver driver({Answer("Cancel")});
+            const QStringList shown = driver.Run([&] { run.pane.m_buttonDuplicateChanges->click(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(shown, QStringList{"No changes to duplicate in the selected changelist."});
+        }
+        int listed = -1;
+        bool preview = true;
+        Driver driver({Answer("OK"), On<Dlg>([&](Dlg& d) {
+                           listed = d.m_ptreeWidgetDiffList->topLevelItemCount();
+                           preview = d.m_buttonPreview->isEnabled();
+                           d.reject();
+                       })});
+        driver.Run([&] { run.pane.m_buttonDuplicateChanges->click(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(listed, 0);
+        QVERIFY(!preview);
+    }
+
+    // The duplicate request answered with a failure or as cancelled: a
+    // preview's failure is told and a cancelled preview shows nothing, and
+    // the dialog stays open; a duplicate cancelled after the preview is told
+    // as cancelled and the dialog stays open too. Nothing reaches Dev.
+    void failedAndCancelledRuns_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("preview fails") << QStringList{"--fault", "error-type=1775"} << false
+                                       << QStringList{"Error duplicating: General error."};
+        QTest::newRow("preview cancelled") << QStringList{"--fault", "error-type=1775", "--fault", "error-status=76"}
+                                           << false << QStringList{};
+        QTest::newRow("duplicate cancelled")
+            << QStringList{"--fault", "error-type=1775:1", "--fault", "error-status=76"} << true
+            << QStringList{"Duplicating changes was cancelled."};
+    }
+    void failedAndCancelledRuns() {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, confirm);
+        QFETCH(QStringList, told);
+        std::vector<std::string> extra;
+        for (const QString& f : faults) extra.push_back(f.toStdString());
+        Session s(kSeed, false, extra);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        Dlg dialog(&s.doc, nullptr, "Main", nullptr, Dlg::kSelectChangelist, Dlg::kNoItem, nullptr, "Main");
+        dialog.m_pcomboSelectValue->setCurrentIndex(dialog.m_pcomboSelectValue->findText("Fixes"));
+        QCOMPARE(dialog.m_ptreeWidgetDiffList->topLevelItemCount(), 2);
+        TargetDev(dialog);
+        QVERIFY(dialog.m_buttonPreview->isEnabled());
+        dialog.show();
+        std::deque<tmoxqtest::Step> steps;
+        if (confirm) steps.push_back(On<Results>([](Results& d) { d.m_buttonDoAll->click(); }));
+        Driver driver(steps);
+        QStringList shown = driver.Run([&] { dialog.m_buttonPreview->click(); });
+        QVERIFY(driver.Done());
+        if (shown.size() == 1 && told.size() == 1 && shown.first().startsWith("Error duplicating: "))
+            shown = told;  // the devserver's own text for the failure
+        QCOMPARE(shown, told);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("dev\n"));
+        dialog.reject();
+    }
+
+    // Do File on one row of a preview duplicates that change alone: the row
+    // takes the server's codes and is done; Duplicate All stays for the rest.
+    void doFileOnOneRow() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        CMOXChangeObjectList changes;
+        changes.AddChangeObject(new CMOXChangeObject("Main", "", CMOXChangeObject::kNoID, "Main/a.txt", 1, 2,
+                                                     kMOXFileTypeText, nullptr));
+        CMOXFileList files;
+        auto* file = new CMOXFileListObj();
+        file->m_repositoryPath = "Main";
+        file->m_name = "a.txt";
+        files.AddMOXFileListObjToList(file, false, false);
+        CAdvDynamicArray actions(4), reasons(4);
+        actions.AddUInt32(Results::eBranchActionUserActionOnFile);
+        reasons.AddUInt32(Results::eBranchReasonModifiedNeedsMerge);
+        Results results(&s.doc, "Main", "Dev", "Main", "", true, false, true, true, Results::kNoLabel, nullptr);
+        results.SetFileList(&changes, &files, &actions, &reasons);
+        QCOMPARE(results.m_list->headerItem()->text(4), QStringLiteral("Differences between versions"));
+        results.m_list->topLevelItem(0)->setSelected(true);
+        QVERIFY(results.m_buttonDoFile->isEnabled());
+        QVERIFY(!results.m_buttonDifferences->isEnabled());
+        Driver driver({On<Results>([](Results& d) { d.reject(); })});
+        const QStringList shown = driver.Run([&] { results.m_buttonDoFile->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
+        QCOMPARE(ResultRows(results), QStringList{"Main/a.txt|Duplicated changes|Modified file|1 and 2"});
+        QVERIFY(Results::IsItemMarkedAsProcessed(results.m_list->topLevelItem(0)));
+        QCOMPARE(results.GetBranchActionAtIndex(1), uint32_t(Results::eBranchActionDuplicate));
+        QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("two\n"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDuplicateChangesDlgTest)
+#include "CMOXDuplicateChangesDlg_test.moc"
