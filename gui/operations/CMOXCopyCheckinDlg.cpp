@@ -1,0 +1,318 @@
+#include "gui/operations/CMOXCopyCheckinDlg.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CRepositoryObj.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr uint8_t kStatusNoAttachedActions = 41;
+
+QString Tr(const char* text) { return QCoreApplication::translate("CopyCheckin", text); }
+
+// A file's repository path and name, a repository's path.
+CZQString Displayed(const CMOXFileListObj& item) {
+    if (item.IsRepository()) return item.m_repositoryPath;
+    CZQString full;
+    GetFullFilePathnameFromDirectoryAndFilename(item.m_repositoryPath, item.m_name, full, '/');
+    return full;
+}
+
+// The repository and name a copy request names the item by (a repository
+// by its parent and its own name).
+void RequestPathOf(const CMOXFileListObj& item, CZQString& repository, CZQString& name) {
+    if (item.IsRepository()) {
+        GetDirectoryFromFullFilePathname(item.m_repositoryPath, repository);
+        GetFilenameFromFullFilePathname(item.m_repositoryPath, name);
+    } else {
+        repository = item.m_repositoryPath;
+        name = item.m_name;
+    }
+}
+
+QLineEdit* Display(QWidget* parent, const char* name, const char* description) {
+    auto* edit = new QLineEdit(parent);
+    SetQtAccessibleNames(edit, name, name);
+    edit->setAccessibleDescription(QString::fromUtf8(description));
+    edit->setEnabled(false);
+    return edit;
+}
+
+}  // namespace
+
+CMOXCopyCheckinDlg::CMOXCopyCheckinDlg(CMOXClientDoc* doc, const CMOXBranch* source, const CMOXBranch* destination,
+                                       const std::vector<const CMOXBranchDiffResultsObj*>& rows, bool towardsSecond,
+                                       QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_CopyCheckInDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_source(source),
+      m_destination(destination),
+      m_rows(rows),
+      m_towardsSecond(towardsSecond) {
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Copy Check In"));
+    InitializeCtrls();
+}
+
+CMOXCopyCheckinDlg::~CMOXCopyCheckinDlg() = default;
+
+void CMOXCopyCheckinDlg::BuildForm() {
+    setObjectName(QStringLiteral("CopyCheckin"));
+    setAccessibleName(QStringLiteral("Copy check in Dialog"));
+    setAccessibleDescription(QStringLiteral("Use this dialog to copy check in "));
+    setSizeGripEnabled(true);
+    resize(520, 330);
+    auto* outer = new QVBoxLayout(this);
+    auto* warning = new QHBoxLayout();
+    mmpixmapWarning = new QLabel(this);
+    mmpixmapWarning->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    mmpixmapWarning->setMinimumWidth(100);
+    mplabelWarning = new QLabel(this);
+    mplabelWarning->setWordWrap(true);
+    mplabelWarning->setAccessibleName(QStringLiteral(
+        "Copying the file will overwite any existing version in the destination branch Are you sure you want to "
+        "do this"));
+    warning->addWidget(mmpixmapWarning);
+    warning->addWidget(mplabelWarning, 1);
+    outer->addLayout(warning);
+
+    auto* grid = new QGridLayout();
+    mpeditBranchFrom = Display(this, "From branch text", "display from branch");
+    mplabelFileTo = new QLabel(Tr("File:"), this);
+    mpeditFileFrom = Display(this, "File from text", "display file from ");
+    mpeditBranchTo = Display(this, "To branch text", "display to branch");
+    mplabelFileFrom = new QLabel(Tr("File:"), this);
+    mpeditFileTo = Display(this, "File to text", "display file to");
+    mpeditComments = new QTextEdit(this);
+    SetQtAccessibleNames(mpeditComments, "Comments editable text", "Comments editable text");
+    mpeditComments->setAccessibleDescription(QStringLiteral("Enter comments"));
+    mpeditComments->setTabChangesFocus(true);
+    mpeditComments->setAcceptRichText(false);
+    auto* fromLabel = new QLabel(Tr("From Branch:"), this);
+    auto* toLabel = new QLabel(Tr("To Branch:"), this);
+    auto* commentsLabel = new QLabel(Tr("Comments:"), this);
+    fromLabel->setBuddy(mpeditBranchFrom);
+    mplabelFileTo->setBuddy(mpeditFileFrom);
+    toLabel->setBuddy(mpeditBranchTo);
+    mplabelFileFrom->setBuddy(mpeditFileTo);
+    commentsLabel->setBuddy(mpeditComments);
+    grid->addWidget(fromLabel, 0, 0);
+    grid->addWidget(mpeditBranchFrom, 0, 1);
+    grid->addWidget(mplabelFileTo, 1, 0);
+    grid->addWidget(mpeditFileFrom, 1, 1);
+    grid->addWidget(toLabel, 2, 0);
+    grid->addWidget(mpeditBranchTo, 2, 1);
+    grid->addWidget(mplabelFileFrom, 3, 0);
+    grid->addWidget(mpeditFileTo, 3, 1);
+    grid->addWidget(commentsLabel, 4, 0, Qt::AlignTop);
+    grid->addWidget(mpeditComments, 4, 1);
+    outer->addLayout(grid, 1);
+
+    auto* buttons = new QHBoxLayout();
+    m_buttonAttachToDefect = new QPushButton(Tr("Attach to %INTG_L%..."), this);
+    m_buttonAttachToDefect->setObjectName(QStringLiteral("m_buttonAttachToDefect"));
+    mpbtnOK = new QPushButton(Tr("&OK"), this);
+    SetQtAccessibleNames(mpbtnOK, "mpbtnOK", "ok push button");
+    mpbtnOK->setDefault(true);
+    mpbtnOK->setAutoDefault(true);
+    mpbtnCancel = new QPushButton(Tr("&Cancel"), this);
+    SetQtAccessibleNames(mpbtnCancel, "mpbtnCancel", "cancel push button");
+    mpbtnCancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(m_buttonAttachToDefect);
+    buttons->addWidget(mpbtnOK);
+    buttons->addWidget(mpbtnCancel);
+    outer->addLayout(buttons);
+    connect(mpbtnCancel, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::reject);
+    QWidget* order[] = {mpbtnCancel, mpeditComments, m_buttonAttachToDefect, mpbtnOK, mpeditBranchFrom,
+                        mpeditFileFrom, mpeditBranchTo, mpeditFileTo};
+    for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void CMOXCopyCheckinDlg::ItemsOf(const CMOXBranchDiffResultsObj& row, const CMOXFileListObj*& source,
+                                 const CMOXFileListObj*& destination) const {
+    source = m_towardsSecond ? row.GetItem1() : row.GetItem2();
+    destination = m_towardsSecond ? row.GetItem2() : row.GetItem1();
+}
+
+void CMOXCopyCheckinDlg::InitializeCtrls() {
+    if (g_ppixmapCopy) setWindowIcon(*g_ppixmapCopy);
+    connect(mpbtnOK, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::slotDoCopyCheckin);
+    if (m_source) mpeditBranchFrom->setText(ToQString(m_source->m_name));
+    if (m_destination) mpeditBranchTo->setText(ToQString(m_destination->m_name));
+    QString sourceText, destinationText;
+    bool files = false, repositories = false;
+    for (const CMOXBranchDiffResultsObj* row : m_rows) {
+        if (!row) continue;
+        const CMOXFileListObj* source = nullptr;
+        const CMOXFileListObj* destination = nullptr;
+        ItemsOf(*row, source, destination);
+        if (source) {
+            if (!sourceText.isEmpty()) sourceText += QStringLiteral(", ");
+            sourceText += ToQString(Displayed(*source));
+            (source->IsRepository() ? repositories : files) = true;
+        }
+        const CMOXFileListObj* shown = destination ? destination : source;
+        if (!shown) continue;
+        if (!destinationText.isEmpty()) destinationText += QStringLiteral(", ");
+        destinationText += ToQString(Displayed(*shown));
+        if (m_attachRepository.IsEmpty()) m_attachRepository = shown->m_repositoryPath;
+    }
+    mpeditFileFrom->setText(sourceText);
+    mpeditFileTo->setText(destinationText);
+    QString warning;
+    if (files)
+        warning = Tr("Copying a file will overwrite the existing version in the destination branch.") +
+                  QStringLiteral("<br>") +
+                  Tr("The copied file will be checked in as the current version and the files will not be merged.");
+    if (repositories)
+        warning += Tr("Copying a repository will add the repository to the destination branch.") +
+                   QStringLiteral("<br>") + Tr("Are you sure you want to do this?");
+    mplabelWarning->setText(warning);
+    const QString label = files && repositories ? Tr("Repository/File:") : repositories ? Tr("Repository:") : Tr("File:");
+    mplabelFileTo->setText(label);
+    mplabelFileFrom->setText(label);
+
+    CMOXClientDoc* doc = GetClientDoc();
+    QtReplaceIntegrationFieldCode(m_buttonAttachToDefect, doc);
+    m_attach = std::make_unique<CMOXAttachOptionGroup>(doc, m_buttonAttachToDefect);
+    if (!doc) return;
+    CMOXZQProRepositoryIntegration* raw = nullptr;
+    doc->GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings(m_destination ? m_destination->m_name : CZQString(),
+                                                             m_attachRepository, &raw, nullptr);
+    const std::unique_ptr<CMOXZQProRepositoryIntegration> settings(raw);
+    if (m_attach->SetUp(settings.get()))
+        connect(m_buttonAttachToDefect, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::slotAttachToDefect);
+}
+
+void CMOXCopyCheckinDlg::slotAttachToDefect() {
+    CMOXFileList all;
+    auto* item = new CMOXFileListObj();
+    item->m_name = "<all copied files>";
+    item->m_repositoryPath = m_attachRepository;
+    all.AddMOXFileListObjToList(item, false, false);
+    const bool carryOn = m_attach->Attach(this, m_destination ? m_destination->m_name : CZQString(),
+                                          m_attachRepository, &all, mpeditComments, CZQString("Cancel Copy"));
+    all.EmptyListAndDeleteContents();
+    if (!carryOn) reject();
+}
+
+void CMOXCopyCheckinDlg::slotDoCopyCheckin() {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return;
+    CZQString comment = CZQStringFromQString(mpeditComments->toPlainText());
+    comment.StripWhiteSpace();
+    // The mainline of the first row's second-branch item (else its first).
+    CZQString mainline;
+    const CMOXBranchDiffResultsObj* first = m_rows.empty() ? nullptr : m_rows.front();
+    if (first) {
+        const CMOXFileListObj* item = first->GetItem2() ? first->GetItem2() : first->GetItem1();
+        if (item) GetRootFromRepoPath(item->m_repositoryPath, mainline);
+    }
+    // A row missing on one side is an add there; a row on both a check-in.
+    bool adds = false, checkins = false;
+    for (const CMOXBranchDiffResultsObj* row : m_rows)
+        if (row) (row->GetItem1() && row->GetItem2() ? checkins : adds) = true;
+    CMOXClientCacheManager* cache = doc->ClientCache();
+    if (cache && adds && !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, mainline, kCommentForAdd))
+        return;
+    if (cache && checkins &&
+        !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, mainline, kCommentForCheckin))
+        return;
+
+    const CZQString sourceBranch = m_source ? m_source->m_name : CZQString();
+    const CZQString destinationBranch = m_destination ? m_destination->m_name : CZQString();
+    CMOXAttachActionList& attachActions = m_attach->AttachActions();
+    CMOXExternalIssueAttachmentList& external = m_attach->ExternalAttachments();
+    CMOXExternalIssueFileAttachmentList copiedFiles;
+    uint8_t status = m_rows.empty() ? 255 : 0;
+    m_copied = 0;
+    m_result.reset();
+    {
+        CVRChangeCursor cursor(Qt::WaitCursor);
+        for (const CMOXBranchDiffResultsObj* row : m_rows) {
+            const CMOXFileListObj* source = nullptr;
+            const CMOXFileListObj* destination = nullptr;
+            if (row) ItemsOf(*row, source, destination);
+            // A row without a source item has nothing to copy.
+            if (!source) continue;
+            CZQString sourceRepository, sourceName, destinationRepository, destinationName;
+            RequestPathOf(*source, sourceRepository, sourceName);
+            RequestPathOf(destination ? *destination : *source, destinationRepository, destinationName);
+            CMOXFileListObj* made = nullptr;
+            status = comms->CopyRepositoryFile(sourceBranch, sourceRepository, sourceName, source->m_version,
+                                               destinationBranch, destinationRepository, destinationName, comment,
+                                               true, true, made, nullptr, &attachActions);
+            std::unique_ptr<CMOXFileListObj> record(made);
+            if (status != kCmdStatusOK) break;
+            ++m_copied;
+            if (external.GetCount() > 0 && record) {
+                auto* attachment = new CMOXExternalIssueFileAttachment();
+                attachment->m_version = record->m_version.AtoUI();
+                attachment->m_repository = destinationRepository;
+                attachment->m_fileName = destinationName;
+                attachment->m_branch = destinationBranch;
+                copiedFiles.AddFileAttachmentToList(attachment);
+            }
+            if (m_rows.size() == 1) m_result = std::move(record);
+        }
+    }
+    const CZQString copyError = comms->GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString("Error during copy operation: "), this, nullptr, &copyError);
+    // The attachments go with whatever was copied; a failure to commit them
+    // is told.
+    uint8_t attachStatus = 0;
+    if (m_copied > 0) {
+        if (attachActions.GetCount() > 0) attachStatus = comms->CommitAttachDefectAction();
+        if (attachStatus == kCmdStatusOK && m_attach->FixActions().GetCount() > 0)
+            attachStatus = comms->SaveBrindelEventActions(&m_attach->FixActions());
+        if (attachStatus != kCmdStatusOK && attachStatus != kStatusNoAttachedActions) {
+            const CZQString why = comms->GetLastErrorMessage();
+            VRMessageIfErrorBox(attachStatus, CZQString("Error attaching the copied files: "), this, nullptr, &why);
+        }
+    }
+    comms->DoneWithMultipleTransactions();
+    if (m_copied == 0) {
+        if (status != kStatusNoAttachedActions) reject();
+        return;
+    }
+    if (attachStatus == kStatusNoAttachedActions && status == kCmdStatusOK) {
+        // The copies are made; the attachments the mainline requires are not.
+        VRMessageBox(CZQString("The files were copied without the issue-tracker attachments they need."), this,
+                     QMessageBox::Warning);
+    }
+    if (external.GetCount() > 0 && copiedFiles.GetCount() > 0) {
+        for (uint32_t i = 1; i <= external.GetCount(); ++i)
+            if (CMOXExternalIssueAttachment* attachment = external.FetchIssueAttachmentAtNonConst(i))
+                attachment->m_files.CopyFrom(&copiedFiles);
+        doc->ProcessExternalIssueAttachments(&external, mainline, this, 0xFFFFFFFFu, false);
+    }
+    accept();
+}
