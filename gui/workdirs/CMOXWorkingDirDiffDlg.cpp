@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
@@ -31,7 +32,6 @@
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
-#include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"
@@ -84,7 +84,8 @@ CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg(QWidget* parent, CMOXClientDoc* doc
       m_controller(
           new CMOXWorkingDirDiffController(doc, branch ? branch->m_name : CZQString(),
                                            repository ? repository->m_repositoryPath : CZQString())) {
-    CMOXDialogConfiguration_WorkingDirDiff::Register();
+    for (const MOXDialogType type : {kMOXDialogType_WorkingDirDiff, kMOXDialogType_PushToRepositoryDlg})
+        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_menuMove = new QMenu(this);
     m_actionMoveLocal = m_menuMove->addAction(QStringLiteral("Move Local..."));
     m_actionMoveServer = m_menuMove->addAction(QStringLiteral("Move Server..."));
@@ -111,6 +112,43 @@ CMOXWorkingDirDiffDlg::~CMOXWorkingDirDiffDlg() {
     m_pBranch = nullptr;
     delete m_pRepository;
     m_pRepository = nullptr;
+}
+
+void CMOXWorkingDirDiffDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    using Part = CMOXLayoutPart;
+    const bool boxes = GetDialogType() == kMOXDialogType_WorkingDirDiff;
+    auto box = [boxes](QCheckBox* check) {
+        Part part = Part::Later(Part::Check(check));
+        if (!boxes) part.restore = nullptr;
+        return part;
+    };
+    const Part tree = Part::Later(Part::Columns(m_treeviewDifferencesTree));
+    const Part list = Part::Later(Part::Columns(m_treeviewDifferencesFlat));
+    const Part page = Part::Later(Part::Segments(
+        1,
+        [this](CZQString& text) {
+            text += m_stackViews ? m_stackViews->currentIndex() : 0;
+            text += g_pszSaveFormatSeperatorPipe;
+        },
+        [this](const std::vector<const CZQString*>& segments) {
+            if (!m_stackViews || !m_buttonToggleView) return;
+            const int shown = std::atoi(segments[0]->GetSafeStringPtr());
+            m_stackViews->setCurrentIndex(shown);
+            m_buttonToggleView->setChecked(shown == 1);
+        }));
+    const Part identical = box(m_checkShowIdentical), changed = box(m_checkShowChanged),
+               timestamps = box(m_checkShowChangedTimestamp), missingLocal = box(m_checkShowMissingLocal),
+               missingServer = box(m_checkShowMissingServer), excluded = box(m_checkShowExcluded),
+               cloaked = box(m_checkShowCloaked);
+    const Part section = Part::Section(m_frameChangelist);
+    // A segment an earlier version held and this dialog no longer reads.
+    const Part unread = Part::Segments(1, nullptr, nullptr);
+    parts = {Part::Version(2), Part::Size(), tree, list, page, identical, changed, timestamps,
+             missingLocal, missingServer, excluded, section, cloaked,
+             Part::Earlier(1, {unread, tree, list, page, identical, changed, missingLocal, missingServer,
+                               excluded, unread, cloaked}),
+             Part::Earlier(0, {Part::Size(), tree, list, page, identical, changed, missingLocal, missingServer,
+                               excluded, section})};
 }
 
 void CMOXWorkingDirDiffDlg::BuildForm() {
@@ -393,9 +431,9 @@ int CMOXWorkingDirDiffDlg::exec() {
     if (CMOXClientDoc* doc = GetClientDoc()) {
         std::unique_ptr<CMOXDialogConfiguration> config(
             CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(this));
-        if (auto* layout = dynamic_cast<CMOXDialogConfiguration_WorkingDirDiff*>(config.get())) {
+        if (auto* layout = dynamic_cast<CMOXDialogConfiguration_Parts*>(config.get())) {
             if (layout->FindConfigurationForDialog(doc))
-                layout->RestoreViewConfigurationFromRegistryString(
+                layout->RestoreLaterConfigurationFromRegistryString(
                     doc->GetDialogConfigurationManager().GetSavedConfiguration(GetDialogType()));
         }
     }

@@ -68,6 +68,17 @@ public:
                           const CMOXFileListObj* repository);
     ~CMOXWorkingDirDiffDlg() override;
 
+    // The saved layout (version 2): the size, the tree and list columns,
+    // the page (0 tree, 1 list), the boxes Identical, Different contents,
+    // Different timestamps, Missing locally, Missing from the server and
+    // Excluded, the changelist section open, In cloaked repositories.
+    // Version 1 (11 segments, no timestamps box) gives the columns, page and
+    // boxes only; version 0 (10, no cloaked box either) everything it has.
+    // The size and section are restored at the first show, the rest before
+    // the first fetch (exec); the push dialog's boxes are its own and never
+    // restored.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
+
     virtual void InitializeControls();
     QTreeView* GetActiveView() const;
     CMOXWorkingDirDiffSortFilterProxyModel* GetActiveProxy() const;

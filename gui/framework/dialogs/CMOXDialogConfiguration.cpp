@@ -464,6 +464,11 @@ CMOXLayoutPart CMOXLayoutPart::Earlier(int version, std::vector<CMOXLayoutPart> 
     return part;
 }
 
+CMOXLayoutPart CMOXLayoutPart::Later(CMOXLayoutPart part) {
+    part.later = true;
+    return part;
+}
+
 CMOXDialogConfiguration_Parts::CMOXDialogConfiguration_Parts(CMOXDialog* dialog)
     : CMOXDialogConfiguration(dialog) {}
 
@@ -510,7 +515,8 @@ CZQString CMOXDialogConfiguration_Parts::BuildCurrentConfiguration() {
     return text;
 }
 
-bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest) {
+bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest,
+                                                 bool later) {
     uint32_t wanted = 0;
     for (const CMOXLayoutPart& part : parts) wanted += static_cast<uint32_t>(part.segments);
     CZQStringList segments;
@@ -524,6 +530,7 @@ bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, c
     const CZQString* size = nullptr;
     const CZQString* position = nullptr;
     for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].later != later) continue;
         if (parts[i].kind == CMOXLayoutPart::kSize)
             size = own[i][0];
         else if (parts[i].kind == CMOXLayoutPart::kPosition)
@@ -534,11 +541,20 @@ bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, c
     if (position) RestoreDialogPosition(*position);
     if (size) RestoreDialogSize(*size);
     for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i].kind == CMOXLayoutPart::kAfterRestore && parts[i].restore) parts[i].restore(own[i]);
+        if (parts[i].later == later && parts[i].kind == CMOXLayoutPart::kAfterRestore && parts[i].restore)
+            parts[i].restore(own[i]);
     return true;
 }
 
 bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    return Restore(text, false);
+}
+
+bool CMOXDialogConfiguration_Parts::RestoreLaterConfigurationFromRegistryString(const CZQString& text) {
+    return Restore(text, true);
+}
+
+bool CMOXDialogConfiguration_Parts::Restore(const CZQString& text, bool later) {
     int version = 0;
     CZQString rest;
     if (!SplitVersion(text, version, rest)) return false;
@@ -546,14 +562,15 @@ bool CMOXDialogConfiguration_Parts::RestoreConfigurationFromRegistryString(const
     const CMOXLayoutParts parts = Parts();
     if (parts.empty()) return true;
     if (version == WrittenVersion(parts)) {
-        RestoreParts(parts, rest);
+        RestoreParts(parts, rest, later);
         for (const CMOXLayoutPart& part : parts)
-            if (part.kind == CMOXLayoutPart::kAfterRead && part.restore) part.restore({});
+            if (part.later == later && part.kind == CMOXLayoutPart::kAfterRead && part.restore)
+                part.restore({});
         return true;
     }
     for (const CMOXLayoutPart& part : parts)
         if (part.kind == CMOXLayoutPart::kEarlier && part.version == version && part.earlier) {
-            RestoreParts(*part.earlier, rest);
+            RestoreParts(*part.earlier, rest, later);
             break;
         }
     return true;

@@ -136,11 +136,17 @@ struct CMOXLayoutPart {
     // How a text of an earlier version is read: its own list of parts (with
     // neither versions nor earlier versions of its own).
     static CMOXLayoutPart Earlier(int version, std::vector<CMOXLayoutPart> parts);
+    // The part restored later than the others: only by
+    // RestoreLaterConfigurationFromRegistryString (a dialog whose lists
+    // take their columns and filters just before their first fetch, long
+    // after the first show), never with the rest. Written as any part.
+    static CMOXLayoutPart Later(CMOXLayoutPart part);
 
     enum Kind { kSize, kPosition, kSegments, kAfterRestore, kAfterRead, kVersion, kEarlier };
     Kind kind = kSegments;
     int segments = 1;
     int version = 0;  // kVersion, kEarlier
+    bool later = false;
     std::function<void(CZQString&)> append;
     // The part's segments, in order.
     std::function<void(const std::vector<const CZQString*>&)> restore;
@@ -152,7 +158,7 @@ using CMOXLayoutParts = std::vector<CMOXLayoutPart>;
 // ("0|" unless a Version part says otherwise) then each part's segments in
 // the list's order. A text of the written version holding exactly the
 // parts' segments is restored part by part, the position and size after the
-// others; a text of an earlier version is read by that version's parts; any
+// others (the parts marked Later only by the later reading); a text of an earlier version is read by that version's parts; any
 // other text restores nothing. True whenever the text held a version. An
 // empty list (an owner with nothing to keep yet) writes nothing.
 class CMOXDialogConfiguration_Parts : public CMOXDialogConfiguration {
@@ -171,7 +177,11 @@ public:
         return new CMOXDialogConfiguration_Parts(window);
     }
 
+    // Restores the parts not marked Later.
     bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    // Restores the parts marked Later, and only those, from the same text
+    // (the segment count is still that of every part).
+    bool RestoreLaterConfigurationFromRegistryString(const CZQString& text);
     CZQString BuildCurrentConfiguration() override;
 
 protected:
@@ -179,9 +189,10 @@ protected:
     virtual CMOXLayoutParts Parts();
 
 private:
-    // Restores the parts from the segments after the version; false when
-    // their count does not match.
-    bool RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest);
+    bool Restore(const CZQString& text, bool later);
+    // Restores the parts of the stage from the segments after the version;
+    // false when the count of every part's segments does not match.
+    bool RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest, bool later);
 };
 
 // The layout of a dialog that remembers only its client size: "0|W,H|".

@@ -1,8 +1,13 @@
 // The main window's Differences command through the devserver: with the
 // repository tree focused it opens the working directory comparison of the
-// selected branch and repository; with the file list focused it opens none.
+// selected branch and repository, its saved layout restored (the dialog's
+// part at the show, the views' part before the fetch) and written back on
+// close; with the file list focused it opens none.
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QProgressDialog>
 #include <QTreeView>
 #include <QtTest>
@@ -12,6 +17,8 @@
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "support/DevServer.h"
@@ -34,10 +41,27 @@ private slots:
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
         QVERIFY(view);
+        // The list page, Identical, Excluded and In cloaked repositories
+        // shown, the changelist section open.
+        const char* const saved = "2|700,500|0,200;|0,200;|1|1|0|0|0|0|1|1|1|";
+        window.GetDialogConfigurationManager().SetSavedConfiguration(kMOXDialogType_WorkingDirDiff, saved);
         QStringList opened;
+        QString layout;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
-            if (auto* comparison = qobject_cast<CMOXWorkingDirDiffDlg*>(dialog))
+            if (auto* comparison = qobject_cast<CMOXWorkingDirDiffDlg*>(dialog)) {
                 opened << comparison->m_editBranch->text() + " " + comparison->m_editRepository->text();
+                layout = QStringLiteral("page %1 %2 boxes %3%4%5%6%7%8%9 section %10")
+                             .arg(comparison->m_stackViews->currentIndex())
+                             .arg(comparison->m_buttonToggleView->isChecked())
+                             .arg(comparison->m_checkShowIdentical->isChecked())
+                             .arg(comparison->m_checkShowChanged->isChecked())
+                             .arg(comparison->m_checkShowChangedTimestamp->isChecked())
+                             .arg(comparison->m_checkShowMissingLocal->isChecked())
+                             .arg(comparison->m_checkShowMissingServer->isChecked())
+                             .arg(comparison->m_checkShowExcluded->isChecked())
+                             .arg(comparison->m_checkShowCloaked->isChecked())
+                             .arg(comparison->m_frameChangelist->IsExpanded());
+            }
             else if (!qobject_cast<QProgressDialog*>(dialog))  // the comparison's fetch
                 opened << QString::fromUtf8(dialog->metaObject()->className());
         });
@@ -56,6 +80,10 @@ private slots:
             QVERIFY2(opened == row.opened, qPrintable(opened.join("|")));
             QVERIFY(window.IsRefreshAllowed());
         }
+        QCOMPARE(layout, QStringLiteral("page 1 1 boxes 1000011 section 1"));
+        const QString written =
+            ToQString(window.GetDialogConfigurationManager().GetSavedConfiguration(kMOXDialogType_WorkingDirDiff));
+        QVERIFY2(written.startsWith("2|") && written.endsWith("|1|1|0|0|0|0|1|1|1|"), qPrintable(written));
         QCOMPARE(answers.messages(), QStringList());
     }
 };

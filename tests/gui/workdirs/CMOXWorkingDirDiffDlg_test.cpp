@@ -28,12 +28,12 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
-#include "gui/workdirs/CMOXDialogConfiguration_WorkingDirDiff.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"
@@ -159,77 +159,104 @@ private slots:
     void savedLayoutsOfEveryVersion() {
         const char* const tree = "0,300;1,120;Sort0,0;|";
         const char* const list = "1,90;0,210;2,100;3,100;|";
+        const MOXDialogType diff = kMOXDialogType_WorkingDirDiff, push = kMOXDialogType_PushToRepositoryDlg;
+        const QList<bool> none{false, false, false, false, false, false, false};
+        const std::string v2 = std::string("2|700,500|") + tree + list + "1|1|0|1|0|1|1|1|1|";
+        const std::string v1 = std::string("1|700,500|") + tree + list + "1|1|0|0|1|1|1|1|";
+        const std::string v0 = std::string("0|700,500|") + tree + list + "0|1|1|0|1|1|1|";
         const struct {
             std::string value;
+            MOXDialogType type;
             bool sizeAndSection;
             int page;
             // identical, changed, timestamps, missing locally, missing on server, excluded, cloaked
             QList<bool> boxes;
         } rows[] = {
-            {std::string("2|700,500|") + tree + list + "1|1|0|1|0|1|1|1|1|",
-             true,
-             1,
-             {true, false, true, false, true, true, true}},
+            {v2, diff, true, 1, {true, false, true, false, true, true, true}},
             // Version 1: no size or section, no timestamps box.
-            {std::string("1|700,500|") + tree + list + "1|1|0|0|1|1|1|1|",
-             false,
-             1,
-             {true, false, false, false, true, true, true}},
+            {v1, diff, false, 1, {true, false, false, false, true, true, true}},
             // Version 0: no timestamps and no cloaked box.
-            {std::string("0|700,500|") + tree + list + "0|1|1|0|1|1|1|",
-             true,
-             0,
-             {true, true, false, false, true, true, false}},
+            {v0, diff, true, 0, {true, true, false, false, true, true, false}},
             // Twelve segments are version 2's only.
-            {std::string("2|700,500|") + tree + list + "1|1|0|1|0|1|1|1|",
-             false,
-             0,
-             {false, false, false, false, false, false, false}},
+            {std::string("2|700,500|") + tree + list + "1|1|0|1|0|1|1|1|", diff, false, 0, none},
+            // The push dialog's boxes are its own: every version leaves them.
+            {v2, push, true, 1, none},
+            {v1, push, false, 1, none},
+            {v0, push, true, 0, none},
         };
         for (const auto& row : rows) {
             Filled filled;
             TestDlg& d = filled.dialog;
+            d.SetDialogType(row.type);
+            QCOMPARE(d.GetDialogType(), row.type);
             for (QCheckBox* box : {d.m_checkShowIdentical, d.m_checkShowChanged,
                                    d.m_checkShowChangedTimestamp, d.m_checkShowMissingLocal,
                                    d.m_checkShowMissingServer, d.m_checkShowExcluded, d.m_checkShowCloaked})
                 box->setChecked(false);
             d.m_stackViews->setCurrentIndex(0);
             d.m_frameChangelist->SetExpanded(false);
-            CMOXDialogConfiguration_WorkingDirDiff layout(&d);
+            d.resize(955, 840);
+            auto boxes = [&d] {
+                return QList<bool>{
+                    d.m_checkShowIdentical->isChecked(),        d.m_checkShowChanged->isChecked(),
+                    d.m_checkShowChangedTimestamp->isChecked(), d.m_checkShowMissingLocal->isChecked(),
+                    d.m_checkShowMissingServer->isChecked(),    d.m_checkShowExcluded->isChecked(),
+                    d.m_checkShowCloaked->isChecked()};
+            };
+            CMOXDialogConfiguration_Parts layout(&d);
             const CZQString value(row.value.c_str());
-            QVERIFY(layout.RestoreViewConfigurationFromRegistryString(value));
+            // The first show: the size and section, nothing of the views.
             QVERIFY(layout.RestoreConfigurationFromRegistryString(value));
+            QCOMPARE(d.m_frameChangelist->IsExpanded(), row.sizeAndSection);
+            QCOMPARE(d.size() != QSize(955, 840), row.sizeAndSection);  // within the minimum size
+            QCOMPARE(d.m_stackViews->currentIndex(), 0);
+            QCOMPARE(boxes(), none);
+            QCOMPARE(d.m_treeviewDifferencesTree->header()->sectionSize(0) == 300, false);
+            // Before the first fetch: the columns, page and boxes, nothing of the dialog.
+            d.m_frameChangelist->SetExpanded(!row.sizeAndSection);
+            d.resize(955, 840);
+            QVERIFY(layout.RestoreLaterConfigurationFromRegistryString(value));
+            QCOMPARE(d.m_frameChangelist->IsExpanded(), !row.sizeAndSection);
+            QCOMPARE(d.size(), QSize(955, 840));
             QCOMPARE(d.m_stackViews->currentIndex(), row.page);
             QCOMPARE(d.m_buttonToggleView->isChecked(), row.page == 1);
-            const QList<bool> boxes{
-                d.m_checkShowIdentical->isChecked(),        d.m_checkShowChanged->isChecked(),
-                d.m_checkShowChangedTimestamp->isChecked(), d.m_checkShowMissingLocal->isChecked(),
-                d.m_checkShowMissingServer->isChecked(),    d.m_checkShowExcluded->isChecked(),
-                d.m_checkShowCloaked->isChecked()};
-            QCOMPARE(boxes, row.boxes);
-            QCOMPARE(d.m_frameChangelist->IsExpanded(), row.sizeAndSection);
+            QCOMPARE(boxes(), row.boxes);
             if (row.page == 1 || row.value[0] == '0')
                 QCOMPARE(d.m_treeviewDifferencesTree->header()->sectionSize(0), 300);
         }
-        QVERIFY(!CMOXDialogConfiguration_WorkingDirDiff(nullptr).RestoreViewConfigurationFromRegistryString(
-            CZQString()));
+        QVERIFY(!CMOXDialogConfiguration_Parts(static_cast<CMOXDialog*>(nullptr))
+                     .RestoreLaterConfigurationFromRegistryString(CZQString()));
 
-        // The value written is version 2 with its twelve segments.
-        Filled filled;
-        TestDlg& d = filled.dialog;
-        d.m_checkShowCloaked->setChecked(true);
-        d.m_checkShowExcluded->setChecked(false);
-        d.m_frameChangelist->SetExpanded(false);
-        CMOXDialogConfiguration_WorkingDirDiff layout(&d);
-        const std::string value = tmoxtest::Text(layout.BuildCurrentConfiguration());
-        QVERIFY2(value.rfind("2|", 0) == 0, value.c_str());
-        QCOMPARE(QString::fromStdString(value).split('|', Qt::SkipEmptyParts).size(), 13);
-        QVERIFY2(tmoxtest::Has(value, "|0|1|1|1|1|1|0|0|1|"), value.c_str());
-        // In push mode the boxes are never restored.
-        d.SetDialogType(kMOXDialogType_PushToRepositoryDlg);
-        d.m_checkShowCloaked->setChecked(false);
-        QVERIFY(layout.RestoreViewConfigurationFromRegistryString(CZQString(value.c_str())));
-        QVERIFY(!d.m_checkShowCloaked->isChecked());
+        // The value written is version 2 with its twelve segments, in both types.
+        for (const MOXDialogType type : {diff, push}) {
+            Filled filled;
+            TestDlg& d = filled.dialog;
+            d.SetDialogType(type);
+            d.resize(640, 480);
+            d.m_checkShowIdentical->setChecked(false);
+            d.m_checkShowChanged->setChecked(true);
+            d.m_checkShowChangedTimestamp->setChecked(true);
+            d.m_checkShowMissingLocal->setChecked(true);
+            d.m_checkShowMissingServer->setChecked(true);
+            d.m_checkShowCloaked->setChecked(true);
+            d.m_checkShowExcluded->setChecked(false);
+            d.m_frameChangelist->SetExpanded(false);
+            d.slotViewToggled(true);
+            CMOXDialogConfiguration_Parts layout(&d);
+            const std::string value = tmoxtest::Text(layout.BuildCurrentConfiguration());
+            QVERIFY2(value.rfind("2|640,480|", 0) == 0, value.c_str());
+            QCOMPARE(QString::fromStdString(value).split('|', Qt::SkipEmptyParts).size(), 13);
+            CZQString expected;
+            CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(d.m_treeviewDifferencesTree, expected);
+            CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(d.m_treeviewDifferencesFlat, expected);
+            QCOMPARE(value, "2|640,480|" + tmoxtest::Text(expected) + "1|0|1|1|1|1|0|0|1|");
+            // In push mode the boxes are never restored.
+            if (type == push) {
+                d.m_checkShowCloaked->setChecked(false);
+                QVERIFY(layout.RestoreLaterConfigurationFromRegistryString(CZQString(value.c_str())));
+                QVERIFY(!d.m_checkShowCloaked->isChecked());
+            }
+        }
     }
 
     void reportsFollowTheActiveView() {

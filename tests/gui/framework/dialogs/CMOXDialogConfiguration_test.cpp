@@ -2,12 +2,14 @@
 // position segments, the dialogs settings file and the layout factories.
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
 #include <memory>
+#include <vector>
 #include <QSplitter>
 #include <sys/stat.h>
 
@@ -34,6 +36,21 @@ public:
         m_fixedWidth = fixedWidth;
         m_fixedHeight = fixedHeight;
     }
+};
+
+// A size restored at the first show and a box restored later, in the
+// written version 1 and in version 0 (box first).
+class TwoStageDialog : public CMOXDialog {
+public:
+    TwoStageDialog() : CMOXDialog(nullptr, kMOXDialogType_FileHistoryDlg) {}
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override {
+        parts = {CMOXLayoutPart::Version(1), CMOXLayoutPart::Size(), CMOXLayoutPart::Later(CMOXLayoutPart::Check(&box)),
+                 CMOXLayoutPart::AfterRead([this] { ++firstReads; }),
+                 CMOXLayoutPart::Later(CMOXLayoutPart::AfterRead([this] { ++laterReads; })),
+                 CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Later(CMOXLayoutPart::Check(&box)), CMOXLayoutPart::Size()})};
+    }
+    QCheckBox box{this};
+    int firstReads = 0, laterReads = 0;
 };
 
 CMOXDialogConfiguration* MakeOwnLayout(CMOXDialog* dialog) { return new CMOXDialogConfiguration_SizeOnly(dialog); }
@@ -107,6 +124,37 @@ private slots:
         CMOXDialogConfiguration_SizeOnly layout(&dialog);
         layout.RestoreDialogPosition(CZQString(segment.toUtf8().constData()));
         QCOMPARE(dialog.pos(), position);
+    }
+
+    void laterPartsWaitForTheLaterStage_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("written version") << "1|620,480|1|" << true;
+        QTest::newRow("earlier version") << "0|1|620,480|" << true;
+        QTest::newRow("one segment short") << "1|620,480|" << false;
+        QTest::newRow("unknown version") << "2|620,480|1|" << false;
+    }
+    void laterPartsWaitForTheLaterStage() {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        const CZQString value(text.toUtf8().constData());
+        const QSize before(300, 200);
+        TwoStageDialog dialog;
+        dialog.resize(before.width(), before.height());
+        CMOXDialogConfiguration_Parts layout(&dialog);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(value));
+        QCOMPARE(dialog.size(), read ? QSize(620, 480) : before);
+        QVERIFY(!dialog.box.isChecked());
+        dialog.resize(before.width(), before.height());
+        QVERIFY(layout.RestoreLaterConfigurationFromRegistryString(value));
+        QCOMPARE(dialog.size(), before);
+        QCOMPARE(dialog.box.isChecked(), read);
+        const bool written = text.startsWith(QLatin1Char('1'));
+        QCOMPARE(dialog.firstReads, written ? 1 : 0);
+        QCOMPARE(dialog.laterReads, written ? 1 : 0);
+        // Written as any part, in the list's order.
+        QCOMPARE(Q(layout.BuildCurrentConfiguration()), QStringLiteral("1|300,200|%1|").arg(read ? 1 : 0));
+        QVERIFY(!layout.RestoreLaterConfigurationFromRegistryString(CZQString()));
     }
 
     void splitterSegments() {
