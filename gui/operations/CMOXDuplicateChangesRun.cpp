@@ -16,6 +16,7 @@
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -29,20 +30,7 @@ const char kCancelled[] = "Duplicating changes was cancelled.";
 CMOXDuplicateChangesOutcome::CMOXDuplicateChangesOutcome() = default;
 CMOXDuplicateChangesOutcome::~CMOXDuplicateChangesOutcome() = default;
 
-bool CMOXDuplicateChangesDlg::IsTextFileType(int32_t type) {
-    switch (type) {
-        case 2:
-        case 5:
-        case 6:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            return true;
-        default:
-            return false;
-    }
-}
+bool CMOXDuplicateChangesDlg::IsTextFileType(int32_t type) { return MOXIsTextFileType(type); }
 
 CZQString CMOXDuplicateChangesDlg::DetermineVersionDisplay(uint32_t fromVersion, uint32_t toVersion,
                                                            enumMOXFileType type) {
