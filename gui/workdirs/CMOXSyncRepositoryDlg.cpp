@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CVRAddFilesDlg.h"
@@ -62,9 +63,8 @@ CZQString NameBelow(const CZQString& top, const CMOXFileListObj& file) {
 }
 
 CZQString Joined(const CZQString& folder, const CZQString& name) {
-    CZQString full = folder;
-    full += "/";
-    full += name;
+    CZQString full;
+    GetFullFilePathnameFromDirectoryAndFilename(folder, name, full);
     return full;
 }
 
@@ -351,8 +351,7 @@ uint8_t CMOXSyncRepositoryDlg::Push(FinalLists& lists, const CZQString& comment,
         CMOXCheckinOptions checkin;
         checkin.branch = branch;
         checkin.repository = GetRepository()->m_repositoryPath;
-        checkin.localDirectory = MOXLocalFolderOf(*GetRepository());
-        if (checkin.localDirectory.IsEmpty()) checkin.localDirectory = GetRepository()->m_checkoutLocation;
+        checkin.localDirectory = MOXRepositoryWorkingDir(*GetRepository());
         checkin.userName = doc->Comms()->GetUserName();
         checkin.comment = comment;
         checkin.eolGiven = true;
