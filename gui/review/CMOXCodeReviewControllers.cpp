@@ -1,6 +1,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/review/CMOXCodeReviewCommentItemDelegate.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
@@ -73,6 +75,8 @@ void CMOXCodeReviewListController::RegisterViewForCodeReviewFiles(QAbstractItemV
 void CMOXCodeReviewListController::RegisterViewForCodeReviewComments(QAbstractItemView* view) {
     if (!view || IsViewRegistered(view)) return;
     view->setModel(new CMOXCodeReviewCommentSortFilterProxyModel(view, &m_model));
+    // A list view gets the comment cards; the delegate goes with the view.
+    if (auto* list = qobject_cast<QListView*>(view)) new CMOXCodeReviewCommentItemDelegate(list, list);
     RegisterItemView(view);
 }
 

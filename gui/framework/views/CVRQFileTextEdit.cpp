@@ -87,6 +87,12 @@ void CVRQFileTextEdit::UpdateControlGeometry() {
     setViewportMargins(width, 0, 0, 0);
 }
 
+void CVRQFileTextEdit::ReplaceLineNumberFrame(CVRQLineNumberFrame* frame) {
+    if (frame == m_lineNumberFrame) return;
+    delete m_lineNumberFrame;
+    m_lineNumberFrame = frame;
+}
+
 qreal CVRQFileTextEdit::BlockTop(const QTextBlock& block) const {
     return blockBoundingGeometry(block).top() + contentOffset().y();
 }

@@ -29,6 +29,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    const QColor& TextColor() const { return m_textColor; }
+    const QColor& SelectedTextColor() const { return m_selectedTextColor; }
+    const QColor& SelectedBackgroundColor() const { return m_selectedBackgroundColor; }
+    const QColor& MarkedBackgroundColor() const { return m_markedBackgroundColor; }
 
 private:
     QColor m_textColor;
@@ -62,9 +66,11 @@ protected:
     qreal BlockTop(const QTextBlock& block) const;
     // The bottom limit of the line positions (the margin's top plus height).
     int LineNumberLimit() const;
+    // A margin of a derived kind in place of the current one (deleted).
+    void ReplaceLineNumberFrame(CVRQLineNumberFrame* frame);
+    void UpdateLineNumberFont();
 
 private:
-    void UpdateLineNumberFont();
     void RefreshLineNumbers();
 
     qint32 m_lineNumberOffset = 0;

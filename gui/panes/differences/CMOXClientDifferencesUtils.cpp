@@ -60,7 +60,8 @@ void CMOXDifferencesTextView::SetFindInFileText(const QString& text, bool moveCu
         }
     }
     m_findMatches = marks.size();
-    setExtraSelections(marks);
+    m_findSelections = marks;
+    ShowSelections();
     if (moveCursor && !first.isNull()) {
         setTextCursor(first);
         ensureCursorVisible();

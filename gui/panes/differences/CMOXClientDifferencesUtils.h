@@ -15,7 +15,9 @@
 // hold a syntax highlighter (owned; a new one replaces the old).
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -49,7 +51,13 @@ public:
     void SetFindInFileText(const QString& text, bool moveCursor);
     int GetFindMatchCount() const { return m_findMatches; }
 
+protected:
+    // Hands the find marks to the view; a view with marks of its own adds them.
+    virtual void ShowSelections() { setExtraSelections(m_findSelections); }
+    const QList<QTextEdit::ExtraSelection>& FindSelections() const { return m_findSelections; }
+
 private:
+    QList<QTextEdit::ExtraSelection> m_findSelections;
     std::unique_ptr<CMOXSyntaxHighlighter> m_highlighter;
     int m_findMatches = 0;
 };

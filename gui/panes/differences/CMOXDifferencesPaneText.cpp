@@ -37,6 +37,7 @@
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
 #include "gui/panes/text/CMOXSetTabWidthDlg.h"
+#include "gui/review/CMOXCodeReviewTextEdit.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
@@ -70,7 +71,8 @@ QComboBox* Picker(QWidget* parent, const char* name, const char* accessible) {
 }
 
 CMOXDifferencesTextView* View(QWidget* parent, const char* name) {
-    auto* view = new CMOXDifferencesTextView(parent);
+    // The review text view: comment margin, markers and Add Comment.
+    auto* view = new CMOXCodeReviewTextEdit(parent);
     view->setObjectName(QString::fromLatin1(name));
     return view;
 }
