@@ -461,7 +461,8 @@ std::unique_ptr<CMOXChangeObjectList> LabelChanges(const std::string& mainline, 
 
 // The file versions linked to a tracker item through the connection in the
 // source branch (the mainline's name for the mainline), one change each up
-// to the linked version.
+// to the linked version. A linked path below the mainline ("/src/a.txt")
+// is named from the mainline down, as the duplicate run reads it.
 std::unique_ptr<CMOXChangeObjectList> IssueChanges(const std::string& mainline, const std::string& branch,
                                                    const std::string& connection, uint32_t itemNumber) {
     std::unique_ptr<CMOXChangeObjectList> changes;
@@ -469,8 +470,10 @@ std::unique_ptr<CMOXChangeObjectList> IssueChanges(const std::string& mainline, 
     for (const auto& linked : DevTrackerLinkedFiles(connection, itemNumber)) {
         if (Fold(linked.first).compare(0, source.size(), source) != 0) continue;
         if (!changes) changes.reset(new CMOXChangeObjectList());
+        std::string path = linked.first.substr(source.size());
+        if (!path.empty() && path[0] == '/') path = mainline + path;
         changes->AddChangeObject(new CMOXChangeObject(Str(mainline), Str(branch), CMOXChangeObject::kNoID,
-                                                      Str(linked.first.substr(source.size())), 0,
+                                                      Str(path), 0,
                                                       static_cast<uint32_t>(linked.second), kMOXFileTypeUnknown,
                                                       nullptr));
     }

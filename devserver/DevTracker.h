@@ -18,7 +18,7 @@ void DevTrackerQueueAttach(uint32_t session, const CMOXAttachActionList& actions
 // The session's queued actions become links (each once).
 void DevTrackerCommitAttach(uint32_t session);
 // The file versions linked to the item of that number (any kind) through
-// the connection (any case): "branch::repository/name" and the version, in
+// the connection (its name or its tracker database's, any case): "branch::repository/name" and the version, in
 // the order the links were made.
 std::vector<std::pair<std::string, int32_t>> DevTrackerLinkedFiles(const std::string& connection, uint32_t itemNumber);
 // The links made to the changelist, as the attach actions its listing

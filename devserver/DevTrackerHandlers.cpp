@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevTracker.h"
 #include "devserver/DevText.h"
@@ -25,6 +26,7 @@
 #include "protocol/CMOXRequestZQDatabaseConfigurations.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -651,6 +653,43 @@ void AddLinks(TrackerStore& store, const std::vector<TrackerLink>& made) {
     }
 }
 
+// The tracker database a link's connection reaches (its connection name
+// when the store holds no such connection). The caller holds the lock.
+std::string DatabaseOf(TrackerStore& store, const TrackerLink& link) {
+    const CMOXZQDatabaseConfiguration* held = FindConnection(store, DevStr(link.connection));
+    return held ? DevText(held->GetZQDatabaseName()) : link.connection;
+}
+
+// Whether a link was made through the connection named (its connection
+// name or the tracker database it reaches, any case). The caller holds the
+// lock.
+bool LinkedThrough(TrackerStore& store, const TrackerLink& link, const std::string& connection) {
+    return DevRepository::Fold(link.connection) == DevRepository::Fold(connection) ||
+           DevRepository::Fold(DatabaseOf(store, link)) == DevRepository::Fold(connection);
+}
+
+// trackerlink KIND RECORDID VERSION MAINLINE BRANCH::/REPOSITORY/NAME CONNECTION
+// (a file version attached to an item, as an attach request makes it).
+bool ApplyTrackerLink(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string kind, mainline, file;
+    TrackerLink link{};
+    if (!(in >> kind >> link.itemRecordID >> link.version >> mainline >> file) || KindOf(kind) == 0 ||
+        file.find("::") == std::string::npos)
+        return error = "trackerlink needs dfct|tstc|rqmt RECORDID VERSION MAINLINE BRANCH::/PATH CONNECTION", false;
+    link.itemKind = KindOf(kind);
+    link.mainline = mainline;
+    link.file = file;
+    link.connection = RestOfLine(in);
+    link.changelist = 0xFFFFFFFFu;
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    AddLinks(store, {link});
+    return true;
+}
+
+const bool gTrackerLinkDirective = DevRepository::AddDirective("trackerlink", ApplyTrackerLink);
+
 // Per session: the links its check-ins and adds asked for, until its attach
 // request. Guarded by the store's lock.
 std::map<uint32_t, std::vector<TrackerLink>>& PendingLinks() {
@@ -728,20 +767,23 @@ void HandleItemsForBranch(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(store.lock);
     for (const TrackerItem& item : Items()) {
         if (item.kind != ask->m_tableCode) continue;
-        const bool linked = std::any_of(store.links.begin(), store.links.end(), [&](const TrackerLink& l) {
+        const auto linked = std::find_if(store.links.begin(), store.links.end(), [&](const TrackerLink& l) {
             return l.itemKind == item.kind && l.itemRecordID == item.recordID &&
                    DevRepository::Fold(l.mainline) == DevRepository::Fold(DevText(ask->m_mainline)) &&
-                   (ask->m_branch.IsEmpty() || l.file.compare(0, branch.size(), branch) == 0);
+                   (ask->m_branch.IsEmpty() ||
+                    DevRepository::Fold(l.file.substr(0, branch.size())) == DevRepository::Fold(branch));
         });
-        if (!linked) continue;
-        texts->AddStringToList(DevStr(item.summary + ":" + std::to_string(item.number)));
+        if (linked == store.links.end()) continue;
+        texts->AddStringToList(DevStr(DatabaseOf(store, *linked) + ":" + std::to_string(item.number)));
         ids->AddUInt32(item.recordID);
     }
     c.Reply(request, response);
 }
 
-// The branches with links to an item (ids in the mainline's branch order
-// are the server's; here the branch names' positions in the link list).
+// The branches of the mainline that hold files linked to an item through
+// the connection: their record ids as the branch list gives them, and at
+// the same positions the number of linked files, in the order of the
+// links. Links on branches the mainline does not list are left out.
 void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchListForZQCoreItem*>(&request);
     if (!ask)
@@ -749,13 +791,43 @@ void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
     const TrackerItem* item = nullptr;
     for (const TrackerItem& i : Items())
         if (i.kind == ask->m_tableCode && static_cast<uint32_t>(i.number) == ask->m_itemNumber) item = &i;
+    const std::string mainline = DevRepository::Instance().MainlineOf(DevText(ask->m_mainline));
+    CMOXBranchList listed;
+    if (!mainline.empty()) DevAppendCreatedBranches(mainline, c.m_user, false, true, listed, &c);
+    constexpr uint32_t kUnlisted = 0xFFFFFFFFu;
+    const auto idOf = [&](const std::string& branch) -> uint32_t {
+        if (DevRepository::Fold(branch) == DevRepository::Fold(mainline)) return CMOXBranch::kMainlineRecordID;
+        for (uint32_t i = 1; i <= listed.GetCount(); ++i)
+            if (DevRepository::Fold(DevText(listed.FetchMOXBranchAt(i)->m_name)) == DevRepository::Fold(branch))
+                return listed.FetchMOXBranchAt(i)->GetDBRecordID();
+        return kUnlisted;
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> counts;  // branch id, files
+    {
+        TrackerStore& store = Store();
+        std::lock_guard<std::mutex> guard(store.lock);
+        const std::string connection = DevText(ask->m_connection.GetConnectionName());
+        for (const TrackerLink& link : store.links) {
+            if (!item || link.itemKind != item->kind || link.itemRecordID != item->recordID || link.file.empty() ||
+                DevRepository::Fold(link.mainline) != DevRepository::Fold(mainline) ||
+                (!connection.empty() && !LinkedThrough(store, link, connection)))
+                continue;
+            const uint32_t id = idOf(link.file.substr(0, link.file.find("::")));
+            if (id == kUnlisted) continue;
+            auto held = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == id; });
+            if (held == counts.end())
+                counts.emplace_back(id, 1);
+            else
+                ++held->second;
+        }
+    }
     CMOXRequestGetBranchListForZQCoreItemResp response;
     auto* branches = response.m_branchIDs.Adopt(new CAdvDynamicArray());
-    TrackerStore& store = Store();
-    std::lock_guard<std::mutex> guard(store.lock);
-    for (uint32_t i = 0; item && i < store.links.size(); ++i)
-        if (store.links[i].itemKind == item->kind && store.links[i].itemRecordID == item->recordID)
-            branches->AddUInt32(i + 1);
+    auto* files = response.m_second.Adopt(new CAdvDynamicArray());
+    for (const auto& p : counts) {
+        branches->AddUInt32(p.first);
+        files->AddUInt32(p.second);
+    }
     c.Reply(request, response);
 }
 
@@ -985,7 +1057,7 @@ std::vector<std::pair<std::string, int32_t>> DevTrackerLinkedFiles(const std::st
     for (const TrackerLink& link : store.links) {
         const TrackerItem* item = ItemByRecordID(link.itemKind, link.itemRecordID);
         if (!item || link.file.empty() || static_cast<uint32_t>(item->number) != itemNumber ||
-            DevRepository::Fold(link.connection) != DevRepository::Fold(connection))
+            !LinkedThrough(store, link, connection))
             continue;
         files.emplace_back(link.file, link.version);
     }

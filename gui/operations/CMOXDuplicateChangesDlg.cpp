@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -29,9 +30,13 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/operations/CMOXSelectBranchDlg.h"
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "records/CMOXBranch.h"
@@ -40,6 +45,7 @@
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -396,8 +402,7 @@ void CMOXDuplicateChangesDlg::UpdateEnabling() {
         m_buttonOpenBrowseFor->setEnabled(false);
     } else {
         m_pcomboSelectValue->setEnabled(true);
-        // Choosing a tracker item through the browser is not offered here.
-        m_buttonOpenBrowseFor->setEnabled(m_selectBy != kSelectDefect);
+        m_buttonOpenBrowseFor->setEnabled(m_selectBy != kSelectDefect || m_trackerEnabled);
         if (m_selectBy == kSelectDefect && !m_trackerEnabled && m_pcomboSelectValue->count() <= 1)
             m_pcomboSelectValue->setEnabled(false);
     }
@@ -478,9 +483,97 @@ void CMOXDuplicateChangesDlg::slotOpenBrowseForButtonClicked() {
     TakeFromSelection();
     switch (m_pcomboSelectContainer->currentData().toInt()) {
         case kSelectChangelist: SelectChangelist(); break;
+        case kSelectDefect: SelectDefect(); break;
         case kSelectLabel: SelectLabel(); break;
         default: break;
     }
+}
+
+// The item's entry (its line and number) becomes current, appended first
+// when the list has none with that text; choosing it fetches its changes,
+// unless a change of the From branch already chose it and fetched them.
+void CMOXDuplicateChangesDlg::SelectDefectEntry(const QString& line, unsigned number, bool fetched) {
+    int at = m_pcomboSelectValue->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at < 0) {
+        const QSignalBlocker block(m_pcomboSelectValue);
+        m_pcomboSelectValue->addItem(line, number);
+        at = m_pcomboSelectValue->count() - 1;
+    }
+    if (at != m_pcomboSelectValue->currentIndex())
+        m_pcomboSelectValue->setCurrentIndex(at);
+    else if (!fetched)
+        slotSelectByItemChanged(at);
+}
+
+// An item chosen in the tracker's browser. Its changes are those of the
+// From branch, so when the item's files are on other branches the From
+// branch moves to the one branch that holds them, or to the one the user
+// picks among several.
+void CMOXDuplicateChangesDlg::SelectDefect() {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return;
+    const std::multimap<QString, unsigned> known(m_issues.constKeyValueBegin(), m_issues.constKeyValueEnd());
+    CMOXBrindelBrowser browser(doc, this, CMOXBrindelBrowser::eModeSelect);
+    browser.SetSelectModeData(kDefectItemType, &known, CZQString("<Attached to Branch>"));
+    if (browser.exec() != QDialog::Accepted || browser.m_strSelectedItem.IsEmpty()) return;
+    const QString line = ToQString(browser.m_strSelectedItem);
+    const int colon = line.indexOf(':');
+    const unsigned number = colon < 0 ? 0u : line.mid(colon + 1).toUInt();
+    if (m_pcomboSelectValue->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return SelectDefectEntry(line, number, false);
+    m_itemId = number;
+    const CMOXZQDatabaseConfiguration* connection = browser.GetCurrentConnection();
+    if (!connection) {
+        VRMessageBox(CZQString("Error: Unable to determine Brindel Connection information."), this,
+                     QMessageBox::NoIcon);
+        return;
+    }
+    CAdvDynamicArray* rawIds = nullptr;
+    CAdvDynamicArray* rawCounts = nullptr;
+    const uint8_t status =
+        comms->GetBranchListForZQCoreItem(m_mainline, *connection, kDefectItemType, number, rawIds, rawCounts);
+    std::unique_ptr<CAdvDynamicArray> ids(rawIds);
+    std::unique_ptr<CAdvDynamicArray> counts(rawCounts);
+    if (status != kCmdStatusOK) {
+        VRMessageIfErrorBox(status, CZQString(), this);
+        return;
+    }
+    std::unique_ptr<CMOXBranch> from(m_pcomboFromBranch->GetSelectedBranch());
+    CMOXClientCacheManager* cache = doc->ClientCache();
+    CMOXBranchTreeModel* tree = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CZQStringList names;
+    CAdvDynamicArray namedCounts;
+    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
+        uint32_t id = 0;
+        if (!ids->FetchItemAt(i, &id)) continue;
+        if (from && id == from->GetDBRecordID()) return SelectDefectEntry(line, number, false);
+        std::unique_ptr<CMOXBranch> branch(tree ? tree->FindMOXBranchByID(id, m_mainline) : nullptr);
+        if (!branch) continue;
+        uint32_t count = 0;
+        if (counts) counts->FetchItemAt(i, &count);
+        names.AddStringToList(branch->m_name);
+        namedCounts.AddUInt32(count);
+    }
+    if (names.GetCount() == 0) {
+        CZQString text("There are no branches with files attached to the selected %DFLS_L%.");
+        QtReplaceRenamableFieldCodesInCZQString(text, doc);
+        VRMessageBox(text, this, QMessageBox::NoIcon);
+        slotSelectByTypeChanged(0);
+        return;
+    }
+    // Moving the From branch lists its items again and chooses this one
+    // when the new list holds it.
+    const CZQString before = m_source ? m_source->m_name : CZQString();
+    if (names.GetCount() != 1 ||
+        !m_pcomboFromBranch->SetSelectedBranch(*names.GetStringAt(1), m_mainline, true, true)) {
+        CMOXSelectBranchDlg pick(doc, this, names, namedCounts);
+        pick.SetDefectInfo(browser.m_strSelectedItem, browser.m_strSelectedItemSummary);
+        if (pick.exec() == QDialog::Accepted)
+            m_pcomboFromBranch->SetSelectedBranch(pick.GetSelectedBranch(), m_mainline, true, true);
+    }
+    const bool moved = m_source && m_source->m_name != before;
+    SelectDefectEntry(line, number, moved);
 }
 
 void CMOXDuplicateChangesDlg::SelectChangelist() {

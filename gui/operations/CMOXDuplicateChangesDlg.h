@@ -142,6 +142,8 @@ private:
     void PopulateLabelCombo(bool includeHidden);
     void ShowHistorySelectionDlg();
     void SelectChangelist();
+    void SelectDefect();
+    void SelectDefectEntry(const QString& line, unsigned number, bool fetched);
     void SelectLabel();
     void TakeFromSelection();
     void RememberLast();

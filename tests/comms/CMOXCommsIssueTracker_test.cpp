@@ -14,6 +14,7 @@
 #include "protocol/CAttachItemIdentifierList.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXDetachAction.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
@@ -336,7 +337,7 @@ TEST_F(CommsIssueTrackerTest, LinksAreMadeSeenFromBothSidesAndRemoved) {
     std::unique_ptr<CAdvDynamicArray> ownedIds(ids);
     ASSERT_TRUE(items && ids);
     ASSERT_EQ(2u, items->GetCount());
-    EXPECT_EQ("Crash on save:1", Text(*items->GetStringAt(1)));
+    EXPECT_EQ("Tracker Sample:1", Text(*items->GetStringAt(1)));
     EXPECT_EQ(101u, ids->GetUInt32At(1));
 
     // From the item: its file versions, the branches and the track-changes lines.
@@ -349,9 +350,12 @@ TEST_F(CommsIssueTrackerTest, LinksAreMadeSeenFromBothSidesAndRemoved) {
     CAdvDynamicArray* second = nullptr;
     ASSERT_EQ(0, m_comms.GetBranchListForZQCoreItem("Main", m_tracker, kDefect, 1, branches, second));
     std::unique_ptr<CAdvDynamicArray> ownedBranches(branches);
-    ASSERT_TRUE(branches != nullptr);
-    EXPECT_EQ(1u, branches->GetCount());
-    EXPECT_EQ(nullptr, second);
+    std::unique_ptr<CAdvDynamicArray> ownedSecond(second);
+    ASSERT_TRUE(branches != nullptr && second != nullptr);
+    ASSERT_EQ(1u, branches->GetCount());
+    EXPECT_EQ(CMOXBranch::kMainlineRecordID, branches->GetUInt32At(1));
+    ASSERT_EQ(1u, second->GetCount());
+    EXPECT_EQ(1u, second->GetUInt32At(1));
     CZQStringList* lines = nullptr;
     uint32_t count = 0;
     ASSERT_EQ(0, m_comms.GetTrackChangesList("Main", "Main", "Crash on save", 1, 1, nullptr, lines, &count, nullptr));

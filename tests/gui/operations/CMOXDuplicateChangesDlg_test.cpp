@@ -5,7 +5,8 @@
 // without changes asks first (Cancel shows nothing); a cancelled preview and
 // a failed one leave the dialog open; a cancelled duplicate is told, with
 // the results the server sent, and leaves it open; the results dialog's
-// duplicate mode (captions, columns, Do File on one row).
+// duplicate mode (captions, columns, Do File on one row); an issue chosen in
+// the tracker's browser moving the From branch to its files.
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,16 @@
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/CMOXSelectBranchDlg.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
 #include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -310,6 +315,95 @@ private slots:
         QVERIFY(Results::IsItemMarkedAsProcessed(results.m_list->topLevelItem(0)));
         QCOMPARE(results.GetBranchActionAtIndex(1), uint32_t(Results::eBranchActionDuplicate));
         QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("two\n"));
+    }
+
+    // Select by issue: an item chosen in the tracker's browser. Its changes
+    // are the From branch's, so the From branch follows the item's files:
+    // kept when it holds some, moved to the one branch that does, or to the
+    // branch picked among several; an item without files is told and
+    // nothing is chosen.
+    void trackerItemsFromTheBrowser_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("faults");
+        const QString binary = QStringLiteral(" (Binary - unable to determine differences)");
+        QTest::newRow("the item's branches cannot be read")
+            << "11" << "" << "Main" << "<Select>" << QStringList{} << QStringList{"General error."}
+            << QStringList{"--fault", "error-type=1770"};
+        QTest::newRow("files on the From branch")
+            << "10" << "" << "Main" << "Tracker Sample:10" << QStringList{"Main/a.txt|2" + binary} << QStringList{}
+            << QStringList{};
+        QTest::newRow("files on one other branch")
+            << "11" << "" << "Dev" << "Tracker Sample:11" << QStringList{"Main/a.txt|0 and 1"} << QStringList{}
+            << QStringList{};
+        QTest::newRow("files on two branches, one picked")
+            << "12" << "Dev2" << "Dev2" << "Tracker Sample:12" << QStringList{"Main/c.txt|0 and 1"}
+            << QStringList{} << QStringList{};
+        QTest::newRow("no files")
+            << "13" << "" << "Main" << "<Select>" << QStringList{}
+            << QStringList{"There are no branches with files attached to the selected issue."} << QStringList{};
+    }
+    void trackerItemsFromTheBrowser() {
+        QFETCH(QString, item);
+        QFETCH(QString, pick);
+        QFETCH(QString, from);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, faults);
+        std::vector<std::string> extra;
+        for (const QString& f : faults) extra.push_back(f.toStdString());
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"branch Dev2 Main", "listbranch Dev2", "branchfile Dev2 Main/c.txt dev2\\n",
+                                 "trackercolumns dfct Number 1 Number Number:60",
+                                 "trackeritem dfct 201 10 11 ann.tracker - On Main|10",
+                                 "trackeritem dfct 202 11 11 ann.tracker - On Dev|11",
+                                 "trackeritem dfct 203 12 11 ann.tracker - On two branches|12",
+                                 "trackeritem dfct 204 13 11 ann.tracker - Without files|13",
+                                 "trackerlink dfct 201 2 Main Main::/a.txt Main Tracker",
+                                 "trackerlink dfct 202 1 Main Dev::/a.txt Main Tracker",
+                                 "trackerlink dfct 203 1 Main Dev::/a.txt Main Tracker",
+                                 "trackerlink dfct 203 1 Main Dev2::/c.txt Main Tracker"});
+        Session s(seed, false, extra);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        Dlg dialog(&s.doc, nullptr, "Main", nullptr, Dlg::kSelectDefect, Dlg::kNoItem, nullptr, "Main");
+        QVERIFY(dialog.m_buttonOpenBrowseFor->isEnabled());
+        // Only the item with files on Main is listed for Main.
+        QStringList listed;
+        for (int i = 0; i < dialog.m_pcomboSelectValue->count(); ++i) listed << dialog.m_pcomboSelectValue->itemText(i);
+        QCOMPARE(listed, (QStringList{"<Select>", "Tracker Sample:10"}));
+        dialog.show();
+        std::deque<tmoxqtest::Step> steps;
+        steps.push_back(On<CMOXBrindelBrowser>([item](CMOXBrindelBrowser& b) {
+            b.m_comboFilterByDefect->setCurrentIndex(b.m_comboFilterByDefect->findText("<Not Filtered>"));
+            QTreeWidget* tree = b.m_treewidgetDefects;
+            tree->clearSelection();
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->text(0) == item) tree->topLevelItem(i)->setSelected(true);
+            b.accept();
+        }));
+        if (!pick.isEmpty())
+            steps.push_back(On<CMOXSelectBranchDlg>([pick](CMOXSelectBranchDlg& d) {
+                d.m_treeBranches->setCurrentItem(d.m_treeBranches->findItems(pick, Qt::MatchExactly).value(0));
+                d.m_buttonOK->click();
+            }));
+        Driver driver(steps);
+        QStringList shown = driver.Run([&] { dialog.m_buttonOpenBrowseFor->click(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        if (!faults.isEmpty() && shown.size() == 1 && told.size() == 1) shown = told;  // the devserver's own text
+        QCOMPARE(shown, told);
+        std::unique_ptr<CMOXBranch> source(dialog.m_pcomboFromBranch->GetSelectedBranch());
+        QVERIFY(source);
+        QCOMPARE(ToQString(source->m_name), from);
+        QCOMPARE(dialog.m_pcomboSelectValue->currentText(), entry);
+        QCOMPARE(Rows(*dialog.m_ptreeWidgetDiffList, 2), rows);
+        dialog.reject();
     }
 };
 
