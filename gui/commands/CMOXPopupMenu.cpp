@@ -304,6 +304,22 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
         menu << a.*entry.dual;
 }
 
+QAction* CMOXPopupMenu::SourceViewItemCommand(MOXMenu kind, int32_t item, const CMOXActions& a) {
+    if (kind == MenuBranchTree && item == 10) return a.actionRenameBranch;
+    const SourceViewItem* items = kind == MenuBranchTree       ? kBranchTreeItems
+                                  : kind == MenuRepositoryTree ? kRepositoryTreeItems
+                                  : kind == MenuFileList       ? kFileListItems
+                                                               : nullptr;
+    const int32_t count = kind == MenuBranchTree       ? int32_t(std::size(kBranchTreeItems))
+                          : kind == MenuRepositoryTree ? int32_t(std::size(kRepositoryTreeItems))
+                                                       : int32_t(std::size(kFileListItems));
+    if (!items || item < 1 || item > count) return nullptr;
+    const SourceViewItem& entry = items[item - 1];
+    if (entry.plain) return a.*entry.plain;
+    if (entry.dual && a.*entry.dual) return (a.*entry.dual)->m_pMenuAction;
+    return nullptr;
+}
+
 void CMOXPopupMenu::AddSourceViewEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target) {
     const LArray* configured = nullptr;
     if (m_pContextMenuItems) {

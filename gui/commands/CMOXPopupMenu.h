@@ -86,6 +86,12 @@ public:
     // is exactly the name; submenus are not searched. Null when none is.
     QObject* FindAction(const QString& name) const;
 
+    // The command of a numbered item of the branch tree, repository tree or
+    // file list menu (a dual command's menu action; branch item 10 is
+    // "Re&name Branch..."). Null for a number outside the menu's table and
+    // for the submenus the menu builds itself (branch 14 and 21, file 18).
+    static QAction* SourceViewItemCommand(MOXMenu kind, int32_t item, const CMOXActions& actions);
+
     // Reshapes the version entries of a code review comment menu for the
     // comparison layout (0 left/right, 1 top/bottom, 2 old/new, else one
     // "to" version only) and the versions offered: two or more versions show

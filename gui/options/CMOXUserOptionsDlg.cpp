@@ -96,7 +96,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
                                        false);
     for (const char* title : {"Application Settings", "Get Files", "Check In Files", "Check Out Files",
                               "Undo Check Out Files", "Add Files", "Add/Find In Files Extensions", "Shelve Files",
-                              "Display File"})
+                              "Display File", "Branch Menu", "Repository Menu", "File List Menu"})
         m_pages->IndentItem(title);
     m_listAddFileExtensions->setSortingEnabled(false);
     m_pListViewForTabs->header()->setStretchLastSection(true);
@@ -188,6 +188,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
             SLOT(slotAddExtFilterEdit()));
     connect(m_listAddFileExtensions, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateAddExtensionsEnables()));
     InitializeDefaultsPages();
+    InitializeMenuPages();
     connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
     connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
 
@@ -293,6 +294,10 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     m_checkCodeReviewerIgnoreCase->setChecked(o.GetCodeReviewerDiffIgnoreCaseOption());
     m_checkCodeReviewerIgnoreWS->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
     m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
+    m_menuConfig->CopyFrom(o.GetContextMenuItems());
+    PopulateBranchMenuTab(true);
+    PopulateRepositoryMenuTab(true);
+    PopulateFileListMenuTab(true);
 }
 
 void CMOXUserOptionsDlg::SetUserOptions(const CMOXUserOptions& options, bool defaultsMode) {
@@ -361,11 +366,13 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     CMOXThumbnailTextShowOptions thumbs;
     GetThumbnailTextSettings(thumbs);
     o.SetThumbnailTextSettings(thumbs);
+    CopyMenusInto(o);
 }
 
 void CMOXUserOptionsDlg::DisableRequiredControls() {
     auto on = [this](Group g) { return m_required.Get(g); };
     DisableRequiredDefaults();
+    DisableRequiredMenus();
     if (on(Group::kServerConnection)) Disable({m_checkCompressTransactions});
     if (on(Group::kHelpSettings)) Disable({m_labelBrowser, m_editBrowser, m_buttonBrowseForBrowser});
     if (on(Group::kTextFileFormat)) Disable({m_radioWindowsFmt, m_radioUnixFmt, m_radioMacFmt, m_checkAppendEOL});
@@ -649,6 +656,10 @@ bool CMOXUserOptionsDlg::AskFolderAnyway(const char* question) {
 }
 
 void CMOXUserOptionsDlg::accept() {
+    BuildBranchContextMenuConfig();
+    BuildRepositoryContextMenuConfig();
+    BuildFileContextMenuConfig();
+    if (RefuseEmptyMenu()) return;
     if (m_checkAlwaysUser->isChecked() && !m_checkUseSSO->isChecked() && !m_checkUseExAuth->isChecked() &&
         m_editUsername->text().isEmpty() && m_editPassword->text().isEmpty()) {
         VRMessageBox(CZQString("Both username and password cannot be blank."), this, QMessageBox::Warning);

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
@@ -35,6 +36,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -225,7 +228,29 @@ struct Ui_UserOptions {
     QPushButton* m_buttonPopupSelectAll = nullptr;
     QPushButton* m_buttonPopupUnselectAll = nullptr;
 
+    // Branch Menu, Repository Menu and File List Menu: the same grid each.
+#define MOX_MENU_PAGE(Tab, Name, FrameName)                                                     \
+    QWidget* m_tab##Tab##Menu = nullptr;                                                      \
+    QFrame* m_frame##FrameName##MenuDefault = nullptr;                                        \
+    QComboBox* m_combo##FrameName##MenuDefault = nullptr;                                     \
+    QLabel* m_labelAvailable##Name##MenuItems = nullptr;                                      \
+    QListWidget* m_listwidgetAvailable##Name##MenuItems = nullptr;                            \
+    QLabel* m_labelCurrent##Name##MenuItems = nullptr;                                        \
+    QListWidget* m_listwidgetCurrent##Name##MenuItems = nullptr;                              \
+    QPushButton* m_button##Name##MenuAddItem = nullptr;                                       \
+    QPushButton* m_button##Name##MenuRemoveItem = nullptr;                                    \
+    QPushButton* m_button##Name##MenuTop = nullptr;                                           \
+    QPushButton* m_button##Name##MenuMoveUp = nullptr;                                        \
+    QPushButton* m_button##Name##MenuMoveDown = nullptr;                                      \
+    QPushButton* m_button##Name##MenuBottom = nullptr;                                        \
+    QPushButton* m_button##Name##MenuReset = nullptr;
+    MOX_MENU_PAGE(Branch, Branch, Branch)
+    MOX_MENU_PAGE(Repository, Repo, Repo)
+    MOX_MENU_PAGE(FileList, File, FileList)
+#undef MOX_MENU_PAGE
+
 private:
+    void SetupMenuPages(QDialog* dialog);
     void SetupGeneral(QDialog* dialog);
     void SetupDiffMerge(QDialog* dialog);
     void SetupViewEdit(QDialog* dialog);
@@ -320,6 +345,27 @@ public:
     void SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(long long kilobytes);
     long long GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize() const;
 
+    // Branch Menu, Repository Menu and File List Menu pages, over the
+    // dialog's own copy of the context-menu layouts (item numbers: 0 a
+    // separator, 1 and up the built-in commands of the menu). Plug-in
+    // commands (100 and up) are not loaded by this client: the fill flag
+    // offers none, and a stored plug-in number shows no entry.
+    void PopulateBranchMenuTab(bool withPlugins);
+    void PopulateRepositoryMenuTab(bool withPlugins);
+    void PopulateFileListMenuTab(bool withPlugins);
+    void AddBranchMenuItemToView(int item, QListWidget* list, bool select);
+    void AddRepositoryMenuItemToView(int item, QListWidget* list, bool select);
+    void AddFileMenuItemToView(int item, QListWidget* list, bool select);
+    void SetDefaultBranchMenuConfiguration();
+    void SetDefaultRepositoryMenuConfiguration();
+    void SetDefaultFileMenuConfiguration();
+    // Rebuild the dialog's layout of the menu from its current list; a list
+    // equal to the menu's reference layout is stored empty (the default).
+    void BuildBranchContextMenuConfig();
+    void BuildRepositoryContextMenuConfig();
+    void BuildFileContextMenuConfig();
+    CMOXContextMenuItems* GetContextMenuConfig() const { return m_menuConfig.get(); }
+
     CVRTabViewByListView* GetPageSwitcher() const { return m_pages; }
     // Selects the category of that title.
     void ShowCategory(const char* title);
@@ -361,6 +407,30 @@ public slots:
     virtual void slotPopupFileDetailSelectAll();
     virtual void slotPopupFileDetailUnselectAll();
     virtual void slotChooseViewEditFont();
+    void slotAddBranchMenuItem();
+    void slotRemoveBranchMenuItem();
+    void slotAddRepoMenuItem();
+    void slotRemoveRepoMenuItem();
+    void slotAddFileMenuItem();
+    void slotRemoveFileMenuItem();
+    void slotBranchMenuTop();
+    void slotBranchMenuMoveUp();
+    void slotBranchMenuMoveDown();
+    void slotBranchMenuBottom();
+    void slotBranchMenuReset();
+    void slotRepoMenuTop();
+    void slotRepoMenuMoveUp();
+    void slotRepoMenuMoveDown();
+    void slotRepoMenuBottom();
+    void slotRepoMenuReset();
+    void slotFileMenuTop();
+    void slotFileMenuMoveUp();
+    void slotFileMenuMoveDown();
+    void slotFileMenuBottom();
+    void slotFileMenuReset();
+    void slotUpdateBranchMenuEnables();
+    void slotUpdateRepoMenuEnables();
+    void slotUpdateFileMenuEnables();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -395,8 +465,28 @@ private:
     std::vector<uint32_t> SelectedFilterIndexes() const;
     void SelectFilterRows(const std::vector<uint32_t>& indexes);
 
+    // The three menu pages, by index 0 branch, 1 repository, 2 file list.
+    struct MenuPage;
+    MenuPage Menu(int menu) const;
+    void InitializeMenuPages();
+    void PopulateMenuTab(int menu);
+    void AddMenuItemToView(int menu, int item, QListWidget* list, bool select);
+    void SetDefaultMenuConfiguration(int menu);
+    void BuildContextMenuConfig(int menu);
+    void AddMenuItems(int menu);
+    void RemoveMenuItems(int menu);
+    void MoveMenuItem(int menu, int how);
+    void ResetMenu(int menu);
+    void UpdateMenuEnables(int menu);
+    void DisableRequiredMenus();
+    // The first menu (in page order) without a command is told and its page
+    // shown: true then.
+    bool RefuseEmptyMenu();
+    void CopyMenusInto(CMOXBaseUserOptions& options) const;
+
     CMOXDocWindow* m_window;
     CVRTabViewByListView* m_pages = nullptr;
+    std::unique_ptr<CMOXContextMenuItems> m_menuConfig;
     CMOXRequiredOptionsBools m_required;
     CMOXDiffMergeSettingsList m_diffMerge;
     CMOXViewEditSettingsList m_viewEdit;

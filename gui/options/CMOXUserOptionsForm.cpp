@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
@@ -146,6 +147,7 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
     }
     SetupSourceTree(dialog);
     SetupDisplayFile(dialog);
+    SetupMenuPages(dialog);
     m_tabwidgetUserOptions->setCurrentIndex(0);
     // Each client-default frame is its selector's parent.
     const std::pair<QFrame**, QComboBox*> frames[] = {
@@ -697,4 +699,118 @@ void Ui_UserOptions::SetupDisplayFile(QDialog*) {
     tip->addLayout(tipButtons);
     column->addWidget(m_groupTooltipText);
     column->addItem(VSpacer());
+}
+
+void Ui_UserOptions::SetupMenuPages(QDialog*) {
+    struct Names {
+        const char* tab;
+        const char* title;
+        const char* name;       // Branch, Repo, File
+        const char* frameName;  // Branch, Repo, FileList
+        const char* subject;
+        const char* availableName;
+        const char* availableDescription;
+        const char* currentName;
+        const char* currentDescription;
+    };
+    const Names pages[] = {
+        {"m_tabBranchMenu", "Branch Menu", "Branch", "Branch", "Branch menu", "Available branch menu items list",
+         "Available branch menu items", "Current Branch menu items list", "Current branch menu"},
+        {"m_tabRepositoryMenu", "Repository Menu", "Repo", "Repo", "Repository menu",
+         "Available Repository menu items list", "Available Repository menu items",
+         "Current repository menu items list", "Current repository menu items"},
+        {"m_tabFileListMenu", "File List Menu", "File", "FileList", "File list menu", "Available File Menu items list",
+         "Available File Menu items", "Current file menu items list", "Current file menu items"},
+    };
+    struct Members {
+        QWidget** tab;
+        QComboBox** combo;
+        QLabel** availableLabel;
+        QListWidget** available;
+        QLabel** currentLabel;
+        QListWidget** current;
+        QPushButton** buttons[7];  // add, remove, top, up, down, bottom, reset
+    };
+    const Members members[] = {
+        {&m_tabBranchMenu, &m_comboBranchMenuDefault, &m_labelAvailableBranchMenuItems,
+         &m_listwidgetAvailableBranchMenuItems, &m_labelCurrentBranchMenuItems, &m_listwidgetCurrentBranchMenuItems,
+         {&m_buttonBranchMenuAddItem, &m_buttonBranchMenuRemoveItem, &m_buttonBranchMenuTop, &m_buttonBranchMenuMoveUp,
+          &m_buttonBranchMenuMoveDown, &m_buttonBranchMenuBottom, &m_buttonBranchMenuReset}},
+        {&m_tabRepositoryMenu, &m_comboRepoMenuDefault, &m_labelAvailableRepoMenuItems,
+         &m_listwidgetAvailableRepoMenuItems, &m_labelCurrentRepoMenuItems, &m_listwidgetCurrentRepoMenuItems,
+         {&m_buttonRepoMenuAddItem, &m_buttonRepoMenuRemoveItem, &m_buttonRepoMenuTop, &m_buttonRepoMenuMoveUp,
+          &m_buttonRepoMenuMoveDown, &m_buttonRepoMenuBottom, &m_buttonRepoMenuReset}},
+        {&m_tabFileListMenu, &m_comboFileListMenuDefault, &m_labelAvailableFileMenuItems,
+         &m_listwidgetAvailableFileMenuItems, &m_labelCurrentFileMenuItems, &m_listwidgetCurrentFileMenuItems,
+         {&m_buttonFileMenuAddItem, &m_buttonFileMenuRemoveItem, &m_buttonFileMenuTop, &m_buttonFileMenuMoveUp,
+          &m_buttonFileMenuMoveDown, &m_buttonFileMenuBottom, &m_buttonFileMenuReset}},
+    };
+    QFrame** frames[] = {&m_frameBranchMenuDefault, &m_frameRepoMenuDefault, &m_frameFileListMenuDefault};
+    // Captions and the accessible descriptions the buttons carry.
+    const char* const captions[7] = {">>", "<<", "&Top", "Move &Up", "&Move Down", "&Bottom", "&Reset"};
+    const char* const spoken[7] = {"add menu item", "remove menu item", "top", "move up", "move down", "bottom",
+                                   "reset"};
+    const char* const suffixes[7] = {"AddItem", "RemoveItem", "Top", "MoveUp", "MoveDown", "Bottom", "Reset"};
+    for (int m = 0; m < 3; ++m) {
+        const Names& n = pages[m];
+        const Members& w = members[m];
+        QWidget* page = Page(m_tabwidgetUserOptions, n.tab, n.title);
+        *w.tab = page;
+        auto* grid = new QGridLayout(page);
+        const QByteArray frameName = QByteArray("m_frame") + n.frameName + "MenuDefault";
+        const QByteArray comboName = QByteArray("m_combo") + n.frameName + "MenuDefault";
+        *frames[m] = DefaultFrame(page, frameName.constData(), comboName.constData(), n.subject, *w.combo);
+        grid->addWidget(*frames[m], 0, 0, 1, 4);
+
+        auto* left = new QVBoxLayout();
+        const QByteArray availableLabel = QByteArray("m_labelAvailable") + n.name + "MenuItems";
+        const QByteArray availableList = QByteArray("m_listwidgetAvailable") + n.name + "MenuItems";
+        *w.available = Named(new QListWidget(page), availableList.constData(), Tr(n.availableName),
+                             Tr(n.availableDescription));
+        (*w.available)->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        (*w.available)->setSortingEnabled(true);
+        *w.availableLabel = Label(page, availableLabel.constData(), "Available menu items:", *w.available);
+        left->addWidget(*w.availableLabel);
+        left->addWidget(*w.available);
+        grid->addLayout(left, 1, 0);
+
+        auto* right = new QVBoxLayout();
+        const QByteArray currentLabel = QByteArray("m_labelCurrent") + n.name + "MenuItems";
+        const QByteArray currentList = QByteArray("m_listwidgetCurrent") + n.name + "MenuItems";
+        *w.current =
+            Named(new QListWidget(page), currentList.constData(), Tr(n.currentName), Tr(n.currentDescription));
+        (*w.current)->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        (*w.current)->setSortingEnabled(false);
+        *w.currentLabel = Label(page, currentLabel.constData(), "Current menu items:", *w.current);
+        right->addWidget(*w.currentLabel);
+        right->addWidget(*w.current);
+        grid->addLayout(right, 1, 2);
+
+        for (int b = 0; b < 7; ++b) {
+            const QByteArray objectName = QByteArray("m_button") + n.name + "Menu" + suffixes[b];
+            auto* button = new QPushButton(Tr(captions[b]), page);
+            button->setAutoDefault(false);
+            QString name = Tr(spoken[b]) + Tr(" push button");
+            QString description = Tr(spoken[b]);
+            // The form's own deviations, kept as they stand.
+            if (m == 2 && b == 0) description = Tr("add menu button");
+            if (m == 2 && b == 2) name = Tr("top push  button");
+            if (m == 1 && b == 3) description = Tr("move_up");
+            *w.buttons[b] = Named(button, objectName.constData(), name, description);
+        }
+        auto* middle = new QVBoxLayout();
+        middle->addItem(VSpacer());
+        middle->addWidget(*w.buttons[0]);
+        middle->addWidget(*w.buttons[1]);
+        middle->addItem(VSpacer());
+        grid->addLayout(middle, 1, 1);
+        auto* moves = new QVBoxLayout();
+        moves->addItem(VSpacer());
+        for (int b = 2; b < 6; ++b) moves->addWidget(*w.buttons[b]);
+        moves->addItem(VSpacer());
+        moves->addWidget(*w.buttons[6]);
+        grid->addLayout(moves, 1, 3);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(2, 1);
+    }
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -161,6 +162,37 @@ private slots:
         QCOMPARE(Setting("AddFileExtensions_Count").toInt(), filters + 1);
         QCOMPARE(Setting("AddFileExtensions_Desc" + Setting("AddFileExtensions_Count")), QString("C++ sources"));
         QCOMPARE(window.GetUserOptions().GetDiffMergeSettings().GetCount(), uint32_t(n.toInt()));
+    }
+
+    // The menu pages show the main window's command texts; a moved entry
+    // reaches the settings file as the menu's numbers, OK without edits
+    // leaves the default menus stored empty, and the window keeps the
+    // layout it will build its menus from.
+    void contextMenuLayoutReachesTheSettingsFile() {
+        mainwintest::SaveServer(4900, "demo", "demo");
+        CMOXDocWindow window;
+        QStringList texts;
+        RunOptions(window.GetActions().actionUserOptions->m_pMenuAction, [&](CMOXUserOptionsDlg& d) {
+            for (QListWidget* list : {d.m_listwidgetCurrentBranchMenuItems, d.m_listwidgetAvailableBranchMenuItems,
+                                      d.m_listwidgetAvailableFileMenuItems})
+                for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+        });
+        QVERIFY2(texts.contains("Create Branch...") && texts.contains("Freeze/Unfreeze Branch"),
+                 qPrintable(texts.join("|")));
+        QVERIFY(texts.contains("Branch Attributes") && texts.contains("Info") && texts.contains("Open Local File"));
+        QVERIFY(texts.contains("<separator>"));
+        for (const char* key : {"ContextMenuDefaultItems_Branch", "ContextMenuDefaultItems_Repository",
+                                "ContextMenuDefaultItems_File"})
+            QVERIFY2(Setting(key).isEmpty(), key);
+
+        RunOptions(window.GetActions().actionUserOptions->m_pMenuAction, [](CMOXUserOptionsDlg& d) {
+            d.ShowCategory("Branch Menu");
+            d.m_listwidgetCurrentBranchMenuItems->item(14)->setSelected(true);  // Info
+            d.m_buttonBranchMenuTop->click();
+        });
+        QCOMPARE(Setting("ContextMenuDefaultItems_Branch"), QString("16;5;6;0;7;8;0;9;10;11;12;19;0;14;0;"));
+        QVERIFY(Setting("ContextMenuDefaultItems_Repository").isEmpty());
+        QCOMPARE(window.GetUserOptions().GetContextMenuItems()->GetBranchItems().GetCount(), 15u);
     }
 
     // Preferences, logged in: the branch display choice is stored and the

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -104,6 +105,59 @@ void MakeToolFolders(const QString& root) {
     jar.open(QIODevice::WriteOnly);
 }
 
+
+// The item numbers of a menu page's list, top to bottom.
+QList<int> Numbers(const QListWidget* list) {
+    QList<int> numbers;
+    for (int i = 0; i < list->count(); ++i) numbers << list->item(i)->data(Qt::UserRole).toInt();
+    return numbers;
+}
+
+QList<int> Layout(const LArray& items) {
+    QList<int> numbers;
+    for (uint32_t i = 1; i <= items.GetCount(); ++i) {
+        int32_t item = 0;
+        items.FetchItemAt(i, &item);
+        numbers << item;
+    }
+    return numbers;
+}
+
+void SetLayout(LArray& items, const QList<int>& numbers) {
+    items.Clear();
+    for (int32_t n : numbers) items.InsertItemsAt(1, items.GetCount() + 1, &n);
+}
+
+// Selects exactly these rows of a list.
+void SelectRows(QListWidget* list, const QList<int>& rows) {
+    list->clearSelection();
+    for (int row : rows) list->item(row)->setSelected(true);
+}
+
+// Selects the entries of that item number.
+void SelectNumber(QListWidget* list, int number) {
+    list->clearSelection();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == number) list->item(i)->setSelected(true);
+}
+
+void MakeToolFolders(const QString& root);
+
+// Clicks OK (the tool folders good) and answers nothing: the boxes it shows.
+QStringList ClickOK(CMOXUserOptionsDlg& dialog, int& result) {
+    QTemporaryDir folder;
+    MakeToolFolders(folder.path());
+    dialog.m_editJavaRuntimePath->setText(folder.path());
+    dialog.m_editGuiffyPath->setText(folder.path());
+    Driver driver({});
+    return driver.Run([&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.m_buttonOK->click();
+            if (dialog.isVisible()) dialog.reject();
+        });
+        result = dialog.exec();
+    });
+}
 }  // namespace
 
 class CMOXUserOptionsDlgTest : public QObject {
@@ -451,6 +505,217 @@ private slots:
         dialog.GetPageSwitcher()->GetSelectedListViewText(selected);
         QCOMPARE(selected, category);
         QCOMPARE(dialog.m_editUsername->text(), user);  // nothing is reset
+    }
+
+    // The shipped menus: the available list sorted with "<separator>"
+    // first (every entry of the main window's table has its text there).
+    void menuPagesShowTheDefaults() {
+        CMOXUserOptions source(true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QCOMPARE(Numbers(dialog.m_listwidgetCurrentBranchMenuItems),
+                 (QList<int>{5, 6, 0, 7, 8, 0, 9, 10, 11, 12, 19, 0, 14, 0, 16}));
+        QCOMPARE(dialog.m_listwidgetCurrentRepoMenuItems->count(), 20);
+        QCOMPARE(dialog.m_listwidgetCurrentFileMenuItems->count(), 24);
+        QCOMPARE(dialog.m_listwidgetAvailableBranchMenuItems->count(), 11);
+        QCOMPARE(dialog.m_listwidgetAvailableRepoMenuItems->count(), 14);
+        QCOMPARE(dialog.m_listwidgetAvailableFileMenuItems->count(), 13);
+        const QList<QListWidgetItem*> separators =
+            dialog.m_listwidgetAvailableBranchMenuItems->findItems("<separator>", Qt::MatchExactly);
+        QCOMPARE(separators.size(), 1);
+        QCOMPARE(separators.front()->data(Qt::UserRole).toInt(), 0);
+        QVERIFY(!dialog.m_frameBranchMenuDefault->isVisibleTo(&dialog));
+        dialog.ShowCategory("File List Menu");
+        QString shown;
+        dialog.GetPageSwitcher()->GetSelectedListViewText(shown);
+        QCOMPARE(shown, QString("File List Menu"));
+    }
+
+    // A stored layout: unknown numbers (past the table, plug-in numbers of
+    // no loaded plug-in, negative) show no entry, the rest in order; the
+    // available list holds what the menu lacks and one separator.
+    void menuPagesShowAStoredLayout() {
+        CMOXUserOptions source(true);
+        auto* items = new CMOXContextMenuItems();
+        SetLayout(items->GetBranchItems(), {5, 22, 100, -1, 0, 21, 6});
+        source.SetContextMenuItems(items);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QCOMPARE(Numbers(dialog.m_listwidgetCurrentBranchMenuItems), (QList<int>{5, 0, 21, 6}));
+        QList<int> available = Numbers(dialog.m_listwidgetAvailableBranchMenuItems);
+        std::sort(available.begin(), available.end());
+        QCOMPARE(available, (QList<int>{0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+        // OK without edits keeps what the record held; OK drops the
+        // numbers the page could not show.
+        QCOMPARE(ThroughDialog(source), Wire(source));
+        int result = -1;
+        ClickOK(dialog, result);
+        QCOMPARE(result, int(QDialog::Accepted));
+        CMOXUserOptions target(true);
+        dialog.GetUserOptions(target);
+        QCOMPARE(Layout(target.GetContextMenuItems()->GetBranchItems()), (QList<int>{5, 0, 21, 6}));
+    }
+
+    // OK builds each menu back: the default and the reference layout are
+    // stored empty, a menu without a command is refused on its page.
+    void menuLayoutsAtOK_data() {
+        QTest::addColumn<int>("menu");  // 0 branch, 1 repository, 2 file list
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QString>("refusal");
+        const QString branch = "No actions have been specified for the branch menu.\n"
+                               "You must specify at least one branch menu action before saving.";
+        const QString repo = "No actions have been specified for the repository menu.\n"
+                             "You must specify at least one repository menu action before saving.";
+        const QString file = "No actions have been specified for the file list menu.\n"
+                             "You must specify at least one file list menu action before saving.";
+        for (int menu = 0; menu < 3; ++menu) {
+            const QByteArray name = menu == 0 ? "branch" : menu == 1 ? "repository" : "file list";
+            const QString refusal = menu == 0 ? branch : menu == 1 ? repo : file;
+            QTest::newRow(name + ": unchanged") << menu << "" << QList<int>{} << "";
+            QTest::newRow(name + ": emptied") << menu << "empty" << QList<int>{} << refusal;
+            QTest::newRow(name + ": separators only") << menu << "separators" << QList<int>{0, 0} << refusal;
+        }
+        QTest::newRow("branch: Info moved to the top")
+            << 0 << "top" << QList<int>{16, 5, 6, 0, 7, 8, 0, 9, 10, 11, 12, 19, 0, 14, 0} << "";
+        QTest::newRow("repository: the reference layout")
+            << 1 << "reference" << QList<int>{} << "";
+        QTest::newRow("file list: one command and a separator") << 2 << "one" << QList<int>{3, 0} << "";
+    }
+    void menuLayoutsAtOK() {
+        QFETCH(int, menu);
+        QFETCH(QString, edit);
+        QFETCH(QList<int>, stored);
+        QFETCH(QString, refusal);
+        CMOXUserOptions source(true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QListWidget* available = menu == 0   ? dialog.m_listwidgetAvailableBranchMenuItems
+                                 : menu == 1 ? dialog.m_listwidgetAvailableRepoMenuItems
+                                             : dialog.m_listwidgetAvailableFileMenuItems;
+        QListWidget* current = menu == 0   ? dialog.m_listwidgetCurrentBranchMenuItems
+                               : menu == 1 ? dialog.m_listwidgetCurrentRepoMenuItems
+                                           : dialog.m_listwidgetCurrentFileMenuItems;
+        QPushButton* add = menu == 0 ? dialog.m_buttonBranchMenuAddItem
+                           : menu == 1 ? dialog.m_buttonRepoMenuAddItem : dialog.m_buttonFileMenuAddItem;
+        QPushButton* remove = menu == 0 ? dialog.m_buttonBranchMenuRemoveItem
+                              : menu == 1 ? dialog.m_buttonRepoMenuRemoveItem : dialog.m_buttonFileMenuRemoveItem;
+        auto removeAll = [&] {
+            current->selectAll();
+            remove->click();
+        };
+        auto addItem = [&](int number) {
+            SelectNumber(available, number);
+            add->click();
+        };
+        if (edit == "empty") removeAll();
+        if (edit == "separators") {
+            removeAll();
+            addItem(0);
+            addItem(0);
+        }
+        if (edit == "one") {
+            removeAll();
+            addItem(3);
+            addItem(0);
+        }
+        if (edit == "top") {
+            SelectRows(current, {14});
+            dialog.m_buttonBranchMenuTop->click();
+        }
+        if (edit == "reference") {
+            removeAll();
+            for (int n : {4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 0, 14, 15, 16, 17, 18, 24, 0, 19, 20, 0, 23, 21, 22})
+                addItem(n);
+        }
+        int result = -1;
+        const QStringList shown = ClickOK(dialog, result);
+        QCOMPARE(shown, refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+        QCOMPARE(result == QDialog::Accepted, refusal.isEmpty());
+        const CMOXContextMenuItems* config = dialog.GetContextMenuConfig();
+        const LArray& layout = menu == 0   ? config->GetBranchItems()
+                               : menu == 1 ? config->GetRepositoryItems()
+                                           : config->GetFileItems();
+        QCOMPARE(Layout(layout), stored);
+        if (!refusal.isEmpty()) {
+            QString page;
+            dialog.GetPageSwitcher()->GetSelectedListViewText(page);
+            QCOMPARE(page, QString(menu == 0 ? "Branch Menu" : menu == 1 ? "Repository Menu" : "File List Menu"));
+        }
+    }
+
+    // The moves act on the top-most selected row; the separator entry stays
+    // in the available list and each ">>" adds a line; the buttons follow
+    // the selection.
+    void menuPageButtons() {
+        CMOXUserOptions source(true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        dialog.ShowCategory("Branch Menu");
+        dialog.show();
+        QListWidget* current = dialog.m_listwidgetCurrentBranchMenuItems;
+        QListWidget* available = dialog.m_listwidgetAvailableBranchMenuItems;
+        SelectRows(current, {0});
+        QVERIFY(!dialog.m_buttonBranchMenuTop->isEnabled() && !dialog.m_buttonBranchMenuMoveUp->isEnabled());
+        QVERIFY(dialog.m_buttonBranchMenuMoveDown->isEnabled() && dialog.m_buttonBranchMenuRemoveItem->isEnabled());
+        dialog.slotBranchMenuMoveUp();
+        QCOMPARE(Numbers(current).mid(0, 2), (QList<int>{5, 6}));
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.m_buttonBranchMenuMoveDown));
+        SelectRows(current, {14});
+        dialog.slotBranchMenuMoveDown();
+        QCOMPARE(Numbers(current).last(), 16);
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.m_buttonBranchMenuMoveUp));
+        SelectRows(current, {1, 4});
+        QVERIFY(!dialog.m_buttonBranchMenuBottom->isEnabled());
+        dialog.slotBranchMenuBottom();
+        QCOMPARE(Numbers(current), (QList<int>{5, 0, 7, 8, 0, 9, 10, 11, 12, 19, 0, 14, 0, 16, 6}));
+        QVERIFY(current->item(3)->isSelected());
+        QVERIFY(!dialog.m_buttonBranchMenuAddItem->isEnabled());
+        SelectNumber(available, 0);
+        QVERIFY(dialog.m_buttonBranchMenuAddItem->isEnabled());
+        dialog.m_buttonBranchMenuAddItem->click();
+        SelectNumber(available, 0);
+        dialog.m_buttonBranchMenuAddItem->click();
+        QCOMPARE(available->count(), 11);
+        QCOMPARE(Numbers(current).mid(15), (QList<int>{0, 0}));
+        QVERIFY(current->item(16)->isSelected());
+        SelectRows(current, {0, 15, 16});
+        dialog.m_buttonBranchMenuRemoveItem->click();
+        QCOMPARE(available->count(), 12);
+        QCOMPARE(current->count(), 14);
+        QCOMPARE(available->selectedItems().size(), 1);
+        QCOMPARE(available->selectedItems().front()->data(Qt::UserRole).toInt(), 5);
+        // Reset asks first: No keeps the menu, Yes restores the default.
+        Driver no({Answer("&No")});
+        no.Run([&] { dialog.m_buttonBranchMenuReset->click(); });
+        QCOMPARE(current->count(), 14);
+        Driver yes({Answer("&Yes")});
+        const QStringList asked = yes.Run([&] { dialog.m_buttonBranchMenuReset->click(); });
+        QCOMPARE(asked, QStringList{"Are you sure you want to reset the branch list menu to the default configuration?"});
+        QCOMPARE(current->count(), 15);
+        QCOMPARE(available->count(), 11);
+    }
+
+    // A menu the server requires is locked, and the record keeps it.
+    void requiredMenuLocks() {
+        CMOXUserOptions source(true);
+        auto* items = new CMOXContextMenuItems();
+        SetLayout(items->GetRepositoryItems(), {4, 0, 22});
+        source.SetContextMenuItems(items);
+        source.GetRequiredOptions().Set(Group::kRepositoryMenu, true);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 dialog.m_listwidgetCurrentRepoMenuItems, dialog.m_listwidgetAvailableRepoMenuItems,
+                 dialog.m_buttonRepoMenuReset, dialog.m_buttonRepoMenuAddItem, dialog.m_labelCurrentRepoMenuItems})
+            QVERIFY(!w->isEnabled());
+        SelectRows(dialog.m_listwidgetCurrentRepoMenuItems, {1});
+        QVERIFY(!dialog.m_buttonRepoMenuRemoveItem->isEnabled());
+        QVERIFY(dialog.m_listwidgetCurrentBranchMenuItems->isEnabled());
+        dialog.slotRemoveRepoMenuItem();
+        dialog.BuildRepositoryContextMenuConfig();
+        dialog.GetUserOptions(source);
+        QCOMPARE(Layout(source.GetContextMenuItems()->GetRepositoryItems()), (QList<int>{4, 0, 22}));
     }
 };
 
