@@ -32,6 +32,7 @@
 #include "gui/operations/CMOXSelectBranchDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/panes/image/CMOXGraphicDiffDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
@@ -173,6 +174,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
 
     auto* window = new CMOXDocWindow;
+    CMOXGraphicDiffDlg::RegisterAsGraphicDiffOpener(*window);
     app.RegisterURLEventHandler();
     MOXSetMainProgramIcon(window);
     window->setWindowTitle(QStringLiteral("Tavrin MOX"));

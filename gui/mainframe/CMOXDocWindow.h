@@ -802,6 +802,13 @@ public:
     static void RegisterAsCodeReviewReportDisplay();
     // The document's clean-up, then the kept copy of the last report run.
     void ClearMemberVariablesOnLogout() override;
+    // A read-only view asked while no modal window is active goes to a view
+    // file window, the one already showing the file when there is one
+    // (restored and activated, its text replaced); anything else to the
+    // document's modal viewer and editor. (CMOXDocWindowViewFile.cpp)
+    void DisplayInternalTextView(QWidget* parent, const QString& text, bool view, const CZQString& branch,
+                                 const CMOXFileListObj* file, const CZQString& path, bool convertedFromLocal,
+                                 CZQFile::fileBOM bom, bool* checkedOut, const CZQString& title) override;
     // Where a window placed at offset (from the area's top-left corner) with
     // the frame and plain sizes goes in an area of that size: a negative
     // coordinate becomes 0, one that runs past the area's far edge is taken
