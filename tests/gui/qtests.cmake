@@ -321,6 +321,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:duplicate-changes PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDuplicateChanges;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_SEED=branch Dev Demo\nlistbranch Dev;TMOX_SCREENSHOT_AS=duplicate-changes"
                        TIMEOUT 120)
+  # The view file window from View File on readme.txt, top-level.
+  add_test(NAME screenshot:view-file
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "View File: Demo/readme.txt")
+  set_tests_properties(screenshot:view-file PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_AS=view-file"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

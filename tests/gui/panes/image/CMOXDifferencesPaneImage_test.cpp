@@ -342,7 +342,8 @@ private slots:
     }
 
     // The dialog: the titles label the images (the tooltips hold them
-    // whole), its Close button ends it as Cancel.
+    // whole), its Close button ends it as Cancel, and it opens first at the
+    // pane's size, later at the size it was closed at.
     void comparisonDialog() {
         QTemporaryDir dir;
         CMOXClientDoc doc;
@@ -360,9 +361,17 @@ private slots:
         QCOMPARE(pane->m_labelImageNew->toolTip(), QStringLiteral("Demo/logo.png, Branch Demo, Version 2"));
         QVERIFY(pane->m_labelImageOld->text().startsWith("Demo/logo.png"));
         QVERIFY(!pane->m_labelImageOld->text().contains("a.png"));
+        QCOMPARE(dialog.size(), QSize(727, 406));
+        dialog.resize(650, 450);
         pane->m_buttonClose->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        // It reopens at the size it had when closed.
+        CMOXGraphicDiffDlg again(&doc, a, b, CZQString("one"), CZQString("two"));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.size(), QSize(650, 450));
     }
 };
 
