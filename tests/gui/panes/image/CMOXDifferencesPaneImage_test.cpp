@@ -341,6 +341,35 @@ private slots:
         QCOMPARE(pane.m_paneImageNew->GetZoomPercentage(), pane.m_spinboxZoom->value());
     }
 
+    // In the dialog, the first show shrinks a pair larger than its views
+    // (the zoom the views' room allows) and leaves a pair that fits at 100.
+    void theDialogShrinksLargeImagesWhenShown() {
+        QTemporaryDir dir;
+        CMOXClientDoc doc;
+        const CZQString small = Save(dir, "small.png", Filled(60, 40, qRgb(0, 0, 0)));
+        const CZQString large = Save(dir, "large.png", Filled(1200, 500, qRgb(0, 0, 0)));
+        for (bool big : {false, true}) {
+            const CZQString& file = big ? large : small;
+            CMOXGraphicDiffDlg dialog(&doc, file, file, CZQString("one"), CZQString("two"));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QCoreApplication::processEvents();
+            CMOXDifferencesPaneImage* pane = dialog.GetPane();
+            if (!big) {
+                QCOMPARE(pane->m_spinboxZoom->value(), 100);
+                continue;
+            }
+            // Side by side: the two widths against the two views' widths.
+            const double across = (pane->m_paneImageOld->width() + pane->m_paneImageNew->width()) * 100.0 / 2400;
+            const double down = std::max(pane->m_paneImageOld->height(), pane->m_paneImageNew->height()) * 100.0 / 500;
+            const int expected = int(std::min(across, down));
+            QVERIFY2(expected > 0 && expected < 100, qPrintable(QString::number(expected)));
+            QCOMPARE(pane->m_spinboxZoom->value(), expected);
+            QCOMPARE(pane->m_paneImageOld->GetZoomPercentage(), expected);
+            QCOMPARE(pane->m_paneImageCombined->GetZoomPercentage(), expected);
+        }
+    }
+
     // The dialog: the titles label the images (the tooltips hold them
     // whole), its Close button ends it as Cancel, and it opens first at the
     // pane's size, later at the size it was closed at.
