@@ -122,8 +122,11 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetUserInfo*>(&request);
     if (!ask || !ask->IsComplete())
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed user request.");
-    if (DevRefusedWithoutRight(c, request, kEditUser)) return;
     const std::string name = DevText(ask->m_userName);
+    // Users may change their own record (not its user name) without the right
+    // to edit users.
+    const bool own = !ask->m_newUser && !ask->m_renamed && Fold(name) == Fold(c.m_user);
+    if (!own && DevRefusedWithoutRight(c, request, kEditUser)) return;
     if (name.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "A user needs a user name.");
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);

@@ -22,6 +22,7 @@
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/admin/users/CMOXUserView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
@@ -172,6 +173,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXClientDoc::SetAraxisRunner(&CMOXClientDoc::RunScriptedAraxis);
     CMOXSelectBranchDlg::RegisterAsBranchPicker();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+    CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
 
     auto* window = new CMOXDocWindow;
     CMOXGraphicDiffDlg::RegisterAsGraphicDiffOpener(*window);

@@ -157,7 +157,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionQuickReportTrend, MOX_NONE, "Trend...", "Run a Trend quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionQuickReportWorkflowProgress, MOX_NONE, "Workflow Progress...", "Run a Workflow Progress quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionTrackChanges, MOX_NONE, "&Track Changes...", "Find all branches where selected changes have been duplicated, promoted or rebased to", g_ppixmapTrackChanges, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionUsers, MOX_NONE, "&Users", "View/edit users", g_ppixmapUsers, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionUsers, MOX_ON(slotactionUsers), "&Users", "View/edit users", g_ppixmapUsers, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionSecurityGroups, MOX_NONE, "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionEditCustomFields, MOX_NONE, "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionWorkflow, MOX_NONE, "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),

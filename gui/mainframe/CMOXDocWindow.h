@@ -630,6 +630,9 @@ public slots:
     void slotactionShelveFile();
     // Shelves: the shelves window, brought forward or opened.
     void slotactionViewShelves();
+    // Users: the users window, brought forward or opened.
+    // (CMOXDocWindowUsers.cpp)
+    void slotactionUsers();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -1,0 +1,548 @@
+#include "gui/admin/users/CMOXUserView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "gui/admin/users/CMOXEditUserDetailDlg.h"
+#include "gui/admin/users/CMOXRetrieveUserDlg.h"
+#include "gui/admin/users/MOXAdminListColumns.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXNewSecurity.h"
+#include "records/CMOXSecurityGroup.h"
+#include "records/CMOXUserDetail.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr uint32_t kRetrieveUser = 13, kViewUser = 14, kEditUser = 15, kDeleteUser = 16;
+constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
+constexpr int kUserRole = Qt::UserRole;  // 256
+
+QString Tr(const char* text) { return QCoreApplication::translate("UsersView", text); }
+
+void Texts(QWidget* widget, const char* name, const char* description) {
+    widget->setAccessibleName(Tr(name));
+    widget->setAccessibleDescription(Tr(description));
+}
+
+QIcon UsersIcon() {
+    QIcon icon;
+    if (g_ppixmapUsers) icon.addPixmap(*g_ppixmapUsers);
+    if (g_ppixmapUsers32) icon.addPixmap(*g_ppixmapUsers32);
+    return icon;
+}
+
+// The last error text in a plain box when there is one, else the status's
+// own text after the prefix.
+void ReportFailure(CMOXComms* comms, uint8_t status, const char* prefix, QWidget* parent) {
+    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
+    if (!error.IsEmpty())
+        VRMessageBox(error, parent, QMessageBox::NoIcon);
+    else
+        VRMessageIfErrorBox(status, CZQString(prefix), parent, g_ppixmapUsers);
+}
+
+}  // namespace
+
+CMOXUserView::CMOXUserView(QWidget* parent, CMOXDocWindow* mainWindow)
+    : CVRMDIWindow(parent, mainWindow, kMOXDialogType_UserListWindow), m_mainWindow(mainWindow) {
+    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_UserListWindow,
+                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
+    m_pActions = new CMOXActions(this);
+    m_pContextMenu = new CMOXPopupMenu(this, mainWindow);
+    BuildForm();
+    InitializeCtrls();
+}
+
+CMOXUserView::~CMOXUserView() {
+    m_treeUsers->setSortingEnabled(false);
+    m_treeUsers->clear();
+    delete m_pUsers;
+    delete m_pGroups;
+    delete m_pContextMenu;
+    delete m_pActions;
+}
+
+CVRMDIWindow* CMOXUserView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+    if (!mainWindow) return nullptr;
+    auto* window = new CMOXUserView(parent, mainWindow);
+    const CZQString columns = mainWindow->GetWindowDefaults().userColumns;
+    if (!columns.IsEmpty()) window->SetColumnSettingsFromSaveFormat(columns);
+    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow, [mainWindow, window]() {
+        mainWindow->GetWindowDefaults().userColumns = window->GetColumnSettingsInSaveFormat();
+    });
+    return window;
+}
+
+void CMOXUserView::BuildForm() {
+    setObjectName(QStringLiteral("UsersView"));
+    resize(1323, 413);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("m_widgetMain"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(2);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* row = new QHBoxLayout();
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    row->setSpacing(6);
+    auto button = [&](QPushButton*& target, const char* name, const char* text, const char* access,
+                      const char* description) {
+        target = new QPushButton(Tr(text), central);
+        target->setObjectName(QString::fromLatin1(name));
+        Texts(target, access, description);
+        row->addWidget(target);
+    };
+    button(m_buttonView, "m_buttonView", "&View...", "view user", "view user push button");
+    button(m_buttonAdd, "m_buttonAdd", "&Add...", "add user", "add user push button");
+    button(m_buttonEdit, "m_buttonEdit", "&Edit...", "edit user", "edit user push button");
+    button(m_buttonDelete, "m_buttonDelete", "&Delete", "delete user", "delete user push button");
+    button(m_buttonRetrieveGlobal, "m_buttonRetrieveGlobal", "&Retrieve Global User...", "retrieve global user",
+           "retrieve global user push button");
+    row->addStretch(1);
+    m_comboDisplayInactiveUsers = new QCheckBox(Tr("Display inactive users"), central);
+    m_comboDisplayInactiveUsers->setObjectName(QStringLiteral("m_comboDisplayInactiveUsers"));
+    Texts(m_comboDisplayInactiveUsers, "display inactive users", "display inactive users check box");
+    row->addWidget(m_comboDisplayInactiveUsers);
+    m_editFind = new CVRQSearchLineEdit(central, Tr("Search"));
+    m_editFind->setObjectName(QStringLiteral("m_editFind"));
+    m_editFind->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Texts(m_editFind, "search", "search users text field");
+    row->addWidget(m_editFind);
+    layout->addLayout(row);
+    m_treeUsers = new CMOXTreeWidget(central, true);
+    m_treeUsers->setObjectName(QStringLiteral("m_treeUsers"));
+    m_treeUsers->setMinimumSize(300, 100);
+    m_treeUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_treeUsers->setRootIsDecorated(false);
+    m_treeUsers->setItemsExpandable(false);
+    m_treeUsers->setExpandsOnDoubleClick(false);
+    m_treeUsers->setColumnCount(4);
+    Texts(m_treeUsers, "users", "users list");
+    layout->addWidget(m_treeUsers, 1);
+    setCentralWidget(central);
+    QWidget::setTabOrder(m_buttonView, m_buttonAdd);
+    QWidget::setTabOrder(m_buttonAdd, m_buttonEdit);
+    QWidget::setTabOrder(m_buttonEdit, m_buttonDelete);
+    QWidget::setTabOrder(m_buttonDelete, m_buttonRetrieveGlobal);
+    QWidget::setTabOrder(m_buttonRetrieveGlobal, m_comboDisplayInactiveUsers);
+    QWidget::setTabOrder(m_comboDisplayInactiveUsers, m_editFind);
+    QWidget::setTabOrder(m_editFind, m_treeUsers);
+    setAccessibleName(Tr("Users"));
+    setAccessibleDescription(Tr("Users Window"));
+}
+
+void CMOXUserView::InitializeCtrls() {
+    setWindowIcon(UsersIcon());
+    setWindowTitle(Tr("Users"));
+    setMinimumSize(600, 175);
+    m_comboDisplayInactiveUsers->setChecked(true);
+    m_pActions->InitializeUser(this);
+    m_pContextMenu->CreateMenu(CMOXPopupMenu::MenuUsers, m_pActions);
+    m_treeUsers->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_treeUsers->setHeaderLabels({Tr("User"), Tr("Username"), Tr("Security Groups"), Tr("Status")});
+    const int widths[] = {100, 100, 120, 75};
+    for (int column = 0; column < 4; ++column) m_treeUsers->setColumnWidth(column, widths[column]);
+    m_treeUsers->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_treeUsers->installEventFilter(this);
+    const std::pair<QPushButton*, QAction*> buttons[] = {
+        {m_buttonView, m_pActions->actionContextView},
+        {m_buttonAdd, m_pActions->actionContextAdd},
+        {m_buttonEdit, m_pActions->actionContextEdit},
+        {m_buttonDelete, m_pActions->actionContextDelete},
+        {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}};
+    for (const auto& pair : buttons) {
+        if (pair.second) pair.first->setIcon(pair.second->icon());
+        SetQtMacSizeFix(pair.first);
+    }
+    m_editFind->slotResetSearchText();
+    connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this, &CMOXUserView::slotSearchTextEntered,
+            Qt::DirectConnection);
+    ConnectSelection(true);
+    connect(m_treeUsers, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row, int) { slotListDblClicked(row); });
+    connect(m_treeUsers, &QWidget::customContextMenuRequested, this, &CMOXUserView::slotDisplayContextMenu);
+    connect(m_buttonView, &QPushButton::clicked, this, &CMOXUserView::slotactionContextView);
+    connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXUserView::slotactionContextAdd);
+    connect(m_buttonEdit, &QPushButton::clicked, this, &CMOXUserView::slotactionContextEdit);
+    connect(m_buttonDelete, &QPushButton::clicked, this, &CMOXUserView::slotactionContextDelete);
+    connect(m_buttonRetrieveGlobal, &QPushButton::clicked, this, &CMOXUserView::slotactionContextRetrieve);
+    connect(this, &CMOXUserView::signalDeleteKeyPressed, this, &CMOXUserView::slotactionContextDelete);
+    connect(m_comboDisplayInactiveUsers, &QCheckBox::stateChanged, this,
+            &CMOXUserView::slotToggleDisplayInactiveUsers);
+    PopulateList();
+    VRQt_ResizeQTreeWidgetColumnsToContents(m_treeUsers, -1);
+    m_treeUsers->setFocus();
+    slotListSelectionChanged();
+}
+
+void CMOXUserView::ConnectSelection(bool on) {
+    if (on)
+        connect(m_treeUsers, &QTreeWidget::itemSelectionChanged, this, &CMOXUserView::slotListSelectionChanged,
+                Qt::UniqueConnection);
+    else
+        disconnect(m_treeUsers, &QTreeWidget::itemSelectionChanged, this, &CMOXUserView::slotListSelectionChanged);
+}
+
+CMOXUserDetail* CMOXUserView::UserOf(const QTreeWidgetItem* row) {
+    if (!row) return nullptr;
+    return static_cast<CMOXUserDetail*>(row->data(0, kUserRole).value<void*>());
+}
+
+bool CMOXUserView::CanUserDo(uint32_t command) const {
+    if (!m_mainWindow || !m_mainWindow->ClientCache()) return false;
+    const std::shared_ptr<CMOXNewSecurity> security = m_mainWindow->ClientCache()->GetSecurity(nullptr, false);
+    return security && security->CanUserDo(command);
+}
+
+bool CMOXUserView::CurrentRowIsOwnEditableRecord() const {
+    const CMOXUserDetail* user = UserOf(m_treeUsers->currentItem());
+    CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
+    return user && comms && user->m_userName.Compare(comms->GetUserName()) == 0 && user->m_selfEdit;
+}
+
+// ---------------------------------------------------------------- filling
+
+void CMOXUserView::PopulateList() {
+    if (!m_mainWindow) return;
+    m_treeUsers->clear();
+    m_treeUsers->setSortingEnabled(false);
+    delete m_pUsers;
+    m_pUsers = nullptr;
+    delete m_pGroups;
+    m_pGroups = nullptr;
+    CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
+    if (!cache) return;
+    CMOXUserDetailList* users = nullptr;
+    const uint8_t status = cache->GetUserList(users);
+    if (status != kCmdStatusOK) {
+        delete users;
+        users = nullptr;
+        if (CanUserDo(kViewUser)) {
+            CMOXComms* comms = m_mainWindow->Comms();
+            const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
+            VRMessageIfErrorBox(status, CZQString("Error getting user details: "), this, g_ppixmapUsers,
+                                error.IsEmpty() ? nullptr : &error);
+        } else {
+            users = new CMOXUserDetailList();
+            if (const auto summary = cache->GetUserSummaryList(nullptr, false))
+                for (const CMOXUserDetail* user : *summary)
+                    if (user) users->AddMOXUserDetailToList(user->Clone());
+        }
+    } else {
+        cache->GetUserSummaryList(nullptr, false);
+    }
+    m_pUsers = users;
+    if (m_pUsers) {
+        CMOXSecurityGroupList* groups = nullptr;
+        if (cache->GetSecurityGroupList(groups) == kCmdStatusOK)
+            m_pGroups = groups;
+        else
+            delete groups;
+        const bool showInactive = m_comboDisplayInactiveUsers->isChecked();
+        for (uint32_t i = 1; i <= m_pUsers->GetCount(); ++i) {
+            CMOXUserDetail* user = m_pUsers->FetchMOXUserDetailAt(i);
+            if (!user || user->IsMarkedForDeletion() || user->GetDBRecordID() == kPlaceholderUserId) continue;
+            CZQString name;
+            user->GetPreferredName(name, 1);
+            CZQString groupNames;
+            const CAdvDynamicArray& ids = user->GetSecurityGroups();
+            if (m_pGroups && ids.GetCount() > 0) {
+                for (uint32_t g = 1; g <= ids.GetCount(); ++g) {
+                    const uint32_t id = ids.GetUInt32At(g);
+                    if (id == kNoRecord) continue;
+                    const CMOXSecurityGroup* group = m_pGroups->FetchObjectByID(id);
+                    if (!group) continue;
+                    if (!groupNames.IsEmpty()) groupNames += ", ";
+                    groupNames += group->m_name;
+                }
+            }
+            auto* row = new CMOXTreeWidgetItem(m_treeUsers);
+            row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(user)));
+            row->setText(0, ToQString(name));
+            row->setText(1, ToQString(user->m_userName));
+            row->setText(2, ToQString(groupNames));
+            row->setText(3, user->m_active ? Tr("Active") : Tr("Inactive"));
+            if (!user->m_active) {
+                for (int column = 0; column < 4; ++column) row->setForeground(column, QBrush(Qt::gray));
+                if (!showInactive) row->setHidden(true);
+            }
+        }
+    }
+    m_treeUsers->setSortingEnabled(true);
+    m_treeUsers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+}
+
+void CMOXUserView::ApplyVisibility() {
+    m_treeUsers->FilterTopLevelItemsByTextWithColumns(m_searchText, {0, 1, 2, 3});
+    if (m_comboDisplayInactiveUsers->isChecked()) return;
+    for (int i = 0; i < m_treeUsers->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_treeUsers->topLevelItem(i);
+        const CMOXUserDetail* user = UserOf(row);
+        if (user && !user->m_active) row->setHidden(true);
+    }
+}
+
+void CMOXUserView::RefreshView() {
+    uint32_t current = kNoRecord;
+    if (const CMOXUserDetail* user = UserOf(m_treeUsers->currentItem())) current = user->GetDBRecordID();
+    std::vector<uint32_t> selected;
+    for (QTreeWidgetItem* row : m_treeUsers->selectedItems())
+        if (const CMOXUserDetail* user = UserOf(row)) selected.push_back(user->GetDBRecordID());
+    PopulateList();
+    ConnectSelection(false);
+    size_t selectedCount = 0;
+    for (QTreeWidgetItem* row = m_treeUsers->topLevelItem(0); row; row = m_treeUsers->itemBelow(row)) {
+        const CMOXUserDetail* user = UserOf(row);
+        if (user) {
+            const uint32_t id = user->GetDBRecordID();
+            if (current != kNoRecord && id == current) {
+                m_treeUsers->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+                current = kNoRecord;
+            }
+            if (std::find(selected.begin(), selected.end(), id) != selected.end()) {
+                row->setSelected(true);
+                ++selectedCount;
+            }
+        }
+        if (current == kNoRecord && selectedCount >= selected.size()) break;
+    }
+    ConnectSelection(true);
+    slotListSelectionChanged();
+    m_searchText = m_editFind->HasUserText() ? m_editFind->text() : QString();
+    ApplyVisibility();
+}
+
+// ---------------------------------------------------------------- rules
+
+void CMOXUserView::slotListSelectionChanged() {
+    if (!m_mainWindow) return;
+    const bool any = m_treeUsers->GetSelectedItemsCount() > 0;
+    const bool view = CanUserDo(kViewUser);
+    const bool retrieve = CanUserDo(kRetrieveUser);
+    m_buttonView->setEnabled(any && view);
+    m_buttonEdit->setEnabled(any && view && (CanUserDo(kEditUser) || CurrentRowIsOwnEditableRecord()));
+    m_buttonDelete->setEnabled(any && CanUserDo(kDeleteUser));
+    m_buttonAdd->setEnabled(retrieve);
+    m_buttonRetrieveGlobal->setEnabled(retrieve);
+    const std::pair<QPushButton*, QAction*> pairs[] = {
+        {m_buttonView, m_pActions->actionContextView},
+        {m_buttonAdd, m_pActions->actionContextAdd},
+        {m_buttonEdit, m_pActions->actionContextEdit},
+        {m_buttonDelete, m_pActions->actionContextDelete},
+        {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}};
+    for (const auto& pair : pairs)
+        if (pair.second) pair.second->setEnabled(pair.first->isEnabled());
+}
+
+void CMOXUserView::slotSearchTextEntered(const QString& text) {
+    m_searchText = text;
+    ApplyVisibility();
+}
+
+void CMOXUserView::slotToggleDisplayInactiveUsers(int) { ApplyVisibility(); }
+
+// ---------------------------------------------------------------- commands
+
+void CMOXUserView::slotactionContextView() {
+    if (!m_mainWindow || !m_buttonView->isEnabled()) return;
+    m_mainWindow->SetRefreshIsAllowed(false);
+    const CMOXUserDetail* user = UserOf(m_treeUsers->GetFirstSelectedItem());
+    OpenViewEditDlg(false, user ? user->GetDBRecordID() : kNoRecord);
+    m_mainWindow->SetRefreshIsAllowed(true);
+}
+
+void CMOXUserView::slotactionContextEdit() {
+    if (!m_mainWindow) return;
+    m_mainWindow->SetRefreshIsAllowed(false);
+    if (QTreeWidgetItem* row = m_treeUsers->GetFirstSelectedItem()) slotListDblClicked(row);
+    m_mainWindow->SetRefreshIsAllowed(true);
+}
+
+void CMOXUserView::slotListDblClicked(QTreeWidgetItem* row) {
+    if (!m_mainWindow) return;
+    if (row && !m_buttonEdit->isEnabled() && !m_buttonView->isEnabled()) return;
+    if (!row) {
+        OpenViewEditDlg(true, kNoRecord);
+        return;
+    }
+    CMOXUserDetail* user = UserOf(row);
+    uint8_t status = 255;
+    if (user && m_mainWindow->ClientCache()) {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        status = m_mainWindow->ClientCache()->RefreshUser(user);
+    }
+    if (status == kCmdStatusOK) {
+        OpenViewEditDlg(true, user->GetDBRecordID());
+        return;
+    }
+    ReportFailure(m_mainWindow->Comms(), status, "Error updating users: ", this);
+}
+
+void CMOXUserView::OpenViewEditDlg(bool edit, uint32_t recordId) {
+    auto copies = std::make_unique<CMOXUserDetailList>();
+    int mode = CMOXEditUserDetailDlg::kViewModeView;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        const QList<QTreeWidgetItem*> selected = m_treeUsers->selectedItems();
+        if (selected.size() < 2) {
+            for (QTreeWidgetItem* row = m_treeUsers->topLevelItem(0); row; row = m_treeUsers->itemBelow(row))
+                if (const CMOXUserDetail* user = UserOf(row)) copies->AddMOXUserDetailToList(user->Clone());
+        } else {
+            for (QTreeWidgetItem* row : selected)
+                if (const CMOXUserDetail* user = UserOf(row)) copies->AddMOXUserDetailToList(user->Clone());
+        }
+        if (edit && (CanUserDo(kEditUser) || CurrentRowIsOwnEditableRecord()))
+            mode = CMOXEditUserDetailDlg::kViewModeEdit;
+    }
+    int result = 0;
+    {
+        CMOXEditUserDetailDlg dialog(this, m_mainWindow, static_cast<CMOXEditUserDetailDlg::eViewMode>(mode),
+                                     copies.release(), recordId);
+        result = dialog.exec();
+    }
+    if (mode == CMOXEditUserDetailDlg::kViewModeEdit || result == QDialog::Accepted) {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        RefreshView();
+        RefreshGroupsWindow();
+    }
+}
+
+void CMOXUserView::RefreshGroupsWindow() {
+    if (CVRMDIWindow* groups = m_mainWindow ? m_mainWindow->GetSecurityGroupView() : nullptr) groups->RefreshView();
+}
+
+void CMOXUserView::slotactionContextAdd() {
+    if (!m_mainWindow || !m_buttonAdd->isEnabled()) return;
+    CMOXEditUserDetailDlg dialog(this, m_mainWindow, CMOXEditUserDetailDlg::kViewModeAdd, nullptr, kNoRecord);
+    if (dialog.exec() != QDialog::Accepted) return;
+    CVRChangeCursor wait(Qt::WaitCursor);
+    RefreshView();
+    RefreshGroupsWindow();
+}
+
+void CMOXUserView::slotactionContextDelete() {
+    if (!m_mainWindow || !m_buttonDelete->isEnabled()) return;
+    const CZQString question(
+        "Deleting a user can result in the loss of some historic information.\n\n"
+        "Are you sure you want to delete the selected users?");
+    if (VRAskBox(question, this, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 0, 1) != 0)
+        return;
+    CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
+    CMOXComms* comms = m_mainWindow->Comms();
+    if (!cache || !comms) return;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        if (m_mainWindow->ServerConnect(false) != kCmdStatusOK) return;
+    }
+    m_mainWindow->SetRefreshIsAllowed(false);
+    CMOXProgressDlg progress(this, CZQString("Deleting users"), true, g_ppixmapUsers);
+    const QList<QTreeWidgetItem*> selected = m_treeUsers->selectedItems();
+    const int count = selected.size();
+    int done = 0;
+    bool cancelled = false;
+    for (QTreeWidgetItem* row : selected) {
+        if (const CMOXUserDetail* user = UserOf(row)) {
+            const CZQString name = user->m_userName;
+            const uint8_t status = cache->RemoveUser(name);
+            if (status != kCmdStatusOK) {
+                ReportFailure(comms, status, "Error removing users: ", this);
+                break;
+            }
+        }
+        ++done;
+        if (count >= 3) {
+            progress.setRange(0, count);
+            progress.setValue(done);
+            if (progress.wasCanceled()) {
+                cancelled = true;
+                break;
+            }
+        }
+    }
+    if (cancelled || !progress.isVisible())
+        progress.reset();
+    else
+        progress.setValue(progress.maximum());
+    RefreshView();
+    RefreshGroupsWindow();
+    m_mainWindow->SetRefreshIsAllowed(true);
+    comms->ServerDisconnect(false);
+}
+
+void CMOXUserView::slotactionContextRetrieve() {
+    if (!m_mainWindow || !m_buttonRetrieveGlobal->isEnabled()) return;
+    CZQStringList names;
+    for (int i = 0; i < m_treeUsers->topLevelItemCount(); ++i)
+        names.AddStringToList(CZQStringFromQString(m_treeUsers->topLevelItem(i)->text(1)));
+    CMOXRetrieveUserDlg dialog(this, m_mainWindow, names);
+    if (dialog.exec() == QDialog::Accepted) RefreshView();
+}
+
+void CMOXUserView::slotDisplayContextMenu(const QPoint& point) {
+    QTreeWidgetItem* row = m_treeUsers->itemAt(point);
+    if (row && !row->isSelected()) {
+        m_treeUsers->clearSelection();
+        row->setSelected(true);
+    }
+    m_pContextMenu->exec(m_treeUsers->viewport()->mapToGlobal(point));
+    if (m_mainWindow && m_mainWindow->statusBar()) m_mainWindow->statusBar()->clearMessage();
+}
+
+void CMOXUserView::slotEditSelectAll() { m_treeUsers->selectAll(); }
+
+void CMOXUserView::slotEditUnselectAll() { m_treeUsers->clearSelection(); }
+
+bool CMOXUserView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_treeUsers && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        emit signalDeleteKeyPressed();
+        return true;
+    }
+    return CVRMDIWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- layout
+
+CZQString CMOXUserView::GetColumnSettingsInSaveFormat() const { return MOXGetAdminListColumnText(*m_treeUsers); }
+
+void CMOXUserView::SetColumnSettingsFromSaveFormat(const CZQString& text) {
+    MOXSetAdminListColumnText(*m_treeUsers, text);
+}
+
+void CMOXUserView::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Version(1),
+             CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Position(),
+             CMOXLayoutPart::Columns(m_treeUsers),
+             CMOXLayoutPart::Check(m_comboDisplayInactiveUsers),
+             CMOXLayoutPart::AfterRestore([this]() { ApplyVisibility(); }),
+             CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(),
+                                         CMOXLayoutPart::Columns(m_treeUsers)})};
+}

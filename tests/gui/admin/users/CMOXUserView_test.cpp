@@ -1,0 +1,346 @@
+// The users window from the main window's Users command through the
+// devserver: listing, adding, editing one field, renaming, deleting,
+// retrieving global users, a refused group change and a user who may edit
+// only the own record.
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/users/CMOXEditUserDetailDlg.h"
+#include "gui/admin/users/CMOXRetrieveUserDlg.h"
+#include "gui/admin/users/CMOXUserView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXUserDetail.h"
+#include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "../../mainframe/MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+bool LogIn(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    if (!window.InitAfterShow() || !window.IsLoggedIn()) return false;
+    window.show();
+    return true;
+}
+
+// The users window opened by the Users command.
+CMOXUserView* OpenUsers(CMOXDocWindow& window) {
+    window.GetActions().actionUsers->m_pMenuAction->trigger();
+    return qobject_cast<CMOXUserView*>(window.GetUserView());
+}
+
+QTreeWidgetItem* RowOf(CMOXUserView& view, const QString& userName) {
+    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i)
+        if (view.m_treeUsers->topLevelItem(i)->text(1) == userName) return view.m_treeUsers->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList UserNames(CMOXUserView& view) {
+    QStringList names;
+    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i) names << view.m_treeUsers->topLevelItem(i)->text(1);
+    return names;
+}
+
+bool Select(CMOXUserView& view, const QStringList& userNames) {
+    view.m_treeUsers->clearSelection();
+    bool first = true;
+    for (const QString& name : userNames) {
+        QTreeWidgetItem* row = RowOf(view, name);
+        if (!row) return false;
+        if (first) view.m_treeUsers->setCurrentItem(row);
+        first = false;
+        row->setSelected(true);
+    }
+    return true;
+}
+
+// The server's record of the user (null when it has none).
+std::unique_ptr<CMOXUserDetail> ServerUser(CMOXDocWindow& window, const char* name) {
+    CMOXComms* comms = window.Comms();
+    if (!comms || comms->ServerConnect(false) != 0) return nullptr;
+    CMOXUserDetailList* users = nullptr;
+    const uint8_t status = comms->GetUserList(users);
+    std::unique_ptr<CMOXUserDetailList> owned(users);
+    comms->ServerDisconnect(false);
+    if (status != 0 || !users) return nullptr;
+    const CMOXUserDetail* user = users->FetchMOXUserDetailByName(CZQString(name));
+    return user ? std::unique_ptr<CMOXUserDetail>(user->Clone()) : nullptr;
+}
+
+void MoveGroup(CMOXEditUserDetailDlg& d, const QString& group) {
+    for (int i = 0; i < d.m_plistboxGroups->count(); ++i)
+        if (d.m_plistboxGroups->item(i)->text() == group) d.m_plistboxGroups->item(i)->setSelected(true);
+    d.m_pbuttonAddGroup->click();
+}
+
+}  // namespace
+
+class CMOXUserViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        MOXLoadAllResources();
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
+    }
+
+    // The window lists the server's users with their groups; Add, Edit of
+    // one field and a confirmed rename each reach the server and the list.
+    void listAddEditRename() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        QCOMPARE(UserNames(*view), (QStringList{"Carl", "Dana", "demo"}));
+        QTreeWidgetItem* carl = RowOf(*view, "Carl");
+        QCOMPARE(carl->text(0), QString("Berg, Carl"));
+        QCOMPARE(carl->text(2), QString("Reviewers"));
+        QCOMPARE(carl->text(3), QString("Active"));
+        QVERIFY(view->m_buttonAdd->isEnabled() && view->m_buttonRetrieveGlobal->isEnabled());
+        QVERIFY(!view->m_buttonEdit->isEnabled());
+        QVERIFY(window.IsRefreshAllowed());
+
+        // Add: a check first (the dialog stays), then the user.
+        bool stayed = false;
+        Driver add({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            d.m_peditFirstName->setText("Eve");
+            d.m_peditLastName->setText("Stone");
+            d.accept();
+            stayed = d.isVisible();
+            d.m_peditUsername->setText("eve");
+            d.m_peditPassword->setText("pw1");
+            d.m_peditConfirmPassword->setText("pw1");
+            d.m_plineeditEmailAddress->setText("eve@example.com");
+            d.accept();
+        })});
+        const QStringList told = add.Run([&] { view->m_buttonAdd->click(); });
+        QVERIFY(add.Done());
+        QVERIFY(stayed);
+        QCOMPARE(told, QStringList{"Username cannot be blank."});
+        QVERIFY(RowOf(*view, "eve"));
+        QCOMPARE(RowOf(*view, "eve")->text(0), QString("Stone, Eve"));
+        std::unique_ptr<CMOXUserDetail> eve = ServerUser(window, "eve");
+        QVERIFY(eve);
+        QCOMPARE(ToQString(eve->m_firstName), QString("Eve"));
+        QVERIFY(eve->m_emails.FetchEmailAt(1));
+        QCOMPARE(ToQString(eve->m_emails.FetchEmailAt(1)->m_address), QString("eve@example.com"));
+
+        // Edit one field of Dana; the rest stays.
+        QVERIFY(Select(*view, {"Dana"}));
+        QVERIFY(view->m_buttonEdit->isEnabled());
+        QString title, password;
+        Driver edit({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            title = d.windowTitle();
+            password = d.m_peditPassword->text();
+            d.m_peditLastName->setText("Ruiz-Diaz");
+            d.accept();
+        })});
+        QVERIFY(edit.Run([&] { view->m_buttonEdit->click(); }).isEmpty());
+        QVERIFY(edit.Done());
+        QCOMPARE(title, QString("Edit User"));
+        QCOMPARE(password, QString("********"));
+        std::unique_ptr<CMOXUserDetail> dana = ServerUser(window, "Dana");
+        QVERIFY(dana);
+        QCOMPARE(ToQString(dana->m_lastName), QString("Ruiz-Diaz"));
+        QCOMPARE(ToQString(dana->m_firstName), QString("Dana"));
+        QCOMPARE(RowOf(*view, "Dana")->text(0), QString("Ruiz-Diaz, Dana"));
+        QVERIFY(RowOf(*view, "Dana")->isSelected());
+        QVERIFY(window.IsRefreshAllowed());
+
+        // Rename, declined and then confirmed.
+        QVERIFY(Select(*view, {"Dana"}));
+        QString kept;
+        Driver rename({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+                           d.m_peditUsername->setText("dana2");
+                           d.accept();
+                           kept = d.m_peditUsername->text();
+                           d.m_peditUsername->setText("dana2");
+                           d.accept();
+                       }),
+                       Answer("&No"), Answer("&Yes")});
+        const QStringList asked = rename.Run([&] { view->m_buttonEdit->click(); });
+        QVERIFY(rename.Done());
+        QCOMPARE(kept, QString("Dana"));
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[0].startsWith("Neither the old username nor the new username"));
+        QVERIFY(RowOf(*view, "dana2"));
+        QVERIFY(!RowOf(*view, "Dana"));
+        std::unique_ptr<CMOXUserDetail> renamed = ServerUser(window, "dana2");
+        QVERIFY(renamed);
+        QVERIFY(renamed->DoesOldUsernameExist(CZQString("Dana")));
+    }
+
+    // Deleting three users, the second the logged-in one: the first goes,
+    // the refusal is told once and the deleting stops there.
+    void deleteStopsAtTheRefusedUser() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--user", "bob:bob", "--user", "eve:eve"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        QCOMPARE(UserNames(*view), (QStringList{"bob", "Carl", "Dana", "demo", "eve"}));
+        QVERIFY(Select(*view, {"eve", "demo", "bob"}));
+        // In list order bob, demo, eve: the second is the logged-in user.
+        Driver driver({Answer("&Yes")});
+        const QStringList told = driver.Run([&] { view->m_buttonDelete->click(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(told.size(), 2);
+        QVERIFY(told[0].startsWith("Deleting a user can result in the loss of some historic information."));
+        QCOMPARE(told[1], QString("You cannot delete yourself."));
+        QCOMPARE(UserNames(*view), (QStringList{"Carl", "Dana", "demo", "eve"}));
+        QVERIFY(!ServerUser(window, "bob"));
+        QVERIFY(ServerUser(window, "eve"));
+        QVERIFY(window.IsRefreshAllowed());
+
+        // No answer deletes nothing.
+        QVERIFY(Select(*view, {"Carl"}));
+        Driver no({Answer("&No")});
+        const QStringList noTold = no.Run([&] { view->m_buttonDelete->click(); });
+        QVERIFY(no.Done());
+        QCOMPARE(noTold.size(), 1);
+        QCOMPARE(UserNames(*view), (QStringList{"Carl", "Dana", "demo", "eve"}));
+    }
+
+    // The global users the server does not hold; the one taken over joins
+    // the list.
+    void retrieveGlobalUsers() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        QStringList offered;
+        bool addEnabledBefore = true;
+        Driver driver({On<CMOXRetrieveUserDlg>([&](CMOXRetrieveUserDlg& d) {
+            for (int i = 0; i < d.m_plistviewUsers->topLevelItemCount(); ++i)
+                offered << d.m_plistviewUsers->topLevelItem(i)->text(1) + "|" +
+                               d.m_plistviewUsers->topLevelItem(i)->text(0) + "|" +
+                               d.m_plistviewUsers->topLevelItem(i)->text(2);
+            addEnabledBefore = d.m_pbuttonAdd->isEnabled();
+            for (int i = 0; i < d.m_plistviewUsers->topLevelItemCount(); ++i)
+                if (d.m_plistviewUsers->topLevelItem(i)->text(1) == "Gina")
+                    d.m_plistviewUsers->topLevelItem(i)->setSelected(true);
+            d.m_pbuttonAdd->click();
+        })});
+        QVERIFY(driver.Run([&] { view->m_buttonRetrieveGlobal->click(); }).isEmpty());
+        QVERIFY(driver.Done());
+        QCOMPARE(offered, (QStringList{"Gina|Holt, Gina|gina@directory.example", "Hal|Ito, Hal|hal@directory.example"}));
+        QVERIFY(!addEnabledBefore);
+        QVERIFY(RowOf(*view, "Gina"));
+        QVERIFY(ServerUser(window, "Gina"));
+    }
+
+    // A refused membership change keeps the dialog on the record with the
+    // server's text; the user's own part is saved.
+    void refusedGroupChangeKeepsTheDialog() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "error-type=1542"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        QVERIFY(Select(*view, {"Dana"}));
+        bool open = false;
+        int member = -1;
+        QString pendingGroup;
+        Driver driver({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            MoveGroup(d, "Reviewers");
+            d.m_peditFirstName->setText("Dane");
+            d.accept();
+            open = d.isVisible();
+            member = d.m_plistboxMemberGroups->count();
+            if (d.GetGroupsAdded().GetCount() == 1) pendingGroup = ToQString(*d.GetGroupsAdded().GetStringAt(1));
+            d.reject();
+        })});
+        const QStringList told = driver.Run([&] { view->m_buttonEdit->click(); });
+        QVERIFY(driver.Done());
+        QVERIFY(open);
+        QCOMPARE(member, 1);
+        QCOMPARE(pendingGroup, QString("Reviewers"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0], QString("Unable to save security groups: Fault switch: error reply for request type 1542."));
+        std::unique_ptr<CMOXUserDetail> dana = ServerUser(window, "Dana");
+        QVERIFY(dana);
+        QCOMPARE(ToQString(dana->m_firstName), QString("Dane"));
+        QCOMPARE(dana->GetSecurityGroups().GetCount(), 0u);
+    }
+
+    // With View User but not Edit User, Edit works on the own row only, and
+    // the own record's change reaches the server.
+    void viewerEditsOnlyTheOwnRecord() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--user", "fay:fay", "--line", "group Viewers fay 14"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "fay", "fay", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        QVERIFY(!view->m_buttonAdd->isEnabled());
+        QVERIFY(!view->m_buttonRetrieveGlobal->isEnabled());
+        QVERIFY(Select(*view, {"demo"}));
+        QVERIFY(view->m_buttonView->isEnabled());
+        QVERIFY(!view->m_buttonEdit->isEnabled());
+        QVERIFY(!view->m_buttonDelete->isEnabled());
+        QVERIFY(Select(*view, {"fay"}));
+        QVERIFY(view->m_buttonEdit->isEnabled());
+        QString title;
+        bool groupsLocked = false;
+        Driver driver({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            title = d.windowTitle();
+            groupsLocked = !d.m_pbuttonAddGroup->isEnabled();
+            d.m_peditLastName->setText("Lund");
+            d.accept();
+        })});
+        QVERIFY(driver.Run([&] { view->m_buttonEdit->click(); }).isEmpty());
+        QVERIFY(driver.Done());
+        QCOMPARE(title, QString("Edit User"));
+        QVERIFY(groupsLocked);
+        std::unique_ptr<CMOXUserDetail> fay = ServerUser(window, "fay");
+        QVERIFY(fay);
+        QCOMPARE(ToQString(fay->m_lastName), QString("Lund"));
+
+        // Another user's record opens in view mode only.
+        QVERIFY(Select(*view, {"demo"}));
+        QString viewTitle, cancel;
+        bool okHidden = false;
+        Driver look({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            viewTitle = d.windowTitle();
+            okHidden = d.m_pbuttonOK->isHidden();
+            cancel = d.m_pbuttonCancel->text();
+            d.reject();
+        })});
+        look.Run([&] { view->m_buttonView->click(); });
+        QVERIFY(look.Done());
+        QCOMPARE(viewTitle, QString("View User"));
+        QVERIFY(okHidden);
+        QCOMPARE(cancel, QString("Close"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXUserViewTest)
+#include "CMOXUserView_test.moc"
