@@ -189,6 +189,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
     connect(m_listAddFileExtensions, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateAddExtensionsEnables()));
     InitializeDefaultsPages();
     InitializeMenuPages();
+    InitializeLaterPages();
     connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
     connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
 
@@ -294,6 +295,15 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     m_checkCodeReviewerIgnoreCase->setChecked(o.GetCodeReviewerDiffIgnoreCaseOption());
     m_checkCodeReviewerIgnoreWS->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
     m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
+    SetProxyServerUserOption(o.GetProxyServerUserOption());
+    Keep(m_keptProxyOption, ShownState(ProxyRadios()), o.GetProxyServerUserOption());
+    SetSpecificProxyName(o.GetSpecificProxyName());
+    Keep(m_keptProxyName, ShownState(m_comboProxySpecific), 0, o.GetSpecificProxyName());
+    m_checkProxyCompress->setChecked(o.GetCompressProxyFileTransfers());
+    SetFileManagerCommand(o.GetFileManagerCommand());
+    SetOpenHyperlinksInExistingWindow(o.GetOpenHyperlinksInExistingWindow());
+    SetPluginDirectories(o.GetPluginDirectories());
+    slotUpdateProxyEnables();
     m_menuConfig->CopyFrom(o.GetContextMenuItems());
     PopulateBranchMenuTab(true);
     PopulateRepositoryMenuTab(true);
@@ -366,6 +376,18 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     CMOXThumbnailTextShowOptions thumbs;
     GetThumbnailTextSettings(thumbs);
     o.SetThumbnailTextSettings(thumbs);
+    // The proxy choice and name as stored while their controls show what
+    // they showed after loading (a value no radio stands for; a stored name
+    // where the list's first proxy shows).
+    o.SetProxyServerUserOption(Unchanged(m_keptProxyOption, ShownState(ProxyRadios()))
+                                   ? static_cast<eProxyUserOption>(m_keptProxyOption.stored)
+                                   : GetProxyServerUserOption());
+    o.SetSpecificProxyName(Unchanged(m_keptProxyName, ShownState(m_comboProxySpecific)) ? m_keptProxyName.storedText
+                                                                                         : GetSpecificProxyName());
+    o.SetCompressProxyFileTransfers(GetCompressProxyFileTransfers());
+    o.SetFileManagerCommand(GetFileManagerCommand());
+    o.SetOpenHyperlinksInExistingWindow(GetOpenHyperlinksInExistingWindow());
+    o.SetPluginDirectories(m_pluginDirs);
     CopyMenusInto(o);
 }
 
@@ -373,6 +395,7 @@ void CMOXUserOptionsDlg::DisableRequiredControls() {
     auto on = [this](Group g) { return m_required.Get(g); };
     DisableRequiredDefaults();
     DisableRequiredMenus();
+    DisableRequiredLaterPages();
     if (on(Group::kServerConnection)) Disable({m_checkCompressTransactions});
     if (on(Group::kHelpSettings)) Disable({m_labelBrowser, m_editBrowser, m_buttonBrowseForBrowser});
     if (on(Group::kTextFileFormat)) Disable({m_radioWindowsFmt, m_radioUnixFmt, m_radioMacFmt, m_checkAppendEOL});
@@ -682,6 +705,8 @@ void CMOXUserOptionsDlg::accept() {
         ShowCategory("Application Settings");
         return;
     }
+    // The desktop change last, once nothing can keep the dialog open.
+    SetMacIntegrationOptions();
     QDialog::accept();
 }
 

@@ -249,8 +249,59 @@ struct Ui_UserOptions {
     MOX_MENU_PAGE(FileList, File, FileList)
 #undef MOX_MENU_PAGE
 
+    // Integration
+    QWidget* m_tabIntegration = nullptr;
+    QCheckBox* m_checkFinderAddin = nullptr;
+    QLabel* m_labelRestartMacOS = nullptr;
+    QCheckBox* m_checkZAZODefault = nullptr;
+    QLabel* m_labelZAZODefault = nullptr;
+    QCheckBox* m_checkOfficeAddin = nullptr;
+    QLabel* m_labelRestartOffice = nullptr;
+    QCheckBox* m_checkExplorerAddin = nullptr;
+    QLabel* m_labelRestartWindows = nullptr;
+    QCheckBox* m_checkTMOXProtocol = nullptr;
+    QCheckBox* m_checkOpenHyperlinksInExistingWindow = nullptr;
+
+    // Proxy Server
+    QWidget* m_tabProxy = nullptr;
+    QGroupBox* m_groupProxy = nullptr;
+    QFrame* m_frameProxyServerDefault = nullptr;
+    QComboBox* m_comboProxyServerDefault = nullptr;
+    QRadioButton* m_radioProxyDefault = nullptr;
+    QRadioButton* m_radioProxySpecific = nullptr;
+    QComboBox* m_comboProxySpecific = nullptr;
+    QRadioButton* m_radioProxyNone = nullptr;
+    QLabel* m_labelProxyError = nullptr;
+    QCheckBox* m_checkProxyCompress = nullptr;
+    QComboBox* m_comboCompressFileTransProxyDefault = nullptr;
+
+    // File Manager Settings (never listed on this platform)
+    QWidget* m_tabFileManager = nullptr;
+    QGroupBox* m_groupFileManager = nullptr;
+    QFrame* m_frameFileManagerSettingsDefault = nullptr;
+    QComboBox* m_comboFileManagerSettingsDefault = nullptr;
+    QLabel* m_labelFileManager = nullptr;
+    QLabel* m_labelFileManagerCommand = nullptr;
+    QLineEdit* m_editFileManagerCommand = nullptr;
+    QPushButton* m_buttonBrowseFileManager = nullptr;
+    QLabel* m_labelFileManagerExample = nullptr;
+
+    // Plug-ins
+    QWidget* m_tabPlugins = nullptr;
+    QGroupBox* m_groupPluginDirectories = nullptr;
+    QFrame* m_framePluginDirDefault = nullptr;
+    QComboBox* m_comboPluginDirDefault = nullptr;
+    QLabel* m_labelPluginDirectories = nullptr;
+    QListWidget* m_listwidgetPluginDirectories = nullptr;
+    QPushButton* m_buttonAddPluginDirectory = nullptr;
+    QPushButton* m_buttonDeletePluginDirectory = nullptr;
+    QGroupBox* m_groupPluginStatus = nullptr;
+    CMOXTreeWidget* m_treewidgetPluginStatus = nullptr;
+    QLabel* m_labelPluginStatusError = nullptr;
+
 private:
     void SetupMenuPages(QDialog* dialog);
+    void SetupLaterPages(QDialog* dialog);
     void SetupGeneral(QDialog* dialog);
     void SetupDiffMerge(QDialog* dialog);
     void SetupViewEdit(QDialog* dialog);
@@ -366,6 +417,31 @@ public:
     void BuildFileContextMenuConfig();
     CMOXContextMenuItems* GetContextMenuConfig() const { return m_menuConfig.get(); }
 
+    // Integration, Proxy Server, File Manager Settings and Plug-ins pages.
+    void SetProxyServerUserOption(eProxyUserOption option);
+    eProxyUserOption GetProxyServerUserOption() const;
+    // Selects the name in the proxy list, putting it first when the server
+    // does not list it (with the reason shown under the choices).
+    void SetSpecificProxyName(const CZQString& name);
+    CZQString GetSpecificProxyName() const;
+    void SetCompressProxyFileTransfers(bool on);
+    bool GetCompressProxyFileTransfers() const;
+    void SetFileManagerCommand(const CZQString& command);
+    CZQString GetFileManagerCommand() const;
+    void SetOpenHyperlinksInExistingWindow(bool on);
+    bool GetOpenHyperlinksInExistingWindow() const;
+    // The server's proxy servers, sorted by name, into the proxy list.
+    void PopulateProxyServerOptions();
+    // Reads the desktop services' state into the Finder box.
+    void EnableMacIntegrationOptions();
+    // Writes the Finder box into the desktop services' status when it was
+    // changed; false, with the failure told, when that could not be done.
+    bool SetMacIntegrationOptions();
+    bool GetFinderIntegrationState() const { return m_finderState; }
+    void SetPluginDirectories(const CMOXPluginDirectoryList& list);
+    void PopulatePluginDirectories();
+    const CMOXPluginDirectoryList& GetWorkingPluginDirectories() const { return m_pluginDirs; }
+
     CVRTabViewByListView* GetPageSwitcher() const { return m_pages; }
     // Selects the category of that title.
     void ShowCategory(const char* title);
@@ -431,6 +507,13 @@ public slots:
     void slotUpdateBranchMenuEnables();
     void slotUpdateRepoMenuEnables();
     void slotUpdateFileMenuEnables();
+    void slotUpdateProxyEnables();
+    void slotProxySpecificProxyChanged(int index);
+    void slotBrowseFileManager();
+    void slotCurrentPageChanged(int index);
+    void slotAddPluginDirectory();
+    void slotDeletePluginDirectory();
+    void slotUpdatePluginDirectoryEnables();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -484,8 +567,15 @@ private:
     bool RefuseEmptyMenu();
     void CopyMenusInto(CMOXBaseUserOptions& options) const;
 
+    void InitializeLaterPages();
+    void DisableRequiredLaterPages();
+    std::vector<QAbstractButton*> ProxyRadios() const;
+
     CMOXDocWindow* m_window;
     CVRTabViewByListView* m_pages = nullptr;
+    bool m_finderState = false;
+    CMOXPluginDirectoryList m_pluginDirs;
+    Kept m_keptProxyOption, m_keptProxyName;
     std::unique_ptr<CMOXContextMenuItems> m_menuConfig;
     CMOXRequiredOptionsBools m_required;
     CMOXDiffMergeSettingsList m_diffMerge;

@@ -148,6 +148,7 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
     SetupSourceTree(dialog);
     SetupDisplayFile(dialog);
     SetupMenuPages(dialog);
+    SetupLaterPages(dialog);
     m_tabwidgetUserOptions->setCurrentIndex(0);
     // Each client-default frame is its selector's parent.
     const std::pair<QFrame**, QComboBox*> frames[] = {
@@ -813,4 +814,175 @@ void Ui_UserOptions::SetupMenuPages(QDialog*) {
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(2, 1);
     }
+}
+
+void Ui_UserOptions::SetupLaterPages(QDialog*) {
+    // Integration: the Finder services and the links from the desktop; the
+    // other platforms' rows are in the form but never shown.
+    m_tabIntegration = Page(m_tabwidgetUserOptions, "m_tabIntegration", "Integration");
+    auto* integration = new QGridLayout(m_tabIntegration);
+    m_checkFinderAddin = Check(m_tabIntegration, "m_checkFinderAddin", "Enable &Finder plug-in");
+    m_checkFinderAddin->setAccessibleName(Tr("enable mac finder plug in check box"));
+    integration->addWidget(m_checkFinderAddin, 0, 0, 1, 2);
+    m_checkZAZODefault = Check(m_tabIntegration, "m_checkZAZODefault", "Make &Tavrin MOX my default ZAZO provider");
+    integration->addWidget(m_checkZAZODefault, 0, 2);
+    auto wrapped = [this](const char* name, const char* text) {
+        QLabel* label = Label(m_tabIntegration, name, text);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    m_labelRestartMacOS =
+        wrapped("m_labelRestartMacOS", "You must restart your computer for the change to take effect.");
+    integration->addWidget(m_labelRestartMacOS, 1, 1);
+    m_labelZAZODefault = wrapped("m_labelZAZODefault",
+                                 "Select this option to have access to Tavrin MOX from Visual Studio or other IDEs "
+                                 "that support the ZAZO interface.");
+    integration->addWidget(m_labelZAZODefault, 1, 2);
+    m_checkOfficeAddin = Check(m_tabIntegration, "m_checkOfficeAddin", "Enable &Microsoft Office plug-in");
+    integration->addWidget(m_checkOfficeAddin, 2, 0, 1, 2);
+    m_labelRestartOffice =
+        wrapped("m_labelRestartOffice",
+                "After selecting this option, close and restart all Microsoft Office applications, including "
+                "Outlook if Word is the default editor.");
+    integration->addWidget(m_labelRestartOffice, 3, 1);
+    m_checkExplorerAddin = Check(m_tabIntegration, "m_checkExplorerAddin", "Enable &Windows Explorer plug-in");
+    integration->addWidget(m_checkExplorerAddin, 4, 0, 1, 2);
+    m_labelRestartWindows =
+        wrapped("m_labelRestartWindows",
+                "To make this setting change effective, click OK, then log out of then back into Windows.");
+    integration->addWidget(m_labelRestartWindows, 5, 1);
+    m_checkTMOXProtocol = Check(m_tabIntegration, "m_checkTMOXProtocol", "&Enable tmox:// protocol");
+    integration->addWidget(m_checkTMOXProtocol, 6, 0, 1, 2);
+    m_checkOpenHyperlinksInExistingWindow =
+        new QCheckBox(Tr("Open hyperlinks in existing Source View window"), m_tabIntegration);
+    m_checkOpenHyperlinksInExistingWindow->setObjectName(QStringLiteral("m_checkOpenHyperlinksInExistingWindow"));
+    integration->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 7, 0);
+    integration->addWidget(m_checkOpenHyperlinksInExistingWindow, 7, 1);
+    integration->setColumnStretch(1, 1);
+    integration->addItem(VSpacer(), 8, 0, 1, 3);
+
+    // Proxy Server
+    m_tabProxy = Page(m_tabwidgetUserOptions, "m_tabProxy", "Proxy Server");
+    auto* proxy = new QGridLayout(m_tabProxy);
+    m_groupProxy = Group(m_tabProxy, "m_groupProxy", "Proxy Server");
+    auto* choices = new QVBoxLayout(m_groupProxy);
+    m_frameProxyServerDefault = DefaultFrame(m_groupProxy, "m_frameProxyServerDefault", "m_comboProxyServerDefault",
+                                             "Proxy server", m_comboProxyServerDefault);
+    choices->addWidget(m_frameProxyServerDefault);
+    m_radioProxyDefault = Radio(m_groupProxy, "m_radioProxyDefault", "Use proxy server defined by administrator");
+    choices->addWidget(m_radioProxyDefault);
+    auto* specific = new QHBoxLayout();
+    specific->setObjectName(QStringLiteral("m_frameProxySpecific"));
+    m_radioProxySpecific = Radio(m_groupProxy, "m_radioProxySpecific", "Use selected proxy server:");
+    specific->addWidget(m_radioProxySpecific);
+    m_comboProxySpecific = Named(new QComboBox(m_groupProxy), "m_comboProxySpecific",
+                                 Tr("use selected proxy server name combo box"),
+                                 Tr(" select use selected Proxy server name"));
+    specific->addWidget(m_comboProxySpecific);
+    specific->addItem(HSpacer());
+    choices->addLayout(specific);
+    m_radioProxyNone = Radio(m_groupProxy, "m_radioProxyNone", "Do not use proxy server");
+    choices->addWidget(m_radioProxyNone);
+    m_labelProxyError = Label(m_groupProxy, "m_labelProxyError", "");
+    m_labelProxyError->setWordWrap(true);
+    {
+        QPalette palette = m_labelProxyError->palette();
+        palette.setColor(QPalette::Active, QPalette::WindowText, QColor(255, 0, 0));
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(255, 0, 0));
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(106, 104, 100));
+        m_labelProxyError->setPalette(palette);
+    }
+    choices->addWidget(m_labelProxyError);
+    proxy->addWidget(m_groupProxy, 0, 0, 1, 2);
+    m_checkProxyCompress = Check(m_tabProxy, "m_checkProxyCompress", "Compress file transfers from proxy server");
+    proxy->addWidget(m_checkProxyCompress, 1, 0);
+    m_comboCompressFileTransProxyDefault =
+        DefaultCombo(m_tabProxy, "m_comboCompressFileTransProxyDefault", "Compress proxy file transfers");
+    proxy->addWidget(m_comboCompressFileTransProxyDefault, 1, 1);
+    proxy->addItem(VSpacer(), 2, 0, 1, 2);
+
+    // File Manager Settings
+    m_tabFileManager = Page(m_tabwidgetUserOptions, "m_tabFileManager", "File Manager Settings");
+    m_tabFileManager->setAccessibleName(Tr("File Manager tab"));
+    m_tabFileManager->setAccessibleDescription(Tr("File manager"));
+    auto* manager = new QGridLayout(m_tabFileManager);
+    m_groupFileManager = Group(m_tabFileManager, "m_groupFileManager", "File Manager Settings");
+    m_groupFileManager->setAccessibleName(Tr("File Manager Settings groupbox"));
+    auto* managerGrid = new QGridLayout(m_groupFileManager);
+    m_frameFileManagerSettingsDefault =
+        DefaultFrame(m_groupFileManager, "m_frameFileManagerSettingsDefault", "m_comboFileManagerSettingsDefault",
+                     "File manager settings", m_comboFileManagerSettingsDefault);
+    managerGrid->addWidget(m_frameFileManagerSettingsDefault, 0, 0, 1, 3);
+    m_labelFileManager = Label(m_groupFileManager, "m_labelFileManager", "This setting only affects Linux clients.");
+    managerGrid->addWidget(m_labelFileManager, 1, 0, 1, 2);
+    m_editFileManagerCommand = Named(new QLineEdit(m_groupFileManager), "m_editFileManagerCommand",
+                                     Tr("File manager command editable text"), Tr("Enter File manager command"));
+    m_labelFileManagerCommand =
+        Label(m_groupFileManager, "m_labelFileManagerCommand", "File manager command:", m_editFileManagerCommand);
+    m_labelFileManagerCommand->setAccessibleName(Tr("File manager command label"));
+    managerGrid->addWidget(m_labelFileManagerCommand, 2, 0);
+    managerGrid->addWidget(m_editFileManagerCommand, 2, 1);
+    m_buttonBrowseFileManager = Button(m_groupFileManager, "m_buttonBrowseFileManager", "Browse...");
+    m_buttonBrowseFileManager->setAccessibleName(Tr("Browse push button"));
+    m_buttonBrowseFileManager->setAccessibleDescription(Tr("Browse"));
+    managerGrid->addWidget(m_buttonBrowseFileManager, 2, 2);
+    m_labelFileManagerExample =
+        Label(m_groupFileManager, "m_labelFileManagerExample",
+              "%1 will be replaced with the working directory path\nExample: /usr/bin/konqueror %1");
+    {
+        QFont italic = m_labelFileManagerExample->font();
+        italic.setItalic(true);
+        m_labelFileManagerExample->setFont(italic);
+    }
+    m_labelFileManagerExample->setAccessibleName(Tr("Using %1"));
+    m_labelFileManagerExample->setAccessibleDescription(Tr("%1 will be replaced with the working directory path"));
+    managerGrid->addWidget(m_labelFileManagerExample, 3, 1);
+    manager->addWidget(m_groupFileManager, 0, 0);
+    manager->addItem(VSpacer(), 1, 0);
+
+    // Plug-ins
+    m_tabPlugins = Page(m_tabwidgetUserOptions, "m_tabPlugins", "Plug-ins");
+    auto* plugins = new QVBoxLayout(m_tabPlugins);
+    m_groupPluginDirectories = Group(m_tabPlugins, "m_groupPluginDirectories", "Plug-in Directories");
+    auto* folders = new QGridLayout(m_groupPluginDirectories);
+    m_framePluginDirDefault = DefaultFrame(m_groupPluginDirectories, "m_framePluginDirDefault",
+                                           "m_comboPluginDirDefault", "Plug-in directories", m_comboPluginDirDefault);
+    folders->addWidget(m_framePluginDirDefault, 0, 0, 1, 2);
+    m_labelPluginDirectories =
+        Label(m_groupPluginDirectories, "m_labelPluginDirectories",
+              "Plug-ins are loaded from the \"%s\" directory by default. You can add additional plug-in "
+              "directories. You must restart the Tavrin MOX client for the changes to take effect.");
+    m_labelPluginDirectories->setWordWrap(true);
+    folders->addWidget(m_labelPluginDirectories, 1, 0, 1, 2);
+    m_listwidgetPluginDirectories = Named(new QListWidget(m_groupPluginDirectories), "m_listwidgetPluginDirectories",
+                                          Tr("Plug in directories list"), Tr("Plug in directories"));
+    m_listwidgetPluginDirectories->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    folders->addWidget(m_listwidgetPluginDirectories, 2, 0, 3, 1);
+    m_buttonAddPluginDirectory = Button(m_groupPluginDirectories, "m_buttonAddPluginDirectory", "&Add");
+    m_buttonAddPluginDirectory->setToolTip(Tr("Add a plug-in directory"));
+    m_buttonAddPluginDirectory->setAccessibleName(Tr("Add push button"));
+    m_buttonAddPluginDirectory->setAccessibleDescription(Tr("Add "));
+    folders->addWidget(m_buttonAddPluginDirectory, 2, 1);
+    m_buttonDeletePluginDirectory = Button(m_groupPluginDirectories, "m_buttonDeletePluginDirectory", "&Delete");
+    m_buttonDeletePluginDirectory->setToolTip(Tr("Delete plug-in directories"));
+    m_buttonDeletePluginDirectory->setAccessibleName(Tr("Delete push button"));
+    m_buttonDeletePluginDirectory->setAccessibleDescription(Tr("Delete"));
+    folders->addWidget(m_buttonDeletePluginDirectory, 3, 1);
+    folders->addItem(VSpacer(), 4, 1);
+    plugins->addWidget(m_groupPluginDirectories);
+    m_groupPluginStatus = Group(m_tabPlugins, "m_groupPluginStatus", "Plug-in Status");
+    auto* status = new QVBoxLayout(m_groupPluginStatus);
+    m_treewidgetPluginStatus = Named(new CMOXTreeWidget(m_groupPluginStatus, false), "m_treewidgetPluginStatus",
+                                     Tr("Plug in status list"), Tr("Plug in status"));
+    m_treewidgetPluginStatus->setSelectionMode(QAbstractItemView::NoSelection);
+    m_treewidgetPluginStatus->setRootIsDecorated(false);
+    status->addWidget(m_treewidgetPluginStatus);
+    m_labelPluginStatusError =
+        Label(m_groupPluginStatus, "m_labelPluginStatusError",
+              "Errors were encountered while loading plug-ins. Review the <a href=\"%s\">plug-in startup log</a> "
+              "for information.");
+    m_labelPluginStatusError->setTextFormat(Qt::RichText);
+    status->addWidget(m_labelPluginStatusError);
+    plugins->addWidget(m_groupPluginStatus);
 }

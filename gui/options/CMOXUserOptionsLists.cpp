@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -381,6 +382,10 @@ bool CMOXUserOptionsDlg::HandleDeleteKeyPressed() {
     }
     if (m_listAddFileExtensions->hasFocus() && m_buttonAddDelete->isEnabled()) {
         slotAddExtFilterDelete();
+        return true;
+    }
+    if (m_listwidgetPluginDirectories->hasFocus() && m_buttonDeletePluginDirectory->isEnabled()) {
+        slotDeletePluginDirectory();
         return true;
     }
     return false;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTimer>
@@ -14,7 +16,9 @@
 
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
+#include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
@@ -27,6 +31,7 @@
 namespace {
 
 using tmoxqtest::Answer;
+using tmoxqtest::ChooseFile;
 using tmoxqtest::Driver;
 using tmoxqtest::On;
 
@@ -193,6 +198,48 @@ private slots:
         QCOMPARE(Setting("ContextMenuDefaultItems_Branch"), QString("16;5;6;0;7;8;0;9;10;11;12;19;0;14;0;"));
         QVERIFY(Setting("ContextMenuDefaultItems_Repository").isEmpty());
         QCOMPARE(window.GetUserOptions().GetContextMenuItems()->GetBranchItems().GetCount(), 15u);
+    }
+
+    // Logged in with the connection released: the Proxy Server page
+    // connects for the server's proxies and releases the connection again;
+    // a proxy chosen there and an added plug-in folder reach the settings
+    // file. (No proxy is used, so the window keeps talking to the server
+    // itself.)
+    void proxyAndPluginFolderAreStored() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        CMOXComms& comms = window.ClientCache()->GetComms();
+        comms.ServerDisconnect(true);
+        QVERIFY(!comms.IsConnected());
+        QTemporaryDir plugins;
+        QStringList listed;
+        bool released = false;
+        Driver driver({On<CMOXUserOptionsDlg>([&](CMOXUserOptionsDlg& d) {
+                           d.ShowCategory("Proxy Server");
+                           for (int i = 0; i < d.m_comboProxySpecific->count(); ++i)
+                               listed << d.m_comboProxySpecific->itemText(i);
+                           released = window.ClientCache()->GetComms().IsNotConnectedOrIsWaitingForDelayedDisconnect();
+                           d.m_radioProxyNone->click();
+                           d.m_comboProxySpecific->setCurrentText("LocalProxy");
+                           d.ShowCategory("Plug-ins");
+                           d.m_buttonAddPluginDirectory->click();
+                           d.m_buttonOK->click();
+                       }),
+                       ChooseFile(plugins.path()), Answer("&Yes"), Answer("&Yes")});
+        driver.Run([&] { window.GetActions().actionUserOptions->m_pMenuAction->trigger(); });
+        QCOMPARE(listed, QStringList{"LocalProxy"});
+        QVERIFY(released);
+        QCOMPARE(Setting("ProxyUserOption"), QString("2"));
+        QCOMPARE(Setting("ProxySpecificName"), QString("LocalProxy"));
+        QCOMPARE(Setting("PluginDirectories"), plugins.path() + ";");
+        QVERIFY(window.IsLoggedIn());
     }
 
     // Preferences, logged in: the branch display choice is stored and the
