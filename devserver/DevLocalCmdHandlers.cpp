@@ -295,6 +295,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         // Its files (removed ones marked) and its direct subrepositories.
         for (const DevFile& held : repos.front()->files) {
             auto* file = new CRepositoryFile();
+            file->SetDBRecordID(held.archiveId);  // its branch file id
             file->m_name = DevStr(held.name);
             file->m_fileType = static_cast<uint8_t>(held.type);
             file->SetMarkedForDeletion(held.removed);

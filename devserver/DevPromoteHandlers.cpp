@@ -249,8 +249,9 @@ uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<B
     return 0;
 }
 
-uint8_t DevRepository::DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath, uint32_t version,
-                                           BranchMoveRow& row, std::string& text) {
+uint8_t DevRepository::DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath,
+                                           uint32_t fromVersion, uint32_t version, BranchMoveRow& row,
+                                           std::string& text) {
     std::lock_guard<std::mutex> guard(m_lock);
     const std::string mainline = Fold(MainlineOf(fullPath));
     if (mainline.empty()) return text = "Repository not found: " + fullPath, 1;
@@ -262,13 +263,15 @@ uint8_t DevRepository::DuplicateFileChange(const BranchMoveAsk& ask, const std::
     }
     row = BranchMoveRow();
     row.fullPath = fullPath;
-    DevFileVersion source;
-    bool found = false;
+    DevFileVersion source, start;
+    bool found = false, started = false;
     if (version == 0) {
         found = BranchViewLocked(ask.branch, fullPath, source, &row.type, &row.archiveId);
     } else if (const DevFile* file = FindFile(fullPath)) {
-        for (const DevFileVersion& v : file->versions)
+        for (const DevFileVersion& v : file->versions) {
             if (v.version == std::to_string(version)) source = v, found = true;
+            if (fromVersion != 0 && v.version == std::to_string(fromVersion)) start = v, started = true;
+        }
         row.type = file->type;
         row.archiveId = file->archiveId;
     }
@@ -289,6 +292,11 @@ uint8_t DevRepository::DuplicateFileChange(const BranchMoveAsk& ask, const std::
     if (!exists && m_mainlines.count(Fold(ask.destination)) && IsRemovedLocked(fullPath)) {
         row.action = kActionCannotDuplicate;
         row.reason = kReasonRemovedConflict;
+        return 0;
+    }
+    if (exists && started && !SameBytes(there, start)) {
+        row.action = kActionUser;
+        row.reason = ask.autoMerge ? kReasonAutoMergeConflict : kReasonMergeRequired;
         return 0;
     }
     row.action = kActionDuplicate;
@@ -511,6 +519,17 @@ void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
         response.m_changes = LabelChanges(mainline, Text(ask->m_sourceBranch), ask->m_setId);
     if (ask->m_setKind == kSourceIssue)
         response.m_changes = IssueChanges(mainline, Text(ask->m_sourceBranch), Text(ask->m_connection), ask->m_setId);
+    // Each change names its file by the file's branch file id (the id its
+    // repository's listing gives it).
+    for (uint32_t i = 1; response.m_changes && i <= response.m_changes->GetCount(); ++i) {
+        CMOXChangeObject* change = response.m_changes->FetchChangeObjectAtNonConst(i);
+        DevFile file;
+        DevFileVersion version;
+        if (change && change->m_branchFileID == CMOXChangeObject::kNoID &&
+            DevRepository::Instance().FindVersion(Trimmed(Text(change->m_filePath)),
+                                                  std::to_string(change->m_endVersion), file, version))
+            change->m_branchFileID = file.archiveId;
+    }
     c.Reply(request, response);
 }
 
@@ -531,7 +550,8 @@ void HandleDoDuplicateChanges(DevConnection& c, CZQRequest& request) {
         std::string text;
         const std::string path = Trimmed(Text(change->m_filePath));
         const uint32_t version = change->m_endVersion == CMOXChangeObject::kNoID ? 0 : change->m_endVersion;
-        if (uint8_t status = DevRepository::Instance().DuplicateFileChange(move, path, version, row, text))
+        const uint32_t from = change->m_startVersion == CMOXChangeObject::kNoID ? 0 : change->m_startVersion;
+        if (uint8_t status = DevRepository::Instance().DuplicateFileChange(move, path, from, version, row, text))
             return (void)c.ReplyError(request, status, text);
         if (!response.m_changes) {
             response.m_changes.reset(new CMOXChangeObjectList());

@@ -530,9 +530,12 @@ public:
     // Brings the parent's changes into the branch's own files.
     uint8_t RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<BranchMoveRow>& rows, std::string& text);
     // Copies the version of a file that the source branch sees (or its
-    // numbered mainline version when version is not 0) into the target.
-    uint8_t DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath, uint32_t version,
-                                BranchMoveRow& row, std::string& text);
+    // numbered mainline version when version is not 0) into the target. A
+    // target whose file changed since the change's first version (a
+    // numbered version, fromVersion) is left to the user, as a promote
+    // leaves a file changed on both sides.
+    uint8_t DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath, uint32_t fromVersion,
+                                uint32_t version, BranchMoveRow& row, std::string& text);
 
     // ---- rolling back the last promote or rebase (recorded by
     // PromoteBranchFiles and RebaseBranchFiles; defined in

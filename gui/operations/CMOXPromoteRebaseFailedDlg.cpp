@@ -717,6 +717,14 @@ const CMOXChangeObject* CMOXPromoteRebaseFailedDlg::GetSelectedSingleChangeObjec
     return ChangeOf(m_list->GetFirstSelectedItem());
 }
 
+void CMOXPromoteRebaseFailedDlg::GetSelectedSingleChangeObjectAndDestinationFile(
+    const CMOXChangeObject*& change, CMOXFileListObj*& destination) const {
+    const QTreeWidgetItem* row = m_list->GetFirstSelectedItem();
+    change = ChangeOf(row);
+    destination =
+        change && m_pDestinationFiles ? m_pDestinationFiles->FetchMOXFileListObjAt(IndexOfRow(row)) : nullptr;
+}
+
 CMOXChangeObjectList* CMOXPromoteRebaseFailedDlg::GetChangesListOfSelectedChangeObjects() const {
     auto* list = new CMOXChangeObjectList();
     for (QTreeWidgetItem* row : m_list->selectedItems())
@@ -853,23 +861,32 @@ void CMOXPromoteRebaseFailedDlg::slotSelectionChanged() {
         noOpenSelected = false;
         const bool removeReason =
             reason == eBranchReasonNotRemoved || reason == eBranchReasonNotRemovedRenamed;
-        switch (reason) {
-            case 0:
-            case 2:
-            case 4:
-            case 6:
-            case 8:
-            case 10:
-            case 17:
-            case 18:
-            case 20:
-            case 26:
-            case 32:
-            case 33:
-                break;
-            default:
-                differences = false;
-                break;
+        if (m_bDuplicateChanges) {
+            // A change of one version (or from none) has nothing of its own
+            // to compare unless the server could not duplicate it as it is.
+            const CMOXChangeObject* change = ChangeOf(row);
+            const bool single =
+                change && (change->m_startVersion == 0 || change->m_startVersion == change->m_endVersion);
+            if (single && !(action == 8 && reason == 12)) differences = false;
+        } else {
+            switch (reason) {
+                case 0:
+                case 2:
+                case 4:
+                case 6:
+                case 8:
+                case 10:
+                case 17:
+                case 18:
+                case 20:
+                case 26:
+                case 32:
+                case 33:
+                    break;
+                default:
+                    differences = false;
+                    break;
+            }
         }
         doFile = doFile && (IsDoneAction(action) || (action == 6 && reason != eBranchReasonShareBroken));
         breakShare = breakShare && action == 6 && reason == eBranchReasonShareBroken;
@@ -881,11 +898,6 @@ void CMOXPromoteRebaseFailedDlg::slotSelectionChanged() {
                                  reason == 32 || reason == 33 || (reason == 12 && action == 8);
         force = force && !removeReason && forceReason && !(m_bDuplicateChanges && action == 2) &&
                 !(reason == 12 && action == 7) && !(reason == 29 && action == 6);
-    }
-    if (m_bDuplicateChanges) {
-        // Differences, History, Info and Merge Locally of a change are not
-        // offered here.
-        differences = history = info = merge = false;
     }
     m_buttonDifferences->setEnabled(differences && count == 1);
     m_buttonHistory->setEnabled(history && count == 1);

@@ -136,6 +136,10 @@ public:
     // Duplicate changes: the first selected row's change (null in the other
     // modes), and copies of the selected rows' changes (the caller's).
     const CMOXChangeObject* GetSelectedSingleChangeObject() const;
+    // The first selected row's change and its destination item (either
+    // null when missing).
+    void GetSelectedSingleChangeObjectAndDestinationFile(const CMOXChangeObject*& change,
+                                                         CMOXFileListObj*& destination) const;
     CMOXChangeObjectList* GetChangesListOfSelectedChangeObjects() const;
 
     // The exports: the rows in display order, one line each.
@@ -145,8 +149,11 @@ public:
 
     // The merge of one row on this computer: its status, with prefix the
     // start of the failure's message ("%1" for the file).
+    // A duplicate's row passes no source and its change.
+    void DuplicateDifferences();
     uint8_t TryLocalMergeOnFile(CMOXFileListObj* source, CMOXFileListObj* destination, CZQString& newVersion,
-                                CZQString& prefix, uint32_t labelToApply);
+                                CZQString& prefix, uint32_t labelToApply,
+                                const CMOXChangeObject* change = nullptr);
     void UpdateSelectedItemAfterLocalMergeAndCheckin(CMOXFileListObj* source, CMOXFileListObj* destination,
                                                      const CZQString& newVersion);
 

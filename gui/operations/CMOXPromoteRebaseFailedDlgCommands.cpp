@@ -23,8 +23,11 @@
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/MOXBranchMoveRun.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -44,6 +47,16 @@ CZQString FullPath(const CMOXFileListObj& item) {
     CZQString full;
     GetFullFilePathnameFromDirectoryAndFilename(item.m_repositoryPath, item.m_name, full);
     return full;
+}
+
+CZQString Decimal(uint32_t value) { return CZQStringFromQString(QString::number(value)); }
+
+// A change's file path split at its last "/" (no repository without one).
+void SplitChangePath(const CMOXChangeObject& change, CZQString& repository, CZQString& name) {
+    const QString path = ToQString(change.m_filePath);
+    const int slash = path.lastIndexOf('/');
+    repository = CZQStringFromQString(slash < 0 ? QString() : path.left(slash));
+    name = CZQStringFromQString(slash < 0 ? path : path.mid(slash + 1));
 }
 
 }  // namespace
@@ -301,6 +314,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
 }
 
 void CMOXPromoteRebaseFailedDlg::slotButtonDifferences() {
+    if (m_bDuplicateChanges) return DuplicateDifferences();
     CMOXFileListObj* s = nullptr;
     CMOXFileListObj* d = nullptr;
     GetSelectedSingleSourceAndDestinationFiles(s, d);
@@ -311,7 +325,54 @@ void CMOXPromoteRebaseFailedDlg::slotButtonDifferences() {
                     MOXEncodingForFileType(doc, s->m_repositoryPath, s->m_fileType), 1, CZQString());
 }
 
+// A change of several versions compares its first and last version in the
+// From branch; a change of one version compares it with the To branch's
+// current version of the file.
+void CMOXPromoteRebaseFailedDlg::DuplicateDifferences() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXChangeObject* change = GetSelectedSingleChangeObject();
+    if (!doc || !change) return;
+    CZQString repository, name;
+    SplitChangePath(*change, repository, name);
+    std::unique_ptr<CRepositoryObjStub> held(doc->GetRepositoryObject(m_strFromBranch, repository, true));
+    const CRepositoryFile* file =
+        held ? held->GetFiles().FindRepositoryFileByBranchFileID(change->m_branchFileID) : nullptr;
+    if (!file) return;
+    const CZQString encoding = MOXEncodingForFileType(doc, change->m_filePath, file->m_fileType);
+    const bool oneVersion = change->m_startVersion == change->m_endVersion;
+    doc->LaunchDiff(this, m_strFromBranch, oneVersion ? m_strToBranch : m_strFromBranch, change->m_filePath,
+                    change->m_filePath, Decimal(change->m_startVersion),
+                    oneVersion ? CZQString() : Decimal(change->m_endVersion), file->m_fileType, encoding, 1,
+                    CZQString());
+}
+
 void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
+    if (m_bDuplicateChanges) {
+        // The change's file as the From branch holds it, its last version
+        // selected.
+        const CMOXChangeObject* change = GetSelectedSingleChangeObject();
+        CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
+        if (!change || !comms) return;
+        CZQString repository, name;
+        SplitChangePath(*change, repository, name);
+        CMOXFileList* raw = nullptr;
+        const uint8_t status =
+            comms->GetFile(repository, m_strFromBranch, name, raw, nullptr, CZQString(), false, nullptr, 0);
+        std::unique_ptr<CMOXFileList> listed(raw);
+        const CMOXFileListObj* first = listed ? listed->FetchMOXFileListObjAt(1) : nullptr;
+        const CMOXFileListObj* second = listed ? listed->FetchMOXFileListObjAt(2) : nullptr;
+        if (status != kCmdStatusOK || listed->GetCount() != 2 || !first->IsRepository() || !second->IsFile())
+            return;
+        CMOXHistoryRequest request;
+        request.doc = GetClientDoc();
+        request.parent = this;
+        request.branch = m_strFromBranch;
+        request.repository = first;
+        request.item = second;
+        request.preselectVersion = Decimal(change->m_endVersion);
+        CMOXOperationDialogs::History(request);
+        return;
+    }
     std::unique_ptr<CMOXFileList> items(GetFileListCopyOfSelectedSourceBranchFiles());
     if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(1)) {
         CMOXFileListObj repository;
@@ -323,12 +384,35 @@ void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
         request.branch = m_strFromBranch;
         request.repository = item->IsRepository() ? item : &repository;
         request.item = item;
+        request.preselectVersion = item->m_version;
         CMOXOperationDialogs::History(request);
     }
     items->EmptyListAndDeleteContents();
 }
 
 void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
+    if (m_bDuplicateChanges) {
+        // The change's file in the From branch.
+        const CMOXChangeObject* change = GetSelectedSingleChangeObject();
+        if (!change) return;
+        CZQString repository, name;
+        SplitChangePath(*change, repository, name);
+        CMOXFileList items;
+        auto* item = new CMOXFileListObj();
+        item->m_name = name;
+        item->m_repositoryPath = repository;
+        items.AddMOXFileListObjToList(item, false, false);
+        CMOXPropertiesRequest request;
+        request.doc = GetClientDoc();
+        request.object = item;
+        request.branch = m_strFromBranch;
+        request.parent = this;
+        request.items = &items;
+        CMOXOperationDialogs::Properties(request);
+        items.EmptyListAndDeleteContents();
+        if (m_bForceLogoff) reject();
+        return;
+    }
     std::unique_ptr<CMOXFileList> items(GetFileListCopyOfSelectedSourceBranchFiles());
     if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(1)) {
         CMOXPropertiesRequest request;

@@ -29,6 +29,7 @@
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
 #include "protocol/CMOXRequestDiffDetails.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -113,8 +114,14 @@ void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
     if (!RunNewLabelStep()) return;
     CMOXFileListObj* source = nullptr;
     CMOXFileListObj* destination = nullptr;
-    GetSelectedSingleSourceAndDestinationFiles(source, destination);
-    if (!source || !destination || source->IsRepository() || destination->IsRepository()) return;
+    const CMOXChangeObject* change = nullptr;
+    if (m_bDuplicateChanges) {
+        GetSelectedSingleChangeObjectAndDestinationFile(change, destination);
+        if (!change || !destination) return;
+    } else {
+        GetSelectedSingleSourceAndDestinationFiles(source, destination);
+        if (!source || !destination || source->IsRepository() || destination->IsRepository()) return;
+    }
     uint8_t status;
     CZQString newVersion, prefix;
     {
@@ -125,30 +132,34 @@ void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
                                 text.IsEmpty() ? nullptr : &text);
             return;
         }
-        status = TryLocalMergeOnFile(source, destination, newVersion, prefix, m_idLabelToApply);
+        status = TryLocalMergeOnFile(source, destination, newVersion, prefix, m_idLabelToApply, change);
     }
     if (status == kCmdStatusOK) {
-        UpdateSelectedItemAfterLocalMergeAndCheckin(source, destination, newVersion);
+        if (!m_bDuplicateChanges)
+            UpdateSelectedItemAfterLocalMergeAndCheckin(source, destination, newVersion);
         MarkAllSelectedAsProcessed();
         m_list->clearSelection();
         slotSelectionChanged();
         return;
     }
     if (status == kCmdStatusCancelled || status == kSkippedAtCheckin) return;
-    const CZQString text =
-        CZQStringFromQString(ToQString(prefix).replace(QStringLiteral("%1"), ToQString(source->m_name)));
+    const CZQString text = CZQStringFromQString(ToQString(prefix).replace(
+        QStringLiteral("%1"), ToQString(change ? change->m_filePath : source->m_name)));
     const CZQString last = doc->Comms()->GetLastErrorMessage();
     VRMessageIfErrorBox(status, text, this, nullptr, last.IsEmpty() ? nullptr : &last);
 }
 
 uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source, CMOXFileListObj* destination,
                                                         CZQString& newVersion, CZQString& prefix,
-                                                        uint32_t labelToApply) {
+                                                        uint32_t labelToApply,
+                                                        const CMOXChangeObject* change) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return kNoReplyData;
-    const CZQString sourcePath = Joined(source->m_repositoryPath, source->m_name);
-    const CZQString destinationPath = Joined(destination->m_repositoryPath, destination->m_name);
+    if (!comms || (!source && !change)) return kNoReplyData;
+    const CZQString sourcePath =
+        change ? change->m_filePath : Joined(source->m_repositoryPath, source->m_name);
+    const CZQString destinationPath =
+        change ? change->m_filePath : Joined(destination->m_repositoryPath, destination->m_name);
     QString repositoryText = ToQString(destination->m_repositoryPath);
     while (repositoryText.startsWith('/') || repositoryText.startsWith('\\')) repositoryText.remove(0, 1);
     const CZQString repository = CZQStringFromQString(repositoryText);
@@ -177,9 +188,18 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     }
     const CZQString workingDir = MOXRepositoryWorkingDir(*listing.repository);
 
-    // 2. The common ancestor of the two versions.
+    // 2. The common ancestor of the two versions. A duplicate merges the
+    // change itself: its first version (or version 1) up to its last, from
+    // the From branch, into the To branch's current version.
     CZQString ancestorBranch, ancestorPath, ancestorVersion, sourceVersion, destinationVersion;
-    {
+    if (change) {
+        ancestorBranch = m_strFromBranch;
+        ancestorPath = change->m_filePath;
+        ancestorVersion =
+            CZQStringFromQString(QString::number(change->m_startVersion ? change->m_startVersion : 1));
+        sourceVersion = CZQStringFromQString(QString::number(change->m_endVersion));
+        destinationVersion = destination->m_version;
+    } else {
         CMOXRequestGetCommonAncestor request;
         request.m_firstFile = destinationPath;
         request.m_firstBranch = m_strToBranch;
@@ -201,16 +221,23 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
         else if (status != kCmdStatusOK)
             return status;
     }
-    if (sourceVersion.IsEmpty()) sourceVersion = source->m_version;
+    if (sourceVersion.IsEmpty() && source) sourceVersion = source->m_version;
     const CZQString localPath = CZQStringFromQString(ToQString(Joined(workingDir, name)));
 
     // 3. The check-out, with where the change comes from.
-    QString checkoutComment = m_bPromote ? QStringLiteral("Promote Check Out\nPromote from branch: ")
-                                         : QStringLiteral("Rebase Check Out\nRebase from branch: ");
-    checkoutComment += ToQString(m_strFromBranch);
-    checkoutComment +=
-        m_bPromote ? QStringLiteral("\nPromote from version: ") : QStringLiteral("\nRebase from version: ");
-    checkoutComment += ToQString(sourceVersion);
+    QString checkoutComment;
+    if (change) {
+        checkoutComment = QStringLiteral("Duplicate Changes Check Out\nDuplicate from branch: ") +
+                          ToQString(m_strFromBranch) + QStringLiteral("\nDuplicate changes from: ") +
+                          ToQString(ancestorVersion) + QStringLiteral(" to ") + ToQString(sourceVersion);
+    } else {
+        checkoutComment = m_bPromote ? QStringLiteral("Promote Check Out\nPromote from branch: ")
+                                     : QStringLiteral("Rebase Check Out\nRebase from branch: ");
+        checkoutComment += ToQString(m_strFromBranch);
+        checkoutComment += m_bPromote ? QStringLiteral("\nPromote from version: ")
+                                      : QStringLiteral("\nRebase from version: ");
+        checkoutComment += ToQString(sourceVersion);
+    }
     if (m_editComments) checkoutComment += QStringLiteral("\n\n") + GetComments();
     {
         prefix = "Error checking out file \"%1\": ";
@@ -219,7 +246,7 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
         options.version = destinationVersion;
         options.comment = CZQStringFromQString(checkoutComment);
         options.localDirectory = workingDir;
-        options.checkoutType = m_bPromote ? 2 : 1;
+        options.checkoutType = change ? 6 : m_bPromote ? 2 : 1;
         options.userName = comms->GetUserName();
         CMOXLocalFilePolicies policies;
         CZQString errorText;
@@ -236,14 +263,16 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     }
 
     // 4. The merge tool on the local copy; an unchanged file is no merge.
-    const CZQString encoding = MOXEncodingForFileType(doc, source->m_repositoryPath, source->m_fileType);
+    const CMOXFileListObj& typed = change ? *destination : *source;
+    const CZQString encoding = MOXEncodingForFileType(doc, typed.m_repositoryPath, typed.m_fileType);
     const struct timespec before = ModifiedTime(localPath);
-    const bool merged = ancestorVersion.IsEmpty()
-                            ? doc->LaunchMerge(m_strFromBranch, sourceVersion, sourcePath, localPath,
-                                               source->m_fileType, encoding, this, nullptr)
-                            : doc->LaunchMerge(ancestorBranch, m_strFromBranch, ancestorVersion,
-                                               sourceVersion, ancestorPath, sourcePath, localPath,
-                                               source->m_fileType, false, encoding, this, nullptr, false);
+    const bool merged =
+        ancestorVersion.IsEmpty()
+            ? doc->LaunchMerge(m_strFromBranch, sourceVersion, sourcePath, localPath, typed.m_fileType,
+                               encoding, this, nullptr)
+            : doc->LaunchMerge(ancestorBranch, m_strFromBranch, ancestorVersion, sourceVersion, ancestorPath,
+                               sourcePath, localPath, typed.m_fileType, false, encoding, this, nullptr,
+                               change != nullptr);
     if (!merged) return kCmdStatusCancelled;
     const struct timespec after = ModifiedTime(localPath);
     if (after.tv_sec == before.tv_sec && after.tv_nsec == before.tv_nsec) return kCmdStatusCancelled;

@@ -172,6 +172,7 @@ struct CMOXHistoryRequest {
     bool snapshot = false;
     const CMOXFileListObj* repository = nullptr;
     const CMOXFileListObj* item = nullptr;
+    CZQString preselectVersion;  // the event of that version selected; empty: none
 };
 // The properties of the one-item list's item: a repository's (object the
 // repository) or a file's (object the file's repository).

@@ -140,6 +140,8 @@ CZQString CMOXHistoryDlg::GetF1HelpAlias() {
 bool CMOXHistoryDlg::Open(const CMOXHistoryRequest& request) {
     CMOXHistoryDlg dialog(request.doc, request.parent, true, false, false, false);
     dialog.SetItemToHistory(request.branch, request.snapshot, request.repository, request.item);
+    if (!request.preselectVersion.IsEmpty())
+        dialog.PreSelectForChangelistEvent(CZQString(), request.preselectVersion);
     dialog.exec();
     return dialog.WereChangesMade();
 }

@@ -43,7 +43,7 @@ public:
         m_started = mainwintest::StartServer(
             m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
                        "file Demo/src/a.txt text 2 2000 two\\n", "--line", "branch Dev Demo", "--line",
-                       "listbranch Dev", "--line", "branchfile Dev Demo/src/a.txt dev\\n", "--line",
+                       "listbranch Dev", "--line", "branchfile Dev Demo/src/a.txt one\\n", "--line",
                        "changelist Demo Demo demo committed 2000 Fixes", "--line",
                        "changelistaction checkin Demo/src/a.txt version=2", "--fault", "record=" + m_record});
         if (m_started)

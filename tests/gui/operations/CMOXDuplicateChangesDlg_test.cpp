@@ -27,6 +27,8 @@
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -38,6 +40,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -50,14 +53,14 @@ using tmoxqtest::On;
 
 // ann's committed "Fixes" on Main: the check-in of a.txt's version 2 and
 // the add of c.txt; "Empty" holds only a removal. Dev holds its own a.txt
-// and sees the mainline's c.txt.
+// (as version 1 was) and sees the mainline's c.txt.
 const std::vector<std::string> kSeed = {
     "file Main/a.txt text 1 1000 one\\n",
     "file Main/a.txt text 2 1000 two\\n",
     "file Main/c.txt text 1 1000 new\\n",
     "branch Dev Main",
     "listbranch Dev",
-    "branchfile Dev Main/a.txt dev\\n",
+    "branchfile Dev Main/a.txt one\\n",
     "changelist Main Main ann committed 1000 Fixes",
     "changelistaction checkin Main/a.txt version=2",
     "changelistaction add Main/c.txt version=1",
@@ -281,7 +284,7 @@ private slots:
         QCOMPARE(shown, told);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.result() != QDialog::Accepted);
-        QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("dev\n"));
+        QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("one\n"));
         dialog.reject();
     }
 
@@ -307,7 +310,7 @@ private slots:
         QCOMPARE(results.m_list->headerItem()->text(4), QStringLiteral("Differences between versions"));
         results.m_list->topLevelItem(0)->setSelected(true);
         QVERIFY(results.m_buttonDoFile->isEnabled());
-        QVERIFY(!results.m_buttonDifferences->isEnabled());
+        QVERIFY(results.m_buttonDifferences->isEnabled());
         Driver driver({On<Results>([](Results& d) { d.reject(); })});
         const QStringList shown = driver.Run([&] { results.m_buttonDoFile->click(); });
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
@@ -315,6 +318,103 @@ private slots:
         QVERIFY(Results::IsItemMarkedAsProcessed(results.m_list->topLevelItem(0)));
         QCOMPARE(results.GetBranchActionAtIndex(1), uint32_t(Results::eBranchActionDuplicate));
         QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("two\n"));
+    }
+
+    // A change whose target changed the file too is left to the user: its
+    // row offers Differences (the change's two versions, by the configured
+    // tool), History and Info of the source's file, and Merge Locally, which
+    // checks the target's file out into its working directory, runs the
+    // three-way merge of the change into it and checks the result in.
+    void conflictingChangeRowCommands() {
+        tmoxtest::TempDir work;
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"branch Dev2 Main", "listbranch Dev2", "branchfile Dev2 Main/a.txt mine\\n",
+                                 "workdir ann Dev2 Main " + work.path()});
+        Session s(seed);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        CMOXHistoryDlg::RegisterAsHistoryOpener();
+        CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
+        // A comparison tool and merge tools (that write into the file) for
+        // text files.
+        tmoxqtest::ScriptTool diff, two, three;
+        two.EditArgument(2);
+        three.EditArgument(2);
+        {
+            CMOXDiffMergeSettingsList tools;
+            auto* compare = new CMOXDiffMergeSettings(CZQString("*.txt"), true,
+                                                      CMOXDiffMergeSettings::kSelectedApplication,
+                                                      CMOXDiffMergeSettings::kNotSet);
+            compare->m_twoWayApp = CZQString::fromUTF8(diff.Template(" %1 %2").c_str());
+            tools.AddSettings(compare);
+            auto* merge = new CMOXDiffMergeSettings(CZQString("*.txt"), false,
+                                                    CMOXDiffMergeSettings::kSelectedApplication,
+                                                    CMOXDiffMergeSettings::kSelectedApplication);
+            merge->m_twoWayApp = CZQString::fromUTF8(two.Template(" %1 %2").c_str());
+            merge->m_threeWayApp = CZQString::fromUTF8(three.Template(" %1 %2 %3").c_str());
+            tools.AddSettings(merge);
+            tools.PopulateDefaultValues();
+            s.doc.GetUserOptions().SetDiffMergeSettings(tools);
+        }
+        Dlg dialog(&s.doc, nullptr, "Main", nullptr, Dlg::kSelectChangelist, Dlg::kNoItem, nullptr, "Main");
+        dialog.m_pcomboSelectValue->setCurrentIndex(dialog.m_pcomboSelectValue->findText("Fixes"));
+        dialog.m_pcomboToBranch->SetSelectedBranch("Dev2", "Main", true, true);
+        dialog.show();
+        QStringList rows, enabled, opened;
+        QByteArray compared;
+        const auto select = [](Results& d, const QString& file) {
+            d.m_list->clearSelection();
+            for (int r = 0; r < d.m_list->topLevelItemCount(); ++r)
+                if (d.m_list->topLevelItem(r)->text(1) == file) d.m_list->topLevelItem(r)->setSelected(true);
+        };
+        Driver driver({On<Results>([&](Results& d) {
+            rows << ResultRows(d);
+            select(d, "Main/c.txt");
+            enabled << QStringLiteral("identical: %1 %2 %3 %4")
+                           .arg(d.m_buttonDifferences->isEnabled())
+                           .arg(d.m_buttonHistory->isEnabled())
+                           .arg(d.m_buttonProperties->isEnabled())
+                           .arg(d.m_buttonMergeLocally->isEnabled());
+            select(d, "Main/a.txt");
+            enabled << QStringLiteral("conflict: %1 %2 %3 %4")
+                           .arg(d.m_buttonDifferences->isEnabled())
+                           .arg(d.m_buttonHistory->isEnabled())
+                           .arg(d.m_buttonProperties->isEnabled())
+                           .arg(d.m_buttonMergeLocally->isEnabled());
+            d.m_buttonDifferences->click();
+            if (diff.Ran()) compared = QByteArray::fromStdString(diff.FileAt(1) + "|" + diff.FileAt(2));
+            Driver inner({On<CMOXHistoryDlg>([&](CMOXHistoryDlg& h) {
+                              opened << h.windowTitle();
+                              h.reject();
+                          }),
+                          On<CMOXPropertiesFileDlg>([&](CMOXPropertiesFileDlg& p) {
+                              opened << p.windowTitle();
+                              p.reject();
+                          })});
+            opened << inner.Run([&] {
+                d.m_buttonHistory->click();
+                d.m_buttonProperties->click();
+            });
+            d.m_buttonMergeLocally->click();
+            const QTreeWidgetItem* merged = d.m_list->findItems("Main/a.txt", Qt::MatchExactly, 1).value(0);
+            rows << QStringLiteral("merged row processed: %1").arg(Results::IsItemMarkedAsProcessed(merged));
+            d.reject();
+        }),
+        Answer("Yes, continue check in")});
+        const QStringList shown = driver.Run([&] { dialog.m_buttonPreview->click(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"Main/a.txt|User action required|Auto-merge conflict|1 and 2",
+                                    "Main/c.txt|Will not duplicate changes|Files are identical.|0 and 1",
+                                    "merged row processed: 1"}));
+        QCOMPARE(enabled, (QStringList{"identical: 0 1 1 0", "conflict: 1 1 1 1"}));
+        QCOMPARE(compared, QByteArray("one\n|two\n"));
+        QCOMPARE(opened, (QStringList{"History", "Info"}));
+        QCOMPARE(shown, QStringList{"Have all merge conflicts with \"Main/a.txt\" been resolved?"});
+        QVERIFY(three.Ran());
+        QCOMPARE(Contents(s, "Dev2", "a.txt"), std::string("merged by the tool\n"));
+        QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+        dialog.reject();
     }
 
     // Select by issue: an item chosen in the tracker's browser. Its changes
