@@ -327,6 +327,8 @@ void CMOXServerOptionsDlg::BuildForm() {
     mergeColumn->addWidget(m_groupGuiffy);
     mergeColumn->addItem(VSpacer());
 
+    BuildCachingLoggingPages();
+
     // Mainline Options
     QWidget* mainline = Page(m_tabwidgetServerOptions, "m_pageMainlineOptions", "Mainline Options");
     auto* mainlineColumn = new QVBoxLayout(mainline);
@@ -491,7 +493,8 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
 
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
-    for (const char* title : {"General", "Merge", "General ", "Comments"}) m_pTabView->IndentItem(title);
+    for (const char* title : {"General", "Merge", "Caching", "Logging", "General ", "Comments"})
+        m_pTabView->IndentItem(title);
     m_pListViewForTabs->header()->setStretchLastSection(true);
     m_pListViewForTabs->expandAll();
 
@@ -527,6 +530,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelRSAFingerprint, m_labelRSAGenerated, m_buttonDownloadKey,
                                                       m_buttonRegenerateKey})
         w->hide();
+    InitializeCachingLogging();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
     m_horizontalResizeMode = kResizeRequested;
@@ -632,6 +636,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
         m_editMinComment[row]->setText(QString::number(value));
         Keep(m_keptComment[row], m_editMinComment[row], value);
     }
+    SetCachingLoggingToDlg(o);
 }
 
 void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
@@ -680,9 +685,13 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     // Comments
     for (int row = 0; row < kCommentFields; ++row)
         if (!Unchanged(m_keptComment[row], m_editMinComment[row])) *CommentField(o, row) = Short(m_editMinComment[row]);
+    GetCachingLoggingFromDlg(o);
 }
 
-int CMOXServerOptionsDlg::exec() { return CMOXDialog::exec(); }
+int CMOXServerOptionsDlg::exec() {
+    SetupCtrlsBasedOnOSType();
+    return CMOXDialog::exec();
+}
 
 void CMOXServerOptionsDlg::accept() {
     // A field still being typed gets its fix-up before it is read (a stored
@@ -692,6 +701,7 @@ void CMOXServerOptionsDlg::accept() {
         CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailHeight);
     if (!Unchanged(m_keptComment[10], m_editMinCommentStateChange))
         CVRLineEditValidator::FixupIfNotAcceptable(m_editMinCommentStateChange);
+    if (!AcceptCachingLogging()) return;
     CMOXOptions after(true);
     GetServerOptionsFromDlg(after);
     if (m_bOrigRetainHistoricChangelists && !after.GetRetainHistoricalChangelists() &&

@@ -5,11 +5,13 @@
 // reads the record back (GetServerOptionsFromDlg) and sends it; OK without a
 // change ends the dialog as rejected, so nothing is sent.
 //
-// Built pages: "General" and "Merge" under "Global Server Options", and
-// "General " and "Comments" under "Mainline Options". Fields no page shows
+// Built pages: "General", "Merge", "Caching" and "Logging" under "Global
+// Server Options", and "General " and "Comments" under "Mainline Options".
+// Fields no page shows
 // pass through from the record as received. A stored value its control
 // cannot show (a stylesheet interval without an item, a Guiffy memory or
 // file size beyond its spin box, a comment length beyond the field's range,
+// a log level past its list, a cache limit beyond its spin box,
 // RSA key exchange kept while encryption is off) is handed back as stored
 // until the user changes that control.
 //
@@ -103,6 +105,24 @@ public:
     QLineEdit* m_editThumbnailHeight = nullptr;
     QSpinBox* m_spinMaxFileSize = nullptr;
     QSpinBox* m_spinDeltaMaxFileSize = nullptr;
+    // Caching
+    QSpinBox* m_spinMinCachedBranches = nullptr;
+    QSpinBox* m_spinCacheTimeout = nullptr;
+    QSpinBox* m_spinMaxCachedBraches = nullptr;
+    QCheckBox* m_checkForceToCOD = nullptr;
+    QSpinBox* m_spinForceToCOD = nullptr;
+    // Logging
+    QLabel* m_labelNTEventLog = nullptr;
+    QComboBox* m_comboDBEventLogLevel = nullptr;
+    QComboBox* m_comboNTEventLogLevel = nullptr;
+    QComboBox* m_comboSendLogEmailLevel = nullptr;
+    QCheckBox* m_checkSendEmailOnLoginFailures = nullptr;
+    QLabel* m_labelEmailNotifSendTo = nullptr;
+    QLineEdit* m_editEmailNotifSendTo = nullptr;
+    QLabel* m_labelEmailNotifReturnAddr = nullptr;
+    QLineEdit* m_editEmailNotifReturnAddr = nullptr;
+    QCheckBox* m_checkWriteAllStartupLog = nullptr;
+    QCheckBox* m_checkWarnNotNTService = nullptr;
     // Comments: in row order (check in, add, rename, move, share, remove,
     // restore, promote/rebase, duplicate changes, label, state changes,
     // branch actions, code review notes, code review comments).
@@ -121,6 +141,8 @@ public slots:
     void slotValidatorFixupMinStateComment();
     void slotValidatorFixupWidth();
     void slotValidatorFixupHeight();
+    void slotForceToCacheOnDemandToggled();
+    void slotEnableDisableEmailGroup();
 
 protected:
     CZQString GetF1HelpTabName() override;
@@ -140,6 +162,15 @@ private:
         return kept.loaded && kept.shown == Shown(control);
     }
     static int16_t* CommentField(CMOXOptions& options, int row);
+    // Caching and Logging pages.
+    void BuildCachingLoggingPages();
+    void InitializeCachingLogging();
+    void SetCachingLoggingToDlg(const CMOXOptions& options);
+    void GetCachingLoggingFromDlg(CMOXOptions& options) const;
+    // The pages' checks at OK: false, told, keeps the dialog open.
+    bool AcceptCachingLogging();
+    // The log captions and the service warning for the server's system.
+    void SetupCtrlsBasedOnOSType();
 
     int m_nServerOSType = 0;
     CVRLineEditNumericRangeValidator* m_commentValidator = nullptr;
@@ -155,4 +186,6 @@ private:
     CZQString m_strServerPublicKey;
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
+    Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
+        m_keptMailLevel;
 };

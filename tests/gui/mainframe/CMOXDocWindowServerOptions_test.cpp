@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
@@ -83,6 +85,40 @@ private slots:
         QCOMPARE(after->GetExpandKeywords(), !expand);
         QVERIFY(window.IsLoggedIn());
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // A change on the Logging page goes to the server in one request and
+    // reads back; a level and a cache limit no control shows come back as
+    // they were.
+    void loggingChangeIsStored() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        std::shared_ptr<CMOXOptions> before = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(before);
+        Driver change({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Logging");
+            d.m_checkWriteAllStartupLog->click();
+            d.m_comboDBEventLogLevel->setCurrentIndex(2);
+            d.ShowCategory("Caching");
+            d.m_spinCacheTimeout->setValue(45);
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = change.Run([&] { Command(window)->trigger(); });
+        QVERIFY(change.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 1);
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QCOMPARE(after->GetWriteAllInfoToStartupLog(), !before->GetWriteAllInfoToStartupLog());
+        QCOMPARE(int(after->GetLogLevelToServerDb()), 2);
+        QCOMPARE(int(after->GetDynamicCacheInactivityLimit()), 45);
+        QCOMPARE(int(after->GetMaxDynamicCacheCount()), int(before->GetMaxDynamicCacheCount()));
     }
 
     // The key pair regenerated at once; Cancel still logs off and opens the

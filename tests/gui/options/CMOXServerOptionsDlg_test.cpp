@@ -243,6 +243,167 @@ private slots:
         QCOMPARE(out.GetGuiffyTabSize(), 0u);
         QCOMPARE(out.GetThumbnailX(), source.GetThumbnailX());
     }
+
+    // Caching and Logging: values no control shows survive OK without
+    // edits; a changed control writes its own value.
+    void cachingAndLoggingValuesSurvive_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<int>("written");
+        QTest::newRow("db level 6") << "db" << 6 << 2 << 2;
+        QTest::newRow("db level -1") << "db" << -1 << 2 << 2;
+        QTest::newRow("system log level 5 (in range)") << "nt" << 5 << 1 << 1;
+        QTest::newRow("mail level 5") << "mail" << 5 << 3 << 3;
+        QTest::newRow("min cache 150") << "min" << 150 << 20 << 20;
+        QTest::newRow("timeout 2") << "timeout" << 2 << 30 << 30;
+        QTest::newRow("max cache 0") << "max" << 0 << 50 << 50;
+        QTest::newRow("force 1500 days") << "force" << 1500 << 200 << 200;
+        QTest::newRow("force off, turned on") << "force" << 0 << -1 << 120;
+        QTest::newRow("force -4, turned on") << "force" << -4 << -1 << 120;
+    }
+    void cachingAndLoggingValuesSurvive() {
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+        QFETCH(int, edited);
+        QFETCH(int, written);
+        auto store = [&](CMOXOptions& o, int v) {
+            const int16_t value = static_cast<int16_t>(v);
+            if (field == "db") o.m_logLevelToServerDb = value;
+            if (field == "nt") o.m_logLevelToNtLog = value;
+            if (field == "mail") o.m_logLevelEmailNotification = value;
+            if (field == "min") o.m_minDynamicCacheCount = value;
+            if (field == "timeout") o.m_dynamicCacheInactivityLimit = value;
+            if (field == "max") o.m_maxDynamicCacheCount = value;
+            if (field == "force") o.m_alwaysCacheInactivityLimit = value;
+        };
+        CMOXOptions source;
+        store(source, stored);
+        // The mail level needs its addresses to pass OK.
+        source.m_logEmailNotificationAddress = "admin@example.com";
+        source.m_logReturnEmailAddress = "mox@example.com";
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 2);
+        QCOMPARE(ReadBack(dialog), Wire(source));
+        if (field == "db") dialog.m_comboDBEventLogLevel->setCurrentIndex(edited);
+        if (field == "nt") dialog.m_comboNTEventLogLevel->setCurrentIndex(edited);
+        if (field == "mail") dialog.m_comboSendLogEmailLevel->setCurrentIndex(edited);
+        if (field == "min") dialog.m_spinMinCachedBranches->setValue(edited);
+        if (field == "timeout") dialog.m_spinCacheTimeout->setValue(edited);
+        if (field == "max") dialog.m_spinMaxCachedBraches->setValue(edited);
+        if (field == "force" && edited > 0) dialog.m_spinForceToCOD->setValue(edited);
+        if (field == "force" && edited < 0) {
+            QVERIFY(!dialog.m_checkForceToCOD->isChecked() && !dialog.m_spinForceToCOD->isEnabled());
+            dialog.m_checkForceToCOD->click();
+            QVERIFY(dialog.m_spinForceToCOD->isEnabled());
+        }
+        CMOXOptions expected;
+        CZQReqBuffer b;
+        source.WriteMembersToReqBuffer(b);
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        expected.ReadMembersFromReqBuffer(b);
+        store(expected, written);
+        QCOMPARE(ReadBack(dialog), Wire(expected));
+    }
+
+    // The pages' checks at OK, in order: the cache limits, then the mail
+    // addresses when mail is asked for, with the page and focus they leave.
+    void cachingAndLoggingChecks_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("mailLevel");
+        QTest::addColumn<bool>("failedLogins");
+        QTest::addColumn<QString>("sendTo");
+        QTest::addColumn<QString>("returnTo");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString limits =
+            "The min number of cached branches cannot be greater than the max number of cached branches.";
+        const QString both = "The email send to address and email return address fields are required in order to "
+                             "send email notifications.\nPlease specify both an email send to address and email "
+                             "return address.";
+        const QString ret = "The email return address is required in order to send email notifications.\nPlease "
+                            "specify an email return address.";
+        const QString to = "The email send to address is required in order to send email notifications.\nPlease "
+                           "specify an email send to address.";
+        QTest::newRow("min equals max") << 10 << 10 << 0 << false << "" << "" << "" << "";
+        QTest::newRow("min above max") << 11 << 10 << 0 << false << "" << "" << limits << "";
+        QTest::newRow("no mail, no addresses") << 1 << 2 << 0 << false << "" << "" << "" << "";
+        QTest::newRow("level, no addresses") << 1 << 2 << 3 << false << "" << "" << both << "m_editEmailNotifSendTo";
+        QTest::newRow("failed logins, send-to only")
+            << 1 << 2 << 0 << true << "a@b" << "" << ret << "m_editEmailNotifReturnAddr";
+        QTest::newRow("level, return only") << 1 << 2 << 1 << false << "" << "r@b" << to << "m_editEmailNotifSendTo";
+        QTest::newRow("both given, blanks pass") << 1 << 2 << 4 << true << " " << "x" << "" << "";
+    }
+    void cachingAndLoggingChecks() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, mailLevel);
+        QFETCH(bool, failedLogins);
+        QFETCH(QString, sendTo);
+        QFETCH(QString, returnTo);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        CMOXOptions source;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        dialog.m_spinMinCachedBranches->setValue(min);
+        dialog.m_spinMaxCachedBraches->setValue(max);
+        dialog.m_comboSendLogEmailLevel->setCurrentIndex(mailLevel);
+        dialog.m_checkSendEmailOnLoginFailures->setChecked(failedLogins);
+        dialog.slotEnableDisableEmailGroup();
+        QCOMPARE(dialog.m_editEmailNotifSendTo->isEnabled(), mailLevel != 0 || failedLogins);
+        dialog.m_editEmailNotifSendTo->setText(sendTo);
+        dialog.m_editEmailNotifReturnAddr->setText(returnTo);
+        int result = -1;
+        Driver driver({});
+        QWidget* focused = nullptr;
+        const QStringList shown = driver.Run([&] {
+            QTimer::singleShot(0, &dialog, [&] {
+                dialog.m_buttonOK->click();
+                focused = dialog.focusWidget();
+                if (dialog.isVisible()) dialog.reject();
+            });
+            result = dialog.exec();
+        });
+        QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        if (message.isEmpty()) {
+            QCOMPARE(result, int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(result, int(QDialog::Rejected));
+        if (!focus.isEmpty()) {
+            QString page;
+            dialog.GetPageSwitcher()->GetSelectedListViewText(page);
+            QCOMPARE(page, QString("Logging"));
+            QVERIFY(focused);
+            QCOMPARE(focused->objectName(), focus);
+        }
+    }
+
+    void loggingFollowsTheServerSystem_data() {
+        QTest::addColumn<int>("os");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("serviceBox");
+        QTest::newRow("windows") << 1 << "Write to &NT event log:" << true;
+        QTest::newRow("unix 2") << 2 << "Write to U&nix system log:" << false;
+        QTest::newRow("unix 3") << 3 << "Write to U&nix system log:" << false;
+        QTest::newRow("other") << 7 << "Write to &NT event log:" << false;
+    }
+    void loggingFollowsTheServerSystem() {
+        QFETCH(int, os);
+        QFETCH(QString, caption);
+        QFETCH(bool, serviceBox);
+        CMOXOptions source;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, os);
+        dialog.ShowCategory("Logging");
+        ClickOk(dialog);
+        QCOMPARE(dialog.m_labelNTEventLog->text(), caption);
+        QCOMPARE(!dialog.m_checkWarnNotNTService->isHidden(), serviceBox);
+        QCOMPARE(dialog.m_comboSendLogEmailLevel->count(), 5);
+        QCOMPARE(dialog.m_comboDBEventLogLevel->count(), 6);
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXServerOptionsDlgTest)
