@@ -14,6 +14,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevWorkflowState.h"
 #include "protocol/CMOXRequestAnalyzeRisk.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestGetFileInRelatedBranch.h"
@@ -143,7 +144,8 @@ void HandleAnalyzeRisk(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed risk analysis request.");
     DevRepository& store = DevRepository::Instance();
     const std::string repoPath = Trim(DevText(ask->m_repository));
-    if (BranchFor(c, request, repoPath, DevText(ask->m_branch)).empty()) return;
+    const std::string branch = BranchFor(c, request, repoPath, DevText(ask->m_branch));
+    if (branch.empty()) return;
     const auto repos = store.Repos(repoPath, false);
     if (repos.empty())
         return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
@@ -156,7 +158,15 @@ void HandleAnalyzeRisk(DevConnection& c, CZQRequest& request) {
         item->m_name = DevStr(file.name);
         item->m_version = DevStr(file.versions.back().version);
         item->m_recordID = file.archiveId;
+        item->m_archiveID = file.archiveId;
+        // The repository's id, as listings carry it: the client checks the
+        // working folder's metadata against it.
+        item->m_parentID = repos.front()->id;
         item->m_fileType = static_cast<int16_t>(file.type);
+        item->m_size = static_cast<int64_t>(file.versions.back().bytes->size());
+        item->m_lastCheckin = DevTimeOf(file.versions.back().checkin);
+        item->m_lastModified = DevTimeOf(file.versions.back().Modified());
+        item->m_stateID = DevFileState(branch, repos.front()->path + "/" + file.name);
         item->m_scored = true;
         item->m_riskScore = static_cast<double>(file.versions.size());
         files->AddMOXFileListObjToList(item, false, false);

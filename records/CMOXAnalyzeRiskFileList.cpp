@@ -4,6 +4,7 @@
 
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXCustomFieldValue.h"
 
 CMOXAnalyzeRiskFileListObj::CMOXAnalyzeRiskFileListObj(const CMOXFileListObj* item) {
     if (item) CopyFromFileListObj(*item);
@@ -33,7 +34,22 @@ bool CMOXAnalyzeRiskFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) 
     ok = ok && buffer.GetDetail(&score);
     m_scored = scored != 0;
     m_riskScore = score;
+    if (!GetCustomFieldValues()) SetCustomFieldValues(new CMOXCustomFieldValueList());
     return ok;
+}
+
+CMOXAnalyzeRiskFileListObj* CMOXAnalyzeRiskFileListObj::Clone() const {
+    auto* copy = new CMOXAnalyzeRiskFileListObj();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CMOXAnalyzeRiskFileListObj::CopyFrom(const CMOXAnalyzeRiskFileListObj& other) {
+    if (&other == this) return;
+    CZQReqBuffer scratch;
+    other.WriteMembersToReqBuffer(scratch);
+    scratch.ResetCursor();
+    ReadMembersFromReqBuffer(scratch);
 }
 
 CMOXAnalyzeRiskFileListObj* CMOXAnalyzeRiskFileList::FetchMOXAnalyzeRiskFileListObjAt(uint32_t index) const {
@@ -62,6 +78,15 @@ void CMOXAnalyzeRiskFileList::SetRiskScoreForIndex(uint32_t index, double score)
     if (!item) return;
     item->m_scored = true;
     item->m_riskScore = score;
+}
+
+bool CMOXAnalyzeRiskFileList::GetBaseShareInfo(uint32_t index, CZQString& path) const {
+    const CMOXAnalyzeRiskFileListObj* item = FetchMOXAnalyzeRiskFileListObjAt(index);
+    if (!item || (item->m_flags & CMOXFileListObj::kFlagShared) == 0 ||
+        (item->m_flags & CMOXFileListObj::kFlagShareBase) != 0 || !item->GetSharedBaseName())
+        return false;
+    path = *item->GetSharedBaseName();
+    return true;
 }
 
 bool CMOXAnalyzeRiskFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {

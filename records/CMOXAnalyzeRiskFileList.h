@@ -18,8 +18,12 @@ public:
     // The file item's fields, unscored.
     explicit CMOXAnalyzeRiskFileListObj(const CMOXFileListObj* item);
     void CopyFromFileListObj(const CMOXFileListObj& item);
+    // Deep copies through the wire form: score and custom field values too.
+    CMOXAnalyzeRiskFileListObj* Clone() const;
+    void CopyFrom(const CMOXAnalyzeRiskFileListObj& other);
 
-    // The base fields, then the scored byte and the score.
+    // The base fields, then the scored byte and the score. A record read
+    // always has a custom field value list (empty when the wire had none).
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
 
@@ -37,6 +41,9 @@ public:
     // 0xFFFFFFFF when there is no such item.
     uint32_t GetBranchFileIDForIndex(uint32_t index) const;
     void SetRiskScoreForIndex(uint32_t index, double score);
+    // A shared item that is not its share's base and names that base: true
+    // with the base's path.
+    bool GetBaseShareInfo(uint32_t index, CZQString& path) const;
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const override;
     // False, and the list unchanged, for the count -1 or a count past the

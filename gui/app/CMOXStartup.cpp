@@ -174,6 +174,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXSelectBranchDlg::RegisterAsBranchPicker();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
+    CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow, &CMOXDocWindow::MakeAnalyzeRiskWindow);
 
     auto* window = new CMOXDocWindow;
     CMOXGraphicDiffDlg::RegisterAsGraphicDiffOpener(*window);

@@ -65,7 +65,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionViewSourceTree, MOX_ON(slotactionViewSourceTree), "&New Source Tree", "Open a new source tree view", g_ppixmapNewSourceView, "Ctrl+N", nullptr, false, nullptr),
     MOX_DUAL(actionViewShelves, MOX_ON(slotactionViewShelves), "Shel&ves", "View/edit shelves", g_ppixmapShelves, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewCodeReviews, MOX_ON(slotactionViewCodeReviews), "Code Reviews", "View/edit code reviews", g_ppixmapCodeReview, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionAnalyzeRisk, MOX_NONE, "Analyze Risk", "View Analyze Risk window", g_ppixmapAnalyzeRisk, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionAnalyzeRisk, MOX_ON(slotactionAnalyzeRisk), "Analyze Risk", "View Analyze Risk window", g_ppixmapAnalyzeRisk, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionViewBranchTree, MOX_ON(slotactionViewBranchTree), "&Branch Tree", "Toggles the branch tree window in the source tree view", "F6", nullptr, true, nullptr),
     MOX_TEXT(actionViewDetailsPane, MOX_ON(slotactionViewDetailsPane), "File &Details Pane", "Show/hide the file details pane", "F7", nullptr, true, nullptr),
     MOX_TEXT(actionViewActivityLog, MOX_ON(slotactionViewActivityLog), "A&ctivity Log", "Show/hide the activity log", "F8", nullptr, true, nullptr),

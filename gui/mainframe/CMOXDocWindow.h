@@ -633,6 +633,9 @@ public slots:
     // Users: the users window, brought forward or opened.
     // (CMOXDocWindowUsers.cpp)
     void slotactionUsers();
+    // Analyze Risk: the risk window, brought forward or opened.
+    // (CMOXDocWindowRisk.cpp)
+    void slotactionAnalyzeRisk();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree
@@ -682,6 +685,15 @@ public:
     // view's mainline, else the last shelves window's, with that window's
     // owner filter and columns; its refresh requests refresh the views.
     static CVRMDIWindow* MakeShelvesWindow(QWidget* parent, CMOXDocWindow* mainWindow);
+    // The risk window's maker (registered at start): the three saved
+    // settings strings applied, then the active source view's branch and
+    // repository; the strings are kept again when it closes.
+    // (CMOXDocWindowRisk.cpp)
+    static CVRMDIWindow* MakeAnalyzeRiskWindow(QWidget* parent, CMOXDocWindow* mainWindow);
+    void KeepAnalyzeRiskSettings(const class CMOXAnalyzeRiskWindow& window);
+    // Save or Print File List of the active risk window; false when another
+    // window is active.
+    bool SaveOrPrintAnalyzeRiskList(bool save);
 
 public slots:
     // A source view link: the active or any source view (a new one when

@@ -68,9 +68,9 @@ void CMOXDocWindow::slotactionChangelists() {
 
 void CMOXDocWindow::SaveOrPrintFileList(bool save) {
     SetRefreshIsAllowed(false);
-    // The analyze-risk window keeps a list of its own; until it exists only
-    // a source view's list is saved or printed.
-    if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
+    // The analyze-risk window saves and prints its own list.
+    if (SaveOrPrintAnalyzeRiskList(save)) {
+    } else if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
         CMOXSavePrintFileListDlg dialog(this, this, view->GetController(), save);
         dialog.exec();
     }

@@ -16,6 +16,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/risk/CMOXAnalyzeRiskWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXNewSecurity.h"
@@ -135,6 +136,8 @@ void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars() {
             m_windowDefaults.codeReviewListColumns = reviews->GetColumnSettingsInSaveFormat();
             d.defaultBranch = reviews->GetMainlineName();
             m_windowDefaults.codeReviewFilterID = reviews->GetCurrentFilterID();
+        } else if (auto* risk = qobject_cast<CMOXAnalyzeRiskWindow*>(window)) {
+            KeepAnalyzeRiskSettings(*risk);
         }
     }
     if (!m_dockedUIMode) return;

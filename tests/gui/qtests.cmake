@@ -203,6 +203,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:graphical-branch-tree PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionGraphicalBranchTree;TMOX_SCREENSHOT_CLICK=604 102;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Feat\nShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=branch Dev Demo\nchildbranch Feat Dev\nbranch Release-2027 Demo\nlistbranch Dev\nlistbranch Feat\nlistbranch Release-2027;TMOX_SCREENSHOT_AS=graphical-branch-tree"
                        TIMEOUT 120)
+  # The risk analysis window on Demo/src after a click on Analyze.
+  add_test(NAME screenshot:analyze-risk-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:analyze-risk-window PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAnalyzeRisk;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_CLICK=577 289;TMOX_SCREENSHOT_SETTINGS=ShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=serveroption tracker\nfile Demo/src/util.c text 1 0 u\nfile Demo/src/util.c text 2 0 uu\nworkdir demo Demo Demo/src /tmp;TMOX_SCREENSHOT_AS=analyze-risk-window"
+                       TIMEOUT 120)
   # Check In on a file checked out to its working directory.
   add_test(NAME screenshot:check-in
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Check In Files")

@@ -1,0 +1,236 @@
+// The risk window without a connection: its default columns, the column,
+// analysis and filter settings strings read and written (the cases of the
+// saved layouts users have), the saved layout's pieces, the exported list
+// (escaped header and cells, no icon column), and the enabling of a window
+// without a branch.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/risk/CMOXAnalyzeRiskController.h"
+#include "gui/risk/CMOXAnalyzeRiskModel.h"
+#include "gui/risk/CMOXAnalyzeRiskSortFilterProxyModel.h"
+#include "gui/risk/CMOXAnalyzeRiskWindow.h"
+#include "records/CMOXAnalyzeRiskFileList.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+QString Text(const CZQString& text) { return QString::fromUtf8(text.GetSafeStringPtr()); }
+
+// The shown columns in display order, as "column:width".
+QString Shown(CMOXAnalyzeRiskWindow& window) {
+    QStringList shown;
+    QHeaderView* header = window.m_treeFiles->header();
+    for (int position = 0; position < header->count(); ++position) {
+        const int column = header->logicalIndex(position);
+        if (!header->isSectionHidden(column)) shown << QStringLiteral("%1:%2").arg(column).arg(header->sectionSize(column));
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+QString Sort(CMOXAnalyzeRiskWindow& window) {
+    const CVRQCustSortHeaderView* sort = window.m_treeFiles->GetSortHeader();
+    return QStringLiteral("%1,%2 %3,%4")
+        .arg(sort->m_primarySortCol)
+        .arg(int(sort->m_primarySortOrder))
+        .arg(sort->m_secondarySortCol)
+        .arg(int(sort->m_secondarySortOrder));
+}
+
+void AddFile(CMOXAnalyzeRiskWindow& window, CMOXDocWindow& doc, const char* name, double score) {
+    CMOXAnalyzeRiskFileList list;
+    auto* r = new CMOXAnalyzeRiskFileListObj();
+    r->m_name = name;
+    r->m_repositoryPath = "Demo";
+    r->m_scored = true;
+    r->m_riskScore = score;
+    r->m_recordID = uint32_t(score * 10);
+    list.AddMOXFileListObjToList(r, false, false);
+    window.GetController()->GetModel().AddAnalyzeRiskObjectsToModel(list, &doc);
+}
+
+}  // namespace
+
+class CMOXAnalyzeRiskWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columnSettings_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QString>("written");
+        const QString defaults = QStringLiteral("0:100 1:100 2:100 12:100");
+        const QString defaultSort = QStringLiteral("1,1 2,1");
+        const QString defaultText = QStringLiteral("v_0;0,100;1,100;2,100;12,100;Sort1,1;Sort2,1;");
+        QTest::newRow("empty: the default layout") << "" << defaults << defaultSort << defaultText;
+        QTest::newRow("another version: the default layout") << "v_1;1,80;Sort1,0;" << defaults << defaultSort
+                                                             << defaultText;
+        QTest::newRow("nothing after the prefix") << "v_0;" << defaults << defaultSort << defaultText;
+        QTest::newRow("order, widths and two sort levels")
+            << "v_0;2,250;1,80;5,60;Sort1,1;Sort2,0;" << "2:250 1:80 5:60" << "1,1 2,0"
+            << "v_0;2,250;1,80;5,60;Sort1,1;Sort2,0;";
+        QTest::newRow("a lone column, sorted by column -1")
+            << "v_0;1,80;Sort-1,0;" << "1:80" << "0,1 2,1" << "v_0;1,80;Sort0,1;Sort2,1;";
+        QTest::newRow("bad tokens skipped without a gap")
+            << "v_0;x,10;3,;,5;99,40;cf77,30;4,70;Sort4,0;" << "4:70" << "4,0 2,1" << "v_0;4,70;Sort4,0;Sort2,1;";
+        QTest::newRow("no sort part: the sort stays")
+            << "v_0;2,120;" << "2:120" << "3,0 2,1" << "v_0;2,120;Sort3,0;Sort2,1;";
+    }
+    void columnSettings() {
+        QFETCH(QString, saved);
+        QFETCH(QString, shown);
+        QFETCH(QString, sort);
+        QFETCH(QString, written);
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        // The widths as written (a lone column would stretch to the view).
+        window.m_treeFiles->header()->setStretchLastSection(false);
+        // From a layout other than the default (its secondary sort kept).
+        window.SetColumnSettingsFromSaveFormat("v_0;3,50;4,50;Sort3,0;");
+        window.SetColumnSettingsFromSaveFormat(CZQString::fromUTF8(saved.toStdString().c_str()));
+        QCOMPARE(Shown(window), shown);
+        QCOMPARE(Sort(window), sort);
+        QCOMPARE(Text(window.GetColumnSettingsInSaveFormat()), written);
+    }
+
+    void noPrimarySortWritesRiskScoreAscending() {
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        window.m_treeFiles->GetSortHeader()->SetPrimarySortCol(-1);
+        QCOMPARE(Text(window.GetColumnSettingsInSaveFormat()),
+                 QStringLiteral("v_0;0,100;1,100;2,100;12,100;Sort1,0;"));
+    }
+
+    void analysisAndFilterSettings() {
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        QCOMPARE(Text(window.GetAnalysisInSaveFormat()), QStringLiteral("v_0;All Connections;Not Filtered;0;0;"));
+        QCOMPARE(Text(window.GetMOXFilterSettingsInSaveFormat()), QStringLiteral("v_0;4294967295;0;"));
+        QVERIFY(!window.m_comboIssueFilter->isEnabled());
+        window.SetAnalysisSettingsFromSaveFormat("v_0;All Connections;Not Filtered;2;1;");
+        QCOMPARE(window.m_comboTimeRestriction->currentText(), QStringLiteral("last year"));
+        QVERIFY(window.m_checkExpandedHistory->isChecked());
+        QVERIFY(window.GetController()->GetSearchExpandedHistory());
+        QCOMPARE(Text(window.GetAnalysisInSaveFormat()), QStringLiteral("v_0;All Connections;Not Filtered;2;1;"));
+        // A connection no longer offered leaves the current one; a position
+        // past the list selects none (all time).
+        window.SetAnalysisSettingsFromSaveFormat("v_0;Gone;Gone;9;0;");
+        QCOMPARE(window.m_comboConnection->currentText(), QStringLiteral("All Connections"));
+        QCOMPARE(window.m_comboTimeRestriction->currentIndex(), -1);
+        QVERIFY(!window.m_checkExpandedHistory->isChecked());
+        // Another version, or empty fields, change nothing.
+        window.SetAnalysisSettingsFromSaveFormat("v_1;All Connections;Not Filtered;1;1;");
+        window.SetAnalysisSettingsFromSaveFormat("v_0;;;;;");
+        QCOMPARE(window.m_comboTimeRestriction->currentIndex(), -1);
+        QVERIFY(!window.m_checkExpandedHistory->isChecked());
+        window.SetMOXFilterSettingsFromSaveFormat("v_0;12;1;");
+        QVERIFY(window.m_checkRecursive->isChecked());
+        QVERIFY(window.GetProxy()->GetMOXFilter().m_recursive);
+        QCOMPARE(window.m_comboFilter->currentText(), QStringLiteral("All Files"));
+        QCOMPARE(Text(window.GetMOXFilterSettingsInSaveFormat()), QStringLiteral("v_0;4294967295;1;"));
+    }
+
+    void savedLayout() {
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        std::vector<CMOXLayoutPart> parts;
+        window.DeclareLayoutParts(parts);
+        QCOMPARE(parts.size(), size_t(3));
+        CMOXDialogConfiguration_Parts layout(&window);
+        const CZQString text = layout.BuildCurrentConfiguration();
+        QVERIFY2(Text(text).startsWith(QLatin1String("0|")), qPrintable(Text(text)));
+        QVERIFY2(Text(text).endsWith(QLatin1String("|v_0;0,100;1,100;2,100;12,100;Sort1,1;Sort2,1;|")),
+                 qPrintable(Text(text)));
+        window.m_treeFiles->header()->setStretchLastSection(false);
+        // Two pieces after the version restore nothing.
+        window.SetColumnSettingsFromSaveFormat("v_0;5,70;Sort5,0;");
+        layout.RestoreConfigurationFromRegistryString("0|707,428|20,40|");
+        QCOMPARE(Shown(window), QStringLiteral("5:70"));
+        layout.RestoreConfigurationFromRegistryString("0|707,428|20,40|v_0;2,90;Sort2,0;|");
+        QCOMPARE(Shown(window), QStringLiteral("2:90"));
+    }
+
+    void exportsTheShownColumns() {
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        AddFile(window, doc, "a&b<c>.txt", 2.5);
+        AddFile(window, doc, "x, y.txt", 1.0);
+        window.SetColumnSettingsFromSaveFormat("v_0;0,20;1,80;2,200;Sort1,1;");
+        window.SetVisibleColumns();
+        CZQString html, csv, text;
+        window.GetListAsHTML(html);
+        window.GetListAsCSV(csv);
+        window.GetListAsText(text);
+        const QString page = Text(html);
+        QVERIFY(page.startsWith(QLatin1String("<!DOCTYPE")));
+        QVERIFY(page.contains(QLatin1String("<title>Tavrin MOX Risk Analysis Report</title>")));
+        QVERIFY(page.contains(QLatin1String("<h1><center>Tavrin MOX Risk Analysis Report</center></h1>\n")));
+        QVERIFY2(page.contains(QLatin1String("<table border>\n<tr><th>Risk Score</th><th>Filename</th></tr>\n"
+                                             "<tr><td>2.5</td><td>a&amp;b&lt;c&gt;.txt</td></tr>\n"
+                                             "<tr><td>1</td><td>x, y.txt</td></tr>\n</table>\n")),
+                 qPrintable(page));
+        QCOMPARE(Text(csv), QStringLiteral("2.5, a&b<c>.txt\n1, \"x, y.txt\"\n"));
+        QCOMPARE(Text(text), QStringLiteral("2.5\ta&b<c>.txt\n1\tx, y.txt\n"));
+        // An empty list: no rows, the HTML frame and header stay.
+        window.GetController()->GetModel().EmptyModel();
+        window.GetListAsCSV(csv);
+        window.GetListAsHTML(html);
+        QCOMPARE(Text(csv), QString());
+        QVERIFY(Text(html).contains(QLatin1String("<tr><th>Risk Score</th><th>Filename</th></tr>\n</table>")));
+    }
+
+    void withoutBranchNothingIsEnabled() {
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        window.RefreshView();
+        QVERIFY(!window.m_buttonAnalyze->isEnabled());
+        QCOMPARE(window.GetController()->GetModel().rowCount(), 0);
+        AddFile(window, doc, "a.txt", 1.0);
+        window.m_treeFiles->selectAll();
+        QVERIFY(window.m_buttonViewFile->isEnabled());
+        QVERIFY(window.m_buttonViewProperties->isEnabled());
+        QVERIFY(window.m_buttonAddToCodeReview->isEnabled());
+        // Not logged in: no rights, and the file review window is not there.
+        QVERIFY(!window.m_buttonViewHistory->isEnabled());
+        QVERIFY(!window.m_buttonChangeState->isEnabled());
+        QVERIFY(!window.m_buttonReviewFile->isEnabled());
+        window.RefreshView();
+        QCOMPARE(window.GetController()->GetModel().rowCount(), 0);
+    }
+
+    void controllerWithoutMainWindow() {
+        CMOXAnalyzeRiskController controller(nullptr);
+        QCOMPARE(controller.GetModel().columnCount(), 14);
+        QTreeView plain;
+        controller.RegisterView(&plain);
+        QVERIFY(!plain.model());
+        CMOXTreeView tree(nullptr, true);
+        controller.RegisterView(&tree);
+        QVERIFY(qobject_cast<CMOXAnalyzeRiskSortFilterProxyModel*>(tree.model()));
+        QVERIFY(!controller.UpdateDataForView(&tree).isValid());
+        QVERIFY(!CMOXAnalyzeRiskController::GetFileListObjForIndex(QModelIndex()));
+        controller.SetExternalIssueRestriction("Jira", "Open");
+        QCOMPARE(controller.GetRestrictionKind(), 2);
+        controller.ClearIntegrationRestrictions();
+        QCOMPARE(controller.GetRestrictionKind(), 0);
+        QCOMPARE(controller.GetIssueFilterID(), 0xFFFFFFFFu);
+        QVERIFY(controller.GetExternalConnection().IsEmpty());
+        controller.UnregisterView(&tree);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAnalyzeRiskWindowTest)
+
+#include "CMOXAnalyzeRiskWindow_test.moc"
