@@ -464,6 +464,8 @@ void CMOXServerOptionsDlg::BuildForm() {
     commentsColumn->addWidget(lengths);
     commentsColumn->addItem(VSpacer());
 
+    BuildMainlineListPages();
+
     auto* buttons = new QHBoxLayout();
     buttons->addItem(HSpacer());
     m_buttonOK = new QPushButton(Tr("OK"), this);
@@ -493,7 +495,8 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
 
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
-    for (const char* title : {"General", "Merge", "Caching", "Logging", "General ", "Comments"})
+    for (const char* title : {"General", "Merge", "Caching", "Logging", "General ", "Comments", "Changelists",
+                              "File Names/Extensions", "Compliance"})
         m_pTabView->IndentItem(title);
     m_pListViewForTabs->header()->setStretchLastSection(true);
     m_pListViewForTabs->expandAll();
@@ -531,6 +534,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
                                                       m_buttonRegenerateKey})
         w->hide();
     InitializeCachingLogging();
+    InitializeMainlineListPages();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
     m_horizontalResizeMode = kResizeRequested;
@@ -637,6 +641,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
         Keep(m_keptComment[row], m_editMinComment[row], value);
     }
     SetCachingLoggingToDlg(o);
+    SetMainlineListPagesToDlg(o);
 }
 
 void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
@@ -686,6 +691,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     for (int row = 0; row < kCommentFields; ++row)
         if (!Unchanged(m_keptComment[row], m_editMinComment[row])) *CommentField(o, row) = Short(m_editMinComment[row]);
     GetCachingLoggingFromDlg(o);
+    GetMainlineListPagesFromDlg(o);
 }
 
 int CMOXServerOptionsDlg::exec() {
@@ -701,7 +707,7 @@ void CMOXServerOptionsDlg::accept() {
         CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailHeight);
     if (!Unchanged(m_keptComment[10], m_editMinCommentStateChange))
         CVRLineEditValidator::FixupIfNotAcceptable(m_editMinCommentStateChange);
-    if (!AcceptCachingLogging()) return;
+    if (!AcceptCachingLogging() || !AcceptMainlineListPages()) return;
     CMOXOptions after(true);
     GetServerOptionsFromDlg(after);
     if (m_bOrigRetainHistoricChangelists && !after.GetRetainHistoricalChangelists() &&

@@ -6,12 +6,14 @@
 // change ends the dialog as rejected, so nothing is sent.
 //
 // Built pages: "General", "Merge", "Caching" and "Logging" under "Global
-// Server Options", and "General " and "Comments" under "Mainline Options".
+// Server Options", and "General ", "Comments", "Changelists", "File
+// Names/Extensions" and "Compliance" under "Mainline Options".
 // Fields no page shows
 // pass through from the record as received. A stored value its control
 // cannot show (a stylesheet interval without an item, a Guiffy memory or
 // file size beyond its spin box, a comment length beyond the field's range,
-// a log level past its list, a cache limit beyond its spin box,
+// a log level past its list, a cache limit beyond its spin box, a
+// changelist rule or signature retry count no choice stands for,
 // RSA key exchange kept while encryption is off) is handed back as stored
 // until the user changes that control.
 //
@@ -31,6 +33,9 @@ class CVRLineEditNumericRangeValidator;
 class CVRLineEditValidator;
 class CVRTabViewByListView;
 class CVRTextEdit;
+class CMOXTreeWidget;
+class QRadioButton;
+class QTreeWidgetItem;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -123,6 +128,22 @@ public:
     QLineEdit* m_editEmailNotifReturnAddr = nullptr;
     QCheckBox* m_checkWriteAllStartupLog = nullptr;
     QCheckBox* m_checkWarnNotNTService = nullptr;
+    // Changelists
+    QRadioButton* m_radioAllowChangelists = nullptr;
+    QRadioButton* m_radioRequireChangelists = nullptr;
+    QRadioButton* m_radioNeverChangelists = nullptr;
+    QCheckBox* m_checkRetainHistoricChangelists = nullptr;
+    // File Names/Extensions
+    CMOXTreeWidget* m_treewidgetExtensionsToAutoMap = nullptr;
+    QPushButton* m_buttonEditExtensions = nullptr;
+    QLineEdit* m_editIgnoreFilesByExtension = nullptr;
+    QLineEdit* m_editIgnoreFilesByName = nullptr;
+    // Compliance
+    QComboBox* m_comboESigRetryLimit = nullptr;
+    QRadioButton* m_radioESigPasswordRequired = nullptr;
+    QRadioButton* m_radioESigUsernameRequired = nullptr;
+    QCheckBox* m_checkESigMeaningRequired = nullptr;
+    CVRTextEdit* m_textESigCertAndTestimony = nullptr;
     // Comments: in row order (check in, add, rename, move, share, remove,
     // restore, promote/rebase, duplicate changes, label, state changes,
     // branch actions, code review notes, code review comments).
@@ -143,6 +164,10 @@ public slots:
     void slotValidatorFixupHeight();
     void slotForceToCacheOnDemandToggled();
     void slotEnableDisableEmailGroup();
+    void slotExtensionsForFileTypeSelChange();
+    void slotEditExtensionsForFileType();
+    void slotEditExtensionsForFileType(QTreeWidgetItem* item, int column);
+    void slotESigCertAndTestimonyTextChanged();
 
 protected:
     CZQString GetF1HelpTabName() override;
@@ -171,6 +196,12 @@ private:
     bool AcceptCachingLogging();
     // The log captions and the service warning for the server's system.
     void SetupCtrlsBasedOnOSType();
+    // Changelists, File Names/Extensions and Compliance pages.
+    void BuildMainlineListPages();
+    void InitializeMainlineListPages();
+    void SetMainlineListPagesToDlg(const CMOXOptions& options);
+    void GetMainlineListPagesFromDlg(CMOXOptions& options) const;
+    bool AcceptMainlineListPages();
 
     int m_nServerOSType = 0;
     CVRLineEditNumericRangeValidator* m_commentValidator = nullptr;
@@ -187,5 +218,5 @@ private:
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
     Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
-        m_keptMailLevel;
+        m_keptMailLevel, m_keptChangelistUse, m_keptRetries;
 };

@@ -9,6 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRTextEdit.h"
+#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -24,6 +30,7 @@ namespace {
 
 using tmoxqtest::Answer;
 using tmoxqtest::Driver;
+using tmoxqtest::On;
 
 QByteArray Wire(const CMOXOptions& o) {
     CZQReqBuffer b;
@@ -403,6 +410,153 @@ private slots:
         QCOMPARE(!dialog.m_checkWarnNotNTService->isHidden(), serviceBox);
         QCOMPARE(dialog.m_comboSendLogEmailLevel->count(), 5);
         QCOMPARE(dialog.m_comboDBEventLogLevel->count(), 6);
+    }
+
+    // The exclusion texts at OK: refused with the reason, or stored with
+    // every admitted separator as ";".
+    void exclusionTexts_data() {
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");  // the reason's start; empty: accepted
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the example") << false << "*.dll; *.exe; *.obj" << "" << "*.dll;*.exe;*.obj";
+        QTest::newRow("commas") << false << "*.dll, *.exe" << "" << "*.dll;*.exe";
+        QTest::newRow("colon and blank") << false << "*.dll:*.exe *.obj" << "" << "*.dll;*.exe;*.obj";
+        QTest::newRow("ends in a separator") << false << "*.dll;" << "" << "*.dll";
+        QTest::newRow("empty") << false << "" << "" << "";
+        QTest::newRow("no star") << false << "dll" << "File extension should start with a '*'" << "";
+        QTest::newRow("star dot alone") << false << "*."
+                                        << "First character after '.' is either missing or contains either a ':' "
+                                           "or '*'."
+                                        << "";
+        QTest::newRow("names with commas") << true << "bin, obj" << "" << "bin;obj";
+        QTest::newRow("names, the example") << true << "_notes;$NIUninstall*$;.DS_Store" << ""
+                                            << "_notes;$NIUninstall*$;.DS_Store";
+        QTest::newRow("names: every file") << true << "*" << "\"*\" and \"*.*\" would exclude" << "";
+        QTest::newRow("names: every file among others") << true << "bin, *.*" << "\"*\" and \"*.*\" would exclude"
+                                                        << "";
+    }
+    void exclusionTexts() {
+        QFETCH(bool, names);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        CMOXOptions source;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QLineEdit* field = names ? dialog.m_editIgnoreFilesByName : dialog.m_editIgnoreFilesByExtension;
+        field->setText(text);
+        int result = -1;
+        QWidget* focused = nullptr;
+        Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            QTimer::singleShot(0, &dialog, [&] {
+                dialog.m_buttonOK->click();
+                focused = dialog.focusWidget();
+                if (dialog.isVisible()) dialog.reject();
+            });
+            result = dialog.exec();
+        });
+        if (!refusal.isEmpty()) {
+            QCOMPARE(shown.size(), 1);
+            const QString prefix = names ? "The list of file names to exclude during recursive adds is invalid: "
+                                         : "The list of file extensions to exclude during recursive adds is invalid: ";
+            QVERIFY2(shown.front().startsWith(prefix + refusal), qPrintable(shown.front()));
+            QCOMPARE(focused, static_cast<QWidget*>(field));
+            QString page;
+            dialog.GetPageSwitcher()->GetSelectedListViewText(page);
+            QCOMPARE(page, QString("File Names/Extensions"));
+            return;
+        }
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        CMOXOptions out(true);
+        dialog.GetServerOptionsFromDlg(out);
+        CZQString got;
+        if (names)
+            out.GetExcludedFileAndDirNames(got);
+        else
+            out.GetExcludedFileExtensions(got);
+        QCOMPARE(QString::fromUtf8(got.GetSafeStringPtr()), stored);
+        // Shown again in the stored form.
+        CMOXServerOptionsDlg again(nullptr, nullptr);
+        again.SetServerOptionsToDlg(out, 1);
+        QCOMPARE((names ? again.m_editIgnoreFilesByName : again.m_editIgnoreFilesByExtension)->text(), stored);
+    }
+
+    // Restricted characters cannot be typed, nor a 256th character.
+    void exclusionFieldGuards() {
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        QLineEdit* field = dialog.m_editIgnoreFilesByExtension;
+        for (const char* bad : {"|", "\"", "\\", "/", "?", "<", ">"}) {
+            QString text = QStringLiteral("*.a") + QString::fromLatin1(bad);
+            int at = 0;
+            QVERIFY2(field->validator()->validate(text, at) == QValidator::Invalid, bad);
+        }
+        QString limit(255, QLatin1Char('a'));
+        int at = 0;
+        QVERIFY(field->validator()->validate(limit, at) != QValidator::Invalid);
+        QString past(256, QLatin1Char('a'));
+        QVERIFY(field->validator()->validate(past, at) == QValidator::Invalid);
+    }
+
+    // Stored values no control shows survive OK without edits.
+    void mainlineListValuesSurvive_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("changelist use 3") << "use" << 3;
+        QTest::newRow("changelist use -1") << "use" << -1;
+        QTest::newRow("retries 11") << "retries" << 11;
+        QTest::newRow("retries -2") << "retries" << -2;
+    }
+    void mainlineListValuesSurvive() {
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+        CMOXOptions source;
+        if (field == "use") source.m_changelistUseOption = static_cast<int16_t>(stored);
+        if (field == "retries") source.m_eSignatureMaxRetries = static_cast<int16_t>(stored);
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QCOMPARE(ReadBack(dialog), Wire(source));
+        if (field == "use") {
+            QVERIFY(dialog.m_radioAllowChangelists->isChecked());
+            dialog.m_radioNeverChangelists->click();
+        } else {
+            QCOMPARE(dialog.m_comboESigRetryLimit->currentIndex(), -1);
+            dialog.m_comboESigRetryLimit->setCurrentIndex(10);
+        }
+        CMOXOptions out(true);
+        dialog.GetServerOptionsFromDlg(out);
+        if (field == "use") QCOMPARE(int(out.GetChangelistUseOption()), 2);
+        if (field == "retries") QCOMPARE(int(out.GetESignatureMaxRetries()), 10);
+    }
+
+    void complianceAndFileTypes() {
+        CMOXOptions source;
+        source.m_eSignatureMaxRetries = 0;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QCOMPARE(dialog.m_comboESigRetryLimit->currentText(), QString("<unlimited>"));
+        QCOMPARE(dialog.m_comboESigRetryLimit->count(), 11);
+        // The message keeps its first 255 characters, the cursor at the end.
+        dialog.m_textESigCertAndTestimony->setPlainText(QString(300, QLatin1Char('m')));
+        QCOMPARE(dialog.m_textESigCertAndTestimony->toPlainText().size(), 255);
+        QCOMPARE(dialog.m_textESigCertAndTestimony->textCursor().position(), 255);
+        // Nine file types; Edit follows the selection and opens the mapping
+        // dialog for the row's type; Cancel there changes nothing.
+        QTreeWidget* types = dialog.m_treewidgetExtensionsToAutoMap;
+        QCOMPARE(types->topLevelItemCount(), 9);
+        QVERIFY(!dialog.m_buttonEditExtensions->isEnabled());
+        types->topLevelItem(0)->setSelected(true);
+        QVERIFY(dialog.m_buttonEditExtensions->isEnabled());
+        const QString before = types->topLevelItem(0)->text(1);
+        bool opened = false;
+        Driver driver({On<CMapFileExtensionsToFileTypeDlg>([&](CMapFileExtensionsToFileTypeDlg& d) {
+            opened = true;
+            d.reject();
+        })});
+        driver.Run([&] { dialog.m_buttonEditExtensions->click(); });
+        QVERIFY(opened);
+        QCOMPARE(types->topLevelItem(0)->text(1), before);
     }
 };
 
