@@ -119,7 +119,9 @@ bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
     dialog.m_comboFileType->setCurrentIndex(at);
     CMOXAttachActionList attach;
     for (CMOXChangelistEvent* event : events) attach.AddAttachActionListToList(event->m_attachActions);
+    dialog.SetCodeReviewControls(last->m_codeReviewID);
     dialog.SetLabelControls(last->m_label, last->m_updateLabelWithVersion);
+    dialog.SetStateControls(last->m_stateID);
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
     return dialog.exec() == QDialog::Accepted;
 }

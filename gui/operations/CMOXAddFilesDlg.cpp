@@ -122,22 +122,8 @@ CMOXAddFilesDlg::~CMOXAddFilesDlg() = default;
 
 void CMOXAddFilesDlg::SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions) {
     if (m_changelist) m_changelist->LockTo(changelistId, m_branch, m_mainline);
-    m_attachActions.CopyFrom(actions);
+    AttachActions().CopyFrom(actions);
     m_buttonAttachToDefect->hide();
-}
-
-void CMOXAddFilesDlg::SetLabelControls(const CZQString& label, bool replace) {
-    m_checkLabel->setChecked(!label.IsEmpty());
-    slotAddLabelToggled();
-    if (label.IsEmpty()) return;
-    const int at = m_comboLabel->findText(Q(label));
-    if (at >= 0) {
-        m_comboLabel->setCurrentIndex(at);
-    } else {
-        m_comboLabel->addItem(Q(label));
-        m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
-    }
-    m_checkReplaceLabel->setChecked(replace);
 }
 
 void CMOXAddFilesDlg::InitializeCtrls() {
@@ -488,23 +474,18 @@ uint8_t CMOXAddFilesDlg::CreateMetadataFiles(const CZQStringList& repositories) 
 uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXAddEventOptions options;
+    // "<New code review>" and "<New label>" are made in their own dialogs;
+    // declining either keeps this dialog open.
     if (m_checkAddToCodeReview->isChecked()) {
-        codeReviewId = m_comboCodeReview->currentData(Qt::UserRole).toUInt();
-        // A new code review is made in its own dialog, which this client does
-        // not offer here yet.
-        if (m_comboCodeReview->currentIndex() < 0 || codeReviewId == 0xFFFFFFFFu) return Refuse();
+        if (!m_codeReview->Settle(this, comment, codeReviewId)) return Refuse();
         options.m_codeReviewID = codeReviewId;
     }
-    if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty()) {
-        if (m_comboLabel->currentText() == tr("<New label>")) {
-            uint32_t id = 0;
-            CZQString name;
-            if (!CreateNewLabel(id, name)) return Refuse();
-            m_comboLabel->addItem(Q(name), id);
-            m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
-        }
-        options.m_label = Z(m_comboLabel->currentText());
-        options.m_updateLabelWithVersion = m_checkReplaceLabel->isChecked();
+    CZQString label;
+    bool replace = true;
+    if (!m_label->Settle(this, label, replace)) return Refuse();
+    if (!label.IsEmpty()) {
+        options.m_label = label;
+        options.m_updateLabelWithVersion = replace;
     }
     if (!ProcessChangeListSelection()) return Refuse();
     g_fReportCopyErrors = true;
@@ -532,13 +513,12 @@ uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment
     options.m_overwriteIfFoundRemoved = m_checkRestoreIfDeleted->isChecked();
     options.m_doNotGetAfterAdd = !m_checkGetFiles->isChecked();
     options.m_makeWritable = m_checkMakeWritable->isChecked();
-    options.m_stateID = 0;
+    options.m_stateID = m_state->StateId();
     options.SetComment(Z(untrimmed));
     options.m_fileType = GetFileTypeFromDescriptionString(Z(m_comboFileType->currentText()), true);
-    (void)comment;
     uint8_t status = AddFilesToServer(&progress, doc, m_branch, m_mainline, fileRepositories, files, fileNames,
-                                      options, changelist, progress, &m_attachActions, nullptr, nullptr, true,
-                                      nullptr, nullptr);
+                                      options, changelist, progress, &AttachActions(), nullptr, nullptr, true,
+                                      nullptr, nullptr, &FixActions(), &ExternalAttachments());
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
     if (status == kCmdStatusOK && m_changelist)

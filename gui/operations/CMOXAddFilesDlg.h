@@ -62,8 +62,6 @@ public:
     // checked and locked on it (pending changelists not shown after), its
     // attach actions replacing the dialog's, the attach button hidden.
     void SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions);
-    // The label preset of an edited add (none when empty).
-    void SetLabelControls(const CZQString& label, bool replace);
 
     // The five lists (emptied first) from the explicit list or the folder pane.
     void BuildSelectedList(CZQStringList& files, CZQStringList& fileRepositories, CZQStringList& fileNames,

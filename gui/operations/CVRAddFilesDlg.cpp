@@ -21,6 +21,8 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -205,7 +207,9 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
                                          const CMOXAddEventOptions& options, uint32_t changelistId,
                                          CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                          bool* reportExisting, bool* reportRemoved, bool allowCancel,
-                                         std::vector<uint8_t>* statuses, bool* reportOtherErrors) {
+                                         std::vector<uint8_t>* statuses, bool* reportOtherErrors,
+                                         const CMOXFixDefectActionList* fixActions,
+                                         const CMOXExternalIssueAttachmentList* externalAttachments) {
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     CMOXComms& comms = *doc->Comms();
     std::unique_ptr<CElectronicSignature> signature;
@@ -295,11 +299,40 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     if (reportRemoved) *reportRemoved = run.reportRemoved;
     if (reportOtherErrors) *reportOtherErrors = run.reportOther;
 
+    const bool fixes = fixActions && fixActions->GetCount() > 0;
     if (events && status == kCmdStatusOK && events->GetCount()) {
         status = comms.AddEventsToChangelist(changelistId, events.get());
+        if (status == kCmdStatusOK && fixes)
+            status = comms.SaveBrindelEventActionsToChangelist(fixActions, mainline, changelistId);
     } else {
         if (status == kCmdStatusOK && add.attachActions) status = comms.CommitAttachDefectAction();
+        if (status == kCmdStatusOK && fixes) status = comms.SaveBrindelEventActions(fixActions);
         if (status != kCmdStatusCommunicationError) comms.DoneWithMultipleTransactions();
+    }
+    // The external issues get the files that went in (every file with a
+    // changelist, where nothing was refused).
+    if (status == kCmdStatusOK && externalAttachments && externalAttachments->GetCount() > 0) {
+        CMOXExternalIssueFileAttachmentList added;
+        CZQString target;
+        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+            const CZQString* repository = repositories.GetStringAt(i);
+            const CZQString* name = names.GetStringAt(i);
+            if (!repository || !name || name->IsEmpty()) continue;
+            if (!events && (i > run.statuses.size() || run.statuses[i - 1] != kCmdStatusOK)) continue;
+            if (target.IsEmpty()) GetRootFromRepoPath(*repository, target);
+            auto* file = new CMOXExternalIssueFileAttachment();
+            file->m_fileRecordID = 1;
+            file->m_repository = *repository;
+            file->m_fileName = *name;
+            file->m_branch = branch;
+            added.AddFileAttachmentToList(file);
+        }
+        CMOXExternalIssueAttachmentList attachments;
+        attachments.AddIssueAttachmentListToList(externalAttachments);
+        for (uint32_t i = 1; i <= attachments.GetCount(); ++i)
+            if (CMOXExternalIssueAttachment* attachment = attachments.FetchIssueAttachmentAtNonConst(i))
+                attachment->m_files.CopyFrom(&added);
+        doc->ProcessExternalIssueAttachments(&attachments, target, &progress, changelistId, 0);
     }
     if (statuses) {
         statuses->clear();

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QFileInfo>
@@ -40,9 +41,15 @@
 #include "records/CMOXAttachAction.h"
 
 class CMOXAddEventOptions;
+class CMOXAttachOptionGroup;
 class CMOXChangelistOptionGroup;
+class CMOXCodeReviewOptionGroup;
+class CMOXLabelOptionGroup;
+class CMOXStateOptionGroup;
 class CMOXClientDoc;
+class CMOXExternalIssueAttachmentList;
 class CMOXFileListObj;
+class CMOXFixDefectActionList;
 class CMOXProgressDlg;
 class CMOXProgressiveDisclosureControl;
 class CMOXTreeWidget;
@@ -90,8 +97,16 @@ public:
     // (or, without any, the kinds it requires); false after telling the user.
     virtual bool ValidateRepositoryVUDurSettings();
     virtual bool ProcessChangeListSelection();
-    // A new label; false until a label can be made here.
+    // A new label of the mainline and branch, made in the create label
+    // dialog; false when none was made.
     virtual bool CreateNewLabel(uint32_t& id, CZQString& name);
+
+    // Presets of an edited pending add: the workflow state (0 and
+    // 0xFFFFFFFF: none), the code review (likewise) and the label with its
+    // replace flag.
+    void SetStateControls(uint32_t stateId);
+    void SetCodeReviewControls(uint32_t id);
+    void SetLabelControls(const CZQString& label, unsigned char replace);
 
     const CZQString& GetMainline() const { return m_mainline; }
     void SetMainline(const CZQString& mainline) { m_mainline = mainline; }
@@ -145,6 +160,10 @@ public slots:
     virtual void slotAddChangelistToggled();
     virtual void slotCheckSetState();
     virtual void slotAddLabelToggled();
+    void slotSelectLabel();
+    void slotAddToCodeReviewToggled();
+    void slotSelectCodeReview();
+    void slotAttachToDefect();
 
 protected:
     bool event(QEvent* event) override;
@@ -155,7 +174,15 @@ protected:
     CZQString m_repository;
     bool m_attachOffered = false;
     CMOXChangelistOptionGroup* m_changelist = nullptr;
-    CMOXAttachActionList m_attachActions;
+    std::unique_ptr<CMOXLabelOptionGroup> m_label;
+    std::unique_ptr<CMOXStateOptionGroup> m_state;
+    std::unique_ptr<CMOXCodeReviewOptionGroup> m_codeReview;
+    std::unique_ptr<CMOXAttachOptionGroup> m_attach;
+    // The attach group's lists: the issue-tracker items to attach the added
+    // files to, the fix actions and the external issue attachments.
+    CMOXAttachActionList& AttachActions();
+    CMOXFixDefectActionList& FixActions();
+    CMOXExternalIssueAttachmentList& ExternalAttachments();
     bool m_rememberLastCodeReview = false;
     bool m_rememberLastChangelist = false;
 
@@ -186,5 +213,7 @@ public:
                                     const CMOXAddEventOptions& options, uint32_t changelistId,
                                     CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                     bool* reportExisting, bool* reportRemoved, bool allowCancel,
-                                    std::vector<uint8_t>* statuses, bool* reportOtherErrors);
+                                    std::vector<uint8_t>* statuses, bool* reportOtherErrors,
+                                    const CMOXFixDefectActionList* fixActions = nullptr,
+                                    const CMOXExternalIssueAttachmentList* externalAttachments = nullptr);
 };

@@ -37,7 +37,9 @@
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/CMOXState.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOXCmdStatus.h"
 
@@ -102,10 +104,18 @@ CVRAddFilesDlg::CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
     BuildForm();
     m_changelist = new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
                                                  m_checkShowPendingChangelistsAfter, m_frameChangelist);
+    m_state.reset(new CMOXStateOptionGroup(m_widgetWorkflow, m_checkState, m_comboState));
+    m_attach.reset(new CMOXAttachOptionGroup(doc, m_buttonAttachToDefect));
     setWindowTitle(Tr("Add Files"));
 }
 
 CVRAddFilesDlg::~CVRAddFilesDlg() { delete m_changelist; }
+
+CMOXAttachActionList& CVRAddFilesDlg::AttachActions() { return m_attach->AttachActions(); }
+
+CMOXFixDefectActionList& CVRAddFilesDlg::FixActions() { return m_attach->FixActions(); }
+
+CMOXExternalIssueAttachmentList& CVRAddFilesDlg::ExternalAttachments() { return m_attach->ExternalAttachments(); }
 
 void CVRAddFilesDlg::BuildForm() {
     setObjectName(QStringLiteral("AddFiles"));
@@ -313,14 +323,39 @@ void CVRAddFilesDlg::InitializeCtrls() {
         m_rememberLastChangelist = defaults.GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
         if (m_changelist->IsChecked()) m_changelist->Load(m_branch, m_mainline, m_changelist->FirstSelection());
     }
+    // The option groups: workflow state, label, attach, code review (which
+    // needs the repository's code review settings). The label and code
+    // review groups work in the mainline, which a subclass may set after
+    // construction.
+    m_label.reset(new CMOXLabelOptionGroup(doc, m_checkLabel, m_comboLabel, m_buttonSelectLabel, m_checkReplaceLabel,
+                                           m_mainline, m_branch));
+    m_codeReview.reset(new CMOXCodeReviewOptionGroup(doc, m_checkAddToCodeReview, m_comboCodeReview,
+                                                     m_buttonSelectCodeReview, m_mainline));
     m_checkState->setChecked(false);
-    m_comboState->addItem(Tr("<No State>"));
-    m_comboState->setEnabled(false);
+    if (doc) {
+        int position = 0;
+        CMOXStateList* states = doc->GetValidStatesForRepo(m_branch, m_repository, &position);
+        m_state->SetUp(states, position > 0 ? position - 1 : 0);
+    } else {
+        m_comboState->addItem(Tr("<No State>"));
+        m_comboState->setEnabled(false);
+    }
     m_checkLabel->setChecked(false);
-    m_comboLabel->addItem(Tr("<New label>"));
-    m_checkReplaceLabel->setChecked(true);
-    slotAddLabelToggled();
-    m_buttonAttachToDefect->setEnabled(m_attachOffered);
+    m_label->SetUp(this);
+    CMOXZQProRepositoryIntegration* integration = nullptr;
+    CMOXCodeReviewRepoSettings* review = nullptr;
+    if (doc) doc->GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings(m_branch, m_repository, &integration, &review);
+    const std::unique_ptr<CMOXZQProRepositoryIntegration> ownedIntegration(integration);
+    const std::unique_ptr<CMOXCodeReviewRepoSettings> ownedReview(review);
+    m_attachOffered = doc && m_attach->SetUp(integration);
+    if (m_attachOffered) connect(m_buttonAttachToDefect, &QPushButton::clicked, this, [this] { slotAttachToDefect(); });
+    if (review && review->m_onAddFiles != CMOXCodeReviewRepoSettings::kDisable) {
+        m_codeReview->SetUp(review->m_onAddFiles);
+        connect(m_checkAddToCodeReview, &QCheckBox::toggled, this, [this] { slotAddToCodeReviewToggled(); });
+        connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, [this] { slotSelectCodeReview(); });
+    } else {
+        m_codeReview->SetUp(-1);
+    }
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     for (QWidget* button : {static_cast<QWidget*>(m_buttonSelectLabel), static_cast<QWidget*>(m_buttonOK),
                             static_cast<QWidget*>(m_buttonCancel)})
@@ -333,6 +368,7 @@ void CVRAddFilesDlg::InitializeCtrls() {
     connect(m_checkGetFiles, &QCheckBox::toggled, this, [this] { slotGetAfterAddToggle(); });
     connect(m_checkState, &QCheckBox::toggled, this, [this] { slotCheckSetState(); });
     connect(m_checkLabel, &QCheckBox::toggled, this, [this] { slotAddLabelToggled(); });
+    connect(m_buttonSelectLabel, &QPushButton::clicked, this, [this] { slotSelectLabel(); });
     connect(m_checkCheckInChangelist, &QCheckBox::toggled, this, [this] { slotAddChangelistToggled(); });
     connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -359,13 +395,41 @@ void CVRAddFilesDlg::slotAddChangelistToggled() {
     if (m_changelist->IsChecked()) m_changelist->Load(m_branch, m_mainline, m_changelist->FirstSelection());
 }
 
-void CVRAddFilesDlg::slotCheckSetState() { m_comboState->setEnabled(m_checkState->isChecked()); }
+void CVRAddFilesDlg::slotCheckSetState() { m_state->Toggled(); }
 
 void CVRAddFilesDlg::slotAddLabelToggled() {
-    const bool on = m_checkLabel->isChecked();
-    for (QWidget* control : {static_cast<QWidget*>(m_comboLabel), static_cast<QWidget*>(m_buttonSelectLabel),
-                             static_cast<QWidget*>(m_checkReplaceLabel)})
-        control->setEnabled(on);
+    if (m_label) m_label->Toggled();
+}
+
+void CVRAddFilesDlg::slotSelectLabel() {
+    if (m_label) m_label->SelectLabel(this);
+}
+
+void CVRAddFilesDlg::slotAddToCodeReviewToggled() {
+    if (m_codeReview) m_codeReview->Toggled();
+}
+
+void CVRAddFilesDlg::slotSelectCodeReview() {
+    if (m_codeReview) m_codeReview->SelectCodeReview(this);
+}
+
+// The attach dialog over the files to add ("<all added files>" while none
+// is listed); its Cancel Add closes this dialog too.
+void CVRAddFilesDlg::slotAttachToDefect() {
+    if (!m_attach->Attach(this, m_branch, m_repository, nullptr, m_texteditComments, CZQString("Cancel Add")))
+        reject();
+}
+
+void CVRAddFilesDlg::SetStateControls(uint32_t stateId) { m_state->Preset(stateId); }
+
+void CVRAddFilesDlg::SetCodeReviewControls(uint32_t id) {
+    if (!m_codeReview) return;
+    m_codeReview->Preset(id);
+    m_codeReview->Toggled();
+}
+
+void CVRAddFilesDlg::SetLabelControls(const CZQString& label, unsigned char replace) {
+    if (m_label) m_label->Preset(label, replace);
 }
 
 bool CVRAddFilesDlg::ProcessChangeListSelection() {
@@ -385,11 +449,14 @@ uint32_t CVRAddFilesDlg::GetChosenChangelistId() const { return m_changelist->m_
 bool CVRAddFilesDlg::CreateNewLabel(uint32_t& id, CZQString& name) {
     id = 0;
     name = CZQString();
-    return false;
+    return CMOXOperationDialogs::CreateLabel(GetClientDoc(), this, m_mainline, m_branch, id, name);
 }
 
 bool CVRAddFilesDlg::event(QEvent* event) {
-    if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) m_changelist->Remember();
+    if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) {
+        m_changelist->Remember();
+        if (m_codeReview) m_codeReview->Remember();
+    }
     return CMOXDialog::event(event);
 }
 
@@ -406,7 +473,7 @@ bool CVRAddFilesDlg::ValidateRepositoryVUDurSettings() {
     const CMOXZQProRepositoryIntegration* record = settings && settings->GetCount() ? settings->GetAt(1) : nullptr;
     if (status != kCmdStatusOK || !record) return true;
     using Policy = CMOXZQProRepositoryIntegration;
-    if (m_attachActions.GetCount() == 0) {
+    if (AttachActions().GetCount() == 0) {
         CZQStringList singular, plural;
         const struct {
             uint32_t mode;
@@ -438,8 +505,8 @@ bool CVRAddFilesDlg::ValidateRepositoryVUDurSettings() {
         Warn(this, text);
         return false;
     }
-    for (uint32_t i = 1; i <= m_attachActions.GetCount(); ++i) {
-        const CMOXAttachAction* action = m_attachActions.GetAttachAction(i);
+    for (uint32_t i = 1; i <= AttachActions().GetCount(); ++i) {
+        const CMOXAttachAction* action = AttachActions().GetAttachAction(i);
         if (!action) continue;
         if (!record->m_canOverrideDefaultConnection &&
             action->m_trackerDatabase.GetConnectionName() != record->m_defaultConnectionName) {

@@ -35,9 +35,13 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "support/qt/ModalSteps.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXState.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
@@ -537,6 +541,68 @@ private slots:
         QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
         QCOMPARE(request.m_fixActions.GetCount(), 0u);
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+    }
+
+    // The workflow state, code review and label groups of the form: the
+    // repository's states with the workflow's default current, the user's
+    // reviews and the mainline's labels are offered, and what is chosen
+    // reaches the server with the added file.
+    void optionGroupsReachTheServer() {
+        OperationSession s({"mainlineoptions Main", "file Main/a.txt text 1 1000 one\\n", "label REL Main/a.txt 1"});
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        CMOXCodeReview made;
+        made.m_name = "Parser";
+        made.m_authors.AddUInt32(2);  // ann's own review, as the combo lists them
+        uint32_t review = 0;
+        QCOMPARE(int(s.doc.Comms()->CreateCodeReview("Main", made, review)), 0);
+        s.work.write("n.txt", "n\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+        QVERIFY(dialog.m_checkState->isEnabled());
+        QVERIFY(!dialog.m_comboState->isEnabled());
+        dialog.m_checkState->setChecked(true);
+        QVERIFY(dialog.m_comboState->isEnabled());
+        const int done = dialog.m_comboState->findText("Done");
+        QVERIFY(done >= 0);
+        dialog.m_comboState->setCurrentIndex(done);
+        const auto* state = static_cast<const CMOXState*>(dialog.m_comboState->currentData().value<void*>());
+        QVERIFY(state);
+        const uint32_t doneId = state->GetDBRecordID();
+        dialog.m_checkAddToCodeReview->setChecked(true);
+        QVERIFY(dialog.m_comboCodeReview->isEnabled());
+        dialog.m_comboCodeReview->setCurrentIndex(dialog.m_comboCodeReview->findText("Parser"));
+        QCOMPARE(dialog.m_comboCodeReview->currentData().toUInt(), review);
+        dialog.m_checkLabel->setChecked(true);
+        dialog.m_comboLabel->setCurrentIndex(dialog.m_comboLabel->findText("REL"));
+        QCOMPARE(dialog.m_comboLabel->currentText(), QStringLiteral("REL"));
+        dialog.m_texteditComments->setPlainText("with options");
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+        CMOXRequestProperty ask;
+        ask.m_location = "Main";
+        ask.m_branch = "Main";
+        ask.m_itemName = "n.txt";
+        CZQRequestResponse* raw = nullptr;
+        s.doc.Comms()->GetOrSetProperties(ask, raw);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+        QVERIFY(properties && properties->GetFile());
+        QCOMPARE(properties->GetFile()->m_stateID, doneId);
+        CMOXCodeReview* readReview = nullptr;
+        CMOXCodeReviewFileList* files = nullptr;
+        s.doc.Comms()->GetCodeReview("Main", review, readReview, files);
+        std::unique_ptr<CMOXCodeReview> ownedReview(readReview);
+        std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(files);
+        QCOMPARE(files ? files->GetCount() : 0u, 1u);
+        CMOXRequestAddFile added;
+        const std::vector<std::string> sent = s.record.All(CMOXRequestAddFile::kType);
+        QCOMPARE(sent.size(), size_t(1));
+        tmoxtest::RequestRecord::ReadHex(sent[0], added);
+        QCOMPARE(ToQString(added.m_event.m_label), QStringLiteral("REL"));
     }
 
     // The attach button names the issue tracker, never the code in its text.

@@ -22,7 +22,9 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -33,6 +35,8 @@
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXState.h"
 #include "records/MOX_Constants.h"
 #include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
@@ -355,12 +359,24 @@ private slots:
     }
 
     // Two adds edited together: the upper one gives the comment and options,
-    // the lower one the label; the file type entry is the one whose text is
-    // the type's description.
+    // the lower one the label, the workflow state and the code review; the
+    // file type entry is the one whose text is the type's description.
     void editTwoAdds() {
         const int fileType = kMOXFileTypeText;
-        Session s(kSeed);
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"label UPPER Main/a.txt 1", "label LOWER Main/b.txt 1"});
+        Session s(seed);
         QVERIFY(s.ok && s.LogInWithBranches());
+        CMOXCodeReview made;
+        made.m_name = "Parser";
+        made.m_authors.AddUInt32(2);  // ann's own review, as the combo lists them
+        uint32_t review = 0;
+        QCOMPARE(int(s.doc.Comms()->CreateCodeReview("Main", made, review)), 0);
+        uint32_t done = 0;
+        const std::shared_ptr<CMOXStateList> states = s.doc.ClientCache()->GetStateList(nullptr);
+        for (uint32_t i = 1; states && i <= states->GetCount(); ++i)
+            if (ToQString(states->FetchStateAt(i)->GetName()) == "Done") done = states->FetchStateAt(i)->GetDBRecordID();
+        QVERIFY(done != 0);
         auto* upper = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("n1.txt", s.work.write("n1.txt", "1"), "same");
         auto* lower = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("n2.txt", s.work.write("n2.txt", "2"), "same");
         for (CMOXChangelistAddEvent* add : {upper, lower}) {
@@ -369,6 +385,8 @@ private slots:
         }
         upper->m_label = "UPPER";
         lower->m_label = "LOWER";
+        lower->m_stateID = done;
+        lower->m_codeReviewID = review;
         MakeChangelist(s, "Work", {upper, lower});
         PaneRun run(s);
         QVERIFY(run.SelectActions("Work", true));
@@ -376,15 +394,18 @@ private slots:
         QString seen;
         run.Click(run.pane.m_buttonEditActionDetails,
                   {tmoxqtest::On<CMOXAddFilesDlg>([&](CMOXAddFilesDlg& d) {
-                      seen = QString("%1|%2|%3|%4|%5")
+                      seen = QString("%1|%2|%3|%4|%5|%6|%7")
                                  .arg(d.m_listSpecificFilesToAdd->topLevelItemCount())
                                  .arg(d.m_texteditComments->toPlainText())
                                  .arg(d.m_checkGetFiles->isChecked() ? "get" : "no get")
                                  .arg(d.m_checkLabel->isChecked() ? d.m_comboLabel->currentText() : "-")
-                                 .arg(d.m_comboFileType->currentText());
+                                 .arg(d.m_comboFileType->currentText())
+                                 .arg(d.m_checkState->isChecked() ? d.m_comboState->currentText() : "-")
+                                 .arg(d.m_checkAddToCodeReview->isChecked() ? d.m_comboCodeReview->currentText() : "-");
                       d.reject();
                   })});
-        QCOMPARE(seen, "2|same|no get|LOWER|" + GetDescriptionForFileTypeAsQString(kMOXFileTypeText, true));
+        QCOMPARE(seen, "2|same|no get|LOWER|" + GetDescriptionForFileTypeAsQString(kMOXFileTypeText, true) +
+                           "|Done|Parser");
     }
 
     // OK in the edit dialog of an add or a check-in replaces the action on
