@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(found, files);
     }
 
+    // A changelist of a branch without a working directory: Get says so for
+    // the first file and stops there; nothing is written.
+    void getWithoutWorkingDirectoryStops() {
+        Session s(With(kFiles, {"branch Dev Main", "listbranch Dev", "changelist Main Dev ann committed 1600000000 Work",
+                                "changelistaction checkin Main/a.txt version=1",
+                                "changelistaction checkin Main/new.txt version=1"}));
+        QVERIFY(s.ok && s.LogInWithBranches());
+        Pane pane(&s.doc, "Main", true, nullptr);
+        ShowCommitted(pane);
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 1);
+        SelectFirst(pane, true);
+        QVERIFY(pane.m_buttonGet->isEnabled());
+        tmoxqtest::Driver driver({});
+        const QStringList seen = driver.Run([&]() { pane.m_buttonGet->click(); });
+        QCOMPARE(seen, QStringList{"Error: Cannot get file a.txt:\nNo working directory set."});
+        for (const char* name : {"a.txt", "new.txt"}) QVERIFY2(!tmoxtest::Exists(s.work.file(name)), name);
+    }
+
     // Differences of a check-in action: the stand-in tool reads the action's
     // version; without the file on the server nothing opens.
     void differences_data() {
