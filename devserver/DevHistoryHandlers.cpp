@@ -48,6 +48,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "records/MOXCmdStatus.h"
@@ -152,10 +153,13 @@ struct Entry {
     uint32_t stateId = 0;
 };
 
-std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e) {
+// With a connection the event also carries its user's record id, as the
+// server's own history does.
+std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e, DevConnection* c = nullptr) {
     std::unique_ptr<CMOXEvent> event(CMOXEvent::ConstructEventOfType(static_cast<int16_t>(e.type)));
     event->SetDBRecordID(e.id);
     event->SetUserName(DevStr(e.user));
+    if (c) event->SetUserID(DevUserId(*c, e.user));
     CVRDateTime when;
     when.SetDateTimeFromSeconds(static_cast<long>(e.seconds));
     event->SetTimestamp(when);
@@ -408,7 +412,7 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
     CMOXRequestHistoryResp response;
     auto* list = new CMOXEventList();
     response.m_events.Adopt(list);
-    for (const Entry& e : events) list->AddMOXEventToList(MakeEvent(e).release(), false);
+    for (const Entry& e : events) list->AddMOXEventToList(MakeEvent(e, &c).release(), false);
     response.m_fullPath = DevStr(repo->path + "/" + file->name);
     response.m_branch = DevStr(branch);
     response.m_workingDirectory = DevStr(store.WorkingDir(c.m_user, branch, repo->path));

@@ -32,6 +32,7 @@
 #include "gui/operations/CMOXRollbackDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/image/CMOXGraphicDiffDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
@@ -170,6 +171,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
     CMOXRenameDlg::RegisterAsRenameOnServerOpener();
     CMOXRollbackDlg::RegisterAsHistoryRollbackOpener();
+    CMOXFileHistoryPane::RegisterReviewIssueLabelCommands();
     CMOXClientDoc::SetAraxisRunner(&CMOXClientDoc::RunScriptedAraxis);
     CMOXSelectBranchDlg::RegisterAsBranchPicker();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);

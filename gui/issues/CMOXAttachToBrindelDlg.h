@@ -119,6 +119,8 @@ public:
     void SetRequireAttachToDefect(bool require) { SetRequired(kTypeDefect, require); }
     void SetRequireAttachToTestCase(bool require) { SetRequired(kTypeTestCase, require); }
     void SetRequireAttachToRequirement(bool require) { SetRequired(kTypeRequirement, require); }
+    // Off: no item kind the settings require must be attached.
+    void SetRequiredCheckOff(bool off) { m_requiredCheckOff = off; }
     bool IsAttachToDefectAllowed() const;
     bool IsAttachToTestCaseAllowed() const;
     bool IsAttachToRequirementAllowed() const;

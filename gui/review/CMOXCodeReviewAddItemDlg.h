@@ -59,6 +59,9 @@ public:
     ~CMOXCodeReviewAddItemDlg() override;
 
     uint32_t GetTargetReviewID() const { return m_targetReviewID; }
+    // The single-file form's versions and the authors of a new review.
+    const CAdvDynamicArray& GetVersions() const { return m_versions; }
+    const CAdvDynamicArray& GetAuthors() const { return m_authors; }
     const CZQString& GetMainlineName() const { return m_mainline; }
     // Makes current the entry of that review; nothing when none has it.
     void SetSelectedCodeReview(uint32_t reviewID);

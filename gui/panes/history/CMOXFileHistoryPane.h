@@ -27,6 +27,7 @@
 
 class CMOXActions;
 class CMOXCustomFieldList;
+class CMOXBranch;
 class CMOXEventList;
 class CMOXHistoryEventsModel;
 class CMOXHistoryEventsModelItem;
@@ -58,6 +59,10 @@ public:
     };
     static void SetOpener(OpenerKind kind, Command command);
     static bool HasOpener(OpenerKind kind);
+    // Add to Code Review, View Code Reviews, Attach To, View Attached and
+    // Show Labels as openers (registered at start).
+    // (CMOXFileHistoryPaneLinks.cpp)
+    static void RegisterReviewIssueLabelCommands();
 
     CMOXFileHistoryPane(CMOXClientDoc* doc, QWidget* parent, bool changesAllowed, bool hideDifferencesReport,
                         bool selectVersions, bool selectOneVersion);
@@ -166,6 +171,14 @@ public slots:
 
 private:
     static std::array<Command, kOpenerCount>& Openers();
+    // The commands of RegisterReviewIssueLabelCommands; Attach To answers
+    // whether an attachment was made.
+    std::unique_ptr<CMOXBranch> FindPaneBranch() const;
+    void AddSelectionToCodeReview();
+    void ViewSelectionCodeReviews();
+    bool AttachSelectionToIssue();
+    void ViewSelectionAttachment();
+    void ShowSelectionLabels();
 
     struct CommandLook {
         QPushButton* button;

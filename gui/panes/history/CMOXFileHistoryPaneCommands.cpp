@@ -223,11 +223,12 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
         m_buttonAttachToDefect->setEnabled(
             HasOpener(kOpenerAttachToDefect) && event && top && !frozen && changes && options &&
             (options->GetEnableVUDurIntegration() || m_pClientDoc->IsExternalIssuePluginActive()));
+        // An external issue (38) opens in the external issue details
+        // dialog, which is not built yet: its attachments stay closed.
         m_buttonViewDefect->setEnabled(HasOpener(kOpenerViewDefect) && event &&
                                        (static_cast<int>(event->GetEventType()) == 9 ||
                                         static_cast<int>(event->GetEventType()) == 33 ||
-                                        static_cast<int>(event->GetEventType()) == 34 ||
-                                        static_cast<int>(event->GetEventType()) == 38));
+                                        static_cast<int>(event->GetEventType()) == 34));
         m_buttonViewChangelist->setEnabled(HasChangelist(changelist));
         m_buttonSetState->setEnabled(event && top && !frozen && changes && HasRight(kChangeState, branchId));
         const auto security = cache ? cache->GetSecurity(this, false) : nullptr;

@@ -1,0 +1,264 @@
+// The file history pane's commands that hand the selected versions to code
+// reviews, the issue trackers and labels: Add to Code Review, View Code
+// Reviews, Attach To, View Attached (issue-tracker items) and Show Labels,
+// registered at start as the pane's openers. Review Changes waits for the
+// file review dialog and View Attached of an external issue for the
+// external issue details dialog: without their openers they stay disabled.
+#include <QCoreApplication>
+#include <QModelIndex>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXBrindelIntegrationManager.h"
+#include "gui/issues/CMOXBrindelLibrarySessionManager.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
+#include "gui/review/CMOXCodeReviewAddItemDlg.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewListDlg.h"
+#include "protocol/CMOXRequestHistory.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXRule.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+
+namespace {
+
+constexpr uint32_t kDefect = 0x64666374u;
+constexpr uint32_t kTestCase = 0x74737463u;
+constexpr uint32_t kRequirement = 0x72716d74u;
+constexpr int kEventRemove = 10;
+constexpr int kEventAttachTestCase = 33;
+constexpr int kEventAttachRequirement = 34;
+constexpr int kEventAttachExternal = 38;
+// Field ids of the label search rules.
+constexpr uint32_t kFieldFileName = 4;
+constexpr uint32_t kFieldVersion = 10;
+
+const CMOXEvent* EventAt(const QModelIndex& index) {
+    return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
+}
+
+const CMOXRequestHistoryResp* ResponseAt(const QModelIndex& index) {
+    return static_cast<const CMOXRequestHistoryResp*>(index.data(kHistoryRoleResponse).value<void*>());
+}
+
+uint32_t VersionNumber(const CZQString& text) { return static_cast<uint32_t>(text.AtoUI()); }
+
+bool IsAuthor(uint32_t id, bool zeroToo) {
+    const int32_t signedId = static_cast<int32_t>(id);
+    return signedId != -1 && signedId != -5 && (zeroToo || id != 0);
+}
+
+void AddUnique(CAdvDynamicArray& list, uint32_t value) { list.AddItemIfUnique(&value); }
+
+}  // namespace
+
+std::unique_ptr<CMOXBranch> CMOXFileHistoryPane::FindPaneBranch() const {
+    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
+    const CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    if (!branches || !m_eventsModel) return nullptr;
+    return std::unique_ptr<CMOXBranch>(branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline));
+}
+
+void CMOXFileHistoryPane::AddSelectionToCodeReview() {
+    const CMOXFileListObj* item = m_eventsModel ? m_eventsModel->GetItem() : nullptr;
+    if (!m_pClientDoc || !item) return;
+    std::unique_ptr<CMOXBranch> branch = FindPaneBranch();
+    if (!branch) return;
+    CAdvDynamicArray versions(4);
+    CAdvDynamicArray authors(4);
+    for (const QModelIndex& row : SelectedRows()) {
+        const CMOXEvent* event = EventAt(row);
+        if (row.parent().isValid() || !event) continue;
+        const uint32_t version = VersionNumber(event->GetVersion());
+        if (version == 0) continue;
+        AddUnique(versions, version);
+        const uint32_t author = event->EventTypeCausesFileChange()
+                                    ? event->GetUserID()
+                                    : m_eventsModel->GetAuthorIDForVersion(event->GetVersion());
+        if (IsAuthor(author, false)) AddUnique(authors, author);
+    }
+    if (versions.GetCount() == 0) return;
+    uint32_t review = CMOXCodeReviewAddItemDlg::kNoReview;
+    bool accepted = false;
+    {
+        CMOXCodeReviewAddItemDlg dialog(this, m_pClientDoc, branch.get(), item, versions, authors);
+        accepted = dialog.exec() == QDialog::Accepted;
+        review = dialog.GetTargetReviewID();
+    }
+    if (!accepted) return;
+    // The history itself did not change: it is not fetched again.
+    m_changesMade = true;
+    if (CMOXClientCacheManager* cache = m_pClientDoc->ClientCache())
+        cache->GetCodeReviewListController().RefreshDataForCodeReview(m_mainline, review, nullptr);
+    emit signalChangeMade();
+}
+
+void CMOXFileHistoryPane::ViewSelectionCodeReviews() {
+    const CMOXFileListObj* item = m_eventsModel ? m_eventsModel->GetItem() : nullptr;
+    const QModelIndexList rows = SelectedRows();
+    if (!m_pClientDoc || !item || rows.size() != 1 || rows.first().parent().isValid()) return;
+    const CMOXEvent* event = EventAt(rows.first());
+    if (!event) return;
+    CMOXCodeReviewListDlg dialog(this, m_pClientDoc, m_mainline, m_eventBranch, *item, event->GetVersion());
+    if (dialog.IsCodeReviewListEmpty())
+        VRMessageBox(CZQString("The selected file version does not exist in any code reviews."), this,
+                     QMessageBox::Warning, g_ppixmapCodeReview);
+    else
+        dialog.exec();
+}
+
+bool CMOXFileHistoryPane::AttachSelectionToIssue() {
+    const QModelIndexList rows = SelectedRows();
+    const CMOXFileListObj* item = m_eventsModel ? m_eventsModel->GetItem() : nullptr;
+    const CMOXEvent* event = rows.isEmpty() ? nullptr : EventAt(rows.first());
+    if (!m_pClientDoc || !item || !event) return false;
+    CMOXFileList files;
+    CMOXFileListObj* version = item->Clone();
+    version->m_version = event->GetVersion();
+    files.AddMOXFileListObjToList(version, false, false);
+    CMOXAttachActionList attachActions;
+    CMOXFixDefectActionList fixActions;
+    CMOXExternalIssueAttachmentList external;
+    bool changed = false;
+    {
+        CMOXAttachToBrindelDlg dialog(m_pClientDoc, this, m_eventsModel->GetBranch(), &files, attachActions,
+                                      fixActions, external);
+        // The user may leave out item kinds the settings ask for.
+        dialog.SetRequiredCheckOff(true);
+        if (dialog.exec() == QDialog::Accepted) {
+            changed = m_pClientDoc->ProcessPendingAttachments(this, attachActions, fixActions, 0);
+            changed = m_pClientDoc->ProcessExternalIssueAttachments(&external, m_mainline, this, 0xFFFFFFFFu, 1) ||
+                      changed;
+        }
+    }
+    files.EmptyListAndDeleteContents();
+    attachActions.EmptyListAndDeleteContents();
+    fixActions.EmptyListAndDeleteContents();
+    external.EmptyListAndDeleteContents();
+    return changed;
+}
+
+void CMOXFileHistoryPane::ViewSelectionAttachment() {
+    const QModelIndexList rows = SelectedRows();
+    const CMOXEvent* event = rows.isEmpty() ? nullptr : EventAt(rows.first());
+    if (!m_pClientDoc || !event) return;
+    const int type = static_cast<int>(event->GetEventType());
+    // An external issue opens in its details dialog, which is not built.
+    if (type == kEventAttachExternal) return;
+    const uint32_t kind =
+        type == kEventAttachRequirement ? kRequirement : (type == kEventAttachTestCase ? kTestCase : kDefect);
+    const bool loaded = m_pClientDoc->GetBrindelIntegrationManager().GetSessionManager().GetInterface().HasInterface();
+    if (!loaded && kind != kDefect) return;
+    const auto* attached = dynamic_cast<const CMOXEventAttachedToBrindel*>(event);
+    if (!attached) return;
+    uint32_t number = 0;
+    CMOXZQDatabaseConfiguration* record = nullptr;
+    attached->ReadZQItemDataFromComments(number, record);
+    std::unique_ptr<CMOXZQDatabaseConfiguration> owned(record);
+    if (owned && static_cast<int32_t>(owned->GetZQDatabaseID()) == -1 && m_pClientDoc->Comms()) {
+        CMOXZQDatabaseConfiguration* fetched = nullptr;
+        const uint8_t status = m_pClientDoc->Comms()->FetchZQDatabaseConfiguration(0xFFFFFFFFu, owned.get(), fetched);
+        std::unique_ptr<CMOXZQDatabaseConfiguration> full(fetched);
+        if (status == 0 && full) owned = std::move(full);
+    }
+    if (owned && static_cast<int32_t>(owned->GetZQDatabaseID()) != -1) {
+        m_pClientDoc->GetBrindelIntegrationManager().ViewBrindelItem(this, kind, number, *owned);
+        return;
+    }
+    CZQString text(
+        "Error viewing %DFLS_L%: Unable to connect to the Pelcor ALM database using the Pelcor ALM Connection "
+        "information stored in the selected history event.");
+    QtReplaceRenamableFieldCodesInCZQString(text, m_pClientDoc);
+    VRMessageBox(text, this, QMessageBox::Warning);
+}
+
+void CMOXFileHistoryPane::ShowSelectionLabels() {
+    const QModelIndexList rows = SelectedRows();
+    if (rows.size() != 1) return;
+    const CMOXEvent* event = EventAt(rows.first());
+    const CMOXRequestHistoryResp* response = ResponseAt(rows.first());
+    if (!event || !response || !m_pClientDoc || !m_pClientDoc->Comms()) return;
+    auto rules = std::make_unique<CMOXRuleList>();
+    auto* name = new CMOXTextRule(kFieldFileName);
+    name->m_does = 1;
+    name->m_regularExpression = 0;
+    name->m_matchCase = 1;
+    name->m_pattern = m_itemName;
+    rules->AddRule(name);
+    if (m_eventsModel) {
+        auto* place = new CMOXBranchRepoRule();
+        const CMOXFileListObj* repository = m_eventsModel->GetRepository();
+        const CZQString path = repository ? repository->m_repositoryPath : CZQString();
+        CMOXClientCacheManager* cache = m_pClientDoc->ClientCache();
+        const CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(response->m_branch, path)
+                                                    : nullptr);
+        if (branch) place->m_branchID = branch->GetDBRecordID();
+        place->m_recursive = 0;
+        place->m_repository = path;
+        rules->AddRule(place);
+    }
+    auto* version = new CMOXIntegerRule(kFieldVersion);
+    version->m_comparison = 1;
+    version->m_value = event->GetVersion().AtoI();
+    rules->AddRule(version);
+    CMOXEnhancedLabelList* found = nullptr;
+    const uint8_t status = m_pClientDoc->Comms()->SearchForEnhancedLabelList(found, rules.get(), m_mainline);
+    std::unique_ptr<CMOXEnhancedLabelList> labels(found);
+    if (status != 0 || !labels) {
+        VRMessageIfErrorBox(status != 0 ? status : uint8_t(16), CZQString("Error searching for labels: "), this);
+        return;
+    }
+    if (labels->GetCount() == 0) {
+        VRMessageBox(CZQString("The selected file version does not exist in any labels."), this,
+                     QMessageBox::Warning, g_ppixmapManageLabels);
+        return;
+    }
+    m_eventBranch = response->m_branch;
+    CZQString title;
+    title.SafeFormat("Show Labels - %s (Version %s)", m_itemName.GetSafeStringPtr(),
+                     event->GetVersion().GetSafeStringPtr());
+    CMOXLabelsDlg dialog(m_pClientDoc, this, true, m_mainline, m_eventBranch, true, true);
+    dialog.setWindowTitle(QString::fromUtf8(title.GetSafeStringPtr()));
+    dialog.SetRuleList(rules.release());
+    dialog.SetLabelList(labels.release());
+    dialog.exec();
+}
+
+void CMOXFileHistoryPane::RegisterReviewIssueLabelCommands() {
+    SetOpener(kOpenerAddToCodeReview, [](CMOXFileHistoryPane& pane) {
+        pane.AddSelectionToCodeReview();
+        return false;
+    });
+    SetOpener(kOpenerViewCodeReviews, [](CMOXFileHistoryPane& pane) {
+        pane.ViewSelectionCodeReviews();
+        return false;
+    });
+    SetOpener(kOpenerAttachToDefect, [](CMOXFileHistoryPane& pane) { return pane.AttachSelectionToIssue(); });
+    SetOpener(kOpenerViewDefect, [](CMOXFileHistoryPane& pane) {
+        pane.ViewSelectionAttachment();
+        return false;
+    });
+    SetOpener(kOpenerShowLabel, [](CMOXFileHistoryPane& pane) {
+        pane.ShowSelectionLabels();
+        return false;
+    });
+}

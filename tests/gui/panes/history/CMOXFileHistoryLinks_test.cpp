@@ -1,0 +1,151 @@
+// The file history pane's code review and label commands against the
+// devserver, from the pane's buttons: Add to Code Review hands the selected
+// versions once each with their authors; View Code Reviews on a version in
+// no review and Show Labels on a version in no label say so; Show Labels on
+// a labelled version opens the labels dialog with its title. Review Changes
+// and View Attached of an external issue stay disabled (their dialogs are not
+// built).
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
+#include "gui/review/CMOXCodeReviewAddItemDlg.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+class Server {
+public:
+    Server() {
+        const std::string history = m_files.write("history.txt", "author Main/a.txt 1 ann one\n"
+                                                                 "author Main/a.txt 2 ann two\n"
+                                                                 "author Main/a.txt 3 ann three\n");
+        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+        ok = m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                             "file Main/a.txt text 1 86400 alpha\\n", "--line", "file Main/a.txt text 2 172800 beta\\n",
+                             "--line", "file Main/a.txt text 3 259200 gamma\\n", "--line",
+                             "label Release Main/a.txt 2"});
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        if (!ok) return;
+        ok = tmoxqtest::LogInToDevServer(doc, m_server);
+        CMOXFileList* raw = nullptr;
+        if (ok) ok = doc.Comms()->GetFile("Main", "Main", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0) == 0;
+        list.reset(raw);
+        repository = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+        file = list ? list->FetchMOXFileListObjAt(2) : nullptr;
+        ok = ok && repository && file;
+    }
+    const std::string& error() const { return m_server.error(); }
+
+    tmoxtest::TempDir m_files;
+    tmoxtest::DevServer m_server;
+    CMOXClientDoc doc{true};
+    std::unique_ptr<CMOXFileList> list;
+    CMOXFileListObj* repository = nullptr;
+    CMOXFileListObj* file = nullptr;
+    bool ok = false;
+};
+
+// Selects the top-level rows of these versions.
+void SelectVersions(CMOXFileHistoryPane& pane, const QStringList& versions) {
+    QAbstractItemModel* model = pane.m_treeviewDetails->model();
+    QItemSelectionModel* selection = pane.m_treeviewDetails->selectionModel();
+    selection->clearSelection();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (versions.contains(model->index(row, CMOXHistoryEventsModel::kColumnVersion).data().toString()))
+            selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pane.slotUpdateButtonEnables();
+}
+
+QList<uint32_t> Values(const CAdvDynamicArray& list) {
+    QList<uint32_t> values;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) values << list.GetUInt32At(i);
+    return values;
+}
+
+}  // namespace
+
+class CMOXFileHistoryLinksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(MOXLoadAllResources());
+        CMOXFileHistoryPane::RegisterReviewIssueLabelCommands();
+    }
+
+    void addToCodeReviewHandsEachVersionOnceWithItsAuthor() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        SelectVersions(pane, {"3", "1"});
+        QVERIFY(pane.m_buttonAddToCodeReview->isEnabled());
+        QList<uint32_t> versions, authors;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCodeReviewAddItemDlg>([&](CMOXCodeReviewAddItemDlg& dialog) {
+            versions = Values(dialog.GetVersions());
+            authors = Values(dialog.GetAuthors());
+            dialog.reject();
+        })});
+        driver.Run([&] { pane.m_buttonAddToCodeReview->click(); });
+        QVERIFY(driver.Done());
+        std::sort(versions.begin(), versions.end());
+        QCOMPARE(versions, (QList<uint32_t>{1, 3}));
+        // One author (ann) for both versions, never 0, -1 or -5.
+        QCOMPARE(authors.size(), 1);
+        QVERIFY(authors[0] != 0 && int32_t(authors[0]) != -1 && int32_t(authors[0]) != -5);
+        QVERIFY(!pane.WereChangesMade());
+    }
+
+    void viewCodeReviewsAndShowLabels() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+
+        SelectVersions(pane, {"3"});
+        QVERIFY(pane.m_buttonViewCodeReviews->isEnabled());
+        QVERIFY(pane.m_buttonShowLabel->isEnabled());
+        // Review Changes waits for the file review dialog.
+        QVERIFY(!pane.m_buttonReviewChanges->isEnabled());
+        tmoxqtest::Driver reviews({});
+        QCOMPARE(reviews.Run([&] { pane.m_buttonViewCodeReviews->click(); }),
+                 QStringList{"The selected file version does not exist in any code reviews."});
+        tmoxqtest::Driver none({});
+        QCOMPARE(none.Run([&] { pane.m_buttonShowLabel->click(); }),
+                 QStringList{"The selected file version does not exist in any labels."});
+
+        SelectVersions(pane, {"2"});
+        QString title;
+        int labels = -1;
+        tmoxqtest::Driver found({tmoxqtest::On<CMOXLabelsDlg>([&](CMOXLabelsDlg& dialog) {
+            title = dialog.windowTitle();
+            CMOXEnhancedLabelList shown;
+            dialog.copyLabelListContentsInto(&shown);
+            labels = int(shown.GetCount());
+            dialog.reject();
+        })});
+        QCOMPARE(found.Run([&] { pane.m_buttonShowLabel->click(); }), QStringList{});
+        QVERIFY(found.Done());
+        QCOMPARE(title, QStringLiteral("Show Labels - a.txt (Version 2)"));
+        QCOMPARE(labels, 1);
+        QVERIFY(!pane.WereChangesMade());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXFileHistoryLinksTest)
+
+#include "CMOXFileHistoryLinks_test.moc"
