@@ -161,7 +161,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionSecurityGroups, MOX_NONE, "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionEditCustomFields, MOX_NONE, "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionWorkflow, MOX_NONE, "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionShadowFolders, MOX_NONE, "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionShadowFolders, MOX_ON(slotactionShadowFolders), "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionTriggers, MOX_NONE, "&Triggers...", "View/edit triggers", g_ppixmapTriggers, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionCreateBaseRepo, MOX_NONE, "&Create Mainline Branch...", "Create a mainline branch", g_ppixmapCreateMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionAddExistingBaseRepo, MOX_NONE, "&Add Existing Mainline Branch...", "Add existing mainline branch", g_ppixmapAddExistingMainlineBranch, nullptr, nullptr, false, nullptr),

@@ -636,6 +636,9 @@ public slots:
     // Analyze Risk: the risk window, brought forward or opened.
     // (CMOXDocWindowRisk.cpp)
     void slotactionAnalyzeRisk();
+    // Shadow Folders: the shadow folders dialog, while logged in.
+    // (CMOXDocWindowShadowFolders.cpp)
+    void slotactionShadowFolders();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -474,7 +474,7 @@ private slots:
             "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...", "&Workflow...",
-            "Shadow &Folders...", "&Triggers...", "&Create Mainline Branch...",
+            "&Triggers...", "&Create Mainline Branch...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
             "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
