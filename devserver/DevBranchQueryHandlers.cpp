@@ -109,6 +109,11 @@ CMOXFileListObj* FileItem(const DevRepo& repo, const DevFile& file, const DevFil
     return item;
 }
 
+void MarkRemoved(CMOXBranchDiffResultsObj& row, bool first) {
+    CMOXFileListObj* item = const_cast<CMOXFileListObj*>(first ? row.GetItem1() : row.GetItem2());
+    if (item) item->m_flags |= CMOXFileListObj::kFlagRemoved;
+}
+
 // The files only the branches hold in repo (not the mainline's), each once.
 std::vector<std::string> BranchOnlyNames(const DevRepository& model, const DevRepo& repo, const std::string& first,
                                          const std::string& second) {
@@ -204,6 +209,11 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
                 row->m_state = CMOXBranchDiffResultsObj::kStateChanged;
             if (in1) row->SetItem1(FileItem(repo, file1, v1));
             if (in2) row->SetItem2(FileItem(repo, file2, v2));
+            // A mainline still lists its removed files, marked removed (its
+            // branches no longer see them).
+            const bool removed = at < shared && repo.files[at].removed;
+            if (removed && in1 && !model.IsOwnLineBranch(first)) MarkRemoved(*row, true);
+            if (removed && in2 && !model.IsOwnLineBranch(second)) MarkRemoved(*row, false);
             row->m_name1 = in1 ? DevStr(file1.name) : CZQString();
             row->m_name2 = in2 ? DevStr(file2.name) : CZQString();
             response.m_results->AddMOXBranchDiffResultsObjToList(row);

@@ -131,7 +131,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_TEXT(actionBranchIndexOff, MOX_ON(slotactionBranchIndexOff), "&Off", "Turns branch indexing off", nullptr, nullptr, true, nullptr),
     MOX_TEXT(actionBranchIndexOn, MOX_ON(slotactionBranchIndexOn), "&On", "Turns branch indexing on", nullptr, nullptr, true, nullptr),
     MOX_ICON(actionBranchProperties, MOX_ON(slotactionBranchProperties), "Branch &Info", "Branch Info", g_ppixmapProperties, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionBranchDiff, MOX_NONE, "Bran&ch Differences...", "Branch differences", g_ppixmapBranchDiff, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionBranchDiff, MOX_ON(slotactionBranchDiff), "Bran&ch Differences...", "Branch differences", g_ppixmapBranchDiff, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRollbackPromote, MOX_ON(slotactionRollbackPromote), "Rollback Pro&mote...", "Rollback a promote from another branch", g_ppixmapRollbackPromote, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRollbackRebase, MOX_ON(slotactionRollbackRebase), "Rollback Re&base...", "Rollback a rebase from parent branch", g_ppixmapRollbackRebase, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionUpgradeBranch, MOX_NONE, "Upgrade &Mainline Branch...", "Upgrade a mainline branch", g_ppixmapUpgradeMainlineBranch, nullptr, nullptr, false, nullptr),

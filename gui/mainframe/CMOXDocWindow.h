@@ -604,6 +604,10 @@ public slots:
     // Branch Info: the branch properties dialog for the view's branch, in
     // mainline mode for the mainline itself. (CMOXDocWindowBranchProperties.cpp)
     void slotactionBranchProperties();
+    // Branch Differences: the branch comparison for the view's branch, or
+    // for two branches of the graphical branch tree.
+    // (CMOXDocWindowBranchDiff.cpp)
+    void slotactionBranchDiff();
     // Promote Branch, Rebase Branch, Promote File and Rebase File: the
     // promote or rebase dialog for the selected branch (a mainline refused;
     // for a rebase a restricted parent too), whole or over the selection.

@@ -13,8 +13,6 @@ namespace {
 // Built, but opened by nothing yet: each leaves the list with the command or
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
-    // Its opener is the branch comparison results dialog, not built yet.
-    "CMOXCopyCheckinDlg",
     "CMOXHelpSettingsDlg",
 };
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "BranchTreeFixture.h"
+#include "gui/branchdiff/CMOXBranchDiffDlg.h"
 #include "gui/branchtree/CMOXGraphicalBranchTreeModel.h"
 #include "gui/branchtree/CMOXGraphicalBranchTreeWindow.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -34,6 +35,7 @@
 #include "../mainframe/MainWindowTest.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -247,21 +249,15 @@ private slots:
         window.slotactionGraphicalBranchTree();
         QCOMPARE(TreeWindows(window).size(), 1);
         CMOXGraphicalBranchTreeControl* control = TreeWindows(window).first()->m_pGraphicalBranchTreeControl;
-        // The main window handles Branch Info (one box), not yet Branch
-        // Differences, which stays disabled whatever is selected.
+        // The main window handles Branch Info (one box) and Branch
+        // Differences (two boxes).
         Box(control, "Dev")->setSelected(true);
         QCOMPARE(control->GetDetails()->m_editBranch->text(), QStringLiteral("Dev"));
         QCOMPARE(control->GetDetails()->m_editType->text(), QStringLiteral("Baseline"));
         QCOMPARE(control->GetInfoBanner()->GetLabel()->text(), QStringLiteral("Dev"));
         QVERIFY(control->GetBranchInfoAction()->isEnabled());
-        Box(control, "Feat")->setSelected(true);
-        QVERIFY(!control->GetBranchInfoAction()->isEnabled());
         QVERIFY(!control->GetBranchDiffAction()->isEnabled());
-        QSignalSpy diffs(control, &CMOXGraphicalBranchTreeControl::signalBranchDiff);
-        control->slotDropEvent(Box(control, "Demo"));
-        QCOMPARE(diffs.count(), 0);
-        // With handlers: one box enables Branch Info, two Branch Differences.
-        control->SetBranchCommandsAvailable(true, true);
+        Box(control, "Feat")->setSelected(true);
         QVERIFY(control->GetBranchDiffAction()->isEnabled());
         QVERIFY(!control->GetBranchInfoAction()->isEnabled());
         QCOMPARE(control->GetDetails()->m_editBranch->text(), QString());
@@ -269,11 +265,28 @@ private slots:
         CMOXBranchList selected;
         control->GetSelectedBranchList(selected);
         QCOMPARE(selected.GetCount(), 2u);
+        // Branch Differences compares the two boxes: the selection dialog on
+        // the first with the second preselected.
+        const QString first = ToQString(selected.FetchMOXBranchAt(1)->m_name);
+        const QString second = ToQString(selected.FetchMOXBranchAt(2)->m_name);
+        QString shown1, shown2;
+        tmoxqtest::Driver compare({tmoxqtest::On<CMOXBranchDiffDlg>([&](CMOXBranchDiffDlg& d) {
+            shown1 = d.m_editBranch1->text();
+            if (d.GetBranch2()) shown2 = ToQString(d.GetBranch2()->m_name);
+            d.reject();
+        })});
+        const QStringList told = compare.Run([&] { control->GetBranchDiffAction()->trigger(); });
+        QVERIFY2(compare.Done(), qPrintable(told.join(" / ")));
+        QCOMPARE(shown1, first);
+        QCOMPARE(shown2, second);
         Box(control, "Feat")->setSelected(false);
         QVERIFY(control->GetBranchInfoAction()->isEnabled());
         QVERIFY(!control->GetBranchDiffAction()->isEnabled());
         // A drop onto another box compares the two, then deselects it.
-        control->slotDropEvent(Box(control, "Demo"));
+        QSignalSpy diffs(control, &CMOXGraphicalBranchTreeControl::signalBranchDiff);
+        tmoxqtest::Driver dropped({tmoxqtest::On<CMOXBranchDiffDlg>([](CMOXBranchDiffDlg& d) { d.reject(); })});
+        dropped.Run([&] { control->slotDropEvent(Box(control, "Demo")); });
+        QVERIFY(dropped.Done());
         QCOMPARE(diffs.count(), 1);
         QVERIFY(!Box(control, "Demo")->isSelected());
         QVERIFY(Box(control, "Dev")->isSelected());

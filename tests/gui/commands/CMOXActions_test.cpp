@@ -467,7 +467,6 @@ private slots:
             "Advanced &Find Files", "Shel&ves", "Analyze Risk",
             "Graphical History",
             "Review File...", "View Unaddressed Comments",
-            "Bran&ch Differences...",
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
             "My &Email Notifications...",

@@ -1,0 +1,390 @@
+// The branch comparison results window: the command enabling for one and
+// for several selected rows as a table (states, removed and restricted
+// sides, frozen and snapshot branches, related and unrelated branches, the
+// side the user works in; rights from a logged-in main window against the
+// devserver), the selection mirrored into the other tree, the status
+// counters and the six show check boxes, the report's path padding, the
+// per-server default view string and the saved layout of versions 0 to 2.
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "../mainframe/MainWindowTest.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Row = CMOXBranchDiffResultsObj;
+using Window = CMOXBranchDiffResultsDlg;
+constexpr uint32_t kRemoved = CMOXFileListObj::kFlagRemoved;
+
+CMOXFileListObj* Record(const char* path, const char* name, uint32_t flags) {
+    auto* record = new CMOXFileListObj();
+    record->m_repositoryPath = path;
+    record->m_name = name;
+    record->m_flags = flags;
+    record->m_version = "1";
+    record->m_fileType = 5;
+    return record;
+}
+
+// 0 absent, 1 present, 2 removed.
+CMOXFileListObj* Side(int kind, const char* name) {
+    return kind == 0 ? nullptr : Record("Demo/src", name, kind == 2 ? kRemoved : 0);
+}
+
+Row* RepositoryRow(uint32_t state, uint32_t flags1) {
+    auto* row = new Row();
+    row->m_state = Row::kStateRepository | state;
+    row->m_name1 = row->m_name2 = "Demo/src";
+    row->SetItem1(Record("Demo/src", "src", CMOXFileListObj::kFlagRepository | flags1));
+    row->SetItem2(Record("Demo/src", "src", CMOXFileListObj::kFlagRepository));
+    return row;
+}
+
+Row* FileRow(const char* name, uint32_t state, int one, int two) {
+    auto* row = new Row();
+    row->m_state = state;
+    row->m_name1 = one ? name : "";
+    row->m_name2 = two ? name : "";
+    row->SetItem1(Side(one, name));
+    row->SetItem2(Side(two, name));
+    return row;
+}
+
+CMOXBranch* Branch(const char* name, uint32_t id, uint32_t parent, uint32_t flags = 0, int16_t type = 0) {
+    auto* b = new CMOXBranch();
+    b->m_name = name;
+    b->SetDBRecordID(id);
+    b->m_parentBranchID = parent;
+    b->m_rootRepositoryPath = "Demo";
+    b->m_flags = flags;
+    b->m_type = type;
+    return b;
+}
+
+QModelIndex FindRow(const QAbstractItemModel& model, const Row* row, const QModelIndex& parent = QModelIndex()) {
+    for (int i = 0; i < model.rowCount(parent); ++i) {
+        const QModelIndex at = model.index(i, 0, parent);
+        const CMOXBranchDiffTreeModelItem* item = CMOXBranchDiffTreeModel::ItemOf(at);
+        if (item && item->GetRow() == row) return at;
+        const QModelIndex below = FindRow(model, row, at);
+        if (below.isValid()) return below;
+    }
+    return QModelIndex();
+}
+
+QStringList Rows(const QAbstractItemModel& model, const QModelIndex& parent = QModelIndex()) {
+    QStringList out;
+    for (int i = 0; i < model.rowCount(parent); ++i) {
+        const QModelIndex at = model.index(i, 0, parent);
+        out << at.data().toString();
+        out += Rows(model, at);
+    }
+    return out;
+}
+
+// The fourteen commands the enabling decides, by the names the table uses.
+QString Enabled(const Window& w) {
+    const std::pair<const char*, QPushButton*> buttons[] = {
+        {"Differences", w.m_buttonDifferences}, {"Report", w.m_buttonDiffReport}, {"View", w.m_buttonView},
+        {"History", w.m_buttonHistory},         {"Info", w.m_buttonProperties},   {"Merge1", w.m_buttonMergeTo1},
+        {"Merge2", w.m_buttonMergeTo2},         {"Copy1", w.m_buttonCopyTo1},     {"Copy2", w.m_buttonCopyTo2},
+        {"Rename", w.m_buttonRename},           {"Remove", w.m_buttonRemove},     {"Restore", w.m_buttonRestore},
+        {"Rebase", w.m_buttonRebase},           {"Promote", w.m_buttonPromote}};
+    QStringList on;
+    for (const auto& b : buttons)
+        if (b.second->isEnabled()) on << QString::fromLatin1(b.first);
+    return on.join(QLatin1Char(' '));
+}
+
+// The actions follow their buttons.
+bool ActionsFollowButtons(const Window& w) {
+    const CMOXActions& a = *w.GetActions();
+    const std::pair<QPushButton*, QAction*> pairs[] = {
+        {w.m_buttonDifferences, a.actionBranchDiffDifferences}, {w.m_buttonDiffReport, a.actionBranchDiffDiffReport},
+        {w.m_buttonCopyTo1, a.actionBranchDiffCopyTo1},         {w.m_buttonCopyTo2, a.actionBranchDiffCopyTo2},
+        {w.m_buttonRestore, a.actionBranchDiffRestore},         {w.m_buttonPromote, a.actionBranchDiffPromote}};
+    for (const auto& p : pairs)
+        if (p.first->isEnabled() != p.second->isEnabled()) return false;
+    return true;
+}
+
+CMOXBranchDiffResultsList* CountsList() {
+    auto* list = new CMOXBranchDiffResultsList();
+    list->AddMOXBranchDiffResultsObjToList(RepositoryRow(0, 0));
+    list->AddMOXBranchDiffResultsObjToList(FileRow("same.c", 0, 1, 1));
+    list->AddMOXBranchDiffResultsObjToList(FileRow("changed.c", Row::kStateChanged, 1, 1));
+    list->AddMOXBranchDiffResultsObjToList(FileRow("missing.c", Row::kStateMissing, 1, 0));
+    list->AddMOXBranchDiffResultsObjToList(FileRow("renamed.c", Row::kStateRenamed, 1, 1));
+    for (const char* name : {"m1.c", "m2.c", "m3.c"})
+        list->AddMOXBranchDiffResultsObjToList(FileRow(name, Row::kStateMoved, 1, 1));
+    // Removed in one branch and absent in the other: not counted.
+    list->AddMOXBranchDiffResultsObjToList(FileRow("gone.c", Row::kStateMissing, 2, 0));
+    return list;
+}
+
+// A window without a main window over the rows (branch 1 kept beside it).
+struct Offline {
+    explicit Offline(CMOXBranchDiffResultsList* rows)
+        : one(Branch("Demo", 0, 0xFFFFFFFFu)),
+          window(new Window(nullptr, one.get(), Branch("Dev", 500, 0), CZQString("Demo/src"), true, rows, nullptr)) {}
+    Window* operator->() const { return window.get(); }
+    Window* get() const { return window.get(); }
+    std::unique_ptr<CMOXBranch> one;
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace
+
+class CMOXBranchDiffResultsDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(mainwintest::StartServer(m_server, {"--line", "repo Demo/src"}), m_server.error().c_str());
+        mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        m_window = std::make_unique<CMOXDocWindow>();
+        mainwintest::ModalAnswerer login;
+        QVERIFY(m_window->InitAfterShow());
+        QVERIFY(m_window->IsLoggedIn());
+    }
+    void cleanupTestCase() { m_window.reset(); }
+
+    void enabling_data() {
+        QTest::addColumn<int>("stateA");
+        QTest::addColumn<int>("oneA");
+        QTest::addColumn<int>("twoA");
+        QTest::addColumn<int>("stateB");
+        QTest::addColumn<bool>("parentRemoved");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("branches");
+        QTest::addColumn<QString>("expected");
+        const int C = Row::kStateChanged, M = Row::kStateMissing, R = Row::kStateRenamed;
+        const int X2 = Row::kStateNoText2;
+        QTest::newRow("nothing selected") << 0 << 1 << 1 << -1 << false << "" << 1 << "" << "";
+        QTest::newRow("identical file") << 0 << 1 << 1 << -1 << false << "a" << 1 << ""
+                                        << "Report View History Info";
+        QTest::newRow("changed, branch 1 frozen")
+            << C << 1 << 1 << -1 << false << "a" << 1 << "frozen1"
+            << "Differences Report View History Info Merge2 Copy2 Rebase";
+        QTest::newRow("missing in 2, tree 1") << M << 1 << 0 << -1 << false << "a" << 1 << ""
+                                              << "Report View History Info Copy2 Remove Rebase";
+        QTest::newRow("missing in 2, tree 2") << M << 1 << 0 << -1 << false << "a" << 2 << ""
+                                              << "Report Copy2 Rebase";
+        QTest::newRow("removed in 1, parent present")
+            << C << 2 << 1 << -1 << false << "a" << 1 << ""
+            << "Differences Report View History Info Merge1 Merge2 Copy1 Restore Rebase Promote";
+        QTest::newRow("removed in 1, parent removed")
+            << C << 2 << 1 << -1 << true << "a" << 1 << ""
+            << "Differences Report View History Info Merge1 Merge2 Copy1 Rebase Promote";
+        QTest::newRow("restricted in 2, tree 1") << (C | X2) << 1 << 1 << -1 << false << "a" << 1 << ""
+                                                 << "Differences View History Info Merge1 Merge2";
+        QTest::newRow("restricted in 2, tree 2") << (C | X2) << 1 << 1 << -1 << false << "a" << 2 << ""
+                                                 << "Differences View Merge1 Merge2";
+        QTest::newRow("unrelated branches") << C << 1 << 1 << -1 << false << "a" << 1 << "unrelated"
+                                            << "Differences Report View History Info Merge1 Merge2 Copy1 Copy2";
+        QTest::newRow("renamed, tree 2") << R << 1 << 1 << -1 << false << "a" << 2 << ""
+                                         << "Report View History Info Rename Rebase Promote";
+        QTest::newRow("snapshot branch 2") << C << 1 << 1 << -1 << false << "a" << 2 << "snapshot2"
+                                           << "Differences Report View History Info Merge1 Copy1 Promote";
+        QTest::newRow("excluded repository") << 0 << 1 << 1 << -1 << false << "r" << 1 << "excluded"
+                                             << "Report History";
+        QTest::newRow("two files, one identical") << C << 1 << 1 << 0 << false << "ab" << 1 << "" << "Report";
+        QTest::newRow("a repository and a file") << M << 1 << 0 << -1 << false << "ra" << 1 << "" << "Report";
+        QTest::newRow("two missing files") << M << 1 << 0 << M << false << "ab" << 1 << ""
+                                           << "Report Copy2 Remove Rebase";
+        QTest::newRow("two missing files, snapshot tree") << M << 1 << 0 << M << false << "ab" << 1 << "snapshot1"
+                                                          << "Report Copy2";
+    }
+    void enabling() {
+        QFETCH(int, stateA);
+        QFETCH(int, oneA);
+        QFETCH(int, twoA);
+        QFETCH(int, stateB);
+        QFETCH(bool, parentRemoved);
+        QFETCH(QString, select);
+        QFETCH(int, side);
+        QFETCH(QString, branches);
+        QFETCH(QString, expected);
+        auto* list = new CMOXBranchDiffResultsList();
+        const bool excluded = branches == QLatin1String("excluded");
+        Row* repo = RepositoryRow(excluded ? Row::kStateExcluded : 0,
+                                  (parentRemoved ? kRemoved : 0) | (excluded ? CMOXFileListObj::kFlagExcluded : 0));
+        Row* a = FileRow("a.txt", static_cast<uint32_t>(stateA), oneA, twoA);
+        Row* b = stateB >= 0 ? FileRow("b.txt", static_cast<uint32_t>(stateB), 1, stateB == Row::kStateMissing ? 0 : 1)
+                             : nullptr;
+        list->AddMOXBranchDiffResultsObjToList(repo);
+        list->AddMOXBranchDiffResultsObjToList(a);
+        if (b) list->AddMOXBranchDiffResultsObjToList(b);
+        std::unique_ptr<CMOXBranch> one(Branch("Demo", 0, 0xFFFFFFFFu, branches == "frozen1" ? CMOXBranch::kFlagFrozen : 0,
+                                               branches == "snapshot1" ? 2 : 0));
+        CMOXBranch* two = Branch("Dev", 500, branches == "unrelated" ? 777 : 0, 0, branches == "snapshot2" ? 2 : 0);
+        Window w(m_window.get(), one.get(), two, CZQString("Demo/src"), true, list, nullptr);
+        QCOMPARE(w.IsBranch1AncestorOf2(), branches != "unrelated");
+        CMOXBranchDiffTreeView* tree = side == 2 ? w.m_pBranchDiffTreeViewBranch2 : w.m_pBranchDiffTreeViewBranch1;
+        QAbstractItemModel* model = tree->model();
+        w.m_pBranchDiffTreeViewBranch1->expandAll();
+        for (const QChar c : select) {
+            const Row* row = c == 'r' ? repo : c == 'a' ? a : b;
+            const QModelIndex at = FindRow(*model, row);
+            QVERIFY(at.isValid());
+            tree->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        if (!select.isEmpty()) QCOMPARE(w.GetFocusedSide(), side);
+        QCOMPARE(Enabled(w), expected);
+        QVERIFY(ActionsFollowButtons(w));
+        // The other tree holds the same selection.
+        QCOMPARE(w.m_pBranchDiffTreeViewBranch1->selectionModel()->selectedRows().size(), select.size());
+        QCOMPARE(w.m_pBranchDiffTreeViewBranch2->selectionModel()->selectedRows().size(), select.size());
+    }
+
+    // Promote and Rebase read their arrows from the relation.
+    void relationLabels_data() {
+        QTest::addColumn<bool>("secondIsChild");
+        QTest::addColumn<QString>("promote");
+        QTest::addColumn<QString>("rebase");
+        QTest::newRow("branch 2 is branch 1's child") << true << "<< Pro&mote" << "Re&base >>";
+        QTest::newRow("branch 1 is branch 2's child") << false << "Pro&mote >>" << "<< Re&base";
+    }
+    void relationLabels() {
+        QFETCH(bool, secondIsChild);
+        QFETCH(QString, promote);
+        QFETCH(QString, rebase);
+        std::unique_ptr<CMOXBranch> one(secondIsChild ? Branch("Demo", 0, 0xFFFFFFFFu) : Branch("Dev", 500, 0));
+        CMOXBranch* two = secondIsChild ? Branch("Dev", 500, 0) : Branch("Demo", 0, 0xFFFFFFFFu);
+        Window w(nullptr, one.get(), two, CZQString("Demo/src"), true, new CMOXBranchDiffResultsList(), nullptr);
+        QCOMPARE(w.m_buttonPromote->text(), promote);
+        QCOMPARE(w.m_buttonRebase->text(), rebase);
+        QCOMPARE(w.GetActions()->actionBranchDiffPromote->text(), promote);
+        QVERIFY(w.IsDirectParent());
+    }
+
+    void countersAndShowOptions() {
+        Offline w(CountsList());
+        QCOMPARE(w->m_labelIdentical->text(), QStringLiteral("1 identical files"));
+        QCOMPARE(w->m_labelChanged->text(), QStringLiteral("1 changed files"));
+        QCOMPARE(w->m_labelMissing->text(), QStringLiteral("1 missing files"));
+        QCOMPARE(w->m_labelRenamed->text(), QStringLiteral("1 renamed files"));
+        QCOMPARE(w->m_labelMoved->text(), QStringLiteral("3 moved files "));
+        QCOMPARE(w->m_labelExcluded->text(), QStringLiteral("0 excluded files "));
+        QCheckBox* boxes[] = {w->m_checkShowIdentical, w->m_checkShowChanged, w->m_checkShowMissing,
+                              w->m_checkShowRenamed,   w->m_checkShowMoved,   w->m_checkShowExcluded};
+        const bool initial[] = {true, true, true, true, true, false};
+        for (int i = 0; i < 6; ++i) QCOMPARE(boxes[i]->isChecked(), initial[i]);
+        w->m_pBranchDiffTreeViewBranch1->expandAll();
+        const QStringList all = Rows(*w->GetSideProxy(1));
+        QVERIFY2(all.contains("changed.c") && all.contains("m2.c") && !all.contains("gone.c"), qPrintable(all.join(",")));
+        // Each box hides its own state in both trees, and the counters stay.
+        const char* hidden[] = {"same.c", "changed.c", "missing.c", "renamed.c", "m1.c"};
+        for (int i = 0; i < 5; ++i) {
+            boxes[i]->click();
+            QVERIFY(!w->GetShowOption(i));
+            const QStringList left = Rows(*w->GetSideProxy(1));
+            QVERIFY2(!left.contains(QString::fromLatin1(hidden[i])), qPrintable(left.join(",")));
+            QCOMPARE(Rows(*w->GetSideProxy(2)).size(), left.size());
+            boxes[i]->click();
+            QVERIFY(w->GetShowOption(i));
+        }
+        QCOMPARE(w->m_labelMoved->text(), QStringLiteral("3 moved files "));
+    }
+
+    void reportPadding_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("spaces");
+        QTest::newRow("59 characters") << QString(59, 'a') << 1;
+        QTest::newRow("60 characters") << QString(60, 'a') << 10;
+        QTest::newRow("65 characters") << QString(65, 'a') << 5;
+        QTest::newRow("70 characters") << QString(70, 'a') << 10;
+        QTest::newRow("short") << QStringLiteral("Demo/a.txt") << 50;
+        QTest::newRow("59 two-byte characters") << QString(59, QChar(0xE9)) << 1;
+    }
+    void reportPadding() {
+        QFETCH(QString, path);
+        QFETCH(int, spaces);
+        const QString padded = ToQString(Window::PaddedReportPath(CZQStringFromQString(path)));
+        QCOMPARE(padded, path + QString(spaces, QLatin1Char(' ')));
+    }
+
+    void viewState_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("empty") << "" << "111110" << -1 << -1;
+        QTest::newRow("every key") << "0-175;1-100;s1-0;s2-1;s3-0;s4-1;s5-0;s6-1;x-10;y-20;h-480;w-760;" << "010101"
+                                   << 760 << 480;
+        QTest::newRow("height 0 left alone") << "s1-1;h-0;w-770;" << "111110" << 770 << -1;
+        QTest::newRow("a key without its end") << "s3-0;s2-0" << "110110" << -1 << -1;
+        QTest::newRow("keys in any order") << "w-780;s6-5;s1-0;" << "011111" << 780 << -1;
+    }
+    void viewState() {
+        QFETCH(QString, text);
+        QFETCH(QString, shows);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Offline w(CountsList());
+        const QSize before = w->size();
+        w->SetViewSettingsFromSaveFormat(CZQStringFromQString(text));
+        QString got;
+        for (int i = 0; i < 6; ++i) got += w->GetShowOption(i) ? '1' : '0';
+        QCOMPARE(got, shows);
+        QCOMPARE(w->width(), width < 0 ? before.width() : width);
+        QCOMPARE(w->height(), height < 0 ? before.height() : height);
+    }
+
+    // Version 2 as written; versions 0 and 1 restore the boxes they hold
+    // (the others keep their state); a wrong segment count or an unknown
+    // version restores nothing.
+    void savedLayout() {
+        Offline w(CountsList());
+        CMOXDialogConfiguration_Parts layout(w.get());
+        const QString written = ToQString(layout.BuildCurrentConfiguration());
+        const QStringList parts = written.split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 11);
+        QCOMPARE(parts.first(), QStringLiteral("2"));
+        QCOMPARE(parts.mid(4), (QStringList{"1", "1", "1", "1", "1", "0", ""}));
+        const QString head = parts.mid(1, 3).join(QLatin1Char('|')) + QLatin1Char('|');
+        const auto shows = [&w] {
+            QString s;
+            for (int i = 0; i < 6; ++i) s += w->GetShowOption(i) ? '1' : '0';
+            return s;
+        };
+        w->m_checkShowExcluded->setChecked(true);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString("1|" + head + "0|0|0|0|0|")));
+        QCOMPARE(shows(), QStringLiteral("000001"));
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString("0|" + head + "1|0|1|0|")));
+        QCOMPARE(shows(), QStringLiteral("101001"));
+        // Eight segments are not a version 2 layout; version 3 is unknown.
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString("2|" + head + "1|1|1|1|1|")));
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString("3|" + head + "1|1|1|1|1|1|")));
+        QCOMPARE(shows(), QStringLiteral("101001"));
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString("2|" + head + "0|1|1|1|1|0|")));
+        QCOMPARE(shows(), QStringLiteral("011110"));
+        QVERIFY(!layout.RestoreConfigurationFromRegistryString(CZQString()));
+    }
+
+private:
+    tmoxtest::DevServer m_server;
+    std::unique_ptr<CMOXDocWindow> m_window;
+};
+
+TMOX_QTEST_CLASS(CMOXBranchDiffResultsDlgTest)
+#include "CMOXBranchDiffResultsDlg_test.moc"

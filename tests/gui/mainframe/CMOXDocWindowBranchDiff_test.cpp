@@ -1,0 +1,295 @@
+// The main window's Branch Differences through the devserver, from where
+// the user starts: the mainline Demo's source view at Demo/src, the
+// selection dialog (branch 1 and the path shown, Dev chosen as branch 2),
+// then in the results window: a changed file copied across into Dev (Dev
+// then holds the mainline's contents), a file removed in the mainline
+// restored there, and a differences report previewed with its header and
+// padded lines. The selection dialog preselects branch 1's parent and
+// refuses branch 1 itself; Cancel sends nothing.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "MainWindowTest.h"
+#include "comms/CMOXComms.h"
+#include "gui/branchdiff/CMOXBranchDiffDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeView.h"
+#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/operations/CMOXCopyCheckinDlg.h"
+#include "gui/panes/history/CMOXDifferenceReportDlg.h"
+#include "gui/panes/reports/CMOXPreview.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOX_Constants.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+using Select = CMOXBranchDiffDlg;
+using Results = CMOXBranchDiffResultsDlg;
+
+// Demo/src/a.txt at version 2 in the mainline and Dev's own a.txt; gone.txt
+// removed in the mainline, Dev holding its own copy of it.
+class Session {
+public:
+    Session() {
+        m_record = m_dir.file("requests");
+        m_started = mainwintest::StartServer(
+            m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
+                       "file Demo/src/a.txt text 2 2000 two\\n", "--line", "file Demo/src/gone.txt text 1 1000 bye\\n",
+                       "--line", "remove Demo/src/gone.txt", "--line", "branch Dev Demo", "--line", "listbranch Dev",
+                       "--line", "branchfile Dev Demo/src/a.txt dev\\n", "--line",
+                       "branchfile Dev Demo/src/gone.txt kept\\n", "--fault", "record=" + m_record});
+        if (m_started)
+            mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+    }
+    bool started() const { return m_started; }
+    std::string error() const { return m_server.error(); }
+    int Sent(int type) const { return mainwintest::RecordedRequests(QString::fromStdString(m_record), type); }
+
+    // The file's entry in Demo/src as the branch lists it, from another client.
+    std::unique_ptr<CMOXFileListObj> Entry(const char* branch, const char* name) const {
+        CMOXComms other;
+        Connect(other);
+        CMOXFileList* raw = nullptr;
+        other.GetFile("Demo/src", branch, name, raw, nullptr, CZQString(), false, nullptr, 0);
+        std::unique_ptr<CMOXFileList> list(raw);
+        other.ServerDisconnect(true);
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            if (const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i))
+                if (item->IsFile() && item->m_name.Compare(CZQString(name), true) == 0)
+                    return std::unique_ptr<CMOXFileListObj>(item->Clone());
+        return nullptr;
+    }
+
+    // The bytes of the file's latest version in the branch.
+    std::string Contents(const char* branch, const char* name) const {
+        const std::unique_ptr<CMOXFileListObj> entry = Entry(branch, name);
+        if (!entry) return "-";
+        CMOXComms other;
+        Connect(other);
+        CMOXRequestGetFileResp* got = nullptr;
+        CZQString path("Demo/src/");
+        path += name;
+        other.GetFileToTemp(CZQString(branch), path, kEOLUnix, entry->m_version, got);
+        std::unique_ptr<CMOXRequestGetFileResp> reply(got);
+        other.ServerDisconnect(true);
+        return reply ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr()) : "?";
+    }
+
+private:
+    void Connect(CMOXComms& other) const {
+        other.SetReplyWaitSeconds(10);
+        other.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "demo", "demo", "tests", false,
+                                      false, false);
+    }
+
+    tmoxtest::TempDir m_dir;
+    std::string m_record;
+    tmoxtest::DevServer m_server;
+    bool m_started = false;
+};
+
+// The row of tree 1 whose item has that name in branch 1 (a removed
+// item shows "<removed>" there).
+QModelIndex Find(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+    for (int i = 0; i < model.rowCount(parent); ++i) {
+        const QModelIndex at = model.index(i, 0, parent);
+        const CMOXBranchDiffTreeModelItem* item = CMOXBranchDiffTreeModel::ItemOf(at);
+        if (item && item->GetRow() && ToQString(item->GetRow()->m_name1) == name) return at;
+        const QModelIndex below = Find(model, name, at);
+        if (below.isValid()) return below;
+    }
+    return QModelIndex();
+}
+
+// Selects the file's row in tree 1 (the user works in the first branch).
+bool SelectInTree1(Results& w, const QString& name) {
+    w.slotBranchDiffExpandAll();
+    CMOXBranchDiffTreeView* tree = w.m_pBranchDiffTreeViewBranch1;
+    const QModelIndex at = Find(*tree->model(), name);
+    if (!at.isValid()) return false;
+    tree->setFocus();
+    tree->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return w.GetFocusedSide() == 1;
+}
+
+// Chooses Dev as branch 2 and shows the differences.
+std::function<void(Select&)> CompareWithDev(QString* branch1 = nullptr, QString* path = nullptr) {
+    return [branch1, path](Select& d) {
+        if (branch1) *branch1 = d.m_editBranch1->text();
+        if (path) *path = d.m_editRepository->text();
+        d.SetBranchSelection("Dev");
+        d.m_buttonBranchDiff->click();
+    };
+}
+
+}  // namespace
+
+class CMOXDocWindowBranchDiffTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Copy >> on the changed a.txt: the copy check-in dialog, then Dev holds
+    // the mainline's version 2.
+    void copyAcrossIntoDev() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QCOMPARE(session.Contents("Dev", "a.txt"), std::string("dev\n"));
+        QString branch1, path, from, to;
+        bool copyEnabled = false, changed2 = false;
+        Driver driver({On<Select>(CompareWithDev(&branch1, &path)), On<Results>([&](Results& w) {
+                           if (!SelectInTree1(w, "a.txt")) return w.reject();
+                           copyEnabled = w.m_buttonCopyTo2->isEnabled();
+                           w.m_buttonCopyTo2->click();
+                       }),
+                       On<CMOXCopyCheckinDlg>([&](CMOXCopyCheckinDlg& d) {
+                           from = d.mpeditBranchFrom->text();
+                           to = d.mpeditBranchTo->text();
+                           d.mpeditComments->setPlainText("bring the mainline's a.txt");
+                           d.mpbtnOK->click();
+                       }),
+                       On<Results>([&](Results& w) {
+                           changed2 = w.IsBranch2Changed();
+                           w.m_buttonClose->click();
+                       })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(branch1, QStringLiteral("Demo"));
+        QCOMPARE(path, QStringLiteral("Demo/src"));
+        QVERIFY(copyEnabled);
+        QCOMPARE(from, QStringLiteral("Demo"));
+        QCOMPARE(to, QStringLiteral("Dev"));
+        QVERIFY(changed2);
+        QCOMPARE(session.Contents("Dev", "a.txt"), std::string("two\n"));
+        // The mainline's own file is untouched.
+        QCOMPARE(session.Contents("Demo", "a.txt"), std::string("two\n"));
+    }
+
+    // Restore on gone.txt (removed in the mainline, kept in Dev): one
+    // restore request with the comment, and the mainline lists it again.
+    void restoreRemovedFile() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        // The mainline's file list leaves the removed file out.
+        QVERIFY(!session.Entry("Demo", "gone.txt"));
+        bool restoreEnabled = false, changed1 = false;
+        QString items, branch;
+        Driver driver({On<Select>(CompareWithDev()), On<Results>([&](Results& w) {
+                           if (!SelectInTree1(w, "gone.txt")) return w.reject();
+                           restoreEnabled = w.m_buttonRestore->isEnabled();
+                           w.m_buttonRestore->click();
+                       }),
+                       On<CGenericFilesCommentsDlg>([&](CGenericFilesCommentsDlg& d) {
+                           items = d.m_peditFiles->text();
+                           branch = d.m_peditBranch->text();
+                           d.SetCommentsText("back again");
+                           d.m_buttonOK->click();
+                       }),
+                       On<Results>([&](Results& w) {
+                           changed1 = w.IsBranch1Changed();
+                           w.m_buttonClose->click();
+                       })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QVERIFY(restoreEnabled);
+        QCOMPARE(items, QStringLiteral("Demo/src/gone.txt"));
+        QCOMPARE(branch, QStringLiteral("Demo"));
+        QVERIFY(changed1);
+        QCOMPARE(session.Sent(CMOXRequestUndeleteFileOrDirectory::kType), 1);
+        std::unique_ptr<CMOXFileListObj> after = session.Entry("Demo", "gone.txt");
+        QVERIFY(after);
+        QVERIFY(!(after->m_flags & CMOXFileListObj::kFlagRemoved));
+        QCOMPARE(session.Contents("Dev", "gone.txt"), std::string("kept\n"));
+    }
+
+    // Diff Report on a.txt: the options dialog, then the preview of the
+    // header and the file's padded line with the server's differences.
+    void differencesReport() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QString report, title;
+        Driver driver({On<Select>(CompareWithDev()), On<Results>([&](Results& w) {
+                           if (!SelectInTree1(w, "a.txt")) return w.reject();
+                           w.m_buttonDiffReport->click();
+                       }),
+                       On<CMOXDifferenceReportDlg>([](CMOXDifferenceReportDlg& d) { d.m_ppushOK->click(); }),
+                       On<CMOXPreviewDlg>([&](CMOXPreviewDlg& d) {
+                           (void)QTest::qWaitFor([&] { return !d.GetTextView()->toPlainText().isEmpty(); }, 5000);
+                           report = d.GetTextView()->toPlainText();
+                           title = d.windowTitle();
+                           d.reject();
+                       }),
+                       On<Results>([](Results& w) { w.m_buttonClose->click(); })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(title, QStringLiteral("Preview Branch Differences Report"));
+        const QString header = QStringLiteral(
+            "                    Tavrin MOX Branch Differences Report\n\nBranch 1:    Demo\nBranch 2:    Dev\n\n\n");
+        QVERIFY2(report.startsWith(header), qPrintable(report));
+        const QString line = QStringLiteral("Demo/src/a.txt") + QString(46, QLatin1Char(' '));
+        QVERIFY2(report.mid(header.size()).startsWith(line), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("two")) && report.contains(QStringLiteral("dev")), qPrintable(report));
+    }
+
+    // The dialog on its own: Dev's parent preselected for Dev, branch 1
+    // refused as branch 2, Cancel sends no comparison.
+    void selectionDialog() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        CMOXBranch dev;
+        dev.m_name = "Dev";
+        dev.SetDBRecordID(500);
+        dev.m_parentBranchID = 0;
+        dev.m_rootRepositoryPath = "Demo";
+        Select dialog(&window, &dev, CZQString("Demo/src"), &window, Qt::AscendingOrder, false, false);
+        QCOMPARE(dialog.m_editBranch1->text(), QStringLiteral("Dev"));
+        QVERIFY(dialog.m_checkboxRecursive->isChecked());
+        QVERIFY(dialog.GetBranch2());
+        QCOMPARE(ToQString(dialog.GetBranch2()->m_name), QStringLiteral("Demo"));
+        QVERIFY(dialog.m_buttonBranchDiff->isEnabled());
+        QVERIFY(!dialog.SetBranchSelection("Dev"));
+        QVERIFY(!dialog.m_buttonBranchDiff->isEnabled());
+        QVERIFY(dialog.SetBranchSelection("Demo"));
+        QCOMPARE(dialog.GetRepositoryPath(), CZQString("Demo/src"));
+        dialog.m_buttonClose->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(session.Sent(CMOXRequestGetBranchDiff::kType), 0);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowBranchDiffTest)
+#include "CMOXDocWindowBranchDiff_test.moc"
