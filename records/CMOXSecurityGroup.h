@@ -101,8 +101,8 @@ public:
                                                uint32_t* index = nullptr);
         // Takes ownership of entry in every case: an entry that is not
         // stored (a live duplicate, or an exact duplicate under keepOrder)
-        // is deleted. True when the entry is stored or an exact duplicate
-        // already is (keepOrder); false for null or a live duplicate.
+        // is deleted. True only when the entry is stored: false for null and
+        // for every duplicate, so that no caller keeps a deleted entry.
         bool AddOverride(CSecurityOverride* entry, bool keepOrder);
         // A saved live entry is marked removed; an unsaved one is deleted.
         void RemoveOverride(uint32_t branchId, const CZQString& path);

@@ -1,5 +1,9 @@
 #include "records/CVRUser.h"
 
+#include <cstring>
+
+#include "foundation/containers/USortedList.h"
+#include "foundation/records/CZQPasswordOptions.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 const char* const CVRUser::kSystemUserName = "System";
@@ -191,23 +195,6 @@ bool CEmail::CompareEmails(const CEmail* a, const CEmail* b) {
     return a->m_type == b->m_type && SameText(a->m_address, b->m_address);
 }
 
-bool CVRUserOldPassword::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    WriteBase(*this, buffer);
-    buffer += static_cast<unsigned int>(m_userRecordId);
-    buffer += m_password;
-    buffer += m_date;
-    return true;
-}
-
-bool CVRUserOldPassword::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
-    Reader r(buffer);
-    r.Base(*this);
-    m_userRecordId = r.U32();
-    m_password = r.Str();
-    m_date = r.Date();
-    return r.ok();
-}
-
 template <class T>
 bool CVRUserElementList<T>::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_items.size());
@@ -231,7 +218,6 @@ void CVRUserElementList<T>::CopyFrom(const CVRUserElementList& other) {
 
 template class CVRUserElementList<CPhoneNumber>;
 template class CVRUserElementList<CEmail>;
-template class CVRUserElementList<CVRUserOldPassword>;
 
 CPhoneNumber* CPhoneNumberList::FindPhoneNumber(uint32_t type, const CZQString& number) const {
     for (uint32_t i = 1; i <= GetCount(); ++i) {
@@ -253,6 +239,28 @@ bool CEmailList::HasEmailAddress(const CZQString& address) const {
     for (uint32_t i = 1; i <= GetCount(); ++i)
         if (SameText(FetchAt(i)->m_address, address)) return true;
     return false;
+}
+
+bool CEmailList::HasAnyEmailAddressesInCommon(const CEmailList& other) const {
+    if (other.GetCount() == 0) return GetCount() == 0;
+    for (uint32_t i = 1; i <= other.GetCount(); ++i)
+        if (HasEmailAddress(other.FetchAt(i)->m_address)) return true;
+    return false;
+}
+
+bool CVROldUsername::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    WriteBase(*this, buffer);
+    buffer += static_cast<unsigned int>(m_userRecordId);
+    buffer += m_name;
+    return true;
+}
+
+bool CVROldUsername::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    Reader r(buffer);
+    r.Base(*this);
+    m_userRecordId = r.U32();
+    m_name = r.Str();
+    return r.ok();
 }
 
 bool CEmailList::UpdateFirstEmail(const CZQString& address, uint32_t type) {
@@ -323,6 +331,54 @@ CZQString& CUserBase::GetLastFirstName(CZQString& out) const {
         out.Append(m_middleInitial);
     }
     return out;
+}
+
+namespace {
+
+CZQString Cleaned(const CZQString& text) {
+    CZQString out(text);
+    out.ConvertNewLinesToSpaces();
+    out.StripWhiteSpace();
+    return out;
+}
+
+}  // namespace
+
+void CUserBase::SetCompany(const CZQString& text) { m_company = Cleaned(text); }
+void CUserBase::SetDivision(const CZQString& text) { m_division = Cleaned(text); }
+void CUserBase::SetDepartment(const CZQString& text) { m_department = Cleaned(text); }
+void CUserBase::SetLookupEmail(const CZQString& text) { m_lookupEmail = Cleaned(text); }
+void CUserBase::SetLookupPhoneNumber(const CZQString& text) { m_lookupPhoneNumber = Cleaned(text); }
+
+void CUserBase::SetLookupInformation(const CZQString& email, const CZQString& phone) {
+    SetLookupEmail(email);
+    SetLookupPhoneNumber(phone);
+}
+
+CUserBase* CUserBase::CreateUserBase() const {
+    CComputeDetailSizeReqBuffer measure;
+    CUserBase::WriteMembersToReqBuffer(measure);
+    CZQReqBuffer buffer(measure.GetComputedSizeForNoReallocs(), 1024);
+    CUserBase::WriteMembersToReqBuffer(buffer);
+    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+    auto* copy = new CUserBase();
+    copy->CUserBase::ReadMembersFromReqBuffer(buffer);
+    return copy;
+}
+
+int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder, CZQString& nameA, CZQString& nameB) {
+    if (!a && !b) return 0;
+    if (!a) return -1;
+    if (!b) return 1;
+    a->GetPreferredName(nameA, nameOrder);
+    b->GetPreferredName(nameB, nameOrder);
+    const int order = CompareStrings(nameA, nameB);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder) {
+    CZQString nameA, nameB;
+    return CompareUsers(a, b, nameOrder, nameA, nameB);
 }
 
 CZQString& CUserBase::GetPreferredName(CZQString& out, int16_t nameOrder) const {
@@ -414,8 +470,73 @@ void CVRUser::CopyFrom(const CVRUser& source) {
     m_extraDateTime3 = source.m_extraDateTime3;
 }
 
+void CVRUser::AddPhoneNumber(CPhoneNumber* phone) { m_phones.Add(phone); }
+void CVRUser::AddEmail(CEmail* email) { m_emails.Add(email); }
+void CVRUser::AddOldPassword(COldPassword* password) { m_oldPasswords.AddOldPasswordToList(password); }
+
+void CVRUser::RemovePhoneNumber(const CPhoneNumber* phone) {
+    if (phone) RemovePhoneNumber(phone->GetDBRecordID());
+}
+void CVRUser::RemovePhoneNumber(uint32_t recordId) { m_phones.RemoveByRecordId(recordId); }
+void CVRUser::RemoveEmail(const CEmail* email) {
+    if (email) RemoveEmail(email->GetDBRecordID());
+}
+void CVRUser::RemoveEmail(uint32_t recordId) { m_emails.RemoveByRecordId(recordId); }
+void CVRUser::RemoveOldPassword(const COldPassword* password) {
+    if (password) RemoveOldPassword(password->GetDBRecordID());
+}
+void CVRUser::RemoveOldPassword(uint32_t recordId) { m_oldPasswords.RemoveByRecordId(recordId); }
+
+void CVRUser::UpdateEmail(const CZQString& address, uint32_t type) { m_emails.UpdateFirstEmail(address, type); }
+
+void CVRUser::RemoveOldUsername(const CZQString& name, bool ignoreCase) {
+    for (uint32_t i = m_oldUserNames.GetCount(); i >= 1; --i) {
+        const CZQString* old = m_oldUserNames.GetStringAt(i);
+        if (old && old->Compare(name, ignoreCase) == 0) m_oldUserNames.DeleteStringAt(i);
+    }
+}
+
+void CVRUser::SetOldUsernames(const CZQStringList& names) {
+    m_oldUserNames.EmptyListAndDeleteContents();
+    m_oldUserNames.AddStringListToList(names);
+}
+
 bool CVRUser::DoesOldUsernameExist(const CZQString& name) const {
     return m_oldUserNames.IsStringInList(name, true);
+}
+
+bool CVRUser::Validate(CZQString& message, CVRLookup*) {
+    bool ok = true;
+    if (m_firstName.IsEmpty() || m_lastName.IsEmpty()) {
+        message = "Please enter a unique name for this user to distinguish her or him from other users.";
+        ok = false;
+    }
+    if (m_userName.IsEmpty()) {
+        message = "Please enter a unique login name for this user.";
+        ok = false;
+    }
+    return ok;
+}
+
+bool CVRUser::ValidatePassword(const CZQString& password, CZQString& message, const CZQPasswordOptions& policy) const {
+    if (m_userName.IsEmpty()) return true;
+    const int code = policy.Validate(password, m_userName, m_firstName, m_lastName, &m_oldPasswords, true);
+    if (code == 0) return true;
+    policy.GetErrorStr(code, message);
+    return false;
+}
+
+bool CVRUser::isLDAPUser(const CVRUser* user) {
+    return user && !user->IsMarkedForDeletion() && user->m_directoryId != 0xFFFFFFFFu;
+}
+
+bool CVRUser::CompareGlobalUsers(const CVRUser* other) const {
+    if (!other) return false;
+    CZQReqBuffer mine, theirs;
+    WriteMembersToReqBuffer(mine);
+    other->WriteMembersToReqBuffer(theirs);
+    return mine.GetLength() == theirs.GetLength() &&
+           std::memcmp(mine.GetData(), theirs.GetData(), mine.GetLength()) == 0;
 }
 
 bool CVRUser::AddOldUsername(const CZQString& name) {
@@ -451,6 +572,95 @@ void CVRUserList::RemoveCVRUserFromList(const CZQString& name) {
         m_users.erase(m_users.begin() + static_cast<long>(i));
         return;
     }
+}
+
+CVRUser* CVRUserList::FetchUserByRecordID(uint32_t recordId, uint32_t* index) const {
+    for (size_t i = 0; i < m_users.size(); ++i) {
+        if (!m_users[i] || m_users[i]->GetDBRecordID() != recordId) continue;
+        if (index) *index = static_cast<uint32_t>(i + 1);
+        return m_users[i].get();
+    }
+    return nullptr;
+}
+
+CVRUser* CVRUserList::FindUserByOldUsername(const CZQString& name, uint32_t* index) const {
+    for (size_t i = 0; i < m_users.size(); ++i) {
+        if (!m_users[i] || !m_users[i]->DoesOldUsernameExist(name)) continue;
+        if (index) *index = static_cast<uint32_t>(i + 1);
+        return m_users[i].get();
+    }
+    return nullptr;
+}
+
+void CVRUserList::SetAllUsersLastModifiedDateTime(const CVRDateTime& when) {
+    for (auto& user : m_users)
+        if (user) user->m_lastModified = when;
+}
+
+int CVRUserList::CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b) const {
+    auto texts = [](const CZQString& x, const CZQString& y) {
+        const int order = CompareStrings(x, y);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    };
+    switch (key) {
+        case 1: return texts(a.m_firstName, b.m_firstName);
+        case 2: return texts(a.m_lastName, b.m_lastName);
+        case 3: return texts(a.m_userName, b.m_userName);
+        case 4: return texts(a.m_company, b.m_company);
+        case 5: return texts(a.m_division, b.m_division);
+        case 6: return texts(a.m_department, b.m_department);
+        case 23456: {
+            const uint32_t x = a.GetDBRecordID(), y = b.GetDBRecordID();
+            const int order = x < y ? -1 : (x > y ? 1 : 0);
+            return m_sortOrder == 2 ? -order : order;
+        }
+        default: {
+            CZQString x, y;
+            return CompareUsers(&a, &b, 0, x, y);
+        }
+    }
+}
+
+int CVRUserList::Compare(const CVRUser& a, const CVRUser& b) const {
+    const int order = CompareItemsBy(m_sortKey, a, b);
+    return m_sortOrder == 2 ? -order : order;
+}
+
+void CVRUserList::InsertSorted(std::unique_ptr<CVRUser> user) {
+    size_t low = 0, high = m_users.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (m_users[middle] && Compare(*m_users[middle], *user) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    m_users.insert(m_users.begin() + static_cast<std::ptrdiff_t>(low), std::move(user));
+}
+
+void CVRUserList::UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when) {
+    if (!input || input == this) return;
+    std::vector<std::unique_ptr<CVRUser>> held;
+    for (uint32_t i = input->GetCount(); i >= 1; --i) {
+        const CVRUser* from = input->FetchCVRUserAtConst(i);
+        if (!from) continue;
+        uint32_t at = 0;
+        if (CVRUser* existing = FetchUserByRecordID(from->GetDBRecordID(), &at)) {
+            const bool renamed = m_sortKey == 3 && existing->m_userName.Compare(from->m_userName, true) != 0;
+            existing->CopyFrom(*from);
+            if (when) existing->m_lastModified = *when;
+            if (renamed) {
+                held.push_back(std::move(m_users[at - 1]));
+                m_users.erase(m_users.begin() + (at - 1));
+            }
+            continue;
+        }
+        std::unique_ptr<CVRUser> added(new CVRUser());
+        added->CopyFrom(*from);
+        if (when) added->m_lastModified = *when;
+        InsertSorted(std::move(added));
+    }
+    for (auto& user : held) InsertSorted(std::move(user));
 }
 
 bool CVRUserList::WriteToReqBuffer(CZQReqBuffer& buffer) const {

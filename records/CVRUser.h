@@ -12,9 +12,12 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CItemToTrack.h"
+#include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
+class CZQPasswordOptions;
+class CVRLookup;
 
 // Phone number types.
 enum PhoneNumType : uint32_t {
@@ -73,18 +76,15 @@ public:
     CZQString m_address;
 };
 
-// A former password of a user with the date it was set. Wire form: record
-// base, u32 user record id, string password, date-time. Never logged.
-class CVRUserOldPassword : public CItemWithDBRecordId {
+// A former user name of a user. Wire form: record base, u32 user record
+// id, string name.
+class CVROldUsername : public CItemWithDBRecordId {
 public:
-    static constexpr uint32_t kMinWireSize = kBaseWireSize + 9;
-
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
     uint32_t m_userRecordId = 0xFFFFFFFFu;
-    CZQString m_password;
-    CVRDateTime m_date;
+    CZQString m_name;
 };
 
 // Owning list of T, 1-based. Wire form: i32 count (0 or less: none), then
@@ -108,6 +108,11 @@ public:
         return true;
     }
     void EmptyListAndDeleteContents() { m_items.clear(); }
+    // Deletes every element with that record id, from the last one up.
+    void RemoveByRecordId(uint32_t recordId) {
+        for (size_t i = m_items.size(); i-- > 0;)
+            if (m_items[i] && m_items[i]->GetDBRecordID() == recordId) m_items.erase(m_items.begin() + i);
+    }
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // False when the list is cut or its count cannot fit in the bytes that
     // remain (the elements read until then stay).
@@ -133,11 +138,14 @@ public:
     bool AddEmailToList(CEmail* email) { return Add(email); }
     CEmail* FindEmailAddress(uint32_t type, const CZQString& address) const;
     bool HasEmailAddress(const CZQString& address) const;
+    // Some address of other is one of this list's (byte for byte, types
+    // ignored); two empty lists have all in common, an empty and a
+    // non-empty one nothing.
+    bool HasAnyEmailAddressesInCommon(const CEmailList& other) const;
     // The first element takes address and type; false when the list is empty.
     bool UpdateFirstEmail(const CZQString& address, uint32_t type);
 };
 
-class CVRUserOldPasswordList : public CVRUserElementList<CVRUserOldPassword> {};
 
 // What every kind of user shares. Item kind 'usrb'.
 class CUserBase : public CItemToTrack {
@@ -162,7 +170,26 @@ public:
     virtual bool CanUserReceiveEmail(bool) const { return m_canReceiveEmail; }
 
     bool IsUserGlobalAndActive() const { return m_global && m_locallyActive && m_active; }
+    bool IsUserGlobalAndInactive() const { return m_global && !(m_locallyActive && m_active); }
     bool IsUserLocalAndActive() const { return !m_global && m_locallyActive; }
+    bool IsUserLocalAndInactive() const { return !m_global && !m_locallyActive; }
+    bool IsUserGlobalAndActiveOrLocalAndActive() const { return IsUserGlobalAndActive() || IsUserLocalAndActive(); }
+    bool IsUserGlobalAndInactiveOrLocalAndInactive() const {
+        return IsUserGlobalAndInactive() || IsUserLocalAndInactive();
+    }
+
+    // Each stores its text with every line break turned into one blank and
+    // white space stripped at both ends.
+    void SetCompany(const CZQString& text);
+    void SetDivision(const CZQString& text);
+    void SetDepartment(const CZQString& text);
+    void SetLookupEmail(const CZQString& text);
+    void SetLookupPhoneNumber(const CZQString& text);
+    void SetLookupInformation(const CZQString& email, const CZQString& phone);
+
+    // A new plain user base record (the caller owns it) holding this record's
+    // user base layout, whatever its own class.
+    CUserBase* CreateUserBase() const;
 
     uint32_t m_extraNumber = 0;
     CZQString m_firstName;
@@ -185,6 +212,13 @@ public:
     CZQString m_lookupEmail;
     CZQString m_lookupPhoneNumber;
 };
+
+// Sort comparators of users by their preferred names (the name-order
+// switch as GetPreferredName takes it), ignoring case: -1, 0 or 1; a null
+// record sorts first. The second form builds the names in the two strings
+// given, so that a sort needs no new strings per comparison.
+int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder);
+int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder, CZQString& nameA, CZQString& nameB);
 
 // The full user record. Item kind 'lsus'. Every exchange uses the current
 // full layout (WriteMembersToReqBuffer / ReadMembersFromReqBuffer).
@@ -211,6 +245,36 @@ public:
     // Only the CVRUser part of source's layout is read.
     void CopyFrom(const CVRUser& source);
 
+    // "Please enter a unique name ..." without a first or last name, "Please
+    // enter a unique login name ..." without a user name; the lookup is not
+    // used.
+    bool Validate(CZQString& message, CVRLookup* lookup) override;
+    // The password through the policy with the user's names and the former
+    // passwords the record holds (reuse checked); true at once without a
+    // user name. On a refusal the rule's message goes into message.
+    bool ValidatePassword(const CZQString& password, CZQString& message, const CZQPasswordOptions& policy) const;
+    // Not marked for deletion and with a directory id.
+    static bool isLDAPUser(const CVRUser* user);
+    // The two records' current full layouts are the same bytes.
+    bool CompareGlobalUsers(const CVRUser* other) const;
+
+    // The list operations: a null element does nothing; an added element
+    // belongs to the list; a removal deletes every element with the record
+    // id (of the element given, which goes too when it is in the list).
+    void AddPhoneNumber(CPhoneNumber* phone);
+    void AddEmail(CEmail* email);
+    void AddOldPassword(COldPassword* password);
+    void RemovePhoneNumber(const CPhoneNumber* phone);
+    void RemovePhoneNumber(uint32_t recordId);
+    void RemoveEmail(const CEmail* email);
+    void RemoveEmail(uint32_t recordId);
+    void RemoveOldPassword(const COldPassword* password);
+    void RemoveOldPassword(uint32_t recordId);
+    // The first e-mail takes the address and type; nothing without one.
+    void UpdateEmail(const CZQString& address, uint32_t type);
+    void RemoveOldUsername(const CZQString& name, bool ignoreCase);
+    void SetOldUsernames(const CZQStringList& names);
+
     bool AddOldUsername(const CZQString& name);
     bool DoesOldUsernameExist(const CZQString& name) const;
 
@@ -223,7 +287,7 @@ public:
     CZQString m_reservedText;
     CVRDateTime m_extraDateTime2;
     bool m_extraFlag5 = false;
-    CVRUserOldPasswordList m_oldPasswords;
+    COldPasswordList m_oldPasswords;  // the one former password list
     uint32_t m_directoryId = 0xFFFFFFFFu;
     int32_t m_extraNumber2 = 0;
     CZQStringList m_oldUserNames;
@@ -252,6 +316,24 @@ public:
     const CVRUser* FindUserByLoginName(const CZQString& name, uint32_t* index = nullptr) const;
     // Deletes the first user of that name (case ignored).
     void RemoveCVRUserFromList(const CZQString& name);
+    // The first user, in list order, with that record id or whose former
+    // user names hold the name (case ignored); its position when asked.
+    CVRUser* FetchUserByRecordID(uint32_t recordId, uint32_t* index = nullptr) const;
+    CVRUser* FindUserByOldUsername(const CZQString& name, uint32_t* index = nullptr) const;
+    void SetAllUsersLastModifiedDateTime(const CVRDateTime& when);
+
+    // The sort comparison by the list's key and order (-1, 0, 1): key 1
+    // first names, 2 last names, 3 user names, 4 companies, 5 divisions,
+    // 6 departments, 23456 record ids (always ascending), any other the
+    // first-last name forms; texts ignoring case.
+    int CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b) const;
+    int Compare(const CVRUser& a, const CVRUser& b) const;
+    // Merges input by record id: a user this list holds takes the input's
+    // values in place (re-sorted only when the list sorts by user name and
+    // the name changed), one it lacks is added at its sorted place; when
+    // given, when stamps every user taken over. Nothing is removed, and the
+    // input is not changed.
+    void UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when = nullptr);
     void EmptyListAndDeleteContents() { m_users.clear(); }
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
@@ -265,5 +347,7 @@ public:
     int16_t m_secondarySortOrder = 1;
 
 private:
+    void InsertSorted(std::unique_ptr<CVRUser> user);
+
     std::vector<std::unique_ptr<CVRUser>> m_users;
 };

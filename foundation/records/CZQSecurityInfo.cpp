@@ -3,21 +3,73 @@
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
+bool COldPassword::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    CItemWithDBRecordId::WriteMembersToReqBuffer(buffer);
+    buffer += static_cast<unsigned int>(m_userRecordId);
+    buffer += m_password;
+    buffer += m_date;
+    return true;
+}
+
+bool COldPassword::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    if (buffer.GetRemaining() < kBaseWireSize || !CItemWithDBRecordId::ReadMembersFromReqBuffer(buffer)) return false;
+    unsigned int user = 0;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&user)) return false;
+    m_userRecordId = user;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(m_password)) return false;
+    return buffer.GetRemaining() >= 1 && buffer.GetDetail(m_date);
+}
+
+bool COldPasswordList::AddOldPasswordToList(COldPassword* entry) {
+    if (!entry) return false;
+    m_entries.emplace_back(entry);
+    return true;
+}
+
 void COldPasswordList::AddOldPassword(const CZQString& password, const CVRDateTime& date) {
-    m_entries.push_back(Entry{password, date});
+    m_entries.emplace_back(new COldPassword(0xFFFFFFFFu, password, date));
 }
 
 bool COldPasswordList::PasswordPreviouslyUsed(const CZQString& password, int& days) const {
     days = 0;
-    for (const Entry& e : m_entries) {
-        if (e.password.Compare(password, true) == 0) {
+    for (const auto& e : m_entries) {
+        if (e->m_password.Compare(password, true) == 0) {
             CVRDateTime now;
             now.SetWithCurrentDateTime();
-            days = now.GetDifferenceInDaysSince(e.date);
+            days = now.GetDifferenceInDaysSince(e->m_date);
             return true;
         }
     }
     return false;
+}
+
+void COldPasswordList::RemoveByRecordId(uint32_t recordId) {
+    for (size_t i = m_entries.size(); i-- > 0;)
+        if (m_entries[i]->GetDBRecordID() == recordId) m_entries.erase(m_entries.begin() + i);
+}
+
+void COldPasswordList::CopyFrom(const COldPasswordList& other) {
+    m_entries.clear();
+    for (const auto& e : other.m_entries) m_entries.emplace_back(new COldPassword(*e));
+}
+
+bool COldPasswordList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<int>(m_entries.size());
+    for (const auto& e : m_entries) e->WriteMembersToReqBuffer(buffer);
+    return true;
+}
+
+bool COldPasswordList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
+    int count = 0;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&count)) return false;
+    if (count <= 0) return true;
+    if (static_cast<uint32_t>(count) > buffer.GetRemaining() / COldPassword::kMinWireSize) return false;
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<COldPassword> entry(new COldPassword());
+        if (!entry->ReadMembersFromReqBuffer(buffer)) return false;
+        m_entries.push_back(std::move(entry));
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,31 +4,69 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/records/CPermissions.h"
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
 
-// A user's former passwords with the dates they were set. The texts are kept
-// only in memory and never logged.
+// A former password of a user with the date it was set. Wire form: record
+// base, u32 user record id, string password, date-time. Never logged.
+class COldPassword : public CItemWithDBRecordId {
+public:
+    static constexpr uint32_t kMinWireSize = kBaseWireSize + 9;
+
+    COldPassword() = default;
+    COldPassword(uint32_t userRecordId, const CZQString& password, const CVRDateTime& date)
+        : m_userRecordId(userRecordId), m_password(password), m_date(date) {}
+
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    // False when the record is cut.
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+
+    uint32_t m_userRecordId = 0xFFFFFFFFu;
+    CZQString m_password;
+    CVRDateTime m_date;
+};
+
+// The one list of a user's former passwords: the user record carries it and
+// the password policy checks a new password against it. Owning, 1-based.
+// Wire form: i32 count (0 or less: none), then the elements; reading
+// appends.
 class COldPasswordList {
 public:
+    COldPasswordList() = default;
+    COldPasswordList(const COldPasswordList&) = delete;
+    COldPasswordList& operator=(const COldPasswordList&) = delete;
+
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
+    COldPassword* FetchOldPasswordAt(uint32_t index) const {
+        return index >= 1 && index <= m_entries.size() ? m_entries[index - 1].get() : nullptr;
+    }
+    // Takes ownership; false for null.
+    bool AddOldPasswordToList(COldPassword* entry);
     void AddOldPassword(const CZQString& password, const CVRDateTime& date);
     // The first former password equal to password (ignoring case) sets days
     // to the whole days since its date and gives true; else days 0, false.
     bool PasswordPreviouslyUsed(const CZQString& password, int& days) const;
-    size_t GetCount() const { return m_entries.size(); }
+    void EmptyListAndDeleteContents() { m_entries.clear(); }
+    // Deletes every entry with that record id, from the last one up.
+    void RemoveByRecordId(uint32_t recordId);
+    // Replaces the entries with copies of other's.
+    void CopyFrom(const COldPasswordList& other);
+
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    // False when the list is cut or counts more entries than the bytes that
+    // remain can hold (those read stay).
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 
 private:
-    struct Entry {
-        CZQString password;
-        CVRDateTime date;
-    };
-    std::vector<Entry> m_entries;
+    std::vector<std::unique_ptr<COldPassword>> m_entries;
 };
 
 // One allowed-or-denied action.

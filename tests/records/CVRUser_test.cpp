@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "records/CMOXUserDetail.h"
+#include "foundation/records/CZQPasswordOptions.h"
+#include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 #include "support/TestSupport.h"
@@ -39,6 +42,74 @@ TEST(UserRecords, NameFormsJoinOnlyTheGivenParts) {
     EXPECT_EQ("Other", std::string(CPhoneNumber::GetPhoneNumberTypeString(0)));
     EXPECT_EQ("Pager", std::string(CPhoneNumber::GetPhoneNumberTypeString(4)));
     EXPECT_EQ("Other", std::string(CPhoneNumber::GetPhoneNumberTypeString(99)));
+}
+
+TEST(UserRecords, CompareUsersByEitherNameForm) {
+    auto make = [](const char* first, const char* last) {
+        CUserBase user;
+        user.m_firstName = first;
+        user.m_lastName = last;
+        return user;
+    };
+    const CUserBase zed = make("Zed", "Adams"), amy = make("Amy", "Zimmer"), shout = make("ZED", "ADAMS");
+    EXPECT_EQ(0, CompareUsers(nullptr, nullptr, 1));
+    EXPECT_EQ(-1, CompareUsers(nullptr, &zed, 0));
+    EXPECT_EQ(1, CompareUsers(&zed, nullptr, 1));
+    EXPECT_EQ(1, CompareUsers(&zed, &amy, 0));   // "Zed Adams" after "Amy Zimmer"
+    EXPECT_EQ(-1, CompareUsers(&zed, &amy, 1));  // "Adams, Zed" before "Zimmer, Amy"
+    EXPECT_EQ(0, CompareUsers(&zed, &shout, 0));
+    EXPECT_EQ(0, CompareUsers(&zed, &shout, 1));
+    CZQString a, b;
+    EXPECT_EQ(-1, CompareUsers(&zed, &amy, 1, a, b));
+    EXPECT_EQ("Adams, Zed", Text(a));
+}
+
+TEST(UserRecords, StatePredicatesSettersAndPlainCopy) {
+    struct Row {
+        bool global, locallyActive, active;
+        bool globalActive, globalInactive, localActive, localInactive;
+    } rows[] = {
+        {false, true, true, false, false, true, false},
+        {false, false, true, false, false, false, true},
+        {true, true, true, true, false, false, false},
+        {true, false, true, false, true, false, false},
+        {true, true, false, false, true, false, false},
+    };
+    for (const Row& row : rows) {
+        CUserBase user;
+        user.m_global = row.global;
+        user.m_locallyActive = row.locallyActive;
+        user.m_active = row.active;
+        EXPECT_EQ(row.globalActive, user.IsUserGlobalAndActive());
+        EXPECT_EQ(row.globalInactive, user.IsUserGlobalAndInactive());
+        EXPECT_EQ(row.localActive, user.IsUserLocalAndActive());
+        EXPECT_EQ(row.localInactive, user.IsUserLocalAndInactive());
+        EXPECT_EQ(row.globalActive || row.localActive, user.IsUserGlobalAndActiveOrLocalAndActive());
+        EXPECT_EQ(row.globalInactive || row.localInactive, user.IsUserGlobalAndInactiveOrLocalAndInactive());
+    }
+    CUserBase fresh;
+    EXPECT_TRUE(fresh.m_active && !fresh.m_global && fresh.m_locallyActive && fresh.m_selfEdit);
+    EXPECT_FALSE(fresh.CanUserReceiveEmail(true));
+
+    CVRUser user;
+    user.SetCompany(CZQString("Acme\nLtd  "));
+    EXPECT_EQ("Acme Ltd", Text(user.m_company));
+    user.SetDivision(CZQString("  R\r\nD"));
+    EXPECT_EQ("R D", Text(user.m_division));
+    user.SetLookupInformation(CZQString(" a@b.example\r"), CZQString("\n555 "));
+    EXPECT_EQ("a@b.example", Text(user.m_lookupEmail));
+    EXPECT_EQ("555", Text(user.m_lookupPhoneNumber));
+    user.m_userName = "ann";
+    user.m_password = "secret";
+    user.m_canReceiveEmail = true;
+    std::unique_ptr<CUserBase> plain(user.CreateUserBase());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(CUserBase::kItemKind, plain->GetEntityType());
+    EXPECT_EQ("ann", Text(plain->m_userName));
+    EXPECT_EQ("Acme Ltd", Text(plain->m_company));
+    EXPECT_EQ("a@b.example", Text(plain->m_lookupEmail));
+    EXPECT_TRUE(plain->CanUserReceiveEmail(false));
+    EXPECT_EQ(nullptr, dynamic_cast<CVRUser*>(plain.get()));
 }
 
 TEST(UserRecords, FullRecordAndServerRecordRoundTrip) {
@@ -158,4 +229,196 @@ TEST(UserRecords, ListsFindSortAndRefuseImpossibleCounts) {
     CVRUserList none;
     EXPECT_FALSE(none.ReadFromReqBuffer(huge));
     EXPECT_EQ(0u, none.GetCount());
+}
+
+// The former passwords the user record carries are the ones the password
+// policy checks; they travel in the record's layout (literal bytes once).
+TEST(UserRecords, FormerPasswordsAreTheListThePolicyChecks) {
+    CVRDateTime now, tenDaysAgo;
+    now.SetWithCurrentDateTime();
+    tenDaysAgo.SetDateTimeFromSeconds(static_cast<long>(now.GetSecondsSince1970GMT() - 10 * 86400L - 60));
+    CVRUser user;
+    user.m_userName = "ann";
+    user.m_firstName = "Ann";
+    user.SetDBRecordID(7);
+    user.AddOldPassword(new COldPassword(7, CZQString("Spring1"), tenDaysAgo));
+    CZQPasswordOptions policy;
+    policy.m_reuseRule = 2;
+    policy.m_reusePeriod = 30;
+    CZQString message("kept");
+    EXPECT_FALSE(user.ValidatePassword(CZQString("SPRING1"), message, policy));
+    EXPECT_EQ("The password has been used previously by this user and cannot be reused for 30 days.", Text(message));
+    message = "kept";
+    EXPECT_TRUE(user.ValidatePassword(CZQString("Summer1"), message, policy));
+    EXPECT_EQ("kept", Text(message));
+    int days = -1;
+    EXPECT_TRUE(user.m_oldPasswords.PasswordPreviouslyUsed(CZQString("spring1"), days));
+    EXPECT_EQ(10, days);
+    CVRUser nameless;
+    nameless.AddOldPassword(new COldPassword(7, CZQString("Spring1"), tenDaysAgo));
+    EXPECT_TRUE(nameless.ValidatePassword(CZQString("Spring1"), message, policy));
+
+    // One element's bytes: base, user id, password, unset date.
+    COldPassword entry(7, CZQString("pw"), CVRDateTime());
+    entry.SetDBRecordID(3);
+    CZQReqBuffer b;
+    entry.WriteMembersToReqBuffer(b);
+    EXPECT_EQ(std::string("\x03\x00\x00\x00\x00\x00"
+                          "\x07\x00\x00\x00"
+                          "\x02\x00\x00\x00pw",
+                          16),
+              tmoxtest::Details(b).substr(0, 16));
+    // The record's layout carries the list: copied, then refused at a count
+    // the bytes cannot hold.
+    CVRUser copy;
+    copy.CopyFrom(user);
+    ASSERT_EQ(1u, copy.m_oldPasswords.GetCount());
+    EXPECT_EQ("Spring1", Text(copy.m_oldPasswords.FetchOldPasswordAt(1)->m_password));
+    COldPasswordList list;
+    for (int count : {-1, 0, 0x7FFFFFFF}) {
+        CZQReqBuffer in;
+        in += count;
+        in.ResetCursor();
+        EXPECT_EQ(count != 0x7FFFFFFF, list.ReadFromReqBuffer(in)) << count;  // -1 and 0: no list
+        EXPECT_EQ(0u, list.GetCount());
+    }
+    CZQReqBuffer one;
+    entry.WriteMembersToReqBuffer(one);
+    tmoxtest::ExpectCountGuardAtItsLimit([&list](CZQReqBuffer& in) { list.EmptyListAndDeleteContents();
+                                             return list.ReadFromReqBuffer(in); },
+                                         COldPassword::kMinWireSize, tmoxtest::Details(one));
+}
+
+TEST(UserRecords, ValidationDirectoryUsersAndComparison) {
+    struct Row {
+        const char *first, *last, *user;
+        bool ok;
+        const char* message;
+    } rows[] = {
+        {"Ann", "Cole", "ann", true, "kept"},
+        {"", "Cole", "ann", false, "Please enter a unique name for this user to distinguish her or him from other users."},
+        {"", "Cole", "", false, "Please enter a unique login name for this user."},
+        {"Ann", "Cole", "", false, "Please enter a unique login name for this user."},
+    };
+    for (const Row& row : rows) {
+        CVRUser user;
+        user.m_firstName = row.first;
+        user.m_lastName = row.last;
+        user.m_userName = row.user;
+        CZQString message("kept");
+        EXPECT_EQ(row.ok, user.Validate(message, nullptr)) << row.user;
+        EXPECT_EQ(row.message, Text(message));
+    }
+    CVRUser ldap;
+    EXPECT_FALSE(CVRUser::isLDAPUser(&ldap));
+    ldap.m_directoryId = 12;
+    EXPECT_TRUE(CVRUser::isLDAPUser(&ldap));
+    ldap.SetMarkedForDeletion(true);
+    EXPECT_FALSE(CVRUser::isLDAPUser(&ldap));
+    EXPECT_FALSE(CVRUser::isLDAPUser(nullptr));
+
+    CVRUser a, b;
+    for (CVRUser* u : {&a, &b}) {
+        u->m_userName = "ann";
+        u->m_extraDateTime2 = CVRDateTime();
+    }
+    b.m_extraDateTime3.SetWithCurrentDateTime();
+    b.m_lookupEmail = "x@y.example";
+    EXPECT_TRUE(a.CompareGlobalUsers(&b));  // members outside the layout do not count
+    EXPECT_FALSE(a.CompareGlobalUsers(nullptr));
+    a.AddPhoneNumber(new CPhoneNumber(1, kPhoneWork, CZQString("1")));
+    a.AddPhoneNumber(new CPhoneNumber(1, kPhoneHome, CZQString("2")));
+    b.AddPhoneNumber(new CPhoneNumber(1, kPhoneHome, CZQString("2")));
+    b.AddPhoneNumber(new CPhoneNumber(1, kPhoneWork, CZQString("1")));
+    EXPECT_FALSE(a.CompareGlobalUsers(&b));  // the order of the phones counts
+}
+
+TEST(UserRecords, ContactListOperations) {
+    CVRUser user;
+    user.AddPhoneNumber(nullptr);
+    auto* stored = new CPhoneNumber(1, kPhoneWork, CZQString("1"));
+    stored->SetDBRecordID(40);
+    user.AddPhoneNumber(stored);
+    user.AddPhoneNumber(new CPhoneNumber(1, kPhoneFax, CZQString("2")));
+    user.AddPhoneNumber(new CPhoneNumber(1, kPhoneHome, CZQString("3")));
+    user.RemovePhoneNumber(0xFFFFFFFFu);  // every number not yet stored
+    ASSERT_EQ(1u, user.m_phones.GetCount());
+    user.RemovePhoneNumber(user.m_phones.FetchPhoneNumberAt(1));
+    EXPECT_EQ(0u, user.m_phones.GetCount());
+
+    user.UpdateEmail(CZQString("a@b.example"), kEMailOther);  // no e-mail: nothing added
+    EXPECT_EQ(0u, user.m_emails.GetCount());
+    user.AddEmail(new CEmail(1, kEMailInternet, CZQString("a@b.example")));
+    user.UpdateEmail(CZQString("c@d.example"), kEMailMAPI);
+    EXPECT_EQ("c@d.example", Text(user.m_emails.FetchEmailAt(1)->m_address));
+    EXPECT_TRUE(user.m_emails.FetchEmailAt(1)->IsModified());
+
+    CEmailList none, other;
+    EXPECT_TRUE(none.HasAnyEmailAddressesInCommon(CEmailList()));
+    other.AddEmailToList(new CEmail(1, kEMailOther, CZQString("c@d.example")));
+    EXPECT_FALSE(none.HasAnyEmailAddressesInCommon(other));
+    EXPECT_FALSE(other.HasAnyEmailAddressesInCommon(none));
+    EXPECT_TRUE(user.m_emails.HasAnyEmailAddressesInCommon(other));
+    EXPECT_FALSE(user.m_emails.HasEmailAddress(CZQString("C@d.example")));
+
+    EXPECT_TRUE(user.AddOldUsername(CZQString("old")));
+    EXPECT_TRUE(user.AddOldUsername(CZQString("OLD")));
+    EXPECT_EQ(1u, user.m_oldUserNames.GetCount());
+    user.RemoveOldUsername(CZQString("OLD"), false);
+    EXPECT_EQ(1u, user.m_oldUserNames.GetCount());
+    user.RemoveOldUsername(CZQString("OLD"), true);
+    EXPECT_EQ(0u, user.m_oldUserNames.GetCount());
+    CZQStringList names;
+    names.AddStringToList(CZQString("a"));
+    names.AddStringToList(CZQString("b"));
+    user.SetOldUsernames(names);
+    EXPECT_TRUE(user.DoesOldUsernameExist(CZQString("B")));
+}
+
+TEST(UserRecords, GlobalUserMergeByRecordId) {
+    auto make = [](uint32_t id, const char* name, const char* last) {
+        auto* user = new CVRUser();
+        user->SetDBRecordID(id);
+        user->m_userName = name;
+        user->m_firstName = name;
+        user->m_lastName = last;
+        return user;
+    };
+    auto names = [](const CVRUserList& list) {
+        std::string out;
+        for (uint32_t i = 1; i <= list.GetCount(); ++i) out += Text(list.FetchCVRUserAtConst(i)->m_userName) + " ";
+        return out;
+    };
+    CVRUserList mine;
+    mine.m_sortKey = 3;
+    mine.AddCVRUserToList(make(1, "bea", "One"));
+    mine.AddCVRUserToList(make(2, "dan", "Two"));
+    mine.AddCVRUserToList(make(3, "fay", "Three"));
+    CVRUserList input;
+    input.AddCVRUserToList(make(2, "zed", "Renamed"));
+    input.AddCVRUserToList(make(9, "cat", "New"));
+    input.AddCVRUserToList(make(3, "fay", "Changed"));
+    CVRDateTime when;
+    when.SetWithCurrentDateTime();
+    mine.UpdateUsersFromInputUserList(&input, &when);
+    EXPECT_EQ("bea cat fay zed ", names(mine));
+    EXPECT_EQ("Changed", Text(mine.FetchUserByRecordID(3)->m_lastName));
+    uint32_t at = 0;
+    EXPECT_EQ(9u, mine.FetchUserByRecordID(9, &at)->GetDBRecordID());
+    EXPECT_EQ(2u, at);
+    EXPECT_EQ(when.GetSecondsSince1970GMT(), mine.FetchUserByRecordID(9)->m_lastModified.GetSecondsSince1970GMT());
+    EXPECT_EQ(3u, input.GetCount());  // the input is unchanged
+    EXPECT_EQ("zed", Text(input.FetchCVRUserAtConst(1)->m_userName));
+    mine.UpdateUsersFromInputUserList(nullptr);
+    EXPECT_EQ(4u, mine.GetCount());
+
+    // Sorted by another key, an updated user keeps its place.
+    CVRUserList byName;
+    byName.AddCVRUserToList(make(1, "bea", "One"));
+    byName.AddCVRUserToList(make(2, "dan", "Two"));
+    CVRUserList rename;
+    rename.AddCVRUserToList(make(1, "zoe", "Aaa"));
+    byName.UpdateUsersFromInputUserList(&rename);
+    EXPECT_EQ("zoe dan ", names(byName));
+    EXPECT_EQ(-1, byName.CompareItemsBy(23456, *byName.FetchUserByRecordID(1), *byName.FetchUserByRecordID(2)));
 }

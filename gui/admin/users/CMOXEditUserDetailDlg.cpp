@@ -94,6 +94,10 @@ CMOXEditUserDetailDlg::CMOXEditUserDetailDlg(QWidget* parent, CMOXClientDoc* doc
         buttonNext->setEnabled(false);
         buttonNext->hide();
     }
+    m_requestedWidth = 591;
+    m_requestedHeight = 507;
+    m_horizontalResizeMode = kResizeRequested;
+    m_verticalResizeMode = kResizeRequested;
     connect(buttonPrevious, &QPushButton::clicked, this, &CMOXEditUserDetailDlg::slotPreviousClicked);
     connect(buttonNext, &QPushButton::clicked, this, &CMOXEditUserDetailDlg::slotNextClicked);
     connect(m_plineeditEmailAddress, &QLineEdit::textEdited, this, &CMOXEditUserDetailDlg::slotUpdateEmailWarningText);
