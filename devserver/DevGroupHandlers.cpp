@@ -491,7 +491,7 @@ std::vector<DevGroupView> DevSecurityGroups() {
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     std::vector<DevGroupView> groups;
-    for (const Group& g : state.groups) groups.push_back({g.name, g.commands, g.users});
+    for (const Group& g : state.groups) groups.push_back({g.name, g.commands, g.users, g.id});
     return groups;
 }
 

@@ -17,6 +17,7 @@
 // record has an entry for all other groups (id 0, RepoListVisible and Get)
 // and one inherited from the repository's mainline for Reviewers (id 1,
 // RepoListVisible, Get and History).
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -194,6 +195,9 @@ void HandleListUsers(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserList*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed user request.");
     const std::string wanted = DevText(ask->m_userName);
+    // Taken before the users' lock: the groups' members are the users'
+    // groups as the group requests left them.
+    const std::vector<DevGroupView> groups = DevSecurityGroups();
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
@@ -203,6 +207,12 @@ void HandleListUsers(DevConnection& c, CZQRequest& request) {
         const std::string name = DevText(user->m_userName);
         if (!wanted.empty() && Fold(name) != Fold(wanted)) continue;
         CMOXUserDetail* copy = user->Clone();
+        for (const DevGroupView& group : groups) {
+            const bool member =
+                std::find(group.users.begin(), group.users.end(), user->GetDBRecordID()) != group.users.end();
+            copy->RemoveSecurityGroup(group.id);
+            if (member) copy->AddSecurityGroup(group.id);
+        }
         CMOXWorkingDirList dirs;
         for (const DevRepository::WorkDir& dir : DevRepository::Instance().WorkingDirs(name))
             dirs.AddMOXWorkingDirListObjToList(

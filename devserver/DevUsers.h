@@ -30,11 +30,12 @@ bool DevUserMay(DevConnection& c, uint32_t commandId);
 // entry of their own follow.
 void DevAddRepositorySecurity(DevConnection& c, CMOXNewSecurity& security);
 // A security group as the security group report shows it: its name, the
-// security commands it grants and the record ids of its users.
+// security commands it grants and the record ids of its users; and its id.
 struct DevGroupView {
     std::string name;
     std::vector<uint32_t> commands;
     std::vector<uint32_t> users;
+    uint32_t id = 0;
 };
 // The security groups, in the order they were made.
 std::vector<DevGroupView> DevSecurityGroups();

@@ -24,70 +24,14 @@
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "../../mainframe/MainWindowTest.h"
+#include "UsersWindowTest.h"
 
 namespace {
 
 using tmoxqtest::Answer;
 using tmoxqtest::Driver;
 using tmoxqtest::On;
-
-bool LogIn(CMOXDocWindow& window) {
-    mainwintest::ModalAnswerer login;
-    if (!window.InitAfterShow() || !window.IsLoggedIn()) return false;
-    window.show();
-    return true;
-}
-
-// The users window opened by the Users command.
-CMOXUserView* OpenUsers(CMOXDocWindow& window) {
-    window.GetActions().actionUsers->m_pMenuAction->trigger();
-    return qobject_cast<CMOXUserView*>(window.GetUserView());
-}
-
-QTreeWidgetItem* RowOf(CMOXUserView& view, const QString& userName) {
-    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i)
-        if (view.m_treeUsers->topLevelItem(i)->text(1) == userName) return view.m_treeUsers->topLevelItem(i);
-    return nullptr;
-}
-
-QStringList UserNames(CMOXUserView& view) {
-    QStringList names;
-    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i) names << view.m_treeUsers->topLevelItem(i)->text(1);
-    return names;
-}
-
-bool Select(CMOXUserView& view, const QStringList& userNames) {
-    view.m_treeUsers->clearSelection();
-    bool first = true;
-    for (const QString& name : userNames) {
-        QTreeWidgetItem* row = RowOf(view, name);
-        if (!row) return false;
-        if (first) view.m_treeUsers->setCurrentItem(row);
-        first = false;
-        row->setSelected(true);
-    }
-    return true;
-}
-
-// The server's record of the user (null when it has none).
-std::unique_ptr<CMOXUserDetail> ServerUser(CMOXDocWindow& window, const char* name) {
-    CMOXComms* comms = window.Comms();
-    if (!comms || comms->ServerConnect(false) != 0) return nullptr;
-    CMOXUserDetailList* users = nullptr;
-    const uint8_t status = comms->GetUserList(users);
-    std::unique_ptr<CMOXUserDetailList> owned(users);
-    comms->ServerDisconnect(false);
-    if (status != 0 || !users) return nullptr;
-    const CMOXUserDetail* user = users->FetchMOXUserDetailByName(CZQString(name));
-    return user ? std::unique_ptr<CMOXUserDetail>(user->Clone()) : nullptr;
-}
-
-void MoveGroup(CMOXEditUserDetailDlg& d, const QString& group) {
-    for (int i = 0; i < d.m_plistboxGroups->count(); ++i)
-        if (d.m_plistboxGroups->item(i)->text() == group) d.m_plistboxGroups->item(i)->setSelected(true);
-    d.m_pbuttonAddGroup->click();
-}
+using namespace userswindowtest;
 
 }  // namespace
 
@@ -187,6 +131,32 @@ private slots:
         std::unique_ptr<CMOXUserDetail> renamed = ServerUser(window, "dana2");
         QVERIFY(renamed);
         QVERIFY(renamed->DoesOldUsernameExist(CZQString("Dana")));
+    }
+
+    // The column layout text: written as read, and a text naming columns
+    // the list lacks, or no sort at all, leaves the list usable.
+    void columnLayoutText() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-90;Sort3-0;Sort0-1;"));
+        QCOMPARE(view->m_treeUsers->columnWidth(0), 150);
+        QCOMPARE(view->m_treeUsers->columnWidth(1), 90);
+        const QString text = ToQString(view->GetColumnSettingsInSaveFormat());
+        QVERIFY2(text.startsWith("0-150;1-90;2-") && text.endsWith(";Sort3-0;Sort0-1;"), qPrintable(text));
+        for (const char* odd : {"9-40;x;Sort7-1;Sort8-0;", "no bars or dashes", "Sort1-1;", ""}) {
+            view->SetColumnSettingsFromSaveFormat(CZQString(odd));
+            QCOMPARE(view->m_treeUsers->topLevelItemCount(), 3);
+            QCOMPARE(view->m_treeUsers->columnCount(), 4);
+        }
+        view->SetColumnSettingsFromSaveFormat(CZQString("9-40;Sort7-1;"));
+        QVERIFY(ToQString(view->GetColumnSettingsInSaveFormat()).endsWith(";Sort0-1;"));
+        view->RefreshView();
+        QCOMPARE(UserNames(*view).size(), 3);
     }
 
     // Deleting three users, the second the logged-in one: the first goes,

@@ -1,0 +1,108 @@
+#include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "records/CMOXFieldDisplayNameList.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("EditZQFieldLabel", text); }
+
+void Texts(QWidget* widget, const char* name, const char* description) {
+    widget->setAccessibleName(Tr(name));
+    widget->setAccessibleDescription(Tr(description));
+}
+
+}  // namespace
+
+CMOXEditZQFieldLabelDlg::CMOXEditZQFieldLabelDlg(QWidget* parent, CMOXClientDoc* doc, CMOXFieldDisplayName* record)
+    : CMOXDialog(doc, kMOXDialogType_EditZQFieldLabelDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_record(record) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditZQFieldLabelDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Edit Field Label Value"));
+    if (g_ppixmapServerOptions) setWindowIcon(QIcon(*g_ppixmapServerOptions));
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAutoDefault(true);
+    m_buttonCancel->setAutoDefault(true);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    SetQtMacSizeFix(m_buttonOK);
+    SetQtMacSizeFix(m_buttonCancel);
+    SetQtWidthToSizeHint(this, false);
+    setFixedHeight(sizeHint().height());
+    QString description = Tr("Description: ");
+    if (const MOXRenamableTerm* term = m_record ? FindMOXRenamableTerm(m_record->GetID()) : nullptr)
+        description += QString::fromUtf8(term->defaultName);
+    m_plabelDescription->setText(description);
+    m_peditFieldLabel->setMaxLength(32);
+    if (m_record) m_peditFieldLabel->setText(ToQString(m_record->GetDisplayName()));
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXEditZQFieldLabelDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXEditZQFieldLabelDlg::reject);
+}
+
+void CMOXEditZQFieldLabelDlg::BuildForm() {
+    setObjectName(QStringLiteral("EditZQFieldLabel"));
+    resize(403, 120);
+    Texts(this, "Edit field label value dialog", "Use this dialog to edit field label value");
+    auto* layout = new QVBoxLayout(this);
+    m_plabelDescription = new QLabel(this);
+    m_plabelDescription->setObjectName(QStringLiteral("m_plabelDescription"));
+    layout->addWidget(m_plabelDescription);
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    m_plabelFieldLabel = new QLabel(Tr("Field Label:"), this);
+    m_plabelFieldLabel->setObjectName(QStringLiteral("m_plabelFieldLabel"));
+    m_peditFieldLabel = new QLineEdit(this);
+    m_peditFieldLabel->setObjectName(QStringLiteral("m_peditFieldLabel"));
+    Texts(m_peditFieldLabel, "field label editable text", "Enter the field label value");
+    m_plabelFieldLabel->setBuddy(m_peditFieldLabel);
+    row->addWidget(m_plabelFieldLabel);
+    row->addWidget(m_peditFieldLabel, 1);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
+    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
+    Texts(m_buttonOK, "ok push button", "Save changes to field label value");
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    Texts(m_buttonCancel, "cancel push button", "Cancel changes to field label value");
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    layout->addLayout(buttons);
+    QWidget::setTabOrder(m_peditFieldLabel, m_buttonOK);
+    QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
+}
+
+void CMOXEditZQFieldLabelDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size()};
+}
+
+void CMOXEditZQFieldLabelDlg::accept() {
+    const QString text = m_peditFieldLabel->text().trimmed();
+    auto refuse = [this](const char* message) {
+        m_peditFieldLabel->selectAll();
+        m_peditFieldLabel->setFocus();
+        VRMessageBox(CZQString(message), this, QMessageBox::NoIcon);
+    };
+    if (text.isEmpty()) return refuse("Please enter a field label value.");
+    for (QChar forbidden : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('%'), QLatin1Char('&'), QLatin1Char(':')})
+        if (text.contains(forbidden))
+            return refuse("Field labels may not contain the '<', '>', '%', ':', or '&' characters.");
+    if (m_record) m_record->SetDisplayName(CZQStringFromQString(text));
+    CMOXDialog::accept();
+}

@@ -1,0 +1,81 @@
+// What the users window's tests share: logging in without a source view,
+// opening the window from the Users command, finding and selecting rows,
+// and reading a user back from the server.
+#pragma once
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/users/CMOXEditUserDetailDlg.h"
+#include "gui/admin/users/CMOXUserView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXUserDetail.h"
+#include "../../mainframe/MainWindowTest.h"
+
+namespace userswindowtest {
+
+inline bool LogIn(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    if (!window.InitAfterShow() || !window.IsLoggedIn()) return false;
+    window.show();
+    return true;
+}
+
+// The users window opened by the Users command.
+inline CMOXUserView* OpenUsers(CMOXDocWindow& window) {
+    window.GetActions().actionUsers->m_pMenuAction->trigger();
+    return qobject_cast<CMOXUserView*>(window.GetUserView());
+}
+
+inline QTreeWidgetItem* RowOf(CMOXUserView& view, const QString& userName) {
+    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i)
+        if (view.m_treeUsers->topLevelItem(i)->text(1) == userName) return view.m_treeUsers->topLevelItem(i);
+    return nullptr;
+}
+
+inline QStringList UserNames(CMOXUserView& view) {
+    QStringList names;
+    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i) names << view.m_treeUsers->topLevelItem(i)->text(1);
+    return names;
+}
+
+inline bool Select(CMOXUserView& view, const QStringList& userNames) {
+    view.m_treeUsers->clearSelection();
+    bool first = true;
+    for (const QString& name : userNames) {
+        QTreeWidgetItem* row = RowOf(view, name);
+        if (!row) return false;
+        if (first) view.m_treeUsers->setCurrentItem(row);
+        first = false;
+        row->setSelected(true);
+    }
+    return true;
+}
+
+// The server's record of the user (null when it has none).
+inline std::unique_ptr<CMOXUserDetail> ServerUser(CMOXDocWindow& window, const char* name) {
+    CMOXComms* comms = window.Comms();
+    if (!comms || comms->ServerConnect(false) != 0) return nullptr;
+    CMOXUserDetailList* users = nullptr;
+    const uint8_t status = comms->GetUserList(users);
+    std::unique_ptr<CMOXUserDetailList> owned(users);
+    comms->ServerDisconnect(false);
+    if (status != 0 || !users) return nullptr;
+    const CMOXUserDetail* user = users->FetchMOXUserDetailByName(CZQString(name));
+    return user ? std::unique_ptr<CMOXUserDetail>(user->Clone()) : nullptr;
+}
+
+inline void MoveGroup(CMOXEditUserDetailDlg& d, const QString& group) {
+    for (int i = 0; i < d.m_plistboxGroups->count(); ++i)
+        if (d.m_plistboxGroups->item(i)->text() == group) d.m_plistboxGroups->item(i)->setSelected(true);
+    d.m_pbuttonAddGroup->click();
+}
+
+}  // namespace userswindowtest
