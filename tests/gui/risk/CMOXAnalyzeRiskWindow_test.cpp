@@ -22,6 +22,8 @@
 #include "gui/risk/CMOXAnalyzeRiskWindow.h"
 #include "records/CMOXAnalyzeRiskFileList.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -189,6 +191,47 @@ private slots:
         window.GetListAsHTML(html);
         QCOMPARE(Text(csv), QString());
         QVERIFY(Text(html).contains(QLatin1String("<tr><th>Risk Score</th><th>Filename</th></tr>\n</table>")));
+    }
+
+    // Save As writes the chosen format; a target that cannot be written
+    // says so and a user's file that is not to be replaced keeps its text.
+    void saveFileList() {
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        AddFile(window, doc, "x, y.txt", 1.0);
+        window.SetColumnSettingsFromSaveFormat("v_0;1,80;2,200;Sort1,1;");
+        tmoxtest::TempDir dir;
+        const std::string own = dir.write("own.csv", "the user's own\n");
+        const QString kUnable = QStringLiteral(
+            "Unable to save the file. Make sure that the file is writable, and that you have permission to access it.");
+        struct Row {
+            std::string chosen;
+            QString filter;
+            std::deque<tmoxqtest::Step> more;
+            std::string written;
+            std::string contents;
+            QStringList shown;
+        } rows[] = {
+            {dir.file("list"), "Comma Separated (*.csv)", {}, dir.file("list.csv"), "1, \"x, y.txt\"\n", {}},
+            {dir.file("list.txt"), "Tab Delimited (*.txt)", {}, dir.file("list.txt"), "1\tx, y.txt\n", {}},
+            {own,
+             "Comma Separated (*.csv)",
+             {tmoxqtest::Answer("&No")},
+             own,
+             "the user's own\n",
+             {QString::fromStdString(own) + " already exists.\nDo you want to overwrite it?"}},
+            {dir.file("no/such/r.csv"), "Comma Separated (*.csv)", {}, dir.file("no/such/r.csv"), "", {kUnable}},
+        };
+        for (const Row& row : rows) {
+            std::deque<tmoxqtest::Step> steps{
+                tmoxqtest::ChooseFileWithFilter(QString::fromStdString(row.chosen), row.filter)};
+            steps.insert(steps.end(), row.more.begin(), row.more.end());
+            tmoxqtest::Driver driver(steps);
+            const QStringList shown = driver.Run([&] { window.SaveFileList(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(shown, row.shown);
+            QCOMPARE(tmoxtest::TempDir::read(row.written), row.contents);
+        }
     }
 
     void withoutBranchNothingIsEnabled() {
