@@ -2,7 +2,7 @@
 // command opens the one risk window on the source view's branch and
 // repository with the files listed unscored and their local status, Analyze
 // scores them, a plain refresh after a local edit keeps the scores and shows
-// the new status, a change of the time span forgets them, and the window's
+// the new status, Change State on a scored file shows its new state, a change of the time span forgets them, and the window's
 // settings strings are kept when it closes.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <ctime>
 
@@ -21,6 +22,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/risk/CMOXAnalyzeRiskController.h"
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
 #include "gui/risk/CMOXAnalyzeRiskWindow.h"
@@ -106,15 +108,36 @@ private slots:
         risk->RefreshView();
         QCOMPARE(Rows(*risk), (QStringList{"a.c 3 modified New", "b.c 1 current New"}));
 
+        // Change State on the selected scored file: the window lists the new
+        // state and keeps the score.
+        risk->m_treeFiles->selectionModel()->select(
+            risk->m_treeFiles->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(risk->m_buttonChangeState->isEnabled());
+        QVERIFY(risk->m_buttonViewHistory->isEnabled());
+        {
+            QString opened;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* change = qobject_cast<CMOXChangeStateDlg*>(dialog);
+                if (!change) return;
+                opened = QStringLiteral("change state");
+                change->m_comboNewState->setCurrentIndex(change->m_comboNewState->findText("In Review"));
+                change->m_buttonOk->click();
+            });
+            risk->m_buttonChangeState->click();
+            QCOMPARE(opened, QStringLiteral("change state"));
+            QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("; ")));
+        }
+        QCOMPARE(Rows(*risk), (QStringList{"a.c 3 modified In Review", "b.c 1 current New"}));
+
         // The command brings the same window forward.
         command->trigger();
         QCOMPARE(window.GetAnalyzeRiskWindow(), static_cast<CVRMDIWindow*>(risk));
 
         // Another time span forgets the scores; the files stay.
         risk->m_comboTimeRestriction->setCurrentIndex(3);
-        QCOMPARE(Rows(*risk), (QStringList{"a.c  modified New", "b.c  current New"}));
+        QCOMPARE(Rows(*risk), (QStringList{"a.c  modified In Review", "b.c  current New"}));
         risk->RefreshView();
-        QCOMPARE(Rows(*risk), (QStringList{"a.c  modified New", "b.c  current New"}));
+        QCOMPARE(Rows(*risk), (QStringList{"a.c  modified In Review", "b.c  current New"}));
 
         risk->close();
         QCOMPARE(QString::fromUtf8(window.GetWindowDefaults().analyzeRiskAnalysis.GetSafeStringPtr()),
