@@ -15,6 +15,7 @@
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestGen.h"
 #include "records/MOXCmdStatus.h"
 
@@ -194,6 +195,17 @@ bool ApplyServerOption(const std::string& rest, std::string& error) {
     return true;
 }
 
+// The SMTP connection test: no mail is sent; the host the fault names fails.
+void HandleTestEmailConnection(DevConnection& c, CZQRequest& request) {
+    auto& test = static_cast<CZQRequestTestEmailConnection&>(request);
+    CZQRequestTestEmailConnectionResp response;
+    const std::string host(test.m_host.GetSafeStringPtr(), test.m_host.GetLength());
+    response.m_succeeded = host != c.Server().Faults().smtpFailHost;
+    if (!response.m_succeeded)
+        response.m_resultText = CZQString(("Could not connect to " + host + ":" + std::to_string(test.m_port) + ".").c_str());
+    c.Reply(request, response);
+}
+
 const bool gServerOptionDirective = DevRepository::AddDirective("serveroption", ApplyServerOption);
 
 }  // namespace
@@ -204,6 +216,7 @@ void RegisterAdminHandlers(DevServer& server) {
     server.Register(CMOXRequestGetMOXOptions::kType, true, HandleGetOptions);
     server.Register(CMOXRequestSetMOXOptions::kType, true, HandleSetOptions);
     server.Register(CVRRequestGetProductUpdateInformation::kType, true, HandleCheckForUpdate);
+    server.Register(CZQRequestTestEmailConnection::kType, true, HandleTestEmailConnection);
     server.Register(CMOXRequestGetDefaultUserOptions::kType, true, HandleGetDefaultUserOptions);
     server.Register(CMOXRequestSetDefaultUserOptions::kType, true, HandleSetDefaultUserOptions);
 }

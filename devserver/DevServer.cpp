@@ -148,6 +148,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         holdUntil = value.substr(value.find(':') + 1);
     } else if (name == "proxy-downloads" && value.empty()) {
         proxyDownloads = true;
+    } else if (name == "smtp-fail" && !value.empty()) {
+        smtpFailHost = value;
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {

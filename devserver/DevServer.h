@@ -63,6 +63,7 @@ struct DevFaults {
     // proxy-downloads: a get-file sent alone that allows a proxy is sent to
     // this server as its proxy (1723 streams the contents)
     bool proxyDownloads = false;
+    std::string smtpFailHost;  // smtp-fail=HOST: the SMTP connection test of HOST fails
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH

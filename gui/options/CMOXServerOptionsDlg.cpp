@@ -328,6 +328,7 @@ void CMOXServerOptionsDlg::BuildForm() {
     mergeColumn->addItem(VSpacer());
 
     BuildCachingLoggingPages();
+    BuildEmailPages();
 
     // Mainline Options
     QWidget* mainline = Page(m_tabwidgetServerOptions, "m_pageMainlineOptions", "Mainline Options");
@@ -495,7 +496,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
 
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
-    for (const char* title : {"General", "Merge", "Caching", "Logging", "General ", "Comments", "Changelists",
+    for (const char* title : {"General", "Merge", "Caching", "Logging", "Email Servers", "Email Notifications", "General ", "Comments", "Changelists",
                               "File Names/Extensions", "Compliance"})
         m_pTabView->IndentItem(title);
     m_pListViewForTabs->header()->setStretchLastSection(true);
@@ -535,6 +536,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
         w->hide();
     InitializeCachingLogging();
     InitializeMainlineListPages();
+    InitializeEmailPages();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
     m_horizontalResizeMode = kResizeRequested;
@@ -642,6 +644,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     }
     SetCachingLoggingToDlg(o);
     SetMainlineListPagesToDlg(o);
+    SetEmailPagesToDlg(o);
 }
 
 void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
@@ -692,6 +695,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
         if (!Unchanged(m_keptComment[row], m_editMinComment[row])) *CommentField(o, row) = Short(m_editMinComment[row]);
     GetCachingLoggingFromDlg(o);
     GetMainlineListPagesFromDlg(o);
+    GetEmailPagesFromDlg(o);
 }
 
 int CMOXServerOptionsDlg::exec() {

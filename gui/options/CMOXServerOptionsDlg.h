@@ -5,8 +5,8 @@
 // reads the record back (GetServerOptionsFromDlg) and sends it; OK without a
 // change ends the dialog as rejected, so nothing is sent.
 //
-// Built pages: "General", "Merge", "Caching" and "Logging" under "Global
-// Server Options", and "General ", "Comments", "Changelists", "File
+// Built pages: "General", "Merge", "Caching", "Logging", "Email Servers"
+// and "Email Notifications" under "Global Server Options", and "General ", "Comments", "Changelists", "File
 // Names/Extensions" and "Compliance" under "Mainline Options".
 // Fields no page shows
 // pass through from the record as received. A stored value its control
@@ -110,6 +110,13 @@ public:
     QLineEdit* m_editThumbnailHeight = nullptr;
     QSpinBox* m_spinMaxFileSize = nullptr;
     QSpinBox* m_spinDeltaMaxFileSize = nullptr;
+    // Labels of the Email Servers page enabled with SMTP.
+    QLabel* m_labelAuthenticateSMTP = nullptr;
+    QLabel* m_labelSMTPHost = nullptr;
+    QLabel* m_labelSMTPProtocol = nullptr;
+    QLabel* m_labelSMTPPort = nullptr;
+    QLabel* m_labelSMTPUsername = nullptr;
+    QLabel* m_labelSMTPPassword = nullptr;
     // Caching
     QSpinBox* m_spinMinCachedBranches = nullptr;
     QSpinBox* m_spinCacheTimeout = nullptr;
@@ -128,6 +135,22 @@ public:
     QLineEdit* m_editEmailNotifReturnAddr = nullptr;
     QCheckBox* m_checkWriteAllStartupLog = nullptr;
     QCheckBox* m_checkWarnNotNTService = nullptr;
+    // Email Servers
+    QCheckBox* m_checkEnableSMTP = nullptr;
+    QLineEdit* m_editSMTPHost = nullptr;
+    QComboBox* m_comboSMTPProtocol = nullptr;
+    QLineEdit* m_editSMTPPort = nullptr;
+    QLineEdit* m_editSMTPUsername = nullptr;
+    QLineEdit* m_editSMTPPassword = nullptr;
+    QPushButton* m_buttonTestSMTPConn = nullptr;
+    QCheckBox* m_checkPauseSMTP = nullptr;
+    QCheckBox* m_checkOneMsgPerSMTP = nullptr;
+    // Email Notifications
+    QLineEdit* m_editNotifName = nullptr;
+    QLineEdit* m_editNotifEmailAddr = nullptr;
+    QRadioButton* m_radioAlwaysUseNofif = nullptr;
+    QRadioButton* m_radioUseNotifIfEmailBlank = nullptr;
+    QLineEdit* m_editNotifHyperlinkHostname = nullptr;
     // Changelists
     QRadioButton* m_radioAllowChangelists = nullptr;
     QRadioButton* m_radioRequireChangelists = nullptr;
@@ -164,6 +187,8 @@ public slots:
     void slotValidatorFixupHeight();
     void slotForceToCacheOnDemandToggled();
     void slotEnableDisableEmailGroup();
+    void slotSMTPProtocolSelChange();
+    void slotTestSMTPConnection();
     void slotExtensionsForFileTypeSelChange();
     void slotEditExtensionsForFileType();
     void slotEditExtensionsForFileType(QTreeWidgetItem* item, int column);
@@ -196,6 +221,12 @@ private:
     bool AcceptCachingLogging();
     // The log captions and the service warning for the server's system.
     void SetupCtrlsBasedOnOSType();
+    // Email Servers and Email Notifications pages.
+    void BuildEmailPages();
+    void InitializeEmailPages();
+    void SetEmailPagesToDlg(const CMOXOptions& options);
+    void GetEmailPagesFromDlg(CMOXOptions& options) const;
+    std::vector<QWidget*> SMTPControls() const;
     // Changelists, File Names/Extensions and Compliance pages.
     void BuildMainlineListPages();
     void InitializeMainlineListPages();
@@ -218,5 +249,6 @@ private:
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
     Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
-        m_keptMailLevel, m_keptChangelistUse, m_keptRetries;
+        m_keptMailLevel, m_keptChangelistUse, m_keptRetries,
+        m_keptSslType, m_keptReturnOption;
 };

@@ -88,7 +88,8 @@ protected:
 };
 
 TEST_F(TransportTest, SRPLogonGivesAnEncryptedSessionAndRoundTripsWithAndWithoutCompression) {
-    StartServer({});
+    const std::string longHost(5000, 'm');
+    StartServer({"--fault", "smtp-fail=" + longHost});
     for (bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
         CZQSocket socket;
@@ -105,16 +106,21 @@ TEST_F(TransportTest, SRPLogonGivesAnEncryptedSessionAndRoundTripsWithAndWithout
         EXPECT_NE(contents.find("user: ann\n"), std::string::npos);
         EXPECT_NE(contents.find("support line 1199\n"), std::string::npos);
 
-        // A large request body (compressed when asked) of a type the server
-        // does not handle: the error reply names the type.
+        // A large request body (compressed when asked) arrives whole: the
+        // SMTP test of the host the fault names fails, and its answer
+        // repeats the 5000-character host.
         CZQRequestTestEmailConnection mail;
-        mail.m_host = CZQString::fromLatin1(std::string(5000, 'm').c_str());
+        mail.m_host = CZQString::fromLatin1(longHost.c_str());
+        mail.m_port = 25;
         mail.SetSessionId(result.sessionId);
         mail.SetRequestId(CZQRequest::GenerateRequestId());
         std::unique_ptr<CZQRequestResponse> reply;
         CZQString text;
-        EXPECT_EQ(ZQConnectUtils::Exchange(socket, mail, 20, reply, text), 15);
-        EXPECT_NE(Text(text).find("request type 581"), std::string::npos) << Text(text);
+        EXPECT_EQ(ZQConnectUtils::Exchange(socket, mail, 20, reply, text), 0) << Text(text);
+        auto* answer = dynamic_cast<CZQRequestTestEmailConnectionResp*>(reply.get());
+        ASSERT_NE(answer, nullptr);
+        EXPECT_FALSE(answer->m_succeeded);
+        EXPECT_EQ(Text(answer->m_resultText), "Could not connect to " + longHost + ":25.");
         ZQConnectUtils::Disconnect(socket, result.sessionId);
     }
 }

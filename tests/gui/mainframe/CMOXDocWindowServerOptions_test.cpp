@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
@@ -119,6 +122,42 @@ private slots:
         QCOMPARE(int(after->GetLogLevelToServerDb()), 2);
         QCOMPARE(int(after->GetDynamicCacheInactivityLimit()), 45);
         QCOMPARE(int(after->GetMaxDynamicCacheCount()), int(before->GetMaxDynamicCacheCount()));
+    }
+
+    // The SMTP test runs on the page's settings: refused without a host,
+    // then the devserver's success and failure told; a changed account
+    // is stored with the options.
+    void smtpTestAndEmailOptions() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "smtp-fail=bad.example"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QStringList shown;
+        Driver run({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Email Servers");
+            if (!d.m_checkEnableSMTP->isChecked()) d.m_checkEnableSMTP->click();
+            d.m_editSMTPHost->clear();
+            d.m_editSMTPPort->setText("25");
+            d.m_buttonTestSMTPConn->click();
+            d.m_editSMTPHost->setText("good.example");
+            d.m_buttonTestSMTPConn->click();
+            d.m_editSMTPHost->setText("bad.example");
+            d.m_buttonTestSMTPConn->click();
+            d.ShowCategory("Email Notifications");
+            d.m_editNotifName->setText("MOX Notifier");
+            d.m_buttonOK->click();
+        })});
+        shown = run.Run([&] { Command(window)->trigger(); });
+        QVERIFY(run.Done());
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[0].contains("The port and host must be set."), qPrintable(shown[0]));
+        QCOMPARE(shown[1], QString("The connection test was successful."));
+        QCOMPARE(shown[2], QString("The connection test failed.\r\nCould not connect to bad.example:25."));
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QCOMPARE(QString::fromUtf8(after->GetReturnEmailName().GetSafeStringPtr()), QString("MOX Notifier"));
+        QVERIFY(after->GetEnableSMTP());
     }
 
     // The key pair regenerated at once; Cancel still logs off and opens the

@@ -558,6 +558,69 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(types->topLevelItem(0)->text(1), before);
     }
+
+    // Each secure type writes its default port over the typed one.
+    void smtpPortFollowsTheSecureType_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("not set") << "<not set>" << "25";
+        QTest::newRow("negotiate") << "Negotiate" << "465";
+        QTest::newRow("ssl 3") << "SSL 3.0" << "465";
+        QTest::newRow("starttls") << "STARTTLS 1.0" << "25";
+        QTest::newRow("tls 1.0") << "TLS 1.0" << "465";
+        QTest::newRow("tls 1.1") << "TLS 1.1" << "465";
+        QTest::newRow("tls 1.2") << "TLS 1.2" << "465";
+    }
+    void smtpPortFollowsTheSecureType() {
+        QFETCH(QString, item);
+        QFETCH(QString, port);
+        CMOXOptions source;
+        source.m_sendEmailSslType = 5;
+        source.m_smtpPort = 2525;
+        source.m_enableSMTP = true;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QCOMPARE(dialog.m_comboSMTPProtocol->count(), 7);
+        QCOMPARE(dialog.m_comboSMTPProtocol->currentText(), QString("TLS 1.1"));
+        QCOMPARE(dialog.m_editSMTPPort->text(), QString("2525"));
+        QVERIFY(dialog.m_editSMTPHost->isEnabled() && dialog.m_buttonTestSMTPConn->isEnabled());
+        dialog.m_editSMTPPort->setText("1234");
+        const int index = dialog.m_comboSMTPProtocol->findText(item);
+        // Another item first, so that every row is a change of choice.
+        dialog.m_comboSMTPProtocol->setCurrentIndex(index == 0 ? 1 : 0);
+        dialog.m_editSMTPPort->setText("1234");
+        dialog.m_comboSMTPProtocol->setCurrentIndex(index);
+        QCOMPARE(dialog.m_editSMTPPort->text(), port);
+        QCOMPARE(dialog.m_editSMTPPassword->echoMode(), QLineEdit::Password);
+    }
+
+    // A secure type no item stands for and a return-address rule no button
+    // stands for survive OK without edits; SMTP off locks its controls but
+    // their values still go back.
+    void emailValuesSurvive() {
+        CMOXOptions source;
+        source.m_sendEmailSslType = 9;
+        source.m_returnAddressOption = 1;
+        source.m_smtpHost = "mail.example.com";
+        source.m_enableSMTP = false;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QCOMPARE(dialog.m_comboSMTPProtocol->currentIndex(), -1);
+        QVERIFY(dialog.m_radioAlwaysUseNofif->isChecked());
+        QVERIFY(!dialog.m_editSMTPHost->isEnabled() && !dialog.m_buttonTestSMTPConn->isEnabled());
+        QCOMPARE(ReadBack(dialog), Wire(source));
+        dialog.m_checkEnableSMTP->click();
+        QVERIFY(dialog.m_editSMTPHost->isEnabled());
+        dialog.m_comboSMTPProtocol->setCurrentIndex(dialog.m_comboSMTPProtocol->findText("TLS 1.2"));
+        dialog.m_radioUseNotifIfEmailBlank->click();
+        dialog.m_editSMTPPort->clear();
+        CMOXOptions out(true);
+        dialog.GetServerOptionsFromDlg(out);
+        QCOMPARE(int(out.GetSendEmailSslType()), 6);
+        QCOMPARE(int(out.GetReturnAddressOption()), 2);
+        QCOMPARE(int(out.GetSMTPPort()), 0);
+        QVERIFY(out.GetEnableSMTP());
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXServerOptionsDlgTest)
