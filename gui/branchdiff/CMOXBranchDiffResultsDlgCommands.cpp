@@ -330,8 +330,8 @@ void CMOXBranchDiffResultsDlg::HandleBranchDiffCopy() {
         UpdateDisplayOfDiffMap();
         UpdateButtonEnables();
     }
-    RefreshResultsFromServer();
     SetBranchChanged(t);
+    RefreshResultsFromServer();
 }
 
 void CMOXBranchDiffResultsDlg::SetBranchChanged(int side) {

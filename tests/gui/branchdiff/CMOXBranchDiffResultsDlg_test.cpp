@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -304,6 +305,69 @@ private slots:
             QVERIFY(w->GetShowOption(i));
         }
         QCOMPARE(w->m_labelMoved->text(), QStringLiteral("3 moved files "));
+    }
+
+    // What the user does in one tree happens in the other: expansion,
+    // sorting by the clicked tree's side, column sizes, moves and hidden
+    // columns, scrolling; Ctrl+A selects the files, then every row.
+    void treesMirrorEachOther() {
+        Offline w(CountsList());
+        CMOXBranchDiffTreeView* one = w->m_pBranchDiffTreeViewBranch1;
+        CMOXBranchDiffTreeView* two = w->m_pBranchDiffTreeViewBranch2;
+        const QModelIndex top1 = w->GetSideProxy(1)->index(0, 0), top2 = w->GetSideProxy(2)->index(0, 0);
+        QVERIFY(one->isExpanded(top1) && two->isExpanded(top2));
+        // Only the first repository open: nothing to collapse.
+        QVERIFY(!w->m_buttonCollapseAll->isEnabled());
+        two->collapse(top2);
+        QVERIFY(!one->isExpanded(top1));
+        QVERIFY(w->m_buttonExpandAll->isEnabled());
+        two->expand(top2);
+        QVERIFY(one->isExpanded(top1));
+
+        // A click on tree 2's header sorts both trees by branch 2's values.
+        two->header()->sectionClicked(2);
+        QCOMPARE(w->GetSortFilterModel()->m_sortSide2, true);
+        QCOMPARE(one->GetSortBranch(), 2);
+        QCOMPARE(Rows(*w->GetSideProxy(1)).size(), Rows(*w->GetSideProxy(2)).size());
+
+        one->header()->resizeSection(1, 222);
+        QCOMPARE(two->header()->sectionSize(1), 222);
+        two->header()->moveSection(two->header()->visualIndex(3), 1);
+        QCOMPARE(one->header()->visualIndex(3), 1);
+
+        QAction hide(QStringLiteral("Version"), nullptr);
+        hide.setCheckable(true);
+        hide.setData(2);
+        hide.setChecked(false);
+        w->slotHeaderActionClicked(&hide);
+        QVERIFY(one->header()->isSectionHidden(2) && two->header()->isSectionHidden(2));
+        hide.setChecked(true);
+        w->slotHeaderActionClicked(&hide);
+        QVERIFY(!one->header()->isSectionHidden(2) && !two->header()->isSectionHidden(2));
+        QCOMPARE(one->header()->sectionSize(2), 100);
+        QCOMPARE(two->header()->sectionSize(2), 100);
+
+        w->resize(760, 300);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (int c = 0; c < 7; ++c) one->header()->resizeSection(c, 300);
+        QVERIFY(one->horizontalScrollBar()->maximum() > 0);
+        one->horizontalScrollBar()->setValue(120);
+        QCOMPARE(two->horizontalScrollBar()->value(), 120);
+        two->horizontalScrollBar()->setValue(40);
+        QCOMPARE(one->horizontalScrollBar()->value(), 40);
+
+        // Ctrl+A: every file first (and everything expanded), then every row.
+        one->setFocus();
+        QTest::keyClick(one, Qt::Key_A, Qt::ControlModifier);
+        const int files = 7;
+        QCOMPARE(one->selectionModel()->selectedRows().size(), files);
+        QCOMPARE(two->selectionModel()->selectedRows().size(), files);
+        QVERIFY(w->AllFilesAreSelected());
+        QTest::keyClick(one, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(one->selectionModel()->selectedRows().size(), files + 1);
+        QCOMPARE(two->selectionModel()->selectedRows().size(), files + 1);
+        w->hide();
     }
 
     void reportPadding_data() {

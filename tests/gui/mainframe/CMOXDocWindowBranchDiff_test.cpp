@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -133,6 +135,19 @@ bool SelectInTree1(Results& w, const QString& name) {
     return w.GetFocusedSide() == 1;
 }
 
+// Once the window is enabled again (the comparison fetched again after a
+// command), reads what it must and closes it; checked from the event loop,
+// never from inside the refresh.
+void CloseOnceIdle(Results& w, std::function<void()> read) {
+    QPointer<Results> window(&w);
+    QTimer::singleShot(10, [window, read] {
+        if (!window) return;
+        if (!window->isEnabled()) return CloseOnceIdle(*window, read);
+        read();
+        window->m_buttonClose->click();
+    });
+}
+
 // Chooses Dev as branch 2 and shows the differences.
 std::function<void(Select&)> CompareWithDev(QString* branch1 = nullptr, QString* path = nullptr) {
     return [branch1, path](Select& d) {
@@ -171,10 +186,7 @@ private slots:
                            d.mpeditComments->setPlainText("bring the mainline's a.txt");
                            d.mpbtnOK->click();
                        }),
-                       On<Results>([&](Results& w) {
-                           changed2 = w.IsBranch2Changed();
-                           w.m_buttonClose->click();
-                       })});
+                       On<Results>([&](Results& w) { CloseOnceIdle(w, [&] { changed2 = w.IsBranch2Changed(); }); })});
         const QStringList shown =
             driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
@@ -212,10 +224,7 @@ private slots:
                            d.SetCommentsText("back again");
                            d.m_buttonOK->click();
                        }),
-                       On<Results>([&](Results& w) {
-                           changed1 = w.IsBranch1Changed();
-                           w.m_buttonClose->click();
-                       })});
+                       On<Results>([&](Results& w) { CloseOnceIdle(w, [&] { changed1 = w.IsBranch1Changed(); }); })});
         const QStringList shown =
             driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
