@@ -643,6 +643,12 @@ public slots:
     // Shadow Folders: the shadow folders dialog, while logged in.
     // (CMOXDocWindowShadowFolders.cpp)
     void slotactionShadowFolders();
+    // Proxy Maintenance: the proxy server maintenance dialog, while logged in.
+    // (CMOXDocWindowProxyMaintenance.cpp)
+    void slotactionProxyMaintenance();
+    // Mail Queue: the server's outgoing mail queue, while logged in.
+    // (CMOXDocWindowMailQueue.cpp)
+    void slotactionMailQueue();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -477,8 +477,8 @@ private slots:
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
             "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
-            "Server &Log...", "Mail &Queue...",
-            "&Proxy Maintenance...", "Anal&yze/Repair Database...", "&User Settings...",
+            "Server &Log...",
+            "Anal&yze/Repair Database...", "&User Settings...",
             "&User Settings...", "&Connections...", "What's &New...",
         };
         CMOXDocWindow window;
