@@ -58,6 +58,16 @@ State& Branches() {
     return *state;
 }
 
+// The held state of a branch (s locked), made with the branch's seeded
+// attribute bits the first time.
+BranchState& Held(State& s, const std::string& key) {
+    auto it = s.branches.find(key);
+    if (it != s.branches.end()) return it->second;
+    BranchState& made = s.branches[key];
+    made.flags = DevRepository::Instance().SeedBranchFlags(key.substr(key.find('|') + 1));
+    return made;
+}
+
 // The seeded mainline of the branch, or an error reply (false).
 bool Locate(DevConnection& c, CZQRequest& request, const std::string& path, const std::string& branch,
             std::string& mainline, std::string& key) {
@@ -89,7 +99,7 @@ void HandleSetBranchProperties(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch has no parent branch.");
         State& s = Branches();
         std::lock_guard<std::mutex> guard(s.lock);
-        BranchState& b = s.branches[key];
+        BranchState& b = Held(s, key);
         b.security = ask->m_branchSecurity;
         b.copiedFrom = ask->m_initialSecurity;
     }
@@ -105,7 +115,7 @@ void HandleFreeze(DevConnection& c, CZQRequest& request) {
     const bool freeze = request.GetRequestType() == CMOXRequestFreezeBranch::kType;
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
-    BranchState& b = s.branches[key];
+    BranchState& b = Held(s, key);
     if (((b.flags & kFrozen) != 0) == freeze)
         return (void)c.ReplyError(request, freeze ? kStatusFrozen : kStatusGeneral,
                                   freeze ? "The branch is already frozen." : "The branch is not frozen.");
@@ -116,16 +126,22 @@ void HandleFreeze(DevConnection& c, CZQRequest& request) {
 void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetBranchAttributes*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    // A branch named by its record id (0: the mainline) in the mainline of
+    // the repository path.
+    std::string branchName = DevText(ask->m_branch);
+    if (branchName.empty() && ask->m_branchId != CMOXRequestSetBranchAttributes::kNoId)
+        branchName = DevBranchNameById(DevRepository::Instance().MainlineOf(DevText(ask->m_mainline)),
+                                       ask->m_branchId, c);
     std::string mainline, key;
-    if (!Locate(c, request, DevText(ask->m_mainline), DevText(ask->m_branch), mainline, key)) return;
+    if (!Locate(c, request, DevText(ask->m_mainline), branchName, mainline, key)) return;
     if (ask->m_mask & ~kChangeable)
         return (void)c.ReplyError(request, kStatusBadRequest, "These attributes cannot be changed.");
-    const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(DevText(ask->m_branch));
+    const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(branchName);
     if ((ask->m_mask & kCaseSensitive) && !isMainline)
         return (void)c.ReplyError(request, kStatusBadRequest, "Case sensitivity applies to mainlines only.");
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
-    BranchState& b = s.branches[key];
+    BranchState& b = Held(s, key);
     b.flags = (b.flags & ~ask->m_mask) | (ask->m_values & ask->m_mask);
     if (ask->m_commentGiven) {
         b.notes = DevText(ask->m_comment);
@@ -168,7 +184,7 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch is not a workspace branch.");
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
-    BranchState& b = s.branches[key];
+    BranchState& b = Held(s, key);
     if (b.baseline) return (void)c.ReplyError(request, kStatusGeneral, "The branch is not a workspace branch.");
     DevBranchEvent event;
     event.user = c.m_user;
@@ -182,7 +198,7 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kStatusWorkspaceAncestors,
                                       "The branch has workspace branches above it: " + above.front() + ".");
         for (const std::string& name : above)
-            s.branches[DevRepository::Fold(mainline) + "|" + DevRepository::Fold(name)].baseline = true;
+            Held(s, DevRepository::Fold(mainline) + "|" + DevRepository::Fold(name)).baseline = true;
         b.baseline = true;
         event.type = kMOXEventBranchTypeChange;
         event.oldType = 0;
@@ -206,7 +222,11 @@ bool DevGetBranchChanges(const std::string& mainline, const std::string& branch,
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
     auto it = s.branches.find(DevRepository::Fold(mainline) + "|" + DevRepository::Fold(branch));
-    if (it == s.branches.end()) return false;
+    if (it == s.branches.end()) {
+        out = DevBranchChanges();
+        out.flags = DevRepository::Instance().SeedBranchFlags(branch);
+        return out.flags != 0;
+    }
     out.flags = it->second.flags;
     out.security = it->second.security;
     out.baseline = it->second.baseline;

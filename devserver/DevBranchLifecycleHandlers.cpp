@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevBranchHandlers.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRDBMSConnections.h"
 #include "devserver/DevRepository.h"
@@ -610,6 +611,63 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         if (DevRepository::Instance().GetBranchTemplate(r.name, templated)) branch->m_flags |= CMOXBranch::kFlagTemplated;
         list.AddMOXBranchToList(branch);
     }
+}
+
+void DevFillIndexInfo(const std::string& branch, bool advance, CMOXBranch& record) {
+    DevRepository::BranchIndexStep step;
+    if (!DevRepository::Instance().BranchIndexState(branch, advance, step)) return;
+    record.m_indexInfo.m_indexState = step.state;
+    record.m_indexInfo.m_progress = step.percent;
+    record.m_indexInfo.m_sizeMB = step.sizeMB;
+    record.m_indexInfo.m_initialIndexingSeconds = step.seconds;
+    record.m_indexInfo.m_health = step.health;
+}
+
+void DevAppendMaintenanceBranches(const std::string& mainline, DevConnection& c, CMOXBranchList& list) {
+    // The owners of the workspace branches by record id, read before the
+    // user list is asked for their ids.
+    std::map<uint32_t, std::string> owners;
+    {
+        Records& records = TheRecords();
+        std::lock_guard<std::mutex> guard(records.lock);
+        for (const BranchRecord& r : records.branches)
+            if (r.mainline == Fold(mainline) && r.type == 0) owners[r.id] = r.owner;
+    }
+    auto* own = new CMOXBranch();
+    own->m_name = DevStr(mainline);
+    own->m_rootRepositoryPath = DevStr(mainline);
+    own->SetDBRecordID(CMOXBranch::kMainlineRecordID);
+    own->m_parentBranchID = CMOXBranch::kNoBranchID;
+    own->m_type = 1;
+    own->m_ownerUserID = 0;
+    list.AddMOXBranchToList(own);
+    const uint32_t first = list.GetCount();
+    DevAppendCreatedBranches(mainline, c.m_user, true, true, list, &c);
+    for (uint32_t i = first; i <= list.GetCount(); ++i) {
+        CMOXBranch* b = list.FetchMOXBranchAt(i);
+        if (!b) continue;
+        auto owner = owners.find(b->GetDBRecordID());
+        b->m_ownerUserID = i == first || owner == owners.end() ? 0 : DevUserId(c, owner->second);
+        DevBranchChanges changes;
+        if (!b->IsMarkedForDeletion() && DevGetBranchChanges(mainline, DevText(b->m_name), changes)) {
+            b->m_flags |= changes.flags;
+            if (changes.baseline) {
+                b->m_type = 1;
+                b->m_ownerUserID = 0;
+            }
+        }
+        DevFillIndexInfo(DevText(b->m_name), false, *b);
+    }
+}
+
+std::string DevBranchNameById(const std::string& mainline, uint32_t id, DevConnection& c) {
+    if (mainline.empty()) return std::string();
+    if (id == CMOXBranch::kMainlineRecordID) return mainline;
+    CMOXBranchList list;
+    DevAppendCreatedBranches(mainline, c.m_user, false, true, list, &c);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (const CMOXBranch* b = list.FetchMOXBranchAt(i); b && b->GetDBRecordID() == id) return DevText(b->m_name);
+    return std::string();
 }
 
 DevRepository::BranchTemplateData DevTemplateData(const CMOXBranchTemplate& source) {

@@ -7,6 +7,7 @@
 
 #include "devserver/DevRepository.h"
 
+class CMOXBranch;
 class CMOXBranchList;
 class CMOXBranchTemplate;
 class DevConnection;
@@ -18,6 +19,19 @@ class DevConnection;
 // no connection is given).
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c = nullptr);
+
+// The branch maintenance list of a mainline: the mainline's own record
+// (record id 0), then every listed seeded and created branch, removed ones
+// and other users' workspace branches included, each with its owner's user
+// id (0 for branches other than workspace branches), the attribute bits the
+// change requests and the seed set, and its current seeded index state.
+void DevAppendMaintenanceBranches(const std::string& mainline, DevConnection& c, CMOXBranchList& list);
+// The name of the live branch with the record id (0: the mainline) in the
+// mainline; empty when none.
+std::string DevBranchNameById(const std::string& mainline, uint32_t id, DevConnection& c);
+// The branch's seeded index state into its record (advance: the next
+// properties read gets the next state); nothing without one.
+void DevFillIndexInfo(const std::string& branch, bool advance, CMOXBranch& record);
 
 // One event of a branch itself (renamed, removed, restored, destroyed, type
 // or owner changed), for the branch history.

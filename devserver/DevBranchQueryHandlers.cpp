@@ -1,7 +1,7 @@
 // Branch-wide questions and copies between branches: the history of a branch
 // itself (1624), the comparison of two branches in pages (1683), branch
 // templates (1821, 1822), the branches that can be restored or destroyed
-// (1628), the branches' latest change times (1839) and copying a file
+// (1628; for every mainline, all branches), the branches' latest change times (1839) and copying a file
 // version into another branch (1684).
 #include <algorithm>
 #include <ctime>
@@ -305,6 +305,12 @@ void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBranchListForRestoreDestroyResp response;
     response.m_branches.reset(new CMOXBranchList());
     for (const std::string& m : mainlines) {
+        // Asked for every mainline (the branch maintenance list): every
+        // branch; asked for one, the removed ones.
+        if (ask->m_mainline.IsEmpty()) {
+            DevAppendMaintenanceBranches(m, c, *response.m_branches);
+            continue;
+        }
         CMOXBranchList all;
         DevAppendCreatedBranches(m, c.m_user, true, true, all, &c);
         for (uint32_t i = 1; i <= all.GetCount(); ++i) {

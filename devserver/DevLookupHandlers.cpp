@@ -114,6 +114,7 @@ void FoldBranchChanges(const std::string& mainline, const std::string& user, CMO
         for (uint32_t i = 1; i <= made.GetCount(); ++i) {
             const CMOXBranch* b = made.FetchMOXBranchAt(i);
             if (!b || DevRepository::Fold(DevText(b->m_name)) != DevRepository::Fold(name)) continue;
+            branch.SetDBRecordID(b->GetDBRecordID());
             branch.m_type = b->m_type;
             branch.m_comments = b->m_comments;
             branch.m_parentBranchID = b->m_parentBranchID;
@@ -143,6 +144,7 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     }
     response.m_branch.reset(NewBranch(mainline, DevText(ask->m_branch)));
     FoldBranchChanges(mainline, c.m_user, *response.m_branch);
+    DevFillIndexInfo(DevText(response.m_branch->m_name), true, *response.m_branch);
     // The security mode the branch properties request set.
     DevBranchChanges changes;
     if (DevGetBranchChanges(mainline, DevText(ask->m_branch), changes)) response.m_branchSecurity = changes.security;

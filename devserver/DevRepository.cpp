@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -336,6 +337,41 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (!words(1) || !rest.empty()) return error = "listbranch needs NAME", false;
         if (!m_branches.count(Fold(w[0]))) return error = "listbranch: no branch " + w[0], false;
         m_listedBranches.push_back(w[0]);
+        return true;
+    }
+    if (cmd == "branchattr") {
+        if (!words(2) || !rest.empty()) return error = "branchattr needs BRANCH FLAGS", false;
+        char* end = nullptr;
+        const unsigned long flags = std::strtoul(w[1].c_str(), &end, 0);
+        if (!end || *end || flags > 0xFFFFFFFFul) return error = "branchattr: bad FLAGS " + w[1], false;
+        m_seedBranchFlags[Fold(w[0])] = static_cast<uint32_t>(flags);
+        return true;
+    }
+    if (cmd == "branchindex") {
+        if (!words(1) || rest.empty()) return error = "branchindex needs BRANCH STATE:PERCENT...", false;
+        IndexSteps& steps = m_branchIndex[Fold(w[0])];
+        steps = IndexSteps();
+        std::string step;
+        while (NextWord(rest, step)) {
+            long v[5] = {-1, 0, 0, 0, -1};
+            size_t n = 0, from = 0;
+            while (n < 5 && from <= step.size()) {
+                const size_t colon = std::min(step.find(':', from), step.size());
+                char* end = nullptr;
+                const std::string part = step.substr(from, colon - from);
+                v[n++] = std::strtol(part.c_str(), &end, 10);
+                if (part.empty() || !end || *end) return error = "branchindex: bad state " + step, false;
+                from = colon + 1;
+            }
+            if (n < 2 || from <= step.size()) return error = "branchindex: bad state " + step, false;
+            BranchIndexStep s;
+            s.state = static_cast<int32_t>(v[0]);
+            s.percent = static_cast<uint32_t>(v[1]);
+            s.sizeMB = static_cast<uint32_t>(v[2]);
+            s.seconds = static_cast<uint32_t>(v[3]);
+            s.health = static_cast<int32_t>(v[4]);
+            steps.steps.push_back(s);
+        }
         return true;
     }
     if (cmd == "branch") {
@@ -1460,4 +1496,20 @@ uint8_t DevRepository::RollbackFile(const std::string& fullPath, const std::stri
     newVersion = v.version;
     file->versions.push_back(std::move(v));
     return 0;
+}
+
+uint32_t DevRepository::SeedBranchFlags(const std::string& branch) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_seedBranchFlags.find(Fold(branch));
+    return it == m_seedBranchFlags.end() ? 0 : it->second;
+}
+
+bool DevRepository::BranchIndexState(const std::string& branch, bool advance, BranchIndexStep& out) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_branchIndex.find(Fold(branch));
+    if (it == m_branchIndex.end() || it->second.steps.empty()) return false;
+    IndexSteps& steps = it->second;
+    out = steps.steps[steps.at];
+    if (advance && steps.at + 1 < steps.steps.size()) ++steps.at;
+    return true;
 }

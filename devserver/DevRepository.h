@@ -616,6 +616,20 @@ public:
     void SetBranchTemplate(const std::string& branch, const BranchTemplateData& data);
     // False when the branch has no template of its own.
     bool GetBranchTemplate(const std::string& branch, BranchTemplateData& out) const;
+    // A branch's seeded attribute bits ("branchattr"; 0 when none) and the
+    // index states its properties report one after the other
+    // ("branchindex"): each properties read hands out the current state and
+    // moves to the next, the last one staying; a branch list shows the
+    // current one without moving on.
+    struct BranchIndexStep {
+        int32_t state = -1;
+        uint32_t percent = 0;
+        uint32_t sizeMB = 0;
+        uint32_t seconds = 0;
+        int32_t health = -1;
+    };
+    uint32_t SeedBranchFlags(const std::string& branch) const;
+    bool BranchIndexState(const std::string& branch, bool advance, BranchIndexStep& out);
     // Whether the branch's template leaves the repository out.
     bool IsExcludedInBranch(const std::string& branch, const std::string& repoPath) const;
 
@@ -686,6 +700,12 @@ private:
     std::map<std::string, std::string> m_branchParents;
     std::vector<std::string> m_listedBranches;  // "listbranch", as spelled
     std::map<std::string, BranchTemplateData> m_branchTemplates;  // folded branch -> its template
+    std::map<std::string, uint32_t> m_seedBranchFlags;  // folded branch -> "branchattr" bits
+    struct IndexSteps {
+        std::vector<BranchIndexStep> steps;
+        size_t at = 0;
+    };
+    std::map<std::string, IndexSteps> m_branchIndex;  // folded branch -> "branchindex" states
     std::map<std::string, std::map<std::string, MoveRecord>> m_lastPromotes;  // folded source -> folded destination
     std::map<std::string, MoveRecord> m_lastRebases;                            // folded branch
     int32_t RollbackStateLocked(const MoveRecord& record, const MovedFile& file) const;

@@ -136,7 +136,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionRollbackRebase, MOX_ON(slotactionRollbackRebase), "Rollback Re&base...", "Rollback a rebase from parent branch", g_ppixmapRollbackRebase, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionUpgradeBranch, MOX_NONE, "Upgrade &Mainline Branch...", "Upgrade a mainline branch", g_ppixmapUpgradeMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionConvertMainline, MOX_NONE, "Co&nvert Mainline Branch...", "Convert a mainline branch", g_ppixmapConvertMainlineBranch, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionBranchMaintenance, MOX_NONE, "&Branch Maintenance...", "Change branch attributes", g_ppixmapBranchMaintenance, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionBranchMaintenance, MOX_ON(slotactionBranchMaintenance), "&Branch Maintenance...", "Change branch attributes", g_ppixmapBranchMaintenance, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionFilters, MOX_NONE, "&Filters...", "Adds, edits, and removes filters", g_ppixmapFilters, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewFindInFiles, MOX_ON(slotactionViewFindInFiles), "&Find In Files", "Find phrases inside file contents", g_ppixmapFindInFiles, "Ctrl+Alt+F", nullptr, false, nullptr),
     MOX_DUAL(actionEditWorkingDirectories, MOX_ON(slotactionEditWorkingDirectories), "&Working Directories...", "Adds, edits, and removes working directories", g_ppixmapEditWorkingDirectories, nullptr, nullptr, false, nullptr),

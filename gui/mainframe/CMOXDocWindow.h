@@ -558,6 +558,10 @@ public slots:
     // failed fetch told. (CMOXDocWindowLabels.cpp)
     void slotactionManageLabels();
     void slotactionUpgradeLegacyLabels();
+    // Branch Maintenance: the branch maintenance dialog; after a change the
+    // view's repository selected again and a hard refresh.
+    // (CMOXDocWindowBranchMaintenance.cpp)
+    void slotactionBranchMaintenance();
     // Add to Code Review: the selected repository when the repository tree
     // has the focus, else the source view's selections; the chosen review
     // refreshed afterwards.

@@ -23,7 +23,9 @@
 #include "records/CMOXRollbackChangePreview.h"
 #include "records/CRollbackFileResult.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetBranchTemplate.h"
@@ -382,6 +384,70 @@ TEST_F(DevBranchContentTest, RemovedBranchesAndChangeTimes) {
     EXPECT_EQ(2u, answer->m_timestamps->GetCount());
     times.m_mainlineId = "MID-9";
     EXPECT_EQ(1, Send(times, reply));
+}
+
+// Asked for every mainline, the list carries every branch for branch
+// maintenance: the mainline's own entry, removed branches, the seeded
+// attribute bits and index state; attributes are set by record id too; each
+// properties read moves the seeded index state on, the last one staying.
+TEST_F(DevBranchContentTest, MaintenanceListAttributesByIdAndIndexSteps) {
+    Start({"--line", "listbranch Dev", "--line", "branchattr Dev 0x88", "--line",
+           "branchindex Dev 0:10 1:60 2:100:5:70:1"});
+    std::unique_ptr<CZQRequestResponse> reply;
+    for (const char* name : {"Gone", "Ws"}) {
+        CMOXRequestAddBranch add(name);
+        add.m_repository = "Main";
+        add.m_branchType = name[0] == 'W' ? 0 : 1;
+        EXPECT_EQ(0, Send(add, reply)) << m_lastError;
+    }
+    CMOXRequestRemoveBranch remove;
+    remove.m_branch = "Gone";
+    remove.m_repository = "Main";
+    EXPECT_EQ(0, Send(remove, reply)) << m_lastError;
+    auto listed = [&] {
+        CMOXRequestGetBranchListForRestoreDestroy all{CZQString()};
+        std::vector<std::string> rows;
+        auto* list = SendFor<CMOXRequestGetBranchListForRestoreDestroyResp>(all, reply);
+        if (!list || !list->m_branches) return rows;
+        for (uint32_t i = 1; i <= list->m_branches->GetCount(); ++i) {
+            const CMOXBranch* b = list->m_branches->FetchMOXBranchAt(i);
+            std::ostringstream row;
+            row << Text(b->m_name) << " id" << (b->GetDBRecordID() < 1000 ? b->GetDBRecordID() : 1000)
+                << " type" << b->m_type << " flags" << std::hex << b->m_flags << std::dec
+                << (b->m_ownerUserID ? " owned" : "") << (b->IsMarkedForDeletion() ? " removed" : "")
+                << " index" << b->m_indexInfo.m_indexState << ":" << b->m_indexInfo.m_progress;
+            rows.push_back(row.str());
+        }
+        return rows;
+    };
+    EXPECT_EQ((std::vector<std::string>{"Main id0 type1 flags0 index-1:0", "Dev id500 type1 flags88 index0:10",
+                                        "Gone id1000 type1 flags0 removed index-1:0",
+                                        "Ws id1000 type0 flags0 owned index-1:0"}),
+              listed());
+    // Dev by record id: frozen on, indexing off.
+    CMOXRequestSetBranchAttributes byId;
+    byId.m_mainline = "Main";
+    byId.m_branchId = 500;
+    byId.m_mask = 0x81;
+    byId.m_values = 0x1;
+    EXPECT_EQ(0, Send(byId, reply)) << m_lastError;
+    byId.m_branchId = 4242;
+    EXPECT_NE(0, Send(byId, reply));
+    EXPECT_EQ("Dev id500 type1 flags9 index0:10", listed()[1]);
+    std::vector<std::string> steps;
+    for (int i = 0; i < 4; ++i) {
+        CMOXRequestGetBranchProperties ask;
+        ask.m_mainline = "Main";
+        ask.m_branch = "Dev";
+        auto* answer = SendFor<CMOXRequestGetBranchPropertiesResp>(ask, reply);
+        if (!answer || !answer->m_branch) break;
+        const CMOXBranchIndexInfo& info = answer->m_branch->m_indexInfo;
+        steps.push_back(std::to_string(answer->m_branch->GetDBRecordID()) + " " + std::to_string(info.m_indexState) +
+                        ":" + std::to_string(info.m_progress) + ":" + std::to_string(info.m_sizeMB) + ":" +
+                        std::to_string(info.m_initialIndexingSeconds) + ":" + std::to_string(info.m_health));
+    }
+    EXPECT_EQ((std::vector<std::string>{"500 0:10:0:0:-1", "500 1:60:0:0:-1", "500 2:100:5:70:1", "500 2:100:5:70:1"}),
+              steps);
 }
 
 TEST_F(DevBranchContentTest, ComparisonPagesCarryEveryRowOnce) {

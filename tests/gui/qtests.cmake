@@ -209,6 +209,13 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:analyze-risk-window PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAnalyzeRisk;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_CLICK=577 289;TMOX_SCREENSHOT_SETTINGS=ShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=serveroption tracker\nfile Demo/src/util.c text 1 0 u\nfile Demo/src/util.c text 2 0 uu\nworkdir demo Demo Demo/src /tmp;TMOX_SCREENSHOT_AS=analyze-risk-window"
                        TIMEOUT 120)
+  # Branch Maintenance on a mainline with a frozen, a hidden and an indexed
+  # branch, the view's branch Feat selected (its parents expanded).
+  add_test(NAME screenshot:branch-maintenance
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Branch Maintenance")
+  set_tests_properties(screenshot:branch-maintenance PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionBranchMaintenance;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Feat;TMOX_SCREENSHOT_SEED=branch Dev Demo\nchildbranch Feat Dev\nbranch Release-2027 Demo\nlistbranch Dev\nlistbranch Feat\nlistbranch Release-2027\nbranchattr Release-2027 0x81\nbranchattr Feat 0x8\nbranchindex Release-2027 1:40;TMOX_SCREENSHOT_AS=branch-maintenance"
+                       TIMEOUT 120)
   # Check In on a file checked out to its working directory.
   add_test(NAME screenshot:check-in
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Check In Files")

@@ -468,7 +468,7 @@ private slots:
             "Graphical History",
             "Review File...", "View Unaddressed Comments",
             "Upgrade &Mainline Branch...",
-            "Co&nvert Mainline Branch...", "&Branch Maintenance...", "&Filters...", "&Find In Files",
+            "Co&nvert Mainline Branch...", "&Filters...", "&Find In Files",
             "My &Email Notifications...",
             "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",
