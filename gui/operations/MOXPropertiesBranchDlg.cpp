@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -450,7 +451,7 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
         for (const auto& pair : selectorSlots)
             connect(pair.first, QOverload<int>::of(&QComboBox::currentIndexChanged), this, pair.second);
     }
-    RemoveTab(m_bMainlineMode ? nullptr : m_tabpageOptions);
+    RemoveTab(m_bMainlineMode ? m_tabpageTemplate : m_tabpageOptions);
     m_ptab->setCurrentWidget(m_tabpageGeneral);
 }
 
@@ -503,6 +504,7 @@ uint8_t CMOXPropertiesBranchDlg::LoadProperties() {
     }
     SetDataOnGeneralTab();
     SetDataOnSecurityTab();
+    if (!m_bMainlineMode && m_pBranch) SetDataOnTemplateTab();
 
     const bool isMainline = m_pBranch && m_pBranch->IsMainline();
     m_pcheckBoxFrozen->setEnabled(m_bFreezeRight);
@@ -1102,6 +1104,10 @@ void CMOXPropertiesBranchDlg::slotToggleCaseSensitive() {
         m_pcheckboxCaseSensitive->setChecked(false);
 }
 
+void CMOXPropertiesBranchDlg::SetDataOnTemplateTab() {
+    if (m_pBranch && !m_bMainlineMode) m_branchTemplateFrame->setupFrame(GetClientDoc(), m_strBranch, m_strMainline);
+}
+
 // ---------------------------------------------------------------- OK
 
 void CMOXPropertiesBranchDlg::accept() {
@@ -1189,7 +1195,9 @@ void CMOXPropertiesBranchDlg::accept() {
         VRMessageBox(text, this, QMessageBox::Critical, nullptr, CZQString(kInfo));
         return;
     }
-    if (!attributesChanged && !securityChanged && !optionsChanged) {
+    bool templateChanged = false;
+    if (!m_bMainlineMode && !m_branchTemplateFrame->validateAndPromptForChanges(templateChanged)) return;
+    if (!attributesChanged && !securityChanged && !optionsChanged && !templateChanged) {
         QDialog::accept();
         return;
     }
@@ -1232,6 +1240,12 @@ void CMOXPropertiesBranchDlg::accept() {
                                 &comms->GetLastErrorMessage());
         if (status != kCmdStatusOK) anyFailed = true;
     }
+    if (templateChanged) {
+        if (m_branchTemplateFrame->submitTemplateChanges() == kCmdStatusOK)
+            m_branchTemplateFrame->showFinalPrompts();
+        else
+            anyFailed = true;
+    }
     connection.Release();
     if (!anyFailed) QDialog::accept();
 }
@@ -1251,6 +1265,7 @@ CZQString CMOXPropertiesBranchDlg::GetF1HelpAlias() {
     if (page == m_tabpageHistory) return CZQString("BranchPropertiesHistory");
     if (page == m_tabpageSecurity) return CZQString("BranchPropertiesSecurity");
     if (page == m_tabpageOptions) return CZQString("BranchPropertiesOptions");
+    if (page == m_tabpageTemplate) return CZQString("BranchPropertiesTemplate");
     if (page == m_tabpageIndex) return CZQString("BranchPropertiesIndex");
     return CZQString("BranchPropertiesGeneral");
 }

@@ -21,6 +21,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 
+class CMOXBranchTemplateFrame;
 class CMOXBranch;
 class CMOXEnhancedLabelList;
 class CMOXEventList;
@@ -90,6 +91,10 @@ public:
     QRadioButton* m_radioOwnSecurity = nullptr;
     QComboBox* m_comboOwnSecurityInitial = nullptr;
     QRadioButton* m_radioInherit = nullptr;
+    // Template
+    QWidget* m_tabpageTemplate = nullptr;
+    QGridLayout* gridLayout_4 = nullptr;
+    CMOXBranchTemplateFrame* m_branchTemplateFrame = nullptr;
     // Options: the page list beside the five pages
     QWidget* m_tabpageOptions = nullptr;
     QTreeWidget* m_pListViewForTabs = nullptr;
@@ -347,6 +352,7 @@ private:
     uint8_t LoadProperties();
     void SetDataOnGeneralTab();
     void SetDataOnSecurityTab();
+    void SetDataOnTemplateTab();
     void SetDataOnHistoryTab();
     void SetDataOnIndexTab();
     void RemoveTab(QWidget* page);

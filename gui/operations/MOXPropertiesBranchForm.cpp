@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
 
@@ -199,6 +200,15 @@ void Ui_PropertiesBranch::setupUi(QDialog* dialog) {
     vboxLayout->addWidget(groupBox_2);
     vboxLayout->addItem(VStretch());
     m_ptab->addTab(m_tabpageSecurity, QString());
+
+    // ---- Template
+    m_tabpageTemplate = new QWidget();
+    m_tabpageTemplate->setObjectName(QStringLiteral("m_tabpageTemplate"));
+    gridLayout_4 = Layout<QGridLayout>("gridLayout_4", m_tabpageTemplate);
+    m_branchTemplateFrame = new CMOXBranchTemplateFrame(m_tabpageTemplate);
+    m_branchTemplateFrame->setObjectName(QStringLiteral("m_branchTemplateFrame"));
+    gridLayout_4->addWidget(m_branchTemplateFrame, 0, 0);
+    m_ptab->addTab(m_tabpageTemplate, QString());
 
     // ---- Options: the frame
     m_tabpageOptions = new QWidget();
@@ -744,6 +754,7 @@ void Ui_PropertiesBranch::retranslateUi(QDialog* dialog) {
     m_radioInherit->setText(Tr("&Inherit parent's security"));
     Accessible(m_radioInherit, "Inherit parents security radio button", "Inherit parents security");
     title(m_ptab, m_tabpageSecurity, "Security");
+    title(m_ptab, m_tabpageTemplate, "Template");
 
     // Options: frame, general page
     m_pListViewForTabs->headerItem()->setText(0, Tr("Column1"));

@@ -22,12 +22,14 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXEditBranchTemplateDlg.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
 #include "gui/workdirs/CBranchHistoryDetailsDlg.h"
 #include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(branch, QStringLiteral("Dev"));
         QCOMPARE(type, QStringLiteral("Baseline"));
         QVERIFY(createdFromShown);
-        QCOMPARE(tabs, QStringList() << "General" << "Security" << "History" << "Index");
+        QCOMPARE(tabs, QStringList() << "General" << "Security" << "Template" << "History" << "Index");
         QVERIFY(allBranches);
         QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties), 1);
         QCOMPARE(session.Sent(branchinfotest::kSetAttributes), 1);
@@ -241,7 +243,7 @@ private slots:
         QTest::addColumn<bool>("cacheEnabled");
         QTest::addColumn<bool>("commentsEditable");
         QTest::addColumn<QString>("indexPage");
-        const QStringList all{"General", "Security", "History", "Index"};
+        const QStringList all{"General", "Security", "Template", "History", "Index"};
         QTest::newRow("plain") << 0u << false << all << true << "Cancel" << true << true << true << true
                                << "pageIndexingOff";
         QTest::newRow("frozen") << 0x1u << false << all << true << "Close" << false << true << true << true
@@ -250,7 +252,7 @@ private slots:
                                   << "pageIndexingOff";
         QTest::newRow("indexing on") << 0x80u << false << all << true << "Cancel" << true << true << true << true
                                      << "pageNotIndexed";
-        QTest::newRow("no rights") << 0u << true << QStringList{"General", "Index"} << false << "Close" << false
+        QTest::newRow("no rights") << 0u << true << QStringList{"General", "Template", "Index"} << false << "Close" << false
                                    << false << false << false << "pageIndexingOff";
     }
 
@@ -407,6 +409,59 @@ private slots:
         });
         QVERIFY(own);
         QVERIFY(comments != QStringLiteral("Lost?"));
+    }
+
+    // The Template tab of a templated branch: its repositories, Modify
+    // opening the template editor in edit mode, "Do not use template" and
+    // OK giving the template up on the server; OK without Modify sends none.
+    void templateTabGivesTheTemplateUp() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        {
+            Session::Other other(session);
+            CMOXRequestAddBranch add("Part");
+            add.m_repository = "Demo";
+            add.m_branchType = 1;
+            add.m_template.AddIncludedPath("Demo/src", 0xFFFFFFFFu);
+            QCOMPARE(int(other.comms.CreateBranch(add, nullptr)), 0);
+        }
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Part"));
+        constexpr int kEditTemplate = 1822;
+        QStringList listed;
+        bool usesTemplate = false, editMode = false;
+        branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            d.m_ptab->setCurrentWidget(d.m_tabpageTemplate);
+            CMOXBranchTemplateFrame* frame = d.m_branchTemplateFrame;
+            for (int i = 0; i < frame->m_treeTemplateItems->topLevelItemCount(); ++i)
+                listed << frame->m_treeTemplateItems->topLevelItem(i)->text(0);
+            usesTemplate = frame->m_radioUseTemplate->isChecked();
+            d.m_buttonOK->click();
+        });
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(listed, QStringList{"Demo/src"});
+        QVERIFY(usesTemplate);
+        QCOMPARE(session.Sent(kEditTemplate), 0);
+        run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            CMOXBranchTemplateFrame* frame = d.m_branchTemplateFrame;
+            frame->m_buttonModify->click();
+            editMode = frame->m_editBranchTemplateFrame->IsEditMode() &&
+                       frame->m_stackTemplates->currentIndex() == 1;
+            frame->m_radioNoTemplate->click();
+            d.m_buttonOK->click();
+        });
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QVERIFY(editMode);
+        QCOMPARE(session.Sent(kEditTemplate), 1);
+        Session::Other other(session);
+        CMOXBranchList* raw = nullptr;
+        QCOMPARE(int(other.comms.GetBranchList(CZQString("Demo"), raw)), 0);
+        std::unique_ptr<CMOXBranchList> branches(raw);
+        bool templated = true;
+        for (uint32_t i = 1; branches && i <= branches->GetCount(); ++i)
+            if (ToQString(branches->FetchMOXBranchAt(i)->m_name) == QStringLiteral("Part"))
+                templated = branches->FetchMOXBranchAt(i)->m_flags & CMOXBranch::kFlagTemplated;
+        QVERIFY(!templated);
     }
 
     // The mainline in mainline mode: Options instead of Template, its page

@@ -25,7 +25,7 @@ private slots:
         for (int i = 0; i < dialog.m_ptab->count(); ++i) tabs << dialog.m_ptab->tabText(i);
         for (int i = 0; i < dialog.m_tabwidgetServerOptions->count(); ++i)
             pages << dialog.m_tabwidgetServerOptions->tabText(i);
-        QCOMPARE(tabs, QStringList() << "General" << "Security" << "Options" << "History" << "Index");
+        QCOMPARE(tabs, QStringList() << "General" << "Security" << "Template" << "Options" << "History" << "Index");
         QCOMPARE(pages, QStringList() << "General " << "Comments" << "Changelists" << "File Names/Extensions"
                                       << "Compliance");
         QCOMPARE(dialog.m_ptab->currentWidget(), dialog.m_tabpageGeneral);
