@@ -698,10 +698,14 @@ void CMOXBranchMaintenanceDlg::slotDestroy() {
             ReportFailure(status, "Error destroying branch: ");
             break;
         }
+        // A destroyed row leaves the selection too: a later command on the
+        // selection must not send it again.
+        item->setSelected(false);
         item->setHidden(true);
         m_bBranchesChanged = true;
         branch->m_flags |= CMOXBranch::kFlagDestroyed;
     }
+    slotTreeSelectionChanged();
 }
 
 void CMOXBranchMaintenanceDlg::slotRestore() {

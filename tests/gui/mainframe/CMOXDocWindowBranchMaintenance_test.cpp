@@ -161,7 +161,7 @@ private slots:
         QVERIFY(s.ok);
         QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
         QStringList listed, afterFreeze, afterHide, afterRemove, afterRestore, afterDestroy, afterType, comments;
-        bool removeOffForMainline = false;
+        bool removeOffForMainline = false, destroyedLeftSelection = false;
         tmoxqtest::Driver driver({
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
                 listed = Rows(d);
@@ -199,6 +199,8 @@ private slots:
             Comment("gone", &comments),
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
                 afterDestroy = Rows(d);
+                destroyedLeftSelection =
+                    d.m_treewidgetBranches->GetSelectedItems().empty() && !d.m_buttonDestroy->isEnabled();
                 QVERIFY(Select(d, {"Mine"}));
                 QVERIFY(d.m_buttonChangeType->isEnabled());
                 d.m_buttonChangeType->click();
@@ -230,6 +232,8 @@ private slots:
         QCOMPARE(afterRemove[4], QStringLiteral(">>Feature:Baseline::N/A:N/A:N/A"));
         QCOMPARE(afterRestore[4], QStringLiteral(">>Feature:Baseline::unfrozen:active:visible"));
         QCOMPARE(afterDestroy[2], QStringLiteral(">Old:Baseline::unfrozen:active:hidden (hidden)"));
+        // The destroyed row is no longer selected, so Destroy cannot send it again.
+        QVERIFY(destroyedLeftSelection);
         QCOMPARE(afterType[1], QStringLiteral(">Mine:Baseline::unfrozen:active:visible"));
         QCOMPARE(comments, (QStringList{"Remove Branch Feature", "Restore Branch Feature", "Destroy Branch Old"}));
         QCOMPARE(ServerBranches(*s.window),
