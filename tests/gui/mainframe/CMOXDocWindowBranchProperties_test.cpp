@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -462,6 +463,36 @@ private slots:
             if (ToQString(branches->FetchMOXBranchAt(i)->m_name) == QStringLiteral("Part"))
                 templated = branches->FetchMOXBranchAt(i)->m_flags & CMOXBranch::kFlagTemplated;
         QVERIFY(!templated);
+    }
+
+    // A frozen branch's template can be looked at, not changed: Modify and
+    // the choice stay off.
+    void templateTabOfAFrozenBranchIsLocked() {
+        Session session({"--line", "branchattr Part 0x1"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        {
+            Session::Other other(session);
+            CMOXRequestAddBranch add("Part");
+            add.m_repository = "Demo";
+            add.m_branchType = 1;
+            add.m_template.AddIncludedPath("Demo/src", 0xFFFFFFFFu);
+            QCOMPARE(int(other.comms.CreateBranch(add, nullptr)), 0);
+        }
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Part"));
+        bool modify = true, group = true;
+        QStringList listed;
+        branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            CMOXBranchTemplateFrame* frame = d.m_branchTemplateFrame;
+            modify = frame->m_buttonModify->isEnabled();
+            group = frame->m_pGroupUseTemplates->isEnabled();
+            for (int i = 0; i < frame->m_treeTemplateItems->topLevelItemCount(); ++i)
+                listed << frame->m_treeTemplateItems->topLevelItem(i)->text(0);
+            d.m_buttonCancel->click();
+        });
+        QVERIFY(!modify);
+        QVERIFY(!group);
+        QCOMPARE(listed, QStringList{"Demo/src"});
     }
 
     // The mainline in mainline mode: Options instead of Template, its page
