@@ -10,7 +10,7 @@
 // bool addressed, u32 version, u32 start line, start column, end line, end
 // column, u32 branch.
 // reviewer (no base): u32 user, u32 reserved, u8 complete, u32 last completed.
-// file: u32 branch, u32 branch file, repository, file name, i32 reserved,
+// file: u32 branch, u32 branch file, repository, file name, i32 file type,
 // versions (array), u32 reviewer count and reviewers, i32 status, comments.
 // Lists: u32 count, then each item's fields.
 #pragma once
@@ -223,7 +223,8 @@ public:
     uint32_t m_branchFile = 0xFFFFFFFFu;
     CZQString m_repository;
     CZQString m_fileName;
-    int32_t m_reserved = 0;
+    // The file's type (enumMOXFileType).
+    int32_t m_fileType = 0;
     CAdvDynamicArray m_versions{4};
     CMOXCodeReviewFileReviewerList m_reviewers;
     int32_t m_status = 0;

@@ -392,6 +392,11 @@ public:
     CVRMDIWindow* ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
                                      const CMOXFileListObj* file);
     CVRMDIWindow* ViewAnalyzeRisk();
+    // The review file window of a branch file, for reviewing it or for its
+    // unaddressed comments: an open one for the same file and mode is
+    // brought forward; a new one that cannot load the file closes (null).
+    // (CMOXDocWindowCodeReviewFiles.cpp)
+    CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed);
 
     // The last report run: a copy kept (none for null); each Get a new copy
     // the caller owns, or null.
@@ -436,6 +441,8 @@ public slots:
     // selected file).
     void slotactionViewCodeReviews();
     void slotactionViewCodeReviewsForFile();
+    void slotactionReviewFile();
+    void slotactionViewUnaddressedComments();
     void slotSetStatusSelectionText(const QString& text);
     // Empties the log and its pane; the next blank line adds nothing.
     void slotactionClearActivityLog();

@@ -37,6 +37,7 @@
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
 #include "gui/panes/text/CMOXSetTabWidthDlg.h"
+#include "gui/review/CMOXCodeReviewFileVersionList.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXCodeReview.h"
@@ -597,6 +598,20 @@ bool CMOXDifferencesPaneText::SetCodeReviewFileToPane(QWidget* parent, const CMO
     }
     SetSelectedVersions(fromVersion, toVersion);
     return result;
+}
+
+void CMOXDifferencesPaneText::SetVersionController(CMOXCodeReviewFileVersionListController* controller) {
+    if (!controller) return;
+    for (QComboBox* combo : {m_comboLeftVersion, m_comboRightVersion, m_comboCombinedFromVersion,
+                             m_comboCombinedToVersion, m_comboSimpleVersion})
+        controller->RegisterComboBox(combo);
+}
+
+void CMOXDifferencesPaneText::SetIsViewUnaddressedComments(bool on) {
+    if (auto* proxy = dynamic_cast<CMOXCodeReviewFileVersionListSortFilterProxyModel*>(m_comboSimpleVersion->model())) {
+        proxy->m_viewUnaddressedComments = on;
+        proxy->InvalidateModelMappings();
+    }
 }
 
 void CMOXDifferencesPaneText::SetSelectedVersions(const CZQString& from, const CZQString& to) {

@@ -25,6 +25,7 @@
 class CMOXActions;
 class CMOXClientDoc;
 class CMOXCodeReviewFile;
+class CMOXCodeReviewFileVersionListController;
 class CMOXContentDifferenceList;
 class CMOXDifferencesTextView;
 class CMOXFileListObj;
@@ -65,6 +66,11 @@ public:
                                         CZQString& fromVersion, CZQString& toVersion);
     bool SetCodeReviewFileToPane(QWidget* parent, const CMOXCodeReviewFile& file, CZQString& fromVersion,
                                  CZQString& toVersion);
+    // The five version boxes list the controller's versions (not owned).
+    void SetVersionController(CMOXCodeReviewFileVersionListController* controller);
+    // The simple layout's box lists only the versions with unaddressed
+    // comments and the newest one.
+    void SetIsViewUnaddressedComments(bool on);
     // Selects the versions in the pickers without a signalVersionsChanged.
     void SetSelectedVersions(const CZQString& from, const CZQString& to);
 

@@ -466,7 +466,6 @@ private slots:
         static const char* const kNotBuilt[] = {
             "Advanced &Find Files", "Shel&ves", "Analyze Risk",
             "Graphical History",
-            "Review File...", "View Unaddressed Comments",
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Filters...", "&Find In Files",
             "My &Email Notifications...",

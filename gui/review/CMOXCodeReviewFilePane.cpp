@@ -1,0 +1,636 @@
+#include "gui/review/CMOXCodeReviewFilePane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXListView.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/panes/differences/CMOXDifferencesPaneText.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewListProxyModels.h"
+#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXUserDetail.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewFilePane", text); }
+
+// The file types shown as text: 2, 5, 6, 8, 9, 10 and 11.
+bool IsTextFileType(uint32_t type) { return type < 32 && ((0xF64u >> type) & 1u) != 0; }
+
+CZQString Number(unsigned value) {
+    CZQString text;
+    text.Format(16, "%u", value);
+    return text;
+}
+
+unsigned NumberOf(const CZQString& text) { return ToQString(text).trimmed().toUInt(); }
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(Tr(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+}  // namespace
+
+CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* doc)
+    : QWidget(parent), m_versions(doc) {
+    BuildForm();
+    m_splitterComments->setCollapsible(0, false);
+    m_buttonPrevComment->setEnabled(false);
+    m_buttonNextComment->setEnabled(false);
+    // Comments are added, edited, moved and deleted from the comment
+    // commands, which this pane does not offer yet.
+    m_buttonAddComment->setEnabled(false);
+    for (CMOXCodeReviewTextEdit* view : {static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editOldVersion),
+                                         static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editNewVersion),
+                                         static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editCombinedDiff),
+                                         static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editSimpleView)}) {
+        view->m_showAddCommentAction = false;
+        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconClicked, this,
+                [this, view](unsigned line) { slotCommentIconClicked(line, VersionOfView(view)); });
+    }
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalChangeSelectionChanged, this,
+            &CMOXCodeReviewFilePane::slotChangeSelectionChanged);
+    connect(m_buttonPrevComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotPreviousComment);
+    connect(m_buttonNextComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotNextComment);
+    connect(m_buttonMarkAddressed, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotAddressComment);
+    connect(m_buttonAddressAll, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotAddressAllComments);
+    connect(m_checkShowAddressed, &QCheckBox::toggled, this, &CMOXCodeReviewFilePane::slotShowAddressedComments);
+    auto* previous = new QShortcut(QKeySequence(Qt::ALT + Qt::SHIFT + Qt::Key_O), this);
+    previous->setContext(Qt::WindowShortcut);
+    connect(previous, &QShortcut::activated, this, &CMOXCodeReviewFilePane::slotPreviousComment);
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionViewNeedsRefresh, this,
+            &CMOXCodeReviewFilePane::slotRefreshVersionView);
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionsChanged, this,
+            &CMOXCodeReviewFilePane::slotVersionsChanged);
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalViewModeChanged, this,
+            &CMOXCodeReviewFilePane::slotViewModeChanged);
+    m_paneDifferencesText->SetVersionController(&m_versions);
+    SetClientDoc(doc);
+}
+
+CMOXCodeReviewFilePane::~CMOXCodeReviewFilePane() {
+    if (m_doc && m_doc->ClientCache())
+        m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_listviewComments);
+    // The version boxes' views go before the controller they are registered with.
+    for (QAbstractItemView* view : m_paneDifferencesText->findChildren<QAbstractItemView*>())
+        m_versions.UnregisterView(view);
+}
+
+void CMOXCodeReviewFilePane::BuildForm() {
+    setObjectName(QStringLiteral("CodeReviewFilePane"));
+    resize(743, 566);
+    auto* outer = new QHBoxLayout(this);
+    outer->setObjectName(QStringLiteral("horizontalLayout_2"));
+    m_splitterComments = new QSplitter(Qt::Vertical, this);
+    m_splitterComments->setObjectName(QStringLiteral("m_splitterComments"));
+    outer->addWidget(m_splitterComments);
+
+    m_stackDifferencesPane = new QStackedWidget(m_splitterComments);
+    m_stackDifferencesPane->setObjectName(QStringLiteral("m_stackDifferencesPane"));
+    m_stackDifferencesPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* textPage = new QWidget(m_stackDifferencesPane);
+    textPage->setObjectName(QStringLiteral("m_pageDifferencesText"));
+    auto* textLayout = new QVBoxLayout(textPage);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    m_paneDifferencesText = new CMOXDifferencesPaneText(textPage);
+    m_paneDifferencesText->setObjectName(QStringLiteral("m_paneDifferencesText"));
+    textLayout->addWidget(m_paneDifferencesText);
+    m_stackDifferencesPane->addWidget(textPage);
+    // The image page: an image file shows the not-supported page until the
+    // image comparison is built.
+    auto* imagePage = new QWidget(m_stackDifferencesPane);
+    imagePage->setObjectName(QStringLiteral("m_pageDifferencesImage"));
+    m_stackDifferencesPane->addWidget(imagePage);
+    auto* unsupportedPage = new QWidget(m_stackDifferencesPane);
+    unsupportedPage->setObjectName(QStringLiteral("m_pageUnsupported"));
+    auto* unsupportedLayout = new QVBoxLayout(unsupportedPage);
+    m_labelUnsupported =
+        new QLabel(Tr("The file cannot be displayed because the file type is not supported."), unsupportedPage);
+    m_labelUnsupported->setObjectName(QStringLiteral("m_labelUnsupported"));
+    m_labelUnsupported->setAlignment(Qt::AlignCenter);
+    unsupportedLayout->addWidget(m_labelUnsupported);
+    m_stackDifferencesPane->addWidget(unsupportedPage);
+    m_splitterComments->addWidget(m_stackDifferencesPane);
+
+    tabWidget = new QTabWidget(m_splitterComments);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setFocusPolicy(Qt::StrongFocus);
+    m_tabComments = new QWidget(tabWidget);
+    m_tabComments->setObjectName(QStringLiteral("m_tabComments"));
+    auto* comments = new QVBoxLayout(m_tabComments);
+    comments->setObjectName(QStringLiteral("verticalLayout_6"));
+    auto* row = new QHBoxLayout();
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    m_buttonAddComment = Button(m_tabComments, "m_buttonAddComment", "Add &Comment...");
+    m_buttonPrevComment = Button(m_tabComments, "m_buttonPrevComment", "Previous Comment");
+    m_buttonNextComment = Button(m_tabComments, "m_buttonNextComment", "Next C&omment");
+    m_buttonMarkAddressed = Button(m_tabComments, "m_buttonMarkAddressed", "&Mark Addressed");
+    m_buttonAddressAll = Button(m_tabComments, "m_buttonAddressAll", "Address All");
+    m_checkShowAddressed = new QCheckBox(Tr("Show addressed comments"), m_tabComments);
+    m_checkShowAddressed->setObjectName(QStringLiteral("m_checkShowAddressed"));
+    m_checkShowAddressed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_checkShowAddressed->setAccessibleName(Tr("show addressed comments check box"));
+    m_checkShowAddressed->setAccessibleDescription(Tr("show addressed comments"));
+    row->addWidget(m_buttonAddComment);
+    row->addStretch();
+    row->addWidget(m_buttonPrevComment);
+    row->addWidget(m_buttonNextComment);
+    row->addStretch();
+    row->addWidget(m_buttonMarkAddressed);
+    row->addWidget(m_buttonAddressAll);
+    row->addStretch();
+    row->addWidget(m_checkShowAddressed);
+    comments->addLayout(row);
+    m_listviewComments = new CMOXListView(m_tabComments);
+    m_listviewComments->setObjectName(QStringLiteral("m_listviewComments"));
+    m_listviewComments->setResizeMode(QListView::Adjust);
+    m_listviewComments->setWordWrap(true);
+    m_listviewComments->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_listviewComments->setContextMenuPolicy(Qt::CustomContextMenu);
+    comments->addWidget(m_listviewComments);
+    tabWidget->addTab(m_tabComments, Tr("Comments"));
+    m_splitterComments->addWidget(tabWidget);
+    m_splitterComments->setStretchFactor(0, 3);
+    m_splitterComments->setStretchFactor(1, 1);
+    setTabOrder(tabWidget, m_buttonAddComment);
+    setTabOrder(m_buttonAddComment, m_buttonPrevComment);
+    setTabOrder(m_buttonPrevComment, m_buttonNextComment);
+    setTabOrder(m_buttonNextComment, m_buttonMarkAddressed);
+    setTabOrder(m_buttonMarkAddressed, m_buttonAddressAll);
+    setTabOrder(m_buttonAddressAll, m_checkShowAddressed);
+    setTabOrder(m_checkShowAddressed, m_listviewComments);
+}
+
+void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
+    if (!doc || m_doc) return;
+    m_doc = doc;
+    m_paneDifferencesText->SetClientDoc(doc);
+    m_versions.SetClientDoc(doc);
+    if (CMOXClientCacheManager* cache = doc->ClientCache()) {
+        cache->GetCodeReviewListController().RegisterViewForCodeReviewComments(m_listviewComments);
+        if (m_listviewComments->selectionModel())
+            connect(m_listviewComments->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    &CMOXCodeReviewFilePane::slotCommentSelectionChanged);
+        if (CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy()) proxy->sort(0, Qt::AscendingOrder);
+    }
+    if (!m_unaddressed && m_checkShowAddressed->isEnabled() && !m_checkShowAddressed->isHidden()) {
+        const QSignalBlocker block(m_checkShowAddressed);
+        m_checkShowAddressed->setChecked(doc->GetSettings().defaultShowAddressedComments);
+    }
+    const CMOXUserOptions& options = doc->GetUserOptions();
+    if (!options.GetViewerEditorQFont().IsEmpty()) {
+        QFont font;
+        if (font.fromString(ToQString(options.GetViewerEditorQFont()))) m_paneDifferencesText->SetFont(font);
+    }
+    if (options.GetViewerEditorTabWidth() > 0) m_paneDifferencesText->SetTabWidth(options.GetViewerEditorTabWidth());
+    // The difference options act on this pane's difference pane only.
+    m_paneDifferencesText->InitDifferenceOptions(
+        options.GetCodeReviewerDiffAlgorithmOption(), options.GetCodeReviewerDiffIgnoreCaseOption(),
+        options.GetCodeReviewerDiffIgnoreWhitespaceOption(), options.GetCodeReviewerDiffIgnoreWhitespaceAmountOption(),
+        m_paneDifferencesText);
+}
+
+CMOXCodeReviewCommentSortFilterProxyModel* CMOXCodeReviewFilePane::GetCommentProxy() const {
+    return dynamic_cast<CMOXCodeReviewCommentSortFilterProxyModel*>(m_listviewComments->model());
+}
+
+bool CMOXCodeReviewFilePane::IsTextType() const { return IsTextFileType(m_fileType); }
+
+// ---------------------------------------------------------------- loading
+
+bool CMOXCodeReviewFilePane::SetCodeReviewFileToPane(QWidget* parent, const CZQString& mainline, uint32_t reviewID,
+                                                     const CMOXCodeReviewFile& file) {
+    m_mainlineName = mainline;
+    m_branchFile.reset();
+    m_branchID = kNone;
+    m_branchFileVersions = CAdvDynamicArray(4);
+    m_reviewID = reviewID;
+    uint32_t oldest = 0, newest = 0;
+    file.GetOldestAndNewestVersions(oldest, newest);
+    const unsigned completed = m_doc ? file.GetLastCompletedVersionForUser(CurrentUserID()) : 0;
+    m_fromVersion = Number(completed ? completed : (oldest >= 2 ? oldest - 1 : oldest));
+    m_toVersion = Number(newest);
+    m_reviewFile.reset(file.Clone());
+    m_unaddressed = false;
+    m_versions.SetCodeReviewFile(mainline, reviewID, m_reviewFile->GetDBRecordID());
+    m_fileType = static_cast<uint32_t>(file.m_fileType);
+    m_paneDifferencesText->SetIsViewUnaddressedComments(false);
+    if (IsTextType()) {
+        if (!m_paneDifferencesText->SetCodeReviewFileToPane(parent, *m_reviewFile, m_fromVersion, m_toVersion))
+            return false;
+        UpdateCommentsProxy();
+        m_stackDifferencesPane->setCurrentIndex(kPageText);
+        return true;
+    }
+    UpdateCommentsProxy();
+    m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
+    return true;
+}
+
+void CMOXCodeReviewFilePane::UpdateCodeReviewFile(QWidget* parent, const CZQString& mainline, uint32_t reviewID,
+                                                  const CMOXCodeReviewFile& file) {
+    const bool same = !m_branchFile && !m_unaddressed && m_reviewID == reviewID && m_reviewFile &&
+                      m_reviewFile->GetDBRecordID() == file.GetDBRecordID() &&
+                      m_mainlineName.Compare(mainline, false) == 0 && m_branchID == kNone;
+    if (!same || !IsTextType()) {
+        SetCodeReviewFileToPane(parent, mainline, reviewID, file);
+        return;
+    }
+    disconnect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionsChanged, this,
+               &CMOXCodeReviewFilePane::slotVersionsChanged);
+    m_reviewFile.reset(file.Clone());
+    m_versions.SetCodeReviewFile(mainline, reviewID, m_reviewFile->GetDBRecordID());
+    UpdateCommentsProxy();
+    m_paneDifferencesText->SetSelectedVersions(m_fromVersion, m_toVersion);
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionsChanged, this,
+            &CMOXCodeReviewFilePane::slotVersionsChanged);
+}
+
+bool CMOXCodeReviewFilePane::SetBranchFileToPane(QWidget* parent, uint32_t branchID, const CMOXFileListObj& file,
+                                                 const CZQString& version, const CAdvDynamicArray& versions,
+                                                 bool unaddressed) {
+    GetRootFromRepoPath(file.m_repositoryPath, m_mainlineName);
+    m_versions.SetBranchFile(branchID, file);
+    m_branchFile.reset(file.Clone());
+    m_branchID = branchID;
+    m_fromVersion = CZQString();
+    m_toVersion = version.IsEmpty() ? file.m_version : version;
+    m_branchFileVersions = versions;
+    m_reviewID = kNone;
+    m_reviewFile.reset();
+    m_unaddressed = unaddressed;
+    m_paneDifferencesText->SetIsViewUnaddressedComments(unaddressed);
+    if (m_unaddressed && !UpdateCommentsProxy()) return false;
+    m_checkShowAddressed->setEnabled(false);
+    m_fileType = static_cast<uint32_t>(file.m_fileType);
+    if (IsTextType()) {
+        if (!m_paneDifferencesText->SetBranchFileToPane(parent, branchID, *m_branchFile, m_unaddressed, m_toVersion))
+            return false;
+        m_stackDifferencesPane->setCurrentIndex(kPageText);
+        m_fromVersion = m_toVersion;
+        if (!m_unaddressed) UpdateCommentsProxy();
+        return true;
+    }
+    if (!m_unaddressed) UpdateCommentsProxy();
+    m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
+    return true;
+}
+
+bool CMOXCodeReviewFilePane::SetBranchFileDifferencesToPane(QWidget* parent, uint32_t branchID,
+                                                            const CMOXFileListObj& file, const CZQString& from,
+                                                            const CZQString& to, const CAdvDynamicArray& versions) {
+    m_versions.SetBranchFile(branchID, file);
+    GetRootFromRepoPath(file.m_repositoryPath, m_mainlineName);
+    m_branchFile.reset(file.Clone());
+    m_branchID = branchID;
+    m_fromVersion = from;
+    m_toVersion = to;
+    m_branchFileVersions = versions;
+    m_reviewID = kNone;
+    m_reviewFile.reset();
+    m_unaddressed = false;
+    m_paneDifferencesText->SetIsViewUnaddressedComments(false);
+    m_checkShowAddressed->setEnabled(false);
+    m_fileType = static_cast<uint32_t>(file.m_fileType);
+    if (IsTextType()) {
+        if (!m_paneDifferencesText->SetBranchFileDifferencesToPane(parent, branchID, *m_branchFile, m_fromVersion,
+                                                                   m_toVersion))
+            return false;
+        m_stackDifferencesPane->setCurrentIndex(kPageText);
+        return true;
+    }
+    m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
+    return true;
+}
+
+// ---------------------------------------------------------------- identity
+
+bool CMOXCodeReviewFilePane::IsForCodeReviewFile(const CZQString& mainline, uint32_t reviewID,
+                                                 uint32_t fileID) const {
+    return !m_branchFile && !m_unaddressed && m_reviewID == reviewID &&
+           (m_reviewFile ? m_reviewFile->GetDBRecordID() : kNone) == fileID && m_mainlineName == mainline &&
+           m_branchID == kNone;
+}
+
+bool CMOXCodeReviewFilePane::IsForBranchFile(const CZQString& mainline, uint32_t branchID,
+                                             const CMOXFileListObj& file, const CZQString& from, const CZQString& to,
+                                             bool unaddressed) const {
+    if (!m_branchFile || m_branchFile->m_recordID != file.m_recordID || m_reviewID != kNone) return false;
+    if (m_reviewFile && m_reviewFile->GetDBRecordID() != kNone) return false;
+    if (m_unaddressed != unaddressed || m_branchID != branchID || !(m_mainlineName == mainline)) return false;
+    if (m_unaddressed) return true;
+    if (from.IsEmpty() && to.IsEmpty() && NumberOf(m_fromVersion) == 0) return true;
+    return m_fromVersion == from && m_toVersion == to;
+}
+
+uint32_t CMOXCodeReviewFilePane::GetCodeReviewFileID() const {
+    return m_reviewFile ? m_reviewFile->GetDBRecordID() : kNone;
+}
+
+QWidget* CMOXCodeReviewFilePane::GetParentWidgetForMessageBox() const {
+    QWidget* w = window();
+    while (w && !w->isVisible()) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
+}
+
+// ---------------------------------------------------------------- versions
+
+void CMOXCodeReviewFilePane::slotVersionsChanged(unsigned int a, unsigned int b) {
+    m_fromVersion = Number(std::min(a, b));
+    m_toVersion = Number(std::max(a, b));
+    QWidget* parent = GetParentWidgetForMessageBox();
+    if (m_reviewFile && IsTextType()) {
+        m_paneDifferencesText->SetForceShowDifferencesNotInReview(
+            !m_versions.IsVersionUnderReview(NumberOf(m_toVersion)));
+        m_paneDifferencesText->SetCodeReviewFileToPane(parent, *m_reviewFile, m_fromVersion, m_toVersion);
+        m_stackDifferencesPane->setCurrentIndex(kPageText);
+    } else if (m_branchFile && IsTextType()) {
+        if (m_unaddressed)
+            m_paneDifferencesText->SetBranchFileToPane(parent, m_branchID, *m_branchFile, true, m_toVersion);
+        else
+            m_paneDifferencesText->SetBranchFileDifferencesToPane(parent, m_branchID, *m_branchFile, m_fromVersion,
+                                                                  m_toVersion);
+        m_stackDifferencesPane->setCurrentIndex(kPageText);
+    }
+    UpdateCommentsProxy();
+}
+
+void CMOXCodeReviewFilePane::slotRefreshVersionView(QAbstractItemView* view) {
+    if (view) m_versions.RefreshDataForView(view, true);
+}
+
+void CMOXCodeReviewFilePane::slotViewModeChanged(short mode) {
+    m_viewMode = mode;
+    RefreshCommentIndicators();
+}
+
+unsigned CMOXCodeReviewFilePane::VersionOfView(const CMOXCodeReviewTextEdit* view) const {
+    return view == m_paneDifferencesText->m_editOldVersion ? NumberOf(m_fromVersion) : NumberOf(m_toVersion);
+}
+
+// ---------------------------------------------------------------- comments
+
+uint32_t CMOXCodeReviewFilePane::CurrentUserID() const {
+    CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+    const std::shared_ptr<CMOXUserDetail> me = cache ? cache->GetCurrentUserSummary(nullptr) : nullptr;
+    return me ? me->GetDBRecordID() : kNone;
+}
+
+const CMOXCodeReview* CMOXCodeReviewFilePane::LookUpReview() const {
+    CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+    return cache ? cache->GetCodeReviewListController().GetModel().FindCodeReviewInModel(m_mainlineName, m_reviewID)
+                 : nullptr;
+}
+
+bool CMOXCodeReviewFilePane::IsAuthor(const CMOXCodeReview& review, uint32_t user) const {
+    for (uint32_t i = 1; i <= review.m_authors.GetCount(); ++i)
+        if (review.m_authors.GetUInt32At(i) == user) return true;
+    return false;
+}
+
+QString CMOXCodeReviewFilePane::MarkerTextFor(const CMOXCodeReviewComment& comment) const {
+    CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
+    const std::shared_ptr<const CMOXClientCacheManager::UserRow> users =
+        cache ? cache->GetUserSummaryList(nullptr, false) : nullptr;
+    auto nameOf = [&users](uint32_t id) {
+        if (users)
+            for (const CMOXUserDetail* user : *users)
+                if (user && user->GetDBRecordID() == id) return ToQString(user->m_userName).toHtmlEscaped();
+        return QStringLiteral("&lt;Unknown user&gt;");
+    };
+    CZQString date;
+    comment.m_date.GetShortDateTimeLocal(date);
+    QString text = QStringLiteral("<nobr>") + nameOf(comment.m_author) + QStringLiteral(" - ") +
+                   ToQString(date).toHtmlEscaped() + QStringLiteral("</nobr>");
+    if (comment.m_addressed)
+        text += QStringLiteral("<br><i>(Addressed by ") + nameOf(comment.m_addressedBy) + QStringLiteral(")</i>");
+    QString body = ToQString(comment.m_text);
+    if (body.size() > 255) body = body.left(255) + QStringLiteral("...");
+    // Quotes, apostrophes and angle brackets show as typed and carry no markup.
+    body = body.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return text + QStringLiteral("<br>") + body;
+}
+
+bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!m_doc || !proxy) return true;
+    proxy->m_mainlineName = m_mainlineName;
+    if (!m_branchFile) {
+        m_checkShowAddressed->show();
+        m_checkShowAddressed->setEnabled(true);
+        proxy->m_reviewID = m_reviewID;
+        proxy->m_fileID = m_reviewFile ? m_reviewFile->GetDBRecordID() : kNone;
+        proxy->m_showAddressed = m_checkShowAddressed->isChecked();
+        proxy->m_branchName = CZQString();
+        proxy->m_repositoryPath = CZQString();
+        proxy->m_fileName = CZQString();
+    } else {
+        // A branch file's comments come from every review that holds it.
+        if (m_unaddressed) m_checkShowAddressed->hide();
+        else m_checkShowAddressed->setEnabled(false);
+        proxy->m_reviewID = kNone;
+        proxy->m_fileID = kNone;
+        proxy->m_showAddressed = !m_unaddressed && m_checkShowAddressed->isChecked();
+        CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+        const std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByID(m_branchID, m_mainlineName)
+                                                          : nullptr);
+        if (branch) {
+            proxy->m_branchName = branch->m_name;
+            proxy->m_repositoryPath = m_branchFile->m_repositoryPath;
+            proxy->m_fileName = m_branchFile->m_name;
+        }
+    }
+    CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+    if (!controller.RefreshDataForView(m_listviewComments, proxy->IsBranchFileMode())) proxy->InvalidateModelMappings();
+    m_listviewComments->setRootIndex(proxy->mapFromSource(proxy->GetSourceRootIndex()));
+    proxy->sort(0, Qt::AscendingOrder);
+    if (m_listviewComments->currentIndex().isValid()) m_listviewComments->scrollTo(m_listviewComments->currentIndex());
+
+    // Every comment of the file counts for the version boxes' icons, listed or not.
+    m_versions.ClearCommentData();
+    const QModelIndex source = proxy->GetSourceRootIndex();
+    const QAbstractItemModel* model = source.model() ? source.model() : proxy->sourceModel();
+    for (int row = 0; model && row < model->rowCount(source); ++row) {
+        const auto* comment = static_cast<const CMOXCodeReviewComment*>(
+            model->index(row, 0, source).data(kCodeReviewCommentRecordRole).value<void*>());
+        if (comment) m_versions.CacheCommentData(comment->m_version, comment->m_addressed);
+    }
+    m_versions.ApplyCommentData();
+    RefreshCommentIndicators();
+    slotCommentSelectionChanged();
+    if (m_unaddressed && proxy->rowCount(m_listviewComments->rootIndex()) == 0) {
+        VRMessageBox(CZQString("The selected file has no unaddressed code review comments."),
+                     GetParentWidgetForMessageBox(), QMessageBox::Warning, g_ppixmapViewUnaddressedComments);
+        return false;
+    }
+    UpdateCommentButtonEnabling();
+    return true;
+}
+
+void CMOXCodeReviewFilePane::RefreshCommentIndicators() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    const CMOXCodeReviewComment* selected = GetSelectedComment();
+    const QModelIndex root = m_listviewComments->rootIndex();
+    for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
+                                          m_paneDifferencesText->m_editCombinedDiff,
+                                          m_paneDifferencesText->m_editSimpleView}) {
+        auto* view = static_cast<CMOXCodeReviewTextEdit*>(base);
+        view->SetSelectedCommentLineRange(0, 0);
+        view->SetCommentLineRange(0, 0, 0, 0);
+        view->SetCommentedLine(0, QString(), false, false);
+        const unsigned version = VersionOfView(view);
+        for (int row = 0; proxy && row < proxy->rowCount(root); ++row) {
+            const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root));
+            if (!comment) continue;
+            const bool onShown = comment->m_version == version;
+            if (onShown && comment->m_startLine != 0)
+                view->SetCommentLineRange(comment->m_startLine, comment->m_endLine ? comment->m_endLine
+                                                                                   : comment->m_startLine,
+                                          comment->m_startColumn, comment->m_endColumn);
+            view->SetCommentedLine(comment->m_startLine ? comment->m_startLine : 1, MarkerTextFor(*comment),
+                                   comment->m_addressed, onShown);
+        }
+        if (selected && selected->m_version == version) {
+            const unsigned first = selected->m_startLine ? selected->m_startLine : 1;
+            view->SetSelectedCommentLineRange(first, std::max(first, selected->m_endLine));
+        }
+        view->UpdateCommentMarkerFrame();
+    }
+}
+
+const CMOXCodeReviewComment* CMOXCodeReviewFilePane::GetSelectedComment() const {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    return proxy ? proxy->GetCodeReviewCommentForIndex(m_listviewComments->currentIndex()) : nullptr;
+}
+
+void CMOXCodeReviewFilePane::UpdateCommentButtonEnabling() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    const QModelIndex current = m_listviewComments->currentIndex();
+    const int rows = proxy ? proxy->rowCount(m_listviewComments->rootIndex()) : 0;
+    m_buttonPrevComment->setEnabled(current.isValid() && rows >= 2);
+    m_buttonNextComment->setEnabled(current.isValid() && rows >= 2);
+    const CMOXCodeReview* review = LookUpReview();
+    const bool open = review && review->m_status != CMOXCodeReview::kApproved && m_doc && proxy;
+    const uint32_t me = CurrentUserID();
+    const bool author = review && IsAuthor(*review, me);
+    auto mayAddress = [&](const QModelIndex& index) {
+        const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(index);
+        return comment && !comment->m_addressed && (comment->m_author == me || author);
+    };
+    const bool addressCurrent = open && mayAddress(current);
+    bool addressAny = addressCurrent;
+    for (int row = 0; open && !addressAny && row < rows; ++row)
+        addressAny = mayAddress(proxy->index(row, 0, m_listviewComments->rootIndex()));
+    m_buttonMarkAddressed->setEnabled(addressCurrent);
+    m_buttonAddressAll->setEnabled(addressAny);
+}
+
+void CMOXCodeReviewFilePane::slotShowAddressedComments() {
+    UpdateCommentsProxy();
+    if (m_doc && !m_unaddressed && m_checkShowAddressed->isEnabled() && !m_checkShowAddressed->isHidden())
+        m_doc->GetSettings().defaultShowAddressedComments = m_checkShowAddressed->isChecked();
+}
+
+void CMOXCodeReviewFilePane::slotCommentSelectionChanged() {
+    UpdateCommentButtonEnabling();
+    RefreshCommentIndicators();
+    const CMOXCodeReviewComment* comment = GetSelectedComment();
+    if (comment && m_stackDifferencesPane->currentIndex() == kPageText)
+        m_paneDifferencesText->SetCursorSelection(comment->m_startLine, comment->m_startColumn, comment->m_endLine,
+                                                  comment->m_endColumn, comment->m_version, true);
+}
+
+void CMOXCodeReviewFilePane::SelectCommentRow(int row) {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!proxy) return;
+    const QModelIndex index = proxy->index(row, 0, m_listviewComments->rootIndex());
+    if (index.isValid()) m_listviewComments->setCurrentIndex(index);
+}
+
+void CMOXCodeReviewFilePane::slotPreviousComment() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    const QModelIndex current = m_listviewComments->currentIndex();
+    if (!proxy || !current.isValid()) return;
+    const int rows = proxy->rowCount(m_listviewComments->rootIndex());
+    SelectCommentRow(current.row() == 0 ? rows - 1 : current.row() - 1);
+}
+
+void CMOXCodeReviewFilePane::slotNextComment() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    const QModelIndex current = m_listviewComments->currentIndex();
+    if (!proxy || !current.isValid()) return;
+    const int rows = proxy->rowCount(m_listviewComments->rootIndex());
+    SelectCommentRow(current.row() + 1 >= rows ? 0 : current.row() + 1);
+}
+
+void CMOXCodeReviewFilePane::RefreshReview() {
+    if (!m_doc) return;
+    m_doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(m_mainlineName, m_reviewID, nullptr);
+    if (m_reviewFile) {
+        const CMOXCodeReviewFile* fresh =
+            m_doc->ClientCache()->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(
+                m_mainlineName, m_reviewID, m_reviewFile->GetDBRecordID());
+        if (fresh) m_reviewFile.reset(fresh->Clone());
+    }
+    UpdateCommentsProxy();
+}
+
+void CMOXCodeReviewFilePane::slotAddressComment() {
+    if (!m_doc || !m_buttonMarkAddressed->isEnabled()) return;
+    m_doc->ClientCache()->GetCodeReviewListController().MarkReviewCommentAddressed(
+        m_mainlineName, GetCodeReviewFileID(), m_listviewComments->currentIndex(), this);
+    RefreshReview();
+}
+
+void CMOXCodeReviewFilePane::slotAddressAllComments() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    const QModelIndex root = m_listviewComments->rootIndex();
+    if (!m_doc || !proxy || !m_buttonAddressAll->isEnabled()) return;
+    QModelIndexList rows;
+    for (int row = 0; row < proxy->rowCount(root); ++row) rows << proxy->index(row, 0, root);
+    m_doc->ClientCache()->GetCodeReviewListController().MarkAllCommentsAddressed(m_mainlineName,
+                                                                                GetCodeReviewFileID(), rows, this);
+    RefreshReview();
+}
+
+void CMOXCodeReviewFilePane::slotChangeSelectionChanged(unsigned int) {
+    m_listviewComments->selectionModel()->clearSelection();
+}
+
+void CMOXCodeReviewFilePane::slotCommentIconClicked(unsigned int line, unsigned int version) {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    const QModelIndex root = m_listviewComments->rootIndex();
+    for (int row = 0; proxy && row < proxy->rowCount(root); ++row) {
+        const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root));
+        if (!comment || comment->m_version != version) continue;
+        if (comment->m_startLine == line || (comment->m_startLine == 0 && line == 1)) {
+            SelectCommentRow(row);
+            return;
+        }
+    }
+}

@@ -1,0 +1,148 @@
+// CMOXCodeReviewFilePane: the widget in which one file is reviewed. It shows
+// a file of a code review (the versions put up for review) or a file of a
+// branch outside a review (one version, two versions' differences, or its
+// unaddressed comments): the text differences pane for a text file, a "not
+// supported" page for any other type, and below them the file's comments as
+// cards, with their markers in the text views' margins.
+//
+// The pane never keeps the review: it looks it up in the connection's code
+// review list model by mainline and record ID at each use. Its version
+// boxes list the file's versions through its version list controller. The
+// reviewer's display choices apply to this pane only, except the layout
+// and "Show addressed comments", which the document remembers.
+//
+// Messages of its operations are parented on the nearest visible top-level
+// window above it (it may sit in a hidden tab or a torn-off window).
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/CZQString.h"
+#include "gui/review/CMOXCodeReviewFileVersionList.h"
+
+class CMOXClientDoc;
+class CMOXCodeReview;
+class CMOXCodeReviewComment;
+class CMOXCodeReviewCommentSortFilterProxyModel;
+class CMOXCodeReviewFile;
+class CMOXCodeReviewTextEdit;
+class CMOXDifferencesPaneText;
+class CMOXFileListObj;
+class CMOXListView;
+class QSplitter;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+
+class CMOXCodeReviewFilePane : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    enum Page { kPageText = 0, kPageImage = 1, kPageUnsupported = 2 };
+
+    CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* doc);
+    ~CMOXCodeReviewFilePane() override;
+
+    // Binds the pane once; later calls and null do nothing.
+    void SetClientDoc(CMOXClientDoc* doc);
+
+    bool SetCodeReviewFileToPane(QWidget* parent, const CZQString& mainline, uint32_t reviewID,
+                                 const CMOXCodeReviewFile& file);
+    // A newer copy of the file shown keeps the chosen versions; any other
+    // file loads with the default pair.
+    void UpdateCodeReviewFile(QWidget* parent, const CZQString& mainline, uint32_t reviewID,
+                              const CMOXCodeReviewFile& file);
+    bool SetBranchFileToPane(QWidget* parent, uint32_t branchID, const CMOXFileListObj& file,
+                             const CZQString& version, const CAdvDynamicArray& versions, bool unaddressed);
+    bool SetBranchFileDifferencesToPane(QWidget* parent, uint32_t branchID, const CMOXFileListObj& file,
+                                        const CZQString& from, const CZQString& to,
+                                        const CAdvDynamicArray& versions);
+
+    bool IsForCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID) const;
+    bool IsForBranchFile(const CZQString& mainline, uint32_t branchID, const CMOXFileListObj& file,
+                         const CZQString& from, const CZQString& to, bool unaddressed) const;
+    uint32_t GetCodeReviewFileID() const;
+    QWidget* GetParentWidgetForMessageBox() const;
+
+    // The comment list and markers again; false in unaddressed mode when
+    // the file has no unaddressed comments (the user was told).
+    bool UpdateCommentsProxy();
+    void UpdateCommentButtonEnabling();
+    // The comment of the list's current row, or null.
+    const CMOXCodeReviewComment* GetSelectedComment() const;
+    // The tool-tip text of a comment's marker (rich text, the comment
+    // escaped).
+    QString MarkerTextFor(const CMOXCodeReviewComment& comment) const;
+
+    const CZQString& GetFromVersion() const { return m_fromVersion; }
+    const CZQString& GetToVersion() const { return m_toVersion; }
+    const CZQString& GetMainlineName() const { return m_mainlineName; }
+    uint32_t GetCodeReviewID() const { return m_reviewID; }
+    const CMOXCodeReviewFile* GetCodeReviewFile() const { return m_reviewFile.get(); }
+    bool IsUnaddressedMode() const { return m_unaddressed; }
+    CMOXCodeReviewFileVersionListController& GetVersionController() { return m_versions; }
+    CMOXCodeReviewCommentSortFilterProxyModel* GetCommentProxy() const;
+
+    bool m_inReviewWindow = false;
+
+    // The form.
+    QSplitter* m_splitterComments = nullptr;
+    QStackedWidget* m_stackDifferencesPane = nullptr;
+    CMOXDifferencesPaneText* m_paneDifferencesText = nullptr;
+    QLabel* m_labelUnsupported = nullptr;
+    QTabWidget* tabWidget = nullptr;
+    QWidget* m_tabComments = nullptr;
+    QPushButton* m_buttonAddComment = nullptr;
+    QPushButton* m_buttonPrevComment = nullptr;
+    QPushButton* m_buttonNextComment = nullptr;
+    QPushButton* m_buttonMarkAddressed = nullptr;
+    QPushButton* m_buttonAddressAll = nullptr;
+    QCheckBox* m_checkShowAddressed = nullptr;
+    CMOXListView* m_listviewComments = nullptr;
+
+public slots:
+    void slotVersionsChanged(unsigned int a, unsigned int b);
+    void slotRefreshVersionView(QAbstractItemView* view);
+    void slotViewModeChanged(short mode);
+    void slotShowAddressedComments();
+    void slotCommentSelectionChanged();
+    void slotPreviousComment();
+    void slotNextComment();
+    void slotAddressComment();
+    void slotAddressAllComments();
+    void slotChangeSelectionChanged(unsigned int line);
+    void slotCommentIconClicked(unsigned int line, unsigned int version);
+
+private:
+    void BuildForm();
+    bool IsTextType() const;
+    // The review of the pane in the model, or null.
+    const CMOXCodeReview* LookUpReview() const;
+    uint32_t CurrentUserID() const;
+    bool IsAuthor(const CMOXCodeReview& review, uint32_t user) const;
+    // Rebuilds the markers of the four text views from the listed comments.
+    void RefreshCommentIndicators();
+    // The version a text view shows.
+    unsigned VersionOfView(const CMOXCodeReviewTextEdit* view) const;
+    void SelectCommentRow(int row);
+    void RefreshReview();
+
+    CMOXClientDoc* m_doc = nullptr;
+    CZQString m_mainlineName;
+    uint32_t m_branchID = kNone;
+    std::unique_ptr<CMOXFileListObj> m_branchFile;
+    CZQString m_fromVersion;
+    CZQString m_toVersion;
+    CAdvDynamicArray m_branchFileVersions{4};
+    uint32_t m_reviewID = kNone;
+    std::unique_ptr<CMOXCodeReviewFile> m_reviewFile;
+    uint32_t m_fileType = 0;
+    bool m_unaddressed = false;
+    short m_viewMode = 0;
+    CMOXCodeReviewFileVersionListController m_versions;
+};

@@ -1,0 +1,66 @@
+#include "gui/review/CMOXCodeReviewFileWindow.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QSplitter>
+
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/review/CMOXCodeReviewFilePane.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewFileWindow", text); }
+
+}  // namespace
+
+CMOXCodeReviewFileWindow::CMOXCodeReviewFileWindow(QWidget* parent, CMOXClientDoc* doc)
+    : CVRMDIWindow(parent, doc, kMOXDialogType_CodeReviewFileWindow) {
+    RegisterConfigurations();
+    setWindowTitle(Tr("Review File"));
+    QIcon icon;
+    if (g_ppixmapCodeReviewFile) icon.addPixmap(*g_ppixmapCodeReviewFile);
+    if (g_ppixmapCodeReviewFile32) icon.addPixmap(*g_ppixmapCodeReviewFile32);
+    setWindowIcon(icon);
+    m_pane = new CMOXCodeReviewFilePane(this, doc);
+    setCentralWidget(m_pane);
+}
+
+CMOXCodeReviewFileWindow::~CMOXCodeReviewFileWindow() = default;
+
+bool CMOXCodeReviewFileWindow::SetBranchFileToWindow(QWidget* messageParent, uint32_t branchID,
+                                                     const CMOXFileListObj& file, bool unaddressed) {
+    if (!m_pane) return false;
+    if (unaddressed) {
+        setWindowTitle(Tr("View Unaddressed Comments - ") + ToQString(file.m_name));
+        SetWindowType(kMOXDialogType_ViewUnaddressedComments);
+    } else {
+        setWindowTitle(Tr("Review File - ") + ToQString(file.m_name));
+    }
+    return m_pane->SetBranchFileToPane(messageParent, branchID, file, CZQString(), CAdvDynamicArray(4), unaddressed);
+}
+
+bool CMOXCodeReviewFileWindow::IsForBranchFile(const CZQString& mainline, uint32_t branchID,
+                                               const CMOXFileListObj& file, bool unaddressed) const {
+    return m_pane && m_pane->IsForBranchFile(mainline, branchID, file, CZQString(), CZQString(), unaddressed);
+}
+
+bool CMOXCodeReviewFileWindow::IsForReviewFile(const CZQString& mainline, uint32_t reviewID,
+                                               uint32_t reviewFileID) const {
+    return m_pane && m_pane->IsForCodeReviewFile(mainline, reviewID, reviewFileID);
+}
+
+void CMOXCodeReviewFileWindow::RegisterConfigurations() {
+    for (MOXDialogType type : {kMOXDialogType_CodeReviewFileWindow, kMOXDialogType_ViewUnaddressedComments})
+        CMOXDialogConfigurationManager::RegisterWindowMaker(type, &CMOXDialogConfiguration_Parts::MakeForWindow);
+}
+
+void CMOXCodeReviewFileWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts.clear();
+    if (!m_pane) return;
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(), CMOXLayoutPart::Splitter(m_pane->m_splitterComments)};
+}

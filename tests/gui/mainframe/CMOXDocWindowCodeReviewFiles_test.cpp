@@ -1,0 +1,159 @@
+// The main window's Review File and View Unaddressed Comments through the
+// devserver: Review File opens the file's window once (the second use
+// brings it forward) with the file's latest version and its comments; View
+// Unaddressed Comments on a file without any says so and opens nothing,
+// and with one opens a window of its own listing it.
+#include <QAction>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXListView.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/differences/CMOXDifferencesPaneText.h"
+#include "gui/review/CMOXCodeReviewFilePane.h"
+#include "gui/review/CMOXCodeReviewFileWindow.h"
+#include "gui/review/CMOXCodeReviewListProxyModels.h"
+#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "records/CMOXCodeReview.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+QList<CMOXCodeReviewFileWindow*> FileWindows(CMOXDocWindow& window) {
+    QList<CMOXCodeReviewFileWindow*> found;
+    for (QWidget* open : window.GetWindowList())
+        if (auto* file = qobject_cast<CMOXCodeReviewFileWindow*>(open))
+            if (!file->WasClosed()) found << file;
+    return found;
+}
+
+int CommentRows(CMOXCodeReviewFilePane* pane) {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane->GetCommentProxy();
+    return proxy ? proxy->rowCount(pane->m_listviewComments->rootIndex()) : -1;
+}
+
+// With TMOX_TEST_PICTURES set (a folder), the main window as shown, for a look.
+void SavePicture(QWidget& window, const char* name) {
+    const QByteArray folder = qgetenv("TMOX_TEST_PICTURES");
+    if (folder.isEmpty()) return;
+    QApplication::processEvents();
+    window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+}  // namespace
+
+class CMOXDocWindowCodeReviewFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void reviewFileAndUnaddressedComments() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\ntwo\\n", "--line",
+                                                   "file Demo/src/a.txt text 2 0 one\\ntwo\\nthree\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QAction* review = window.GetActions().actionReviewFile->m_pMenuAction;
+        QAction* unaddressed = window.GetActions().actionViewUnaddressedComments->m_pMenuAction;
+
+        // No comments yet: nothing to show, no window.
+        {
+            mainwintest::ModalAnswerer answers;
+            unaddressed->trigger();
+            QCOMPARE(answers.messages(), QStringList{"The selected file has no unaddressed code review comments."});
+        }
+        QTRY_COMPARE(FileWindows(window).size(), 0);
+
+        {
+            mainwintest::ModalAnswerer answers;
+            review->trigger();
+            QCOMPARE(FileWindows(window).size(), 1);
+            review->trigger();
+            QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        }
+        QCOMPARE(FileWindows(window).size(), 1);
+        CMOXCodeReviewFileWindow* reviewWindow = FileWindows(window).first();
+        QCOMPARE(reviewWindow->windowTitle(), QStringLiteral("Review File - a.txt"));
+        CMOXCodeReviewFilePane* pane = reviewWindow->GetPane();
+        QCOMPARE(pane->m_stackDifferencesPane->currentIndex(), int(CMOXCodeReviewFilePane::kPageText));
+        QCOMPARE(ToQString(pane->GetToVersion()), QStringLiteral("2"));
+        QVERIFY(pane->m_paneDifferencesText->m_editSimpleView->toPlainText().contains(QStringLiteral("three")));
+        QCOMPARE(CommentRows(pane), 0);
+        QVERIFY(!pane->m_checkShowAddressed->isEnabled());
+
+        // A comment on the file in a review: View Unaddressed Comments lists it.
+        CMOXCodeReview record;
+        record.m_name = "Demo review";
+        record.m_authors.AddUInt32(2);
+        uint32_t reviewID = 0;
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", record, reviewID), uint8_t(0));
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(2);
+        QCOMPARE(window.Comms()->AddFileToCodeReview("Demo", reviewID, 0, 0xFFFFFFFFu, "Demo/src", "a.txt", versions),
+                 uint8_t(0));
+        CMOXCodeReview* held = nullptr;
+        CMOXCodeReviewFileList* files = nullptr;
+        QCOMPARE(window.Comms()->GetCodeReview("Demo", reviewID, held, files), uint8_t(0));
+        std::unique_ptr<CMOXCodeReview> heldReview(held);
+        std::unique_ptr<CMOXCodeReviewFileList> heldFiles(files);
+        CMOXCodeReviewComment comment;
+        comment.m_text = "check line two";
+        comment.m_version = 2;
+        comment.m_startLine = 2;
+        comment.m_startColumn = 1;
+        comment.m_endLine = 2;
+        comment.m_endColumn = 4;
+        comment.m_branch = 0;
+        QCOMPARE(window.Comms()->AddEditCodeReviewComment("Demo", heldFiles->FetchCodeReviewFileAtNonConst(1)->GetDBRecordID(),
+                                                          comment),
+                 uint8_t(0));
+        {
+            mainwintest::ModalAnswerer answers;
+            // The source view active again, its file selected.
+            window.GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
+            QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+            unaddressed->trigger();
+            QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        }
+        QCOMPARE(FileWindows(window).size(), 2);
+        CMOXCodeReviewFileWindow* comments = nullptr;
+        for (CMOXCodeReviewFileWindow* open : FileWindows(window))
+            if (open != reviewWindow) comments = open;
+        QVERIFY(comments);
+        QCOMPARE(comments->windowTitle(), QStringLiteral("View Unaddressed Comments - a.txt"));
+        QCOMPARE(comments->GetDialogType(), kMOXDialogType_ViewUnaddressedComments);
+        QCOMPARE(CommentRows(comments->GetPane()), 1);
+        QVERIFY(comments->GetPane()->m_checkShowAddressed->isHidden());
+        auto* simple = static_cast<CMOXCodeReviewTextEdit*>(comments->GetPane()->m_paneDifferencesText->m_editSimpleView);
+        QVERIFY(simple->GetCommentLineFrame()->m_commentedLines.contains(2));
+        // The comment selected: its lines marked in the margin.
+        CMOXCodeReviewFilePane* commentsPane = comments->GetPane();
+        commentsPane->m_listviewComments->setCurrentIndex(
+            commentsPane->GetCommentProxy()->index(0, 0, commentsPane->m_listviewComments->rootIndex()));
+        QCOMPARE(simple->GetCommentLineFrame()->SelectedLineNumbers, QList<quint32>{2});
+        window.resize(1000, 750);
+        window.show();
+        SavePicture(window, "review-file-comments");
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowCodeReviewFilesTest)
+
+#include "CMOXDocWindowCodeReviewFiles_test.moc"

@@ -1,0 +1,266 @@
+// The review file pane through the devserver: a review file opens with its
+// default pair of versions (5 and 8 give 4 to 8, a completed 6 gives 6 to 8,
+// a binary file 1 to 3 on the not-supported page), its version boxes list
+// the versions, its comments show as cards and as markers in the text
+// views (the texts escaped), a picked pair survives a refresh of the
+// review, Previous and Next wrap, and Mark Addressed reaches the server.
+#include "gui/review/CMOXCodeReviewFilePane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXListView.h"
+#include "gui/panes/differences/CMOXDifferencesPaneText.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewListProxyModels.h"
+#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+#include "CodeReviewRecords.h"
+
+using namespace crtest;
+
+namespace {
+
+constexpr const char* kMain = "Main";
+
+std::vector<std::string> Seed() {
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1"};
+    for (int v = 1; v <= 8; ++v) {
+        args.push_back("--line");
+        args.push_back("file Main/a.txt text " + std::to_string(v) + " 0 line one\\nline two v" + std::to_string(v) +
+                       "\\nline three\\nline four\\n");
+    }
+    for (int v = 1; v <= 3; ++v) {
+        args.push_back("--line");
+        args.push_back("file Main/b.bin binary " + std::to_string(v) + " 0 bytes" + std::to_string(v));
+    }
+    return args;
+}
+
+struct Session {
+    Session() {
+        ok = server.Start(Seed()) && tmoxqtest::LogInToDevServer(doc, server);
+        if (!ok) return;
+        std::unique_ptr<CMOXCodeReview> review(Review(0xFFFFFFFFu, "R", 1, {kAnn}));
+        ok = Comms().CreateCodeReview(kMain, *review, reviewID) == 0 &&
+             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "a.txt", Ids({5, 6, 7, 8})) == 0 &&
+             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "b.bin", Ids({1, 2, 3})) == 0;
+    }
+    CMOXComms& Comms() { return *doc.Comms(); }
+    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->GetCodeReviewListController(); }
+    // The review file of the name, fetched again into the model.
+    const CMOXCodeReviewFile* FileNamed(const char* name) {
+        Controller().RefreshDataForCodeReview(kMain, reviewID, nullptr);
+        CMOXCodeReviewFileListShared files;
+        Controller().GetModel().GetCodeReviewFileListForCodeReview(kMain, reviewID, files);
+        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+            const CMOXCodeReviewFile* file = files.FetchCodeReviewFileAtNonConst(i);
+            if (file && file->m_fileName == CZQString(name)) return file;
+        }
+        return nullptr;
+    }
+    uint32_t AddComment(uint32_t fileID, uint32_t version, const char* text, uint32_t startLine = 0,
+                        uint32_t endLine = 0) {
+        CMOXCodeReviewComment comment;
+        comment.m_text = text;
+        comment.m_version = version;
+        comment.m_startLine = startLine;
+        comment.m_startColumn = startLine ? 1 : 0;
+        comment.m_endLine = endLine;
+        comment.m_endColumn = endLine ? 5 : 0;
+        return Comms().AddEditCodeReviewComment(kMain, fileID, comment);
+    }
+
+    tmoxtest::DevServer server;
+    CMOXClientDoc doc;
+    bool ok = false;
+    uint32_t reviewID = 0;
+};
+
+// While it lives, every message box is recorded and closed.
+struct Boxes {
+    Boxes() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                list << box->text().trimmed();
+                box->accept();
+            }
+        });
+        timer.start();
+    }
+    const QStringList& texts() const { return list; }
+    QTimer timer;
+    QStringList list;
+};
+
+QStringList Versions(QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+CMOXCodeReviewTextEdit* NewView(CMOXCodeReviewFilePane& pane) {
+    return static_cast<CMOXCodeReviewTextEdit*>(pane.m_paneDifferencesText->m_editNewVersion);
+}
+
+}  // namespace
+
+class CMOXCodeReviewFilePaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void defaultVersionPairs() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* text = s.FileNamed("a.txt");
+        QVERIFY(text);
+        // Versions 5 to 8 under review, a reviewer who completed nothing,
+        // then one (ann, the current user) who completed 6.
+        std::unique_ptr<CMOXCodeReviewFile> completed(text->Clone());
+        auto* reviewer = new CMOXCodeReviewFileReviewer();
+        reviewer->m_user = kAnn;
+        reviewer->m_lastCompletedVersion = 6;
+        completed->m_reviewers.AddCodeReviewFileReviewer(reviewer);
+        const CMOXCodeReviewFile* binary = s.FileNamed("b.bin");
+        QVERIFY(binary);
+        struct Row {
+            const CMOXCodeReviewFile* file;
+            const char* from;
+            const char* to;
+            int page;
+        };
+        const Row rows[] = {{text, "4", "8", CMOXCodeReviewFilePane::kPageText},
+                            {completed.get(), "6", "8", CMOXCodeReviewFilePane::kPageText},
+                            {binary, "1", "3", CMOXCodeReviewFilePane::kPageUnsupported}};
+        for (const Row& row : rows) {
+            Boxes boxes;
+            CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+            QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *row.file));
+            QCOMPARE(ToQString(pane.GetFromVersion()), QString(row.from));
+            QCOMPARE(ToQString(pane.GetToVersion()), QString(row.to));
+            QCOMPARE(pane.m_stackDifferencesPane->currentIndex(), row.page);
+            QVERIFY(pane.IsForCodeReviewFile(kMain, s.reviewID, row.file->GetDBRecordID()));
+            QVERIFY(!pane.IsForCodeReviewFile(kMain, s.reviewID + 1, row.file->GetDBRecordID()));
+            QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
+        }
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *binary));
+        QCOMPARE(pane.m_labelUnsupported->text(),
+                 QStringLiteral("The file cannot be displayed because the file type is not supported."));
+        // The version boxes list the version before the review and those in it.
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *text));
+        QCOMPARE(Versions(pane.m_paneDifferencesText->m_comboLeftVersion), (QStringList{"8", "7", "6", "5", "4"}));
+        QCOMPARE(pane.m_paneDifferencesText->m_comboLeftVersion->currentText(), QStringLiteral("4"));
+        QCOMPARE(pane.m_paneDifferencesText->m_comboRightVersion->currentText(), QStringLiteral("8"));
+        QVERIFY(pane.GetVersionController().IsVersionUnderReview(5));
+        QVERIFY(!pane.GetVersionController().IsVersionUnderReview(4));
+        QVERIFY(NewView(pane)->toPlainText().contains(QStringLiteral("line two v8")));
+    }
+
+    void commentsShowAsCardsAndMarkers() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        QVERIFY(file);
+        const uint32_t fileID = file->GetDBRecordID();
+        QCOMPARE(s.AddComment(fileID, 8, "say \"<b>\" here", 2, 3), uint8_t(0));
+        QCOMPARE(s.AddComment(fileID, 5, "older", 1, 1), uint8_t(0));
+        QCOMPARE(s.AddComment(fileID, 8, "whole file"), uint8_t(0));
+        file = s.FileNamed("a.txt");
+        Boxes boxes;
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        QVERIFY(proxy);
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 3);
+
+        // The new version's view (8): lines 1 (whole file) and 2 on it, line 1
+        // also carries version 5's comment (faded unless another is on 8).
+        CMOXCodeReviewTextEdit* view = NewView(pane);
+        CMOXCodeReviewCommentLineFrame* margin = view->GetCommentLineFrame();
+        QVERIFY(margin->m_commentedLines.contains(2));
+        QCOMPARE(margin->m_commentedLines.value(2).second, 1 | 4 | 8);
+        QCOMPARE(margin->m_commentedLines.value(1).second, 1 | 2 | 4 | 8);
+        const QString tip = margin->m_commentedLines.value(2).first;
+        QVERIFY2(tip.contains(QStringLiteral("say &quot;&lt;b&gt;&quot; here")), qPrintable(tip));
+        QVERIFY2(!tip.contains(QStringLiteral("<b>")), qPrintable(tip));
+        QVERIFY2(tip.startsWith(QStringLiteral("<nobr>ann - ")), qPrintable(tip));
+        QCOMPARE(margin->MarkedLineNumbers, (QList<quint32>{2, 3}));
+        // The old version's view (4) has only faded icons.
+        auto* old = static_cast<CMOXCodeReviewTextEdit*>(pane.m_paneDifferencesText->m_editOldVersion);
+        for (const auto& record : old->GetCommentLineFrame()->m_commentedLines) QVERIFY(!(record.second & 8));
+        // The version boxes mark 8 and 5 as commented.
+        QComboBox* right = pane.m_paneDifferencesText->m_comboRightVersion;
+        QVERIFY(!right->itemData(0, Qt::DecorationRole).isNull());
+        QVERIFY(right->itemData(1, Qt::DecorationRole).isNull());
+
+        // Selecting a comment marks its lines; Previous and Next wrap.
+        pane.m_listviewComments->setCurrentIndex(proxy->index(0, 0, pane.m_listviewComments->rootIndex()));
+        QVERIFY(pane.GetSelectedComment());
+        QVERIFY(pane.m_buttonNextComment->isEnabled());
+        const uint32_t first = pane.GetSelectedComment()->GetDBRecordID();
+        pane.m_buttonPrevComment->click();
+        QCOMPARE(pane.m_listviewComments->currentIndex().row(), 2);
+        pane.m_buttonNextComment->click();
+        QCOMPARE(pane.GetSelectedComment()->GetDBRecordID(), first);
+
+        // Mark Addressed on a comment of ann's: the server holds it addressed.
+        QVERIFY(pane.m_buttonMarkAddressed->isEnabled());
+        pane.m_buttonMarkAddressed->click();
+        CMOXCodeReview* review = nullptr;
+        CMOXCodeReviewFileList* raw = nullptr;
+        QCOMPARE(s.Comms().GetCodeReview(kMain, s.reviewID, review, raw), uint8_t(0));
+        std::unique_ptr<CMOXCodeReview> heldReview(review);
+        std::unique_ptr<CMOXCodeReviewFileList> held(raw);
+        const CMOXCodeReviewComment* marked =
+            held->FetchCodeReviewFileByIDNonConst(fileID)->m_comments.FetchCodeReviewCommentByIDNonConst(first);
+        QVERIFY(marked && marked->m_addressed);
+        // Addressed comments leave the list unless shown.
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 2);
+        pane.m_checkShowAddressed->setChecked(true);
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 3);
+        QVERIFY(s.doc.GetSettings().defaultShowAddressedComments);
+        pane.m_checkShowAddressed->setChecked(false);
+        QVERIFY(!s.doc.GetSettings().defaultShowAddressedComments);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
+    }
+
+    void aPickedPairSurvivesARefresh() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        // Picked in reverse order.
+        pane.slotVersionsChanged(8, 5);
+        QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("5"));
+        QCOMPARE(ToQString(pane.GetToVersion()), QStringLiteral("8"));
+        file = s.FileNamed("a.txt");
+        pane.UpdateCodeReviewFile(&pane, kMain, s.reviewID, *file);
+        QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("5"));
+        QCOMPARE(pane.m_paneDifferencesText->m_comboLeftVersion->currentText(), QStringLiteral("5"));
+        // Another file loads with its own default pair.
+        pane.UpdateCodeReviewFile(&pane, kMain, s.reviewID, *s.FileNamed("b.bin"));
+        QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("1"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXCodeReviewFilePaneTest)
+
+#include "CMOXCodeReviewFilePane_test.moc"
