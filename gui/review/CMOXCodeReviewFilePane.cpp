@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -15,7 +17,9 @@
 #include <algorithm>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -24,9 +28,12 @@
 #include "gui/framework/widgets/CMOXListView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
+#include "gui/panes/image/CMOXDifferencesPaneImage.h"
+#include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
@@ -61,19 +68,32 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     m_splitterComments->setCollapsible(0, false);
     m_buttonPrevComment->setEnabled(false);
     m_buttonNextComment->setEnabled(false);
-    // Comments are added, edited, moved and deleted from the comment
-    // commands, which this pane does not offer yet.
-    m_buttonAddComment->setEnabled(false);
     for (CMOXCodeReviewTextEdit* view : {static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editOldVersion),
                                          static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editNewVersion),
                                          static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editCombinedDiff),
                                          static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editSimpleView)}) {
-        view->m_showAddCommentAction = false;
         connect(view, &CMOXCodeReviewTextEdit::signalCommentIconClicked, this,
                 [this, view](unsigned line) { slotCommentIconClicked(line, VersionOfView(view)); });
+        connect(view, &CMOXCodeReviewTextEdit::signalAddComment, this, [this, view]() {
+            if (m_stackDifferencesPane->currentIndex() == kPageText) AddComment_Private(VersionOfView(view), view);
+        });
     }
     connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalChangeSelectionChanged, this,
             &CMOXCodeReviewFilePane::slotChangeSelectionChanged);
+    connect(m_buttonAddComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotAddComment);
+    connect(m_listviewComments, &QAbstractItemView::activated, this,
+            qOverload<const QModelIndex&>(&CMOXCodeReviewFilePane::slotEditComment));
+    connect(m_listviewComments, &QWidget::customContextMenuRequested, this,
+            &CMOXCodeReviewFilePane::slotContextMenuComments);
+    auto* edit = new QShortcut(QKeySequence(Qt::ALT + Qt::Key_D), this);
+    edit->setContext(Qt::WindowShortcut);
+    connect(edit, &QShortcut::activated, this, qOverload<>(&CMOXCodeReviewFilePane::slotEditComment));
+    m_actions.reset(new CMOXActions(this));
+    m_actions->InitializeCodeReviewCommentsGroup(this);
+    // Moving a comment and the version entries are not offered here.
+    for (QAction* command : {m_actions->actionCommentMove, m_actions->actionCommentFromVersion,
+                             m_actions->actionCommentToVersion})
+        if (command) command->setEnabled(false);
     connect(m_buttonPrevComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotPreviousComment);
     connect(m_buttonNextComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotNextComment);
     connect(m_buttonMarkAddressed, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotAddressComment);
@@ -120,10 +140,15 @@ void CMOXCodeReviewFilePane::BuildForm() {
     m_paneDifferencesText->setObjectName(QStringLiteral("m_paneDifferencesText"));
     textLayout->addWidget(m_paneDifferencesText);
     m_stackDifferencesPane->addWidget(textPage);
-    // The image page: an image file shows the not-supported page until the
-    // image comparison is built.
     auto* imagePage = new QWidget(m_stackDifferencesPane);
     imagePage->setObjectName(QStringLiteral("m_pageDifferencesImage"));
+    auto* imageLayout = new QVBoxLayout(imagePage);
+    imageLayout->setContentsMargins(0, 0, 0, 0);
+    m_paneDifferencesImage = new CMOXDifferencesPaneImage(imagePage);
+    m_paneDifferencesImage->setObjectName(QStringLiteral("m_paneDifferencesImage"));
+    // The pane is part of this one: nothing of its own to close.
+    m_paneDifferencesImage->m_buttonClose->hide();
+    imageLayout->addWidget(m_paneDifferencesImage);
     m_stackDifferencesPane->addWidget(imagePage);
     auto* unsupportedPage = new QWidget(m_stackDifferencesPane);
     unsupportedPage->setObjectName(QStringLiteral("m_pageUnsupported"));
@@ -247,8 +272,78 @@ bool CMOXCodeReviewFilePane::SetCodeReviewFileToPane(QWidget* parent, const CZQS
         return true;
     }
     UpdateCommentsProxy();
-    m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
-    return true;
+    const uint32_t branch = m_reviewFile->m_branch;
+    // The version before the review when there is one to compare with.
+    if (oldest != 0 && newest >= 2) {
+        CZQString before = Number(oldest > 1 ? oldest - 1 : 1);
+        CZQString path, fetched;
+        std::unique_ptr<CMOXRequestGetFileResp> reply;
+        if (FetchVersion(branch, before, path, fetched, reply) == 0) {
+            CZQFile(path).Remove();
+            return ShowNonTextVersions(parent, branch, before, m_toVersion);
+        }
+    }
+    CZQString latest;
+    const bool shown = ShowNonTextVersions(parent, branch, CZQString(), latest);
+    if (shown) m_toVersion = latest;
+    return shown;
+}
+
+CZQString CMOXCodeReviewFilePane::FullPath() const {
+    CZQString path;
+    if (m_reviewFile)
+        GetFullFilePathnameFromDirectoryAndFilename(m_reviewFile->m_repository, m_reviewFile->m_fileName, path, '/');
+    else if (m_branchFile)
+        GetFullFilePathnameFromDirectoryAndFilename(m_branchFile->m_repositoryPath, m_branchFile->m_name, path, '/');
+    return path;
+}
+
+uint8_t CMOXCodeReviewFilePane::FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path,
+                                             CZQString& fetched, std::unique_ptr<CMOXRequestGetFileResp>& reply) {
+    CMOXRequestGetFileResp* raw = nullptr;
+    uint8_t status = m_doc->Comms()->GetFileToTemp(branchID, FullPath(), m_doc->GetEOLFormat(), version, raw);
+    // The temporary file lives as long as its reply.
+    reply.reset(raw);
+    if (status == 0 && !reply) status = 16;
+    if (status == 0) {
+        path = reply->GetLocalFilename();
+        fetched = reply->m_fileText.IsEmpty() ? version : reply->m_fileText;
+    }
+    return status;
+}
+
+bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branchID, const CZQString& from,
+                                                 CZQString& to) {
+    if (!m_doc || !m_doc->Comms()) return true;
+    const CZQString fullPath = FullPath();
+    auto caption = [&fullPath](const CZQString& version) {
+        return CZQStringFromQString(ToQString(fullPath) + QStringLiteral(" (Version ") + ToQString(version) + QLatin1Char(')'));
+    };
+    CZQString first, firstVersion;
+    std::unique_ptr<CMOXRequestGetFileResp> firstReply, secondReply;
+    uint8_t status = FetchVersion(branchID, from.IsEmpty() ? to : from, first, firstVersion, firstReply);
+    CZQString second, secondVersion;
+    if (status == 0) {
+        if (!CMOXClientDoc::IsFileAGraphicFile(first, false)) {
+            m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
+        } else if (from.IsEmpty()) {
+            m_paneDifferencesImage->SetImageToPane(first);
+            m_stackDifferencesPane->setCurrentIndex(kPageImage);
+            to = firstVersion;
+        } else {
+            status = FetchVersion(branchID, to, second, secondVersion, secondReply);
+            if (status == 0) {
+                m_paneDifferencesImage->SetDifferencesToPane(m_doc, first, caption(firstVersion), second,
+                                                             caption(secondVersion));
+                m_stackDifferencesPane->setCurrentIndex(kPageImage);
+            }
+        }
+    }
+    // The images are read; their temporary files go.
+    for (const CZQString* path : {&first, &second})
+        if (!path->IsEmpty()) CZQFile(*path).Remove();
+    VRMessageIfErrorBox(status, CZQString("Error getting file: "), parent, nullptr, &m_doc->Comms()->GetLastErrorMessage());
+    return status == 0;
 }
 
 void CMOXCodeReviewFilePane::UpdateCodeReviewFile(QWidget* parent, const CZQString& mainline, uint32_t reviewID,
@@ -296,8 +391,7 @@ bool CMOXCodeReviewFilePane::SetBranchFileToPane(QWidget* parent, uint32_t branc
         return true;
     }
     if (!m_unaddressed) UpdateCommentsProxy();
-    m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
-    return true;
+    return ShowNonTextVersions(parent, branchID, CZQString(), m_toVersion);
 }
 
 bool CMOXCodeReviewFilePane::SetBranchFileDifferencesToPane(QWidget* parent, uint32_t branchID,
@@ -323,8 +417,7 @@ bool CMOXCodeReviewFilePane::SetBranchFileDifferencesToPane(QWidget* parent, uin
         m_stackDifferencesPane->setCurrentIndex(kPageText);
         return true;
     }
-    m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
-    return true;
+    return ShowNonTextVersions(parent, branchID, m_fromVersion, m_toVersion);
 }
 
 // ---------------------------------------------------------------- identity
@@ -375,6 +468,8 @@ void CMOXCodeReviewFilePane::slotVersionsChanged(unsigned int a, unsigned int b)
             m_paneDifferencesText->SetBranchFileDifferencesToPane(parent, m_branchID, *m_branchFile, m_fromVersion,
                                                                   m_toVersion);
         m_stackDifferencesPane->setCurrentIndex(kPageText);
+    } else if (m_branchFile) {
+        ShowNonTextVersions(parent, m_branchID, m_fromVersion, m_toVersion);
     }
     UpdateCommentsProxy();
 }
@@ -440,6 +535,17 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
     CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
     if (!m_doc || !proxy) return true;
     proxy->m_mainlineName = m_mainlineName;
+    // Comments are added to a review file of an open review (a branch file
+    // would first have to be added to a review, which is not offered here).
+    const CMOXCodeReview* review = LookUpReview();
+    const bool mayAdd = !m_branchFile && !(review && review->m_status == CMOXCodeReview::kApproved);
+    m_buttonAddComment->setEnabled(mayAdd);
+    m_actions->actionCommentAdd->setEnabled(mayAdd);
+    m_actions->actionCommentEdit->setEnabled(!m_unaddressed);
+    for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
+                                          m_paneDifferencesText->m_editCombinedDiff,
+                                          m_paneDifferencesText->m_editSimpleView})
+        static_cast<CMOXCodeReviewTextEdit*>(base)->m_showAddCommentAction = mayAdd;
     if (!m_branchFile) {
         m_checkShowAddressed->show();
         m_checkShowAddressed->setEnabled(true);
@@ -548,6 +654,110 @@ void CMOXCodeReviewFilePane::UpdateCommentButtonEnabling() {
         addressAny = mayAddress(proxy->index(row, 0, m_listviewComments->rootIndex()));
     m_buttonMarkAddressed->setEnabled(addressCurrent);
     m_buttonAddressAll->setEnabled(addressAny);
+    m_actions->actionCommentAddress->setEnabled(addressCurrent);
+    m_actions->actionCommentAddressAll->setEnabled(addressAny);
+    const CMOXCodeReviewComment* selected = proxy ? proxy->GetCodeReviewCommentForIndex(current) : nullptr;
+    m_actions->actionCommentDelete->setEnabled(open && selected && selected->m_author == me);
+}
+
+bool CMOXCodeReviewFilePane::MayEdit(const CMOXCodeReviewComment& comment) const {
+    const CMOXCodeReview* review = LookUpReview();
+    const uint32_t me = CurrentUserID();
+    return comment.m_author == me || (review && IsAuthor(*review, me));
+}
+
+void CMOXCodeReviewFilePane::slotAddComment() {
+    if (m_stackDifferencesPane->currentIndex() != kPageText) {
+        AddComment_Private(NumberOf(m_toVersion), nullptr);
+        return;
+    }
+    auto* view = static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->GetCurrentView());
+    if (!view) view = static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editNewVersion);
+    AddComment_Private(VersionOfView(view), view);
+}
+
+void CMOXCodeReviewFilePane::AddComment_Private(unsigned version, CMOXCodeReviewTextEdit* view) {
+    if (!m_doc || !m_buttonAddComment->isEnabled() || !m_reviewFile) return;
+    unsigned startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    if (view) {
+        QTextDocument* document = view->document();
+        if (!document) return;
+        const QTextCursor cursor = view->textCursor();
+        int a = cursor.anchor(), p = cursor.position();
+        // A selection of whole lines does not reach into the next line.
+        if (p > a && cursor.atBlockStart()) --p;
+        const int start = std::min(a, p), end = std::max(a, p);
+        const QTextBlock first = document->findBlock(start), last = document->findBlock(end);
+        if (!first.isValid() || !last.isValid()) return;
+        startLine = view->MapToContentLine(static_cast<quint32>(first.blockNumber())) + 1;
+        endLine = view->MapToContentLine(static_cast<quint32>(last.blockNumber())) + 1;
+        startColumn = static_cast<unsigned>(start - first.position() + 1);
+        endColumn = static_cast<unsigned>(end - last.position() + 1);
+    }
+    const CMOXCodeReview* review = LookUpReview();
+    const bool mayAddress = review && IsAuthor(*review, CurrentUserID());
+    CMOXCodeReviewComment comment;
+    comment.SetDBRecordID(CMOXCodeReviewCommentDlg::kNewRecord);
+    comment.m_author = CurrentUserID();
+    comment.m_addressedBy = kNone;
+    comment.m_addressed = mayAddress && m_inReviewWindow;
+    comment.m_version = version;
+    comment.m_startLine = startLine;
+    comment.m_startColumn = startColumn;
+    comment.m_endLine = endLine;
+    comment.m_endColumn = endColumn;
+    comment.m_branch = m_reviewFile->m_branch;
+    CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, m_reviewFile->GetDBRecordID(), mayAddress,
+                                    &comment);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_listviewComments->selectionModel()->clearSelection();
+    RefreshReview();
+}
+
+void CMOXCodeReviewFilePane::slotEditComment() {
+    const QModelIndex current = m_listviewComments->currentIndex();
+    if (current.isValid()) slotEditComment(current);
+}
+
+void CMOXCodeReviewFilePane::slotEditComment(const QModelIndex& index) {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!m_doc || m_unaddressed || !proxy) return;
+    const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(index);
+    if (!comment) return;
+    // A comment of a branch file belongs to the review it was made in; this
+    // pane edits only its own review's comments.
+    if (!m_reviewFile || !MayEdit(*comment)) return;
+    std::unique_ptr<CMOXCodeReviewComment> copy(comment->Clone());
+    const CMOXCodeReview* review = LookUpReview();
+    CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, m_reviewFile->GetDBRecordID(),
+                                    review && IsAuthor(*review, CurrentUserID()), copy.get());
+    if (dialog.exec() == QDialog::Accepted) RefreshReview();
+}
+
+void CMOXCodeReviewFilePane::slotDeleteComment() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!m_doc || !proxy || !m_actions->actionCommentDelete->isEnabled()) return;
+    const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(m_listviewComments->currentIndex());
+    CMOXComms* comms = m_doc->Comms();
+    if (comment && comms &&
+        VRMessageBoxYesNo(CZQString("Are you sure you want to delete the selected comment?\nThere is no undo available."),
+                          this, false, CZQString(kMOXProductName), QMessageBox::Warning)) {
+        const uint8_t status = comms->DeleteCodeReviewComment(m_mainlineName, GetCodeReviewFileID(), comment->GetDBRecordID());
+        VRMessageIfErrorBox(status, CZQString("Error deleting comment: "), GetParentWidgetForMessageBox(), nullptr,
+                            &comms->GetLastErrorMessage());
+    }
+    RefreshReview();
+}
+
+void CMOXCodeReviewFilePane::slotContextMenuComments(const QPoint& point) {
+    UpdateCommentButtonEnabling();
+    QMenu menu(this);
+    for (QAction* command : {m_actions->actionCommentAdd, m_actions->actionCommentEdit, m_actions->actionCommentDelete})
+        menu.addAction(command);
+    menu.addSeparator();
+    menu.addAction(m_actions->actionCommentAddress);
+    menu.addAction(m_actions->actionCommentAddressAll);
+    menu.exec(m_listviewComments->viewport()->mapToGlobal(point));
 }
 
 void CMOXCodeReviewFilePane::slotShowAddressedComments() {

@@ -22,15 +22,18 @@
 #include "foundation/text/CZQString.h"
 #include "gui/review/CMOXCodeReviewFileVersionList.h"
 
+class CMOXActions;
 class CMOXClientDoc;
 class CMOXCodeReview;
 class CMOXCodeReviewComment;
 class CMOXCodeReviewCommentSortFilterProxyModel;
 class CMOXCodeReviewFile;
 class CMOXCodeReviewTextEdit;
+class CMOXDifferencesPaneImage;
 class CMOXDifferencesPaneText;
 class CMOXFileListObj;
 class CMOXListView;
+class CMOXRequestGetFileResp;
 class QSplitter;
 class QCheckBox;
 class QLabel;
@@ -87,6 +90,8 @@ public:
     bool IsUnaddressedMode() const { return m_unaddressed; }
     CMOXCodeReviewFileVersionListController& GetVersionController() { return m_versions; }
     CMOXCodeReviewCommentSortFilterProxyModel* GetCommentProxy() const;
+    // The comment commands (Add, Edit, Delete, Mark as Addressed, Address All).
+    CMOXActions* GetActions() const { return m_actions.get(); }
 
     bool m_inReviewWindow = false;
 
@@ -94,6 +99,7 @@ public:
     QSplitter* m_splitterComments = nullptr;
     QStackedWidget* m_stackDifferencesPane = nullptr;
     CMOXDifferencesPaneText* m_paneDifferencesText = nullptr;
+    CMOXDifferencesPaneImage* m_paneDifferencesImage = nullptr;
     QLabel* m_labelUnsupported = nullptr;
     QTabWidget* tabWidget = nullptr;
     QWidget* m_tabComments = nullptr;
@@ -104,6 +110,8 @@ public:
     QPushButton* m_buttonAddressAll = nullptr;
     QCheckBox* m_checkShowAddressed = nullptr;
     CMOXListView* m_listviewComments = nullptr;
+    // The comment commands of the list's context menu.
+    std::unique_ptr<CMOXActions> m_actions;
 
 public slots:
     void slotVersionsChanged(unsigned int a, unsigned int b);
@@ -117,9 +125,24 @@ public slots:
     void slotAddressAllComments();
     void slotChangeSelectionChanged(unsigned int line);
     void slotCommentIconClicked(unsigned int line, unsigned int version);
+    void slotAddComment();
+    void slotEditComment();
+    void slotEditComment(const QModelIndex& index);
+    void slotDeleteComment();
+    void slotContextMenuComments(const QPoint& point);
 
 private:
     void BuildForm();
+    // A file of a type not shown as text: the version fetched alone (from
+    // empty; to empty asks for the latest and becomes the version fetched)
+    // or both compared, on the image page when the file is an image, else
+    // on the not-supported page. False when a fetch failed (told, with
+    // "Error getting file: ").
+    bool ShowNonTextVersions(QWidget* parent, uint32_t branchID, const CZQString& from, CZQString& to);
+    // Fetches one version into a temporary file; the status (0 with a path).
+    uint8_t FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path, CZQString& fetched,
+                         std::unique_ptr<CMOXRequestGetFileResp>& reply);
+    CZQString FullPath() const;
     bool IsTextType() const;
     // The review of the pane in the model, or null.
     const CMOXCodeReview* LookUpReview() const;
@@ -131,6 +154,11 @@ private:
     unsigned VersionOfView(const CMOXCodeReviewTextEdit* view) const;
     void SelectCommentRow(int row);
     void RefreshReview();
+    // A new comment on the view's selection (no view: the whole file) of
+    // the version, through the comment dialog.
+    void AddComment_Private(unsigned version, CMOXCodeReviewTextEdit* view);
+    // Whether me may act on the comment: me wrote it or is an author.
+    bool MayEdit(const CMOXCodeReviewComment& comment) const;
 
     CMOXClientDoc* m_doc = nullptr;
     CZQString m_mainlineName;

@@ -6,12 +6,17 @@
 // review, Previous and Next wrap, and Mark Addressed reaches the server.
 #include "gui/review/CMOXCodeReviewFilePane.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QStackedWidget>
 #include <QtTest>
 #include <memory>
@@ -21,6 +26,9 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXListView.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
+#include "gui/panes/image/CMOXDifferencesPaneImage.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
@@ -34,6 +42,19 @@ namespace {
 
 constexpr const char* kMain = "Main";
 
+// A small PNG image of one colour, as a seed's escaped bytes.
+std::string Png(QRgb colour) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    std::string escaped;
+    for (char c : bytes) escaped += QStringLiteral("\\x%1").arg(uint(uchar(c)), 2, 16, QLatin1Char('0')).toStdString();
+    return escaped;
+}
+
 std::vector<std::string> Seed() {
     std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1"};
     for (int v = 1; v <= 8; ++v) {
@@ -45,6 +66,8 @@ std::vector<std::string> Seed() {
         args.push_back("--line");
         args.push_back("file Main/b.bin binary " + std::to_string(v) + " 0 bytes" + std::to_string(v));
     }
+    args.insert(args.end(), {"--line", "file Main/c.png binary 1 0 " + Png(qRgb(255, 0, 0)), "--line",
+                             "file Main/c.png binary 2 0 " + Png(qRgb(0, 0, 255))});
     return args;
 }
 
@@ -55,7 +78,8 @@ struct Session {
         std::unique_ptr<CMOXCodeReview> review(Review(0xFFFFFFFFu, "R", 1, {kAnn}));
         ok = Comms().CreateCodeReview(kMain, *review, reviewID) == 0 &&
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "a.txt", Ids({5, 6, 7, 8})) == 0 &&
-             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "b.bin", Ids({1, 2, 3})) == 0;
+             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "b.bin", Ids({1, 2, 3})) == 0 &&
+             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "c.png", Ids({1, 2})) == 0;
     }
     CMOXComms& Comms() { return *doc.Comms(); }
     CMOXCodeReviewListController& Controller() { return doc.ClientCache()->GetCodeReviewListController(); }
@@ -137,6 +161,8 @@ private slots:
         completed->m_reviewers.AddCodeReviewFileReviewer(reviewer);
         const CMOXCodeReviewFile* binary = s.FileNamed("b.bin");
         QVERIFY(binary);
+        const CMOXCodeReviewFile* image = s.FileNamed("c.png");
+        QVERIFY(image);
         struct Row {
             const CMOXCodeReviewFile* file;
             const char* from;
@@ -145,7 +171,8 @@ private slots:
         };
         const Row rows[] = {{text, "4", "8", CMOXCodeReviewFilePane::kPageText},
                             {completed.get(), "6", "8", CMOXCodeReviewFilePane::kPageText},
-                            {binary, "1", "3", CMOXCodeReviewFilePane::kPageUnsupported}};
+                            {binary, "1", "3", CMOXCodeReviewFilePane::kPageUnsupported},
+                            {image, "1", "2", CMOXCodeReviewFilePane::kPageImage}};
         for (const Row& row : rows) {
             Boxes boxes;
             CMOXCodeReviewFilePane pane(nullptr, &s.doc);
@@ -161,6 +188,10 @@ private slots:
         QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *binary));
         QCOMPARE(pane.m_labelUnsupported->text(),
                  QStringLiteral("The file cannot be displayed because the file type is not supported."));
+        // The two versions of the image side by side, captioned.
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *image));
+        QCOMPARE(pane.m_paneDifferencesImage->m_labelImageOld->toolTip(), QStringLiteral("Main/c.png (Version 1)"));
+        QCOMPARE(pane.m_paneDifferencesImage->m_labelImageNew->toolTip(), QStringLiteral("Main/c.png (Version 2)"));
         // The version boxes list the version before the review and those in it.
         QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *text));
         QCOMPARE(Versions(pane.m_paneDifferencesText->m_comboLeftVersion), (QStringList{"8", "7", "6", "5", "4"}));
@@ -239,6 +270,84 @@ private slots:
         pane.m_checkShowAddressed->setChecked(false);
         QVERIFY(!s.doc.GetSettings().defaultShowAddressedComments);
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
+    }
+
+    // Add on a selection of line 2 of the new version, Edit on the card,
+    // Delete from the commands, each read back from the server.
+    void addEditAndDeleteComments() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        const uint32_t fileID = file->GetDBRecordID();
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        QVERIFY(pane.m_buttonAddComment->isEnabled());
+        CMOXCodeReviewTextEdit* view = NewView(pane);
+        QTextCursor cursor(view->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        view->setFocus();
+        QStringList seen;
+        // Each dialog gets the text and OK; a question gets Yes.
+        QString typed;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(modal)) {
+                seen << dialog->windowTitle().section(QLatin1Char(' '), 0, 1);
+                dialog->m_editComment->setPlainText(typed);
+                dialog->m_buttonOK->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << box->text().trimmed();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QStringLiteral("&Yes")) button->click();
+            }
+        });
+        answer.start();
+        typed = QStringLiteral("look at line two");
+        view->GetAddCommentAction()->trigger();
+        const CMOXCodeReviewComment* added = nullptr;
+        auto heldComments = [&]() {
+            CMOXCodeReview* review = nullptr;
+            CMOXCodeReviewFileList* raw = nullptr;
+            s.Comms().GetCodeReview(kMain, s.reviewID, review, raw);
+            delete review;
+            return std::unique_ptr<CMOXCodeReviewFileList>(raw);
+        };
+        std::unique_ptr<CMOXCodeReviewFileList> held = heldComments();
+        QCOMPARE(int(held->FetchCodeReviewFileByIDNonConst(fileID)->m_comments.GetCount()), 1);
+        added = held->FetchCodeReviewFileByIDNonConst(fileID)->m_comments.FetchCodeReviewCommentAtNonConst(1);
+        QCOMPARE(ToQString(added->m_text), typed);
+        QCOMPARE(added->m_version, 8u);
+        QCOMPARE(added->m_startLine, 2u);
+        QCOMPARE(added->m_endLine, 2u);
+        QCOMPARE(added->m_startColumn, 1u);
+        QCOMPARE(added->m_endColumn, 12u);
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 1);
+        QVERIFY(view->GetCommentLineFrame()->m_commentedLines.contains(2));
+
+        // Edit: the card opened, its text changed.
+        typed = QStringLiteral("look again");
+        const QModelIndex card = proxy->index(0, 0, pane.m_listviewComments->rootIndex());
+        pane.m_listviewComments->setCurrentIndex(card);
+        emit pane.m_listviewComments->activated(card);
+        held = heldComments();
+        QCOMPARE(ToQString(held->FetchCodeReviewFileByIDNonConst(fileID)->m_comments.FetchCodeReviewCommentAtNonConst(1)->m_text),
+                 typed);
+
+        // Delete, answered Yes.
+        pane.m_listviewComments->setCurrentIndex(proxy->index(0, 0, pane.m_listviewComments->rootIndex()));
+        QVERIFY(pane.GetActions()->actionCommentDelete->isEnabled());
+        pane.GetActions()->actionCommentDelete->trigger();
+        held = heldComments();
+        QCOMPARE(int(held->FetchCodeReviewFileByIDNonConst(fileID)->m_comments.GetCount()), 0);
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 0);
+        QCOMPARE(seen, (QStringList{"Add Comment", "Comment -",
+                                    "Are you sure you want to delete the selected comment?\nThere is no undo available."}));
     }
 
     void aPickedPairSurvivesARefresh() {
