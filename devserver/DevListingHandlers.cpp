@@ -3,6 +3,8 @@
 // TMOX_DEVSERVER_LISTINGS, one directive a line:
 //
 //   filter ID public|private NAME    a named filter (NAME is the rest of the line)
+//                                    without rules; filters that clients add
+//                                    (1716) keep all they were sent
 //   nofilterlist                     the filter reply carries no list
 //   user LOGIN FIRST LAST EMAIL      a user of the change replies ("-" for empty)
 //   change BRANCH REPO NAME TYPE VERSION USER SECONDS COMMENT
@@ -32,6 +34,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
 #include "protocol/CMOXRequestNamedFilter.h"
@@ -48,6 +51,8 @@ struct Filter {
     uint32_t id = 0;
     bool isPublic = true;
     std::string name;
+    // A filter a client stored: all it sent (its rules among it).
+    std::shared_ptr<const CMOXNamedFilter> stored;
 };
 
 struct User {
@@ -135,7 +140,7 @@ std::unique_ptr<CZQRequestResponse> NamedFiltersReply(DevConnection&, CZQRequest
     if (!data.noFilterList) {
         response.m_filters.reset(new CMOXNamedFilterList());
         for (const Filter& f : data.filters) {
-            auto* filter = new CMOXNamedFilter();
+            auto* filter = f.stored ? f.stored->Clone() : new CMOXNamedFilter();
             filter->SetDBRecordID(f.id);
             filter->m_name = DevStr(f.name);
             filter->m_public = f.isPublic;
@@ -233,7 +238,11 @@ void HandleAddEditFilter(DevConnection& c, CZQRequest& request) {
     Filter f;
     f.name = DevText(given.m_name);
     f.isPublic = given.m_public;
+    CMOXNamedFilter* stored = given.Clone();
+    f.stored.reset(stored);
     if (given.IsNewDBRecordID()) {
+        // The one who adds a filter owns it.
+        stored->m_ownerUserID = DevUserId(c, c.m_user);
         for (const Filter& old : data.filters) f.id = std::max(f.id, old.id);
         ++f.id;
         data.filters.push_back(f);
@@ -242,6 +251,7 @@ void HandleAddEditFilter(DevConnection& c, CZQRequest& request) {
     for (Filter& old : data.filters) {
         if (old.id != given.GetDBRecordID()) continue;
         f.id = old.id;
+        if (old.stored) stored->m_ownerUserID = old.stored->m_ownerUserID;
         old = f;
         return DevReplyOk(c, request);
     }

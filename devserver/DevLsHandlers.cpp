@@ -20,6 +20,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "foundation/text/ZQRegex.h"
@@ -55,9 +56,9 @@ bool AnyEventPasses(const CMOXRule& rule, const FileEvents* events) {
     return false;
 }
 
-bool NeedsHistory(const CMOXNamedFilter* filter) {
-    for (uint32_t i = 1; filter && i <= filter->Rules().GetCount(); ++i) {
-        const int32_t type = filter->Rules().FetchRuleAt(i)->GetRuleType();
+bool NeedsHistory(const CMOXRuleList& rules) {
+    for (uint32_t i = 1; i <= rules.GetCount(); ++i) {
+        const int32_t type = rules.FetchRuleAt(i)->GetRuleType();
         if (type == CMOXRule::kRuleHistoryMatch || type == CMOXRule::kRuleStateHistoryMatch) return true;
     }
     return false;
@@ -140,9 +141,12 @@ std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& 
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
 
-    const CMOXNamedFilter* filter = ask->GetFilter();
+    // The filter's rules, with "the current user" being the one logged in.
+    CMOXRuleList rules;
+    if (const CMOXNamedFilter* filter = ask->GetFilter()) rules.CopyFrom(filter->Rules());
+    rules.PreCalculateData(DevStr(c.m_user), DevUserId(c, c.m_user));
     std::map<std::string, FileEvents> history;
-    if (NeedsHistory(filter)) history = DevFileEvents(mainline, branch);
+    if (NeedsHistory(rules)) history = DevFileEvents(mainline, branch);
     DevSelect latest;
     std::vector<SearchItem> items;
     for (const DevRepo* repo : repos) {
@@ -165,8 +169,8 @@ std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& 
             const auto found = history.find(DevRepository::Fold(fullPath));
             const FileEvents* events = found == history.end() ? nullptr : &found->second;
             bool pass = true;
-            for (uint32_t i = 1; pass && filter && i <= filter->Rules().GetCount(); ++i)
-                pass = Passes(*filter->Rules().FetchRuleAt(i), file, branch, fullPath, checkouts, events);
+            for (uint32_t i = 1; pass && i <= rules.GetCount(); ++i)
+                pass = Passes(*rules.FetchRuleAt(i), file, branch, fullPath, checkouts, events);
             items.push_back({fullPath, nullptr, true});
             if (!pass) continue;
             auto* f = new CMOXFileListObj();

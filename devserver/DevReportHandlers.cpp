@@ -619,6 +619,8 @@ void HandleGenerate(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
         report.reset(stored->Clone());
     }
+    // "The current user" in the report's rules is the one logged in.
+    report->m_listRules.PreCalculateData(DevStr(c.m_user), DevUserId(c, c.m_user));
     ReportScope scope{ReportRepository(*report, *ask), std::string()};
     const std::string mainline = DevRepository::Instance().MainlineOf(scope.repoPath);
     if (mainline.empty())

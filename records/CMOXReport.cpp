@@ -50,26 +50,36 @@ constexpr uint32_t kMinTypedReportWireSize = 4 + CItemWithDBRecordId::kBaseWireS
 
 }  // namespace
 
+const MOXReportTypeNameData reportTypeNameData[7] = {
+    {"Audit Trail", kReportTypeAuditTrail}, {"Code Review Coverage", kReportTypeCodeReviewCoverage},
+    {"History", kReportTypeHistory},        {"List", kReportTypeList},
+    {"Trend", kReportTypeTrend},            {"Workflow Progress", kReportTypeWorkflow},
+    {"Security Group", kReportTypeSecurityGroup}};
+
 const char* MOXReportTypeName(int32_t type) {
-    switch (type) {
-        case kReportTypeHistory:
-            return "History";
-        case kReportTypeTrend:
-            return "Trend";
-        case kReportTypeList:
-            return "List";
-        case kReportTypeWorkflow:
-            return "Workflow Progress";
-        case kReportTypeSecurityGroup:
-            return "Security Group";
-        case kReportTypeCodeReviewCoverage:
-            return "Code Review Coverage";
-        case kReportTypeAuditTrail:
-            return "Audit Trail";
-        default:
-            return "";
-    }
+    for (const MOXReportTypeNameData& entry : reportTypeNameData)
+        if (entry.type == type) return entry.name;
+    return "";
 }
+
+const char* const gslistHistoryReportColumns[18] = {
+    "Branch",         "Path",  "Version",         "User",            "Date/Time",       "Action",
+    "Changelist",     "Label", "Comments",        "Source Branch",   "Destination Branch",
+    "Branch Version", "State", "%DFUS_L% Number", "%TCUS_L% Number", "%RQUS_L% Number", "Share Name",
+    nullptr};
+
+const char* const gslistListReportColumns[14] = {
+    "Filename",      "Version",    "Size",  "Type",   "Last Check In", "Checked Out By", "Check Out Location",
+    "Check Out Computer", "Last Modified", "Repository", "State", "Branch", "Check Out Date", nullptr};
+
+const char* const gslistCoverageReportColumns[13] = {
+    "Repository", "Filename", "Version", "Size",    "Type",    "Last Check In",       "Last Modified",
+    "State",      "Branch",   "Reviewed Versions",  "Unreviewed Versions", "Code Reviews", nullptr};
+
+const char* const gslistAuditLogReportColumns[14] = {
+    "Repository",       "Filename",      "Version",         "State",              "Branch",
+    "Action",           "Validation Result", "Signed Username", "Signed Timestamp", "Signed Reason",
+    "Signed Computer",  "Signed Client Type", "Signed Full Name", nullptr};
 
 const char* const CMOXExternalReport::sOutputType_ChooseAtRuntime = "<choose at run time>";
 
@@ -182,6 +192,23 @@ bool CMOXListReport::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 uint32_t CMOXListReport::GetMOXFileFieldFromListReportField(uint32_t column) {
     static const uint32_t kFields[] = {4, 10, 7, 5, 9, 18, 15, 19, 8, 12, 11, 11, 26};
     return column < sizeof kFields / sizeof kFields[0] ? kFields[column] : column;
+}
+
+uint32_t CMOXCodeReviewCoverageReport::GetMOXFileFieldFromCoverageReportField(uint32_t column) {
+    static const uint32_t kFields[] = {12, 4, 10, 7, 5, 9, 8, 11};
+    return column < sizeof kFields / sizeof kFields[0] ? kFields[column] : column;
+}
+
+uint32_t CMOXAuditLogReport::GetMOXFileFieldFromCoverageReportField(uint32_t column) {
+    switch (column) {
+        case 0: return 12;
+        case 1: return 4;
+        case 2: return 10;
+        // The State column (3) shows the workflow state; Signed Username
+        // (7) is no file field.
+        case 3: return 11;
+        default: return column;
+    }
 }
 
 bool CMOXListReport::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {

@@ -34,9 +34,25 @@ constexpr int32_t kReportFormatExternal = 3;
 
 enum eReportGroupBy : int32_t { kGroupByUser = 0, kGroupByDay = 1, kGroupByWeek = 2, kGroupByMonth = 3 };
 
-// The display name of a report type ("History", ...); empty for the external
-// type and for values that are no report type.
+// The report types a user can choose, by display name, in the order the
+// choices are offered; the external type has no entry.
+struct MOXReportTypeNameData {
+    const char* name;
+    int32_t type;
+};
+extern const MOXReportTypeNameData reportTypeNameData[7];
+
+// The display name of a report type ("History", ...) from the table above;
+// empty for the external type and for values that are no report type.
 const char* MOXReportTypeName(int32_t type);
+
+// The built-in output columns of the history, list, code review coverage and
+// audit trail reports: column identifier n is entry n; null-terminated.
+// Renamable tracker terms ("%DFUS_L%") are replaced where shown.
+extern const char* const gslistHistoryReportColumns[18];
+extern const char* const gslistListReportColumns[14];
+extern const char* const gslistCoverageReportColumns[13];
+extern const char* const gslistAuditLogReportColumns[14];
 
 class CMOXReport : public CItemWithDBRecordId {
 public:
@@ -196,6 +212,11 @@ public:
     bool m_bCurrentVersionOnly = false;
     bool m_bHideFullyReviewedFiles = false;
     CAdvDynamicArray m_arrayFields{4};
+
+    // The file field a column shows (Repository, Filename, Version, Size,
+    // Type, the two dates and State); the other columns are returned as they
+    // are.
+    static uint32_t GetMOXFileFieldFromCoverageReportField(uint32_t column);
 };
 
 class CMOXAuditLogReport : public TMOXReportKind<CMOXAuditLogReport, kReportTypeAuditTrail> {
@@ -210,6 +231,10 @@ public:
     bool m_bSecondaryAscending = false;
     bool m_bCurrentVersionOnly = false;
     CAdvDynamicArray m_arrayFields{4};
+
+    // The file field a column shows (Repository, Filename, Version and
+    // State); the other columns are returned as they are.
+    static uint32_t GetMOXFileFieldFromCoverageReportField(uint32_t column);
 };
 
 // Owning list of definitions, kept in the order added or read. On the wire a

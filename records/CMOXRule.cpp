@@ -8,6 +8,7 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXHistoryMatchRule.h"
+#include "records/CMOXRuleTracker.h"
 #include "records/MOX_Constants.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -503,6 +504,12 @@ CMOXRule* CMOXRuleList::AllocateObjectFromType(int32_t type) {
             return new CMOXStateHistoryMatchRule();
         case CMOXRule::kRuleAdvancedList:
             return new CMOXAdvancedListRule(0);
+        case CMOXRule::kRuleItemNumber:
+            return new CMOXZQItemNumberRule();
+        case CMOXRule::kRuleExternalAttachmentId:
+            return new CMOXExternalAttachmentIdRule();
+        case CMOXRule::kRuleGroupId:
+            return new CMOXGroupIdRule(0);
         default:
             return nullptr;
     }
@@ -820,17 +827,42 @@ bool CMOXRuleList::CompareRuleLists(const CMOXRuleList* other) const {
     return true;
 }
 
+namespace {
+
+void FillUser(CMOXUserRule& user, const CZQString& userName, uint32_t userID) {
+    if (!user.m_currentUser) return;
+    user.m_userNames.EmptyListAndDeleteContents();
+    user.m_userNames.AddStringToList(userName);
+    user.m_userIDs = CAdvDynamicArray(4);
+    user.m_userIDs.AddUInt32(userID);
+}
+
+}  // namespace
+
+void CMOXRuleList::FillCurrentUser(CMOXRule& rule, const CZQString& userName, uint32_t userID) {
+    switch (rule.GetRuleType()) {
+        case CMOXRule::kRuleUser:
+            FillUser(static_cast<CMOXUserRule&>(rule), userName, userID);
+            break;
+        case CMOXRule::kRuleHistoryMatch:
+            FillUser(static_cast<CMOXHistoryMatchRule&>(rule).m_userRule, userName, userID);
+            break;
+        case CMOXRule::kRuleStateHistoryMatch:
+            FillUser(static_cast<CMOXStateHistoryMatchRule&>(rule).m_userRule, userName, userID);
+            break;
+        case CMOXRule::kRuleAdvancedList: {
+            CMOXRuleList& sub = static_cast<CMOXAdvancedListRule&>(rule).m_subRules;
+            for (auto& inner : sub.m_rules) FillCurrentUser(*inner, userName, userID);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void CMOXRuleList::PreCalculateData(const CZQString& userName, uint32_t userID) {
     for (auto& rule : m_rules) {
-        if (rule->GetRuleType() == CMOXRule::kRuleUser) {
-            auto& user = static_cast<CMOXUserRule&>(*rule);
-            if (user.m_currentUser) {
-                user.m_userNames.EmptyListAndDeleteContents();
-                user.m_userNames.AddStringToList(userName);
-                user.m_userIDs = CAdvDynamicArray(4);
-                user.m_userIDs.AddUInt32(userID);
-            }
-        }
+        FillCurrentUser(*rule, userName, userID);
         rule->CalculateRelativeSpeedWeighting();
     }
     std::stable_sort(m_rules.begin(), m_rules.end(),

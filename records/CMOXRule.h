@@ -328,8 +328,8 @@ public:
     CMOXRuleList(const CMOXRuleList&) = delete;
     CMOXRuleList& operator=(const CMOXRuleList&) = delete;
 
-    // A new rule of the code with field id 0, or null for a code this build
-    // cannot make (outside 1..18, or a kind not carried here).
+    // A new rule of the code with field id 0, or null for a code outside
+    // 1..18.
     static CMOXRule* AllocateObjectFromType(int32_t type);
 
     uint32_t GetCount() const { return static_cast<uint32_t>(m_rules.size()); }
@@ -362,11 +362,16 @@ public:
     // deletion; a definition missing altogether does not count. False
     // without definitions.
     bool GetDoesRuleListContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const;
-    // Fills current-user rules with the user, weighs every rule and orders
-    // the list cheapest first (equal weights keep their order).
+    // Fills the current-user conditions with the user (user rules, the user
+    // conditions of history and state history rules, and those inside
+    // groups at any depth), weighs every rule of this list and orders it
+    // cheapest first (equal weights keep their order). Sub-rules of groups
+    // keep their order.
     void PreCalculateData(const CZQString& userName, uint32_t userID);
 
 private:
+    static void FillCurrentUser(CMOXRule& rule, const CZQString& userName, uint32_t userID);
+
     std::vector<std::unique_ptr<CMOXRule>> m_rules;
 };
 
@@ -408,5 +413,6 @@ protected:
     bool SameSettings(const CMOXRule& other) const override;
 
 private:
+    friend class CMOXRuleList;
     CMOXRuleList m_subRules;
 };

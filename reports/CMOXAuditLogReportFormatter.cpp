@@ -11,11 +11,8 @@ namespace Fields = MOXFileColumnFields;
 using List = CMOXAuditLogReportLineList;
 
 const char* const kUnknownError = "An unknown error occurred while attempting to format the audit log report.";
-const char* const kTitles[] = {"Repository",      "Filename",         "Version",          "State",
-                               "Branch",          "Action",           "Validation Result", "Signed Username",
-                               "Signed Timestamp", "Signed Reason",   "Signed Computer",  "Signed Client Type",
-                               "Signed Full Name"};
-constexpr uint32_t kTitleCount = sizeof kTitles / sizeof kTitles[0];
+const char* const* const kTitles = gslistAuditLogReportColumns;
+constexpr uint32_t kTitleCount = sizeof gslistAuditLogReportColumns / sizeof gslistAuditLogReportColumns[0] - 1;
 
 // The event's part of a line; empty without an event.
 CZQString EventField(uint32_t column, const CMOXAuditLogReportLine& line) {

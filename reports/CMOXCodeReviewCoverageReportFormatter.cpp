@@ -12,10 +12,8 @@ using List = CCodeReviewCoverageReportLineList;
 
 const char* const kUnknownError =
     "An unknown error occurred while attempting to format the code review coverage report.";
-const char* const kTitles[] = {"Repository",    "Filename", "Version", "Size",
-                               "Type",          "Last Check In",     "Last Modified",       "State",
-                               "Branch",        "Reviewed Versions", "Unreviewed Versions", "Code Reviews"};
-constexpr uint32_t kTitleCount = sizeof kTitles / sizeof kTitles[0];
+const char* const* const kTitles = gslistCoverageReportColumns;
+constexpr uint32_t kTitleCount = sizeof gslistCoverageReportColumns / sizeof gslistCoverageReportColumns[0] - 1;
 
 }  // namespace
 

@@ -12,10 +12,6 @@
 #include "reports/CMOXFileColumnFields.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
 
-const char* const gslistListReportColumns[14] = {
-    "Filename",      "Version",    "Size",  "Type",   "Last Check In", "Checked Out By", "Check Out Location",
-    "Check Out Computer", "Last Modified", "Repository", "State", "Branch", "Check Out Date", nullptr};
-
 namespace {
 
 using Base = CMOXBaseReportFormatter;

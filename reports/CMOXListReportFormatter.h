@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "records/CMOXReport.h"  // the column titles
 #include "reports/CMOXReportFormatterFrame.h"
 
 class CListReportLine;
@@ -23,9 +24,6 @@ class CListReportLineList;
 class CMOXCustomFieldList;
 class CMOXListReport;
 class CMOXStateList;
-
-// The column titles by column number, ending with a null entry.
-extern const char* const gslistListReportColumns[14];
 
 class CMOXListReportFormatter : public CMOXReportFormatterFrame {
 public:

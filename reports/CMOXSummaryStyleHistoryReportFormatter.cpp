@@ -18,12 +18,10 @@ using namespace MOXHistoryEventFields;
 
 const char* const kUnknownError = "An unknown error occurred while attempting to format the history report.";
 constexpr uint32_t kFirstCustomFieldColumn = 1000;
-const char* const kTitles[] = {"Branch",        "Path",           "Version",     "User",
-                               "Date/Time",     "Action",         "Changelist",  "",
-                               "Comments",      "Source Branch",  "Destination Branch",
-                               "Branch Version", "State",         "%DFUS_L% Number",
-                               "%TCUS_L% Number", "%RQUS_L% Number", "Share Name"};
-constexpr uint32_t kTitleCount = sizeof kTitles / sizeof kTitles[0];
+const char* const* const kTitles = gslistHistoryReportColumns;
+constexpr uint32_t kTitleCount = sizeof gslistHistoryReportColumns / sizeof gslistHistoryReportColumns[0] - 1;
+// The summary style gives the Label column no title.
+constexpr uint32_t kLabelColumn = 7;
 
 CZQString Replaced(const char* text, const CMOXFieldDisplayNameList* names) {
     CZQString out(text);
@@ -116,6 +114,7 @@ bool CMOXSummaryStyleHistoryReportFormatter::FormatReport() {
 
 CZQString CMOXSummaryStyleHistoryReportFormatter::GetSingleHistReportFieldTitle(
     uint32_t column, const CMOXCustomFieldList* customFields, const CMOXFieldDisplayNameList* displayNames) {
+    if (column == kLabelColumn) return CZQString();
     if (column < kTitleCount) return Replaced(kTitles[column], displayNames);
     if (column < kFirstCustomFieldColumn || !customFields) return CZQString();
     const CMOXCustomField* definition = customFields->FindCustomFieldWithFieldID(column);

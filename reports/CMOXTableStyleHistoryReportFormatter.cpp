@@ -7,12 +7,6 @@
 #include "reports/CMOXBaseReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 
-const char* const gslistHistoryReportColumns[18] = {
-    "Branch",   "Path",          "Version",            "User",           "Date/Time",       "Action",
-    "Changelist", "Label",       "Comments",           "Source Branch",  "Destination Branch",
-    "Branch Version", "State",   "%DFUS_L% Number",    "%TCUS_L% Number", "%RQUS_L% Number", "Share Name",
-    nullptr};
-
 namespace {
 
 const char* const kUnknownError = "An unknown error occurred while attempting to format the history report.";

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "records/CMOXReport.h"  // the column titles
 #include "reports/CMOXReportFormatterFrame.h"
 
 class CEventPathRelationList;
@@ -18,9 +19,6 @@ class CMOXCustomFieldList;
 class CMOXEvent;
 class CMOXFieldDisplayNameList;
 class CMOXHistoryReport;
-
-// The raw column names by column id ("Label" at 7), ending with a null entry.
-extern const char* const gslistHistoryReportColumns[18];
 
 class CMOXTableStyleHistoryReportFormatter : public CMOXReportFormatterFrame {
 public:

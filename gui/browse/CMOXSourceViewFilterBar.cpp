@@ -65,9 +65,12 @@ void CMOXSourceView::UpdateFilterCombo(const CMOXNamedFilterList* list, const CZ
                                        bool forceApply) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    const CMOXNamedFilter* applied = GetController() ? GetController()->GetCurrentNamedFilter() : nullptr;
+    // Reading the list from the server announces it, which refills this
+    // combo (and may apply a filter) before the read returns: read it before
+    // anything of the combo or the applied filter is looked at.
     std::shared_ptr<CMOXNamedFilterList> cached;
-    if (!selectName.IsEmpty() && cache) cached = cache->GetNamedFilterList(this);
+    if ((!selectName.IsEmpty() || !list) && cache) cached = cache->GetNamedFilterList(this);
+    const CMOXNamedFilter* applied = GetController() ? GetController()->GetCurrentNamedFilter() : nullptr;
     const bool wantByName = !selectName.IsEmpty();
     const bool wantByID = !wantByName && applied;
     RemoveAdvancedFindFromComboBox();
@@ -76,7 +79,7 @@ void CMOXSourceView::UpdateFilterCombo(const CMOXNamedFilterList* list, const CZ
     m_comboFilters->addItem(Tr(kAllFiles), QVariant::fromValue<void*>(nullptr));
     if (list)
         m_filters.reset(list->Clone());
-    else if (cache && (cached || (cached = cache->GetNamedFilterList(this))))
+    else if (cached)
         m_filters.reset(cached->Clone());
     else
         m_filters.reset();

@@ -2,6 +2,8 @@
 // definitions give: each kind's members, the typed list, copies and lookups.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +111,55 @@ TEST(CMOXReport, FactoryMakesOnlyReportTypes) {
     }
     EXPECT_STREQ("Workflow Progress", MOXReportTypeName(kReportTypeWorkflow));
     EXPECT_STREQ("", MOXReportTypeName(kReportTypeExternal));
+}
+
+TEST(CMOXReport, TypeNamesInTheirOfferedOrder) {
+    const std::pair<const char*, int32_t> expected[] = {
+        {"Audit Trail", 8}, {"Code Review Coverage", 6}, {"History", 0},       {"List", 2},
+        {"Trend", 1},       {"Workflow Progress", 3},    {"Security Group", 5}};
+    ASSERT_EQ(7u, sizeof reportTypeNameData / sizeof reportTypeNameData[0]);
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_STREQ(expected[i].first, reportTypeNameData[i].name) << i;
+        EXPECT_EQ(expected[i].second, reportTypeNameData[i].type) << i;
+        EXPECT_STREQ(expected[i].first, MOXReportTypeName(expected[i].second)) << i;
+    }
+    for (int32_t none : {4, 7, 9, -1}) EXPECT_STREQ("", MOXReportTypeName(none)) << none;
+}
+
+TEST(CMOXReport, ColumnTablesAndTheFileFieldsTheyShow) {
+    const struct {
+        const char* name;
+        const char* const* table;
+        size_t count;
+        const char* first;
+        const char* last;
+    } tables[] = {
+        {"history", gslistHistoryReportColumns, 17, "Branch", "Share Name"},
+        {"list", gslistListReportColumns, 13, "Filename", "Check Out Date"},
+        {"coverage", gslistCoverageReportColumns, 12, "Repository", "Code Reviews"},
+        {"audit", gslistAuditLogReportColumns, 13, "Repository", "Signed Full Name"},
+    };
+    for (const auto& t : tables) {
+        EXPECT_STREQ(t.first, t.table[0]) << t.name;
+        EXPECT_STREQ(t.last, t.table[t.count - 1]) << t.name;
+        EXPECT_EQ(nullptr, t.table[t.count]) << t.name;
+    }
+    EXPECT_STREQ("%DFUS_L% Number", gslistHistoryReportColumns[13]);
+
+    // Column -> file field; 1000 is a custom field column, returned as it is.
+    const struct {
+        uint32_t column, list, coverage, audit;
+    } rows[] = {
+        {0, 4, 12, 12},  {1, 10, 4, 4},   {2, 7, 10, 10},  {3, 5, 7, 11},   {4, 9, 5, 4},
+        {5, 18, 9, 5},   {6, 15, 8, 6},   {7, 19, 11, 7},  {8, 8, 8, 8},    {9, 12, 9, 9},
+        {10, 11, 10, 10}, {11, 11, 11, 11}, {12, 26, 12, 12}, {13, 13, 13, 13}, {1000, 1000, 1000, 1000},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.list, CMOXListReport::GetMOXFileFieldFromListReportField(row.column)) << row.column;
+        EXPECT_EQ(row.coverage, CMOXCodeReviewCoverageReport::GetMOXFileFieldFromCoverageReportField(row.column))
+            << row.column;
+        EXPECT_EQ(row.audit, CMOXAuditLogReport::GetMOXFileFieldFromCoverageReportField(row.column)) << row.column;
+    }
 }
 
 TEST(CMOXReport, CopyReplacesRulesAndRefusesAnotherKind) {

@@ -13,6 +13,7 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
+#include "records/CMOXRuleTracker.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
@@ -74,6 +75,19 @@ void FillEveryKind(CMOXRuleList& list) {
     ids->m_ids.AddUInt32(3);
     ids->m_category = CMOXRule::kCategoryCodeReview;
     list.AddRule(ids);
+    auto* item = new CMOXZQItemNumberRule();
+    item->m_fieldID = 21;
+    item->m_comparison = CMOXZQItemNumberRule::kInList;
+    item->m_numbers.AddUInt32(8);
+    item->m_connection.SetConnectionName(CZQString("Tracker"));
+    list.AddRule(item);
+    auto* attachment = new CMOXExternalAttachmentIdRule();
+    attachment->m_fieldID = 24;
+    attachment->m_pattern = CZQString("X-1");
+    list.AddRule(attachment);
+    auto* groups = new CMOXGroupIdRule(25);
+    groups->m_allItems = 1;
+    list.AddRule(groups);
 }
 
 TEST(CMOXRuleWire, EveryKindAndTheFilterRoundTrip) {
@@ -87,7 +101,7 @@ TEST(CMOXRuleWire, EveryKindAndTheFilterRoundTrip) {
          [](CZQReqBuffer& in, CZQReqBuffer& out) {
              CMOXRuleList list;
              EXPECT_TRUE(list.ReadFromReqBuffer(in));
-             EXPECT_EQ(11u, list.GetCount());
+             EXPECT_EQ(14u, list.GetCount());
              list.WriteToReqBuffer(out);
          }},
         {"named filter",
@@ -157,9 +171,9 @@ TEST(CMOXRuleWire, MissingTruncatedAndHostileListsReadSafely) {
                      "\x13\0\0\0",
                      27),
          false, 1},
-        {"kind not carried",
+        {"kind zero",
          std::string("\x01\0\0\0"
-                     "\x0c\0\0\0",
+                     "\0\0\0\0",
                      8),
          false, 0},
         {"huge count, few bytes",
@@ -201,7 +215,7 @@ TEST(CMOXRuleList, LookupsRemovalAndCopies) {
     CMOXRuleList list;
     FillEveryKind(list);
     EXPECT_EQ(nullptr, list.FetchRuleAt(0));
-    EXPECT_EQ(nullptr, list.FetchRuleAt(12));
+    EXPECT_EQ(nullptr, list.FetchRuleAt(15));
     EXPECT_EQ(CMOXRule::kRuleText, list.FetchRuleAt(1)->GetRuleType());
     EXPECT_EQ(list.FetchRuleAt(5), list.FindRuleForID(0, CMOXRule::kFieldCheckedOutBy));
     EXPECT_EQ(list.FetchRuleAt(11),
@@ -220,14 +234,14 @@ TEST(CMOXRuleList, LookupsRemovalAndCopies) {
     CMOXRule* rule = list.FetchRuleAtNonConst(2);
     EXPECT_TRUE(list.RemoveAndDeleteRule(rule));
     EXPECT_EQ(nullptr, rule);
-    EXPECT_EQ(10u, list.GetCount());
+    EXPECT_EQ(13u, list.GetCount());
     CMOXRule* foreign = copy->FetchRuleAtNonConst(1);
     EXPECT_FALSE(list.RemoveAndDeleteRule(foreign));
     EXPECT_NE(nullptr, foreign);
     CMOXRule* none = nullptr;
     EXPECT_FALSE(list.RemoveAndDeleteRule(none));
     list.CopyFrom(list);
-    EXPECT_EQ(10u, list.GetCount());
+    EXPECT_EQ(13u, list.GetCount());
 }
 
 // A copy of a list keeps its branch and repository rule with its settings.
