@@ -40,6 +40,11 @@ public:
     bool CompareFilters(const CMOXNamedFilter* other) const {
         return other && m_rules.CompareRuleLists(&other->m_rules);
     }
+    // Whether a rule restricts a custom field marked for deletion among the
+    // definitions; false without definitions or rules.
+    bool GetDoesFilterContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const {
+        return customFields && m_rules.GetCount() > 0 && m_rules.GetDoesRuleListContainDeletedCustomFields(customFields);
+    }
 
     CMOXRuleList& Rules() { return m_rules; }
     const CMOXRuleList& Rules() const { return m_rules; }

@@ -6,6 +6,7 @@
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/browse/MOXNamedFilterOrder.h"
+#include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -163,8 +164,37 @@ void CMOXSourceView::ApplyAppliedFilter() {
 }
 
 void CMOXSourceView::slotDoAdvancedFilter() {
-    // The filter edit dialog of advanced find has not been built yet: there
-    // is no result to apply.
+    CMOXCommonBranchRepoFileViewController* controller = GetController();
+    if (!controller) return;
+    std::unique_ptr<CMOXNamedFilter> start;
+    if (const CMOXNamedFilter* applied = controller->GetCurrentNamedFilter()) start.reset(applied->Clone());
+    if (!start) start.reset(new CMOXNamedFilter());
+    // The dialog's recursive box starts as the view's.
+    start->m_recursive = m_checkRecursive->isChecked();
+    CMOXFilterEditDlg dialog(GetClientDoc(), true, start.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::unique_ptr<CMOXNamedFilter> result = dialog.TakeResultFilter();
+    if (!result) return;
+    if (dialog.IsAdvancedFind()) {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        AppendAdvancedFindToComboBox(result.get());
+        {
+            const QSignalBlocker block(m_checkRecursive);
+            m_checkRecursive->setChecked(result->m_recursive);
+        }
+        controller->SetRecursive(result->m_recursive);
+        controller->SetCurrentNamedFilter(result.release());
+        ApplyAppliedFilter();
+        return;
+    }
+    // Saved as a named filter: that filter becomes the current one.
+    controller->SetCurrentNamedFilter(nullptr);
+    CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
+    if (cache) cache->GetNamedFilterList(this);
+    const int index = m_comboFilters->findText(ToQString(result->m_name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) return;
+    m_comboFilters->setCurrentIndex(index);
+    slotFilterChanged(index);
 }
 
 void CMOXSourceView::slotRecursiveViewToggled(bool on) {

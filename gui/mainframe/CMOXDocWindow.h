@@ -437,6 +437,9 @@ public slots:
     void slotactionWindowNext();
     void slotactionWindowPrevious();
     void slotactionViewFindInFiles();
+    // "Filters..." and "Advanced Find Files" (CMOXDocWindowFilters.cpp).
+    void slotactionFilters();
+    void slotactionDoAdvancedFilter();
     // "Code Reviews" and "View Code Reviews" (the active source view's one
     // selected file).
     void slotactionViewCodeReviews();

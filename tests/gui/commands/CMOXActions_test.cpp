@@ -464,10 +464,10 @@ private slots:
     // shorter: a row given its handler leaves it.
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
-            "Advanced &Find Files", "Shel&ves", "Analyze Risk",
+            "Shel&ves", "Analyze Risk",
             "Graphical History",
             "Upgrade &Mainline Branch...",
-            "Co&nvert Mainline Branch...", "&Filters...", "&Find In Files",
+            "Co&nvert Mainline Branch...", "&Find In Files",
             "My &Email Notifications...",
             "Default User Options...", "&Reports...", "Audit Trail...",
             "Code Review Coverage...", "History...", "List...", "Trend...", "Workflow Progress...",

@@ -1,0 +1,311 @@
+// The Filters and Advanced Find Files commands through the devserver: a
+// private filter added, a refused delete, the access a user's rights allow,
+// an advanced find applied and saved as a named filter.
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/filters/CMOXFilterEditDlg.h"
+#include "gui/filters/CMOXFiltersDlg.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/widgets/CMOXRuleListWidget.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXNamedFilter.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+// The names the file list shows, sorted.
+QStringList Files(CMOXSourceView& view) {
+    QTreeView* details = view.m_pFileListView->GetDetailsView();
+    const QAbstractItemModel* model = details->model();
+    const QModelIndex root = details->rootIndex();
+    QStringList names;
+    for (int row = 0; model && row < model->rowCount(root); ++row)
+        names << model->index(row, 1, root).data().toString();
+    names.sort();
+    return names;
+}
+
+QStringList Entries(const QComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.count(); ++i) entries << combo.itemText(i);
+    return entries;
+}
+
+// Chooses the entry as the user does.
+bool Choose(QComboBox& combo, const QString& text) {
+    const int index = combo.findText(text);
+    if (index < 0) return false;
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    return true;
+}
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+QAction* Command(CMOXDocWindow& window, CMOXAction* CMOXActions::*command) {
+    return (window.GetActions().*command)->m_pMenuAction;
+}
+
+QStringList Rows(const QTreeWidget& tree) {
+    QStringList rows;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        rows << tree.topLevelItem(i)->text(0) + " " + tree.topLevelItem(i)->text(1) + " " + tree.topLevelItem(i)->text(2);
+    return rows;
+}
+
+bool SelectRow(QTreeWidget& tree, const QString& name) {
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        if (tree.topLevelItem(i)->text(0) == name) {
+            tree.clearSelection();
+            tree.topLevelItem(i)->setSelected(true);
+            return true;
+        }
+    return false;
+}
+
+// A public filter of files named so.
+CMOXNamedFilter* NameFilter(const char* name, const char* pattern) {
+    auto* filter = new CMOXNamedFilter();
+    filter->m_name = CZQString(name);
+    auto* text = new CMOXTextRule(CMOXRule::kFieldFileName);
+    text->m_pattern = CZQString(pattern);
+    filter->Rules().AddRule(text);
+    return filter;
+}
+
+const CMOXNamedFilter* Stored(CMOXDocWindow& window, const char* name) {
+    const std::shared_ptr<CMOXNamedFilterList> filters = window.ClientCache()->GetNamedFilterList(&window);
+    for (uint32_t i = 1; filters && i <= filters->GetCount(); ++i)
+        if (ToQString(filters->FetchMOXNamedFilterAt(i)->m_name) == name) return filters->FetchMOXNamedFilterAt(i);
+    return nullptr;
+}
+
+}  // namespace
+
+class CMOXDocWindowFiltersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Filters... > Add...: a private filter of one restriction is stored on
+    // the server as the user's own and offered in the source view's filter
+    // box, where it lists its file.
+    void addPrivateFilterFromTheFiltersCommand() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "file Demo/a.c text 1 0 a", "--line", "file Demo/b.c text 1 0 b"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), (QStringList{"a.c", "b.c"}), 20000);
+        QAction* filters = Command(window, &CMOXActions::actionFilters);
+        QVERIFY(filters->isEnabled());
+
+        QStringList editorRows, listed;
+        bool okBeforeRule = true;
+        Driver driver({On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonAdd->click(); }),
+                       On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                           okBeforeRule = d.m_buttonOk->isEnabled();
+                           d.m_editName->setText("  Only a  ");
+                           d.m_comboPublic->setCurrentIndex(1);
+                           d.m_listRestrictions->item(0)->setCheckState(Qt::Checked);
+                           editorRows << d.m_listRestrictions->item(0)->text() << d.m_editSummary->toPlainText();
+                           d.m_buttonOk->click();
+                       }),
+                       On<CMOXCustomFieldTextMatchDlg>([](CMOXCustomFieldTextMatchDlg& d) {
+                           d.m_editText->setText("a.*");
+                           d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                       }),
+                       On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+                           listed = Rows(*d.m_treeFilters);
+                           d.m_buttonClose->click();
+                       })});
+        const QStringList shown = driver.Run([&] { filters->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(!okBeforeRule);
+        QCOMPARE(editorRows, (QStringList{"filename [does] [match] [a.*]",
+                                          "Filter applies to files and filename [does] [match] [a.*]"}));
+        QCOMPARE(listed, QStringList{"Only a demo Private"});
+
+        const CMOXNamedFilter* stored = Stored(window, "Only a");
+        QVERIFY(stored);
+        QVERIFY(!stored->m_public);
+        QVERIFY(stored->m_ownerUserID != CMOXNamedFilter::kNoOwner);
+        QCOMPARE(stored->Rules().GetCount(), 1u);
+        QComboBox& combo = *view->m_comboFilters;
+        QTRY_VERIFY_WITH_TIMEOUT(Entries(combo).contains("Only a"), 20000);
+        QVERIFY(Choose(combo, "Only a"));
+        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), QStringList{"a.c"}, 20000);
+    }
+
+    // The public/private choice of a new filter follows the user's rights:
+    // only private filters, only public ones, or both.
+    void newFilterAccessFollowsTheRights() {
+        const struct {
+            const char* commands;
+            QString shown;
+            bool enabled;
+        } rows[] = {{"76", "Private", false}, {"77", "Public", false}, {"76,77", "Public", true}};
+        for (const auto& row : rows) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--user", "pat:pat", "--line",
+                                                       std::string("group Filterers pat ") + row.commands}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "pat", "pat", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            {
+                mainwintest::ModalAnswerer login;
+                QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+            }
+            QString shown;
+            bool enabled = false, addEnabled = false;
+            Driver driver({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+                               addEnabled = d.m_buttonAdd->isEnabled();
+                               d.m_buttonAdd->click();
+                               d.m_buttonClose->click();
+                           }),
+                           On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                               shown = d.m_comboPublic->currentText();
+                               enabled = d.m_comboPublic->isEnabled();
+                               d.m_buttonCancel->click();
+                           })});
+            const QStringList messages = driver.Run([&] { Command(window, &CMOXActions::actionFilters)->trigger(); });
+            QVERIFY(driver.Done());
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+            QVERIFY(addEnabled);
+            QCOMPARE(shown, row.shown);
+            QCOMPARE(enabled, row.enabled);
+        }
+    }
+
+    // A delete the server refuses shows its error and leaves the filters
+    // in the saved order; one it carries out takes the filter off.
+    void refusedDeleteKeepsTheOrder() {
+        for (const char* fault : {"error-type=1717", ""}) {
+            const bool refused = *fault != 0;
+            tmoxtest::DevServer server;
+            std::vector<std::string> extra;
+            if (refused) extra = {"--fault", fault};
+            QVERIFY2(mainwintest::StartServer(server, extra), server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            {
+                mainwintest::ModalAnswerer login;
+                QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+            }
+            for (const char* name : {"One", "Two", "Three"}) {
+                std::unique_ptr<CMOXNamedFilter> filter(NameFilter(name, "*"));
+                QCOMPARE(int(window.ClientCache()->AddNamedFilter(filter.get())), 0);
+            }
+            QVERIFY(window.WriteFilterOrder(CZQString("3;2;1;")));
+            QStringList before, after;
+            Driver driver({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+                               before = Rows(*d.m_treeFilters);
+                               QVERIFY(SelectRow(*d.m_treeFilters, "Two"));
+                               d.m_buttonDelete->click();
+                               after = Rows(*d.m_treeFilters);
+                               d.m_buttonClose->click();
+                           }),
+                           Answer("&Yes")});
+            const QStringList shown = driver.Run([&] { Command(window, &CMOXActions::actionFilters)->trigger(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(before, (QStringList{"Three demo Public", "Two demo Public", "One demo Public"}));
+            CZQString order;
+            QVERIFY(window.ReadFilterOrder(order));
+            if (refused) {
+                QCOMPARE(shown.size(), 2);
+                QVERIFY2(shown.value(1).startsWith("Error deleting filter: "), qPrintable(shown.join("|")));
+                QCOMPARE(after, before);
+                QCOMPARE(ToQString(order), QString("3;2;1;"));
+            } else {
+                QCOMPARE(shown.size(), 1);
+                QCOMPARE(after, (QStringList{"Three demo Public", "One demo Public"}));
+                QCOMPARE(ToQString(order), QString("3;1;"));
+            }
+        }
+    }
+
+    // Advanced Find Files: a restriction shows "Find files results" at
+    // once; Create Filter makes it a named filter, which becomes current.
+    void advancedFindAppliesOrSavesTheFilter() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "file Demo/a.c text 1 0 a", "--line", "file Demo/b.c text 1 0 b"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), (QStringList{"a.c", "b.c"}), 20000);
+        QAction* find = Command(window, &CMOXActions::actionDoAdvancedFilter);
+        QVERIFY(find->isEnabled());
+        auto restrict = [](const char* pattern) {
+            return On<CMOXCustomFieldTextMatchDlg>([pattern](CMOXCustomFieldTextMatchDlg& d) {
+                d.m_editText->setText(pattern);
+                d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+            });
+        };
+        QString title, ok;
+        Driver found({On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                          title = d.windowTitle();
+                          ok = d.m_buttonOk->text();
+                          d.m_listRestrictions->item(0)->setCheckState(Qt::Checked);
+                          d.m_buttonOk->click();
+                      }),
+                      restrict("b.*")});
+        QVERIFY(found.Run([&] { find->trigger(); }).isEmpty());
+        QVERIFY(found.Done());
+        QCOMPARE(title, QString("Advanced Find"));
+        QCOMPARE(ok, QString("Find"));
+        QComboBox& combo = *view->m_comboFilters;
+        QCOMPARE(combo.currentText(), QString("Find files results"));
+        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), QStringList{"b.c"}, 20000);
+
+        Driver saved({On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                          d.m_buttonCreateFilter->click();
+                          title = d.windowTitle();
+                          d.m_editName->setText("Ays");
+                          // The restriction of the last find is there.
+                          d.m_listRestrictions->item(0)->setCheckState(Qt::Unchecked);
+                          d.m_listRestrictions->item(0)->setCheckState(Qt::Checked);
+                          d.m_buttonOk->click();
+                      }),
+                      restrict("a.*")});
+        QVERIFY(saved.Run([&] { find->trigger(); }).isEmpty());
+        QVERIFY(saved.Done());
+        QCOMPARE(title, QString("Add Filter"));
+        QVERIFY(Stored(window, "Ays"));
+        QTRY_COMPARE_WITH_TIMEOUT(combo.currentText(), QString("Ays"), 20000);
+        QVERIFY(combo.findText("Find files results") < 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), QStringList{"a.c"}, 20000);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowFiltersTest)
+#include "CMOXDocWindowFilters_test.moc"
