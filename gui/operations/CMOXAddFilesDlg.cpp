@@ -148,7 +148,7 @@ void CMOXAddFilesDlg::ShowExplicitList() {
     m_explicitList = true;
     m_buttonOK->setEnabled(true);
     CMOXClientDoc* doc = GetClientDoc();
-    if (m_attachOffered && doc) m_buttonAttachToDefect->setEnabled(doc->IsVUDurIntegrationEnabled());
+    if (m_attach->IsOffered() && doc) m_buttonAttachToDefect->setEnabled(doc->IsVUDurIntegrationEnabled());
 }
 
 void CMOXAddFilesDlg::SetAddFilesList(const QStringList& folders, const QStringList& names) {

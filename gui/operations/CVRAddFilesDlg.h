@@ -97,10 +97,6 @@ public:
     // (or, without any, the kinds it requires); false after telling the user.
     virtual bool ValidateRepositoryVUDurSettings();
     virtual bool ProcessChangeListSelection();
-    // A new label of the mainline and branch, made in the create label
-    // dialog; false when none was made.
-    virtual bool CreateNewLabel(uint32_t& id, CZQString& name);
-
     // Presets of an edited pending add: the workflow state (0 and
     // 0xFFFFFFFF: none), the code review (likewise) and the label with its
     // replace flag.
@@ -172,7 +168,6 @@ protected:
     CZQString m_mainline;
     CZQString m_branch;
     CZQString m_repository;
-    bool m_attachOffered = false;
     CMOXChangelistOptionGroup* m_changelist = nullptr;
     std::unique_ptr<CMOXLabelOptionGroup> m_label;
     std::unique_ptr<CMOXStateOptionGroup> m_state;

@@ -347,8 +347,8 @@ void CVRAddFilesDlg::InitializeCtrls() {
     if (doc) doc->GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings(m_branch, m_repository, &integration, &review);
     const std::unique_ptr<CMOXZQProRepositoryIntegration> ownedIntegration(integration);
     const std::unique_ptr<CMOXCodeReviewRepoSettings> ownedReview(review);
-    m_attachOffered = doc && m_attach->SetUp(integration);
-    if (m_attachOffered) connect(m_buttonAttachToDefect, &QPushButton::clicked, this, [this] { slotAttachToDefect(); });
+    if (doc && m_attach->SetUp(integration))
+        connect(m_buttonAttachToDefect, &QPushButton::clicked, this, [this] { slotAttachToDefect(); });
     if (review && review->m_onAddFiles != CMOXCodeReviewRepoSettings::kDisable) {
         m_codeReview->SetUp(review->m_onAddFiles);
         connect(m_checkAddToCodeReview, &QCheckBox::toggled, this, [this] { slotAddToCodeReviewToggled(); });
@@ -437,7 +437,7 @@ bool CVRAddFilesDlg::ProcessChangeListSelection() {
     rules.mainline = m_mainline;
     rules.branch = m_branch;
     rules.parent = this;
-    rules.offerAttach = m_attachOffered;
+    rules.offerAttach = m_attach->IsOffered();
     rules.attachRepository = m_repository;
     rules.integrationRepositories.AddStringToList(m_repository);
     rules.conflictTitle = "Add Files";
@@ -445,12 +445,6 @@ bool CVRAddFilesDlg::ProcessChangeListSelection() {
 }
 
 uint32_t CVRAddFilesDlg::GetChosenChangelistId() const { return m_changelist->m_chosenId; }
-
-bool CVRAddFilesDlg::CreateNewLabel(uint32_t& id, CZQString& name) {
-    id = 0;
-    name = CZQString();
-    return CMOXOperationDialogs::CreateLabel(GetClientDoc(), this, m_mainline, m_branch, id, name);
-}
 
 bool CVRAddFilesDlg::event(QEvent* event) {
     if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) {
