@@ -329,6 +329,7 @@ void CMOXServerOptionsDlg::BuildForm() {
 
     BuildCachingLoggingPages();
     BuildEmailPages();
+    BuildTrackerPages();
 
     // Mainline Options
     QWidget* mainline = Page(m_tabwidgetServerOptions, "m_pageMainlineOptions", "Mainline Options");
@@ -496,7 +497,8 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
 
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
-    for (const char* title : {"General", "Merge", "Caching", "Logging", "Email Servers", "Email Notifications", "General ", "Comments", "Changelists",
+    for (const char* title : {"General", "Merge", "Caching", "Logging", "Email Servers", "Email Notifications",
+                              "Pelcor ALM Integration", "Issue Tracking Integration", "General ", "Comments", "Changelists",
                               "File Names/Extensions", "Compliance"})
         m_pTabView->IndentItem(title);
     m_pListViewForTabs->header()->setStretchLastSection(true);
@@ -537,6 +539,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     InitializeCachingLogging();
     InitializeMainlineListPages();
     InitializeEmailPages();
+    InitializeTrackerPages();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
     m_horizontalResizeMode = kResizeRequested;
@@ -645,6 +648,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     SetCachingLoggingToDlg(o);
     SetMainlineListPagesToDlg(o);
     SetEmailPagesToDlg(o);
+    SetTrackerPagesToDlg(o);
 }
 
 void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
@@ -696,6 +700,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     GetCachingLoggingFromDlg(o);
     GetMainlineListPagesFromDlg(o);
     GetEmailPagesFromDlg(o);
+    GetTrackerPagesFromDlg(o);
 }
 
 int CMOXServerOptionsDlg::exec() {

@@ -6,7 +6,8 @@
 // change ends the dialog as rejected, so nothing is sent.
 //
 // Built pages: "General", "Merge", "Caching", "Logging", "Email Servers"
-// and "Email Notifications" under "Global Server Options", and "General ", "Comments", "Changelists", "File
+// "Email Notifications", "Pelcor ALM Integration" and "Issue Tracking
+// Integration" under "Global Server Options", and "General ", "Comments", "Changelists", "File
 // Names/Extensions" and "Compliance" under "Mainline Options".
 // Fields no page shows
 // pass through from the record as received. A stored value its control
@@ -22,11 +23,14 @@
 #pragma once
 
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "records/CMOXExternalIssueItem.h"
+#include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXOptions.h"
 
 class CVRLineEditNumericRangeValidator;
@@ -167,6 +171,17 @@ public:
     QRadioButton* m_radioESigUsernameRequired = nullptr;
     QCheckBox* m_checkESigMeaningRequired = nullptr;
     CVRTextEdit* m_textESigCertAndTestimony = nullptr;
+    // Pelcor ALM Integration
+    QCheckBox* m_checkEnableVUDurIntegration = nullptr;
+    QGroupBox* m_groupVUDurFieldLabels = nullptr;
+    CMOXTreeWidget* m_treewidgetVUDurFieldLabels = nullptr;
+    QPushButton* m_buttonEditFieldLabel = nullptr;
+    QPushButton* m_buttonSyncWZQPro = nullptr;
+    QPushButton* m_buttonRestoreFieldLabels = nullptr;
+    // Issue Tracking Integration
+    CMOXTreeWidget* m_treewidgetIntegrationPlugins = nullptr;
+    QPushButton* m_buttonActivateDeactivatePlugin = nullptr;
+    CVRTextEdit* m_editIntegrationDetails = nullptr;
     // Comments: in row order (check in, add, rename, move, share, remove,
     // restore, promote/rebase, duplicate changes, label, state changes,
     // branch actions, code review notes, code review comments).
@@ -193,6 +208,11 @@ public slots:
     void slotEditExtensionsForFileType();
     void slotEditExtensionsForFileType(QTreeWidgetItem* item, int column);
     void slotESigCertAndTestimonyTextChanged();
+    void slotUpdateEnableVUDurFieldLabelEdit();
+    void slotEditVUDurFieldLabel();
+    void slotRestoreFieldLabels();
+    void slotIssueTrackingSelectionChanged();
+    void slotActivateDeactivateIssueTrackingPlugin();
 
 protected:
     CZQString GetF1HelpTabName() override;
@@ -234,6 +254,16 @@ private:
     void GetMainlineListPagesFromDlg(CMOXOptions& options) const;
     bool AcceptMainlineListPages();
 
+    // Pelcor ALM Integration and Issue Tracking Integration pages.
+    void BuildTrackerPages();
+    void InitializeTrackerPages();
+    void SetTrackerPagesToDlg(const CMOXOptions& options);
+    void GetTrackerPagesFromDlg(CMOXOptions& options) const;
+    // Refills the label rows from the dialog's label list.
+    void SetVUDurFieldLabelList();
+    // Refills the plug-in rows, fetching the server's list while none is held.
+    void SetIssueTrackingPluginList();
+
     int m_nServerOSType = 0;
     CVRLineEditNumericRangeValidator* m_commentValidator = nullptr;
     CVRLineEditNumericRangeValidator* m_stateCommentValidator = nullptr;
@@ -246,6 +276,9 @@ private:
     bool m_bOrigRetainHistoricChangelists = false;
     CVRTabViewByListView* m_pTabView = nullptr;
     CZQString m_strServerPublicKey;
+    CMOXFieldDisplayNameList m_fieldLabels;
+    std::unique_ptr<CMOXExternalIssuePluginList> m_pPluginList;
+    CZQString m_activePluginUUID;
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
     Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,

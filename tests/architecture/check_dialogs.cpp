@@ -14,9 +14,6 @@ namespace {
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
     "CMOXHelpSettingsDlg",
-    // Its opener is the Edit button of the server options' tracker field
-    // labels, not built yet.
-    "CMOXEditZQFieldLabelDlg",
 };
 
 }  // namespace

@@ -17,12 +17,16 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
@@ -36,6 +40,7 @@ using tmoxqtest::Driver;
 using tmoxqtest::On;
 
 constexpr int kSetServerOptions = 1553;
+constexpr int kIssuePluginList = 1781;
 
 bool LogIn(CMOXDocWindow& window) {
     mainwintest::ModalAnswerer login;
@@ -191,6 +196,121 @@ private slots:
         QVERIFY(connectionDialog);
         QVERIFY(!window.IsLoggedIn());
         QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+    }
+
+    // The tracker pages: the server's plug-in listed once, activated, a term
+    // relabelled through the label dialog and the integration switched on;
+    // one set request carries them, and they read back.
+    void trackerPagesAreStored() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        std::shared_ptr<CMOXOptions> before = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(before);
+        QVERIFY(!before->GetEnableVUDurIntegration());
+        // The main window's own reads of the list (its refresh after storing) are not the dialog's.
+        const int listedBefore = mainwintest::RecordedRequests(record, kIssuePluginList);
+        QStringList plugins, details;
+        QString status, buttonText;
+        int listedInDialog = -1;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("Issue Tracking Integration");
+                           QTreeWidgetItem* row = d.m_treewidgetIntegrationPlugins->topLevelItem(0);
+                           if (!row) return d.m_buttonCancel->click();
+                           plugins << row->text(0) << row->text(1) << row->text(2)
+                                   << QString::number(d.m_treewidgetIntegrationPlugins->topLevelItemCount());
+                           row->setSelected(true);
+                           buttonText = d.m_buttonActivateDeactivatePlugin->text();
+                           details = d.m_editIntegrationDetails->toPlainText().split('\n');
+                           d.m_buttonActivateDeactivatePlugin->click();
+                           status = d.m_treewidgetIntegrationPlugins->topLevelItem(0)->text(2);
+                           d.ShowCategory("Pelcor ALM Integration");
+                           d.m_checkEnableVUDurIntegration->click();
+                           d.m_treewidgetVUDurFieldLabels->topLevelItem(0)->setSelected(true);
+                           d.m_buttonEditFieldLabel->click();
+                           listedInDialog = mainwintest::RecordedRequests(record, kIssuePluginList);
+                           d.m_buttonOK->click();
+                       }),
+                       On<CMOXEditZQFieldLabelDlg>([](CMOXEditZQFieldLabelDlg& d) {
+                           d.m_peditFieldLabel->setText("Defect");
+                           d.m_buttonOK->click();
+                       })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(plugins, QStringList({"Jira", "1.0", "Inactive", "1"}));
+        QCOMPARE(buttonText, QString("Set Active"));
+        QCOMPARE(details.value(2), QString("Plugin UUID:     9d1e0c55-jira"));
+        QCOMPARE(status, QString("Active"));
+        // Listed once by the dialog, the activation and the page visits included.
+        QCOMPARE(listedInDialog, listedBefore + 1);
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 1);
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QVERIFY(after->GetEnableVUDurIntegration());
+        QCOMPARE(QString::fromUtf8(after->GetActiveExternalIssuePluginUUID().GetSafeStringPtr()),
+                 QString("9d1e0c55-jira"));
+        const CMOXFieldDisplayName* issue = after->GetDisplayNameList().GetDisplayNameByID(26001);
+        QVERIFY(issue);
+        QCOMPARE(QString::fromUtf8(issue->GetDisplayName().GetSafeStringPtr()), QString("Defect"));
+    }
+
+    // A stored plug-in the server does not list shows as "<unknown>" and
+    // active; switched off it stays listed inactive, and an empty id is stored.
+    void unknownActivePluginSwitchedOff() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        std::shared_ptr<CMOXOptions> before = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(before);
+        CMOXOptions gone(true);
+        {
+            CZQReqBuffer b;
+            before->WriteMembersToReqBuffer(b);
+            b.SetCursor(CZQReqBuffer::kHeaderSize);
+            gone.ReadMembersFromReqBuffer(b);
+        }
+        gone.m_activeExternalIssuePluginUUID = "removed-plugin";
+        QCOMPARE(int(window.ClientCache()->SetServerOptions(&gone)), 0);
+        QStringList rows;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+            auto list = [&] {
+                QStringList texts;
+                for (int i = 0; i < d.m_treewidgetIntegrationPlugins->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* row = d.m_treewidgetIntegrationPlugins->topLevelItem(i);
+                    texts << row->text(0) + "/" + row->text(1) + "/" + row->text(2);
+                }
+                return texts.join(",");
+            };
+            d.ShowCategory("Issue Tracking Integration");
+            rows << list();
+            for (int i = 0; i < d.m_treewidgetIntegrationPlugins->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = d.m_treewidgetIntegrationPlugins->topLevelItem(i);
+                if (row->text(0) == "<unknown>") d.m_treewidgetIntegrationPlugins->setCurrentItem(row);
+            }
+            rows << d.m_buttonActivateDeactivatePlugin->text();
+            d.m_buttonActivateDeactivatePlugin->click();
+            rows << list() << QString::number(d.m_buttonActivateDeactivatePlugin->isEnabled());
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(rows, QStringList({"<unknown>/<unknown>/Active,Jira/1.0/Inactive", "Set Inactive",
+                                    "<unknown>/<unknown>/Inactive,Jira/1.0/Inactive", "0"}));
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QVERIFY(after->GetActiveExternalIssuePluginUUID().IsEmpty());
     }
 
     void settingsFileDownloads() {
