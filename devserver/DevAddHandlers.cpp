@@ -14,6 +14,7 @@
 
 #include "devserver/DevCodeReviews.h"
 #include "devserver/DevCommitQueue.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -26,6 +27,7 @@
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -107,7 +109,9 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
         return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repo);
     if (status != 0) return DevErrorFor(request, kCmdStatusGeneralError, "Invalid file name: " + name);
     const uint32_t stateID = wantsState ? event.m_stateID : 0;
-    auto after = [branch, repo, name, stateID] {
+    std::shared_ptr<CMOXCustomFieldValueList> values(event.GetCustomFieldValues().Clone());
+    auto after = [branch, repo, name, stateID, values] {
+        DevSetAddedCustomFieldValues(branch, repo + "/" + name, *values);
         if (stateID) DevSetFileState(branch, repo + "/" + name, stateID);
         DevTriggersAfter(DevEventAdd, branch, repo + "/" + name);
     };

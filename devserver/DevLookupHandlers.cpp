@@ -268,6 +268,28 @@ std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::stri
     return std::unique_ptr<CMOXCustomFieldValueList>(it->second->Clone());
 }
 
+void DevSetAddedCustomFieldValues(const std::string& branch, const std::string& path,
+                                  const CMOXCustomFieldValueList& values) {
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    std::unique_ptr<CMOXCustomFieldValueList> kept(new CMOXCustomFieldValueList());
+    for (uint32_t v = 1; v <= values.GetCount(); ++v) {
+        const CMOXCustomFieldValue* value = values.FetchCustomFieldValueAt(v);
+        if (!value || !value->HasDatum() || kept->FindCustomFieldValueWithFieldID(value->GetFieldID())) continue;
+        const CMOXCustomField* field = fields.list.FindCustomFieldWithFieldID(value->GetFieldID());
+        CZQString why;
+        if (!field || field->IsMarkedForDeletion() || field->GetType() != value->GetType() ||
+            !field->IsCFValueValid(value, why))
+            continue;
+        kept->AddCustomFieldValue(value->Clone());
+    }
+    std::unique_ptr<CMOXCustomFieldValueList>& stored = fields.values[ValuesKey(branch, path)];
+    if (kept->GetCount())
+        stored = std::move(kept);
+    else
+        stored.reset();
+}
+
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user) {
     std::unique_ptr<CMOXBranchList> list(new CMOXBranchList());
     list->SetMainlineUUID(DevStr(DevRepository::Instance().MainlineId(mainline)));

@@ -17,6 +17,11 @@ std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
 // A copy of the values set on the item (full path) of the branch; null when
 // none were set.
 std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::string& branch, const std::string& path);
+// The values an added item starts with: those that name an active field of
+// their type, hold a datum and pass the field's checks; others are passed
+// over.
+void DevSetAddedCustomFieldValues(const std::string& branch, const std::string& path,
+                                  const CMOXCustomFieldValueList& values);
 // The mainline's branch record followed by the branches created in it,
 // under the mainline's identifier.
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);

@@ -12,6 +12,7 @@
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
@@ -29,8 +30,11 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/CRepositoryFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXState.h"
@@ -248,8 +252,14 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     sharingLayout->addWidget(m_shareTree);
     m_stacks[kTabSharing]->addWidget(sharing);
 
-    // Custom Fields: no values pane yet, so the message page.
-    m_stacks[kTabCustomFields]->addWidget(MakeScrollArea(new QWidget));
+    // Custom Fields: the file's values, read only; the editors are made anew
+    // when the definitions change.
+    m_customFieldsPane = new CMOXSetCustomFieldValuesPane(m_document, nullptr, nullptr, true, false, true);
+    m_customFieldsPane->setObjectName(QStringLiteral("m_paneCustomFieldValues"));
+    m_stacks[kTabCustomFields]->addWidget(MakeScrollArea(m_customFieldsPane));
+    if (m_sourceView)
+        connect(m_sourceView, &CMOXSourceView::signalCustomFieldDefinitionsChanged, m_customFieldsPane,
+                &CMOXSetCustomFieldValuesPane::slotCustomFieldDefinitionsChanged);
     m_stacks[kTabCustomFields]->addWidget(CentredLabel(tr("There are no custom fields to display."), nullptr));
 
     // Local Preview.
@@ -355,7 +365,7 @@ void CMOXSourceFileDetailsPane::slotFileDetailTabChanged() {
         case kTabHistory: FillHistory(); break;
         case kTabCheckOut:
         case kTabSharing: FillCheckOutAndSharing(*first); break;
-        case kTabCustomFields: FillCustomFields(); break;
+        case kTabCustomFields: FillCustomFields(*first); break;
         case kTabLocalPreview: FillLocalPreview(*first); break;
         default: break;
         }
@@ -378,8 +388,12 @@ void CMOXSourceFileDetailsPane::EnableTabsForFile(const CMOXFileListObj& file, i
     m_tabWidget->setTabEnabled(kTabCheckOut, (file.m_flags & CMOXFileListObj::kFlagCheckedOut) != 0);
     m_tabWidget->setTabEnabled(kTabSharing,
                                current == kTabSharing || (file.m_flags & CMOXFileListObj::kFlagShared) != 0);
-    // The custom field values pane shows no fields yet.
-    m_tabWidget->setTabEnabled(kTabCustomFields, current == kTabCustomFields);
+    // Custom Fields while the server defines any.
+    bool fields = current == kTabCustomFields;
+    if (CMOXClientCacheManager* cache = m_document->ClientCache(); !fields && cache && m_document->Comms())
+        if (std::shared_ptr<CMOXCustomFieldList> definitions = cache->GetCustomFieldDefinitions(nullptr))
+            fields = definitions->GetNonDeletedCount() > 0;
+    m_tabWidget->setTabEnabled(kTabCustomFields, fields);
     m_tabWidget->setTabEnabled(kTabLocalPreview,
                                current == kTabLocalPreview || CMOXClientDoc::IsFileAGraphicFile(file.m_name, true));
 }
@@ -501,7 +515,31 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
     m_stacks[kTabSharing]->setCurrentIndex(kPageContent);
 }
 
-void CMOXSourceFileDetailsPane::FillCustomFields() { m_stacks[kTabCustomFields]->setCurrentIndex(kPageMessage); }
+void CMOXSourceFileDetailsPane::FillCustomFields(const CMOXFileListObj& file) {
+    // The server's values of the file; the listing's own when it cannot be
+    // asked.
+    std::unique_ptr<CMOXCustomFieldValueList> values;
+    if (CMOXConnectionScope connection(*m_document); connection.IsConnected()) {
+        CMOXRequestProperty request;
+        request.m_location = file.m_repositoryPath;
+        request.m_branch = m_sourceView->GetCurrentBranchName();
+        request.m_itemName = file.m_name;
+        CZQRequestResponse* raw = nullptr;
+        const uint8_t status = m_document->Comms()->GetOrSetProperties(request, raw);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+        if (const CRepositoryFile* object = status == 0 && properties ? properties->GetFile() : nullptr)
+            values.reset(object->GetCustomFieldValues() ? object->GetCustomFieldValues()->Clone()
+                                                        : new CMOXCustomFieldValueList());
+    }
+    if (values)
+        m_customFieldsPane->SetCustomFieldValuesPaneFromList(values.get());
+    else
+        m_customFieldsPane->SetFileToCustomFieldValuesPane(&file);
+    const CMOXCustomFieldList* definitions = m_customFieldsPane->GetDefinitions();
+    m_stacks[kTabCustomFields]->setCurrentIndex(definitions && definitions->GetNonDeletedCount() ? kPageContent
+                                                                                                 : kPageMessage);
+}
 
 void CMOXSourceFileDetailsPane::FillLocalPreview(const CMOXFileListObj& file) {
     QStackedWidget* stack = m_stacks[kTabLocalPreview];

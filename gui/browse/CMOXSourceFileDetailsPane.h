@@ -10,7 +10,8 @@
 // Each tab is a stack: 0 no file, 1 several files, 2 stale (waiting), 3
 // content, 4 (Custom Fields, Local Preview) the tab's message. The History
 // tab hosts the file history pane, given the history the query fetched;
-// the Custom Fields tab shows no fields yet.
+// the Custom Fields tab the file's values, read only, from one property
+// request.
 #pragma once
 
 #include <QStackedWidget>
@@ -23,6 +24,7 @@ class CMOXClientDoc;
 class CMOXFileHistoryPane;
 class CMOXFileListObj;
 class CMOXRequestHistoryResp;
+class CMOXSetCustomFieldValuesPane;
 class CMOXSingleQueryAsyncCommsWorker;
 class CMOXSourceView;
 class CMOXTreeWidget;
@@ -100,6 +102,7 @@ public:
     QLabel* GetSharedBaseLabel() const { return m_sharedBaseLabel; }
     QLineEdit* GetSharedBaseEdit() const { return m_sharedBaseEdit; }
     QLabel* GetPreviewMessageLabel() const { return m_previewMessage; }
+    CMOXSetCustomFieldValuesPane* GetCustomFieldsPane() const { return m_customFieldsPane; }
     CMOXViewGraphicPane* GetImagePane() const { return m_imagePane; }
     QLabel* GetPreviewWarningLabel() const { return m_previewWarning; }
 
@@ -125,7 +128,7 @@ private:
     void FillInfo(const CMOXFileListObj& file);
     void FillHistory();
     void FillCheckOutAndSharing(const CMOXFileListObj& file);
-    void FillCustomFields();
+    void FillCustomFields(const CMOXFileListObj& file);
     void FillLocalPreview(const CMOXFileListObj& file);
     void SetAllStacks(int page);
     CZQString FileStatusText() const;
@@ -149,4 +152,5 @@ private:
     QLabel* m_previewMessage = nullptr;
     CMOXViewGraphicPane* m_imagePane = nullptr;
     QLabel* m_previewWarning = nullptr;
+    CMOXSetCustomFieldValuesPane* m_customFieldsPane = nullptr;
 };

@@ -122,6 +122,7 @@ bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
     dialog.SetCodeReviewControls(last->m_codeReviewID);
     dialog.SetLabelControls(last->m_label, last->m_updateLabelWithVersion);
     dialog.SetStateControls(last->m_stateID);
+    dialog.SetCustomFieldValues(first->GetCustomFieldValues());
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
     return dialog.exec() == QDialog::Accepted;
 }

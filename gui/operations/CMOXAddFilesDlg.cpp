@@ -516,6 +516,7 @@ uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment
     options.m_stateID = m_state->StateId();
     options.SetComment(Z(untrimmed));
     options.m_fileType = GetFileTypeFromDescriptionString(Z(m_comboFileType->currentText()), true);
+    CopyCustomFieldValues(options);
     uint8_t status = AddFilesToServer(&progress, doc, m_branch, m_mainline, fileRepositories, files, fileNames,
                                       options, changelist, progress, &AttachActions(), nullptr, nullptr, true,
                                       nullptr, nullptr, &FixActions(), &ExternalAttachments());
@@ -540,6 +541,7 @@ void CMOXAddFilesDlg::accept() {
     if (cache && m_checkLabel->isChecked() &&
         !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline, kCommentForLabel))
         return;
+    if (!SettleCustomFieldValues()) return;
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) {
         ShowError(connection.Status(), this, doc);

@@ -47,11 +47,13 @@ class CMOXCodeReviewOptionGroup;
 class CMOXLabelOptionGroup;
 class CMOXStateOptionGroup;
 class CMOXClientDoc;
+class CMOXCustomFieldValueList;
 class CMOXExternalIssueAttachmentList;
 class CMOXFileListObj;
 class CMOXFixDefectActionList;
 class CMOXProgressDlg;
 class CMOXProgressiveDisclosureControl;
+class CMOXSetCustomFieldValuesPane;
 class CMOXTreeWidget;
 class QCheckBox;
 class QComboBox;
@@ -104,6 +106,15 @@ public:
     void SetCodeReviewControls(uint32_t id);
     void SetLabelControls(const CZQString& label, unsigned char replace);
 
+    // Whether the user may set custom field values in the repository.
+    bool MaySetCustomFieldValues() const;
+    // The Custom Fields tab read back (false: an entry refused, the tab
+    // shown); its values into the add's options.
+    bool SettleCustomFieldValues();
+    void CopyCustomFieldValues(CMOXAddEventOptions& options) const;
+    // An edited pending add's values into the Custom Fields tab.
+    void SetCustomFieldValues(const CMOXCustomFieldValueList& values);
+
     const CZQString& GetMainline() const { return m_mainline; }
     void SetMainline(const CZQString& mainline) { m_mainline = mainline; }
     uint32_t GetChosenChangelistId() const;
@@ -121,6 +132,9 @@ public:
     QWidget* m_tabComments = nullptr;
     QTextEdit* m_texteditComments = nullptr;
     QWidget* m_tabCustomFields = nullptr;
+    // The Custom Fields tab's values, the definitions' defaults to begin with
+    // (read only without the right to set custom field values).
+    CMOXSetCustomFieldValuesPane* m_paneCustomFields = nullptr;
     CMOXProgressiveDisclosureControl* m_frameChangelist = nullptr;
     QCheckBox* m_checkCheckInChangelist = nullptr;
     QComboBox* m_comboChangelistName = nullptr;

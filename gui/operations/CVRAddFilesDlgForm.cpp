@@ -23,22 +23,30 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/ZQFillPlaceholders.h"
+#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXNewSecurity.h"
 #include "records/CMOXState.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOXCmdStatus.h"
@@ -306,6 +314,19 @@ void CVRAddFilesDlg::InitializeCtrls() {
 
     CMOXClientDoc* doc = GetClientDoc();
     m_tabCustomFields->setEnabled(doc != nullptr);
+    if (doc && !m_paneCustomFields) {
+        auto* fieldsColumn = new QVBoxLayout(m_tabCustomFields);
+        auto* scroll = new QScrollArea(m_tabCustomFields);
+        scroll->setObjectName(QStringLiteral("m_scrollCustomFields"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        fieldsColumn->addWidget(scroll);
+        m_paneCustomFields =
+            new CMOXSetCustomFieldValuesPane(doc, nullptr, scroll->viewport(), !MaySetCustomFieldValues(), true, false);
+        if (m_paneCustomFields->layout()) m_paneCustomFields->layout()->setContentsMargins(5, 5, 5, 5);
+        scroll->setWidget(m_paneCustomFields);
+    }
     if (doc) {
         m_changelist->SetUp(m_mainline);
         m_tabwidgetAddOptions->setCurrentWidget(m_tabComments);
@@ -376,6 +397,38 @@ void CVRAddFilesDlg::InitializeCtrls() {
     slotGetAfterAddToggle();
     m_checkRecursive->setEnabled(false);
     m_buttonOK->setEnabled(false);
+}
+
+namespace {
+// The security command of setting custom field values.
+constexpr uint32_t kSetCustomFieldValues = 68;
+}  // namespace
+
+bool CVRAddFilesDlg::MaySetCustomFieldValues() const {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->ClientCache()) return false;
+    CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    CZQString mainline = m_mainline;
+    if (mainline.IsEmpty()) GetRootFromRepoPath(m_repository, mainline);
+    const std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_branch, mainline) : nullptr);
+    const std::shared_ptr<CMOXNewSecurity> security = doc->ClientCache()->GetSecurity(nullptr, false);
+    return branch && security && security->CanUserDo(m_repository, branch->GetDBRecordID(), kSetCustomFieldValues);
+}
+
+bool CVRAddFilesDlg::SettleCustomFieldValues() {
+    if (!m_paneCustomFields || m_paneCustomFields->BuildNewCustomFieldValueList()) return true;
+    m_tabwidgetAddOptions->setCurrentWidget(m_tabCustomFields);
+    return false;
+}
+
+void CVRAddFilesDlg::CopyCustomFieldValues(CMOXAddEventOptions& options) const {
+    const CMOXCustomFieldValueList* values =
+        m_paneCustomFields ? m_paneCustomFields->GetNewCustomFieldValueList() : nullptr;
+    if (values) options.GetCustomFieldValues().CopyFrom(*values);
+}
+
+void CVRAddFilesDlg::SetCustomFieldValues(const CMOXCustomFieldValueList& values) {
+    if (m_paneCustomFields) m_paneCustomFields->SetCustomFieldValuesPaneFromList(&values);
 }
 
 void CVRAddFilesDlg::slotGetAfterAddToggle() {

@@ -530,6 +530,11 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
             m_editVersion->setText(ToQString(m_pFileRecord->m_currentVersion));
             if (first->m_version != m_pFileRecord->m_currentVersion) m_bRefreshNeeded = true;
 
+            if (m_pCustomFieldValuesPane) {
+                const CMOXCustomFieldValueList none;
+                const CMOXCustomFieldValueList* values = m_pFileRecord->GetCustomFieldValues();
+                m_pCustomFieldValuesPane->SetCustomFieldValuesPaneFromList(values ? values : &none);
+            }
             m_comboFileType->clear();
             for (const Entry& type : kFileTypes) m_comboFileType->addItem(Tr(type.text), type.code);
             m_comboFileType->setCurrentIndex(m_comboFileType->findData(int(m_pFileRecord->m_fileType)));
@@ -685,6 +690,13 @@ void CMOXPropertiesFileDlg::accept() {
         auto* chosen = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
         if (chosen && chosen->GetDBRecordID() != m_pFileRecord->GetFileState(CZQString())) m_bChanged = true;
     }
+    if (m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly()) {
+        if (!m_pCustomFieldValuesPane->BuildNewCustomFieldValueList()) {
+            m_tab->setCurrentWidget(m_tabCustomFields);
+            return;
+        }
+        if (m_pCustomFieldValuesPane->WereValuesChanged()) m_bChanged = true;
+    }
     if (!m_bChanged) {
         reject();
         return;
@@ -727,6 +739,26 @@ uint8_t CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
     CZQRequestResponse* answer = nullptr;
     status = doc->Comms()->GetOrSetProperties(request, answer);
     delete answer;
+    if (status == kCmdStatusOK && m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly() &&
+        m_pCustomFieldValuesPane->WereValuesChanged()) {
+        // The new values, and a value without a datum for every field that
+        // was emptied, so that the server clears it.
+        CMOXCustomFieldValueList values;
+        if (const CMOXCustomFieldValueList* now = m_pCustomFieldValuesPane->GetNewCustomFieldValueList())
+            values.CopyFrom(*now);
+        if (const CMOXCustomFieldValueList* was = m_pCustomFieldValuesPane->GetLoadedValues()) {
+            for (uint32_t i = 1; i <= was->GetCount(); ++i) {
+                const CMOXCustomFieldValue* old = was->FetchCustomFieldValueAt(i);
+                if (old && !values.FindCustomFieldValueWithFieldID(old->GetFieldID()))
+                    values.AddCustomFieldValue(new CMOXCustomFieldValue(old->GetType(), old->GetFieldID()));
+            }
+        }
+        CZQString path = m_pRepoItem->m_repositoryPath;
+        path += "/";
+        path += first->m_name;
+        status = doc->Comms()->SetCustomFieldValues(m_strBranchName, path, &values);
+        if (status == kCmdStatusOK) m_bRefreshNeeded = true;
+    }
     if (status == kCmdStatusOK && m_comboState->currentIndex() >= 0) {
         auto* chosen = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
         // Against the server's state, not the caller's copy: an out-of-date

@@ -1,0 +1,170 @@
+// Custom field values end to end: a local file dropped on the window is
+// added with values typed on the add dialog's Custom Fields tab, the
+// server's properties of the file hold them, and the file details pane's
+// Custom Fields tab shows them read only and follows a change of the
+// definitions. A value the field refuses keeps the dialog open and adds
+// nothing.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/browse/CMOXSourceFileDetailsPane.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CRepositoryFile.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+struct Session {
+    tmoxtest::TempDir work;
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    std::unique_ptr<CMOXDocWindow> window;
+    CMOXSourceView* view = nullptr;
+    bool ok = false;
+    explicit Session(std::vector<std::string> lines) {
+        std::vector<std::string> args = record.ServerArgs();
+        for (std::string& line : lines) {
+            const size_t at = line.find("$WORK");
+            if (at != std::string::npos) line.replace(at, 5, work.path());
+            args.insert(args.end(), {"--line", line});
+        }
+        if (!mainwintest::StartServer(server, args)) return;
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        window.reset(new CMOXDocWindow);
+        view = mainwintest::LogInWithSourceViewAt(*window, "Demo");
+        ok = view != nullptr;
+    }
+    CMOXActions& actions() { return window->GetActions(); }
+};
+
+// The server's values of the file (null when it has none or is unknown).
+std::unique_ptr<CMOXCustomFieldValueList> ServerValues(CMOXDocWindow& window, const char* name) {
+    CMOXRequestProperty request;
+    request.m_location = "Demo";
+    request.m_branch = "Demo";
+    request.m_itemName = name;
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = window.Comms()->GetOrSetProperties(request, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    const CRepositoryFile* file = status == 0 && properties ? properties->GetFile() : nullptr;
+    if (!file || !file->GetCustomFieldValues()) return nullptr;
+    return std::unique_ptr<CMOXCustomFieldValueList>(file->GetCustomFieldValues()->Clone());
+}
+
+QLineEdit* FieldEdit(QWidget* host, uint32_t id) {
+    return host->findChild<QLineEdit*>(QStringLiteral("m_editField%1").arg(id));
+}
+
+}  // namespace
+
+class CMOXDocWindowCustomFieldsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addWithValuesThenDetails() {
+        // The devserver's own definitions: 1 Reviewer Notes (text, 200
+        // bytes at most), 2 Estimate (0 to 1000).
+        Session s({"workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        const QString dropped = QString::fromStdString(s.work.write("valued.txt", "fresh"));
+        QStringList tabs, messages, refused;
+        int opened = 0;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog);
+            if (!add || !add->HasExplicitList()) return;
+            ++opened;
+            auto* pane = add->findChild<CMOXSetCustomFieldValuesPane*>();
+            if (!pane) return;
+            for (int i = 0; i < add->m_tabwidgetAddOptions->count(); ++i)
+                tabs << add->m_tabwidgetAddOptions->tabText(i);
+            add->m_texteditComments->setPlainText(QStringLiteral("valued"));
+            // Past the field's maximum first: refused, the dialog stays with
+            // its Custom Fields tab shown.
+            FieldEdit(pane, 2)->setText(QStringLiteral("1001"));
+            {
+                mainwintest::ModalAnswerer inner;
+                add->m_buttonOK->click();
+                refused << inner.messages();
+            }
+            if (!add->isVisible()) return;
+            refused << add->m_tabwidgetAddOptions->tabText(add->m_tabwidgetAddOptions->currentIndex());
+            FieldEdit(pane, 2)->setText(QStringLiteral("1000"));
+            FieldEdit(pane, 1)->setText(QStringLiteral("check the header"));
+            mainwintest::ModalAnswerer inner;
+            add->m_buttonOK->click();
+            messages << inner.messages();
+        });
+        s.window->activateWindow();
+        s.window->SetFilesToBeAdded({dropped});
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddFile->isEnabled(), 5000);
+        s.actions().actionAddFile->m_pMenuAction->trigger();
+        QCOMPARE(opened, 1);
+        QCOMPARE(tabs, (QStringList{"Comments", "Custom Fields"}));
+        QCOMPARE(refused, (QStringList{"Value is greater than the maximum of 1000.", "Custom Fields"}));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+
+        std::unique_ptr<CMOXCustomFieldValueList> stored = ServerValues(*s.window, "valued.txt");
+        QVERIFY(stored);
+        QCOMPARE(stored->GetCount(), 2u);
+        QCOMPARE(stored->FindCustomFieldValueWithFieldID(2)->GetInteger(), 1000);
+        QCOMPARE(ToQString(stored->FindCustomFieldValueWithFieldID(1)->GetText()), QStringLiteral("check the header"));
+
+        // The details pane shows them, read only.
+        QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("valued.txt")}));
+        CMOXSourceFileDetailsPane* details = s.view->m_pFileDetailTabs;
+        QVERIFY(details);
+        QTRY_VERIFY_WITH_TIMEOUT(details->GetTabWidget()->isTabEnabled(CMOXSourceFileDetailsPane::kTabCustomFields),
+                                 5000);
+        details->GetTabWidget()->setCurrentIndex(CMOXSourceFileDetailsPane::kTabCustomFields);
+        QStackedWidget* stack = details->GetTabStack(CMOXSourceFileDetailsPane::kTabCustomFields);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), int(CMOXSourceFileDetailsPane::kPageContent), 5000);
+        CMOXSetCustomFieldValuesPane* shown = details->GetCustomFieldsPane();
+        QCOMPARE(FieldEdit(shown, 2)->text(), QStringLiteral("1000"));
+        QCOMPARE(FieldEdit(shown, 1)->text(), QStringLiteral("check the header"));
+        QVERIFY(!FieldEdit(shown, 2)->isEnabled());
+
+        // A changed definition (renamed, one more field) rebuilds the tab
+        // with the file's values still shown.
+        CMOXCustomFieldList* changed = s.window->ClientCache()->GetCustomFieldDefinitionsCopyForEdit(nullptr);
+        QVERIFY(changed);
+        changed->FindCustomFieldWithFieldID(2)->SetName("Effort");
+        auto* extra = new CMOXCustomTextField("Area", "AREA", 9, "", 20);
+        extra->SetDBRecordID(30);
+        changed->AddCustomField(extra);
+        s.window->ClientCache()->SetCustomFieldCache(changed, tmoxqtest::CacheStamp(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(FieldEdit(shown, 30) != nullptr, 5000);
+        QCOMPARE(FieldEdit(shown, 2)->text(), QStringLiteral("1000"));
+        QCOMPARE(FieldEdit(shown, 30)->text(), QString());
+        QVERIFY(shown->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+        QStringList labels;
+        for (QLabel* label : shown->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            labels << label->text();
+        QVERIFY2(labels.contains(QStringLiteral("Effort:")), qPrintable(labels.join("|")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowCustomFieldsTest)
+#include "CMOXDocWindowCustomFields_test.moc"
