@@ -329,6 +329,7 @@ void CMOXServerOptionsDlg::BuildForm() {
 
     BuildCachingLoggingPages();
     BuildEmailPages();
+    BuildUpdatePages();
     BuildTrackerPages();
 
     // Mainline Options
@@ -498,7 +499,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
     for (const char* title : {"General", "Merge", "Caching", "Logging", "Email Servers", "Email Notifications",
-                              "Pelcor ALM Integration", "Issue Tracking Integration", "General ", "Comments", "Changelists",
+                              "Update Check", "Auto Update Check", "Pelcor ALM Integration", "Issue Tracking Integration", "General ", "Comments", "Changelists",
                               "File Names/Extensions", "Compliance"})
         m_pTabView->IndentItem(title);
     m_pListViewForTabs->header()->setStretchLastSection(true);
@@ -539,6 +540,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     InitializeCachingLogging();
     InitializeMainlineListPages();
     InitializeEmailPages();
+    InitializeUpdatePages();
     InitializeTrackerPages();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
@@ -648,6 +650,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     SetCachingLoggingToDlg(o);
     SetMainlineListPagesToDlg(o);
     SetEmailPagesToDlg(o);
+    SetUpdatePagesToDlg(o);
     SetTrackerPagesToDlg(o);
 }
 
@@ -700,6 +703,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     GetCachingLoggingFromDlg(o);
     GetMainlineListPagesFromDlg(o);
     GetEmailPagesFromDlg(o);
+    GetUpdatePagesFromDlg(o);
     GetTrackerPagesFromDlg(o);
 }
 

@@ -6,15 +6,16 @@
 // change ends the dialog as rejected, so nothing is sent.
 //
 // Built pages: "General", "Merge", "Caching", "Logging", "Email Servers"
-// "Email Notifications", "Pelcor ALM Integration" and "Issue Tracking
-// Integration" under "Global Server Options", and "General ", "Comments", "Changelists", "File
+// "Email Notifications", "Update Check", "Auto Update Check", "Pelcor ALM
+// Integration" and "Issue Tracking Integration" under "Global Server Options", and "General ", "Comments", "Changelists", "File
 // Names/Extensions" and "Compliance" under "Mainline Options".
 // Fields no page shows
 // pass through from the record as received. A stored value its control
 // cannot show (a stylesheet interval without an item, a Guiffy memory or
 // file size beyond its spin box, a comment length beyond the field's range,
 // a log level past its list, a cache limit beyond its spin box, a
-// changelist rule or signature retry count no choice stands for,
+// changelist rule or signature retry count no choice stands for, an update
+// interval or notice choice no control shows,
 // RSA key exchange kept while encryption is off) is handed back as stored
 // until the user changes that control.
 //
@@ -33,7 +34,9 @@
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXOptions.h"
 
+class CUrlMouseFilter;
 class CVRLineEditNumericRangeValidator;
+class CVRQClickableLabel;
 class CVRLineEditValidator;
 class CVRTabViewByListView;
 class CVRTextEdit;
@@ -171,6 +174,27 @@ public:
     QRadioButton* m_radioESigUsernameRequired = nullptr;
     QCheckBox* m_checkESigMeaningRequired = nullptr;
     CVRTextEdit* m_textESigCertAndTestimony = nullptr;
+    // Update Check
+    QLineEdit* m_editUpdateLastCheck = nullptr;
+    QLineEdit* m_editUpdateInstalledVersion = nullptr;
+    QLineEdit* m_editUpdateAvailableVersion = nullptr;
+    CVRTextEdit* m_editUpdateReleaseNotes = nullptr;
+    CVRQClickableLabel* m_clickLabelCorvaneURL = nullptr;
+    QPushButton* m_buttonUpdateCheck = nullptr;
+    // Auto Update Check
+    QCheckBox* m_checkAutoUpdateEnable = nullptr;
+    QGroupBox* m_groupboxAutoUpdateCheckOptions = nullptr;
+    QLabel* m_labelAutoUpdatePrespin = nullptr;
+    QSpinBox* m_spinAutoUpdateInterval = nullptr;
+    QCheckBox* m_checkAutoUpdateProductNotify = nullptr;
+    QRadioButton* m_radioAutoUpdateNotifyMajor = nullptr;
+    QRadioButton* m_radioAutoUpdateNotifyMinor = nullptr;
+    QRadioButton* m_radioAutoUpdateNotifyAll = nullptr;
+    QCheckBox* m_checkAutoUpdateBetaNotify = nullptr;
+    QLabel* m_labelAutoUpdateSendToAddress = nullptr;
+    QLineEdit* m_editAutoUpdateSendToAddress = nullptr;
+    QLabel* m_labelAutoUpdateReturnAddress = nullptr;
+    QLineEdit* m_editAutoUpdateReturnAddress = nullptr;
     // Pelcor ALM Integration
     QCheckBox* m_checkEnableVUDurIntegration = nullptr;
     QGroupBox* m_groupVUDurFieldLabels = nullptr;
@@ -208,6 +232,11 @@ public slots:
     void slotEditExtensionsForFileType();
     void slotEditExtensionsForFileType(QTreeWidgetItem* item, int column);
     void slotESigCertAndTestimonyTextChanged();
+    void slotCheckForUpdates();
+    void slotOpenUpdateURL();
+    void slotUpdateAutoCheckOptions();
+    void slotUpdateProductNotifyOptions();
+    void slotUpdateAutoUpdateEmailOptions();
     void slotUpdateEnableVUDurFieldLabelEdit();
     void slotEditVUDurFieldLabel();
     void slotRestoreFieldLabels();
@@ -254,6 +283,13 @@ private:
     void GetMainlineListPagesFromDlg(CMOXOptions& options) const;
     bool AcceptMainlineListPages();
 
+    // Update Check and Auto Update Check pages.
+    void BuildUpdatePages();
+    void InitializeUpdatePages();
+    void SetUpdatePagesToDlg(const CMOXOptions& options);
+    void GetUpdatePagesFromDlg(CMOXOptions& options) const;
+    // 1, 2 or 3: the notice choice the radio buttons show.
+    int NotifyChoice() const;
     // Pelcor ALM Integration and Issue Tracking Integration pages.
     void BuildTrackerPages();
     void InitializeTrackerPages();
@@ -279,9 +315,10 @@ private:
     CMOXFieldDisplayNameList m_fieldLabels;
     std::unique_ptr<CMOXExternalIssuePluginList> m_pPluginList;
     CZQString m_activePluginUUID;
+    CUrlMouseFilter* m_urlFilter = nullptr;
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
     Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
         m_keptMailLevel, m_keptChangelistUse, m_keptRetries,
-        m_keptSslType, m_keptReturnOption;
+        m_keptSslType, m_keptReturnOption, m_keptUpdateInterval, m_keptNotify;
 };

@@ -29,6 +29,8 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "gui/framework/widgets/CVRQClickableLabel.h"
+#include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
@@ -41,6 +43,7 @@ using tmoxqtest::On;
 
 constexpr int kSetServerOptions = 1553;
 constexpr int kIssuePluginList = 1781;
+constexpr int kUpdateCheck = 372;
 
 bool LogIn(CMOXDocWindow& window) {
     mainwintest::ModalAnswerer login;
@@ -311,6 +314,73 @@ private slots:
         std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
         QVERIFY(after);
         QVERIFY(after->GetActiveExternalIssuePluginUUID().IsEmpty());
+    }
+
+    // Check for update shows the server's answer without touching the
+    // record; the link opens the download page; a changed interval is
+    // stored in one request and reads back.
+    void updateCheckAndAutoUpdateSettings() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        tmoxqtest::DesktopHandlerStandIn browser;
+        QStringList fields;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Update Check");
+            d.m_buttonUpdateCheck->click();
+            fields << d.m_editUpdateInstalledVersion->text() << d.m_editUpdateAvailableVersion->text()
+                   << d.m_editUpdateReleaseNotes->toPlainText();
+            QTest::mouseClick(d.m_clickLabelCorvaneURL, Qt::LeftButton);
+            d.ShowCategory("Auto Update Check");
+            d.m_spinAutoUpdateInterval->setValue(6);
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(fields, QStringList({"2018.2.0", "2018.2.1", "Maintenance release: fixes only."}));
+        QCOMPARE(mainwintest::RecordedRequests(record, kUpdateCheck), 1);
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 1);
+        const QStringList opened = browser.Targets(1);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened[0].startsWith("http") && opened[0].contains("download"), qPrintable(opened[0]));
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QCOMPARE(int(after->GetAutoUpdateCheckInterval()), 6);
+    }
+
+    // A server busy on every call: four calls, then the reply's text; the
+    // fields stay as loaded and Cancel sends nothing.
+    void updateCheckBusyFourTimes() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString(), "--fault",
+                                                   "error-type=372", "--fault", "error-status=196"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QString available = "(unread)";
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("Update Check");
+                           d.m_buttonUpdateCheck->click();
+                           available = d.m_editUpdateAvailableVersion->text();
+                           d.m_buttonCancel->click();
+                       }),
+                       Answer("OK")});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0], QString("Error checking for updates: Fault switch: error reply for request type 372."));
+        QCOMPARE(mainwintest::RecordedRequests(record, kUpdateCheck), 4);
+        QCOMPARE(available, QString());
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
     }
 
     void settingsFileDownloads() {
