@@ -417,6 +417,17 @@ bool Cloaked(const CZQStringList& cloaked, const std::string& repo) {
     return false;
 }
 
+// The UTF-16 length of the line's first bytes (the client counts ranges so).
+uint32_t Utf16Units(const std::string& line, size_t bytes) {
+    uint32_t units = 0;
+    for (size_t i = 0; i < bytes && i < line.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(line[i]);
+        if ((ch & 0xC0) == 0x80) continue;
+        units += ch >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFindInFiles*>(&request);
     if (!ask)
@@ -451,6 +462,24 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
         if (o.m_wildcards) return fnmatch(wildcard.c_str(), line.c_str(), icase ? FNM_CASEFOLD : 0) == 0;
         return icase ? Lower(line).find(Lower(needle)) != std::string::npos : line.find(needle) != std::string::npos;
     };
+    // The matched byte ranges of a line: every occurrence of a plain phrase,
+    // every match of an expression; none for wildcards (the whole line).
+    auto ranges = [&](const std::string& line) {
+        std::vector<std::pair<size_t, size_t>> out;
+        if (o.m_regularExpression) {
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), pattern); it != std::sregex_iterator();
+                 ++it)
+                if (it->length(0) > 0)
+                    out.emplace_back(static_cast<size_t>(it->position(0)),
+                                     static_cast<size_t>(it->position(0) + it->length(0)));
+        } else if (!o.m_wildcards && !needle.empty()) {
+            const std::string hay = icase ? Lower(line) : line;
+            const std::string pin = icase ? Lower(needle) : needle;
+            for (size_t at = hay.find(pin); at != std::string::npos; at = hay.find(pin, at + pin.size()))
+                out.emplace_back(at, at + pin.size());
+        }
+        return out;
+    };
     std::vector<Found> found;
     for (const DevRepo* repo : repos) {
         if (repo->path != repos.front()->path && o.m_searchCloaked == 0 && Cloaked(o.m_cloakedRepositories, repo->path))
@@ -472,6 +501,8 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
                 auto* line = new CMOXFindInFilesLineMatch();
                 line->m_lineNumber = static_cast<uint32_t>(n + 1);
                 line->m_text = Str(lines[n]);
+                for (const auto& range : ranges(lines[n]))
+                    line->AddOffset(Utf16Units(lines[n], range.first), Utf16Units(lines[n], range.second));
                 match->AddFindInFilesLineMatch(line);
             }
             if (!match) continue;
@@ -483,6 +514,8 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
             item->m_archiveID = file.archiveId;
             item->m_recordID = file.archiveId;
             item->m_versionRecordID = v.recordId;
+            // A stand-in score: more matched lines, more relevant.
+            match->m_relevance = static_cast<int32_t>(std::min<uint32_t>(100, 20 * match->GetMatchedLinesCount()));
             match->SetFileListObj(item);
             found.push_back({file.archiveId, std::move(match)});
         }
@@ -499,6 +532,24 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
     } else {
         for (Found& f : found) order.push_back(&f);
     }
+    // The request's sort columns (1 name, 2 repository, 3 relevance; 0 none),
+    // the primary one first; the stable sort keeps the found order of ties.
+    auto compare = [](const Found& a, const Found& b, int32_t column) -> int {
+        const CMOXFileListObj* x = a.match->GetFileListObj();
+        const CMOXFileListObj* y = b.match->GetFileListObj();
+        switch (column) {
+        case 1: return Lower(Text(x->m_name)).compare(Lower(Text(y->m_name)));
+        case 2: return Lower(Text(x->m_repositoryPath)).compare(Lower(Text(y->m_repositoryPath)));
+        case 3: return a.match->m_relevance < b.match->m_relevance ? -1 : a.match->m_relevance > b.match->m_relevance;
+        default: return 0;
+        }
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const Found* a, const Found* b) {
+        const int first = compare(*a, *b, ask->m_primarySort);
+        if (first != 0) return ask->m_primaryAscending ? first < 0 : first > 0;
+        const int second = compare(*a, *b, ask->m_secondarySort);
+        return ask->m_secondaryAscending ? second < 0 : second > 0;
+    });
     CMOXRequestFindInFilesResp response;
     auto* page = new CMOXFindInFilesFileMatchList();
     auto* rest = new CMOXFindInFilesUnprocessedMatchList();
@@ -509,6 +560,7 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
         }
         auto* p = new CMOXFindInFilesUnprocessedMatch();
         p->m_branchFileId = order[i]->id;
+        p->m_relevance = order[i]->match->m_relevance;
         rest->AddMOXFindInFilesUnprocessedMatch(p);
     }
     response.m_more = rest->GetCount() > 0 ? 1 : 0;

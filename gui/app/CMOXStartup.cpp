@@ -22,6 +22,7 @@
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/admin/users/CMOXUserView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -177,6 +178,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow, &CMOXDocWindow::MakeAnalyzeRiskWindow);
+    CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_FindInFilesWindow, &CMOXFindInFilesWindow::Make);
 
     auto* window = new CMOXDocWindow;
     CMOXGraphicDiffDlg::RegisterAsGraphicDiffOpener(*window);

@@ -393,10 +393,6 @@ CVRMDIWindow* CMOXDocWindow::ViewAnalyzeRisk() {
     return OpenWindowOfKind(kMOXDialogType_AnalyzeRiskWindow, false, true, false, false);
 }
 
-void CMOXDocWindow::slotactionViewFindInFiles() {
-    OpenWindowOfKind(kMOXDialogType_FindInFilesWindow, false, false, false, true);
-}
-
 // ---- Window menu and its commands ----
 
 void CMOXDocWindow::slotUpdateWindowMenu() {
