@@ -539,7 +539,20 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             // An opened folder exists and is readable.
             if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
-                if (!zq_mkdir(target, true)) {
+                const CMOXFolderAnswer answer = m_context.askCreateFolder && (i == 1 || o.recursive)
+                                                    ? m_context.askCreateFolder(target, row->m_repositoryPath)
+                                                    : CMOXFolderAnswer::kCreate;
+                if (answer == CMOXFolderAnswer::kCancel) {
+                    if (m_bundle && !SendBundle()) failed = true;
+                    m_cancelled = true;
+                    break;
+                }
+                if (answer == CMOXFolderAnswer::kSkip) {
+                    refusedRepo = repoPath;
+                    continue;
+                }
+                // The front end may have made it while it asked.
+                if (!zq_access(target, 'r') && !zq_mkdir(target, true)) {
                     Error("Cannot create directory " + Std(target) + ".");
                     return false;
                 }

@@ -191,6 +191,9 @@ struct CMOXTransferQuestion {
     CVRDateTime mergedTime;
 };
 
+// The answers to a get's question before it makes a missing working folder.
+enum class CMOXFolderAnswer { kCreate, kSkip, kCancel };
+
 struct CMOXTransferContext {
     std::function<void(const CMOXTransferEvent&)> notify;
     std::function<bool(CMOXTransferAsk, const CZQString& path)> ask;
@@ -208,6 +211,13 @@ struct CMOXTransferContext {
     // be followed locally (0 goes on). 76 stops the run. Unset: folders are
     // switched without a question and failures are only reported.
     std::function<uint8_t(CMOXLocalQuestion&)> askLocal;
+    // Set (the desktop client): a get asks this before it makes the missing
+    // working folder of the item's repository or, when recursive, of one
+    // below it (folder, and the repository's path). kCreate makes it; kSkip
+    // passes over that repository with its files and the repositories below
+    // it; kCancel stops the run once the files queued so far are placed.
+    // Unset: the folder is made at once.
+    std::function<CMOXFolderAnswer(const CZQString& folder, const CZQString& repository)> askCreateFolder;
 };
 
 // A get or check-out bundle goes out once it holds more members than this

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXGetRun.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -690,13 +691,65 @@ WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFile
 uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                            const std::vector<CZQString>& items, CMOXGetOptions options,
                                            CMOXLocalFilePolicies& policies, CZQString& errorText,
-                                           bool autoMerge, bool singleFile, CMOXProgressLabels* labels) {
+                                           bool autoMerge, bool singleFile, CMOXProgressLabels* labels,
+                                           const std::vector<CZQString>* skipped) {
+    if (!skipped || skipped->empty())
+        return RunGet(parent, doc, progress, items, options, policies, errorText, autoMerge, singleFile, labels,
+                      nullptr)
+            .status;
+    // Only a skipped folder is still missing: any other was made, or is
+    // made now as the list pass would have.
+    CMOXFolders folders;
+    folders.ask = [skipped](const CZQString&, const CZQString& repository) {
+        for (const CZQString& passed : *skipped)
+            if (passed == repository) return CMOXFolderAnswer::kSkip;
+        return CMOXFolderAnswer::kCreate;
+    };
+    return RunGet(parent, doc, progress, items, options, policies, errorText, autoMerge, singleFile, labels, &folders)
+        .status;
+}
+
+CMOXResult CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(QWidget* parent, CMOXClientDoc* doc,
+                                                               CMOXProgressDlg* progress,
+                                                               const std::vector<CZQString>& items,
+                                                               CMOXGetOptions options, CMOXLocalFilePolicies& policies,
+                                                               CZQString& errorText, bool autoMerge, bool& anyFile) {
+    anyFile = false;
+    if (!doc) return CMOXResult::Of(kCmdStatusInvalidParameter);
+    bool ask = true, skipped = false;
+    const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
+    CMOXFolders folders;
+    folders.ask = [&](const CZQString& folder, const CZQString& repository) {
+        const uint32_t answer = CreateDir(doc, parent, folder, options.branch, repository, ask, silently, g_ppixmapGet);
+        if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
+        if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
+        skipped = true;
+        return CMOXFolderAnswer::kSkip;
+    };
+    const CMOXResult result =
+        RunGet(parent, doc, progress, items, options, policies, errorText, autoMerge, false, nullptr, &folders);
+    anyFile = folders.anyFile;
+    // A skipped (or cloaked) folder's answer is kept with the options.
+    if (skipped) doc->SetSavedOptions(nullptr);
+    return result;
+}
+
+CMOXResult CMOXGetCheckoutCommonDlg::RunGet(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                            const std::vector<CZQString>& items, CMOXGetOptions& options,
+                                            CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge,
+                                            bool singleFile, CMOXProgressLabels* labels, CMOXFolders* folders) {
     errorText = CZQString();
-    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    if (!doc || !doc->Comms()) return CMOXResult::Of(kCmdStatusInvalidParameter);
     Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false, g_ppixmapGet};
     if (labels) run.labels = labels;
     CMOXTransferContext context = Start(run, options, policies, true);
-    context.notify = [&run](const CMOXTransferEvent& event) {
+    if (folders) context.askCreateFolder = folders->ask;
+    context.notify = [&run, folders](const CMOXTransferEvent& event) {
+        if (folders && event.kind == CMOXTransferEvent::kFile) folders->anyFile = true;
+        // The bar counts the listed files, one step each, once they are known.
+        if (folders && event.kind == CMOXTransferEvent::kProgress && run.progress &&
+            event.listedFiles + 1 > static_cast<uint64_t>(run.progress->Maximum()))
+            run.progress->SetRange(0, static_cast<int>(event.listedFiles + 1));
         switch (event.kind) {
             case CMOXTransferEvent::kRepository:
                 run.serverFolder = event.path;
@@ -735,7 +788,10 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
                 break;
         }
     };
-    return Finish(run, doc->Comms()->GetFiles(items, options, context, progress), errorText);
+    CMOXGetRun get(context);
+    CMOXResult result = get.Run(*doc->Comms(), items, options, progress);
+    result.status = Finish(run, result.status, errorText);
+    return result;
 }
 
 uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,

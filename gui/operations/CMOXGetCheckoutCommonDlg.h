@@ -29,6 +29,7 @@
 #include <functional>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CVRDialog.h"
@@ -246,10 +247,24 @@ public:
     // Merge, and a file that cannot be placed is not asked about (29). The
     // progress label names each file's repository path as labels allows
     // (none: every file), and the bundles show their transfer in progress.
+    // skipped: repositories whose missing folders the user chose to skip
+    // when the list was built; a recursive run lists them again and passes
+    // over them with their files and the repositories below them.
     static uint8_t GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                             const std::vector<CZQString>& items, CMOXGetOptions options,
                             CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge = false,
-                            bool singleFile = false, CMOXProgressLabels* labels = nullptr);
+                            bool singleFile = false, CMOXProgressLabels* labels = nullptr,
+                            const std::vector<CZQString>* skipped = nullptr);
+    // As GetFiles, for items of a repository into the working folders the
+    // server records, asking over parent before each missing one is made
+    // (CreateDir: at once with the user option to create local folders; a
+    // skipped folder is passed over with its files and the repositories
+    // below it, and the options are saved after it). The progress range
+    // follows the listing. anyFile: whether the run reported a file.
+    static CMOXResult GetIntoWorkingDirectories(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                                const std::vector<CZQString>& items, CMOXGetOptions options,
+                                                CMOXLocalFilePolicies& policies, CZQString& errorText,
+                                                bool autoMerge, bool& anyFile);
     // Checks every item out the same way; each refused file is reported by
     // its status (93, 52, 54 or another) while the reports and the writable
     // policy allow, and statuses, when given, receives the status of every
@@ -345,8 +360,22 @@ protected:
     const CMOXFileListObj* m_historyItem = nullptr;
     QWidget* m_parentWidget = nullptr;
     CZQString m_mainlineName;
+    // The repositories whose missing folders were skipped when the final
+    // list was last built (a get of them must not make them again).
+    std::vector<CZQString> m_skippedRepositories;
 
 private:
+    // The folder question of a get into working folders, and whether the run
+    // reported a file.
+    struct CMOXFolders {
+        std::function<CMOXFolderAnswer(const CZQString& folder, const CZQString& repository)> ask;
+        bool anyFile = false;
+    };
+    // The get of GetFiles, asking folders when given.
+    static CMOXResult RunGet(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                             const std::vector<CZQString>& items, CMOXGetOptions& options,
+                             CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge, bool singleFile,
+                             CMOXProgressLabels* labels, CMOXFolders* folders);
     static int AskBox(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                       const std::vector<const char*>& captions, const CZQString& title, int defaultIndex,
                       QPixmap* windowIcon);

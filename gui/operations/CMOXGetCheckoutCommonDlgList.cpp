@@ -278,6 +278,7 @@ uint8_t CMOXGetCheckoutCommonDlg::FilterFileListByDirectories(CMOXClientDoc* doc
         useWorkingDirectories = true;
     const CZQString mappedRepository = m_repositoryItem ? m_repositoryItem->m_repositoryPath : CZQString();
     std::vector<CZQString> skipped;
+    m_skippedRepositories.clear();
     bool skippedSinceKept = false, anySkipped = false, ask = true, cancelled = false;
     const bool silently = doc && doc->GetUserOptions().GetAlwaysCreateLocalDir();
     for (uint32_t i = 1; i <= list->GetCount() && !cancelled;) {
@@ -297,6 +298,7 @@ uint8_t CMOXGetCheckoutCommonDlg::FilterFileListByDirectories(CMOXClientDoc* doc
         }
         if (skippedSinceKept && InsideSkipped(directory, skipped)) {
             skipped.push_back(directory);
+            m_skippedRepositories.push_back(entry->m_repositoryPath);
             RemoveEntry(*list, i, owned);
             continue;
         }
@@ -313,6 +315,7 @@ uint8_t CMOXGetCheckoutCommonDlg::FilterFileListByDirectories(CMOXClientDoc* doc
             }
             if (answer == CMOXCreateDirAnswer::kSkip) {
                 skipped.push_back(directory);
+                m_skippedRepositories.push_back(entry->m_repositoryPath);
                 skippedSinceKept = anySkipped = removed = true;
             } else {
                 skippedSinceKept = false;

@@ -394,7 +394,8 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     }
     return CMOXGetCheckoutCommonDlg::GetFiles(&progress, GetClientDoc(), &progress, names, options, policies,
                                               errorText, m_checkAutoMergeFirst->isChecked(), false,
-                                              walk == Walk::kLatest ? &m_labels : nullptr);
+                                              walk == Walk::kLatest ? &m_labels : nullptr,
+                                              recursive ? &m_skippedRepositories : nullptr);
 }
 
 uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,

@@ -12,8 +12,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -31,7 +29,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -300,34 +298,40 @@ uint8_t CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
     const CMOXRepoTreeModelItem* node = model ? model->FindModelItemForRepo(m_branch, m_repository) : nullptr;
     if (!node || !node->GetRepository()) return kCmdStatusOK;
-    std::unique_ptr<CMOXFileListObj> item(node->GetRepository()->Clone());
-    // The tree's copy predates the new folder.
-    item->SetCheckoutWorkDir(m_workingDir);
-    const bool recursive = m_checkAllowChildren->isChecked();
-    CMOXGetFilesDlg get(doc, item.get(), m_branch, false, this);
-    auto* files = new CMOXFileList();
-    files->AddMOXFileListObjToList(item->Clone(), false, false);
-    get.SetFilesToRetrieve(files, true);
-    bool found = true;
-    uint8_t status = get.BuildFinalFileList(doc, found, nullptr, nullptr, 0, recursive, false, &m_workingDir, true,
-                                            CMOXGetFilesDlg::kGetFileCommand);
-    if (status != kCmdStatusOK) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error getting files to working directory: "), this, nullptr, &error);
-        return kCmdStatusOK;
-    }
+    // The get dialog's defaults, into the working folders the server now
+    // records (the new one included).
     const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
     CMOXLocalFilePolicies policies;
     policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
         static_cast<WritableFileOperation>(defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
-    const auto fileDate = static_cast<FileDate>(defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
-    const int count = get.GetFileList() ? static_cast<int>(get.GetFileList()->GetCount()) : 0;
-    if (count <= 0) return kCmdStatusOK;
+    CMOXGetOptions options;
+    options.branch = m_branch;
+    options.repository = node->GetRepository()->m_repositoryPath;
+    options.recursive = m_checkAllowChildren->isChecked();
+    options.fileDate = static_cast<FileDate>(defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
+    options.force = defaults.GetFlag(CMOXDialogDefaults::kGetForceFetch);
+    options.editable = defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable);
     CMOXProgressDlg progress(this, CZQString("Getting Files..."), true, g_ppixmapGet);
     progress.SetLabelText(CZQString("Getting Files..."));
-    progress.SetRange(0, count + 1);
+    progress.SetRange(0, 2);
     progress.show();
-    return get.GetFiles(progress, policies, fileDate, true, m_getError, recursive);
+    bool anyFile = false;
+    const CMOXResult result = CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(
+        this, doc, &progress, {CZQString("/")}, options, policies, m_getError,
+        defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst), anyFile);
+    if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
+    else progress.SetValue(progress.Maximum());
+    doc->AddActivityLogBlankLine();
+    // The repository's listing itself failed: the folder is set, only its
+    // files did not come.
+    if (!anyFile && !result.Ok() && !result.Cancelled() && result.status != kCmdStatusErrorCopyingFiles) {
+        const CZQString error = m_getError.IsEmpty() ? result.text : m_getError;
+        m_getError = CZQString();
+        VRMessageIfErrorBox(result.status, CZQString("Error getting files to working directory: "), this, nullptr,
+                            &error);
+        return kCmdStatusOK;
+    }
+    return result.status;
 }
 
 bool CMOXSetWorkingDirectoryDlg::Report(uint8_t status, bool closeOnCancel) {

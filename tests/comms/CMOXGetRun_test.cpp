@@ -24,15 +24,20 @@ using tmoxtest::Text;
 
 CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
 
-// A devserver with Main's two files and ann's working directory for it,
-// and a communications object pointed at it.
+// A devserver with Main's two files and ann's working directory for it
+// (extra: more arguments, "{dir}" standing for that directory), and a
+// communications object pointed at it.
 struct Session {
-    explicit Session(const std::vector<std::string>& faults = {}) {
+    explicit Session(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = record.ServerArgs();
-        args.insert(args.end(), faults.begin(), faults.end());
         args.insert(args.end(), {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
                                  "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/b.txt text 3 1000 bee\\n",
                                  "--line", "workdir ann Main Main " + dir.path()});
+        for (std::string line : extra) {
+            const size_t at = line.find("{dir}");
+            if (at != std::string::npos) line.replace(at, 5, dir.path());
+            args.push_back(line);
+        }
         ok = server.Start(args);
         comms.SetReplyWaitSeconds(10);
         if (ok)
@@ -158,6 +163,47 @@ TEST(GetRunTest, ALocalFailureCarriesItsText) {
     EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(result.status));
     EXPECT_EQ("Could not rename local file: " + s.dir.file("a.txt") + " (Is a directory)", Text(result.text));
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
+}
+
+// A missing working folder of a repository below the item's is asked
+// about before it is made: Create makes it and gets its files; Skip passes
+// over it with its files and makes nothing; Cancel stops the run, with the
+// files queued before the question placed.
+TEST(GetRunTest, TheFolderQuestionDecidesAMissingFolder) {
+    tmoxtest::TempHome home;
+    const struct {
+        const char* what;
+        CMOXFolderAnswer answer;
+        uint8_t status;
+        bool subFile;
+    } rows[] = {
+        {"create", CMOXFolderAnswer::kCreate, kCmdStatusOK, true},
+        {"skip", CMOXFolderAnswer::kSkip, kCmdStatusOK, false},
+        {"cancel", CMOXFolderAnswer::kCancel, kCmdStatusCancelled, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s({"--line", "repo Main/sub", "--line", "file Main/sub/s.txt text 1 1000 ess\\n", "--line",
+                   "workdir ann Main Main/sub {dir}/sub"});
+        ASSERT_TRUE(s.ok);
+        std::vector<std::string> asked;
+        CMOXTransferContext context;
+        context.askCreateFolder = [&](const CZQString& folder, const CZQString& repository) {
+            asked.push_back(Text(folder) + " " + Text(repository));
+            return row.answer;
+        };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = CZQString();  // the working folders the server records
+        options.recursive = true;
+        CMOXGetRun run(context);
+        const CMOXResult result = run.Run(s.comms, {CZQString("/")}, options);
+        EXPECT_EQ(int(row.status), int(result.status)) << Text(result.text);
+        // The item's own folder is there: only the one below is asked about.
+        EXPECT_EQ((std::vector<std::string>{s.dir.file("sub") + " Main/sub"}), asked);
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(s.dir.file("a.txt")));
+        EXPECT_EQ(row.subFile, tmoxtest::Exists(s.dir.file("sub/s.txt")));
+        EXPECT_EQ(row.answer == CMOXFolderAnswer::kCreate, tmoxtest::Exists(s.dir.file("sub")));
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
-// All or Cancel, a file without a folder, the progress labels and bar, and
+// All or Cancel, the missing folders of a recursive get, a file without a
+// folder, the progress labels and bar, and
 // a picture.
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/operations/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXFileListObj.h"
@@ -623,6 +625,62 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("one\n"));
         QCOMPARE(tmoxtest::TempDir::read(subWork.file("b.txt")), std::string("bee\n"));
         QVERIFY(!tmoxtest::Exists(s.work.file("b.txt")) && !tmoxtest::Exists(s.work.file("sub/b.txt")));
+    }
+
+    // A recursive get of a repository whose sub-repositories' folders are
+    // missing: each is asked about once, in list order; a skipped one (and
+    // what lies below it) is neither made nor filled, though the run lists
+    // the repository again; Cancel gets nothing.
+    void missingSubRepositoryFolders() {
+        namespace Answer = CMOXCreateDirAnswer;
+        struct Row {
+            const char* name;
+            std::deque<uint32_t> answers;  // Main/other, then Main/sub
+            size_t asked;
+            bool other, sub;  // their files got
+        };
+        const Row rows[] = {
+            {"create, then skip", {Answer::kCreate, Answer::kSkip}, 2, true, false},
+            {"skip, then create all", {Answer::kSkip, Answer::kCreateAll}, 2, false, true},
+            {"skip and cloak", {Answer::kCreate, Answer::kSkipAndCloak}, 2, true, false},
+            {"create all", {Answer::kCreateAll}, 1, true, true},
+            {"cancel", {Answer::kCancel}, 1, false, false},
+        };
+        for (const Row& row : rows) {
+            QVERIFY(tmoxqtest::WriteClientSettings(""));
+            std::vector<std::string> lines = {"file Main/a.txt text 1 1000 a\\n", "file Main/other/d.txt text 1 1000 d\\n",
+                                              "file Main/sub/b.txt text 1 1000 b\\n",
+                                              "file Main/sub/deep/c.txt text 1 1000 c\\n"};
+            for (const char* sub : {"other", "sub", "sub/deep"})
+                lines.push_back(std::string("workdir ann Main Main/") + sub + " {work}/" + sub);
+            Session s(lines);
+            QVERIFY(s.ok);
+            s.doc.GetUserOptions().SetAlwaysCreateLocalDir(false);
+            std::deque<uint32_t> answers = row.answers;
+            std::vector<std::string> asked;
+            CMOXGetCheckoutCommonDlg::SetCreateDirHook([&](const CZQString& directory) {
+                asked.push_back(directory.GetSafeStringPtr());
+                if (answers.empty()) return uint32_t(Answer::kCancel);
+                const uint32_t answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
+            Selection sel(s.work.path(), s.doc, {});
+            int result = -1;
+            const QStringList shown =
+                RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) { d.m_checkRecursive->setChecked(true); });
+            CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(asked.size() == row.asked, row.name);
+            QVERIFY2(asked[0] == s.work.file("other"), row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("a.txt")) == (std::string(row.name) != "cancel"), row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("other")) == row.other, row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("other/d.txt")) == row.other, row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("sub")) == row.sub, row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("sub/b.txt")) == row.sub, row.name);
+            QVERIFY2(tmoxtest::Exists(s.work.file("sub/deep/c.txt")) == row.sub, row.name);
+        }
     }
 
     // Files of a repository without a working directory, into the working

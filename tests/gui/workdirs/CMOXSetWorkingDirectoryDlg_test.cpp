@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QtTest>
 #include <memory>
@@ -135,34 +136,40 @@ private slots:
 
     // The files got into a new folder whose sub-repository's folder is
     // missing: the question to create it opens over the dialog, not at the
-    // screen's corner.
+    // screen's corner; Create makes it and fills it, Skip makes nothing and
+    // gets none of its files (the repository's own files still come).
     void createDirectoryQuestionOverItsDialog() {
-        Session s(Seed());
-        QVERIFY(s.LogInWithBranches());
-        const std::string folder = s.outside.path() + "/main";
-        QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
-        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(), nullptr,
-                                          nullptr, true);
-        QRect owner, question;
-        const QStringList shown =
-            RunWith(dialog, QString::fromStdString(folder),
-                    {On<CMOXCreateDirectoryDlg>([&](CMOXCreateDirectoryDlg& d) {
-                         owner = dialog.frameGeometry();
-                         question = d.frameGeometry();
-                         d.m_buttonOK->click();
-                     })},
-                    true);
-        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
-        QVERIFY(question.isValid());
-        // Centred on it (a few pixels for the frames).
-        const QPoint off = question.center() - owner.center();
-        QVERIFY2(std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8,
-                 qPrintable(QStringLiteral("question centred at %1,%2, dialog at %3,%4")
-                                .arg(question.center().x())
-                                .arg(question.center().y())
-                                .arg(owner.center().x())
-                                .arg(owner.center().y())));
-        QVERIFY(Exists(folder + "/sub/s.txt"));
+        for (bool skip : {false, true}) {
+            Session s(Seed());
+            QVERIFY(s.LogInWithBranches());
+            const std::string folder = s.outside.path() + "/main";
+            QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
+            CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(), nullptr,
+                                              nullptr, true);
+            QRect owner, question;
+            const QStringList shown =
+                RunWith(dialog, QString::fromStdString(folder),
+                        {On<CMOXCreateDirectoryDlg>([&](CMOXCreateDirectoryDlg& d) {
+                             owner = dialog.frameGeometry();
+                             question = d.frameGeometry();
+                             if (skip) d.m_radioSkip->setChecked(true);
+                             d.m_buttonOK->click();
+                         })},
+                        true);
+            QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+            QVERIFY(question.isValid());
+            // Centred on it (a few pixels for the frames).
+            const QPoint off = question.center() - owner.center();
+            QVERIFY2(std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8,
+                     qPrintable(QStringLiteral("question centred at %1,%2, dialog at %3,%4")
+                                    .arg(question.center().x())
+                                    .arg(question.center().y())
+                                    .arg(owner.center().x())
+                                    .arg(owner.center().y())));
+            QVERIFY(Exists(folder + "/a.txt"));
+            QCOMPARE(Exists(folder + "/sub"), !skip);
+            QCOMPARE(Exists(folder + "/sub/s.txt"), !skip);
+        }
     }
 
     // Changing an existing mapping to another folder, and removing it by
