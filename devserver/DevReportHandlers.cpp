@@ -189,6 +189,15 @@ bool ApplyReport(const std::string& rest, std::string& error) {
             std::istringstream columns(where.substr(8));
             for (std::string column; std::getline(columns, column, ',');)
                 fields->AddUInt32(static_cast<uint32_t>(std::stoul(column)));
+        } else if (where.rfind("params=", 0) == 0 || where.rfind("output=", 0) == 0) {
+            auto* external = dynamic_cast<CMOXExternalReport*>(report.get());
+            if (!external) return error = "report: params and output are for external reports", false;
+            external->m_info.m_name = external->m_strName;
+            external->m_info.m_text3 = DevStr(kServiceGuid);
+            if (where[0] == 'p')
+                external->m_info.m_text2 = DevStr(where.substr(7));
+            else
+                external->m_nOutputType = static_cast<uint32_t>(std::stoul(where.substr(7)));
         } else if (where.rfind("users=", 0) == 0) {
             auto* security = dynamic_cast<CMOXSecurityGroupReport*>(report.get());
             if (!security) return error = "report: users are for security reports", false;
@@ -689,8 +698,14 @@ void HandleStartExternal(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kStatusNotFound, "Reporting service not found.");
     ReportStore& store = Store();
     std::lock_guard<std::mutex> hold(store.lock);
+    // Parameters naming a seeded result give that one.
+    const std::string parameters = DevText(ask->m_parameters);
+    if (store.results.count(parameters)) {
+        store.latestResult = parameters;
+        return DevReplyOk(c, request);
+    }
     store.latestResult = "result-" + std::to_string(store.nextResult++);
-    store.results[store.latestResult] = ReportResult{"txt", "Dev Charts report " + DevText(ask->m_parameters) + "\n"};
+    store.results[store.latestResult] = ReportResult{"txt", "Dev Charts report " + parameters + "\n"};
     DevReplyOk(c, request);
 }
 

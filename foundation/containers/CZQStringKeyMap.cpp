@@ -114,6 +114,11 @@ const CZQString& CZQStringKeyMap::GetStrByIndex(uint32_t index) const {
     return e ? e->text : m_emptyText;
 }
 
+uint32_t CZQStringKeyMap::GetKeyByIndex(uint32_t index) const {
+    CZQStringKeyContainer* e = m_entries.EntryAt(index);
+    return e ? e->key : 0;
+}
+
 bool CZQStringKeyMap::Contains(uint32_t key, uint32_t* outIndex) const {
     uint32_t index = m_entries.FetchIndexOfKey(&key);
     if (outIndex) *outIndex = index;

@@ -65,6 +65,8 @@ public:
     const CZQString& GetStr(uint32_t key) const;
     // The index-th entry's text in key order, or an empty text.
     const CZQString& GetStrByIndex(uint32_t index) const;
+    // The index-th entry's key in key order, or 0.
+    uint32_t GetKeyByIndex(uint32_t index) const;
     bool Contains(uint32_t key, uint32_t* outIndex = nullptr) const;
     uint32_t GetCount() const { return m_entries.GetCount(); }
     // out := the non-empty texts in key order, separated by ", " (commas) or "; ".

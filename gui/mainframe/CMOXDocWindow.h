@@ -43,6 +43,7 @@ class CMOXPopupMenu;
 class CMOXQToolbarManager;
 class CMOXNewsAndInfoDlg;
 class CZQFile;
+class CZQDropdownData;
 class CVRMDIWindow;
 class QAction;
 class QLabel;
@@ -909,6 +910,33 @@ public slots:
     // "Info": the properties of the active source view's selected file or
     // repository.
     void slotactionProperties();
+
+    // ---- reports (CMOXDocWindowReports.cpp) ----
+public:
+    // Runs one report without showing the reports dialog: a quick report
+    // name ("QuickReport_History", ...), a record id or a report name; its
+    // output is shown as after a run from the dialog.
+    void RunReport(const CZQString& report);
+    // The output types of the server's report plug-in as (code, name), the
+    // choose-at-run-time entry first when asked and there are several;
+    // false when the server does not know the plug-in.
+    bool GetOutputTypesForGUID(const CZQString& guid, CZQDropdownData& types, bool chooseAtRuntime);
+    // The client's own plug-in folder: "plugins" beside the program.
+    CZQString GetDefaultPluginPath() const;
+
+public slots:
+    void slotactionReports();
+    void slotactionQuickReportAuditLog();
+    void slotactionQuickReportCodeReviewCoverage();
+    void slotactionQuickReportHistory();
+    void slotactionQuickReportList();
+    void slotactionQuickReportTrend();
+    void slotactionQuickReportWorkflowProgress();
+
+private:
+    // The report file of a run: to the browser for HTML when the user
+    // wishes so, else a "Preview Report" window.
+    void DisplayReportOutput(CZQFile* report, int32_t type, int32_t format);
 
     // ---- bookmarks (CMOXDocWindowBookmarks.cpp) ----
 public:
