@@ -337,6 +337,193 @@ private slots:
         const CZQString last = CMOXReportsDlg::DuplicateName(CZQString("R"), [](const CZQString&) { return true; });
         QCOMPARE(ToQString(last), QString("R.999"));
     }
+
+    // The buttons by eve's report rights (73 own private, 74 public, 75
+    // other users' private), every selected report judged.
+    void buttonsByRights() {
+        const struct {
+            const char* name;
+            const char* commands;
+            QStringList selected;
+            bool add, remove;
+        } rows[] = {
+            {"own private with 73", "73", {"Own"}, true, true},
+            {"public without 74", "73", {"Pub"}, true, false},
+            {"own then another's private: 73 alone is not enough", "73", {"Own", "Other"}, true, false},
+            {"own and another's private with 73 and 75", "73,75", {"Own", "Other"}, true, true},
+            {"public with 74", "74", {"Pub"}, true, true},
+            {"own private without 73", "74", {"Own"}, true, false},
+            {"public and another's private with 74 and 75", "74,75", {"Pub", "Other"}, true, true},
+            {"public and another's private with 74 alone", "74", {"Pub", "Other"}, true, false},
+            {"no report rights", "22", {"Pub"}, false, false},
+        };
+        for (const auto& row : rows) {
+            Session session({"--user", "eve:eve", "--line", std::string("group G eve ") + row.commands, "--line",
+                             "report list eve private Own 0 Demo", "--line", "report list carl public Pub 0 Demo",
+                             "--line", "report list eve private Other 0 Demo"},
+                            "eve");
+            QVERIFY2(session.ok(), session.error().c_str());
+            CMOXReportsDlg::ReportEditor() = [](CMOXDocWindow*, QWidget*, const CZQString&, const CZQString&, bool,
+                                                CMOXReport* report, int32_t) { return report; };
+            bool add = false, remove = false, edit = false, duplicate = false, run = false, menuRemove = false;
+            bool done = false;
+            session.Run(session.ReportsCommand(), {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                            // The server lists only eve's own private reports:
+                            // one of them is made another user's here.
+                            for (uint32_t i = 1; i <= d.GetReportList()->GetCount(); ++i) {
+                                CMOXReport* r = d.GetReportList()->FetchNonConstReportAt(i);
+                                if (ToQString(r->m_strName) == "Other") r->m_strOwner = "carl";
+                            }
+                            Select(d.m_listReports, row.selected);
+                            add = d.m_buttonAdd->isEnabled();
+                            remove = d.m_buttonDelete->isEnabled();
+                            edit = d.m_buttonEdit->isEnabled();
+                            duplicate = d.m_buttonDuplicate->isEnabled();
+                            run = d.m_buttonRun->isEnabled();
+                            menuRemove = d.GetActions()->actionReportsDelete->isEnabled();
+                            d.reject();
+                        })},
+                        &done);
+            QVERIFY2(done, row.name);
+            QVERIFY2(add == row.add, row.name);
+            QVERIFY2(remove == row.remove, row.name);
+            QVERIFY2(menuRemove == row.remove, row.name);
+            const bool single = row.selected.size() == 1;
+            QVERIFY2(edit == (single && row.remove), row.name);
+            QVERIFY2(duplicate == (single && row.remove), row.name);
+            QVERIFY2(run == single, row.name);
+        }
+    }
+
+    // Without a report editor Edit stays off whatever the rights.
+    void editWaitsForTheEditor() {
+        Session session(Seed());
+        QVERIFY2(session.ok(), session.error().c_str());
+        bool edit = true, remove = false;
+        session.Run(session.ReportsCommand(), {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                        Select(d.m_listReports, {"Hist"});
+                        edit = d.m_buttonEdit->isEnabled();
+                        remove = d.m_buttonDelete->isEnabled();
+                        d.reject();
+                    })});
+        QVERIFY(!edit);
+        QVERIFY(remove);
+    }
+
+    // Add: a built-in type through the report editor, stored and selected;
+    // a report plug-in's reports through the external reports dialog, each
+    // a new private report of the user.
+    void addReports() {
+        Session session(Seed());
+        QVERIFY2(session.ok(), session.error().c_str());
+        int32_t editedType = -1;
+        CMOXReportsDlg::ReportEditor() = [&](CMOXDocWindow*, QWidget*, const CZQString&, const CZQString&, bool quick,
+                                             CMOXReport* report, int32_t type) -> CMOXReport* {
+            delete report;
+            if (quick) return nullptr;
+            editedType = type;
+            CMOXReport* made = CMOXReportList::CreateNewReportItem(type);
+            made->m_strName = "Made";
+            made->m_strOwner = "demo";
+            return made;
+        };
+        QString selected, added;
+        QStringList pickerRows;
+        bool done = false;
+        const QStringList shown = session.Run(
+            session.ReportsCommand(),
+            {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                 d.m_buttonAdd->click();
+                 const QList<QTreeWidgetItem*> rows = d.m_listReports->selectedItems();
+                 if (rows.size() == 1) selected = rows.front()->text(0);
+                 d.m_listReports->clearSelection();
+                 d.m_buttonAdd->click();
+                 QTreeWidgetItem* row = RowOf(d.m_listReports, 0, "Check-ins per day");
+                 if (row) added = row->text(1) + "|" + row->text(4);
+                 d.reject();
+             }),
+             On<CMOXSelectReportTypeDlg>([](CMOXSelectReportTypeDlg& c) {
+                 c.m_ReportTypeList->setCurrentItem(c.m_ReportTypeList->findItems("Trend", Qt::MatchExactly).value(0));
+                 c.m_buttonOk->click();
+             }),
+             On<CMOXSelectReportTypeDlg>([](CMOXSelectReportTypeDlg& c) {
+                 c.m_ReportTypeList->setCurrentItem(
+                     c.m_ReportTypeList->findItems("Dev Charts", Qt::MatchExactly).value(0));
+                 c.m_buttonOk->click();
+             }),
+             On<CMOXSelectExternalReportsDlg>([&](CMOXSelectExternalReportsDlg& e) {
+                 pickerRows << e.m_lblInstructions->text();
+                 for (int i = 0; i < e.m_lstReportList->topLevelItemCount(); ++i)
+                     pickerRows << e.m_lstReportList->topLevelItem(i)->text(0) + "|" +
+                                       e.m_lstReportList->topLevelItem(i)->text(1);
+                 e.m_lstReportList->topLevelItem(0)->setSelected(true);
+                 e.m_btnAdd->click();
+             })},
+            &done);
+        QVERIFY(done);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(editedType, int32_t(kReportTypeTrend));
+        QCOMPARE(selected, QString("Made"));
+        QCOMPARE(pickerRows, (QStringList{"Select Dev Charts reports to add to Tavrin MOX:",
+                                          "Check-ins per day|Check-ins"}));
+        QCOMPARE(added, QString("Dev Charts|Private"));
+        const QStringList stored = session.Reports();
+        QVERIFY2(stored.contains("6:Made:public:demo"), qPrintable(stored.join(" ")));
+        QVERIFY2(stored.contains("7:Check-ins per day:private:demo"), qPrintable(stored.join(" ")));
+    }
+
+    // An external report: its result opened with its application, or, for
+    // a type that would run as a program, only offered for Save As (the
+    // temporary file removed when that is cancelled); a file type that
+    // names a path is refused.
+    void externalReportResults() {
+        QTemporaryDir saved;
+        const struct {
+            const char* name;
+            const char* params;
+            const char* saveAs;  // null: opened; "": cancelled
+            const char* message;
+        } rows[] = {
+            {"text opened", "plain", nullptr, nullptr},
+            {"script saved", "script", "result.sh", nullptr},
+            {"script, save cancelled", "script", "", nullptr},
+            {"path as type refused", "escape", nullptr, "Error generating report: The report result's file type"},
+        };
+        for (const auto& row : rows) {
+            Session session(Seed({"--line", "reportresult script sh echo hello", "--line",
+                                  "reportresult escape ../x escaped", "--line",
+                                  std::string("report external demo private Ext params=") + row.params + " output=1"}));
+            QVERIFY2(session.ok(), session.error().c_str());
+            tmoxqtest::DesktopHandlerStandIn handler;
+            std::deque<tmoxqtest::Step> steps{On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                Select(d.m_listReports, {"Ext"});
+                d.m_buttonRun->click();
+                d.reject();
+            })};
+            const QString target = row.saveAs && *row.saveAs ? saved.filePath(row.saveAs) : QString();
+            if (row.saveAs) steps.push_back(tmoxqtest::ChooseFile(target));
+            bool done = false;
+            const QStringList shown = session.Run(session.ReportsCommand(), steps, &done);
+            QVERIFY2(done, row.name);
+            if (row.message) {
+                QVERIFY2(shown.size() == 1 && shown.front().startsWith(row.message), qPrintable(shown.join("|")));
+                QVERIFY(handler.Starts().isEmpty());
+                continue;
+            }
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            if (!row.saveAs) {
+                const QList<QStringList> starts = handler.Starts(1);
+                QVERIFY2(starts.size() == 1, row.name);
+                const QString opened = starts.front().last();
+                QVERIFY2(opened.endsWith(".txt"), qPrintable(opened));
+                QCOMPARE(Contents(opened), QByteArray("Dev Charts report plain\n"));
+                continue;
+            }
+            // Never opened.
+            QVERIFY2(handler.Starts().isEmpty(), row.name);
+            if (!target.isEmpty()) QCOMPARE(Contents(target), QByteArray("echo hello"));
+        }
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXReportsDlgTest)
