@@ -331,6 +331,7 @@ void CMOXServerOptionsDlg::BuildForm() {
     BuildEmailPages();
     BuildUpdatePages();
     BuildTrackerPages();
+    BuildPurgeIndexingPages();
 
     // Mainline Options
     QWidget* mainline = Page(m_tabwidgetServerOptions, "m_pageMainlineOptions", "Mainline Options");
@@ -499,7 +500,8 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
     for (const char* title : {"General", "Merge", "Caching", "Logging", "Email Servers", "Email Notifications",
-                              "Update Check", "Auto Update Check", "Pelcor ALM Integration", "Issue Tracking Integration", "General ", "Comments", "Changelists",
+                              "Update Check", "Auto Update Check", "Pelcor ALM Integration", "Issue Tracking Integration",
+                              "Purge Scheduling", "Indexing Server", "General ", "Comments", "Changelists",
                               "File Names/Extensions", "Compliance"})
         m_pTabView->IndentItem(title);
     m_pListViewForTabs->header()->setStretchLastSection(true);
@@ -542,6 +544,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     InitializeEmailPages();
     InitializeUpdatePages();
     InitializeTrackerPages();
+    InitializePurgeIndexingPages();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
     m_horizontalResizeMode = kResizeRequested;
@@ -579,6 +582,7 @@ int16_t* CMOXServerOptionsDlg::CommentField(CMOXOptions& o, int row) {
 }
 
 void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int serverOSType) {
+    slotIndexingRefresh();
     m_nServerOSType = serverOSType;
     m_bufOriginalOptions.ClearBuffer();
     options.WriteMembersToReqBuffer(m_bufOriginalOptions);
@@ -652,6 +656,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     SetEmailPagesToDlg(o);
     SetUpdatePagesToDlg(o);
     SetTrackerPagesToDlg(o);
+    SetPurgePageToDlg(o);
 }
 
 void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
@@ -705,6 +710,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     GetEmailPagesFromDlg(o);
     GetUpdatePagesFromDlg(o);
     GetTrackerPagesFromDlg(o);
+    GetPurgePageFromDlg(o);
 }
 
 int CMOXServerOptionsDlg::exec() {

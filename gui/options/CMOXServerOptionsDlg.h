@@ -7,7 +7,8 @@
 //
 // Built pages: "General", "Merge", "Caching", "Logging", "Email Servers"
 // "Email Notifications", "Update Check", "Auto Update Check", "Pelcor ALM
-// Integration" and "Issue Tracking Integration" under "Global Server Options", and "General ", "Comments", "Changelists", "File
+// Integration", "Issue Tracking Integration", "Purge Scheduling" and
+// "Indexing Server" under "Global Server Options", and "General ", "Comments", "Changelists", "File
 // Names/Extensions" and "Compliance" under "Mainline Options".
 // Fields no page shows
 // pass through from the record as received. A stored value its control
@@ -15,7 +16,8 @@
 // file size beyond its spin box, a comment length beyond the field's range,
 // a log level past its list, a cache limit beyond its spin box, a
 // changelist rule or signature retry count no choice stands for, an update
-// interval or notice choice no control shows,
+// interval or notice choice no control shows, a purge choice or weekday no
+// control shows and a purge time's seconds,
 // RSA key exchange kept while encryption is off) is handed back as stored
 // until the user changes that control.
 //
@@ -23,6 +25,7 @@
 // m_bReconnectNeeded, which the caller honours after Cancel too.
 #pragma once
 
+#include <QDateTime>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -44,6 +47,7 @@ class CMOXTreeWidget;
 class QRadioButton;
 class QTreeWidgetItem;
 class QCheckBox;
+class QDateTimeEdit;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -195,6 +199,22 @@ public:
     QLineEdit* m_editAutoUpdateSendToAddress = nullptr;
     QLabel* m_labelAutoUpdateReturnAddress = nullptr;
     QLineEdit* m_editAutoUpdateReturnAddress = nullptr;
+    // Purge Scheduling
+    QRadioButton* m_radioPurgeAuto = nullptr;
+    QRadioButton* m_radioPurgeSchedule = nullptr;
+    QComboBox* m_comboPurgeDayOfWeek = nullptr;
+    QDateTimeEdit* m_dateTimeEditPurge = nullptr;
+    QRadioButton* m_radioPurgeNever = nullptr;
+    // Indexing Server
+    QLabel* m_labelIndexingStatusIcon = nullptr;
+    QLabel* m_labelIndexingStatus = nullptr;
+    QLabel* m_labelIndexingMemoryUsage = nullptr;
+    QLabel* m_labelIndexingStorageSize = nullptr;
+    QLabel* m_labelIndexingVersion = nullptr;
+    QPushButton* m_buttonIndexingViewLog = nullptr;
+    QPushButton* m_buttonIndexingRefresh = nullptr;
+    QPushButton* m_buttonIndexingStop = nullptr;
+    QPushButton* m_buttonIndexingStart = nullptr;
     // Pelcor ALM Integration
     QCheckBox* m_checkEnableVUDurIntegration = nullptr;
     QGroupBox* m_groupVUDurFieldLabels = nullptr;
@@ -237,6 +257,10 @@ public slots:
     void slotUpdateAutoCheckOptions();
     void slotUpdateProductNotifyOptions();
     void slotUpdateAutoUpdateEmailOptions();
+    void slotIndexingRefresh();
+    void slotIndexingViewLog();
+    void slotIndexingStopServer();
+    void slotIndexingStartServer();
     void slotUpdateEnableVUDurFieldLabelEdit();
     void slotEditVUDurFieldLabel();
     void slotRestoreFieldLabels();
@@ -290,6 +314,14 @@ private:
     void GetUpdatePagesFromDlg(CMOXOptions& options) const;
     // 1, 2 or 3: the notice choice the radio buttons show.
     int NotifyChoice() const;
+    // Purge Scheduling and Indexing Server pages.
+    void BuildPurgeIndexingPages();
+    void InitializePurgeIndexingPages();
+    void SetPurgePageToDlg(const CMOXOptions& options);
+    void GetPurgePageFromDlg(CMOXOptions& options) const;
+    // 0 automatic, 1 scheduled, 2 never: the purge button checked.
+    int PurgeChoice() const;
+    void ControlIndexingServer(bool start);
     // Pelcor ALM Integration and Issue Tracking Integration pages.
     void BuildTrackerPages();
     void InitializeTrackerPages();
@@ -316,9 +348,11 @@ private:
     std::unique_ptr<CMOXExternalIssuePluginList> m_pPluginList;
     CZQString m_activePluginUUID;
     CUrlMouseFilter* m_urlFilter = nullptr;
+    QDateTime m_purgeTimeShown;
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
     Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
         m_keptMailLevel, m_keptChangelistUse, m_keptRetries,
-        m_keptSslType, m_keptReturnOption, m_keptUpdateInterval, m_keptNotify;
+        m_keptSslType, m_keptReturnOption, m_keptUpdateInterval, m_keptNotify,
+        m_keptPurgeOption, m_keptPurgeDay;
 };

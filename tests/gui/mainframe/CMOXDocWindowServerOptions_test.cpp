@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/ModalSteps.h"
@@ -44,6 +47,7 @@ using tmoxqtest::On;
 constexpr int kSetServerOptions = 1553;
 constexpr int kIssuePluginList = 1781;
 constexpr int kUpdateCheck = 372;
+constexpr int kIndexingControl = 1826;
 
 bool LogIn(CMOXDocWindow& window) {
     mainwintest::ModalAnswerer login;
@@ -381,6 +385,77 @@ private slots:
         QCOMPARE(mainwintest::RecordedRequests(record, kUpdateCheck), 4);
         QCOMPARE(available, QString());
         QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+    }
+
+    // The indexing page reads the server's state as it opens; Stop and
+    // Start act at once and read it again; a scheduled purge is stored.
+    void indexingStopStartAndPurgeSchedule() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QStringList states;
+        auto state = [](CMOXServerOptionsDlg& d) {
+            return QStringList({d.m_labelIndexingStatus->text(), d.m_labelIndexingMemoryUsage->text(),
+                                d.m_labelIndexingStorageSize->text(), d.m_labelIndexingVersion->text(),
+                                QString::number(d.m_buttonIndexingStop->isEnabled()),
+                                QString::number(d.m_buttonIndexingStart->isEnabled())})
+                .join(" ");
+        };
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Indexing Server");
+            states << state(d);
+            d.m_buttonIndexingStop->click();
+            states << state(d);
+            d.m_buttonIndexingStart->click();
+            states << state(d);
+            d.ShowCategory("Purge Scheduling");
+            d.m_radioPurgeSchedule->click();
+            d.m_comboPurgeDayOfWeek->setCurrentIndex(1);
+            d.m_dateTimeEditPurge->setTime(QTime(3, 15));
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(states, QStringList({"Running 64MB 12MB 1.0 1 0", "Stopped N/A N/A N/A 0 1",
+                                      "Running 64MB 12MB 1.0 1 0"}));
+        QCOMPARE(mainwintest::RecordedRequests(record, kIndexingControl), 2);
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 1);
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        QCOMPARE(int(after->GetPurgeOption()), 1);
+        QCOMPARE(int(after->GetPurgeDayOfWeek()), 7);
+        QDateTime when;
+        QVERIFY(GetQDateTimeGMT(after->GetPurgeTimeOfDay(), when));
+        QCOMPARE(when.time().hour(), 3);
+        QCOMPARE(when.time().minute(), 15);
+    }
+
+    // A refused stop is told and the page keeps the state it showed.
+    void indexingStopRefused() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "error-type=1826"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QString status;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("Indexing Server");
+                           d.m_buttonIndexingStop->click();
+                           status = d.m_labelIndexingStatus->text();
+                           d.m_buttonCancel->click();
+                       }),
+                       Answer("OK")});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, QStringList({"Failed to stop indexing server: Fault switch: error reply for request type "
+                                     "1826."}));
+        QCOMPARE(status, QString("Running"));
     }
 
     void settingsFileDownloads() {
