@@ -14,6 +14,7 @@
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXCodeReviewEvent.h"
 #include "records/CMOXNamedFilter.h"
 
 namespace {
@@ -262,4 +263,37 @@ bool CMOXCodeReviewListController::IsUnaddressedComment(const QModelIndex& index
         return false;
     const auto* record = static_cast<const CMOXCodeReviewComment*>(index.data(kCodeReviewCommentRecordRole).value<void*>());
     return record && !record->m_addressed;
+}
+
+// ---- history ----
+
+CMOXCodeReviewHistoryController::~CMOXCodeReviewHistoryController() = default;
+
+void CMOXCodeReviewHistoryController::RegisterView(QAbstractItemView* view) {
+    auto* tree = qobject_cast<CMOXTreeView*>(view);
+    if (!tree || IsViewRegistered(tree)) return;
+    tree->setModel(new CMOXCodeReviewHistorySortFilterProxyModel(tree, &m_model, tree));
+    CVRQAbstractController::RegisterView(tree);
+    // A view destroyed without unregistering must not stay in the registry.
+    connect(tree, &QObject::destroyed, this, [this, tree]() { CVRQAbstractController::UnregisterView(tree); });
+}
+
+QModelIndex CMOXCodeReviewHistoryController::UpdateDataForView(QAbstractItemView* view) {
+    auto* proxy = ProxyOf<CMOXCodeReviewHistorySortFilterProxyModel>(view);
+    if (!proxy || !m_cacheManager) return QModelIndex();
+    CMOXCodeReviewEventList* raw = nullptr;
+    const uint8_t status = m_cacheManager->GetComms().GetCodeReviewHistory(proxy->m_mainlineName, proxy->m_reviewID, raw);
+    std::unique_ptr<CMOXCodeReviewEventList> events(raw);
+    if (status != 0 || !events) return QModelIndex();
+    return m_model.UpdateHistoryForCodeReview(proxy->m_mainlineName, proxy->m_reviewID, *events);
+}
+
+void CMOXCodeReviewHistoryController::ForceUpdateForCodeReview(const CZQString& mainline, uint32_t reviewID) {
+    ForceUpdateForIndex(m_model.GetRootIndexForCodeReview(mainline, reviewID));
+}
+
+void CMOXCodeReviewHistoryController::ClearHistoryForCodeReview(const CZQString& mainline, uint32_t reviewID) {
+    // The views' stored roots are persistent indexes, which the removal
+    // invalidates.
+    m_model.ClearHistoryForCodeReview(mainline, reviewID);
 }

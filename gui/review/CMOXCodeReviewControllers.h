@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "gui/framework/widgets/models/CVRQAbstractController.h"
+#include "gui/review/CMOXCodeReviewHistoryModel.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 
 class CMOXBranch;
@@ -107,17 +108,36 @@ private:
     CMOXCodeReviewListModel m_model;
 };
 
-class CMOXCodeReviewHistoryController {
+// CMOXCodeReviewHistoryController holds the code review history model. A
+// registered tree view gets a history proxy; its owner names the review on
+// the proxy and refreshes the view. The first refresh of a review fetches
+// its history; later ones only re-root the view unless the review was
+// queued by ForceUpdateForCodeReview, and a fetch only adds new events. A
+// failed fetch is silent: the view keeps what it showed.
+class CMOXCodeReviewHistoryController : public CVRQAbstractController {
 public:
     // The manager is not owned.
     explicit CMOXCodeReviewHistoryController(CMOXClientCacheManager* cacheManager) : m_cacheManager(cacheManager) {}
+    ~CMOXCodeReviewHistoryController() override;
     CMOXCodeReviewHistoryController(const CMOXCodeReviewHistoryController&) = delete;
     CMOXCodeReviewHistoryController& operator=(const CMOXCodeReviewHistoryController&) = delete;
 
     CMOXClientCacheManager* GetCacheManager() const { return m_cacheManager; }
-    // Empties the cached code review histories.
-    void ClearModel() {}
+    CMOXCodeReviewHistoryModel& GetModel() { return m_model; }
+
+    // Only a CMOXTreeView, which gets a history proxy; others are ignored.
+    void RegisterView(QAbstractItemView* view) override;
+    // Fetches the history of the review the view's proxy names; the review's
+    // container, or invalid when nothing was loaded.
+    QModelIndex UpdateDataForView(QAbstractItemView* view) override;
+    // The next refresh of a view showing the review fetches again.
+    void ForceUpdateForCodeReview(const CZQString& mainline, uint32_t reviewID);
+    // Removes the review's rows; the views showing it lose their root.
+    void ClearHistoryForCodeReview(const CZQString& mainline, uint32_t reviewID);
+    // Empties the cached code review histories (at logout).
+    void ClearModel() { m_model.InitializeModel(); }
 
 private:
     CMOXClientCacheManager* m_cacheManager;
+    CMOXCodeReviewHistoryModel m_model;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXUserDetail.h"
 
@@ -48,6 +51,15 @@ QTextEdit* NotesEditor(QWidget* parent) {
     return edit;
 }
 
+// Rebuilds the proxy's mappings and roots the view at the proxy's source
+// root again: showing no review filtered that row out, and with it the
+// view's root, while the controller still counts the view as rooted there.
+void RebuildKeepingRoot(QAbstractItemView* view, CVRQAbstractSortFilterProxyModel* proxy) {
+    proxy->InvalidateModelMappings();
+    const QModelIndex root = proxy->mapFromSource(proxy->GetSourceRootIndex());
+    if (root.isValid() && view->rootIndex() != root) view->setRootIndex(root);
+}
+
 }  // namespace
 
 CMOXCodeReviewDetailsPane::CMOXCodeReviewDetailsPane(QWidget* parent) : QWidget(parent) {
@@ -55,7 +67,11 @@ CMOXCodeReviewDetailsPane::CMOXCodeReviewDetailsPane(QWidget* parent) : QWidget(
     m_nameValidator = new CQtLengthValidator(kMaxNameLength, this);
 }
 
-CMOXCodeReviewDetailsPane::~CMOXCodeReviewDetailsPane() = default;
+CMOXCodeReviewDetailsPane::~CMOXCodeReviewDetailsPane() {
+    if (!m_doc) return;
+    m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_treeviewFiles);
+    m_doc->ClientCache()->GetCodeReviewHistoryController().UnregisterView(m_treeviewHistory);
+}
 
 void CMOXCodeReviewDetailsPane::BuildForm() {
     setObjectName(QStringLiteral("CodeReviewDetails"));
@@ -145,6 +161,12 @@ void CMOXCodeReviewDetailsPane::Init(CMOXClientDoc* doc, int32_t mode) {
         box->setMultiSelect(true);
     }
     FillUsers();
+    CMOXClientCacheManager* cache = doc->ClientCache();
+    cache->GetCodeReviewListController().RegisterViewForCodeReviewFiles(m_treeviewFiles);
+    for (int column : {kCodeReviewColID, kCodeReviewColAuthors, kCodeReviewColDueDate, kCodeReviewColNotes,
+                       kCodeReviewColCompleted})
+        m_treeviewFiles->header()->hideSection(column);
+    cache->GetCodeReviewHistoryController().RegisterView(m_treeviewHistory);
     SetViewMode(mode);
 }
 
@@ -172,26 +194,32 @@ void CMOXCodeReviewDetailsPane::SetStatusRowVisible(bool visible) {
 
 void CMOXCodeReviewDetailsPane::SetViewMode(int32_t mode) {
     m_viewMode = mode;
-    if (mode != kCreate && mode != kCreateWithTabs && mode != kViewWithTabs) return;
-    const bool editable = mode != kViewWithTabs;
+    if (mode < kCreate || mode > kViewWithTabs || mode == 4) return;
+    const bool editable = mode == kCreate || mode == kEdit || mode == kCreateWithTabs;
+    const bool tabs = mode == kCreateWithTabs || mode == kViewWithTabs;
+    const QColor background = palette().color(QPalette::Window);
     if (editable)
         SetQtWidgetEditable(m_editName, true);
     else
-        SetQtWidgetReadOnly(m_editName, palette().color(QPalette::Window), true);
-    SetStatusRowVisible(!editable);
+        SetQtWidgetReadOnly(m_editName, background, true);
+    SetStatusRowVisible(mode == kEdit || mode == kView);
     m_comboAuthors->setEnabled(editable);
     m_comboReviewers->setEnabled(editable);
-    m_stackDetails->setCurrentWidget(mode == kCreate ? m_pageNotesOnly : m_pageFull);
-    for (QTextEdit* notes : {m_editNotes, m_editNotesFull}) {
-        if (editable)
-            SetQtWidgetEditable(notes, true);
-        else
-            SetQtWidgetReadOnly(notes, palette().color(QPalette::Window), true);
+    m_stackDetails->setCurrentWidget(tabs ? m_pageFull : m_pageNotesOnly);
+    QTextEdit* notes = tabs ? m_editNotesFull : m_editNotes;
+    if (editable)
+        SetQtWidgetEditable(notes, true);
+    else
+        SetQtWidgetReadOnly(notes, background, true);
+    if (tabs) {
+        m_treeviewFiles->setEnabled(mode == kViewWithTabs);
+        m_treeviewHistory->setEnabled(mode == kViewWithTabs);
     }
-    if (!editable) return;
-    m_comboAuthors->SetNoSelection(false);
-    m_comboAuthors->SetSelByData(CurrentUserId(), false);
-    HideInactiveUsers();
+    if (mode == kCreate || mode == kCreateWithTabs) {
+        m_comboAuthors->SetNoSelection(false);
+        m_comboAuthors->SetSelByData(CurrentUserId(), false);
+    }
+    if (mode == kCreate) HideInactiveUsers();
 }
 
 void CMOXCodeReviewDetailsPane::ShowInactiveUsers() {
@@ -202,33 +230,87 @@ void CMOXCodeReviewDetailsPane::ShowInactiveUsers() {
 }
 
 void CMOXCodeReviewDetailsPane::SetCodeReviewToPane(const CMOXCodeReview* review, const CZQString& mainline) {
-    (void)mainline;
     if (!review) {
         m_editName->clear();
         m_labelStatusValue->clear();
+        m_labelDueDate->hide();
+        m_labelDueDateValue->hide();
         m_labelDueDateValue->clear();
-        SetNotesToPane(QString());
-        m_comboReviewers->SetNoSelection(false);
         m_comboAuthors->SetNoSelection(false);
         m_comboAuthors->SetSelByData(CurrentUserId(), false);
+        m_comboReviewers->SetNoSelection(false);
+        SetNotesToPane(QString());
+        ShowNoReviewInViews();
         HideInactiveUsers();
         return;
     }
     m_editName->setText(ToQString(review->m_name));
     m_editName->setCursorPosition(0);
-    CZQString status, due;
-    CMOXCodeReview::GetCodeReviewStatusText(review->m_status, status);
-    if (review->m_dueDate.IsDateTimeSet()) review->m_dueDate.GetShortDateLocal(due);
-    m_labelStatusValue->setText(ToQString(status));
-    m_labelDueDateValue->setText(ToQString(due));
-    SetNotesToPane(ToQString(review->m_notes));
+    if (m_viewMode == kEdit || m_viewMode == kView) {
+        CZQString status;
+        CMOXCodeReview::GetCodeReviewStatusText(review->m_status, status);
+        m_labelStatusValue->setText(ToQString(status));
+        if (review->m_status == CMOXCodeReview::kAwaitingReview && review->m_dueDate.IsDateTimeSet()) {
+            CZQString due;
+            review->m_dueDate.GetShortDateLocal(due);
+            m_labelDueDate->setText(Tr("Due Date:"));
+            m_labelDueDateValue->setText(ToQString(due));
+        } else {
+            m_labelDueDate->clear();
+            m_labelDueDateValue->clear();
+        }
+    }
     m_comboAuthors->SetNoSelection(false);
-    m_comboReviewers->SetNoSelection(false);
     for (uint32_t i = 1; i <= review->m_authors.GetCount(); ++i)
         m_comboAuthors->SetSelByData(review->m_authors.GetUInt32At(i), false);
+    m_comboReviewers->SetNoSelection(false);
     for (uint32_t i = 1; i <= review->m_reviewers.GetCount(); ++i)
         m_comboReviewers->SetSelByData(review->m_reviewers.GetUInt32At(i), false);
+    if (m_stackDetails->currentWidget() == m_pageFull) {
+        m_editNotesFull->setPlainText(ToQString(review->m_notes));
+        ShowReviewInViews(mainline, review->GetDBRecordID());
+    } else {
+        m_editNotes->setPlainText(ToQString(review->m_notes));
+    }
     HideInactiveUsers();
+}
+
+void CMOXCodeReviewDetailsPane::ShowReviewInViews(const CZQString& mainline, uint32_t reviewID) {
+    if (!m_doc) return;
+    CMOXClientCacheManager* cache = m_doc->ClientCache();
+    if (auto* files = qobject_cast<CMOXCodeReviewFileListSortFilterProxyModel*>(m_treeviewFiles->model())) {
+        files->m_mainlineName = mainline;
+        files->m_reviewID = reviewID;
+        CMOXCodeReviewListController& controller = cache->GetCodeReviewListController();
+        if (!controller.RefreshDataForView(m_treeviewFiles, false)) {
+            // A review listed without its files yet: fetch them.
+            const auto* item = dynamic_cast<const CMOXCodeReviewModelItem*>(
+                files->GetItemForIndex(m_treeviewFiles->rootIndex()));
+            if (item && item->HasChildren() && item->ChildCount() == 0)
+                controller.RefreshDataForView(m_treeviewFiles, true);
+            else
+                RebuildKeepingRoot(m_treeviewFiles, files);
+        }
+    }
+    if (auto* history = qobject_cast<CMOXCodeReviewHistorySortFilterProxyModel*>(m_treeviewHistory->model())) {
+        history->m_mainlineName = mainline;
+        history->m_reviewID = reviewID;
+        if (!cache->GetCodeReviewHistoryController().RefreshDataForView(m_treeviewHistory, false))
+            RebuildKeepingRoot(m_treeviewHistory, history);
+    }
+}
+
+void CMOXCodeReviewDetailsPane::ShowNoReviewInViews() {
+    if (auto* files = qobject_cast<CMOXCodeReviewFileListSortFilterProxyModel*>(m_treeviewFiles->model())) {
+        files->m_mainlineName = CZQString();
+        files->m_reviewID = kNoReview;
+        files->InvalidateFilter();
+    }
+    if (auto* history = qobject_cast<CMOXCodeReviewHistorySortFilterProxyModel*>(m_treeviewHistory->model())) {
+        history->m_mainlineName = CZQString();
+        history->m_reviewID = kNoReview;
+        history->InvalidateFilter();
+    }
 }
 
 void CMOXCodeReviewDetailsPane::SetAuthorsToPane(const CAdvDynamicArray& authors) {

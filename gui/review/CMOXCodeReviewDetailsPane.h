@@ -5,11 +5,12 @@
 // text, the selected ids of the two boxes, and the plain text of the notes
 // editor on the visible page.
 //
-// Built so far: the create mode (0), with the name editable, the status row
-// hidden, the current user the only author and the notes-only page; create
-// with tabs (3) the same on the tabbed page; view with tabs (5) shows a
-// review read-only on the tabbed page. Other modes are stored and leave the
-// controls as they are.
+// Modes: create (0) and edit (1) on the notes-only page, editable, the
+// create modes resetting the authors to the current user; view (2)
+// read-only; create with tabs (3) and view with tabs (5) on the tabbed page,
+// whose Files and History tabs show an existing review (5) through the
+// shared review models. The status row shows in modes 1 and 2 only. Other
+// modes are stored and leave the controls as they are.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,7 @@ public:
     enum ViewMode : int32_t { kCreate = 0, kEdit = 1, kView = 2, kCreateWithTabs = 3, kViewWithTabs = 5 };
     static constexpr int kMaxNameLength = 255;
     static constexpr uint32_t kNoUser = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoReview = 0xFFFFFFFFu;
     // The user list's reserved pseudo-user, never offered.
     static constexpr uint32_t kPseudoUser = 0xFFFFFFFBu;
 
@@ -88,6 +90,10 @@ private:
     void FillUsers();
     uint32_t CurrentUserId() const;
     void SetStatusRowVisible(bool visible);
+    // The files and history views show the review, fetching what is missing.
+    void ShowReviewInViews(const CZQString& mainline, uint32_t reviewID);
+    // Both views emptied without a request.
+    void ShowNoReviewInViews();
 
     CMOXClientDoc* m_doc = nullptr;
     CQtLengthValidator* m_nameValidator = nullptr;

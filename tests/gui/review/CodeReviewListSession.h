@@ -27,8 +27,9 @@ constexpr uint32_t kFileB = 702;
 constexpr uint32_t kFileC = 703;
 
 struct ReviewListSession {
-    explicit ReviewListSession(const std::vector<std::string>& more = {})
-        : session(Lines(more)) {
+    // faults: more devserver arguments ("--fault", "NAME", ...).
+    explicit ReviewListSession(const std::vector<std::string>& more = {}, const std::vector<std::string>& faults = {})
+        : session(Lines(more), false, faults) {
         ok = session.ok && LogInToDevServer(session.doc, session.server);
     }
     static std::vector<std::string> Lines(const std::vector<std::string>& more) {
