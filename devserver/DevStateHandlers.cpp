@@ -190,7 +190,7 @@ void HandleChangeState(DevConnection& c, CZQRequest& request) {
         uint32_t next = 1;
         for (const State& s : data.states) next = std::max(next, s.id + 1);
         if (NameTaken(data, name, 0))
-            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A state named " + name + " exists.");
+            return (void)c.ReplyError(request, kCmdStatusDuplicateName, "A state named " + name + " exists.");
         data.states.push_back(State());
         target = &data.states.back();
         target->id = next;
@@ -199,7 +199,7 @@ void HandleChangeState(DevConnection& c, CZQRequest& request) {
             if (s.id == in.GetStateID()) target = &s;
         if (!target) return (void)c.ReplyError(request, kCmdStatusGeneralError, "State not found.");
         if (NameTaken(data, name, target->id))
-            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A state named " + name + " exists.");
+            return (void)c.ReplyError(request, kCmdStatusDuplicateName, "A state named " + name + " exists.");
     }
     target->name = name;
     target->description = DevText(in.GetDescription());
@@ -238,7 +238,7 @@ void HandleChangeWorkflow(DevConnection& c, CZQRequest& request) {
     CMOXWorkflow* named = data.workflows->FindWorkflowWithName(in.GetName());
     if (ask->m_isNew) {
         if (named)
-            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+            return (void)c.ReplyError(request, kCmdStatusDuplicateName,
                                       "A workflow named " + DevText(in.GetName()) + " exists.");
         std::unique_ptr<CMOXWorkflow> copy(in.Clone());
         copy->SetMarkedForDeletion(false);
@@ -251,7 +251,7 @@ void HandleChangeWorkflow(DevConnection& c, CZQRequest& request) {
         if (!stored || in.GetDBRecordID() == CMOXWorkflowList::kDefaultWorkflowID)
             return (void)c.ReplyError(request, kCmdStatusGeneralError, "Workflow not found.");
         if (named && named != stored)
-            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+            return (void)c.ReplyError(request, kCmdStatusDuplicateName,
                                       "A workflow named " + DevText(in.GetName()) + " exists.");
         stored->CopyFrom(in);
         stored->SetModified(false);

@@ -160,7 +160,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionUsers, MOX_ON(slotactionUsers), "&Users", "View/edit users", g_ppixmapUsers, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionSecurityGroups, MOX_NONE, "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionEditCustomFields, MOX_NONE, "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionWorkflow, MOX_NONE, "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionWorkflow, MOX_ON(slotactionWorkflow), "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionShadowFolders, MOX_ON(slotactionShadowFolders), "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionTriggers, MOX_NONE, "&Triggers...", "View/edit triggers", g_ppixmapTriggers, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionCreateBaseRepo, MOX_NONE, "&Create Mainline Branch...", "Create a mainline branch", g_ppixmapCreateMainlineBranch, nullptr, nullptr, false, nullptr),

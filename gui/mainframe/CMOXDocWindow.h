@@ -664,6 +664,9 @@ public slots:
     // Mail Queue: the server's outgoing mail queue, while logged in.
     // (CMOXDocWindowMailQueue.cpp)
     void slotactionMailQueue();
+    // Workflow: the workflow dialog, while logged in; the cached states are
+    // read again after it closes. (CMOXDocWindowWorkflow.cpp)
+    void slotactionWorkflow();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

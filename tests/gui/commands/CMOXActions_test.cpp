@@ -470,7 +470,7 @@ private slots:
             "Co&nvert Mainline Branch...", "&Find In Files",
             "My &Email Notifications...",
             "Default User Options...",
-            "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...", "&Workflow...",
+            "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...",
             "&Triggers...", "&Create Mainline Branch...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
