@@ -1,9 +1,11 @@
 // Handler for the filtered file list: the repositories of the request with
 // the files that pass every rule of its filter. The stand-in evaluates the
 // file-name text rule, the label rule, the checked-out-by user rule, the
-// event rule (only "any event" without a comment passes) and the history and
-// state history rules (some event of the file's history passes); rules on
-// other fields fail, as the stand-in keeps no values for them.
+// event rule (only "any event" without a comment passes), the history and
+// state history rules (some event of the file's history passes), the last
+// modified and last check-in date rules (the latest version's) and the file
+// type and state rules; rules on other fields fail, as the stand-in keeps no
+// values for them.
 #include <fnmatch.h>
 
 #include <map>
@@ -21,6 +23,8 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "devserver/DevUsers.h"
+#include "devserver/DevWorkflowState.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "foundation/text/ZQRegex.h"
@@ -64,6 +68,12 @@ bool NeedsHistory(const CMOXRuleList& rules) {
     return false;
 }
 
+// The built-in fields the date and record id rules read.
+constexpr uint32_t kFieldFileType = 5;
+constexpr uint32_t kFieldLastModified = 8;
+constexpr uint32_t kFieldLastCheckIn = 9;
+constexpr uint32_t kFieldState = 11;
+
 bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch, const std::string& fullPath,
             const std::vector<DevCheckout>& checkouts, const FileEvents* events) {
     switch (rule.GetRuleType()) {
@@ -96,6 +106,22 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch
         case CMOXRule::kRuleEventMatch: {
             const auto& event = static_cast<const CMOXEventMatchRule&>(rule);
             return event.m_allEvents && !event.m_searchComments;
+        }
+        case CMOXRule::kRuleDateTime: {
+            const size_t count = file.versions.size();
+            if (count == 0 || (rule.m_fieldID != kFieldLastModified && rule.m_fieldID != kFieldLastCheckIn))
+                return false;
+            const DevFileVersion& latest = file.versions[count - 1];
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(
+                static_cast<long>(rule.m_fieldID == kFieldLastModified ? latest.Modified() : latest.checkin));
+            return static_cast<const CMOXDateTimeRule&>(rule).DoesDataPassThisRule(when);
+        }
+        case CMOXRule::kRuleRecordIDList: {
+            const auto& list = static_cast<const CMOXRecordIDListRule&>(rule);
+            if (rule.m_fieldID == kFieldFileType) return list.DoesDataPassThisRule(static_cast<uint32_t>(file.type));
+            if (rule.m_fieldID == kFieldState) return list.DoesDataPassThisRule(DevFileState(branch, fullPath));
+            return false;
         }
         // The local file status is the client's to apply.
         default:

@@ -10,10 +10,14 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <functional>
+#include <memory>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
+#include "gui/admin/customfields/CMOXEventMatchDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -29,6 +33,7 @@
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXRuleTracker.h"
 #include "records/CMOXSecurityGroup.h"
+#include "records/CMOXState.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 
 namespace {
@@ -42,7 +47,22 @@ constexpr uint32_t kCmdEditOtherUsersPrivateFilters = 78;
 constexpr int kNameLength = 128;
 
 // The editor a built-in row opens.
-enum class Editor { kNone, kText, kVersion, kSize, kDate };
+enum class Editor {
+    kNone,
+    kText,
+    kVersion,
+    kSize,
+    kDate,
+    kFileType,
+    kShared,
+    kUser,
+    kStatus,
+    kState,
+    kEvent,
+    kLabel,
+    kItemNumber,
+    kExternalId
+};
 
 struct RowSpec {
     const char* text;  // the row without a rule
@@ -57,34 +77,34 @@ const RowSpec kRows[CMOXFilterEditDlg::kRowCount] = {
     {"filename [does] [match] [expression]", 4, CMOXRule::kRuleText, "filename", "Filename", Editor::kText},
     {"file version [is] [equal to] [version]", 10, CMOXRule::kRuleInteger, "file version", "File version",
      Editor::kVersion},
-    {"file type [is in list] [file types]", 5, CMOXRule::kRuleRecordIDList, "file type", "File type", Editor::kNone},
+    {"file type [is in list] [file types]", 5, CMOXRule::kRuleRecordIDList, "file type", "File type", Editor::kFileType},
     {"last modified date [is] [equal to] [date]", 8, CMOXRule::kRuleDateTime, "last modified date",
      "Last modified date", Editor::kDate},
     {"last check in date [is] [equal to] [date]", 9, CMOXRule::kRuleDateTime, "last check in date",
      "Last checked in date", Editor::kDate},
     {"file size [is] [equal to] [size]", 7, CMOXRule::kRuleInteger, "file size", "File size", Editor::kSize},
-    {"[is] shared", 2, CMOXRule::kRuleCheckBox, "shared", "Share status", Editor::kNone},
+    {"[is] shared", 2, CMOXRule::kRuleCheckBox, "shared", "Share status", Editor::kShared},
     {"checked out by user [is in list] [users]", 18, CMOXRule::kRuleUser, "checked out by user",
-     "Checked out by user", Editor::kNone},
+     "Checked out by user", Editor::kUser},
     {"check out date [is] [equal to] [date]", 26, CMOXRule::kRuleDateTime, "check out date", "check out date",
      Editor::kDate},
     {"check out location [does] [match] [expression]", 15, CMOXRule::kRuleText, "check out location",
      "Check out location", Editor::kText},
     {"check out computer [does] [match] [expression]", 19, CMOXRule::kRuleText, "check out computer",
      "Check out computer", Editor::kText},
-    {"status [is in list] [status]", 16, CMOXRule::kRuleLocalFileStatus, "status", "File status", Editor::kNone},
-    {"state [is in list] [state]", 11, CMOXRule::kRuleRecordIDList, "state", "File state", Editor::kNone},
+    {"status [is in list] [status]", 16, CMOXRule::kRuleLocalFileStatus, "status", "File status", Editor::kStatus},
+    {"state [is in list] [state]", 11, CMOXRule::kRuleRecordIDList, "state", "File state", Editor::kState},
     {"event type [is in list] [events]", 13, CMOXRule::kRuleEventMatch, "event type", "History event type",
-     Editor::kNone},
-    {"label [does] [match] [expression]", 14, CMOXRule::kRuleLabelMatch, "label", "File label", Editor::kNone},
+     Editor::kEvent},
+    {"label [does] [match] [expression]", 14, CMOXRule::kRuleLabelMatch, "label", "File label", Editor::kLabel},
     {"%DFLS_L% number [is] [equal to] [%DFLS_L%] from [connection : project]", 17, CMOXRule::kRuleItemNumber,
-     "%DFLS_L% number", "%DFUS_L% number", Editor::kNone},
+     "%DFLS_L% number", "%DFUS_L% number", Editor::kItemNumber},
     {"%TCLS_L% number [is] [equal to] [%TCLS_L%] from [connection : project]", 21, CMOXRule::kRuleItemNumber,
-     "%TCLS_L% number", "%TCUS_L% number", Editor::kNone},
+     "%TCLS_L% number", "%TCUS_L% number", Editor::kItemNumber},
     {"%RQLS_L% number [is] [equal to] [%RQLS_L%] from [connection : project]", 22, CMOXRule::kRuleItemNumber,
-     "%RQLS_L% number", "%RQUS_L% number", Editor::kNone},
+     "%RQLS_L% number", "%RQUS_L% number", Editor::kItemNumber},
     {"external attachment id [does] [match] [id] from [connection]", 24, CMOXRule::kRuleExternalAttachmentId,
-     "external attachment id", "External attachment id", Editor::kNone},
+     "external attachment id", "External attachment id", Editor::kExternalId},
 };
 
 // The labels of the built-in fields in sentences (the rows', and "shared").
@@ -95,9 +115,20 @@ const char* LabelOfField(uint32_t field) {
 }
 
 // Custom field types whose rule dialog this client has.
-bool HasCustomFieldEditor(int32_t type) {
-    return type == kMOXCustomFieldTypeText || type == kMOXCustomFieldTypeInteger ||
-           type == kMOXCustomFieldTypeDateTime;
+bool HasCustomFieldEditor(int32_t type) { return type >= kMOXCustomFieldTypeText && type <= kMOXCustomFieldTypeCheckBox; }
+
+// Runs the rule dialog on the row's rule of kind R (a new one made by make
+// when there is none or it is of another kind); on OK the dialog writes it,
+// and a new rule goes to made.
+template <class R, class D>
+bool RunRuleDialog(D& editor, CMOXRule* rule, CMOXRule::RuleTypeCategory category, uint32_t field,
+                   std::unique_ptr<CMOXRule>& made, const std::function<R*()>& make) {
+    R* typed = dynamic_cast<R*>(rule);
+    if (typed) editor.SetDataFromRule(*typed);
+    if (editor.exec() != QDialog::Accepted) return false;
+    if (!typed) made.reset(typed = make());
+    editor.GetDataIntoRule(*typed, category, field);
+    return true;
 }
 
 const char* const kDeletedFieldsWarning =
@@ -531,6 +562,105 @@ void CMOXFilterEditDlg::EditBuiltInRow(int row) {
             editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*rule), kCategory, spec.field);
             break;
         }
+        case Editor::kFileType:
+        case Editor::kState: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, false,
+                                                    false);
+            editor.m_labelField->setText(Tr(spec.editorLabel));
+            if (spec.editor == Editor::kFileType) {
+                editor.AddFileTypesToSelectionList();
+            } else if (CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr) {
+                if (std::shared_ptr<CMOXStateList> states = cache->GetStateList(this)) {
+                    bool deleted = false;
+                    for (uint32_t i = 1; i <= states->GetCount(); ++i)
+                        if (const CMOXState* state = states->FetchStateAt(i)) {
+                            editor.AddToSelectionList(ToQString(state->GetName()),
+                                                      static_cast<int>(state->GetDBRecordID()),
+                                                      state->IsMarkedForDeletion());
+                            deleted = deleted || state->IsMarkedForDeletion();
+                        }
+                    if (deleted) editor.SetCheckboxTextToShowGrayedItems(Tr("&Show deleted states"), false);
+                }
+            }
+            if (!RunRuleDialog<CMOXRecordIDListRule>(editor, rule, kCategory, spec.field, made,
+                                                     [&] { return new CMOXRecordIDListRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kShared: {
+            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false);
+            editor.m_labelField->setText(Tr(spec.editorLabel));
+            editor.AddToSelectionList(Tr("is shared"), 1);
+            editor.AddToSelectionList(Tr("is not shared"), 0);
+            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, kCategory, spec.field, made,
+                                                 [&] { return new CMOXCheckBoxRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kUser: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true, false,
+                                                    false);
+            editor.m_labelField->setText(Tr(spec.editorLabel));
+            editor.AddUserListToSelectionList(false);
+            if (!RunRuleDialog<CMOXUserRule>(editor, rule, kCategory, spec.field, made,
+                                             [&] { return new CMOXUserRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kStatus: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, false,
+                                                    true);
+            editor.m_labelField->setText(Tr(spec.editorLabel));
+            editor.AddLocalFileStatusTypesToSelectionList();
+            if (!RunRuleDialog<CMOXLocalFileStatusRule>(editor, rule, kCategory, spec.field, made,
+                                                        [&] { return new CMOXLocalFileStatusRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kEvent: {
+            CMOXEventMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
+            editor.m_labelField->setText(ToQString(Replaced(spec.editorLabel, doc)));
+            if (!RunRuleDialog<CMOXEventMatchRule>(editor, rule, kCategory, spec.field, made, [&] {
+                    auto* fresh = new CMOXEventMatchRule();
+                    fresh->m_fieldID = spec.field;
+                    return fresh;
+                }))
+                return;
+            break;
+        }
+        case Editor::kLabel: {
+            CMOXFileLabelMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
+            editor.m_labelField->setText(Tr(spec.editorLabel));
+            if (!RunRuleDialog<CMOXLabelMatchRule>(editor, rule, kCategory, spec.field, made, [&] {
+                    auto* fresh = new CMOXLabelMatchRule();
+                    fresh->m_fieldID = spec.field;
+                    return fresh;
+                }))
+                return;
+            break;
+        }
+        case Editor::kItemNumber: {
+            CMOXZQItemNumberMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
+            editor.m_labelField->setText(ToQString(Replaced(spec.editorLabel, doc)));
+            if (!RunRuleDialog<CMOXZQItemNumberRule>(editor, rule, kCategory, spec.field, made, [&] {
+                    auto* fresh = new CMOXZQItemNumberRule();
+                    fresh->m_fieldID = spec.field;
+                    return fresh;
+                }))
+                return;
+            break;
+        }
+        case Editor::kExternalId: {
+            CMOXExternalIssueIdMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
+            editor.m_labelField->setText(ToQString(Replaced(spec.editorLabel, doc)));
+            if (!RunRuleDialog<CMOXExternalAttachmentIdRule>(editor, rule, kCategory, spec.field, made, [&] {
+                    auto* fresh = new CMOXExternalAttachmentIdRule();
+                    fresh->m_fieldID = spec.field;
+                    return fresh;
+                }))
+                return;
+            break;
+        }
         case Editor::kNone:
             return;
     }
@@ -587,6 +717,42 @@ void CMOXFilterEditDlg::EditCustomFieldRow(const CMOXCustomField& field) {
             if (!rule) made.reset(rule = new CMOXDateTimeRule(id));
             editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*rule), kCategory,
                                    CMOXCustomFieldMatchDlg::kKeepFieldID);
+            break;
+        }
+        case kMOXCustomFieldTypeFloat: {
+            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true, true);
+            editor.m_labelField->setText(ToQString(field.GetName()));
+            if (!RunRuleDialog<CMOXFloatRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
+                                              [&] { return new CMOXFloatRule(id); }))
+                return;
+            break;
+        }
+        case kMOXCustomFieldTypeList: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, true,
+                                                    false);
+            editor.m_labelField->setText(ToQString(field.GetName()));
+            editor.AddCustomFieldListItemsToSelectionList(id);
+            if (!RunRuleDialog<CMOXListFieldRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID,
+                                                  made, [&] { return new CMOXListFieldRule(id); }))
+                return;
+            break;
+        }
+        case kMOXCustomFieldTypeMOXUser: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true, true,
+                                                    false);
+            editor.m_labelField->setText(ToQString(field.GetName()));
+            editor.AddUserListToSelectionList(false);
+            if (!RunRuleDialog<CMOXUserRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
+                                             [&] { return new CMOXUserRule(id); }))
+                return;
+            break;
+        }
+        case kMOXCustomFieldTypeCheckBox: {
+            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true);
+            editor.m_labelField->setText(ToQString(field.GetName()));
+            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID,
+                                                 made, [&] { return new CMOXCheckBoxRule(id); }))
+                return;
             break;
         }
         default:

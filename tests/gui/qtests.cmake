@@ -269,6 +269,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:bulk-field-change PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionBulkFieldChange;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=customfield 1 1 1 OWNER Owner;TMOX_SCREENSHOT_AS=bulk-field-change"
                        TIMEOUT 120)
+  # Add Files on its Custom Fields tab: the devserver's own two definitions.
+  add_test(NAME screenshot:add-files-custom-fields
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add Files")
+  set_tests_properties(screenshot:add-files-custom-fields PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAddFile;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_PAGE=Custom Fields;TMOX_SCREENSHOT_AS=add-files-custom-fields"
+                       TIMEOUT 120)
   # Differences on a file of the file list.
   add_test(NAME screenshot:differences
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Differences")

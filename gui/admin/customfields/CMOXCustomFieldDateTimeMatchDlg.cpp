@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
@@ -301,8 +302,12 @@ void CMOXCustomFieldDateTimeMatchDlg::GetDataIntoRule(CMOXDateTimeRule& rule, CM
     } else {
         rule.m_mode = 1;
         rule.m_comparison = static_cast<int16_t>(m_comboComparator->currentIndex() + 1);
-        SetFromLocalQDateTime(rule.m_from, m_editFrom->dateTime());
-        if (m_comboComparator->currentIndex() == kBetween) SetFromLocalQDateTime(rule.m_through, m_editThrough->dateTime());
+        // "between" keeps the earlier date first, as the number rules do.
+        QDateTime from = m_editFrom->dateTime(), through = m_editThrough->dateTime();
+        const bool between = m_comboComparator->currentIndex() == kBetween;
+        if (between && through < from) std::swap(from, through);
+        SetFromLocalQDateTime(rule.m_from, from);
+        if (between) SetFromLocalQDateTime(rule.m_through, through);
     }
 }
 

@@ -8,23 +8,39 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegExp>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
+#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXSecurityGroup.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 
 const char* const gslistComboIsIsNot[] = {"is", "is not", nullptr};
 const char* const gslistComboIsIsNotIsNotSet[] = {"is", "is not", "is not set", nullptr};
 const char* const gslistComboDoesDoesNot[] = {"does", "does not", nullptr};
 const char* const gslistComboEqualityComparator[] = {"equal to", "less than", "greater than", "between", nullptr};
 const char* const gslistComboTextComparator[] = {"match", "match regular expression", nullptr};
+const char* const gslistComboBoolComparator[] = {"is checked", "is not checked", nullptr};
+const char* const gslistComboIsIsNotInList[] = {"is in list", "is not in list", nullptr};
+const char* const gslistComboIsIsNotInListIsNotSet[] = {"is in list", "is not in list", "is not set", nullptr};
+const char* const gslistComboEqualityComparatorPlusInList[] = {"equal to", "less than", "greater than", "between",
+                                                                "in list", nullptr};
+
+const int32_t sgFilterEventTypes[kFilterEventTypeCount] = {1,  3,  2,  9,  38, 34, 33, 30, 31, 4,  35, 36, 14, 13,
+                                                           12, 5,  6,  10, 20, 29, 27, 28, 39, 11, 16, 15, 41};
 
 namespace {
 
@@ -93,13 +109,81 @@ void CMOXCustomFieldMatchDlg::WriteHeader(CMOXRule& rule, CMOXRule::RuleTypeCate
     if (fieldId != kKeepFieldID) rule.m_fieldID = fieldId;
 }
 
+void CMOXCustomFieldMatchDlg::FillListWithEventTypes(QListWidget* list) const {
+    if (!list) return;
+    for (int32_t type : sgFilterEventTypes) {
+        CZQString text(CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(type), true));
+        if (type == 9 || type == 33 || type == 34) QtReplaceRenamableFieldCodesInCZQString(text, GetClientDoc());
+        list->addItem(ToQString(text));
+    }
+}
+
+void CMOXCustomFieldMatchDlg::FillListWithCheckableEventTypes(QListWidget* list) const {
+    if (!list) return;
+    const int first = list->count();
+    FillListWithEventTypes(list);
+    for (int i = first; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void CMOXCustomFieldMatchDlg::FillComboWithZQConnections(QComboBox* box, CMOXZQDatabaseConfigurationList* list) {
+    if (!box || !list) return;
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        CMOXZQDatabaseConfiguration* connection = list->GetZQDatabaseConfiguration(i);
+        if (!connection) continue;
+        box->addItem(ToQString(connection->GetConnectionName()),
+                     QVariant::fromValue(static_cast<void*>(connection)));
+    }
+}
+
+bool CMOXCustomFieldMatchDlg::EnsureStringIsLessThanINVALID(CZQString& text) {
+    bool cut = false;
+    if (text.GetLength() >= 11) {
+        text.TruncateAfterByte(10);
+        cut = true;
+    }
+    if (text.GetLength() == 10) {
+        static const char kLargest[] = "4294967295";
+        const char* digits = text.GetSafeStringPtr();
+        for (int i = 0; i < 10; ++i) {
+            if (digits[i] == kLargest[i]) continue;
+            if (digits[i] > kLargest[i]) {
+                text.TruncateAfterByte(9);
+                cut = true;
+            }
+            break;
+        }
+    }
+    return cut;
+}
+
 // ---------------------------------------------------------------- number
 
 CMOXCustomFieldNumberMatchDlg::CMOXCustomFieldNumberMatchDlg(QWidget* parent, CMOXClientDoc* doc,
                                                              const QString& title, const QPixmap* icon,
                                                              bool firstFlag, bool offerNotSet)
     : CMOXCustomFieldMatchDlg(parent, doc, title, icon, firstFlag, kMOXDialogType_CustomFieldNumberMatchDlg) {
+    Build(offerNotSet);
+}
+
+CMOXCustomFieldNumberMatchDlg::CMOXCustomFieldNumberMatchDlg(QWidget* parent, CMOXClientDoc* doc,
+                                                             const QString& title, const QPixmap* icon,
+                                                             bool firstFlag, bool floatMode, bool offerNotSet)
+    : CMOXCustomFieldMatchDlg(parent, doc, title, icon, firstFlag, kMOXDialogType_CustomFieldNumberMatchDlg),
+      m_floatMode(floatMode) {
+    Build(offerNotSet);
+}
+
+CMOXCustomFieldNumberMatchDlg::~CMOXCustomFieldNumberMatchDlg() { delete m_locale; }
+
+void CMOXCustomFieldNumberMatchDlg::Build(bool offerNotSet) {
     m_intValidator = new CVRLineEditNumericRangeValidator(this, kIntFloor, kIntCeiling);
+    m_floatValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeSignedDecimal, 20);
+    m_locale = new QLocale();
+    m_locale->setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     m_comboModifier = new QComboBox(this);
     PopulateQtComboBoxFromCharStringList(m_comboModifier,
                                          offerNotSet ? gslistComboIsIsNotIsNotSet : gslistComboIsIsNot);
@@ -109,7 +193,10 @@ CMOXCustomFieldNumberMatchDlg::CMOXCustomFieldNumberMatchDlg(QWidget* parent, CM
     m_editEndValue = new QLineEdit(this);
     for (QLineEdit* edit : {m_editValue, m_editEndValue}) {
         edit->setMinimumWidth(100);
-        edit->setValidator(m_intValidator);
+        if (m_floatMode)
+            edit->setValidator(m_floatValidator);
+        else
+            edit->setValidator(m_intValidator);
     }
     m_labelAnd = new QLabel(Tr("and"), this);
     QVBoxLayout* outer = OuterLayout(this);
@@ -154,6 +241,55 @@ void CMOXCustomFieldNumberMatchDlg::slotComboIsIsNotChanged(int index) {
 int CMOXCustomFieldNumberMatchDlg::GetIntValue() const { return m_editValue->text().toInt(); }
 
 int CMOXCustomFieldNumberMatchDlg::GetIntEndValue() const { return m_editEndValue->text().toInt(); }
+
+double CMOXCustomFieldNumberMatchDlg::GetFloatValue() const { return m_locale->toDouble(m_editValue->text()); }
+
+double CMOXCustomFieldNumberMatchDlg::GetFloatEndValue() const { return m_locale->toDouble(m_editEndValue->text()); }
+
+void CMOXCustomFieldNumberMatchDlg::SetDataFromRule(const CMOXFloatRule& rule) {
+    const int modifier = rule.m_modifier == 2 ? 2 : (rule.m_modifier != 0 ? 1 : 0);
+    if (modifier < m_comboModifier->count()) m_comboModifier->setCurrentIndex(modifier);
+    if (rule.m_comparison >= 1 && rule.m_comparison <= 4) m_comboComparator->setCurrentIndex(rule.m_comparison - 1);
+    m_editValue->setText(m_locale->toString(rule.m_value, 'g', 6));
+    if (rule.m_comparison == 4) m_editEndValue->setText(m_locale->toString(rule.m_secondValue, 'g', 6));
+}
+
+void CMOXCustomFieldNumberMatchDlg::GetDataIntoRule(CMOXFloatRule& rule, CMOXRule::RuleTypeCategory category,
+                                                    uint32_t fieldId) const {
+    WriteHeader(rule, category, fieldId);
+    rule.m_modifier = static_cast<int16_t>(m_comboModifier->currentIndex());
+    rule.m_comparison = static_cast<int16_t>(m_comboComparator->currentIndex() + 1);
+    const double value = GetFloatValue();
+    rule.m_value = value;
+    if (m_comboComparator->currentIndex() != kBetween) return;
+    const double end = GetFloatEndValue();
+    rule.m_value = std::min(value, end);
+    rule.m_secondValue = std::max(value, end);
+}
+
+bool CMOXCustomFieldNumberMatchDlg::SettleFloat(QLineEdit* edit) {
+    const QString typed = edit->text();
+    if (typed.isEmpty()) return true;
+    const QString rounded = MOXCustomFieldCanonicalFloatText(m_locale->toDouble(typed), *m_locale);
+    if (rounded == typed) return true;
+    const QString question =
+        QString("The float value needs to be rounded and will be modified from %1 to %2.").arg(typed, rounded);
+    if (VRAskBox(CZQStringFromQString(question), this, QMessageBox::Warning, "OK", "Cancel", nullptr,
+                 CZQString(kMOXProductName), 0, 1) != 0) {
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    edit->setText(rounded);
+    return true;
+}
+
+void CMOXCustomFieldNumberMatchDlg::accept() {
+    if (m_floatMode) {
+        if (!SettleFloat(m_editValue)) return;
+        if (m_comboComparator->currentIndex() == kBetween && !SettleFloat(m_editEndValue)) return;
+    }
+    QDialog::accept();
+}
 
 void CMOXCustomFieldNumberMatchDlg::SetDataFromRule(const CMOXIntegerRule& rule) {
     const int modifier = rule.m_modifier == 2 ? 2 : (rule.m_modifier != 0 ? 1 : 0);
@@ -248,4 +384,119 @@ void CMOXCustomFieldTextMatchDlg::accept() {
         }
     }
     QDialog::accept();
+}
+
+// ---------------------------------------------------------------- check box
+
+CMOXCustomFieldBoolMatchDlg::CMOXCustomFieldBoolMatchDlg(QWidget* parent, CMOXClientDoc* doc, const QString& title,
+                                                         const QPixmap* icon, bool firstFlag, bool standardEntries)
+    : CMOXCustomFieldMatchDlg(parent, doc, title, icon, firstFlag, kMOXDialogType_CustomFieldBoolMatchDlg) {
+    m_comboChoice = new QComboBox(this);
+    if (standardEntries) PopulateQtComboBoxFromCharStringList(m_comboChoice, gslistComboBoolComparator);
+    QVBoxLayout* outer = OuterLayout(this);
+    QHBoxLayout* row = ValueRow();
+    row->addWidget(m_labelField);
+    row->addWidget(m_comboChoice);
+    row->addItem(new QSpacerItem(20, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    outer->addLayout(row);
+    outer->addLayout(m_layoutButtons);
+    setMaximumHeight(sizeHint().height());
+}
+
+void CMOXCustomFieldBoolMatchDlg::AddToSelectionList(const QString& text, int data) { m_comboChoice->addItem(text, data); }
+
+void CMOXCustomFieldBoolMatchDlg::SetDataFromRule(const CMOXCheckBoxRule& rule) {
+    m_comboChoice->setCurrentIndex(rule.m_checked ? 0 : 1);
+}
+
+void CMOXCustomFieldBoolMatchDlg::GetDataIntoRule(CMOXCheckBoxRule& rule, CMOXRule::RuleTypeCategory category,
+                                                  uint32_t fieldId) const {
+    WriteHeader(rule, category, fieldId);
+    rule.m_checked = m_comboChoice->currentIndex() == 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- choice
+
+CMOXCustomFieldComboMatchDlg::CMOXCustomFieldComboMatchDlg(QWidget* parent, CMOXClientDoc* doc, const QString& title,
+                                                           const QPixmap* icon, bool firstFlag, bool alwaysPositive,
+                                                           bool noModifier)
+    : CMOXCustomFieldMatchDlg(parent, doc, title, icon, firstFlag, kMOXDialogType_CustomFieldComboMatchDlg),
+      m_alwaysPositive(alwaysPositive) {
+    if (alwaysPositive && !noModifier) m_labelIs = new QLabel(Tr("is"), this);
+    if (!alwaysPositive && !noModifier) {
+        m_comboModifier = new QComboBox(this);
+        PopulateQtComboBoxFromCharStringList(m_comboModifier, gslistComboIsIsNot);
+    }
+    m_comboValue = new QComboBox(this);
+    m_comboValue->setMinimumWidth(175);
+    QVBoxLayout* outer = OuterLayout(this);
+    m_row = ValueRow();
+    m_row->addWidget(m_labelField);
+    if (m_labelIs) m_row->addWidget(m_labelIs);
+    if (m_comboModifier) m_row->addWidget(m_comboModifier);
+    m_row->addWidget(m_comboValue);
+    m_row->addItem(new QSpacerItem(20, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    outer->addLayout(m_row);
+    outer->addLayout(m_layoutButtons);
+    setMaximumHeight(sizeHint().height());
+}
+
+CZQString CMOXCustomFieldComboMatchDlg::GetF1HelpAlias() {
+    return m_helpAliasSet ? CZQStringFromQString(m_helpAlias) : CZQString("RestrictionList");
+}
+
+void CMOXCustomFieldComboMatchDlg::SetSecondaryLabelText(const QString& text) {
+    m_labelSecondary = new QLabel(text, this);
+    m_row->insertWidget(m_row->indexOf(m_comboValue), m_labelSecondary);
+}
+
+void CMOXCustomFieldComboMatchDlg::SetTertiaryLabelText(const QString& text) {
+    m_labelTertiary = new QLabel(text, this);
+    m_row->insertWidget(m_row->indexOf(m_comboValue) + 1, m_labelTertiary);
+}
+
+void CMOXCustomFieldComboMatchDlg::AddToSelectionList(const QString& text, int data) {
+    m_comboValue->addItem(text, data);
+}
+
+void CMOXCustomFieldComboMatchDlg::AddGroupListToSelectionList() {
+    SetF1HelpString("RestrictionSecurityGroup");
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->ClientCache()) return;
+    std::unique_ptr<CMOXSecurityGroupList> groups(doc->ClientCache()->GetSecurityGroupSummaryListCopyForEdit(nullptr));
+    if (!groups) return;
+    groups->Sort();
+    for (uint32_t i = 1; i <= groups->GetCount(); ++i)
+        if (const CMOXSecurityGroup* group = groups->FetchMOXSecurityGroupAt(i))
+            AddToSelectionList(ToQString(group->m_name), static_cast<int>(group->GetDBRecordID()));
+}
+
+int CMOXCustomFieldComboMatchDlg::GetSelectedListData() const {
+    return m_comboValue->currentIndex() < 0 ? 0 : m_comboValue->currentData(Qt::UserRole).toInt();
+}
+
+bool CMOXCustomFieldComboMatchDlg::GetIsPositiveMatch() const {
+    return m_alwaysPositive || !m_comboModifier || m_comboModifier->currentIndex() == 0;
+}
+
+void CMOXCustomFieldComboMatchDlg::SelectData(int data) {
+    for (int i = 0; i < m_comboValue->count(); ++i)
+        if (m_comboValue->itemData(i, Qt::UserRole).toInt() == data) {
+            m_comboValue->setCurrentIndex(i);
+            return;
+        }
+}
+
+void CMOXCustomFieldComboMatchDlg::SetDataFromRule(const CMOXIntegerRule& rule) {
+    if (m_comboModifier) m_comboModifier->setCurrentIndex(rule.m_modifier != 0 ? 1 : 0);
+    SelectData(rule.m_value);
+}
+
+void CMOXCustomFieldComboMatchDlg::SetDataFromTriggerEvent(short eventId) { SelectData(eventId); }
+
+void CMOXCustomFieldComboMatchDlg::GetDataIntoRule(CMOXIntegerRule& rule, CMOXRule::RuleTypeCategory category,
+                                                   uint32_t fieldId) const {
+    WriteHeader(rule, category, fieldId);
+    rule.m_modifier = static_cast<int16_t>(m_comboModifier ? m_comboModifier->currentIndex() : 0);
+    rule.m_value = GetSelectedListData();
 }

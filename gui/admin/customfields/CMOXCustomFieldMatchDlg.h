@@ -5,17 +5,25 @@
 // choices into a rule (GetDataIntoRule: the category always, the field id
 // unless it is kKeepFieldID). The dialogs evaluate nothing.
 //
-// CMOXCustomFieldMatchDlg is the base (field label, button row); the number
-// dialog edits integer rules, the text dialog text rules.
+// CMOXCustomFieldMatchDlg is the base (field label, button row, the event
+// types restrictions offer, the tracker connection box, the clamp of typed
+// unsigned numbers); the number dialog edits integer and float rules, the
+// text dialog text rules, the check-box dialog check-box rules and the
+// choice dialog one value out of a list.
 #pragma once
 
 #include <cstdint>
+
+#include <QLocale>
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "records/CMOXRule.h"
 
 class CQtLengthValidator;
+class CMOXZQDatabaseConfigurationList;
 class CVRLineEditNumericRangeValidator;
+class CVRLineEditValidator;
+class QListWidget;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -30,6 +38,14 @@ extern const char* const gslistComboIsIsNotIsNotSet[];
 extern const char* const gslistComboDoesDoesNot[];
 extern const char* const gslistComboEqualityComparator[];
 extern const char* const gslistComboTextComparator[];
+extern const char* const gslistComboBoolComparator[];
+extern const char* const gslistComboIsIsNotInList[];
+extern const char* const gslistComboIsIsNotInListIsNotSet[];
+extern const char* const gslistComboEqualityComparatorPlusInList[];
+
+// The history event types that event restrictions offer, in display order.
+extern const int32_t sgFilterEventTypes[];
+constexpr int kFilterEventTypeCount = 27;
 
 class CMOXCustomFieldMatchDlg : public CMOXDialog {
     Q_OBJECT
@@ -43,6 +59,15 @@ public:
                             bool firstFlag, MOXDialogType kind);
 
     void SetF1HelpString(const QString& alias);
+
+    // One checkable, unchecked row per filter event type (texts with the
+    // tracker's terms); the plain form adds the texts only.
+    void FillListWithCheckableEventTypes(QListWidget* list) const;
+    void FillListWithEventTypes(QListWidget* list) const;
+    // One entry per connection, the record as its data (the list keeps it).
+    static void FillComboWithZQConnections(QComboBox* box, CMOXZQDatabaseConfigurationList* list);
+    // Cuts a typed number to fit an unsigned 32-bit value; true when cut.
+    static bool EnsureStringIsLessThanINVALID(CZQString& text);
 
     QLabel* m_labelField = nullptr;
     QHBoxLayout* m_layoutButtons = nullptr;
@@ -58,11 +83,12 @@ protected:
     bool m_helpAliasSet = false;
 };
 
-// Integer restrictions: modifier (is, is not, and "is not set" when
+// Number restrictions: modifier (is, is not, and "is not set" when
 // offered), comparator (equal to, less than, greater than, between), value
 // and, for between, an end value. The rule always holds the smaller bound
-// first; the first value is clamped into the validator's range. (Float
-// rules have no dialog yet.)
+// first; an integer's first value is clamped into the validator's range. In
+// float mode the values are the locale's decimal numbers, and OK asks before
+// a value is rounded to what the rule can keep.
 class CMOXCustomFieldNumberMatchDlg : public CMOXCustomFieldMatchDlg {
     Q_OBJECT
 
@@ -71,12 +97,19 @@ public:
 
     CMOXCustomFieldNumberMatchDlg(QWidget* parent, CMOXClientDoc* doc, const QString& title, const QPixmap* icon,
                                   bool firstFlag, bool offerNotSet);
+    CMOXCustomFieldNumberMatchDlg(QWidget* parent, CMOXClientDoc* doc, const QString& title, const QPixmap* icon,
+                                  bool firstFlag, bool floatMode, bool offerNotSet);
+    ~CMOXCustomFieldNumberMatchDlg() override;
 
     void SetDataDescriptorLabel(const QString& text);
     int GetIntValue() const;
     int GetIntEndValue() const;
+    double GetFloatValue() const;
+    double GetFloatEndValue() const;
     void SetDataFromRule(const CMOXIntegerRule& rule);
     void GetDataIntoRule(CMOXIntegerRule& rule, CMOXRule::RuleTypeCategory category, uint32_t fieldId) const;
+    void SetDataFromRule(const CMOXFloatRule& rule);
+    void GetDataIntoRule(CMOXFloatRule& rule, CMOXRule::RuleTypeCategory category, uint32_t fieldId) const;
 
     QComboBox* m_comboModifier = nullptr;
     QComboBox* m_comboComparator = nullptr;
@@ -89,6 +122,7 @@ public:
 
 public slots:
     int exec() override;
+    void accept() override;
     void slotComparatorComboChanged();
     void slotComboIsIsNotChanged(int index);
 
@@ -96,7 +130,14 @@ protected:
     CZQString GetF1HelpAlias() override { return CZQString("RestrictionNumber"); }
 
 private:
+    void Build(bool offerNotSet);
+    // The rounding question for one edit; false when the user declined.
+    bool SettleFloat(QLineEdit* edit);
+
     QHBoxLayout* m_row = nullptr;
+    bool m_floatMode = false;
+    CVRLineEditValidator* m_floatValidator = nullptr;
+    QLocale* m_locale = nullptr;
 };
 
 // Text restrictions: does or does not, match or match regular expression,
@@ -133,4 +174,62 @@ private:
 
     CQtLengthValidator* m_lengthValidator = nullptr;
     int m_lengthLimit = kDefaultLengthLimit;
+};
+
+// Check-box restrictions: entry 0 stands for checked, entry 1 for not
+// checked. With standard entries "is checked" and "is not checked";
+// otherwise the caller adds its two entries.
+class CMOXCustomFieldBoolMatchDlg : public CMOXCustomFieldMatchDlg {
+    Q_OBJECT
+
+public:
+    CMOXCustomFieldBoolMatchDlg(QWidget* parent, CMOXClientDoc* doc, const QString& title, const QPixmap* icon,
+                                bool firstFlag, bool standardEntries);
+
+    void AddToSelectionList(const QString& text, int data);
+    void SetDataFromRule(const CMOXCheckBoxRule& rule);
+    void GetDataIntoRule(CMOXCheckBoxRule& rule, CMOXRule::RuleTypeCategory category, uint32_t fieldId) const;
+
+    QComboBox* m_comboChoice = nullptr;
+
+protected:
+    CZQString GetF1HelpAlias() override { return CZQString("RestrictionCondition"); }
+};
+
+// One value out of a list, into an integer rule's value (its modifier from
+// the is / is not box when there is one). Labels before and after the value
+// box make sentences such as "User performing event [is] in the security
+// group [Developers]".
+class CMOXCustomFieldComboMatchDlg : public CMOXCustomFieldMatchDlg {
+    Q_OBJECT
+
+public:
+    CMOXCustomFieldComboMatchDlg(QWidget* parent, CMOXClientDoc* doc, const QString& title, const QPixmap* icon,
+                                 bool firstFlag, bool alwaysPositive, bool noModifier);
+
+    void SetSecondaryLabelText(const QString& text);
+    void SetTertiaryLabelText(const QString& text);
+    void AddToSelectionList(const QString& text, int data);
+    // The security groups by name, their record ids as data.
+    void AddGroupListToSelectionList();
+    int GetSelectedListData() const;
+    bool GetIsPositiveMatch() const;
+    void SetDataFromRule(const CMOXIntegerRule& rule);
+    void SetDataFromTriggerEvent(short eventId);
+    void GetDataIntoRule(CMOXIntegerRule& rule, CMOXRule::RuleTypeCategory category, uint32_t fieldId) const;
+
+    QLabel* m_labelIs = nullptr;
+    QComboBox* m_comboModifier = nullptr;
+    QLabel* m_labelSecondary = nullptr;
+    QLabel* m_labelTertiary = nullptr;
+    QComboBox* m_comboValue = nullptr;
+
+protected:
+    CZQString GetF1HelpAlias() override;
+
+private:
+    void SelectData(int data);
+
+    bool m_alwaysPositive;
+    QHBoxLayout* m_row = nullptr;
 };

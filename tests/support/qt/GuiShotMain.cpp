@@ -21,7 +21,8 @@
 // selecting the row of that first-column text in a tree of that window when
 // --pane-row names one.
 // --page first shows the page of that title in the opened dialog's page list
-// (an options dialog's), before any --pane-button. The
+// (an options dialog's) or the tab of that title of its tab widget, before
+// any --pane-button. The
 // program exits 3 when a step cannot be
 // done (the reason on standard error); otherwise it runs until it is ended.
 #include <QAbstractItemModel>
@@ -32,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -157,7 +159,21 @@ private:
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* candidate = qobject_cast<CVRTabViewByListView*>(widget))
                 if (candidate->isVisible()) pages = candidate;
-        if (!pages) return Note(QStringLiteral("waiting for a page list"));
+        if (!pages) {
+            // Or the tab of that title in a shown dialog's tab widget.
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* tabs = qobject_cast<QTabWidget*>(widget);
+                if (!tabs || !tabs->isVisible() || !tabs->window()->isModal()) continue;
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->tabText(i).remove(QLatin1Char('&')) != m_request.page) continue;
+                    tabs->setCurrentIndex(i);
+                    m_stage = m_request.paneButton.isEmpty() ? Done : Button;
+                    if (m_stage == Done) m_timer.stop();
+                    return;
+                }
+            }
+            return Note(QStringLiteral("waiting for a page list"));
+        }
         pages->SetCurrentPage(m_request.page.toUtf8().constData());
         QString shown;
         if (!pages->GetSelectedListViewText(shown) || shown != m_request.page)

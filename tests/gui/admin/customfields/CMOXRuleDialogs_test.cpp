@@ -1,0 +1,442 @@
+// The rule dialogs, each as a table of what it builds from its controls and
+// what it shows from a rule: check box, choice, float numbers (between
+// swapped, the rounding question, a comma decimal point), the multi-list
+// kinds (ids and users the list no longer holds, all, statuses, "is not
+// set", the current user's texts), events (all, an unknown type kept,
+// regular expressions), tracker item numbers (lists, the clamp at its limit
+// and one past, between swapped, no connection), external ids, labels and
+// the date rule's between swapped.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QtTest>
+#include <deque>
+
+#include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
+#include "gui/admin/customfields/CMOXEventMatchDlg.h"
+#include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "records/CMOXRule.h"
+#include "records/CMOXRuleTracker.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+constexpr uint32_t kKeep = CMOXCustomFieldMatchDlg::kKeepFieldID;
+constexpr auto kItem = CMOXRule::kCategoryItem;
+
+// Presses OK with the boxes answered by the steps; whether the dialog
+// closed, and the texts it showed.
+template <class D>
+bool PressOk(D& dialog, std::deque<tmoxqtest::Step> steps, QStringList* shown = nullptr) {
+    dialog.setResult(QDialog::Rejected);
+    Driver driver(std::move(steps));
+    const QStringList texts = driver.Run([&] { dialog.accept(); });
+    if (shown) *shown = texts;
+    return dialog.result() == QDialog::Accepted;
+}
+
+QStringList Texts(const QListWidget& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
+    return texts;
+}
+
+QStringList Ticked(const QListWidget& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->checkState() == Qt::Checked) texts << list.item(i)->text();
+    return texts;
+}
+
+void Tick(QListWidget& list, const QString& text) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->text() == text) list.item(i)->setCheckState(Qt::Checked);
+}
+
+QList<uint32_t> Ids(const CAdvDynamicArray& ids) {
+    QList<uint32_t> out;
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) out << ids.GetUInt32At(i);
+    return out;
+}
+
+}  // namespace
+
+class CMOXRuleDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    // Entry 0 is checked whatever the entries say; the field id is kept or
+    // replaced.
+    void checkBox() {
+        CMOXCustomFieldBoolMatchDlg standard(nullptr, nullptr, "Restriction", nullptr, false, true);
+        QCOMPARE(standard.m_comboChoice->itemText(0), QStringLiteral("is checked"));
+        CMOXCustomFieldBoolMatchDlg own(nullptr, nullptr, "Restriction", nullptr, false, false);
+        QCOMPARE(own.m_comboChoice->count(), 0);
+        own.AddToSelectionList("is shared", 0);
+        own.AddToSelectionList("is not shared", 1);
+        CMOXCheckBoxRule rule(2);
+        rule.m_category = 3;
+        own.m_comboChoice->setCurrentIndex(0);
+        own.GetDataIntoRule(rule, kItem, kKeep);
+        QCOMPARE(int(rule.m_checked), 1);
+        QCOMPARE(rule.m_fieldID, 2u);
+        QCOMPARE(rule.m_category, int32_t(kItem));
+        own.m_comboChoice->setCurrentIndex(1);
+        own.GetDataIntoRule(rule, kItem, 40);
+        QCOMPARE(int(rule.m_checked), 0);
+        QCOMPARE(rule.m_fieldID, 40u);
+        rule.m_checked = 1;
+        own.SetDataFromRule(rule);
+        QCOMPARE(own.m_comboChoice->currentIndex(), 0);
+    }
+
+    void choice() {
+        CMOXCustomFieldComboMatchDlg bare(nullptr, nullptr, "Precondition", nullptr, false, true, true);
+        QVERIFY(!bare.m_comboModifier && !bare.m_labelIs);
+        bare.AddToSelectionList("Add", 1);
+        bare.AddToSelectionList("Check in", 4);
+        bare.SetDataFromTriggerEvent(99);
+        QCOMPARE(bare.m_comboValue->currentIndex(), 0);
+        bare.SetDataFromTriggerEvent(4);
+        QCOMPARE(bare.GetSelectedListData(), 4);
+        CMOXIntegerRule rule(0);
+        rule.m_modifier = 1;
+        bare.GetDataIntoRule(rule, CMOXRule::kCategoryEventUserGroup, kKeep);
+        QCOMPARE(int(rule.m_modifier), 0);
+        QCOMPARE(rule.m_value, 4);
+        QVERIFY(bare.GetIsPositiveMatch());
+        CMOXCustomFieldComboMatchDlg groups(nullptr, nullptr, "Precondition", nullptr, false, false, false);
+        groups.SetSecondaryLabelText("in the security group");
+        groups.AddToSelectionList("Developers", 7);
+        rule.m_modifier = 1;
+        rule.m_value = 7;
+        groups.SetDataFromRule(rule);
+        QVERIFY(!groups.GetIsPositiveMatch());
+        QCOMPARE(groups.GetSelectedListData(), 7);
+    }
+
+    // Float rules: the smaller bound first, the rounding question, and the
+    // locale's decimal comma.
+    void floatNumbers_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::newRow("plain") << "7" << "" << "" << true << "" << 7.0 << 0.0;
+        QTest::newRow("between swapped") << "5.5" << "1.25" << "" << true << "" << 1.25 << 5.5;
+        QTest::newRow("7.0 offered as 7, OK")
+            << "7.0" << "" << "OK" << true
+            << "The float value needs to be rounded and will be modified from 7.0 to 7." << 7.0 << 0.0;
+        QTest::newRow("seven decimals, Cancel")
+            << "2.7182818" << "" << "Cancel" << false
+            << "The float value needs to be rounded and will be modified from 2.7182818 to 2.718282." << 0.0 << 0.0;
+        QTest::newRow("end value rounded") << "1" << "1.50" << "OK" << true
+                                           << "The float value needs to be rounded and will be modified from 1.50 "
+                                              "to 1.5."
+                                           << 1.0 << 1.5;
+    }
+    void floatNumbers() {
+        QFETCH(QString, value);
+        QFETCH(QString, end);
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, question);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        CMOXCustomFieldNumberMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false, true, true);
+        dialog.m_comboComparator->setCurrentIndex(end.isEmpty() ? 0 : 3);
+        dialog.m_editValue->setText(value);
+        dialog.m_editEndValue->setText(end);
+        std::deque<tmoxqtest::Step> steps;
+        if (!answer.isEmpty()) steps.push_back(Answer(answer));
+        QStringList shown;
+        QCOMPARE(PressOk(dialog, steps, &shown), closed);
+        QCOMPARE(shown, question.isEmpty() ? QStringList() : QStringList{question});
+        if (!closed) return;
+        CMOXFloatRule rule(30);
+        dialog.GetDataIntoRule(rule, kItem, kKeep);
+        QCOMPARE(rule.m_value, first);
+        if (!end.isEmpty()) QCOMPARE(rule.m_secondValue, second);
+        QCOMPARE(int(rule.m_comparison), end.isEmpty() ? 1 : 4);
+    }
+    void floatInCommaLocale() {
+        QLocale::setDefault(QLocale(QLocale::German));
+        CMOXCustomFieldNumberMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false, true, true);
+        CMOXFloatRule rule(30);
+        rule.m_value = 1.5;
+        dialog.SetDataFromRule(rule);
+        QCOMPARE(dialog.m_editValue->text(), QStringLiteral("1,5"));
+        dialog.m_editValue->setText("2,25");
+        QVERIFY(PressOk(dialog, {}));
+        dialog.GetDataIntoRule(rule, kItem, kKeep);
+        QCOMPARE(rule.m_value, 2.25);
+    }
+
+    void clampOfUnsignedNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("the largest") << "4294967295" << "4294967295" << false;
+        QTest::newRow("one past") << "4294967296" << "429496729" << true;
+        QTest::newRow("nine digits") << "999999999" << "999999999" << false;
+        QTest::newRow("eleven, first ten below") << "12345678901" << "1234567890" << true;
+        QTest::newRow("eleven, first ten above") << "99999999999" << "999999999" << true;
+    }
+    void clampOfUnsignedNumbers() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(bool, cut);
+        CZQString value = CZQStringFromQString(text);
+        QCOMPARE(CMOXCustomFieldMatchDlg::EnsureStringIsLessThanINVALID(value), cut);
+        QCOMPARE(ToQString(value), kept);
+    }
+
+    // Ids no longer listed come back as unticked rows; users no longer
+    // listed stay ticked, so OK keeps them.
+    void multiListRecordIdsAndUsers() {
+        CMOXCustomFieldMultiListMatchDlg states(nullptr, nullptr, "Restriction", nullptr, false, false, false, false);
+        states.AddToSelectionList("Draft", 3);
+        states.AddToSelectionList("Final", 4);
+        CMOXRecordIDListRule rule(11);
+        rule.m_ids.AddUInt32(3);
+        rule.m_ids.AddUInt32(99);
+        rule.m_modifier = 2;
+        states.SetDataFromRule(rule);
+        QCOMPARE(Texts(*states.m_listValues), (QStringList{"Draft", "Final", "<id: 99>"}));
+        QCOMPARE(Ticked(*states.m_listValues), QStringList{"Draft"});
+        QCOMPARE(states.m_comboModifier->currentText(), QStringLiteral("is not in list"));
+        states.GetDataIntoRule(rule, kItem, kKeep);
+        QCOMPARE(Ids(rule.m_ids), QList<uint32_t>{3});
+        QCOMPARE(int(rule.m_modifier), 1);
+
+        CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
+        users.AddToSelectionList("ann", 10);
+        users.AddToSelectionList("bob", 11);
+        CMOXUserRule named(18);
+        named.m_userNames.AddStringToList("bob");
+        named.m_userNames.AddStringToList("gone");
+        named.m_userIDs.AddUInt32(11);
+        named.m_userIDs.AddUInt32(40);
+        users.SetDataFromRule(named);
+        QCOMPARE(Ticked(*users.m_listValues), (QStringList{"bob", "gone"}));
+        CMOXUserRule out(18);
+        users.GetDataIntoRule(out, kItem, kKeep);
+        QCOMPARE(out.m_userNames.GetCount(), 2u);
+        QCOMPARE(ToQString(*out.m_userNames.GetStringAt(2)), QStringLiteral("gone"));
+        QCOMPARE(Ids(out.m_userIDs), (QList<uint32_t>{11, 40}));
+        // The current user: "is" and "is not" with the index kept; back to
+        // the list texts with the same index.
+        users.m_comboModifier->setCurrentIndex(1);
+        users.m_radioCurrentUser->setChecked(true);
+        QCOMPARE(users.m_comboModifier->currentText(), QStringLiteral("is not"));
+        users.m_radioSelected->setChecked(true);
+        QCOMPARE(users.m_comboModifier->currentText(), QStringLiteral("is not in list"));
+        // All users "not in list" lets no event pass where the trigger asks.
+        users.m_eventUserRestriction = true;
+        users.m_radioAll->setChecked(true);
+        QStringList shown;
+        QVERIFY(!PressOk(users, {Answer("OK")}, &shown));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith("No events can pass the selected user restriction"));
+    }
+
+    void multiListAllStatusesAndNotSet() {
+        CMOXCustomFieldMultiListMatchDlg statuses(nullptr, nullptr, "Restriction", nullptr, false, false, false, true);
+        QCOMPARE(statuses.m_radioAll->text(), QStringLiteral("All s&tatuses"));
+        statuses.AddLocalFileStatusTypesToSelectionList();
+        CMOXLocalFileStatusRule rule(16);
+        rule.m_statusSet = 5;
+        statuses.SetDataFromRule(rule);
+        QCOMPARE(Ticked(*statuses.m_listValues), (QStringList{"current", "modified"}));
+        Tick(*statuses.m_listValues, "unknown");
+        statuses.GetDataIntoRule(rule, kItem, kKeep);
+        QCOMPARE(rule.m_statusSet, 21u);
+        statuses.m_radioAll->setChecked(true);
+        QCOMPARE(Ticked(*statuses.m_listValues).size(), 5);
+        statuses.GetDataIntoRule(rule, kItem, kKeep);
+        QCOMPARE(rule.m_statusSet, 31u);
+
+        CMOXCustomFieldMultiListMatchDlg list(nullptr, nullptr, "Restriction", nullptr, false, false, true, false);
+        list.AddToSelectionList("red", 0);
+        list.AddToSelectionList("blue", 0);
+        Tick(*list.m_listValues, "red");
+        list.m_comboModifier->setCurrentIndex(2);
+        QVERIFY(!list.m_groupChoice->isEnabled());
+        CMOXListFieldRule values(50);
+        list.GetDataIntoRule(values, kItem, kKeep);
+        QCOMPARE(int(values.m_modifier), 2);
+        QCOMPARE(values.m_items.GetCount(), 0u);
+    }
+
+    // All events writes all 27 types; a type the list does not offer stays;
+    // a bad comment expression is refused only while comments are searched.
+    void events() {
+        CMOXEventMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false);
+        QCOMPARE(dialog.m_listEvents->count(), kFilterEventTypeCount);
+        QCOMPARE(dialog.m_listEvents->item(3)->text(), QStringLiteral("Attach to issue"));  // the term without a connection
+        dialog.m_radioAll->setChecked(true);
+        QCOMPARE(dialog.m_comboComparator->currentText(), QStringLiteral("is"));
+        CMOXEventMatchRule rule;
+        dialog.GetDataIntoRule(rule, kItem, 13);
+        QCOMPARE(rule.m_eventTypes.GetCount(), 27u);
+        QCOMPARE(int(rule.m_allEvents), 1);
+
+        CMOXEventMatchDlg again(nullptr, nullptr, "Restriction", nullptr, false);
+        CMOXEventMatchRule odd;
+        odd.m_eventTypes.AddUInt32(4);
+        odd.m_eventTypes.AddUInt32(99);
+        again.SetDataFromRule(odd);
+        QCOMPARE(Ticked(*again.m_listEvents), (QStringList{"Check in", "<id: 99>"}));
+        again.GetDataIntoRule(odd, kItem, kKeep);
+        QCOMPARE(Ids(odd.m_eventTypes), (QList<uint32_t>{4, 99}));
+        again.m_comboMatchKind->setCurrentIndex(1);
+        again.m_editComment->setText("a(b");
+        QVERIFY(PressOk(again, {}));
+        again.m_checkSearchComments->setChecked(true);
+        QStringList shown;
+        QVERIFY(!PressOk(again, {Answer("OK")}, &shown));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith("Invalid regular expression: "));
+        QVERIFY(!again.m_checkMatchCase->isEnabled());
+    }
+
+    void itemNumbers_data() {
+        QTest::addColumn<int>("comparator");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("list with two commas") << 4 << "12,,40" << "" << true << "" << "12,,40" << "12,40";
+        QTest::newRow("list beginning with a comma")
+            << 4 << ",5" << "" << false << "List must contain at least one numeric item." << ",5" << "";
+        QTest::newRow("empty list") << 4 << "" << "" << false << "List restriction cannot be empty." << "" << "";
+        QTest::newRow("eleven digits cut") << 4 << "7,12345678901" << "" << true << "" << "7,1234567890"
+                                           << "7,1234567890";
+        QTest::newRow("between swapped") << 3 << "50" << "10" << true << "" << "50" << "10 50";
+        QTest::newRow("equal to") << 0 << "8" << "" << true << "" << "8" << "8 0";
+    }
+    void itemNumbers() {
+        QFETCH(int, comparator);
+        QFETCH(QString, value);
+        QFETCH(QString, end);
+        QFETCH(bool, closed);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        CMOXZQItemNumberMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false);
+        auto* connections = new CMOXZQDatabaseConfigurationList();
+        auto* connection = new CMOXZQDatabaseConfiguration();
+        connection->SetConnectionName("Main");
+        connection->SetDBRecordID(5);
+        connections->AddZQDatabaseConfigurationToList(connection);
+        dialog.SetConnections(connections);
+        dialog.m_comboComparator->setCurrentIndex(comparator);
+        dialog.m_editValue->setText(value);
+        dialog.m_editEndValue->setText(end);
+        std::deque<tmoxqtest::Step> steps;
+        if (!message.isEmpty()) steps.push_back(Answer("OK"));
+        QStringList texts;
+        QCOMPARE(PressOk(dialog, steps, &texts), closed);
+        QCOMPARE(texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(dialog.m_editValue->text(), shown);
+        if (!closed) return;
+        CMOXZQItemNumberRule rule;
+        dialog.GetDataIntoRule(rule, kItem, 17);
+        QCOMPARE(ToQString(rule.m_connection.GetConnectionName()), QStringLiteral("Main"));
+        if (comparator == 4) {
+            CZQString list;
+            rule.m_numbers.CopyListToCommaSepString(list, false, true);
+            QCOMPARE(ToQString(list), stored);
+        } else {
+            QCOMPARE(QString("%1 %2").arg(rule.m_firstNumber).arg(rule.m_secondNumber), stored);
+        }
+        // Shown again from the rule.
+        CMOXZQItemNumberMatchDlg shownAgain(nullptr, nullptr, "Restriction", nullptr, false);
+        auto* again = new CMOXZQDatabaseConfigurationList();
+        again->AddZQDatabaseConfigurationToList(connection->Clone());
+        shownAgain.SetConnections(again);
+        shownAgain.SetDataFromRule(rule);
+        QCOMPARE(shownAgain.m_comboConnection->currentText(), QStringLiteral("Main"));
+        QCOMPARE(shownAgain.m_comboComparator->currentIndex(), comparator);
+    }
+    void itemNumberWithoutConnection() {
+        CMOXZQItemNumberMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false);
+        dialog.m_editValue->setText("9");
+        CMOXZQItemNumberRule rule;
+        rule.m_category = 3;
+        dialog.GetDataIntoRule(rule, kItem, 21);
+        QCOMPARE(rule.m_fieldID, 21u);
+        QCOMPARE(rule.m_category, int32_t(kItem));
+        QCOMPARE(rule.m_firstNumber, 0u);
+        // Leaving "in list" clears a list the other comparators cannot read.
+        dialog.m_comboComparator->setCurrentIndex(4);
+        dialog.m_editValue->setText("1,2");
+        dialog.m_comboComparator->setCurrentIndex(0);
+        QCOMPARE(dialog.m_editValue->text(), QString());
+    }
+
+    void externalIdsAndLabels() {
+        CMOXExternalIssueIdMatchDlg external(nullptr, nullptr, "Restriction", nullptr, false);
+        external.m_comboConnection->setEditText("Typed by hand");
+        external.m_editPattern->setText("JIRA-1.*");
+        external.m_comboMatchKind->setCurrentIndex(1);
+        QVERIFY(PressOk(external, {}));
+        CMOXExternalAttachmentIdRule rule;
+        external.GetDataIntoRule(rule, kItem, 24);
+        QCOMPARE(ToQString(rule.m_connectionName), QStringLiteral("Typed by hand"));
+        QVERIFY(rule.m_regularExpression);
+        external.m_editPattern->setText("[");
+        QVERIFY(!PressOk(external, {Answer("OK")}));
+
+        CMOXFileLabelMatchDlg label(nullptr, nullptr, "Restriction", nullptr, false);
+        label.m_checkMatchCase->setChecked(true);
+        label.m_comboMatchKind->setCurrentIndex(1);
+        QVERIFY(!label.m_checkMatchCase->isChecked() && !label.m_checkMatchCase->isEnabled());
+        label.m_editPattern->setText("a(b");
+        QVERIFY(!PressOk(label, {Answer("OK")}));
+        label.m_editPattern->setText("release-.*");
+        QVERIFY(PressOk(label, {}));
+        CMOXLabelMatchRule labelRule;
+        label.GetDataIntoRule(labelRule, kItem, 14);
+        QCOMPARE(ToQString(labelRule.m_labelPattern), QStringLiteral("release-.*"));
+        QCOMPARE(int(labelRule.m_regularExpression), 1);
+    }
+
+    // A "between" whose end is before its start keeps the earlier date
+    // first.
+    void dateBetweenSwapped() {
+        CMOXCustomFieldDateTimeMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false, false, true);
+        dialog.m_radioDates->setChecked(true);
+        dialog.m_comboComparator->setCurrentIndex(CMOXCustomFieldDateTimeMatchDlg::kBetween);
+        const QDateTime later(QDate(2026, 6, 1), QTime(10, 0)), earlier(QDate(2026, 1, 1), QTime(9, 0));
+        dialog.m_editFrom->setDateTime(later);
+        dialog.m_editThrough->setDateTime(earlier);
+        CMOXDateTimeRule rule(8);
+        dialog.GetDataIntoRule(rule, kItem, kKeep);
+        QDateTime from, through;
+        QVERIFY(GetQDateTimeLocal(rule.m_from, from) && GetQDateTimeLocal(rule.m_through, through));
+        QCOMPARE(from, earlier);
+        QCOMPARE(through, later);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXRuleDialogsTest)
+#include "CMOXRuleDialogs_test.moc"
