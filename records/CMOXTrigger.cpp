@@ -102,6 +102,85 @@ void MoveRules(CMOXRuleList* from, CMOXRuleList& to) {
 
 }  // namespace
 
+const char* const gTriggerWhenToString[kTriggerWhenCount] = {
+    "on every file event",
+    "on every [code review] event",
+    "on an [event]",
+    "when the file version is updated",
+    "when the file is created",
+    "when a changelist is committed",
+    "when resulting file state [is in list] [state]",
+    "when resulting [code review] status [is in list] [status]",
+    "when code review is awaiting review (nightly)",
+    "when [label event]",
+};
+
+const MOXTriggerFieldCode gTriggerFieldCodeToStringList[kTriggerFieldCodeCount] = {
+    {0, "TMOX_TRIGGERDESC", "%TMOX_TRIGGERDESC%", "%TMOX_TRIGGERDESC% - Trigger description"},
+    {1, "TMOX_EVENT", "%TMOX_EVENT%", "%TMOX_EVENT% - Event that fired the trigger"},
+    {2, "TMOX_BEFOREAFTER", "%TMOX_BEFOREAFTER%", "%TMOX_BEFOREAFTER% - The trigger fired before or after the event"},
+    {3, "TMOX_DATE", "%TMOX_DATE%", "%TMOX_DATE% - The date"},
+    {4, "TMOX_TIME", "%TMOX_TIME%", "%TMOX_TIME% - The time"},
+    {5, "TMOX_USER", "%TMOX_USER%", "%TMOX_USER% - The user that caused event to occur"},
+    {6, "TMOX_CLIENTIP", "%TMOX_CLIENTIP%", "%TMOX_CLIENTIP% - The IP address of the user"},
+    {7, "TMOX_CLIENTMACHINE", "%TMOX_CLIENTMACHINE%", "%TMOX_CLIENTMACHINE% - The machine name of the user"},
+    {8, "TMOX_MAINLINE", "%TMOX_MAINLINE%", "%TMOX_MAINLINE% - The mainline branch"},
+    {9, "TMOX_BRANCH", "%TMOX_BRANCH%", "%TMOX_BRANCH% - The branch"},
+    {10, "TMOX_BRANCHTYPE", "%TMOX_BRANCHTYPE%", "%TMOX_BRANCHTYPE% - The type of branch"},
+    {11, "TMOX_REPOSITORY", "%TMOX_REPOSITORY%", "%TMOX_REPOSITORY% - The repository of the file"},
+    {12, "TMOX_FILE", "%TMOX_FILE%", "%TMOX_FILE% - The file"},
+    {13, "TMOX_FILEVERSION", "%TMOX_FILEVERSION%", "%TMOX_FILEVERSION% - The version of the file"},
+    {33, "TMOX_FILELINK", "%TMOX_FILELINK%", "%TMOX_FILELINK% - A link to the file in Tavrin MOX"},
+    {14, "TMOX_LOCALFILE", "%TMOX_LOCALFILE%", "%TMOX_LOCALFILE% - The local file"},
+    {15, "TMOX_COMMENT", "%TMOX_COMMENT%", "%TMOX_COMMENT% - Comments made on the event"},
+    {16, "TMOX_SOURCEBRANCH", "%TMOX_SOURCEBRANCH%", "%TMOX_SOURCEBRANCH% - The source branch"},
+    {17, "TMOX_ISSUENUMBER", "%TMOX_ISSUENUMBER%", "%TMOX_ISSUENUMBER% - The Pelcor ALM %DFLS_L% number"},
+    {18, "TMOX_TESTCASENUMBER", "%TMOX_TESTCASENUMBER%", "%TMOX_TESTCASENUMBER% - The Pelcor ALM %TCLS_L% number"},
+    {19, "TMOX_REQUIREMENTNUMBER", "%TMOX_REQUIREMENTNUMBER%", "%TMOX_REQUIREMENTNUMBER% - The Pelcor ALM %RQLS_L% number"},
+    {20, "TMOX_SHAREREPOSITORY", "%TMOX_SHAREREPOSITORY%", "%TMOX_SHAREREPOSITORY% - The source repository for the share"},
+    {21, "TMOX_SOURCEREPOSITORY", "%TMOX_SOURCEREPOSITORY%", "%TMOX_SOURCEREPOSITORY% - The source repository for move/share"},
+    {22, "TMOX_DESTINATIONREPOSITORY", "%TMOX_DESTINATIONREPOSITORY%", "%TMOX_DESTINATIONREPOSITORY% - The destination repository for move/share"},
+    {23, "TMOX_OLDFILENAME", "%TMOX_OLDFILENAME%", "%TMOX_OLDFILENAME% - The file's original name"},
+    {24, "TMOX_PERMREMOVE", "%TMOX_PERMREMOVE%", "%TMOX_PERMREMOVE% - The file was permanently removed"},
+    {25, "TMOX_NUMFILES", "%TMOX_NUMFILES%", "%TMOX_NUMFILES% - The number of files for this event"},
+    {26, "TMOX_FILELIST", "%TMOX_FILELIST%", "%TMOX_FILELIST% - A list of files for this event"},
+    {27, "TMOX_LABEL", "%TMOX_LABEL%", "%TMOX_LABEL% - The label name created on the file"},
+    {28, "TMOX_CHANGELISTNAME", "%TMOX_CHANGELISTNAME%", "%TMOX_CHANGELISTNAME% - The name of the changelist that the file was committed as part of"},
+    {29, "TMOX_CHANGELISTID", "%TMOX_CHANGELISTID%", "%TMOX_CHANGELISTID% - The ID # of the changelist that the file was committed as part of"},
+    {34, "TMOX_EXTERNALATTACHMENTID", "%TMOX_EXTERNALATTACHMENTID%", "%TMOX_EXTERNALATTACHMENTID% - The ID of the external attachment"},
+    {35, "TMOX_EXTERNALATTACHMENTCONNECTION", "%TMOX_EXTERNALATTACHMENTCONNECTION%", "%TMOX_EXTERNALATTACHMENTCONNECTION% - The connection name for the external attachment"},
+    {36, "TMOX_EXTERNALATTACHMENTPROVIDER", "%TMOX_EXTERNALATTACHMENTPROVIDER%", "%TMOX_EXTERNALATTACHMENTPROVIDER% - The name of the external issue provider"},
+    {37, "TMOX_REVIEWNAME", "%TMOX_REVIEWNAME%", "%TMOX_REVIEWNAME% - The name of the code review"},
+    {38, "TMOX_AUTHORLIST", "%TMOX_AUTHORLIST%", "%TMOX_AUTHORLIST% - The authors for the code review"},
+    {39, "TMOX_REVIEWERLIST", "%TMOX_REVIEWERLIST%", "%TMOX_REVIEWERLIST% - The reviewers for the code review"},
+    {40, "TMOX_DUEDATE", "%TMOX_DUEDATE%", "%TMOX_DUEDATE% - The due date for the code review"},
+    {41, "TMOX_REVIEWSTATUS", "%TMOX_REVIEWSTATUS%", "%TMOX_REVIEWSTATUS% - The status of the code review"},
+    {42, "TMOX_NOTES", "%TMOX_NOTES%", "%TMOX_NOTES% - The notes for the code review"},
+    {43, "TMOX_REVIEWFILESTATUS", "%TMOX_REVIEWFILESTATUS%", "%TMOX_REVIEWFILESTATUS% - The status of the code review file"},
+    {44, "TMOX_VERSIONS", "%TMOX_VERSIONS%", "%TMOX_VERSIONS% - The versions under review for the code review file"},
+    {45, "TMOX_AWAITINGREVIEWBY", "%TMOX_AWAITINGREVIEWBY%", "%TMOX_AWAITINGREVIEWBY% - The reviewers that still need to review the code review file"},
+    {46, "TMOX_CODEREVIEWLINK", "%TMOX_CODEREVIEWLINK%", "%TMOX_CODEREVIEWLINK% - A link to the code review in Tavrin MOX"},
+};
+
+namespace {
+
+// Where each code may stand, by table position (bit p: the row at p): the
+// body of a file event's e-mail, the codes its per-file list adds, and the
+// same for code review events.
+constexpr uint64_t kBodyFileMask = 0x3E4E207FFull;
+constexpr uint64_t kListFileMask = 0x131D7800ull;
+constexpr uint64_t kBodyReviewMask = 0x8FC000001FFull;
+constexpr uint64_t kListReviewMask = 0x70000005A00ull;
+
+// The table position of the id, or -1.
+int FieldCodePosition(int16_t id) {
+    for (int p = 0; p < kTriggerFieldCodeCount; ++p)
+        if (gTriggerFieldCodeToStringList[p].id == id) return p;
+    return -1;
+}
+
+}  // namespace
+
 CMOXTrigger::CMOXTrigger() = default;
 
 CMOXTrigger::~CMOXTrigger() = default;
@@ -422,4 +501,59 @@ void CMOXTriggerQuickCheck::UpdateCheckWithNewTriggerList(const CMOXTriggerList&
 bool CMOXTriggerQuickCheck::TriggerExistsForEvent(bool after, int16_t event) const {
     const uint64_t mask = after ? m_after : m_before;
     return (mask >> (static_cast<uint16_t>(event) % 64)) & 1u;
+}
+
+// ---------------------------------------------------------------------------
+// field codes
+
+CZQString& CMOXTrigger::GetFieldCodeForEnum(int16_t id, CZQString& out) {
+    const int p = FieldCodePosition(id);
+    if (p >= 0) out = CZQString(gTriggerFieldCodeToStringList[p].code);
+    return out;
+}
+
+CZQString& CMOXTrigger::GetFieldCodeEnvNameForEnum(int16_t id, CZQString& out) {
+    const int p = FieldCodePosition(id);
+    if (p >= 0) out = CZQString(gTriggerFieldCodeToStringList[p].envName);
+    return out;
+}
+
+CZQString& CMOXTrigger::GetFieldCodeDescriptionForEnum(int16_t id, CZQString& out) {
+    const int p = FieldCodePosition(id);
+    if (p >= 0) out = CZQString(gTriggerFieldCodeToStringList[p].description);
+    return out;
+}
+
+bool CMOXTrigger::GetCanFieldCodeBeUsedInBodyForEnum(int16_t id, bool codeReview) {
+    const int p = FieldCodePosition(id);
+    return p >= 0 && ((codeReview ? kBodyReviewMask : kBodyFileMask) >> p & 1u) != 0;
+}
+
+bool CMOXTrigger::GetCanFieldCodeBeUsedInFileListForEnum(int16_t id, bool codeReview) {
+    const int p = FieldCodePosition(id);
+    const uint64_t mask = codeReview ? (kBodyReviewMask | kListReviewMask) : (kBodyFileMask | kListFileMask);
+    return p >= 0 && (mask >> p & 1u) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// deleted custom fields
+
+bool CMOXTrigger::GetDoTriggerPreConditionsContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const {
+    return definitions && m_preconditions.GetCount() > 0 &&
+           m_preconditions.GetDoesRuleListContainDeletedCustomFields(definitions);
+}
+
+bool CMOXTrigger::GetDoesTriggerWhenContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const {
+    return definitions && m_triggerWhen.GetCount() > 0 &&
+           m_triggerWhen.GetDoesRuleListContainDeletedCustomFields(definitions);
+}
+
+bool CMOXTrigger::GetDoTriggerActionsContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const {
+    return definitions && m_actions.GetCount() > 0 && m_actions.GetDoesActionListContainDeletedCustomFields(definitions);
+}
+
+bool CMOXTrigger::GetDoesTriggerContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const {
+    return GetDoTriggerPreConditionsContainDeletedCustomFields(definitions) ||
+           GetDoesTriggerWhenContainDeletedCustomFields(definitions) ||
+           GetDoTriggerActionsContainDeletedCustomFields(definitions);
 }

@@ -18,6 +18,24 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXTriggerAction.h"
 
+class CMOXCustomFieldList;
+
+// The trigger-when phrases, in index order.
+constexpr int kTriggerWhenCount = 10;
+extern const char* const gTriggerWhenToString[kTriggerWhenCount];
+
+// The e-mail field codes: id, environment name, code (the name between two
+// "%"), description (the code, " - ", its text). Ids equal positions up to
+// 13 only.
+struct MOXTriggerFieldCode {
+    int16_t id;
+    const char* envName;
+    const char* code;
+    const char* description;
+};
+constexpr int kTriggerFieldCodeCount = 44;
+extern const MOXTriggerFieldCode gTriggerFieldCodeToStringList[kTriggerFieldCodeCount];
+
 class CMOXTrigger : public CItemWithDBRecordId {
 public:
     static constexpr uint32_t kNoBranch = 0xFFFFFFFFu;
@@ -44,6 +62,17 @@ public:
     int16_t SetEventByGUIName(const CZQString& name);
     // The internal name of an event ("CheckIn"), or null.
     static const char* GetEventInternalNameForEventEnum(int16_t event);
+
+    // The field code's code, environment name or description into out
+    // (left as it was for an id no row has), which is returned.
+    static CZQString& GetFieldCodeForEnum(int16_t id, CZQString& out);
+    static CZQString& GetFieldCodeEnvNameForEnum(int16_t id, CZQString& out);
+    static CZQString& GetFieldCodeDescriptionForEnum(int16_t id, CZQString& out);
+    // Whether the code may stand in an e-mail's body, or in its per-file
+    // list, for a code review event (or a file event); false for an id no
+    // row has.
+    static bool GetCanFieldCodeBeUsedInBodyForEnum(int16_t id, bool codeReview);
+    static bool GetCanFieldCodeBeUsedInFileListForEnum(int16_t id, bool codeReview);
 
     static bool IsFileEventType(int16_t event);
     static bool IsVersionUpdatedEventType(int16_t event);
@@ -78,6 +107,14 @@ public:
     void RemoveAndDeleteInvalidActions();
     void RemoveAndDeleteInvalidPreconditions();
     void RemoveAndDeleteInvalidEmailActions();
+
+    // Whether a precondition, a trigger-when rule or a custom field action
+    // names a custom field the definitions mark deleted; false without
+    // definitions. The last asks the three in that order.
+    bool GetDoTriggerPreConditionsContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const;
+    bool GetDoesTriggerWhenContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const;
+    bool GetDoTriggerActionsContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const;
+    bool GetDoesTriggerContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const;
 
     const CMOXRuleList& GetPreConditionRules() const { return m_preconditions; }
     const CMOXRuleList& GetTriggerWhenRules() const { return m_triggerWhen; }

@@ -5,6 +5,7 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXTrigger.h"
 
 namespace {
@@ -428,3 +429,15 @@ bool CMOXTriggerActionList::DoesListContainActionsInvalidForRebasePromotePreTrig
 }
 
 bool CMOXTriggerActionList::DoesListContainActionsInvalidForPostTriggers() const { return Contains({1, 2}); }
+
+bool CMOXTriggerActionList::GetDoesActionListContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const {
+    if (!definitions) return false;
+    for (const auto& action : m_actions) {
+        const auto* custom = dynamic_cast<const CMOXTriggerCustomFieldAction*>(action);
+        const CMOXCustomFieldValue* value = custom ? custom->PeekCustomFieldValue() : nullptr;
+        if (!value) continue;
+        const CMOXCustomField* field = definitions->FindCustomFieldWithFieldID(value->GetFieldID());
+        if (field && field->IsMarkedForDeletion()) return true;
+    }
+    return false;
+}

@@ -19,6 +19,7 @@
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXDateTimeMediator.h"
 
+class CMOXCustomFieldList;
 class CZQReqBuffer;
 class CMOXMailRecipient;
 class CMOXMailRecipientList;
@@ -196,6 +197,9 @@ public:
     // Moves every action to the end of target, leaving this list empty.
     void MoveAllTo(CMOXTriggerActionList& target);
 
+    // Whether a custom field action's value names a field the definitions
+    // mark deleted; false without definitions or actions.
+    bool GetDoesActionListContainDeletedCustomFields(const CMOXCustomFieldList* definitions) const;
     bool DoesListContainActionsInvalidForPreTriggers() const;
     bool DoesListContainActionsInvalidForRebasePromotePreTriggers() const;
     bool DoesListContainActionsInvalidForPostTriggers() const;
