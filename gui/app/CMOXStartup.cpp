@@ -39,6 +39,7 @@
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
+#include "gui/review/CMOXCodeReviewStartDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 #include "records/CMOXUserOptions.h"
 
@@ -159,6 +160,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     CMOXHistoryDlg::RegisterAsHistoryOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
+    CMOXCodeReviewStartDlg::RegisterAsCodeReviewStarter();
     CMOXCodeReviewAddItemDlg::RegisterAsDropAdder();
     CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();

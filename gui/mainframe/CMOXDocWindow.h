@@ -37,6 +37,8 @@ class CMOXActivityLog;
 class CMOXHyperlinkData_Base;
 class CZQRegistry;
 class CMOXChangelistsPane;
+class CMOXCodeReviewFileWindow;
+class CMOXCodeReviewWindow;
 class CMOXDockWidget;
 class CMOXGUIPopupMenu;
 class CMOXPopupMenu;
@@ -398,6 +400,20 @@ public:
     // brought forward; a new one that cannot load the file closes (null).
     // (CMOXDocWindowCodeReviewFiles.cpp)
     CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed);
+    CVRMDIWindow* OpenViewUnaddressedCommentsWindow(uint32_t branchID, const CMOXFileListObj& file) {
+        return OpenReviewFileWindow(branchID, file, true);
+    }
+    // The first open review file window showing the review file, or null.
+    CMOXCodeReviewFileWindow* FindOpenReviewFileWindow(const CZQString& mainline, uint32_t reviewID,
+                                                       uint32_t reviewFileID);
+    // The code review window of the review: an open one is brought forward,
+    // else a new one is shown (verify: it warns when the review is gone).
+    // (CMOXDocWindowCodeReviewWindows.cpp)
+    CMOXCodeReviewWindow* OpenCodeReviewWindow(const CZQString& mainline, uint32_t reviewID, bool verify);
+    void OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) override;
+    // The review's window, then the file in a tab made current.
+    void OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
+                            bool byBranchFileID) override;
 
     // The last report run: a copy kept (none for null); each Get a new copy
     // the caller owns, or null.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSplitter>
 
 #include "foundation/files/ZQPathHelpers.h"
@@ -9,7 +11,12 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
+#include "gui/review/CMOXCodeReviewListModel.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
@@ -20,14 +27,64 @@ QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewFil
 
 CMOXCodeReviewFileWindow::CMOXCodeReviewFileWindow(QWidget* parent, CMOXClientDoc* doc)
     : CVRMDIWindow(parent, doc, kMOXDialogType_CodeReviewFileWindow) {
+    SetUpWindow();
+    m_pane = new CMOXCodeReviewFilePane(this, doc);
+    setCentralWidget(m_pane);
+}
+
+CMOXCodeReviewFileWindow::CMOXCodeReviewFileWindow(QWidget* parent, CMOXCodeReviewFilePane* pane,
+                                                   CMOXClientDoc* doc)
+    : CVRMDIWindow(parent, doc, kMOXDialogType_CodeReviewFileWindow) {
+    SetUpWindow();
+    if (!pane) {
+        m_pane = new CMOXCodeReviewFilePane(this, doc);
+        setCentralWidget(m_pane);
+        return;
+    }
+    // Out of the tab widget it was in, into this window.
+    m_pane = pane;
+    setCentralWidget(pane);
+    pane->setVisible(true);
+    pane->m_inReviewWindow = true;
+    QString title = Tr("Code Review File");
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    if (cache) {
+        const CMOXCodeReviewListModel& model = cache->GetCodeReviewListController().GetModel();
+        if (const CMOXCodeReview* review = model.FindCodeReviewInModel(pane->GetMainlineName(), pane->GetCodeReviewID()))
+            title += QStringLiteral(" - ") + ToQString(review->m_name);
+        if (const CMOXCodeReviewFile* file = model.FindCodeReviewFileInModel(
+                pane->GetMainlineName(), pane->GetCodeReviewID(), pane->GetCodeReviewFileID()))
+            title += QStringLiteral(" - ") + ToQString(file->m_fileName);
+    }
+    setWindowTitle(title);
+}
+
+void CMOXCodeReviewFileWindow::SetUpWindow() {
     RegisterConfigurations();
     setWindowTitle(Tr("Review File"));
     QIcon icon;
     if (g_ppixmapCodeReviewFile) icon.addPixmap(*g_ppixmapCodeReviewFile);
     if (g_ppixmapCodeReviewFile32) icon.addPixmap(*g_ppixmapCodeReviewFile32);
     setWindowIcon(icon);
-    m_pane = new CMOXCodeReviewFilePane(this, doc);
-    setCentralWidget(m_pane);
+}
+
+void CMOXCodeReviewFileWindow::SetInitialPosition(const QPoint& screenPoint) {
+    BuildDialogConfigurationIfNeeded();
+    m_hasInitialPosition = true;
+    m_initialPosition = screenPoint;
+}
+
+void CMOXCodeReviewFileWindow::show() {
+    CVRMDIWindow::show();
+    if (!m_hasInitialPosition) return;
+    // The drop point wins over the remembered place; inside a window area
+    // it is in the area's coordinates.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea()) {
+        sub->move(sub->mdiArea()->viewport()->mapFromGlobal(m_initialPosition));
+        return;
+    }
+    move(m_initialPosition);
 }
 
 CMOXCodeReviewFileWindow::~CMOXCodeReviewFileWindow() = default;

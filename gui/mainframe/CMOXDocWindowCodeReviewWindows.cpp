@@ -1,0 +1,72 @@
+// The main window's code review windows: one per review, found again before
+// a new one opens; a review file opened in its review's window.
+#include <QMdiArea>
+
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewFileWindow.h"
+#include "gui/review/CMOXCodeReviewListModel.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
+#include "records/CMOXCodeReview.h"
+
+namespace {
+
+// What the review windows ask of the main window.
+void SetReviewWindowHooks() {
+    CMOXCodeReviewWindow::Hooks& hooks = CMOXCodeReviewWindow::GetHooks();
+    if (hooks.findFileWindow) return;
+    hooks.findFileWindow = [](CMOXClientDoc* doc, const CZQString& mainline, uint32_t reviewID,
+                              uint32_t reviewFileID) -> CMOXCodeReviewFileWindow* {
+        auto* window = dynamic_cast<CMOXDocWindow*>(doc);
+        return window ? window->FindOpenReviewFileWindow(mainline, reviewID, reviewFileID) : nullptr;
+    };
+    hooks.goToLink = [](CMOXClientDoc* doc, const CZQString& link) {
+        if (auto* window = dynamic_cast<CMOXDocWindow*>(doc)) window->GotoHyperlinkAddress(link, false, true, true, false);
+    };
+}
+
+}  // namespace
+
+CMOXCodeReviewFileWindow* CMOXDocWindow::FindOpenReviewFileWindow(const CZQString& mainline, uint32_t reviewID,
+                                                                  uint32_t reviewFileID) {
+    for (QWidget* open : GetWindowList()) {
+        auto* window = qobject_cast<CMOXCodeReviewFileWindow*>(open);
+        if (window && !window->WasClosed() && window->IsForReviewFile(mainline, reviewID, reviewFileID))
+            return window;
+    }
+    return nullptr;
+}
+
+CMOXCodeReviewWindow* CMOXDocWindow::OpenCodeReviewWindow(const CZQString& mainline, uint32_t reviewID, bool verify) {
+    SetReviewWindowHooks();
+    for (QWidget* open : GetWindowList()) {
+        auto* window = qobject_cast<CMOXCodeReviewWindow*>(open);
+        if (!window || window->WasClosed() || window->GetCodeReviewID() != reviewID ||
+            window->GetMainlineName() != mainline)
+            continue;
+        BringWindowForward(window);
+        if (verify) window->VerifyCodeReview();
+        return window;
+    }
+    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
+    auto* window = new CMOXCodeReviewWindow(parent, this, mainline, reviewID);
+    ShowNewWindow(window, false);
+    emit window->signalGainedFocus();
+    if (verify) window->VerifyCodeReview();
+    return window;
+}
+
+void CMOXDocWindow::OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) {
+    OpenCodeReviewWindow(mainline, reviewID, verify);
+}
+
+void CMOXDocWindow::OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
+                                       bool byBranchFileID) {
+    CMOXCodeReviewWindow* window = OpenCodeReviewWindow(mainline, reviewID, true);
+    CMOXClientCacheManager* cache = ClientCache();
+    if (!window || !cache) return;
+    const CMOXCodeReviewFile* file = cache->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(
+        mainline, reviewID, fileID, byBranchFileID);
+    if (file) window->OpenCodeReviewFileInTab(file, true);
+}

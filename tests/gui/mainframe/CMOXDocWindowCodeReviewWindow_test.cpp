@@ -1,0 +1,268 @@
+// The code review window from the main window through the devserver: the
+// list's Open Code Review opens the review's window once (properties,
+// files, the Completed column for a reviewer); files open in tabs, a tab is
+// torn off into its own window; marking files completed and deleting files
+// read back from the server; a code review link in detail mode opens the
+// window and the linked file's tab.
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/review/CMOXCodeReviewDetailsPane.h"
+#include "gui/review/CMOXCodeReviewFilePane.h"
+#include "gui/review/CMOXCodeReviewFileWindow.h"
+#include "gui/review/CMOXCodeReviewListModel.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
+#include "records/CMOXCodeReview.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+constexpr uint32_t kDemo = 2;
+
+bool AfterShow(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    return window.InitAfterShow();
+}
+
+QList<CMOXCodeReviewWindow*> ReviewWindows(CMOXDocWindow& window) {
+    QList<CMOXCodeReviewWindow*> found;
+    for (QWidget* open : window.GetWindowList())
+        if (auto* review = qobject_cast<CMOXCodeReviewWindow*>(open))
+            if (!review->WasClosed()) found << review;
+    return found;
+}
+
+// The file list's row of the file, selected alone.
+bool SelectFileRow(CMOXCodeReviewWindow& review, const QString& name) {
+    QAbstractItemModel* model = review.m_treeviewFiles->model();
+    const QModelIndex root = review.m_treeviewFiles->rootIndex();
+    for (int row = 0; model && row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, kCodeReviewColFilename, root);
+        if (index.data().toString() != name) continue;
+        review.m_treeviewFiles->selectionModel()->select(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
+    }
+    return false;
+}
+
+int FileRows(CMOXCodeReviewWindow& review) {
+    QAbstractItemModel* model = review.m_treeviewFiles->model();
+    return model ? model->rowCount(review.m_treeviewFiles->rootIndex()) : -1;
+}
+
+// What the server holds: file name -> whether demo completed it.
+QMap<QString, bool> HeldMarks(CMOXComms& comms, uint32_t id) {
+    CMOXCodeReview* review = nullptr;
+    CMOXCodeReviewFileList* files = nullptr;
+    comms.GetCodeReview("Demo", id, review, files);
+    std::unique_ptr<CMOXCodeReview> ownedReview(review);
+    std::unique_ptr<CMOXCodeReviewFileList> owned(files);
+    QMap<QString, bool> marks;
+    for (uint32_t i = 1; owned && i <= owned->GetCount(); ++i) {
+        const CMOXCodeReviewFile* file = owned->FetchCodeReviewFileAtNonConst(i);
+        const CMOXCodeReviewFileReviewer* me = file->m_reviewers.FetchCodeReviewFileReviewerByID(kDemo);
+        marks[ToQString(file->m_fileName)] = me && me->m_reviewComplete;
+    }
+    return marks;
+}
+
+}  // namespace
+
+class CMOXDocWindowCodeReviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openMarkAndDeleteFromTheList() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one", "--line",
+                                                   "file Demo/b.txt text 1 0 bee", "--line",
+                                                   "file Demo/b.txt text 2 0 bee\\ntwo"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        CMOXComms& comms = *window.Comms();
+        CMOXCodeReview record;
+        record.m_name = "Demo review";
+        record.m_authors.AddUInt32(kDemo);
+        uint32_t id = 0;
+        QCOMPARE(comms.CreateCodeReview("Demo", record, id), uint8_t(0));
+        CAdvDynamicArray one(4);
+        one.AddUInt32(1);
+        CAdvDynamicArray two(4);
+        two.AddUInt32(2);
+        QCOMPARE(comms.AddFileToCodeReview("Demo", id, 0, 11, "Demo", "a.txt", one), uint8_t(0));
+        QCOMPARE(comms.AddFileToCodeReview("Demo", id, 0, 12, "Demo", "b.txt", two), uint8_t(0));
+        CAdvDynamicArray reviewers(4);
+        reviewers.AddUInt32(kDemo);
+        QCOMPARE(comms.StartCodeReview("Demo", id, CVRDateTime(), reviewers, CZQString()), uint8_t(0));
+
+        mainwintest::ModalAnswerer answers({}, true);
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
+            window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+        QVERIFY(list);
+        CMOXCodeReviewListPane* pane = list->GetPane();
+        pane->SelectFilterAllReviews();
+        pane->SetSelectedCodeReviewByID("Demo", id, true);
+        QTRY_VERIFY(pane->m_buttonOpenReview->isEnabled());
+        pane->GetListActions()->actionCROpenCodeReview->trigger();
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        // Open again: the same window comes forward.
+        pane->GetListActions()->actionCROpenCodeReview->trigger();
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+
+        CMOXCodeReviewWindow& review = *ReviewWindows(window).first();
+        QCOMPARE(review.windowTitle(), QStringLiteral("Code Review - Demo review"));
+        QCOMPARE(review.m_widgetProperties->m_editName->text(), QStringLiteral("Demo review"));
+        QCOMPARE(FileRows(review), 2);
+        // A reviewer of a review awaiting review sees the Completed column first.
+        QVERIFY(review.IsFilesColumnVisible(kCodeReviewColCompleted));
+        QCOMPARE(review.m_treeviewFiles->header()->visualIndex(kCodeReviewColCompleted), 0);
+        QVERIFY(!review.IsFilesColumnVisible(kCodeReviewColAuthors));
+
+        // History lists the review's events.
+        review.m_tabwidgetContent->setCurrentIndex(1);
+        QAbstractItemModel* history = review.m_treeviewHistory->model();
+        QVERIFY(history);
+        QVERIFY(history->rowCount(review.m_treeviewHistory->rootIndex()) > 0);
+        review.m_tabwidgetContent->setCurrentIndex(0);
+
+        // Properties: an edit enables Apply and Cancel; Apply stores it.
+        QVERIFY(!review.m_buttonApplyProperties->isEnabled());
+        QTest::keyClick(review.m_widgetProperties->m_editName, Qt::Key_End);
+        QTest::keyClicks(review.m_widgetProperties->m_editName, " two");
+        QVERIFY(review.m_buttonApplyProperties->isEnabled());
+        QVERIFY(review.m_buttonCancelProperties->isEnabled());
+        review.m_buttonApplyProperties->click();
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        QVERIFY(!review.m_buttonApplyProperties->isEnabled());
+        QCOMPARE(review.windowTitle(), QStringLiteral("Code Review - Demo review two"));
+        {
+            CMOXCodeReview* held = nullptr;
+            CMOXCodeReviewFileList* heldFiles = nullptr;
+            QCOMPARE(comms.GetCodeReview("Demo", id, held, heldFiles), uint8_t(0));
+            std::unique_ptr<CMOXCodeReview> ownedReview(held);
+            std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(heldFiles);
+            QCOMPARE(ToQString(held->m_name), QStringLiteral("Demo review two"));
+        }
+
+        // Open both in tabs: the last one is current, with its versions in the tip.
+        review.m_treeviewFiles->selectAll();
+        CMOXActions& actions = *review.GetFileActions();
+        QVERIFY(actions.actionCRFilesOpenInTabs->isEnabled());
+        QVERIFY(!actions.actionCRFilesGoToFile->isEnabled());
+        actions.actionCRFilesOpenInTabs->trigger();
+        QCOMPARE(review.m_tabwidgetContent->count(), 4);
+        QCOMPARE(review.m_tabwidgetContent->currentIndex(), 3);
+        QCOMPARE(review.m_tabwidgetContent->tabText(2), QStringLiteral("a.txt"));
+        QCOMPARE(review.m_tabwidgetContent->tabToolTip(2), QStringLiteral("Demo/a.txt (version: 1)"));
+        QCOMPARE(review.m_tabwidgetContent->tabToolTip(3), QStringLiteral("Demo/b.txt (version: 2)"));
+
+        // Tear a.txt off: its own window, titled with the review and the file.
+        CMOXCodeReviewFilePane* aPane = review.FilePaneAt(2);
+        QVERIFY(aPane);
+        QVERIFY(!review.PerformTearOff(review.m_pageHistory, QPoint(40, 40)));
+        QVERIFY(review.PerformTearOff(aPane, QPoint(60, 70)));
+        QCOMPARE(review.m_tabwidgetContent->count(), 3);
+        CMOXCodeReviewFileWindow* torn = window.FindOpenReviewFileWindow("Demo", id, aPane->GetCodeReviewFileID());
+        QVERIFY(torn);
+        QCOMPARE(torn->GetPane(), aPane);
+        QCOMPARE(torn->windowTitle(), QStringLiteral("Code Review File - Demo review two - a.txt"));
+        // Opening a.txt again brings that window forward, no tab.
+        QVERIFY(SelectFileRow(review, "a.txt"));
+        actions.actionCRFilesOpenInTabs->trigger();
+        QCOMPARE(review.m_tabwidgetContent->count(), 3);
+
+        // Mark a.txt completed: one of two left, no question.
+        QVERIFY(actions.actionCRFilesMarkAsComplete->isEnabled());
+        QVERIFY(!actions.actionCRFilesUnmarkAsComplete->isEnabled());
+        actions.actionCRFilesMarkAsComplete->trigger();
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        QCOMPARE(HeldMarks(comms, id), (QMap<QString, bool>{{"a.txt", true}, {"b.txt", false}}));
+        // Back on a.txt while b.txt is still to do: Mark as Not Completed.
+        QVERIFY(SelectFileRow(review, "a.txt"));
+        QVERIFY(!actions.actionCRFilesMarkAsComplete->isEnabled());
+        QVERIFY(actions.actionCRFilesUnmarkAsComplete->isEnabled());
+        actions.actionCRFilesUnmarkAsComplete->trigger();
+        QCOMPARE(HeldMarks(comms, id), (QMap<QString, bool>{{"a.txt", false}, {"b.txt", false}}));
+        QVERIFY(SelectFileRow(review, "a.txt"));
+        actions.actionCRFilesMarkAsComplete->trigger();
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        // b.txt, the last one: asked first (answered Yes); its tab closes.
+        QVERIFY(SelectFileRow(review, "b.txt"));
+        QCOMPARE(review.m_tabwidgetContent->currentIndex(), 2);
+        actions.actionCRFilesMarkAsComplete->trigger();
+        QCOMPARE(answers.messages(), QStringList{"Are you finished reviewing all files for this code review?"});
+        QCOMPARE(HeldMarks(comms, id), (QMap<QString, bool>{{"a.txt", true}, {"b.txt", true}}));
+        QCOMPARE(review.m_tabwidgetContent->count(), 2);
+
+        // Delete b.txt (confirmed): gone on the server and from the list.
+        QVERIFY(SelectFileRow(review, "b.txt"));
+        QVERIFY(actions.actionCRFilesDelete->isEnabled());
+        actions.actionCRFilesDelete->trigger();
+        QCOMPARE(answers.messages().last(),
+                 QStringLiteral("Are you sure you want to delete the selected code review files?\nThere is no undo "
+                                "available."));
+        QCOMPARE(HeldMarks(comms, id).keys(), QStringList{"a.txt"});
+        QCOMPARE(FileRows(review), 1);
+        torn->close();
+    }
+
+    // A detail link of a review file opens the window and the file's tab;
+    // a link to a review that is gone warns and the window stays.
+    void aDetailLinkOpensTheWindowAndTheFile() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        CMOXCodeReview record;
+        record.m_name = "Linked";
+        record.m_authors.AddUInt32(kDemo);
+        uint32_t id = 0;
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", record, id), uint8_t(0));
+        CAdvDynamicArray one(4);
+        one.AddUInt32(1);
+        QCOMPARE(window.Comms()->AddFileToCodeReview("Demo", id, 0, 11, "Demo", "a.txt", one), uint8_t(0));
+        mainwintest::ModalAnswerer answers;
+        const QString link = QStringLiteral("tmox://127.0.0.1:%1/codereview?mainline=Demo&recordID=%2&branchFileID=11"
+                                            "&mode=detail")
+                                 .arg(server.port())
+                                 .arg(id);
+        window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        CMOXCodeReviewWindow& review = *ReviewWindows(window).first();
+        QCOMPARE(review.m_tabwidgetContent->count(), 3);
+        QCOMPARE(review.m_tabwidgetContent->currentIndex(), 2);
+        QCOMPARE(review.m_tabwidgetContent->tabText(2), QStringLiteral("a.txt"));
+
+        window.OpenCodeReview("Demo", id + 100, true);
+        QCOMPARE(answers.messages(),
+                 QStringList{QStringLiteral("Cannot find a code review on the Demo mainline branch with ID %1.")
+                                 .arg(id + 100)});
+        QCOMPARE(ReviewWindows(window).size(), 2);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowCodeReviewWindowTest)
+#include "CMOXDocWindowCodeReviewWindow_test.moc"

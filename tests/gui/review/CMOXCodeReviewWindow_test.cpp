@@ -1,0 +1,231 @@
+// The code review window and the start dialog through the devserver: the
+// file commands enabled by selection, branch file id and oldest version;
+// tab tool tips with version runs; the Ctrl+Tab order; the saved layout
+// (the built-in default, other versions and piece counts ignored); the
+// start dialog's notes and reviewer checks, its question for a review
+// that needs attention, and the start read back from the server.
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/review/CMOXCodeReviewFilePane.h"
+#include "gui/review/CMOXCodeReviewListModel.h"
+#include "gui/review/CMOXCodeReviewStartDlg.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
+#include "records/CMOXCodeReview.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "CodeReviewListSession.h"
+
+namespace {
+
+using tmoxqtest::ReviewListSession;
+
+// Selects the rows of the files named (none: clears the selection).
+void SelectFiles(CMOXCodeReviewWindow& window, const QStringList& names) {
+    CMOXTreeView& tree = *window.m_treeviewFiles;
+    tree.clearSelection();
+    QAbstractItemModel* model = tree.model();
+    for (int row = 0; model && row < model->rowCount(tree.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, kCodeReviewColFilename, tree.rootIndex());
+        if (names.contains(index.data().toString()))
+            tree.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+// The enabled file commands, in the menu's order, as letters: O open, W
+// new window, C configured, G Guiffy, T other, F go to file, D delete.
+QString Enabled(CMOXCodeReviewWindow& window) {
+    const CMOXActions& a = *window.GetFileActions();
+    QString flags;
+    const struct {
+        QAction* action;
+        char letter;
+    } entries[] = {{a.actionCRFilesOpenInTabs, 'O'},          {a.actionCRFilesOpenInWindow, 'W'},
+                   {a.actionCRFilesOpenWithConfigured, 'C'},  {a.actionCRFilesOpenWithGuiffy, 'G'},
+                   {a.actionCRFilesOpenWithOther, 'T'},       {a.actionCRFilesGoToFile, 'F'},
+                   {a.actionCRFilesDelete, 'D'}};
+    for (const auto& entry : entries) flags += entry.action->isEnabled() ? QChar(entry.letter) : QChar('-');
+    return flags;
+}
+
+}  // namespace
+
+class CMOXCodeReviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void commandsFollowTheSelection_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("nothing") << QStringList() << "-------";
+        QTest::newRow("version 1 alone: no Guiffy") << QStringList{"a.txt"} << "OWC-TFD";
+        QTest::newRow("versions 2 and 3: Guiffy") << QStringList{"b.txt"} << "OWCGTFD";
+        QTest::newRow("no branch file id: no opening") << QStringList{"c.txt"} << "-----FD";
+        QTest::newRow("two files: Open and Delete") << QStringList{"a.txt", "b.txt"} << "O----" "-D";
+    }
+    void commandsFollowTheSelection() {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, enabled);
+        ReviewListSession s({"file Main/b.txt text 2 0 b2", "file Main/b.txt text 3 0 b3"});
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Files", CMOXCodeReview::kWorkInProgress);
+        QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
+        QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {2, 3}));
+        QVERIFY(s.AddFile(id, "c.txt", 0xFFFFFFFFu, {1}));
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Code Review - Files"));
+        SelectFiles(window, selected);
+        QCOMPARE(Enabled(window), enabled);
+        // Completion needs a reviewer: ann is none here.
+        QVERIFY(!window.GetFileActions()->actionCRFilesMarkAsComplete->isEnabled());
+        QVERIFY(!window.IsFilesColumnVisible(kCodeReviewColCompleted));
+    }
+
+    // Tabs: tool tips with runs of versions, only the last opened current,
+    // Ctrl+Tab round the tabs, Ctrl+F4 only on file tabs, a file tab
+    // reached by selecting its row.
+    void tabs() {
+        ReviewListSession s({"file Main/a.txt text 3 0 three", "file Main/a.txt text 4 0 four",
+                             "file Main/a.txt text 5 0 five"});
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Tabs", CMOXCodeReview::kWorkInProgress);
+        QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1, 2, 3, 5}));
+        QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {1}));
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        SelectFiles(window, {"a.txt", "b.txt"});
+        window.GetFileActions()->actionCRFilesOpenInTabs->trigger();
+        CVRQTabWidget& tabs = *window.m_tabwidgetContent;
+        QCOMPARE(tabs.count(), 4);
+        QCOMPARE(tabs.tabToolTip(2), QStringLiteral("Main/a.txt (versions: 1-3,5)"));
+        QCOMPARE(tabs.tabToolTip(3), QStringLiteral("Main/b.txt (version: 1)"));
+        QCOMPARE(tabs.currentIndex(), 3);
+        window.slotNextTab();
+        QCOMPARE(tabs.currentIndex(), 0);
+        window.slotPreviousTab();
+        QCOMPARE(tabs.currentIndex(), 3);
+        tabs.setCurrentIndex(1);
+        window.slotCloseCurrentTab();
+        QCOMPARE(tabs.count(), 4);
+        // One selected file open in a tab brings its tab; another file
+        // while a file tab is current goes back to Properties.
+        SelectFiles(window, {"a.txt"});
+        QCOMPARE(tabs.currentIndex(), 2);
+        window.slotCloseCurrentTab();
+        QCOMPARE(tabs.count(), 3);
+        SelectFiles(window, {"b.txt"});
+        QCOMPARE(tabs.currentIndex(), 2);
+        SelectFiles(window, {"a.txt"});
+        QCOMPARE(tabs.currentIndex(), 0);
+        // Deleted on the server: the refresh drops its tab.
+        CMOXCodeReviewFilePane* b = window.FilePaneAt(2);
+        QVERIFY(b);
+        QCOMPARE(s.Comms().DeleteCodeReviewFile("Main", id, b->GetCodeReviewFileID()), uint8_t(0));
+        window.RefreshView();
+        QCOMPARE(tabs.count(), 2);
+    }
+
+    // The saved layout: the built-in default read (its file-tab splitter
+    // kept), other versions and piece counts ignored, version 1 written.
+    void layout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("splitter");
+        QTest::newRow("default") << QString() << "335,96,|";
+        QTest::newRow("version 2 ignored") << "2|989,590|10,0;Sort0,1;|0,100;Sort0,1;|274,672,|11,22,|" << "|";
+        QTest::newRow("four pieces ignored") << "1|989,590|10,0;Sort0,1;|0,100;Sort0,1;|274,672,|" << "|";
+        QTest::newRow("version 0 read") << "0|989,590|10,0;Sort0,1;|0,100;Sort0,1;|274,672,|11,22,|" << "11,22,|";
+    }
+    void layout() {
+        QFETCH(QString, text);
+        QFETCH(QString, splitter);
+        ReviewListSession s;
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Layout", CMOXCodeReview::kWorkInProgress);
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        window.BuildDialogConfigurationIfNeeded();
+        CMOXDialogConfiguration* layout = window.GetConfiguration();
+        QVERIFY(layout);
+        CZQString stored = CZQStringFromQString(text);
+        if (text.isEmpty()) CMOXDialogConfigurationManager::GetDefaultConfiguration(kMOXDialogType_CodeReviewWindow, stored);
+        layout->RestoreConfigurationFromRegistryString(stored);
+        QCOMPARE(ToQString(window.GetTabSplitterText()), splitter);
+        const QString written = ToQString(layout->BuildCurrentConfiguration());
+        QVERIFY2(written.startsWith("1|"), qPrintable(written));
+        // Written with the Completed column, hidden or not.
+        QVERIFY2(written.section('|', 2, 2).startsWith("10,"), qPrintable(written));
+    }
+
+    void startDialog() {
+        ReviewListSession s;
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Start", CMOXCodeReview::kNeedsAttention);
+        QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
+        CMOXCodeReview* read = nullptr;
+        CMOXCodeReviewFileList* files = nullptr;
+        QCOMPARE(s.Comms().GetCodeReview("Main", id, read, files), uint8_t(0));
+        std::unique_ptr<CMOXCodeReview> review(read);
+        std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(files);
+        CMOXCodeReviewComment comment;
+        comment.m_text = "fix this";
+        comment.m_version = 1;
+        comment.m_startLine = 1;
+        comment.m_endLine = 1;
+        comment.m_startColumn = 1;
+        comment.m_endColumn = 2;
+        QCOMPARE(s.Comms().AddEditCodeReviewComment("Main", files->FetchCodeReviewFileAtNonConst(1)->GetDBRecordID(),
+                                                    comment),
+                 uint8_t(0));
+
+        CMOXCodeReviewStartDlg dialog(nullptr, &s.session.doc, "Main", review.get());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Start Code Review"));
+        QCOMPARE(dialog.m_editName->text(), QStringLiteral("Start"));
+        QVERIFY(dialog.m_editName->isReadOnly());
+        // Notes: 1025 refused before the reviewers are looked at.
+        dialog.m_editNotes->setPlainText(QString(1025, 'n'));
+        tmoxqtest::Driver tooLong({});
+        QCOMPARE(tooLong.Run([&] { dialog.accept(); }),
+                 QStringList{"Notes must be less than 1025 characters long."});
+        dialog.m_editNotes->setPlainText(QString(1024, 'n'));
+        tmoxqtest::Driver noReviewer({});
+        QCOMPARE(noReviewer.Run([&] { dialog.accept(); }),
+                 QStringList{"You must select at least one reviewer before starting the code review."});
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        dialog.m_comboReviewers->SetSelByData(tmoxqtest::kCarlID, false);
+        // Unaddressed comments: asked; Cancel closes the dialog, nothing sent.
+        tmoxqtest::Driver cancel({tmoxqtest::Answer("Cancel")});
+        QCOMPARE(cancel.Run([&] { dialog.accept(); }),
+                 QStringList{"The review has 1 file with unaddressed comments. Do you want to start the review "
+                             "anyway?"});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(s.Comms().GetCodeReview("Main", id, read, files), uint8_t(0));
+        std::unique_ptr<CMOXCodeReview> held(read);
+        std::unique_ptr<CMOXCodeReviewFileList> heldFiles(files);
+        QCOMPARE(held->m_status, int32_t(CMOXCodeReview::kNeedsAttention));
+        // Start anyway: sent, the review awaits Carl.
+        tmoxqtest::Driver start({tmoxqtest::Answer("Start")});
+        start.Run([&] { dialog.accept(); });
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.Comms().GetCodeReview("Main", id, read, files), uint8_t(0));
+        held.reset(read);
+        heldFiles.reset(files);
+        QCOMPARE(held->m_status, int32_t(CMOXCodeReview::kAwaitingReview));
+        QCOMPARE(held->m_reviewers.GetCount(), 1u);
+        QCOMPARE(held->m_reviewers.GetUInt32At(1), tmoxqtest::kCarlID);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXCodeReviewWindowTest)
+#include "CMOXCodeReviewWindow_test.moc"
