@@ -29,6 +29,8 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "devserver/DevHistory.h"
+#include "records/CMOXEvent.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -365,6 +367,24 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
             info->m_date = DevTimeOf(held.when);
             if (held.exclusive) info->m_flags |= CMOXCheckoutInfo::kFlagExclusive;
             record->AddCheckoutInfo(info);
+        }
+        // Asked for the branch's own reading: the file's history there too,
+        // oldest first, as the file history shows it.
+        if (ask->m_branchLocationFetch == 1) {
+            auto events = DevFileEvents(mainline, branch);
+            auto found = events.find(DevRepository::Fold(spelled));
+            auto* list = new CMOXEventList();
+            if (found != events.end())
+                for (std::unique_ptr<CMOXEvent>& event : found->second) list->AddMOXEventToList(event.release(), false);
+            record->SetEventList(list);
+            // The branch's own versions follow those it saw from its parent.
+            const std::vector<DevFileVersion> own = model.BranchOwnVersions(branch, spelled);
+            for (const DevFileVersion& v : own)
+                if (!record->GetVersions().FetchMOXVersionInfoForLocalVersion(DevStr(v.version)))
+                    record->GetVersions().AddVersionInfoToList(
+                        DevStr(v.version), DevStr(v.version), static_cast<uint32_t>(record->GetVersions().GetCount() + 1),
+                        DevTimeOf(v.checkin), 0, CZQString(), CMOXVersionInfo::kNoID, CZQString(),
+                        CMOXVersionInfo::kNoID, initial);
         }
         response.SetFile(record);
     }

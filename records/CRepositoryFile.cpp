@@ -123,7 +123,9 @@ bool CRepositoryFile::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     m_versions.ReadFromReqBuffer(buffer);
     if (ReadPresence(buffer)) {
         auto list = std::make_unique<CMOXEventList>();
-        list->ReadFromReqBuffer(buffer);
+        // A history that does not read whole (a bad count, a cut event)
+        // fails the record: a shortened history would pass for the file's.
+        ok = list->ReadFromReqBuffer(buffer) && ok;
         m_history = std::move(list);
     }
     if (ReadPresence(buffer)) {

@@ -88,7 +88,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionCreateShare, MOX_ON(slotactionCreateShare), "&Share Files...", "Share files", g_ppixmapShare, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionBreakShare, MOX_ON(slotactionBreakShare), "&Break Shares...", "Break shares", g_ppixmapBreakShare, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionGraphicalBranchTree, MOX_ON(slotactionGraphicalBranchTree), "Graphical Branch Tree", "Graphical Branch Tree", g_ppixmapGraphicalBranchTree, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionGraphicalHistory, MOX_NONE, "Graphical History", "Graphical History", g_ppixmapGraphicalHistory, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionGraphicalHistory, MOX_ON(slotactionGraphicalHistory), "Graphical History", "Graphical History", g_ppixmapGraphicalHistory, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionHistory, MOX_ON(slotactionHistory), "&History", "History", g_ppixmapHistory, "Ctrl+Shift+H", nullptr, false, nullptr),
     MOX_DUAL(actionDifferences, MOX_ON(slotactionDifferences), "&Differences...", "Differences", g_ppixmapDifferences, "Ctrl+D", "Ctrl+Shift+D", false, nullptr),
     MOX_DUAL(actionMerge, MOX_ON(slotactionMerge), "&Merge...", "Merge", g_ppixmapMerge, "Ctrl+Shift+M", nullptr, false, nullptr),

@@ -224,6 +224,7 @@ public slots:
     // A new graphical branch tree window for the active source view's
     // mainline, its branch checked; nothing when not logged in.
     void slotactionGraphicalBranchTree();
+    void slotactionGraphicalHistory();
     void slotInformationPaneClosed();
     void slotNewsAndInfoClosed();
     void slotSetStatusWorkDirText(const QString& text);

@@ -203,6 +203,14 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:graphical-branch-tree PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionGraphicalBranchTree;TMOX_SCREENSHOT_CLICK=604 102;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Feat\nShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=branch Dev Demo\nchildbranch Feat Dev\nbranch Release-2027 Demo\nlistbranch Dev\nlistbranch Feat\nlistbranch Release-2027;TMOX_SCREENSHOT_AS=graphical-branch-tree"
                        TIMEOUT 120)
+  # The graphical history of Demo/src/main.c from branch Dev: the mainline's
+  # two versions and the promote of version 2 into Dev, its sub-window
+  # maximized by a click on its title bar's button.
+  add_test(NAME screenshot:graphical-history-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:graphical-history-window PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_DEVSERVER_HISTORY=${CMAKE_CURRENT_SOURCE_DIR}/gui/graphhistory/screenshot-history.txt;TMOX_SCREENSHOT_ACTION=actionGraphicalHistory;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_CLICK=610 102;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Dev\nShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=file Demo/src/main.c text 2 0 two\nbranch Dev Demo\nlistbranch Dev;TMOX_SCREENSHOT_AS=graphical-history-window"
+                       TIMEOUT 120)
   # The risk analysis window on Demo/src after a click on Analyze.
   add_test(NAME screenshot:analyze-risk-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -155,6 +156,36 @@ TEST(CRepositoryFile, WireDetailsAndCopies) {
     EXPECT_EQ(branchCopy->GetCheckoutInfoList(), nullptr);
     EXPECT_EQ(branchCopy->GetCustomFieldValues(), nullptr);
     EXPECT_EQ(branchCopy->GetSharedFileList()->GetCount(), 2u);
+}
+
+// The history's count: at its limit the file reads, one past it or -1 the
+// read fails (the record is not taken as whole).
+TEST(CRepositoryFile, HistoryCountGuard) {
+    CRepositoryFile without, with;
+    without.m_name = with.m_name = "main.c";
+    CMOXEvent* event = CMOXEvent::ConstructEventOfType(kMOXEventCheckedIn);
+    event->SetVersion(CZQString("1"));
+    with.AddEvent(event);
+    CZQReqBuffer a, b;
+    without.WriteMembersToReqBuffer(a);
+    with.WriteMembersToReqBuffer(b);
+    const std::string plain = Details(a), held = Details(b);
+    size_t at = 0;
+    while (at < plain.size() && plain[at] == held[at]) ++at;
+    ASSERT_LT(at + 5, held.size());
+    ASSERT_EQ(held[at], '\x01');  // the history's presence, then its count
+    for (int32_t count : {1, 2, -1}) {
+        std::string bytes = held;
+        memcpy(&bytes[at + 1], &count, 4);
+        CZQReqBuffer in;
+        in.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
+        in.ResetCursor();
+        CRepositoryFile read;
+        EXPECT_EQ(read.ReadMembersFromReqBuffer(in), count == 1) << count;
+        if (count == 1) {
+            EXPECT_EQ(read.GetEventListCount(), 1u);
+        }
+    }
 }
 
 TEST(CRepositoryFile, ExtendedInfoStatesAndShares) {

@@ -44,6 +44,17 @@ CVRQGraphicsControlTitle::CVRQGraphicsControlTitle(const QString& caption, const
 
 CVRQGraphicsControlTitle::~CVRQGraphicsControlTitle() = default;
 
+void CVRQGraphicsControlTitle::SetCaption(const QString& caption) {
+    m_caption = caption;
+    update();
+}
+
+void CVRQGraphicsControlTitle::SetImages(const QImage& left, const QImage& tile) {
+    m_leftImage = left;
+    m_tileImage = tile;
+    update();
+}
+
 void CVRQGraphicsControlTitle::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
@@ -55,6 +66,11 @@ void CVRQGraphicsControlTitle::paintEvent(QPaintEvent* event) {
         painter.drawText(10, 47 - (text.bottom() - text.top()), m_caption);
     }
     QWidget::paintEvent(event);
+}
+
+void CVRQGraphicsControlBanner::SetTileImage(const QImage& tile) {
+    m_tileImage = tile;
+    update();
 }
 
 CVRQGraphicsControlBanner::CVRQGraphicsControlBanner(QWidget* parent)

@@ -33,6 +33,9 @@ public:
     const QFont& GetCaptionFont() const { return m_captionFont; }
     const QImage& GetLeftImage() const { return m_leftImage; }
     const QImage& GetTileImage() const { return m_tileImage; }
+    // Repaints with the new caption or images.
+    void SetCaption(const QString& caption);
+    void SetImages(const QImage& left, const QImage& tile);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +56,7 @@ public:
 
     QLabel* GetLabel() const { return m_label; }
     const QImage& GetTileImage() const { return m_tileImage; }
+    void SetTileImage(const QImage& tile);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

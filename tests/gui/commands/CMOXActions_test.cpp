@@ -465,7 +465,6 @@ private slots:
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
             "Shel&ves", "Analyze Risk",
-            "Graphical History",
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Find In Files",
             "My &Email Notifications...",
