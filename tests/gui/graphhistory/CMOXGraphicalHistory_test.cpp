@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -26,6 +27,7 @@
 #include "gui/framework/graphics/CVRQGraphicsBanners.h"
 #include "gui/framework/graphics/CVRQGraphicsGridModel.h"
 #include "gui/framework/graphics/CVRQGraphicsView.h"
+#include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryItems.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -197,6 +199,7 @@ public:
     }
 
     int PropertyReads() const { return mainwintest::RecordedRequests(m_record, 1580); }
+    int Count(int type) const { return mainwintest::RecordedRequests(m_record, type); }
     std::string error() const { return m_server.error(); }
 
 private:
@@ -522,6 +525,32 @@ private slots:
             QCOMPARE(seen, QStringList{"CMOXGetFilesDlg"});
             QVERIFY(answer.messages().isEmpty());
         }
+        // Control+G is Get too.
+        {
+            QStringList seen;
+            mainwintest::ModalAnswerer answer([&](QDialog* dialog) {
+                seen << dialog->metaObject()->className();
+                dialog->reject();
+            });
+            QTest::keyClick(control, Qt::Key_G, Qt::ControlModifier);
+            QCOMPARE(seen, QStringList{"CMOXGetFilesDlg"});
+        }
+        // A node dragged onto another compares the two: both versions are
+        // fetched and handed to the comparison tool (none is set up here).
+        {
+            mainwintest::ModalAnswerer answer;
+            promoted->setSelected(false);
+            NodeOf(control, "Demo", "2")->setSelected(true);
+            const int fetches = session.Count(1558);
+            control->slotDropEvent(NodeOf(control, "Demo", "1"));
+            QCOMPARE(session.Count(1558), fetches + 2);
+            QCOMPARE(answer.messages(), QStringList{"Unable to use Guiffy because the configuration options are "
+                                                    "incorrect.\nPlease verify the settings in User Options."});
+            QVERIFY(NodeOf(control, "Demo", "2")->isSelected());
+            QVERIFY(!NodeOf(control, "Demo", "1")->isSelected());
+            NodeOf(control, "Demo", "2")->setSelected(false);
+            promoted->setSelected(true);
+        }
         // Differences with one version selected says how many to pick.
         {
             mainwintest::ModalAnswerer answer;
@@ -607,6 +636,34 @@ private slots:
         QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("a.txt")));
         command->trigger();
         QCOMPARE(HistoryWindows(window).size(), 2);
+    }
+
+    // The splitters' layout is remembered under GraphicalHistoryWindow.
+    void layoutRememberedAcrossWindows() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        window.slotactionGraphicalHistory();
+        QCOMPARE(HistoryWindows(window).size(), 1);
+        CMOXGraphicalHistoryWindow* first = HistoryWindows(window).first();
+        QSplitter* upper = first->m_GraphicalHistoryControl->GetUpperSplitter();
+        const QList<int> initial = upper->sizes();
+        const int total = initial.at(0) + initial.at(1);
+        QVERIFY(total > 300);
+        QVERIFY(initial.at(0) > 150);
+        upper->setSizes({150, total - 150});
+        const QList<int> set = upper->sizes();
+        QVERIFY(set != initial);
+        first->close();
+        QVERIFY(QTest::qWaitFor([&] { return HistoryWindows(window).isEmpty(); }, 5000));
+        auto* area = window.findChild<QMdiArea*>();
+        QVERIFY(area);
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("a.txt")));
+        window.slotactionGraphicalHistory();
+        QCOMPARE(HistoryWindows(window).size(), 1);
+        QCOMPARE(HistoryWindows(window).first()->m_GraphicalHistoryControl->GetUpperSplitter()->sizes(), set);
     }
 
     // A properties reply cut short is not taken: no row, nothing drawn, the
