@@ -23,6 +23,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -163,6 +164,45 @@ private slots:
         for (QLabel* label : shown->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             labels << label->text();
         QVERIFY2(labels.contains(QStringLiteral("Effort:")), qPrintable(labels.join("|")));
+    }
+
+    void infoEditsAFilesValues() {
+        Session s({"file Demo/a.txt text 1 0 alpha"});
+        QVERIFY(s.ok);
+        CMOXCustomFieldValueList values;
+        auto* notes = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1);
+        notes->SetText("first look");
+        values.AddCustomFieldValue(notes);
+        auto* estimate = new CMOXCustomFieldValue(kMOXCustomFieldTypeInteger, 2);
+        estimate->SetInteger(50);
+        values.AddCustomFieldValue(estimate);
+        QCOMPARE(int(s.window->Comms()->SetCustomFieldValues("Demo", "Demo/a.txt", &values)), 0);
+
+        QStringList shown, messages;
+        int opened = 0;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            ++opened;
+            auto* pane = info->findChild<CMOXSetCustomFieldValuesPane*>();
+            if (!pane || !FieldEdit(pane, 1) || !FieldEdit(pane, 2)) return;
+            shown << FieldEdit(pane, 1)->text() << FieldEdit(pane, 2)->text();
+            FieldEdit(pane, 1)->clear();
+            FieldEdit(pane, 2)->setText(QStringLiteral("60"));
+            mainwintest::ModalAnswerer inner;
+            info->m_buttonOK->click();
+            messages << inner.messages();
+        });
+        QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionProperties->isEnabled(), 5000);
+        s.actions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(opened, 1);
+        QCOMPARE(shown, (QStringList{"first look", "50"}));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+        std::unique_ptr<CMOXCustomFieldValueList> stored = ServerValues(*s.window, "a.txt");
+        QVERIFY(stored);
+        QCOMPARE(stored->GetCount(), 1u);
+        QCOMPARE(stored->FindCustomFieldValueWithFieldID(2)->GetInteger(), 60);
     }
 };
 
