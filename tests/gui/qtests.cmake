@@ -283,6 +283,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:add-files-custom-fields PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAddFile;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_PAGE=Custom Fields;TMOX_SCREENSHOT_AS=add-files-custom-fields"
                        TIMEOUT 120)
+  # Info on a file, its Custom Fields tab: the devserver's own definitions.
+  add_test(NAME screenshot:file-info-custom-fields
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Info")
+  set_tests_properties(screenshot:file-info-custom-fields PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionProperties;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_PAGE=Custom Fields;TMOX_SCREENSHOT_AS=file-info-custom-fields"
+                       TIMEOUT 120)
   # Differences on a file of the file list.
   add_test(NAME screenshot:differences
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Differences")
