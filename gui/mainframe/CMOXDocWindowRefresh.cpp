@@ -24,6 +24,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 
@@ -156,9 +157,12 @@ void CMOXDocWindow::slotactionAutoRefresh() {
             for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
                 if (!window) continue;
                 const MOXDialogType kind = window->GetDialogType();
-                if (kind == kMOXDialogType_SourceView || kind == kMOXDialogType_CodeReviewWindow ||
-                    kind == kMOXDialogType_GraphicalHistoryWindow)
+                if (kind == kMOXDialogType_SourceView || kind == kMOXDialogType_CodeReviewWindow) continue;
+                // A graphical history reads only the branches it has not read yet.
+                if (kind == kMOXDialogType_GraphicalHistoryWindow) {
+                    if (auto* history = qobject_cast<CMOXGraphicalHistoryWindow*>(window.data())) history->SoftRefresh();
                     continue;
+                }
                 window->RefreshView();
             }
             connection.Release();

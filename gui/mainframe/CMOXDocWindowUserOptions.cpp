@@ -9,6 +9,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 
@@ -65,6 +66,11 @@ void CMOXDocWindow::slotactionUserOptions() {
     bool visited = false;
     if (m_mdiArea) {
         for (QWidget* window : GetWindowList()) {
+            // A graphical history applies the branch options to its filter.
+            if (auto* history = qobject_cast<CMOXGraphicalHistoryWindow*>(window)) {
+                history->SoftRefresh();
+                continue;
+            }
             auto* view = qobject_cast<CMOXSourceView*>(window);
             if (!view) continue;
             visited = true;

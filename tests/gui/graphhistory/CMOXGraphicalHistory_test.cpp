@@ -32,6 +32,7 @@
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/options/CMOXUserOptionsDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXVersionInfo.h"
@@ -39,6 +40,7 @@
 #include "records/CVRThumbnailList.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -596,6 +598,13 @@ private slots:
         QCOMPARE(session.PropertyReads(), reads + 2);
         QCOMPARE(Drawn(control), QStringLiteral("Demo:1@0,2@0 Dev:1@0,2@0,3@1"));
 
+        // The timer's refresh soft-refreshes it: its file's places are read
+        // again (once), its rows are kept.
+        const int places = session.Count(1772);
+        window.slotactionAutoRefresh();
+        QCOMPARE(session.Count(1772), places + 1);
+        QCOMPARE(Drawn(control), QStringLiteral("Demo:1@0,2@0 Dev:1@0,2@0,3@1"));
+
         // Save As: the diagram with its headers, no selection marks, the
         // selection back afterwards.
         NodeOf(control, "Dev", "3")->setSelected(true);
@@ -636,6 +645,26 @@ private slots:
         QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("a.txt")));
         command->trigger();
         QCOMPARE(HistoryWindows(window).size(), 2);
+    }
+
+    // Closing the user options with OK soft-refreshes the open histories:
+    // the file's places read again, the rows kept.
+    void userOptionsSoftRefresh() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        window.slotactionGraphicalHistory();
+        QCOMPARE(HistoryWindows(window).size(), 1);
+        const int places = session.Count(1772);
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUserOptionsDlg>([](CMOXUserOptionsDlg& d) { d.m_buttonOK->click(); }),
+                                  tmoxqtest::Answer("&Yes"), tmoxqtest::Answer("&Yes")});
+        driver.Run([&] { window.GetActions().actionUserOptions->m_pMenuAction->trigger(); });
+        // Once by its soft refresh, once as the active view when the views
+        // are refreshed after the source view took the options.
+        QCOMPARE(session.Count(1772), places + 2);
+        QCOMPARE(Drawn(HistoryWindows(window).first()->m_GraphicalHistoryControl),
+                 QStringLiteral("Demo:1@0,2@0 Dev:1@0,2@0,3@1"));
     }
 
     // The splitters' layout is remembered under GraphicalHistoryWindow.
