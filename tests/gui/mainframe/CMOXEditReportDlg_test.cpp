@@ -1,0 +1,426 @@
+// The report editor on a logged-in main window: the restriction rows per
+// report type, the modes (add, edit, quick, a template of another type), the
+// summary, the column lists with their sort coupling, and OK's checks in
+// their order with the report they write.
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+#include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/admin/reporteditor/CMOXEditReportDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXRuleListWidget.h"
+#include "gui/framework/widgets/CVRQCalendarCtrl.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXReport.h"
+#include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+QList<int> Rows(const QListWidget& list) {
+    QList<int> rows;
+    for (int i = 0; i < list.count(); ++i) rows << list.item(i)->data(Qt::UserRole).toInt();
+    return rows;
+}
+
+QStringList Texts(const QListWidget& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
+    return texts;
+}
+
+QStringList Entries(const QComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.count(); ++i) entries << combo.itemText(i);
+    return entries;
+}
+
+void SelectOnly(QListWidget& list, const QString& text) {
+    list.clearSelection();
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->text() == text) list.item(i)->setSelected(true);
+}
+
+// Presses OK with the steps answering what it asks; the boxes' texts.
+QStringList PressOk(CMOXEditReportDlg& editor, std::deque<tmoxqtest::Step> steps = {}) {
+    Driver driver(std::move(steps));
+    return driver.Run([&] { editor.m_buttonOk->click(); });
+}
+
+}  // namespace
+
+class CMOXEditReportDlgTest : public QObject {
+    Q_OBJECT
+
+    tmoxtest::DevServer m_server;
+    std::unique_ptr<CMOXDocWindow> m_window;
+
+    CMOXEditReportDlg* Editor(int32_t type, CMOXReport* report = nullptr, bool quick = false) {
+        return new CMOXEditReportDlg(m_window.get(), nullptr, CZQString("Demo"), CZQString("Demo/src"), quick,
+                                     report, type);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(MOXLoadAllResources());
+        // Custom fields as servers number them: from 1000 on.
+        QVERIFY2(mainwintest::StartServer(m_server, {"--line", "file Demo/src/a.c text 1 0 a", "--line",
+                                                     "customfield 1001 1 1 NOTES Notes", "--line",
+                                                     "customfield 1002 2 2 EST Estimate", "--line",
+                                                     "customfield 1003 1 3 OLD Old deleted"}),
+                 m_server.error().c_str());
+        mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        m_window.reset(new CMOXDocWindow());
+        mainwintest::ModalAnswerer login;
+        QVERIFY(m_window->InitAfterShow() && m_window->IsLoggedIn());
+    }
+    void cleanupTestCase() { m_window.reset(); }
+
+    // The fixed rows each report type shows (the tracker rows only with a
+    // tracker connection).
+    void rowsPerReportType() {
+        const struct {
+            int32_t type;
+            bool tracker;
+            QList<int> rows;
+        } table[] = {
+            {kReportTypeHistory, false, {0, 1, 3, 4, 6, 7, 8, 10, 14}},
+            {kReportTypeTrend, true, {0, 1, 3, 4, 6, 7, 8, 10, 14}},
+            {kReportTypeList, false, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20}},
+            {kReportTypeList, true, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+            {kReportTypeWorkflow, false, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20}},
+            {kReportTypeSecurityGroup, true, {21}},
+            {kReportTypeCodeReviewCoverage, true, {0, 1, 3, 4, 5, 6, 7, 8, 14}},
+            {kReportTypeAuditTrail, true, {0, 2, 3, 4, 5, 6, 7, 8}},
+            {kReportTypeExternal, true, {}},
+        };
+        for (const auto& row : table) {
+            QList<int> shown;
+            for (int id = 0; id <= CMOXEditReportDlg::kRowCount; ++id)
+                if (CMOXEditReportDlg::IsRowShown(row.type, id, row.tracker)) shown << id;
+            QCOMPARE(shown, row.rows);
+        }
+        // The dialogs show them: 16 list rows without a tracker connection.
+        std::unique_ptr<CMOXEditReportDlg> list(Editor(kReportTypeList));
+        // This server has a tracker connection (the tracker rows shown) and
+        // two custom fields, whose rows follow the fixed ones (a deleted one
+        // without a rule has none).
+        const QList<int> listed = Rows(*list->m_listFilter);
+        QCOMPARE(listed.mid(0, table[3].rows.size()), table[3].rows);
+        QCOMPARE(listed.size(), table[3].rows.size() + 2);
+        QVERIFY(listed.last() >= 1000);
+        QVERIFY(Texts(*list->m_listFilter).contains("issue number [is] [equal to] [issue] from [connection : project]"));
+        std::unique_ptr<CMOXEditReportDlg> groups(Editor(kReportTypeSecurityGroup));
+        QCOMPARE(Rows(*groups->m_listFilter), QList<int>{21});
+        QCOMPARE(groups->m_editSummary->toPlainText(), QString("Report on all security groups"));
+    }
+
+    // Add, edit, quick and template modes: titles, the OK text, the name
+    // row, where the restrictions start from.
+    void modesFollowTheArguments() {
+        std::unique_ptr<CMOXEditReportDlg> add(Editor(kReportTypeHistory));
+        QCOMPARE(add->windowTitle(), QString("Add Report"));
+        QCOMPARE(add->m_buttonOk->text(), QString("OK"));
+        // The current selection is the default restriction.
+        QCOMPARE(add->GetRestrictions().GetCount(), 1u);
+        QVERIFY(add->m_listFilter->item(0)->checkState() == Qt::Checked);
+        QVERIFY(add->m_editSummary->toPlainText().startsWith("Report on files in branch"));
+
+        auto* stored = new CMOXHistoryReport();
+        stored->m_strName = CZQString("Mine");
+        stored->m_bPublic = false;
+        stored->m_eReportFormat = kReportFormatTabs;
+        std::unique_ptr<CMOXEditReportDlg> edit(Editor(kReportTypeHistory, stored));
+        QCOMPARE(edit->windowTitle(), QString("Edit Report"));
+        QCOMPARE(edit->m_editReportName->text(), QString("Mine"));
+        QCOMPARE(edit->m_comboPublicPrivate->currentText(), QString("Private"));
+        QCOMPARE(edit->m_comboOutputFormat->currentIndex(), int(kReportFormatTabs));
+        QVERIFY(!edit->m_comboStylesheet->isEnabled());
+        // An edited report keeps its restrictions as they were: none.
+        QCOMPARE(edit->GetRestrictions().GetCount(), 0u);
+
+        auto* text = new CMOXTextRule(CMOXRule::kFieldFileName);
+        text->m_pattern = CZQString("*.c");
+        auto* history = new CMOXHistoryReport();
+        history->m_eReportFormat = kReportFormatSpaces;
+        history->m_listRules.AddRule(text);
+        std::unique_ptr<CMOXEditReportDlg> quick(Editor(kReportTypeTrend, history, true));
+        QCOMPARE(quick->windowTitle(), QString("Quick Report"));
+        QCOMPARE(quick->m_buttonOk->text(), QString("&Run"));
+        QVERIFY(quick->m_frameTopControls->isHidden());
+        QVERIFY(!quick->GetReport());
+        QCOMPARE(quick->GetRestrictions().GetCount(), 2u);  // the template's and the selection
+        QCOMPARE(quick->m_comboOutputFormat->currentIndex(), int(kReportFormatHTML));
+
+        auto* coverage = new CMOXCodeReviewCoverageReport();
+        coverage->m_listRules.AddRule(new CMOXTextRule(CMOXRule::kFieldFileName));
+        coverage->m_eReportFormat = kReportFormatTabs;
+        std::unique_ptr<CMOXEditReportDlg> list(Editor(kReportTypeList, coverage, true));
+        QCOMPARE(list->GetRestrictions().GetCount(), 1u);  // only the selection
+        QCOMPARE(list->m_comboOutputFormat->currentIndex(), int(kReportFormatTabs));
+    }
+
+    // Ticking the file size row adds its rule; unticking keeps it aside;
+    // ticking again opens the former value and keeps its record id.
+    void restrictionRowsRoundTrip() {
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList));
+        QListWidgetItem* size = nullptr;
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 8) size = editor->m_listFilter->item(i);
+        QVERIFY(size);
+        QString label;
+        Driver first({On<CMOXCustomFieldNumberMatchDlg>([&](CMOXCustomFieldNumberMatchDlg& d) {
+            label = d.m_labelField->text();
+            d.m_editValue->setText("42");
+            d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+        })});
+        first.Run([&] { size->setCheckState(Qt::Checked); });
+        QVERIFY(first.Done());
+        QCOMPARE(label, QString("File size"));
+        const CMOXRule* rule = editor->GetRestrictions().FindRuleForID(0, 7);
+        QVERIFY(rule);
+        const uint32_t record = rule->GetDBRecordID();
+        QVERIFY(editor->m_editSummary->toPlainText().contains("file size"));
+
+        size = editor->m_listFilter->item(editor->m_listFilter->row(size));
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 8) size = editor->m_listFilter->item(i);
+        size->setCheckState(Qt::Unchecked);
+        QVERIFY(!editor->GetRestrictions().FindRuleForID(0, 7));
+        QVERIFY(editor->GetRemovedRestrictions().FindRuleForID(0, 7));
+
+        QString former;
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 8) size = editor->m_listFilter->item(i);
+        Driver again({On<CMOXCustomFieldNumberMatchDlg>([&](CMOXCustomFieldNumberMatchDlg& d) {
+            former = d.m_editValue->text();
+            d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+        })});
+        again.Run([&] { size->setCheckState(Qt::Checked); });
+        QVERIFY(again.Done());
+        QCOMPARE(former, QString("42"));
+        rule = editor->GetRestrictions().FindRuleForID(0, 7);
+        QVERIFY(rule);
+        QCOMPARE(rule->GetDBRecordID(), record);
+        QVERIFY(editor->GetRemovedRestrictions().FindRuleForID(0, 7));
+    }
+
+    // A rule on a deleted custom field: its row is red with the warning; it
+    // can be taken off and put back (no dialog), never edited.
+    void deletedCustomFieldRuleIsKeptAside() {
+        auto* report = new CMOXListReport();
+        report->m_strName = CZQString("Old");
+        auto* old = new CMOXTextRule(1003);
+        old->m_pattern = CZQString("x");
+        report->m_listRules.AddRule(old);
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList, report));
+        QListWidgetItem* row = nullptr;
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 1003) row = editor->m_listFilter->item(i);
+        QVERIFY(row);
+        QCOMPARE(row->foreground().color(), QColor(Qt::red));
+        QVERIFY(row->checkState() == Qt::Checked);
+        QVERIFY(!editor->m_labelErrorMessage->isHidden());
+        QVERIFY(editor->m_labelErrorMessage->text().startsWith("This report contains references to deleted"));
+        row->setCheckState(Qt::Unchecked);
+        QVERIFY(!editor->GetRestrictions().FindRuleForID(0, 1003));
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 1003) row = editor->m_listFilter->item(i);
+        QVERIFY(row->checkState() == Qt::Unchecked);
+        Driver none({});
+        const QStringList shown = none.Run([&] { row->setCheckState(Qt::Checked); });
+        QVERIFY(shown.isEmpty());
+        const CMOXRule* back = editor->GetRestrictions().FindRuleForID(0, 1003);
+        QVERIFY(back && ToQString(static_cast<const CMOXTextRule*>(back)->m_pattern) == "x");
+    }
+
+    // The first two selected columns are the sort columns: choosing the
+    // secondary as primary swaps them; removing the primary promotes the
+    // secondary with its order.
+    void columnMovesFollowTheSortChoices() {
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList));
+        QListWidget& selected = *editor->m_listwidgetListSelectedFields;
+        QComboBox& primary = *editor->m_comboListPrimarySortCol;
+        QComboBox& secondary = *editor->m_comboListSecondarySortCol;
+        QCOMPARE(Texts(selected).mid(0, 3), (QStringList{"Filename", "Version", "Size"}));
+        QCOMPARE(primary.currentText(), QString("Filename"));
+        QCOMPARE(secondary.currentText(), QString());
+        QCOMPARE(Entries(secondary).first(), QString());
+
+        secondary.setCurrentIndex(secondary.findText("Version"));
+        QCOMPARE(secondary.currentIndex(), 2);
+        primary.setCurrentIndex(primary.findText("Version"));
+        QCOMPARE(Texts(selected).mid(0, 3), (QStringList{"Version", "Filename", "Size"}));
+        QCOMPARE(primary.currentText(), QString("Version"));
+        QCOMPARE(secondary.currentText(), QString("Filename"));
+
+        // The list report: the second column with a secondary chosen cannot move.
+        SelectOnly(selected, "Filename");
+        QVERIFY(!editor->m_buttonListMoveUp->isEnabled());
+        QVERIFY(!editor->m_buttonListMoveDown->isEnabled());
+        SelectOnly(selected, selected.item(selected.count() - 1)->text());
+        QVERIFY(editor->m_buttonListMoveUp->isEnabled());
+        QVERIFY(!editor->m_buttonListMoveDown->isEnabled());
+
+        editor->m_comboListSecondarySortOrder->setCurrentIndex(1);
+        SelectOnly(selected, "Version");
+        editor->m_buttonListRemoveField->click();
+        QCOMPARE(Texts(selected).mid(0, 2), (QStringList{"Filename", "Size"}));
+        QCOMPARE(primary.currentText(), QString("Filename"));
+        QCOMPARE(editor->m_comboListPrimarySortOrder->currentIndex(), 1);
+        QCOMPARE(editor->m_comboListSecondarySortOrder->currentIndex(), 0);
+        QCOMPARE(secondary.currentIndex(), 0);
+        QVERIFY(Texts(*editor->m_listwidgetListAvailableFields).contains("Version"));
+
+        // Group-by follows the format: only HTML groups.
+        editor->m_comboOutputFormat->setCurrentIndex(kReportFormatSpaces);
+        QVERIFY(!editor->m_checkListPrimaryGroupBy->isEnabled());
+        QVERIFY(!editor->m_comboStylesheet->isEnabled());
+        editor->m_comboOutputFormat->setCurrentIndex(kReportFormatHTML);
+        QVERIFY(editor->m_checkListPrimaryGroupBy->isEnabled());
+        QVERIFY(!editor->m_checkListSecondaryGroupBy->isEnabled());
+    }
+
+    // A history report's styles: the table style brings "Path" first (the
+    // primary sort) and "Branch" into the available list; Diff Options
+    // only with differences included.
+    void historyStyles() {
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeHistory));
+        QCOMPARE(Texts(*editor->m_listHistorySelectedFields),
+                 (QStringList{"Version", "User", "Date/Time", "Action", "Changelist", "Comments"}));
+        QVERIFY(editor->m_radioHistorySummaryStyle->isChecked());
+        QVERIFY(editor->m_checkHistorySummaryHideRepos->isChecked());
+        QVERIFY(!editor->m_buttonHistoryDiffOptions->isEnabled());
+        editor->m_checkHistorySummaryWithDiff->click();
+        QVERIFY(editor->m_buttonHistoryDiffOptions->isEnabled());
+        editor->m_radioHistoryTableStyle->click();
+        QCOMPARE(editor->m_listHistorySelectedFields->item(0)->text(), QString("Path"));
+        QCOMPARE(editor->m_comboHistoryTablePrimarySort->currentText(), QString("Path"));
+        QCOMPARE(editor->m_listHistoryAvailableFields->item(0)->text(), QString("Branch"));
+        QVERIFY(!editor->m_buttonHistoryDiffOptions->isEnabled());
+        SelectOnly(*editor->m_listHistorySelectedFields, "Path");
+        QVERIFY(!editor->m_buttonHistoryMoveDown->isEnabled());
+        QVERIFY(!editor->m_buttonHistoryBottom->isEnabled());
+    }
+
+    // OK's checks in their order, each at its limit and one past it, and
+    // what an accepted report holds.
+    void okChecksInOrderAndWritesTheReport() {
+        {
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList));
+            editor->m_editReportName->setText("   ");
+            QCOMPARE(PressOk(*editor), QStringList{"Report name cannot be blank."});
+            QCOMPARE(editor->result(), 0);
+            editor->m_editReportName->setText("  Files  ");
+            QCOMPARE(PressOk(*editor), QStringList());
+            QCOMPARE(editor->result(), int(QDialog::Accepted));
+            const auto* list = dynamic_cast<const CMOXListReport*>(editor->GetReport());
+            QVERIFY(list);
+            QCOMPARE(ToQString(list->m_strName), QString("  Files  "));
+            QCOMPARE(ToQString(list->m_strOwner), QString("demo"));
+            QCOMPARE(list->m_nPrimarySortField, 0u);
+            QCOMPARE(list->m_nSecondarySortField, 0xFFFFFFFFu);
+            QVERIFY(list->m_bSecondaryAscending);
+            QCOMPARE(list->m_arrayFields.GetCount(), 13u);
+            QCOMPARE(list->m_listRules.GetCount(), 1u);
+        }
+        {
+            // A quick report needs no name; a history report asks about all
+            // events; no columns is refused and keeps the new report.
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeHistory, nullptr, true));
+            QListWidget& selected = *editor->m_listHistorySelectedFields;
+            selected.selectAll();
+            editor->m_buttonHistoryRemoveField->click();
+            QCOMPARE(selected.count(), 0);
+            const QStringList asked = PressOk(*editor, {Answer("&No")});
+            QCOMPARE(asked, QStringList{"All events by any user will be included in this report. Are you sure you "
+                                        "want to continue?"});
+            QVERIFY(!editor->GetReport());
+            const QStringList refused = PressOk(*editor, {Answer("&Yes")});
+            QVERIFY2(refused.size() == 2, qPrintable(refused.join("|")));
+            QCOMPARE(refused.last(), QString("No fields have been selected for the report output. You must select "
+                                             "at least one field to continue."));
+            QVERIFY(editor->GetReport());
+            QCOMPARE(editor->result(), 0);
+            editor->m_listHistoryAvailableFields->item(0)->setSelected(true);
+            editor->m_buttonHistoryAddField->click();
+            // Not new any more, and the actions were not edited: no question.
+            QCOMPARE(PressOk(*editor), QStringList());
+            QCOMPARE(editor->result(), int(QDialog::Accepted));
+        }
+        {
+            // A restriction on every branch and repository is asked about.
+            auto* report = new CMOXListReport();
+            report->m_strName = CZQString("All");
+            report->m_arrayFields.AddUInt32(0);
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList, report));
+            QCOMPARE(PressOk(*editor, {Answer("&No")}),
+                     QStringList{"All repositories on all active branches will be searched. Are you sure you want "
+                                 "to continue?"});
+            QCOMPARE(editor->result(), 0);
+        }
+        // Workflow dates: today is accepted, tomorrow refused, the start
+        // after the end refused.
+        const struct {
+            int endOffset;
+            int startOffset;
+            QString message;
+        } dates[] = {{0, -1, QString()},
+                     {1, -1, "The end date must be before the current date."},
+                     {0, 1, "The start date must be before the end date."},
+                     {-1, -1, QString()}};
+        for (const auto& row : dates) {
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeWorkflow));
+            editor->m_editReportName->setText("Flow");
+            editor->mCalCtrlendDate->SetDate(QDate::currentDate().addDays(row.endOffset));
+            editor->mCalCtrlstartDate->SetDate(QDate::currentDate().addDays(row.startOffset));
+            const QStringList shown = PressOk(*editor);
+            QCOMPARE(shown, row.message.isEmpty() ? QStringList() : QStringList{row.message});
+            QCOMPARE(editor->result() == QDialog::Accepted, row.message.isEmpty());
+        }
+        {
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeWorkflow));
+            editor->m_editReportName->setText("Undated");
+            editor->mCalCtrlstartDate->setChecked(false);
+            editor->mCalCtrlendDate->setChecked(false);
+            QCOMPARE(PressOk(*editor), QStringList());
+            const auto* flow = dynamic_cast<const CMOXWorkflowReport*>(editor->GetReport());
+            QVERIFY(flow && !flow->m_bHasBeginDate && !flow->m_bHasEndDate);
+            QCOMPARE(flow->m_nInterval, int16_t(2));
+        }
+        {
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeSecurityGroup));
+            editor->m_editReportName->setText("Groups");
+            editor->m_checkIncludePermissionsTabs->setChecked(false);
+            QCOMPARE(PressOk(*editor), QStringList{"You must select output options before saving the report."});
+            editor->m_checkIncludeUsersInGroupTab->setChecked(true);
+            QCOMPARE(PressOk(*editor), QStringList());
+            const auto* groups = dynamic_cast<const CMOXSecurityGroupReport*>(editor->GetReport());
+            QVERIFY(groups && groups->m_bIncludeUsersInGroup && !groups->m_bIncludeServerSecurity);
+            QCOMPARE(groups->m_listRules.GetCount(), 0u);
+            std::unique_ptr<CMOXReport> taken(editor->TakeReport());
+            QVERIFY(taken && !editor->GetReport());
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXEditReportDlgTest)
+#include "CMOXEditReportDlg_test.moc"
