@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -637,6 +638,17 @@ private slots:
             }
         QVERIFY(!orange);
         QVERIFY(NodeOf(control, "Dev", "3")->isSelected());
+
+        // Print opens the print preview of the diagram.
+        {
+            int previews = 0;
+            mainwintest::ModalAnswerer answer([&](QDialog* dialog) {
+                if (qobject_cast<QPrintPreviewDialog*>(dialog)) ++previews;
+                dialog->reject();
+            });
+            QTest::mouseClick(history->m_buttonPrint, Qt::LeftButton);
+            QCOMPARE(previews, 1);
+        }
 
         // A second request opens a second window.
         auto* area = window.findChild<QMdiArea*>();
