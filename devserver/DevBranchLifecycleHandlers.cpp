@@ -386,8 +386,17 @@ void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
 std::unique_ptr<CZQRequestResponse> AvailableDatabasesReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMS*>(&request);
     if (!ask) return DevErrorFor(request, kStatusBadRequest, "Malformed request.");
-    if (DevText(ask->m_connection) != kConnectionName)
-        return DevErrorFor(request, kStatusNotFound, "RDBMS connection not found.");
+    bool inUse = false;
+    if (DevText(ask->m_connection) != kConnectionName) {
+        // Another location: it holds the one mainline of an "inuse" location
+        // or none.
+        if (!DevRDBMSFindOtherConnection(DevText(ask->m_connection), inUse))
+            return DevErrorFor(request, kStatusNotFound, "RDBMS connection not found.");
+        auto response = std::make_unique<CMOXRequestGetAvailTavrinDbsForRDBMSResp>();
+        response->PrepareFor(request);
+        if (inUse) response->m_inUse.AddStringToList(DevStr(kDevInUseMainline));
+        return response;
+    }
     auto response = std::make_unique<CMOXRequestGetAvailTavrinDbsForRDBMSResp>();
     response->PrepareFor(request);
     DevRepository& model = DevRepository::Instance();

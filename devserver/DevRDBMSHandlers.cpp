@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -141,8 +142,14 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kStatusGeneral, "The server database connection cannot be deleted.");
     RDBMSState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
-    if (state.connections.erase(ask->m_recordId) == 0)
+    auto found = state.connections.find(ask->m_recordId);
+    if (found == state.connections.end())
         return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    if (DevRDBMSInUse(DevText(found->second.m_dataSource)))
+        return (void)c.ReplyError(request, kCmdStatusRDBMSConnectionInUse,
+                                  std::string("The RDBMS connection is still used by mainline ") + kDevInUseMainline +
+                                      ".");
+    state.connections.erase(found);
     DevReplyOk(c, request);
 }
 
@@ -271,6 +278,43 @@ void HandleIndexingControl(DevConnection& c, CZQRequest& request) {
 }
 
 }  // namespace
+
+// rdbms TYPE DATASOURCE HOST PORT USER (a mainline location the server
+// knows; TYPE 2 ODBC, 3 Oracle, 4 MySQL, 5 PostgreSQL, 6 SQLite).
+static bool ApplyRDBMSDirective(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    int type = 0;
+    std::string source, host, port, user;
+    if (!(in >> type >> source >> host >> port >> user) || type < 2 || type > 6)
+        return error = "rdbms needs TYPE(2-6) DATASOURCE HOST PORT USER", false;
+    CZQDbRDBMSConnection record;
+    record.SetConnectionByVRDBType(static_cast<short>(type));
+    record.m_dataSource = DevStr(source);
+    record.m_hostName = DevStr(host);
+    record.m_port = DevStr(port);
+    record.m_userName = DevStr(user);
+    RDBMSState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    record.SetDBRecordID(state.nextId++);
+    state.connections[record.GetDBRecordID()] = record;
+    return true;
+}
+
+static const bool gRDBMSDirective = DevRepository::AddDirective("rdbms", ApplyRDBMSDirective);
+
+bool DevRDBMSInUse(const std::string& dataSource) { return dataSource.rfind("inuse", 0) == 0; }
+
+bool DevRDBMSFindOtherConnection(const std::string& source, bool& inUse) {
+    RDBMSState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    for (const auto& entry : state.connections) {
+        if (entry.first == kDevServerDatabaseConnectionId) continue;
+        if (DevText(entry.second.GetConnectionSourceString(true)) != source) continue;
+        inUse = DevRDBMSInUse(DevText(entry.second.m_dataSource));
+        return true;
+    }
+    return false;
+}
 
 void RegisterRDBMSHandlers(DevServer& server) {
     server.Register(CMOXRequestGetRDBMSConnectionList::kType, false, HandleList);

@@ -30,6 +30,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "protocol/CVRPublicKeyCrypt.h"
@@ -327,6 +328,7 @@ void CMOXServerOptionsDlg::BuildForm() {
     mergeColumn->addWidget(m_groupGuiffy);
     mergeColumn->addItem(VSpacer());
 
+    BuildDatabasePages();
     BuildCachingLoggingPages();
     BuildEmailPages();
     BuildUpdatePages();
@@ -499,7 +501,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
 
     m_pTabView = new CVRTabViewByListView(this, m_tabwidgetServerOptions, m_pListViewForTabs, nullptr,
                                           Qt::WindowFlags(), false);
-    for (const char* title : {"General", "Merge", "Caching", "Logging", "Email Servers", "Email Notifications",
+    for (const char* title : {"General", "Merge", "Server Database", "RDBMS Connections", "Caching", "Logging", "Email Servers", "Email Notifications",
                               "Update Check", "Auto Update Check", "Pelcor ALM Integration", "Issue Tracking Integration",
                               "Purge Scheduling", "Indexing Server", "General ", "Comments", "Changelists",
                               "File Names/Extensions", "Compliance"})
@@ -545,6 +547,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     InitializeUpdatePages();
     InitializeTrackerPages();
     InitializePurgeIndexingPages();
+    InitializeDatabasePages();
     m_requestedWidth = 760;
     m_requestedHeight = 560;
     m_horizontalResizeMode = kResizeRequested;
@@ -582,6 +585,7 @@ int16_t* CMOXServerOptionsDlg::CommentField(CMOXOptions& o, int row) {
 }
 
 void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int serverOSType) {
+    m_treewidgetRDBMSConnections->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     slotIndexingRefresh();
     m_nServerOSType = serverOSType;
     m_bufOriginalOptions.ClearBuffer();
@@ -734,6 +738,7 @@ void CMOXServerOptionsDlg::accept() {
                                      "historic changelist data.\nAre you sure this is what you want?"),
                            this, true, CZQString("Server Options"), QMessageBox::Warning))
         return;
+    if (!AcceptPendingServerDatabase()) return;
     const bool before = ExchangeOn(m_Options);
     const bool now = ExchangeOn(after);
     if (before != now)
@@ -757,8 +762,12 @@ CZQString CMOXServerOptionsDlg::GetF1HelpTabName() {
 }
 
 void CMOXServerOptionsDlg::slotServerOptionTabChanged(int) {
-    // The database pages, which read the server's connections on their first
-    // visit, are not in this dialog yet.
+    // The database pages read the server's connections while none are held.
+    if (m_listRDBMSConnections.GetCount() > 0) return;
+    QString text;
+    if (m_pTabView && m_pTabView->GetSelectedListViewText(text) &&
+        (text == QStringLiteral("Server Database") || text == QStringLiteral("RDBMS Connections")))
+        RebuildRDBMSConnectionList();
 }
 
 void CMOXServerOptionsDlg::slotUpdateGuiffyEnables() { m_groupGuiffy->setEnabled(m_checkUseGuiffy->isChecked()); }

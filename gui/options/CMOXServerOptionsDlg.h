@@ -5,7 +5,7 @@
 // reads the record back (GetServerOptionsFromDlg) and sends it; OK without a
 // change ends the dialog as rejected, so nothing is sent.
 //
-// Built pages: "General", "Merge", "Caching", "Logging", "Email Servers"
+// Built pages: "General", "Merge", "Server Database", "RDBMS Connections", "Caching", "Logging", "Email Servers"
 // "Email Notifications", "Update Check", "Auto Update Check", "Pelcor ALM
 // Integration", "Issue Tracking Integration", "Purge Scheduling" and
 // "Indexing Server" under "Global Server Options", and "General ", "Comments", "Changelists", "File
@@ -30,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
 #include "foundation/text/CZQString.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -70,6 +72,9 @@ public:
     void UpdateServerPublicKey(const CZQString& key);
     void ShowCategory(const char* title);
     CVRTabViewByListView* GetPageSwitcher() const { return m_pTabView; }
+    // The record of the selected connection row on the RDBMS Connections
+    // page, or null; valid until the list is read again.
+    CZQDbRDBMSConnection* GetSelectedRDBMSConnection() const;
 
     int exec() override;
 
@@ -121,6 +126,22 @@ public:
     QLineEdit* m_editThumbnailHeight = nullptr;
     QSpinBox* m_spinMaxFileSize = nullptr;
     QSpinBox* m_spinDeltaMaxFileSize = nullptr;
+    // Server Database
+    QLabel* m_labelServerDBType = nullptr;
+    QLabel* m_valueServerDBType = nullptr;
+    QLabel* m_labelServerDBName = nullptr;
+    QLabel* m_valueServerDBName = nullptr;
+    QLabel* m_labelServerDBUser = nullptr;
+    QLabel* m_valueServerDBUser = nullptr;
+    QPushButton* m_buttonChangeServerDB = nullptr;
+    QPushButton* m_buttonConvertServerDB = nullptr;
+    QLabel* m_labelServerDBWarning = nullptr;
+    // RDBMS Connections
+    CMOXTreeWidget* m_treewidgetRDBMSConnections = nullptr;
+    QPushButton* m_buttonRDBMSAdd = nullptr;
+    QPushButton* m_buttonRDBMSEdit = nullptr;
+    QPushButton* m_buttonRDBMSDelete = nullptr;
+    QPushButton* m_buttonRDBMSUpgrade = nullptr;
     // Labels of the Email Servers page enabled with SMTP.
     QLabel* m_labelAuthenticateSMTP = nullptr;
     QLabel* m_labelSMTPHost = nullptr;
@@ -257,6 +278,11 @@ public slots:
     void slotUpdateAutoCheckOptions();
     void slotUpdateProductNotifyOptions();
     void slotUpdateAutoUpdateEmailOptions();
+    void slotUpdateRDBMSEnables();
+    void slotChangeServerDatabase();
+    void slotAddRDBMSConnection();
+    void slotEditRDBMSConnection();
+    void slotDeleteRDBMSConnection();
     void slotIndexingRefresh();
     void slotIndexingViewLog();
     void slotIndexingStopServer();
@@ -314,6 +340,14 @@ private:
     void GetUpdatePagesFromDlg(CMOXOptions& options) const;
     // 1, 2 or 3: the notice choice the radio buttons show.
     int NotifyChoice() const;
+    // Server Database and RDBMS Connections pages.
+    void BuildDatabasePages();
+    void InitializeDatabasePages();
+    // Re-reads the connections and their mainlines, refills both pages.
+    void RebuildRDBMSConnectionList();
+    // OK's sending of a pending server database change: false, told, keeps
+    // the dialog open.
+    bool AcceptPendingServerDatabase();
     // Purge Scheduling and Indexing Server pages.
     void BuildPurgeIndexingPages();
     void InitializePurgeIndexingPages();
@@ -348,6 +382,9 @@ private:
     std::unique_ptr<CMOXExternalIssuePluginList> m_pPluginList;
     CZQString m_activePluginUUID;
     CUrlMouseFilter* m_urlFilter = nullptr;
+    CZQStringList m_listDSNs;
+    CZQDbRDBMSConnectionList m_listRDBMSConnections;
+    std::unique_ptr<CZQDbRDBMSConnection> m_pNewServerDBConnection;
     QDateTime m_purgeTimeShown;
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];

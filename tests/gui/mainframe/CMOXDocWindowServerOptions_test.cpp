@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -48,6 +50,36 @@ constexpr int kSetServerOptions = 1553;
 constexpr int kIssuePluginList = 1781;
 constexpr int kUpdateCheck = 372;
 constexpr int kIndexingControl = 1826;
+constexpr int kRDBMSList = 1738;
+constexpr int kBundle = 1601;
+constexpr int kChangeServerDB = 1744;
+
+QStringList Rows(const QTreeWidget* tree) {
+    QStringList rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = tree->topLevelItem(i);
+        QStringList children;
+        for (int c = 0; c < row->childCount(); ++c) children << row->child(c)->text(0);
+        rows << row->text(0) + "/" + row->text(1) + "/" + row->text(3) + "/" + children.join(",");
+    }
+    return rows;
+}
+
+void SelectRow(QTreeWidget* tree, const QString& source) {
+    tree->clearSelection();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == source) tree->topLevelItem(i)->setSelected(true);
+}
+
+// Fills the connection dialog with a PostgreSQL location and clicks OK.
+tmoxqtest::Step AddLocation(const QString& name) {
+    return On<CMOXAddEditRDBMSConnectionDlg>([name](CMOXAddEditRDBMSConnectionDlg& d) {
+        d.m_peditName->setText(name);
+        d.m_peditHost->setText("dbhost");
+        d.m_peditPort->setText("5432");
+        d.m_pbuttonOK->click();
+    });
+}
 
 bool LogIn(CMOXDocWindow& window) {
     mainwintest::ModalAnswerer login;
@@ -456,6 +488,164 @@ private slots:
         QCOMPARE(shown, QStringList({"Failed to stop indexing server: Fault switch: error reply for request type "
                                      "1826."}));
         QCOMPARE(status, QString("Running"));
+    }
+
+    // The database pages read the connections once, on the first visit of
+    // either; Add goes through the connection dialog; Edit of a location in
+    // use asks first (No edits nothing); a delete of a location
+    // still in use is refused (201) and keeps the row selected, a delete of
+    // an unused one removes it.
+    void databasePagesListAddAndDelete() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        const int listsBefore = mainwintest::RecordedRequests(record, kRDBMSList);
+        const int bundlesBefore = mainwintest::RecordedRequests(record, kBundle);
+        QList<int> reads;
+        QStringList first, serverPage, added, refused, deleted, enables;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("Merge");
+                           reads << mainwintest::RecordedRequests(record, kRDBMSList) - listsBefore;
+                           d.ShowCategory("RDBMS Connections");
+                           d.ShowCategory("Server Database");
+                           d.ShowCategory("RDBMS Connections");
+                           reads << mainwintest::RecordedRequests(record, kRDBMSList) - listsBefore
+                                 << mainwintest::RecordedRequests(record, kBundle) - bundlesBefore;
+                           first = Rows(d.m_treewidgetRDBMSConnections);
+                           serverPage << d.m_valueServerDBType->text() << d.m_labelServerDBName->text()
+                                      << d.m_valueServerDBName->text() << d.m_valueServerDBUser->text()
+                                      << QString::number(d.m_labelServerDBWarning->isVisibleTo(&d));
+                           d.m_buttonRDBMSAdd->click();
+                           d.m_buttonRDBMSAdd->click();
+                           added = Rows(d.m_treewidgetRDBMSConnections);
+                           SelectRow(d.m_treewidgetRDBMSConnections, "ServerDatabase");
+                           enables << QString::number(d.m_buttonRDBMSEdit->isEnabled())
+                                   << QString::number(d.m_buttonRDBMSDelete->isEnabled());
+                           SelectRow(d.m_treewidgetRDBMSConnections, "inuse1");
+                           enables << QString::number(d.m_buttonRDBMSEdit->isEnabled())
+                                   << QString::number(d.m_buttonRDBMSDelete->isEnabled())
+                                   << QString::number(d.m_buttonRDBMSUpgrade->isEnabled());
+                           d.m_buttonRDBMSEdit->click();
+                           d.m_buttonRDBMSDelete->click();
+                           refused = Rows(d.m_treewidgetRDBMSConnections);
+                           refused << QString::number(d.GetSelectedRDBMSConnection() != nullptr);
+                           SelectRow(d.m_treewidgetRDBMSConnections, "sales");
+                           d.m_buttonRDBMSDelete->click();
+                           deleted = Rows(d.m_treewidgetRDBMSConnections);
+                           deleted << QString::number(d.GetSelectedRDBMSConnection() != nullptr)
+                                   << QString::number(d.m_buttonRDBMSEdit->isEnabled());
+                           d.m_buttonCancel->click();
+                       }),
+                       AddLocation("sales"), AddLocation("inuse1"), Answer("&No"), Answer("&Yes"), Answer("OK"),
+                       Answer("&Yes")});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(reads, QList<int>({0, 1, 1}));
+        QCOMPARE(first, QStringList({"ServerDatabase/PostgreSQL*/Current/<server db>,Demo"}));
+        QCOMPARE(serverPage, QStringList({"PostgreSQL", "Database name:", "ServerDatabase", "mox", "0"}));
+        // Sorted by the first column, without regard to case.
+        QCOMPARE(added, QStringList({"inuse1/PostgreSQL/Current/Stored", "sales/PostgreSQL/Current/",
+                                     "ServerDatabase/PostgreSQL*/Current/<server db>,Demo"}));
+        QCOMPARE(enables, QStringList({"0", "0", "1", "1", "0"}));
+        QCOMPARE(shown, QStringList({"The RDBMS connection is still in use by a mainline. All mainlines stored in the "
+                                     "RDBMS must be removed before you can edit the connection information.\n\nDo "
+                                     "you want to edit the minimum/maximum number of connections?",
+                                     "Are you sure you want to delete the selected connection?\nThere is no undo "
+                                     "available.",
+                                     "The RDBMS connection is still used by mainline Stored.",
+                                     "Are you sure you want to delete the selected connection?\nThere is no undo "
+                                     "available."}));
+        QCOMPARE(refused.size(), 4);
+        QCOMPARE(refused.last(), QString("1"));
+        QCOMPARE(deleted, QStringList({"inuse1/PostgreSQL/Current/Stored",
+                                       "ServerDatabase/PostgreSQL*/Current/<server db>,Demo", "0", "0"}));
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+    }
+
+    // Change keeps the new location pending (shown with the restart note)
+    // until OK sends it; a send that fails is told and keeps the dialog open
+    // with the change still pending; the next OK sends it.
+    void pendingServerDatabaseChange() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        // The first 1744 (the connection dialog's validation) and the third
+        // are answered; the second (OK's first send) fails.
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString(), "--fault",
+                                                   "error-type=1744:1"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QStringList page;
+        bool openAfterFailure = false;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("Server Database");
+                           d.m_buttonChangeServerDB->click();
+                           page << d.m_valueServerDBName->text()
+                                << QString::number(d.m_labelServerDBWarning->isVisibleTo(&d))
+                                << d.m_treewidgetRDBMSConnections->topLevelItem(0)->text(0);
+                           d.m_buttonOK->click();
+                           openAfterFailure = d.isVisible();
+                           d.m_buttonCancel->click();
+                       }),
+                       On<CMOXAddEditRDBMSConnectionDlg>([](CMOXAddEditRDBMSConnectionDlg& d) {
+                           d.m_peditName->setText("moved");
+                           d.m_pbuttonOK->click();
+                       }),
+                       Answer("OK")});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(page, QStringList({"moved", "1", "moved"}));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error changing the server database location: "), qPrintable(shown[0]));
+        QVERIFY(openAfterFailure);
+        QCOMPARE(mainwintest::RecordedRequests(record, kChangeServerDB), 2);
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+    }
+
+    // A pending change sent by OK: told, the options unchanged send nothing
+    // more, and the server reports the new location from then on.
+    void pendingServerDatabaseChangeSent() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("Server Database");
+                           d.m_buttonChangeServerDB->click();
+                           d.m_buttonOK->click();
+                       }),
+                       On<CMOXAddEditRDBMSConnectionDlg>([](CMOXAddEditRDBMSConnectionDlg& d) {
+                           d.m_peditName->setText("moved");
+                           d.m_pbuttonOK->click();
+                       }),
+                       Answer("OK")});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, QStringList({"The server database location was successfully changed and will take effect "
+                                     "when the server is restarted."}));
+        QCOMPARE(mainwintest::RecordedRequests(record, kChangeServerDB), 2);
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+        QString name;
+        Driver again({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Server Database");
+            name = d.m_valueServerDBName->text();
+            d.m_buttonCancel->click();
+        })});
+        again.Run([&] { Command(window)->trigger(); });
+        QVERIFY(again.Done());
+        QCOMPARE(name, QString("moved"));
+        QVERIFY(window.IsLoggedIn());
     }
 
     void settingsFileDownloads() {
