@@ -150,6 +150,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         proxyDownloads = true;
     } else if (name == "smtp-fail" && !value.empty()) {
         smtpFailHost = value;
+    } else if (name == "log-range-cut" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFu) {
+        logRangeCut = static_cast<uint32_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {

@@ -64,6 +64,9 @@ struct DevFaults {
     // this server as its proxy (1723 streams the contents)
     bool proxyDownloads = false;
     std::string smtpFailHost;  // smtp-fail=HOST: the SMTP connection test of HOST fails
+    // log-range-cut=N: a reply to the date-range log request (1679) carries at
+    // most N entries and names the date-time the next batch starts at.
+    uint32_t logRangeCut = 0;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH

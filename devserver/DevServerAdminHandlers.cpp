@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestProxyServer.h"
 #include "protocol/CMOXRequestServerLog.h"
@@ -374,6 +376,52 @@ void HandleUpdateShadow(DevConnection& c, CZQRequest& request) {
 
 // --------------------------------------------------------------- server log
 
+// "logentry COUNT LEVEL USER DATABASE TEXT": COUNT entries after those held,
+// a minute apart from the last one's time, each of LEVEL by USER in DATABASE
+// with TEXT (the text escapes; "%n" in it is the entry's number among them).
+// The first directive replaces the built-in entries.
+bool ApplyLogEntry(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    long count = 0, level = 0;
+    std::string user, database;
+    if (!(in >> count >> level >> user >> database) || count <= 0 || count > 100000)
+        return error = "logentry needs COUNT (1 to 100000) LEVEL USER DATABASE TEXT", false;
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    text = DevUnescape(text);
+    AdminState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    static bool seeded = false;
+    if (!seeded) s.log.clear();
+    seeded = true;
+    CVRDateTime when;
+    when.SetDateTime(2021, 3, 1, 8, 0, 0);
+    uint32_t id = 1;
+    if (!s.log.empty()) {
+        when = s.log.back().when;
+        when.IncrementBySeconds(60);
+        id = s.log.back().id + 1;
+    }
+    for (long i = 1; i <= count; ++i, ++id) {
+        LogEntry e;
+        e.id = id;
+        e.when = when;
+        e.level = static_cast<int16_t>(level);
+        e.message = text;
+        for (size_t at; (at = e.message.find("%n")) != std::string::npos;) e.message.replace(at, 2, std::to_string(i));
+        e.errorNumber = static_cast<int32_t>(id);
+        e.database = database;
+        e.user = user;
+        s.log.push_back(e);
+        when.IncrementBySeconds(60);
+    }
+    return true;
+}
+
+const bool gLogEntryDirective = DevRepository::AddDirective("logentry", ApplyLogEntry);
+
+
 void HandleGetLog(DevConnection& c, CZQRequest& request) {
     auto& get = static_cast<CMOXGetFilteredServerLog&>(request);
     if (get.m_filterKind > 2) {
@@ -454,6 +502,17 @@ void HandleLogByRange(DevConnection& c, CZQRequest& request) {
     }
     std::stable_sort(rows.begin(), rows.end(), [](const LogEntry& a, const LogEntry& b) { return a.when < b.when; });
     CMOXRequestGetFilteredLogByDateTimeRangeResp response;
+    // Cut into batches: the next one starts at the first entry left out (a
+    // batch never splits entries of one time, so no entry comes twice).
+    const uint32_t cut = c.Server().Faults().logRangeCut;
+    if (cut && rows.size() > cut) {
+        size_t keep = cut;
+        while (keep > 0 && !(rows[keep - 1].when < rows[keep].when)) --keep;
+        if (keep > 0) {
+            response.m_resumeFrom = rows[keep].when;
+            rows.resize(keep);
+        }
+    }
     for (const LogEntry& row : rows) {
         auto* entry = new CZQLogMessage();
         entry->SetDBRecordID(row.id);

@@ -172,7 +172,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionRemoveBaseRepo, MOX_ON(slotactionRemoveBaseRepo), "&Remove Mainline Branch...", "Remove a mainline branch", g_ppixmapRemoveMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionDestroyMainline, MOX_NONE, "&Destroy Mainline Branch...", "Destroy a mainline branch", g_ppixmapDestroyMainline, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionVoidCheckOut, MOX_ON(slotactionVoidCheckOut), "&Void Check Out...", "Void check out", g_ppixmapVoidCheckOut, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionViewServerLog, MOX_NONE, "Server &Log...", "View server log", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionViewServerLog, MOX_ON(slotactionViewServerLog), "Server &Log...", "View server log", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionMailQueue, MOX_ON(slotactionMailQueue), "Mail &Queue...", "View server outgoing mail queue", g_ppixmapEmailQueue, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionServerOptions, MOX_ON(slotactionServerOptions), "Server &Options...", "Configure server options", g_ppixmapServerOptions, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionProxyMaintenance, MOX_ON(slotactionProxyMaintenance), "&Proxy Maintenance...", "Configure proxy servers", g_ppixmapProxyMaintenance, nullptr, nullptr, false, nullptr),

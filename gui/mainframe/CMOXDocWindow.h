@@ -684,6 +684,9 @@ public slots:
     // Workflow: the workflow dialog, while logged in; the cached states are
     // read again after it closes. (CMOXDocWindowWorkflow.cpp)
     void slotactionWorkflow();
+    // Server Log: the server log window, built under the wait cursor, while
+    // logged in. (CMOXDocWindowWorkflow.cpp)
+    void slotactionViewServerLog();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -1,7 +1,12 @@
-// The main window's Workflow command: the workflow dialog of the connection,
-// with the automatic refresh held while it is open; the state list the cache
-// holds is read again afterwards, whatever was changed.
+// The main window's Workflow command (the workflow dialog of the connection;
+// the state list the cache holds is read again afterwards, whatever was
+// changed) and Server Log command (the server log window), each with the
+// automatic refresh held while it is open.
+#include <memory>
+
+#include "gui/admin/serverlog/CMOXViewServerLogDlg.h"
 #include "gui/admin/workflow/CMOXWorkflowDlg.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
@@ -13,6 +18,20 @@ void CMOXDocWindow::slotactionWorkflow() {
         dialog.exec();
     }
     if (ClientCache()) ClientCache()->GetStateList(this);
+    SetRefreshIsAllowed(true);
+    EndCommand();
+}
+
+void CMOXDocWindow::slotactionViewServerLog() {
+    if (!IsLoggedIn()) return;
+    SetRefreshIsAllowed(false);
+    std::unique_ptr<CMOXViewServerLogDlg> dialog;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        dialog = std::make_unique<CMOXViewServerLogDlg>(this, this);
+    }
+    dialog->exec();
+    dialog.reset();
     SetRefreshIsAllowed(true);
     EndCommand();
 }

@@ -4,8 +4,7 @@
 // conversion either way); a stored choice or day no control stands for, and
 // the seconds of a stored time, are handed back as stored until the user
 // changes that control. The indexing page shows the server's indexing
-// service as last read and starts or stops it at once. Its log viewer is not
-// in this client yet, so View Log stays disabled.
+// service as last read, starts or stops it at once, and shows its log.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/serverlog/CMOXViewServerLogDlg.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -167,8 +167,6 @@ void CMOXServerOptionsDlg::InitializePurgeIndexingPages() {
     connect(m_buttonIndexingViewLog, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotIndexingViewLog);
     connect(m_buttonIndexingStop, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotIndexingStopServer);
     connect(m_buttonIndexingStart, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotIndexingStartServer);
-    m_buttonIndexingViewLog->setEnabled(false);
-    m_buttonIndexingViewLog->setToolTip(Tr("The indexing log viewer is not available in this client."));
 }
 
 int CMOXServerOptionsDlg::PurgeChoice() const {
@@ -230,7 +228,17 @@ void CMOXServerOptionsDlg::slotIndexingRefresh() {
 }
 
 void CMOXServerOptionsDlg::slotIndexingViewLog() {
-    // The log viewer is not built: the button stays disabled (see above).
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms()) return;
+    CZQString text;
+    const uint8_t status = doc->Comms()->GetIndexingServerLog(text);
+    if (status != 0) {
+        const CZQString error = doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Failed to retrieve indexing server log: "), this, nullptr, &error);
+        return;
+    }
+    CMOXViewIndexingServerLogDlg viewer(this, doc, text);
+    viewer.exec();
 }
 
 void CMOXServerOptionsDlg::ControlIndexingServer(bool start) {

@@ -96,10 +96,10 @@ void CMOXEditStateDlg::BuildForm() {
     m_buttonCancel->setAccessibleDescription(Tr("close without saving"));
     buttons->addWidget(m_buttonOK);
     buttons->addWidget(m_buttonCancel);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     SetQtMacSizeFix(m_buttonOK);
     SetQtMacSizeFix(m_buttonCancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
 }
 
 void CMOXEditStateDlg::slotESigToggled() {

@@ -474,7 +474,6 @@ private slots:
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
             "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
-            "Server &Log...",
             "Anal&yze/Repair Database...", "&User Settings...",
             "&User Settings...", "&Connections...", "What's &New...",
         };

@@ -121,13 +121,14 @@ private slots:
     }
 
     // Without a connection nothing is read: the stopped state, Start on,
-    // and View Log off (its viewer is not in this client).
+    // and View Log on (pressed, it does nothing without a connection).
     void indexingPageWithoutConnection() {
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
         dialog.SetServerOptionsToDlg(CMOXOptions(), 1);
         QCOMPARE(dialog.m_labelIndexingStatus->text(), QString("Stopped"));
         QCOMPARE(dialog.m_labelIndexingMemoryUsage->text(), QString("N/A"));
-        QVERIFY(!dialog.m_buttonIndexingViewLog->isEnabled());
+        QVERIFY(dialog.m_buttonIndexingViewLog->isEnabled());
+        dialog.m_buttonIndexingViewLog->click();
         QVERIFY(dialog.m_buttonIndexingRefresh->isEnabled());
     }
 };
