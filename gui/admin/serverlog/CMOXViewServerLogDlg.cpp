@@ -58,6 +58,25 @@ QString LevelText(int16_t level) {
 
 void Critical(QWidget* parent, const CZQString& text) { VRMessageBox(text, parent, QMessageBox::Critical); }
 
+// Moves a gathering reply's entries into list (the reply keeps empty
+// slots); a failed request or a missing reply is told and gives false.
+bool MoveEntries(QWidget* parent, CMOXComms& comms, uint8_t status, CZQLogMessageList* entries,
+                 CZQLogMessageFilteredList& list) {
+    if (status != 0) {
+        const CZQString error = comms.GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error retrieving data for server log report: "), parent, nullptr,
+                            &error);
+        return false;
+    }
+    if (!entries) {
+        Critical(parent, CZQString("Error: Server failed to return server log data response."));
+        return false;
+    }
+    for (uint32_t i = 1; i <= entries->GetCount(); ++i)
+        if (CZQLogMessage* entry = entries->TakeLogMessageAt(i)) list.Insert(entry);
+    return true;
+}
+
 CZQString WithPath(const char* format, const QString& path) {
     CZQString text;
     text.SafeFormat(format, CZQStringFromQString(path).GetSafeStringPtr());
@@ -560,18 +579,7 @@ bool CMOXViewServerLogDlg::FetchPages(CZQLogMessageFilteredList& list, int32_t f
         CMOXGetFilteredServerLogResp* raw = nullptr;
         const uint8_t status = doc->Comms()->GetServerLog(request, raw);
         std::unique_ptr<CMOXGetFilteredServerLogResp> reply(raw);
-        if (status != 0) {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error retrieving data for server log report: "), this, nullptr,
-                                &error);
-            return false;
-        }
-        if (!reply) {
-            Critical(this, CZQString("Error: Server failed to return server log data response."));
-            return false;
-        }
-        for (uint32_t i = 1; i <= reply->m_entries.GetCount(); ++i)
-            if (CZQLogMessage* entry = reply->m_entries.TakeLogMessageAt(i)) list.Insert(entry);
+        if (!MoveEntries(this, *doc->Comms(), status, reply ? &reply->m_entries : nullptr, list)) return false;
     }
     return true;
 }
@@ -610,18 +618,7 @@ bool CMOXViewServerLogDlg::GetReportDataByDateRange(CZQLogMessageFilteredList& l
         CMOXRequestGetFilteredLogByDateTimeRangeResp* raw = nullptr;
         const uint8_t status = doc->Comms()->GetServerLogByDateTimeRange(request, raw);
         std::unique_ptr<CMOXRequestGetFilteredLogByDateTimeRangeResp> reply(raw);
-        if (status != 0) {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error retrieving data for server log report: "), this, nullptr,
-                                &error);
-            return false;
-        }
-        if (!reply) {
-            Critical(this, CZQString("Error: Server failed to return server log data response."));
-            return false;
-        }
-        for (uint32_t i = 1; i <= reply->m_entries.GetCount(); ++i)
-            if (CZQLogMessage* entry = reply->m_entries.TakeLogMessageAt(i)) list.Insert(entry);
+        if (!MoveEntries(this, *doc->Comms(), status, reply ? &reply->m_entries : nullptr, list)) return false;
         if (!reply->m_resumeFrom.IsDateTimeSet()) return true;
         // A server that names the same start again would never end the range.
         if (!(request.m_from < reply->m_resumeFrom)) return true;

@@ -330,6 +330,19 @@ private slots:
         QVERIFY(!tmoxtest::Exists(full));
     }
 
+    // A gathering request the server refuses is told and writes nothing.
+    void savingRefused() {
+        Session s({"--line", "logentry 1200 5 ann Demo e %n", "--fault", "error-type=1582:1"});
+        QVERIFY(s.ok());
+        CMOXViewServerLogDlg d(&s.window(), &s.window());
+        const std::string path = s.file("all.html");
+        const QStringList shown = SaveAs(
+            d, [](CServerLogPrintSaveOptionsDlg& o) { o.m_radioAll->setChecked(true); }, QString::fromStdString(path));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error retrieving data for server log report: "), qPrintable(shown[0]));
+        QVERIFY(!tmoxtest::Exists(path));
+    }
+
     // Print sends the page to the printer and leaves no temporary file.
     void printing() {
         Session s;
