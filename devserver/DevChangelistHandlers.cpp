@@ -797,7 +797,7 @@ bool ApplyChangelistSeed(const std::string& rest, std::string& error) {
     return true;
 }
 
-// changelistaction KIND PATH [version=V] [local=PATH] [review=ID] [repo] [comment=TEXT...]
+// changelistaction KIND PATH [version=V] [file=ID] [local=PATH] [review=ID] [repo] [comment=TEXT...]
 // for the changelist seeded last; KIND add, checkin, remove, rename,
 // createrepo, copy or move; "\n" in the comment is a line feed.
 bool ApplyChangelistActionSeed(const std::string& rest, std::string& error) {
@@ -827,6 +827,8 @@ bool ApplyChangelistActionSeed(const std::string& rest, std::string& error) {
         }
         if (key == "version") {
             event->m_version = Str(value);
+        } else if (key == "file") {
+            event->m_fileID = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         } else if (key == "local") {
             if (auto* add = dynamic_cast<CMOXChangelistAddEvent*>(event.get())) add->m_localFilePath = Str(value);
             if (auto* checkIn = dynamic_cast<CMOXChangelistCheckInEvent*>(event.get()))

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -657,6 +658,54 @@ std::vector<DevFileReview> DevCodeReviewsOfFile(const std::string& mainline, con
     }
     return found;
 }
+
+namespace {
+
+// codereview MAINLINE STATUS NAME: a review of the mainline made by the
+// asking user (id 2), in that status, named by the rest of the line; with
+// STATUS 2 the asking user also reviews it. Ids follow seed order from 1.
+bool ApplyCodeReviewSeed(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string mainline, name;
+    int32_t status = 0;
+    if (!(in >> mainline >> status) || !std::getline(in >> std::ws, name) || name.empty())
+        return error = "codereview needs MAINLINE STATUS NAME", false;
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review r;
+    r.id = store.nextReview++;
+    r.mainline = Fold(mainline);
+    r.record.SetDBRecordID(r.id);
+    r.record.m_name = name.c_str();
+    r.record.m_status = status;
+    r.record.m_authors.AddUInt32(2);
+    if (status == CMOXCodeReview::kAwaitingReview) r.record.m_reviewers.AddUInt32(2);
+    Record(store, r, CMOXCodeReviewEvent::kCreateReview, "demo", name);
+    store.reviews.push_back(std::move(r));
+    return true;
+}
+
+// codereviewfile REVIEW BRANCHFILE REPOSITORY NAME VERSION...: versions of a
+// file put into the review seeded with that id (of any mainline).
+bool ApplyCodeReviewFileSeed(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    uint32_t reviewID = 0, branchFile = 0;
+    std::string repository, name;
+    std::vector<uint32_t> versions;
+    if (!(in >> reviewID >> branchFile >> repository >> name))
+        return error = "codereviewfile needs REVIEW BRANCHFILE REPOSITORY NAME VERSION...", false;
+    for (uint32_t v; in >> v;) versions.push_back(v);
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (Review& r : store.reviews)
+        if (r.id == reviewID) return AddVersions(store, r, 0, branchFile, repository, name, versions, "demo"), true;
+    return error = "codereviewfile: no review " + std::to_string(reviewID), false;
+}
+
+const bool gCodeReviewDirective = DevRepository::AddDirective("codereview", ApplyCodeReviewSeed);
+const bool gCodeReviewFileDirective = DevRepository::AddDirective("codereviewfile", ApplyCodeReviewFileSeed);
+
+}  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterCodeReviewHandlers);
 

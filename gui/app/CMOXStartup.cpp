@@ -36,6 +36,7 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/image/CMOXGraphicDiffDlg.h"
+#include "gui/review/CMOXCodeReviewAddContainerDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
@@ -161,6 +162,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXHistoryDlg::RegisterAsHistoryOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
     CMOXCodeReviewStartDlg::RegisterAsCodeReviewStarter();
+    CMOXCodeReviewAddContainerDlg::RegisterAsContainerAdder();
     CMOXCodeReviewAddItemDlg::RegisterAsDropAdder();
     CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();

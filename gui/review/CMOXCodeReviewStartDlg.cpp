@@ -109,11 +109,13 @@ void CMOXCodeReviewStartDlg::BuildForm() {
     m_comboReviewers->setFocusPolicy(Qt::WheelFocus);
     m_comboReviewers->setAccessibleName(Tr("reviewers combo box"));
     m_comboReviewers->setAccessibleDescription(Tr("reviewers"));
+    // The reviewers box takes the room the row has left.
+    m_comboReviewers->setMinimumWidth(180);
     dueRow->addWidget(m_labelDueDate);
     dueRow->addWidget(m_editDueDate);
-    dueRow->addStretch(1);
+    dueRow->addSpacing(20);
     dueRow->addWidget(m_labelReviewers);
-    dueRow->addWidget(m_comboReviewers);
+    dueRow->addWidget(m_comboReviewers, 1);
     column->addLayout(dueRow);
 
     auto* grid = new QGridLayout();

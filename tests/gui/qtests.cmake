@@ -211,6 +211,31 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:graphical-history-window PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_DEVSERVER_HISTORY=${CMAKE_CURRENT_SOURCE_DIR}/gui/graphhistory/screenshot-history.txt;TMOX_SCREENSHOT_ACTION=actionGraphicalHistory;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_CLICK=610 102;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Dev\nShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=file Demo/src/main.c text 2 0 two\nbranch Dev Demo\nlistbranch Dev;TMOX_SCREENSHOT_AS=graphical-history-window"
                        TIMEOUT 120)
+  # The code review window of a seeded review, opened from the review list's
+  # file row with Open (its file in a tab); the review file window from
+  # Review File; the start and add-from-container dialogs from the list's
+  # Start and Add Files.
+  set(TMOX_SHOT_WIDE "ShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0")
+  add_test(NAME screenshot:code-review-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:code-review-window PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=codereview Demo 2 Demo review\ncodereviewfile 1 11 Demo/src main.c 1;TMOX_SCREENSHOT_PANE_ROW=Demo/src/main.c;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonOpenReview;TMOX_SCREENSHOT_SETTINGS=${TMOX_SHOT_WIDE};TMOX_SCREENSHOT_AS=code-review-window"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:review-file-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:review-file-window PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionReviewFile;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_SETTINGS=${TMOX_SHOT_WIDE};TMOX_SCREENSHOT_AS=review-file-window"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:start-code-review
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Start Code Review")
+  set_tests_properties(screenshot:start-code-review PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=codereview Demo 1 Demo review\ncodereviewfile 1 11 Demo/src main.c 1;TMOX_SCREENSHOT_PANE_ROW=Demo review;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonStartReview"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:add-from-container
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add Files to Code Review")
+  set_tests_properties(screenshot:add-from-container PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=codereview Demo 1 Demo review\nlabel Release Demo/src/main.c 1;TMOX_SCREENSHOT_PANE_ROW=Demo review;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonAddFiles"
+                       TIMEOUT 120)
   # The risk analysis window on Demo/src after a click on Analyze.
   add_test(NAME screenshot:analyze-risk-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <cstdio>
@@ -147,6 +148,20 @@ private:
             for (QTreeWidget* tree : button->window()->findChildren<QTreeWidget*>())
                 for (QTreeWidgetItem* row : tree->findItems(m_request.paneRow, Qt::MatchExactly | Qt::MatchRecursive))
                     if (!row->isSelected()) row->setSelected(true);
+        // Trees over a model of their own (the code review list, say): the
+        // row of that text at any depth, its parents expanded.
+        if (button && !m_request.paneRow.isEmpty())
+            for (QTreeView* tree : button->window()->findChildren<QTreeView*>()) {
+                if (qobject_cast<QTreeWidget*>(tree) || !tree->model() || !tree->selectionModel()) continue;
+                QAbstractItemModel* model = tree->model();
+                const QModelIndexList found =
+                    model->match(model->index(0, 0, tree->rootIndex()), Qt::DisplayRole, m_request.paneRow, 1,
+                                 Qt::MatchExactly | Qt::MatchRecursive);
+                if (found.isEmpty() || tree->selectionModel()->isSelected(found.first())) continue;
+                for (QModelIndex up = found.first().parent(); up.isValid(); up = up.parent()) tree->expand(up);
+                tree->selectionModel()->select(found.first(),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
         if (!button || !button->isEnabled()) return Note(QStringLiteral("waiting for ") + m_request.paneButton);
         m_stage = Done;
         m_timer.stop();
