@@ -97,7 +97,60 @@ class CMOXUserOptionsLaterPagesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { MOXDesktopServices::SetRootFolder(QString()); }
+    void cleanup() {
+        MOXDesktopServices::SetRootFolder(QString());
+        MOXDesktopServices::ResetOlderSystem();
+    }
+
+    // Older systems: the contextual menu plug-in and its preference domain.
+    // A missing preference counts as on and is written so; a click changes
+    // only the preference (other entries kept) and only at OK; without the
+    // plug-in the box is off and disabled.
+    void finderPluginOnOlderSystems_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("not installed") << false << "true" << false << false << "true";
+        QTest::newRow("missing: on, written") << true << "" << true << false << "true";
+        QTest::newRow("on") << true << "true" << true << false << "true";
+        QTest::newRow("off") << true << "false" << false << false << "false";
+        QTest::newRow("turned off") << true << "true" << true << true << "false";
+        QTest::newRow("turned on") << true << "false" << false << true << "true";
+    }
+    void finderPluginOnOlderSystems() {
+        QFETCH(bool, installed);
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        QFETCH(bool, click);
+        QFETCH(QString, after);
+        QTemporaryDir root;
+        MOXDesktopServices::SetRootFolder(root.path());
+        MOXDesktopServices::SetOlderSystemForTests(true);
+        if (installed) QDir().mkpath(root.path() + "/Library/Contextual Menu Items/TavrinCMPlugin.plugin");
+        // Services of the current kind are present too: they must not count.
+        InstallServices(root.path());
+        const QString domain = root.path() + "/Library/Preferences/ByHost/com.corvane.TavrinCMPlugin.plist";
+        {
+            QSettings file(domain, QSettings::NativeFormat);
+            file.setValue("OtherSetting", "kept");
+            if (!stored.isEmpty()) file.setValue("pluginEnabled", stored == "true");
+        }
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        QCOMPARE(dialog.m_checkFinderAddin->isChecked(), shown);
+        QCOMPARE(dialog.m_checkFinderAddin->isEnabled(), installed);
+        if (click) {
+            dialog.m_checkFinderAddin->click();
+            QSettings before(domain, QSettings::NativeFormat);
+            QCOMPARE(before.value("pluginEnabled").toBool(), shown);
+        }
+        QVERIFY(dialog.SetMacIntegrationOptions());
+        QSettings file(domain, QSettings::NativeFormat);
+        QCOMPARE(file.value("pluginEnabled").toBool() ? QString("true") : QString("false"), after);
+        QCOMPARE(file.value("OtherSetting").toString(), QString("kept"));
+        QVERIFY(!QFile::exists(StatusFile(root.path())));
+    }
 
     void pagesAndFixedControls() {
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
