@@ -23,6 +23,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
+#include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/admin/users/CMOXUserView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -36,6 +37,7 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/image/CMOXGraphicDiffDlg.h"
+#include "gui/reports/CMOXReportsDlg.h"
 #include "gui/review/CMOXCodeReviewAddContainerDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
@@ -183,6 +185,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow, &CMOXDocWindow::MakeAnalyzeRiskWindow);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_FindInFilesWindow, &CMOXFindInFilesWindow::Make);
+    CMOXReportsDlg::ReportEditor() = &CMOXEditReportDlg::RunEditor;
 
     auto* window = new CMOXDocWindow;
     CMOXGraphicDiffDlg::RegisterAsGraphicDiffOpener(*window);

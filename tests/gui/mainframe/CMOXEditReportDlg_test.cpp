@@ -22,6 +22,10 @@
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/reports/CMOXReportsDlg.h"
+#include "gui/reports/CMOXSelectReportTypeDlg.h"
+#include "gui/reports/ReportsTest.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXReport.h"
 #include "support/DevServer.h"
@@ -422,5 +426,59 @@ private slots:
     }
 };
 
+// The editor from the reports dialog, as the client's start-up registers it:
+// Add through the type chooser stores a new list report, Edit renames it.
+class CMOXEditReportFromReportsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CMOXReportsDlg::ReportEditor() = &CMOXEditReportDlg::RunEditor; }
+    void cleanup() { CMOXReportsDlg::ReportEditor() = nullptr; }
+
+    void addAndEditFromTheReportsCommand() {
+        reportstest::Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        QString addTitle, editTitle, editName;
+        bool done = false;
+        const QStringList shown = session.Run(
+            session.ReportsCommand(),
+            {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                 d.m_buttonAdd->click();
+                 for (int i = 0; i < d.m_listReports->topLevelItemCount(); ++i) {
+                     QTreeWidgetItem* row = d.m_listReports->topLevelItem(i);
+                     row->setSelected(row->text(0) == "Listed files");
+                     if (row->isSelected()) d.m_listReports->setCurrentItem(row);
+                 }
+                 d.m_buttonEdit->click();
+                 d.reject();
+             }),
+             On<CMOXSelectReportTypeDlg>([](CMOXSelectReportTypeDlg& c) {
+                 c.m_ReportTypeList->setCurrentItem(c.m_ReportTypeList->findItems("List", Qt::MatchExactly).value(0));
+                 c.m_buttonOk->click();
+             }),
+             On<CMOXEditReportDlg>([&](CMOXEditReportDlg& e) {
+                 addTitle = e.windowTitle();
+                 e.m_editReportName->setText("Listed files");
+                 e.m_buttonOk->click();
+             }),
+             On<CMOXEditReportDlg>([&](CMOXEditReportDlg& e) {
+                 editTitle = e.windowTitle();
+                 editName = e.m_editReportName->text();
+                 e.m_editReportName->setText("Listed again");
+                 e.m_buttonOk->click();
+             })},
+            &done);
+        QVERIFY(done);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(addTitle, QString("Add Report"));
+        QCOMPARE(editTitle, QString("Edit Report"));
+        QCOMPARE(editName, QString("Listed files"));
+        const QStringList stored = session.Reports();
+        QVERIFY2(stored.filter(":Listed again:public:demo").size() == 1, qPrintable(stored.join(" ")));
+        QVERIFY2(stored.filter(":Listed files:").isEmpty(), qPrintable(stored.join(" ")));
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXEditReportDlgTest)
+TMOX_QTEST_CLASS(CMOXEditReportFromReportsTest)
 #include "CMOXEditReportDlg_test.moc"
