@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <functional>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -22,6 +23,8 @@
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
+#include "gui/admin/customfields/CMOXEventMatchDlg.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
@@ -38,6 +41,9 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXReport.h"
+#include "records/CMOXRuleTracker.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXState.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 
@@ -50,7 +56,10 @@ constexpr int kNameLength = 128;
 constexpr uint32_t kBranchNone = 0xFFFFFFFFu;
 
 // The editor a fixed row opens here.
-enum class Editor { kNone, kBranchRepo, kText, kVersion, kSize, kDate };
+enum class Editor {
+    kNone, kBranchRepo, kText, kVersion, kSize, kDate, kFileType, kShared, kUser, kState, kEvent, kLabel,
+    kItemNumber, kExternalId, kGroup
+};
 
 struct RowSpec {
     const char* text;    // gFilterString: the row without a rule
@@ -72,36 +81,36 @@ const RowSpec kRows[CMOXEditReportDlg::kRowCount] = {
     {"filename [does] [match] [expression]", "filename", CMOXRule::kRuleText, 4, "Filename", Editor::kText, true},
     {"file version [is] [equal to] [value]", "file version", CMOXRule::kRuleInteger, 10, "File version",
      Editor::kVersion, true},
-    {"file type [is in list] [file types]", "file type", CMOXRule::kRuleRecordIDList, 5, "File type", Editor::kNone,
+    {"file type [is in list] [file types]", "file type", CMOXRule::kRuleRecordIDList, 5, "File type", Editor::kFileType,
      false},
     {"last modified [is] [equal to] [date]", "last modified date", CMOXRule::kRuleDateTime, 8, "Last modified date",
      Editor::kDate, true},
     {"last check in [is] [equal to] [date]", "last check in date", CMOXRule::kRuleDateTime, 9, "Last checked in date",
      Editor::kDate, true},
     {"file size [is] [equal to] [value]", "file size", CMOXRule::kRuleInteger, 7, "File size", Editor::kSize, true},
-    {"[is] shared", "shared", CMOXRule::kRuleCheckBox, 2, "Share status", Editor::kNone, true},
+    {"[is] shared", "shared", CMOXRule::kRuleCheckBox, 2, "Share status", Editor::kShared, true},
     {"checked out by user [is in list] [users]", "checked out by user", CMOXRule::kRuleUser, 18,
-     "Checked out by user", Editor::kNone, true},
+     "Checked out by user", Editor::kUser, true},
     {"check out date [is] [equal to] [date]", "check out date", CMOXRule::kRuleDateTime, 26, "Check out date",
      Editor::kDate, true},
     {"check out location [does] [match] [expression]", "check out location", CMOXRule::kRuleText, 15,
      "Check out location", Editor::kText, true},
     {"check out computer [does] [match] [expression]", "check out computer", CMOXRule::kRuleText, 19,
      "Check out computer", Editor::kText, true},
-    {"state [is in list] [states]", "state", CMOXRule::kRuleRecordIDList, 11, "File state", Editor::kNone, true},
+    {"state [is in list] [states]", "state", CMOXRule::kRuleRecordIDList, 11, "File state", Editor::kState, true},
     {"event type [is in list] [events]", "event type", CMOXRule::kRuleEventMatch, 13, "History event type",
-     Editor::kNone, false},
-    {"label [does] [match] [expression]", "label", CMOXRule::kRuleLabelMatch, 14, "File label", Editor::kNone, false},
+     Editor::kEvent, false},
+    {"label [does] [match] [expression]", "label", CMOXRule::kRuleLabelMatch, 14, "File label", Editor::kLabel, false},
     {"%DFLS_L% number [is] [equal to] [%DFLS_L%] from [connection : project]", "%DFLS_L% number",
-     CMOXRule::kRuleItemNumber, 17, "%DFUS_L% number", Editor::kNone, false},
+     CMOXRule::kRuleItemNumber, 17, "%DFUS_L% number", Editor::kItemNumber, false},
     {"%TCLS_L% number [is] [equal to] [%TCLS_L%] from [connection : project]", "%TCLS_L% number",
-     CMOXRule::kRuleItemNumber, 21, "%TCUS_L% number", Editor::kNone, false},
+     CMOXRule::kRuleItemNumber, 21, "%TCUS_L% number", Editor::kItemNumber, false},
     {"%RQLS_L% number [is] [equal to] [%RQLS_L%] from [connection : project]", "%RQLS_L% number",
-     CMOXRule::kRuleItemNumber, 22, "%RQUS_L% number", Editor::kNone, false},
+     CMOXRule::kRuleItemNumber, 22, "%RQUS_L% number", Editor::kItemNumber, false},
     {"external attachment id [does] [match] [id] from [connection]", "external attachment id",
-     CMOXRule::kRuleExternalAttachmentId, 24, "External attachment id", Editor::kNone, false},
+     CMOXRule::kRuleExternalAttachmentId, 24, "External attachment id", Editor::kExternalId, false},
     {"security group name [is in list] [groups]", "security group name", CMOXRule::kRuleGroupId, 25,
-     "Security group name ", Editor::kNone, true},
+     "Security group name ", Editor::kGroup, true},
 };
 
 const char* const kDeletedFieldsWarning =
@@ -116,7 +125,31 @@ bool IsTrackerRow(int row) { return row >= 17 && row <= 19; }
 // Custom field types whose rule dialog this client has.
 bool HasCustomFieldEditor(int32_t type) {
     return type == kMOXCustomFieldTypeText || type == kMOXCustomFieldTypeInteger ||
-           type == kMOXCustomFieldTypeDateTime;
+           type == kMOXCustomFieldTypeFloat || type == kMOXCustomFieldTypeList ||
+           type == kMOXCustomFieldTypeMOXUser || type == kMOXCustomFieldTypeDateTime ||
+           type == kMOXCustomFieldTypeCheckBox;
+}
+
+// Fills the dialog from the rule shown (when of the kind), runs it and on OK
+// writes into target, or into a new rule of the kind (made).
+template <class R, class D>
+bool RunRuleDialog(D& editor, CMOXRule* shown, CMOXRule* target, uint32_t field, std::unique_ptr<CMOXRule>& made,
+                   const std::function<R*()>& make) {
+    if (const R* typed = dynamic_cast<const R*>(shown)) editor.SetDataFromRule(*typed);
+    if (editor.exec() != QDialog::Accepted) return false;
+    R* written = dynamic_cast<R*>(target);
+    if (!written) made.reset(written = make());
+    editor.GetDataIntoRule(*written, kCategory, field);
+    return true;
+}
+
+template <class R>
+std::function<R*()> Maker(uint32_t field) {
+    return [field] {
+        auto* rule = new R();
+        rule->m_fieldID = field;
+        return rule;
+    };
 }
 
 std::shared_ptr<CMOXCustomFieldList> Definitions(CMOXClientDoc* doc) {
@@ -783,6 +816,92 @@ void CMOXEditReportDlg::EditFixedRow(int row) {
             editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*target), kCategory, spec.field);
             break;
         }
+        case Editor::kFileType:
+        case Editor::kState: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, false, false);
+            editor.m_labelField->setText(ToQString(label));
+            if (spec.editor == Editor::kFileType) {
+                editor.AddFileTypesToSelectionList();
+            } else if (CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr) {
+                if (std::shared_ptr<CMOXStateList> states = cache->GetStateList(this)) {
+                    bool deleted = false;
+                    for (uint32_t i = 1; i <= states->GetCount(); ++i)
+                        if (const CMOXState* state = states->FetchStateAt(i)) {
+                            editor.AddToSelectionList(ToQString(state->GetName()),
+                                                      static_cast<int>(state->GetDBRecordID()),
+                                                      state->IsMarkedForDeletion());
+                            deleted = deleted || state->IsMarkedForDeletion();
+                        }
+                    if (deleted) editor.SetCheckboxTextToShowGrayedItems(Tr("&Show deleted states"), false);
+                }
+            }
+            if (!RunRuleDialog<CMOXRecordIDListRule>(editor, rule, target, spec.field, made,
+                                                     [&] { return new CMOXRecordIDListRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kShared: {
+            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapReports, false, false);
+            editor.m_labelField->setText(ToQString(label));
+            editor.AddToSelectionList(Tr("is shared"), 1);
+            editor.AddToSelectionList(Tr("is not shared"), 0);
+            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, target, spec.field, made,
+                                                 [&] { return new CMOXCheckBoxRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kUser: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, true, false, false);
+            editor.m_labelField->setText(ToQString(label));
+            editor.AddUserListToSelectionList(false);
+            if (!RunRuleDialog<CMOXUserRule>(editor, rule, target, spec.field, made,
+                                             [&] { return new CMOXUserRule(spec.field); }))
+                return;
+            break;
+        }
+        case Editor::kEvent: {
+            CMOXEventMatchDlg editor(this, doc, title, g_ppixmapReports, false);
+            editor.m_labelField->setText(ToQString(label));
+            if (!RunRuleDialog<CMOXEventMatchRule>(editor, rule, target, spec.field, made,
+                                                   Maker<CMOXEventMatchRule>(spec.field)))
+                return;
+            break;
+        }
+        case Editor::kLabel: {
+            CMOXFileLabelMatchDlg editor(this, doc, title, g_ppixmapReports, false);
+            editor.m_labelField->setText(ToQString(label));
+            if (!RunRuleDialog<CMOXLabelMatchRule>(editor, rule, target, spec.field, made,
+                                                   Maker<CMOXLabelMatchRule>(spec.field)))
+                return;
+            break;
+        }
+        case Editor::kItemNumber: {
+            CMOXZQItemNumberMatchDlg editor(this, doc, title, g_ppixmapReports, false);
+            editor.m_labelField->setText(ToQString(label));
+            if (!RunRuleDialog<CMOXZQItemNumberRule>(editor, rule, target, spec.field, made,
+                                                     Maker<CMOXZQItemNumberRule>(spec.field)))
+                return;
+            break;
+        }
+        case Editor::kExternalId: {
+            CMOXExternalIssueIdMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
+            editor.m_labelField->setText(ToQString(label));
+            if (!RunRuleDialog<CMOXExternalAttachmentIdRule>(editor, rule, target, spec.field, made,
+                                                             Maker<CMOXExternalAttachmentIdRule>(spec.field)))
+                return;
+            break;
+        }
+        case Editor::kGroup: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, false, false);
+            editor.m_labelField->setText(ToQString(label));
+            editor.AddSecurityGroupNamesToSelectionList();
+            editor.SetDataFromRule(dynamic_cast<const CMOXGroupIdRule*>(rule));
+            if (editor.exec() != QDialog::Accepted) return;
+            auto* written = dynamic_cast<CMOXGroupIdRule*>(target);
+            if (!written) made.reset(written = new CMOXGroupIdRule(spec.field));
+            editor.GetDataIntoRule(written, kCategory, spec.field);
+            break;
+        }
         default:
             return;
     }
@@ -914,6 +1033,40 @@ void CMOXEditReportDlg::EditCustomFieldRow(uint32_t id) {
             if (!target) made.reset(target = new CMOXDateTimeRule(id));
             editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*target), kCategory,
                                    CMOXCustomFieldMatchDlg::kKeepFieldID);
+            break;
+        }
+        case kMOXCustomFieldTypeFloat: {
+            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, true);
+            editor.m_labelField->setText(label);
+            if (!RunRuleDialog<CMOXFloatRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
+                                              [&] { return new CMOXFloatRule(id); }))
+                return;
+            break;
+        }
+        case kMOXCustomFieldTypeList: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, false, false);
+            editor.m_labelField->setText(label);
+            editor.AddCustomFieldListItemsToSelectionList(id);
+            if (!RunRuleDialog<CMOXListFieldRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
+                                                  [&] { return new CMOXListFieldRule(id); }))
+                return;
+            break;
+        }
+        case kMOXCustomFieldTypeMOXUser: {
+            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, true, false, false);
+            editor.m_labelField->setText(label);
+            editor.AddUserListToSelectionList(false);
+            if (!RunRuleDialog<CMOXUserRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
+                                             [&] { return new CMOXUserRule(id); }))
+                return;
+            break;
+        }
+        case kMOXCustomFieldTypeCheckBox: {
+            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapReports, false, true);
+            editor.m_labelField->setText(label);
+            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
+                                                 [&] { return new CMOXCheckBoxRule(id); }))
+                return;
             break;
         }
         default:

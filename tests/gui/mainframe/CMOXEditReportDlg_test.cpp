@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
@@ -225,6 +226,41 @@ private slots:
         QVERIFY(rule);
         QCOMPARE(rule->GetDBRecordID(), record);
         QVERIFY(editor->GetRemovedRestrictions().FindRuleForID(0, 7));
+    }
+
+    // The list report's rows of list and choice restrictions open their rule
+    // dialogs and add the rule of the row's kind and field.
+    void listRowsOpenTheirRuleDialogs() {
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList));
+        const struct {
+            int row;
+            uint32_t field;
+            int32_t type;
+            QString label;
+        } table[] = {{5, 5, CMOXRule::kRuleRecordIDList, "File type"},
+                     {9, 2, CMOXRule::kRuleCheckBox, "Share status"},
+                     {10, 18, CMOXRule::kRuleUser, "Checked out by user"}};
+        for (const auto& row : table) {
+            QListWidgetItem* item = nullptr;
+            for (int i = 0; i < editor->m_listFilter->count(); ++i)
+                if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == row.row) item = editor->m_listFilter->item(i);
+            QVERIFY(item && (item->flags() & Qt::ItemIsEnabled));
+            QString label;
+            Driver driver({[&](QWidget* modal) {
+                auto* dialog = qobject_cast<CMOXCustomFieldMatchDlg*>(modal);
+                if (!dialog) return false;
+                label = dialog->m_labelField->text();
+                if (auto* list = qobject_cast<CMOXCustomFieldMultiListMatchDlg*>(dialog))
+                    if (list->m_listValues->count() > 0) list->m_listValues->item(0)->setSelected(true);
+                dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                return true;
+            }});
+            const QStringList shown = driver.Run([&] { item->setCheckState(Qt::Checked); });
+            QVERIFY2(driver.Done(), qPrintable(row.label));
+            QCOMPARE(label, row.label);
+            const CMOXRule* rule = editor->GetRestrictions().FindRuleForID(0, row.field);
+            QVERIFY2(rule && rule->GetRuleType() == row.type, qPrintable(row.label + " " + shown.join("|")));
+        }
     }
 
     // A rule on a deleted custom field: its row is red with the warning; it
