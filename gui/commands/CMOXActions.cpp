@@ -170,7 +170,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionUpgradeLegacyLabels, MOX_ON(slotactionUpgradeLegacyLabels), "Upgrade Legacy Labels...", "Upgrade Legacy Labels", g_ppixmapUpgradeLegacyLabel, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionExportRepoToMainline, MOX_NONE, "&Export Repository to Mainline...", "Export repository to new or existing mainline", g_ppixmapExportRepositoryToMainline, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRemoveBaseRepo, MOX_ON(slotactionRemoveBaseRepo), "&Remove Mainline Branch...", "Remove a mainline branch", g_ppixmapRemoveMainlineBranch, nullptr, nullptr, false, nullptr),
-    MOX_ICON(actionDestroyMainline, MOX_NONE, "&Destroy Mainline Branch...", "Destroy a mainline branch", g_ppixmapDestroyMainline, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionDestroyMainline, MOX_ON(slotactionDestroyMainline), "&Destroy Mainline Branch...", "Destroy a mainline branch", g_ppixmapDestroyMainline, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionVoidCheckOut, MOX_ON(slotactionVoidCheckOut), "&Void Check Out...", "Void check out", g_ppixmapVoidCheckOut, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionViewServerLog, MOX_ON(slotactionViewServerLog), "Server &Log...", "View server log", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionMailQueue, MOX_ON(slotactionMailQueue), "Mail &Queue...", "View server outgoing mail queue", g_ppixmapEmailQueue, nullptr, nullptr, false, nullptr),

@@ -687,6 +687,9 @@ public slots:
     // Server Log: the server log window, built under the wait cursor, while
     // logged in. (CMOXDocWindowWorkflow.cpp)
     void slotactionViewServerLog();
+    // Destroy Mainline Branch: the destroy removed mainline dialog, while
+    // connected. (CMOXDocWindowDestroyMainline.cpp)
+    void slotactionDestroyMainline();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -473,7 +473,7 @@ private slots:
             "&Triggers...", "&Create Mainline Branch...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
-            "&Export Repository to Mainline...", "&Destroy Mainline Branch...",
+            "&Export Repository to Mainline...",
             "Anal&yze/Repair Database...", "&User Settings...",
             "&User Settings...", "&Connections...", "What's &New...",
         };
