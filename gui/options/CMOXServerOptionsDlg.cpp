@@ -717,6 +717,13 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     GetPurgePageFromDlg(o);
 }
 
+void CMOXServerOptionsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetExtensionsToAutoMap),
+             CMOXLayoutPart::Columns(m_treewidgetVUDurFieldLabels),
+             CMOXLayoutPart::Columns(m_treewidgetIntegrationPlugins),
+             CMOXLayoutPart::Columns(m_treewidgetRDBMSConnections)};
+}
+
 int CMOXServerOptionsDlg::exec() {
     SetupCtrlsBasedOnOSType();
     return CMOXDialog::exec();

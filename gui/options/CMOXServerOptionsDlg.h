@@ -35,6 +35,7 @@
 #include "foundation/text/CZQString.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXOptions.h"
@@ -77,6 +78,9 @@ public:
     CZQDbRDBMSConnection* GetSelectedRDBMSConnection() const;
 
     int exec() override;
+    // Saved layout: the size, then the columns of the extension, field
+    // label, plug-in and RDBMS connection lists.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     // Read by the caller after the dialog closed, whatever its result.
     bool m_bReconnectNeeded = false;

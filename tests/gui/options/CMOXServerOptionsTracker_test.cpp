@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
@@ -140,6 +142,27 @@ private slots:
         QVERIFY(!out.GetEnableVUDurIntegration());
         QCOMPARE(Label(out, 26036), stored);
         QCOMPARE(Label(out, 26001), QString("Defect"));
+    }
+
+    // The saved layout: version, size, then the four lists' columns; read
+    // back, a list's column widths come back.
+    void savedLayout() {
+        QString saved;
+        {
+            CMOXServerOptionsDlg dialog(nullptr, nullptr);
+            CMOXDialogConfiguration_Parts layout(&dialog);
+            dialog.resize(900, 600);
+            dialog.m_treewidgetVUDurFieldLabels->setColumnWidth(0, 177);
+            dialog.m_treewidgetIntegrationPlugins->setColumnWidth(1, 133);
+            saved = ToQString(layout.BuildCurrentConfiguration());
+        }
+        QVERIFY2(saved.startsWith("0|900,600|") && saved.endsWith("|") && saved.count('|') == 6, qPrintable(saved));
+        QVERIFY2(saved.contains("0,177") && saved.contains("1,133"), qPrintable(saved));
+        CMOXServerOptionsDlg again(nullptr, nullptr);
+        CMOXDialogConfiguration_Parts layout(&again);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(saved)));
+        QCOMPARE(again.m_treewidgetVUDurFieldLabels->columnWidth(0), 177);
+        QCOMPARE(again.m_treewidgetIntegrationPlugins->columnWidth(1), 133);
     }
 
     // Without a server list the plug-in view stays empty, no placeholder is
