@@ -217,6 +217,10 @@ public:
     bool DoesDataPassInTheLast(const CVRDateTime& value) const;
     // Makes this rule a copy of the other through the wire form.
     void CopyFrom(const CMOXDateTimeRule& other);
+    // The local window a named period (mode 2) or a count of units (mode 3)
+    // selects, as the predicates above use it.
+    static void GetPeriodRange(int16_t period, CVRDateTime& start, CVRDateTime& end);
+    static void GetUnitRange(int16_t unit, int32_t count, CVRDateTime& start, CVRDateTime& end);
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
 
     CVRDateTime m_from;

@@ -182,6 +182,18 @@ bool CMOXDateTimeRule::DoesDataPassInTheLast(const CVRDateTime& d) const {
     return InRange(UnitRange(m_unit, m_count), d, m_modifier);
 }
 
+void CMOXDateTimeRule::GetPeriodRange(int16_t period, CVRDateTime& start, CVRDateTime& end) {
+    const Range r = PeriodRange(period);
+    start = r.start;
+    end = r.end;
+}
+
+void CMOXDateTimeRule::GetUnitRange(int16_t unit, int32_t count, CVRDateTime& start, CVRDateTime& end) {
+    const Range r = UnitRange(unit, count);
+    start = r.start;
+    end = r.end;
+}
+
 void CMOXDateTimeRule::CopyFrom(const CMOXDateTimeRule& other) {
     CZQReqBuffer buffer(256, 256);
     other.WriteMembersToReqBuffer(buffer);

@@ -17,6 +17,8 @@ const std::set<std::string> kUnconstructed = {
     "CMOXCodeReviewStatusMultiListMatchDlg",
     "CMOXCustomFieldComboMatchDlg",
     "CMOXHelpSettingsDlg",
+    // Its opener is the report editor's state changes row, not built yet.
+    "CMOXReportStateActionFilterDlg",
 };
 
 }  // namespace
