@@ -71,9 +71,10 @@ public:
     CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQString& branch, const CZQString& repository);
     ~CMOXReportsDlg() override;
 
-    // The editor that Add, Edit and quick reports open; while none is set,
-    // Add of a built-in type and Edit are disabled, and a quick report runs
-    // the last quick report of its type (else a new one) as it stands.
+    // The editor that Add, Edit and quick reports open (the report editor,
+    // registered at start); without one, Add of a built-in type and
+    // Edit are disabled, and a quick report runs the last quick report of
+    // its type (else a new one) as it stands.
     static MOXReportEditor& ReportEditor();
 
     // Without a report to run the modal run; with one, that report runs at

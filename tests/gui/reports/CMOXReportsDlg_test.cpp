@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/panes/reports/CMOXPreview.h"
 #include "gui/reports/CMOXReportsDlg.h"
@@ -70,8 +72,12 @@ class CMOXReportsDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MOXLoadAllResources(); }
-    void cleanup() { CMOXReportsDlg::ReportEditor() = nullptr; }
+    // The report editor as the client's start-up registers it.
+    void initTestCase() {
+        MOXLoadAllResources();
+        CMOXReportsDlg::ReportEditor() = &CMOXEditReportDlg::RunEditor;
+    }
+    void cleanup() { CMOXReportsDlg::ReportEditor() = &CMOXEditReportDlg::RunEditor; }
 
     // The list's rows and columns, and the buttons of one selected report.
     void listFromTheCommand() {
@@ -194,8 +200,14 @@ private slots:
             QVERIFY(view->SetFocusToRepo());
             QTRY_VERIFY_WITH_TIMEOUT(row.command->m_pMenuAction->isEnabled(), 5000);
             bool done = false;
-            const QStringList shown = session.Run(row.command->m_pMenuAction, {}, &done);
-            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            const QStringList shown = session.Run(
+                row.command->m_pMenuAction,
+                {On<CMOXEditReportDlg>([](CMOXEditReportDlg& e) { e.m_buttonOk->click(); }), Answer("&Yes")},
+                &done);
+            // The editor's own question about an unrestricted report, if any.
+            for (const QString& message : shown)
+                QVERIFY2(message.endsWith("Are you sure you want to continue?"),
+                         qPrintable(QString(row.name) + ": " + shown.join("|")));
             CMOXPreviewView* preview = nullptr;
             for (QWidget* w : session.window().GetWindowList())
                 if (auto* p = qobject_cast<CMOXPreviewView*>(w)) preview = p;
@@ -399,6 +411,7 @@ private slots:
     void editWaitsForTheEditor() {
         Session session(Seed());
         QVERIFY2(session.ok(), session.error().c_str());
+        CMOXReportsDlg::ReportEditor() = nullptr;
         bool edit = true, remove = false;
         session.Run(session.ReportsCommand(), {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
                         Select(d.m_listReports, {"Hist"});
@@ -523,6 +536,45 @@ private slots:
             QVERIFY2(handler.Starts().isEmpty(), row.name);
             if (!target.isEmpty()) QCOMPARE(Contents(target), QByteArray("echo hello"));
         }
+    }
+
+    // With the report editor: Add a list report, save it, run it; its file
+    // shows in a "Preview Report" window.
+    void addSaveAndRunWithTheEditor() {
+        Session session(Seed(), "demo", "Demo/src");
+        QVERIFY2(session.ok(), session.error().c_str());
+        session.window().GetUserOptions().SetViewHTMLReportsInExternalBrowser(false);
+        QString added;
+        bool done = false;
+        const QStringList shown = session.Run(
+            session.ReportsCommand(),
+            {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                 d.m_buttonAdd->click();
+                 const QList<QTreeWidgetItem*> rows = d.m_listReports->selectedItems();
+                 if (rows.size() == 1) added = rows.front()->text(0);
+                 if (added == "Edited") d.m_buttonRun->click();
+                 if (d.isVisible()) d.reject();
+             }),
+             On<CMOXSelectReportTypeDlg>([](CMOXSelectReportTypeDlg& c) {
+                 c.m_ReportTypeList->setCurrentItem(c.m_ReportTypeList->findItems("List", Qt::MatchExactly).value(0));
+                 c.m_buttonOk->click();
+             }),
+             On<CMOXEditReportDlg>([](CMOXEditReportDlg& e) {
+                 e.m_editReportName->setText("Edited");
+                 e.m_buttonOk->click();
+             })},
+            &done);
+        QVERIFY(done);
+        for (const QString& message : shown)
+            QVERIFY2(message.endsWith("Are you sure you want to continue?"), qPrintable(shown.join("|")));
+        QCOMPARE(added, QString("Edited"));
+        QVERIFY2(session.Reports().last().endsWith(":Edited:public:demo"), qPrintable(session.Reports().join(" ")));
+        CMOXPreviewView* preview = nullptr;
+        for (QWidget* w : session.window().GetWindowList())
+            if (auto* p = qobject_cast<CMOXPreviewView*>(w)) preview = p;
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), QString("Preview Report"));
+        QVERIFY(Contents(ToQString(preview->GetReport().GetFile()->GetFileName())).contains("main.c"));
     }
 };
 
