@@ -125,6 +125,9 @@ void Ui::Reports::setupUi(QDialog* dialog) {
     grid->addWidget(m_labelErrorMessage, 11, 1);
     m_buttonClose = Button(dialog, "m_buttonClose", "&Close", "close push button", "close Reports dialog", nullptr);
     grid->addWidget(m_buttonClose, 11, 2);
+    // Extra width goes to the list, not to the buttons.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     QWidget* order[] = {m_editFind,          m_buttonAdd, m_listReports,       m_buttonEdit,
                         m_buttonDelete,      m_buttonDuplicate, m_buttonMakePlugin, m_buttonRun,
                         m_buttonQuickReport, m_editSummary,     m_buttonLabeledFiles, m_buttonClose};
