@@ -216,6 +216,9 @@ uint8_t CMOXComms::AddBaseRepository(CZQString& mainline, bool existing, const C
         request.m_mainline = mainline;
         request.m_existingInRDBMS = 0;
     } else {
+        // The name goes whatever the location: without it the server has
+        // nothing to create.
+        request.m_mainline = mainline;
         request.m_directory = location;
         request.m_existingInRDBMS = 0;
     }

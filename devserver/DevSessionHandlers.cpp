@@ -164,6 +164,8 @@ void AddLogonRecords(DevConnection& c, const CMOXRequestCompleteLogon& complete,
     CMOXNewSecurity* security = NewUserSecurity(c, badSecurity);
     const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
     response.m_records.m_security.reset(security);
+    // A server without a mainline tells the client one must be made first.
+    if (mainlines.empty()) response.m_serverState |= CMOXRequestCompleteLogonResp::kStateNoMainline;
     response.m_records.m_customFields = DevCustomFieldDefinitions();
     if (complete.m_defaultUserOptionsWanted != 0) response.m_records.m_defaultUserOptions = DevDefaultUserOptions();
     if (complete.m_firstLogon == 0) return;

@@ -163,7 +163,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionWorkflow, MOX_ON(slotactionWorkflow), "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionShadowFolders, MOX_ON(slotactionShadowFolders), "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionTriggers, MOX_NONE, "&Triggers...", "View/edit triggers", g_ppixmapTriggers, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionCreateBaseRepo, MOX_NONE, "&Create Mainline Branch...", "Create a mainline branch", g_ppixmapCreateMainlineBranch, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionCreateBaseRepo, MOX_ON(slotactionCreateBaseRepo), "&Create Mainline Branch...", "Create a mainline branch", g_ppixmapCreateMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionAddExistingBaseRepo, MOX_NONE, "&Add Existing Mainline Branch...", "Add existing mainline branch", g_ppixmapAddExistingMainlineBranch, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionRenameMainline, MOX_ON(slotactionRenameBranch), "&Rename Mainline Branch...", "Rename mainline branch", g_ppixmapRename, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionResolveCustomFieldsWorkflow, MOX_NONE, "Resolve C&ustom Fields/Workflow...", "Resolve custom fields/workflow", g_ppixmapUnresolvedFields, nullptr, nullptr, false, nullptr),

@@ -690,6 +690,11 @@ public slots:
     // Destroy Mainline Branch: the destroy removed mainline dialog, while
     // connected. (CMOXDocWindowDestroyMainline.cpp)
     void slotactionDestroyMainline();
+    // Create Mainline Branch: the create mainline dialog, while connected;
+    // the new mainline is created, the branch lists read again and the
+    // active source view selects it. (CMOXDocWindowDestroyMainline.cpp)
+    void slotactionCreateBaseRepo();
+    void ViewMOXCreateBaseRepository();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -1,9 +1,20 @@
-// The main window's Destroy Mainline Branch command: the destroy removed
-// mainline dialog of the connection, with the automatic refresh held while
-// it is open.
+// The main window's Create Mainline Branch and Destroy Mainline Branch
+// commands: the create mainline dialog (the mainline created from its
+// choices, the dialog shown again with them after a refusal) and the
+// destroy removed mainline dialog, with the automatic refresh held while
+// each is open.
+#include <memory>
+
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "gui/admin/database/CMOXCreateBaseRepositoryDlg.h"
 #include "gui/admin/database/CMOXDestroyMainlineDlg.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 void CMOXDocWindow::slotactionDestroyMainline() {
     if (!Comms() || !Comms()->IsConnected()) return;
@@ -14,4 +25,44 @@ void CMOXDocWindow::slotactionDestroyMainline() {
     }
     SetRefreshIsAllowed(true);
     EndCommand();
+}
+
+void CMOXDocWindow::slotactionCreateBaseRepo() {
+    ViewMOXCreateBaseRepository();
+    EndCommand();
+}
+
+void CMOXDocWindow::ViewMOXCreateBaseRepository() {
+    if (!Comms() || !Comms()->IsConnected() || !ClientCache()) return;
+    CZQStringList* names = nullptr;
+    CVRDateTimeList* dates = nullptr;
+    ClientCache()->GetBaseRepositoryList(true, names, dates);
+    const bool exists = names && names->GetCount() > 0;
+    delete names;
+    delete dates;
+    SetRefreshIsAllowed(false);
+    CMOXCreateBaseRepositoryDlg dialog(this, this, exists);
+    CZQString created;
+    while (dialog.exec() == QDialog::Accepted) {
+        CZQString mainline = dialog.GetBaseRepo();
+        CZQString connection;
+        dialog.GetRDBMSConnName(connection);
+        const uint8_t status = ClientCache()->AddBaseRepository(mainline, false, connection, CZQString(),
+                                                                dialog.GetComments(), nullptr, nullptr, nullptr,
+                                                                dialog.GetCaseSensitive(), nullptr);
+        if (status == kCmdStatusOK) {
+            created = mainline;
+            break;
+        }
+        CZQString error = Comms()->GetLastErrorMessage();
+        if (error.IsEmpty() && status == 59) error = "Mainline branch already exists.";
+        else if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
+        VRMessageIfErrorBox(status, CZQString("Error creating mainline branch: "), this, nullptr, &error);
+    }
+    SetRefreshIsAllowed(true);
+    if (created.IsEmpty()) return;
+    ClientCache()->GetModelManager().RefreshAllBranches();
+    const int slash = created.ReverseFind('/');
+    const CZQString last = slash < 0 ? created : created.Mid(slash + 1, static_cast<int>(created.GetLength()) - slash - 1);
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->SetDefaultBranchSelection(last, last);
 }

@@ -509,9 +509,10 @@ void CMOXDocWindow::CheckInitialSetup() {
     if (!Comms()->GetNoMainlineYet()) return;
     const std::shared_ptr<CMOXNewSecurity> security = ClientCache()->GetClientCache().GetSecurity();
     if (security && security->CanUserDo(kCreateMainlineCommand)) {
-        VRMessageBoxYesNo("You must create at least one mainline branch before you start working with Tavrin MOX. "
-                          "Would you like to create one now?",
-                          this, true, CZQString(kMOXProductName), QMessageBox::Warning);
+        if (VRMessageBoxYesNo("You must create at least one mainline branch before you start working with Tavrin "
+                              "MOX. Would you like to create one now?",
+                              this, true, CZQString(kMOXProductName), QMessageBox::Warning))
+            ViewMOXCreateBaseRepository();
         return;
     }
     VRMessageBox("At least one mainline branch must be created before you start working with Tavrin MOX. Contact "

@@ -470,7 +470,7 @@ private slots:
             "My &Email Notifications...",
             "Default User Options...",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...",
-            "&Triggers...", "&Create Mainline Branch...",
+            "&Triggers...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
             "&Export Repository to Mainline...",

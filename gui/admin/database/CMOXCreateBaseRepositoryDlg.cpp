@@ -1,0 +1,246 @@
+#include "gui/admin/database/CMOXCreateBaseRepositoryDlg.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CreateBaseRepository", text); }
+
+constexpr int kNameLength = 128;
+
+const char kCaseSensitiveWarning[] =
+    "This option should only be enabled if all users access the mainline branch using a Unix- or Linux-based "
+    "Tavrin MOX client that supports case-sensitive filenames.\nEnabling this option if users access the mainline "
+    "branch using the Windows- or Mac-based Tavrin MOX client may cause problems. This option cannot be reversed "
+    "after it is enabled.\n\nAre you sure you want to continue?";
+
+CZQDbRDBMSConnection* ConnectionOf(const QTreeWidgetItem* row) {
+    return row ? static_cast<CZQDbRDBMSConnection*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+}  // namespace
+
+CMOXCreateBaseRepositoryDlg::CMOXCreateBaseRepositoryDlg(CMOXClientDoc* doc, QWidget* parent, bool mainlineExists)
+    : CMOXDialog(doc, kMOXDialogType_CreateBaseRepositoryDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_mainlineExists(mainlineExists), m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CreateBaseRepositoryDlg,
+                                                        &CMOXDialogConfiguration_Parts::Make);
+    m_nameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeExcludeCustomChars, kNameLength);
+    m_nameValidator->SetCustomCharsToRestrict(CZQString(":/\\\"?*"));
+    setModal(true);
+    BuildForm();
+    InitializeCtrls();
+}
+
+CMOXCreateBaseRepositoryDlg::~CMOXCreateBaseRepositoryDlg() { m_treewidgetRDBMSConnections->clear(); }
+
+void CMOXCreateBaseRepositoryDlg::BuildForm() {
+    setObjectName(QStringLiteral("CreateBaseRepository"));
+    resize(560, 370);
+    setSizeGripEnabled(true);
+    setAccessibleName(Tr("Create mainline branch dialog"));
+    setAccessibleDescription(Tr("Use this dialog to create a mainline branch"));
+    auto* grid = new QGridLayout(this);
+    auto* nameLabel = new QLabel(Tr("&Mainline name:"), this);
+    nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_editMainlineName = new QLineEdit(this);
+    m_editMainlineName->setObjectName(QStringLiteral("m_editMainlineName"));
+    m_editMainlineName->setAccessibleName(Tr("Mainline name editable text"));
+    m_editMainlineName->setAccessibleDescription(Tr("Enter mainline name"));
+    nameLabel->setBuddy(m_editMainlineName);
+    auto* commentsLabel = new QLabel(Tr("&Comments:"), this);
+    commentsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_editComments = new QPlainTextEdit(this);
+    m_editComments->setObjectName(QStringLiteral("m_editComments"));
+    m_editComments->setTabChangesFocus(true);
+    m_editComments->setAccessibleName(Tr("Comments editable text"));
+    m_editComments->setAccessibleDescription(Tr("Enter comments"));
+    commentsLabel->setBuddy(m_editComments);
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(m_editMainlineName, 0, 1);
+    grid->addWidget(commentsLabel, 1, 0);
+    grid->addWidget(m_editComments, 1, 1, 2, 1);
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
+    m_groupLocation = new QGroupBox(Tr("Location"), this);
+    auto* inner = new QVBoxLayout(m_groupLocation);
+    m_treewidgetRDBMSConnections = new CMOXTreeWidget(m_groupLocation, false);
+    m_treewidgetRDBMSConnections->setObjectName(QStringLiteral("m_treewidgetRDBMSConnections"));
+    m_treewidgetRDBMSConnections->setRootIsDecorated(false);
+    m_treewidgetRDBMSConnections->setAccessibleName(Tr("Location list"));
+    m_treewidgetRDBMSConnections->setAccessibleDescription(Tr("Location"));
+    inner->addWidget(m_treewidgetRDBMSConnections);
+    grid->addWidget(m_groupLocation, 3, 0, 1, 2);
+    m_checkCaseSensitive = new QCheckBox(Tr("&Allow case-sensitive file and repository names"), this);
+    m_checkCaseSensitive->setAccessibleName(Tr("Allow case-sensitive names check box"));
+    m_checkCaseSensitive->setAccessibleDescription(Tr("Allow case-sensitive file and repository names"));
+    grid->addWidget(m_checkCaseSensitive, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout();
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAccessibleName(Tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(Tr("Save changes to Create mainline branch"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("Cancel changes to Create mainline branch"));
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    QWidget::setTabOrder(m_editMainlineName, m_editComments);
+    QWidget::setTabOrder(m_editComments, m_treewidgetRDBMSConnections);
+    QWidget::setTabOrder(m_treewidgetRDBMSConnections, m_checkCaseSensitive);
+    QWidget::setTabOrder(m_checkCaseSensitive, m_buttonOK);
+    QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
+}
+
+void CMOXCreateBaseRepositoryDlg::InitializeCtrls() {
+    setWindowTitle(Tr("Create Mainline Branch"));
+    if (g_ppixmapCreateMainlineBranch) setWindowIcon(*g_ppixmapCreateMainlineBranch);
+    m_editMainlineName->setValidator(m_nameValidator);
+    m_treewidgetRDBMSConnections->setColumnCount(3);
+    m_treewidgetRDBMSConnections->setHeaderLabels({Tr("Connection"), Tr("Type"), Tr("Username")});
+    m_treewidgetRDBMSConnections->setSortingEnabled(true);
+    m_treewidgetRDBMSConnections->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    RebuildRDBMSConnectionList();
+    VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetRDBMSConnections, -1);
+    SetQtMacSizeFix(m_buttonOK);
+    SetQtMacSizeFix(m_buttonCancel);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    connect(m_checkCaseSensitive, &QCheckBox::clicked, this, &CMOXCreateBaseRepositoryDlg::slotCaseSensitiveChanged);
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCreateBaseRepositoryDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_horizontalResizeMode = kResizeSizeHint;
+}
+
+void CMOXCreateBaseRepositoryDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetRDBMSConnections)};
+}
+
+CZQDbRDBMSConnection* CMOXCreateBaseRepositoryDlg::GetSelectedRDBMSConnection() const {
+    return ConnectionOf(m_treewidgetRDBMSConnections->GetFirstSelectedItem());
+}
+
+void CMOXCreateBaseRepositoryDlg::RebuildRDBMSConnectionList() {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms()) return;
+    const CZQDbRDBMSConnection* selected = GetSelectedRDBMSConnection();
+    const int64_t remembered = selected ? static_cast<int64_t>(selected->GetDBRecordID()) : -1;
+    m_treewidgetRDBMSConnections->clear();
+    m_connections->EmptyListAndDeleteContents();
+    doc->Comms()->GetRDBMSConnectionList(*m_connections, nullptr);
+    bool chosen = false;
+    for (uint32_t i = 1; i <= m_connections->GetCount(); ++i) {
+        CZQDbRDBMSConnection* connection = m_connections->FetchDbRDBMSConnectionAt(i);
+        if (!connection) continue;
+        auto* row = new CMOXTreeWidgetItem(m_treewidgetRDBMSConnections,
+                                           QStringList{ToQString(connection->GetConnectionSourceString(true)),
+                                                       Tr(connection->GetConnectionTypeString()),
+                                                       ToQString(connection->m_userName)});
+        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
+        const int64_t id = connection->GetDBRecordID();
+        if (!chosen && (remembered >= 0 ? id == remembered : id == 0)) {
+            row->setSelected(true);
+            m_treewidgetRDBMSConnections->setCurrentItem(row);
+            chosen = true;
+        }
+    }
+    if (!chosen) {
+        if (QTreeWidgetItem* first = m_treewidgetRDBMSConnections->topLevelItem(0)) {
+            first->setSelected(true);
+            m_treewidgetRDBMSConnections->setCurrentItem(first);
+        }
+    }
+    m_treewidgetRDBMSConnections->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    if (QTreeWidgetItem* current = m_treewidgetRDBMSConnections->GetFirstSelectedItem())
+        m_treewidgetRDBMSConnections->scrollToItem(current);
+}
+
+CZQString CMOXCreateBaseRepositoryDlg::GetBaseRepo() const {
+    return CZQStringFromQString(m_editMainlineName->text().trimmed());
+}
+
+void CMOXCreateBaseRepositoryDlg::GetRDBMSConnName(CZQString& out) const {
+    const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
+    out = row ? CZQStringFromQString(row->text(0)) : CZQString();
+}
+
+uint32_t CMOXCreateBaseRepositoryDlg::GetRDBMSConnectionRecordID() const {
+    const CZQDbRDBMSConnection* connection = GetSelectedRDBMSConnection();
+    return connection ? connection->GetDBRecordID() : 0xFFFFFFFFu;
+}
+
+CZQString CMOXCreateBaseRepositoryDlg::GetComments() const {
+    QString text = m_editComments->toPlainText();
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    return CZQStringFromQString(text);
+}
+
+bool CMOXCreateBaseRepositoryDlg::GetCaseSensitive() const { return m_checkCaseSensitive->isChecked(); }
+
+void CMOXCreateBaseRepositoryDlg::slotCaseSensitiveChanged() {
+    if (!m_checkCaseSensitive->isChecked()) return;
+    const int answer = VRAskBox(CZQString(kCaseSensitiveWarning), this, QMessageBox::Warning, "Yes", "No", nullptr,
+                                CZQString("Create Mainline Branch"), 1, 1);
+    if (answer != 0) m_checkCaseSensitive->setChecked(false);
+}
+
+void CMOXCreateBaseRepositoryDlg::accept() {
+    if (GetBaseRepo().IsEmpty()) {
+        VRMessageBox(CZQString("You must specify a mainline branch name."), this, QMessageBox::Warning);
+        return;
+    }
+    const CZQDbRDBMSConnection* connection = GetSelectedRDBMSConnection();
+    if (!connection) {
+        VRMessageBox(CZQString("You must specify a server location."), this, QMessageBox::Warning);
+        return;
+    }
+    // A location without a source text cannot be named to the server, which
+    // would then be asked to create a mainline nowhere.
+    CZQString location;
+    GetRDBMSConnName(location);
+    if (location.IsEmpty()) {
+        VRMessageBox(CZQString("The selected location has no connection name the server can use. Choose another "
+                               "location."),
+                     this, QMessageBox::Warning);
+        return;
+    }
+    CMOXClientDoc* doc = GetClientDoc();
+    if (doc && doc->ClientCache() &&
+        !doc->ClientCache()->VerifyAndReportRequiredComments(m_editComments->toPlainText().toUtf8().constData(), this,
+                                                             CZQString(), kCommentForBranchActions))
+        return;
+    if (m_mainlineExists) {
+        CVRMessageBox box(CZQString("A mainline branch already exists.  You cannot search, branch,\npromote, or "
+                                    "rebase across mainline branches.\nAre you sure you want to create a new "
+                                    "mainline branch?"),
+                          this, g_ppixmapCreateMainlineBranch, CVRMessageBox::MBNo, CVRMessageBox::MBYes,
+                          CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
+                          CVRMessageBox::MBNone, 2, CZQString("Create Mainline Branch"));
+        if (box.exec() != CVRMessageBox::MBYes) return;
+    }
+    QDialog::accept();
+}
