@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -113,6 +114,7 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
 }
 
 CMOXCodeReviewFilePane::~CMOXCodeReviewFilePane() {
+    ClearHistoryParts();
     if (m_doc && m_doc->ClientCache())
         m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_listviewComments);
     // The version boxes' views go before the controller they are registered with.
@@ -198,6 +200,7 @@ void CMOXCodeReviewFilePane::BuildForm() {
     m_listviewComments->setContextMenuPolicy(Qt::CustomContextMenu);
     comments->addWidget(m_listviewComments);
     tabWidget->addTab(m_tabComments, Tr("Comments"));
+    BuildHistoryTab();
     m_splitterComments->addWidget(tabWidget);
     m_splitterComments->setStretchFactor(0, 3);
     m_splitterComments->setStretchFactor(1, 1);
@@ -215,6 +218,7 @@ void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
     m_doc = doc;
     m_paneDifferencesText->SetClientDoc(doc);
     m_versions.SetClientDoc(doc);
+    CreateHistoryParts();
     if (CMOXClientCacheManager* cache = doc->ClientCache()) {
         cache->GetCodeReviewListController().RegisterViewForCodeReviewComments(m_listviewComments);
         if (m_listviewComments->selectionModel())
@@ -261,6 +265,7 @@ bool CMOXCodeReviewFilePane::SetCodeReviewFileToPane(QWidget* parent, const CZQS
     m_toVersion = Number(newest);
     m_reviewFile.reset(file.Clone());
     m_unaddressed = false;
+    SetupHistoryPane(*m_reviewFile);
     m_versions.SetCodeReviewFile(mainline, reviewID, m_reviewFile->GetDBRecordID());
     m_fileType = static_cast<uint32_t>(file.m_fileType);
     m_paneDifferencesText->SetIsViewUnaddressedComments(false);
@@ -358,6 +363,7 @@ void CMOXCodeReviewFilePane::UpdateCodeReviewFile(QWidget* parent, const CZQStri
     disconnect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionsChanged, this,
                &CMOXCodeReviewFilePane::slotVersionsChanged);
     m_reviewFile.reset(file.Clone());
+    SetupHistoryPane(*m_reviewFile);
     m_versions.SetCodeReviewFile(mainline, reviewID, m_reviewFile->GetDBRecordID());
     UpdateCommentsProxy();
     m_paneDifferencesText->SetSelectedVersions(m_fromVersion, m_toVersion);
@@ -372,6 +378,7 @@ bool CMOXCodeReviewFilePane::SetBranchFileToPane(QWidget* parent, uint32_t branc
     m_versions.SetBranchFile(branchID, file);
     m_branchFile.reset(file.Clone());
     m_branchID = branchID;
+    SetupHistoryPane(branchID, *m_branchFile);
     m_fromVersion = CZQString();
     m_toVersion = version.IsEmpty() ? file.m_version : version;
     m_branchFileVersions = versions;
@@ -401,6 +408,7 @@ bool CMOXCodeReviewFilePane::SetBranchFileDifferencesToPane(QWidget* parent, uin
     GetRootFromRepoPath(file.m_repositoryPath, m_mainlineName);
     m_branchFile.reset(file.Clone());
     m_branchID = branchID;
+    SetupHistoryPane(branchID, *m_branchFile);
     m_fromVersion = from;
     m_toVersion = to;
     m_branchFileVersions = versions;

@@ -22,7 +22,14 @@
 #include "foundation/text/CZQString.h"
 #include "gui/review/CMOXCodeReviewFileVersionList.h"
 
+class CMOXAbstractAsyncCommsQuery;
 class CMOXActions;
+class CMOXBranch;
+class CMOXFileHistoryPane;
+class CMOXQueuedQueriesAsyncCommsWorker;
+class CMOXRequestHistoryResp;
+class CMOXRequestPropertyResp;
+class WaitingSpinnerWidget;
 class CMOXClientDoc;
 class CMOXCodeReview;
 class CMOXCodeReviewComment;
@@ -47,6 +54,8 @@ class CMOXCodeReviewFilePane : public QWidget {
 public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     enum Page { kPageText = 0, kPageImage = 1, kPageUnsupported = 2 };
+    // The History tab's pages.
+    enum HistoryPage { kHistoryLoading = 0, kHistoryShown = 1, kHistoryMessage = 2 };
 
     CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* doc);
     ~CMOXCodeReviewFilePane() override;
@@ -93,6 +102,23 @@ public:
     // The comment commands (Add, Edit, Delete, Mark as Addressed, Address All).
     CMOXActions* GetActions() const { return m_actions.get(); }
 
+    // ---- the History tab (CMOXCodeReviewFilePaneHistory.cpp) ----
+    // The history of the held branch and file: in the background when the
+    // pane has a query worker, else at once by the history pane itself.
+    void SetupHistoryPane();
+    // A branch file: its branch looked up under the file's mainline.
+    void SetupHistoryPane(uint32_t branchID, const CMOXFileListObj& file);
+    // A review file: the branch not known shows a message; the file's
+    // record from the stored data, else asked from the server first.
+    void SetupHistoryPane(const CMOXCodeReviewFile& file);
+    void HandlePropertyResult(const CZQString& branch, const CZQString& repository, CMOXRequestPropertyResp* reply);
+    // Takes the reply (null: the history pane asks for the history itself).
+    void HandleHistoryResult(const CZQString& branch, bool snapshot, CMOXFileListObj* repository,
+                             CMOXFileListObj* file, CMOXRequestHistoryResp* reply);
+    CMOXFileHistoryPane* GetHistoryPane() const { return m_historyPane; }
+    const CMOXBranch* GetHistoryBranch() const { return m_historyBranch.get(); }
+    const CMOXFileListObj* GetHistoryFile() const { return m_historyFile.get(); }
+
     bool m_inReviewWindow = false;
 
     // The form.
@@ -110,10 +136,23 @@ public:
     QPushButton* m_buttonAddressAll = nullptr;
     QCheckBox* m_checkShowAddressed = nullptr;
     CMOXListView* m_listviewComments = nullptr;
+    QWidget* m_tabHistory = nullptr;
+    QStackedWidget* m_stackHistory = nullptr;
+    QWidget* m_pageLoading = nullptr;
+    WaitingSpinnerWidget* m_pHistoryWaitingSpinner = nullptr;
+    QWidget* m_pageHistory = nullptr;
+    QWidget* m_pageMessage = nullptr;
+    QLabel* m_labelMessage = nullptr;
     // The comment commands of the list's context menu.
     std::unique_ptr<CMOXActions> m_actions;
 
+signals:
+    // A change made from the History tab (the review needs a refresh).
+    void signalChangeInHistoryPane();
+
 public slots:
+    // A finished background query of the History tab (owned from here).
+    void slotCommsThreadResult(CMOXAbstractAsyncCommsQuery* query);
     void slotVersionsChanged(unsigned int a, unsigned int b);
     void slotRefreshVersionView(QAbstractItemView* view);
     void slotViewModeChanged(short mode);
@@ -133,6 +172,15 @@ public slots:
 
 private:
     void BuildForm();
+    void BuildHistoryTab();
+    // The query worker and the history pane, once a document is set.
+    void CreateHistoryParts();
+    // Before the pane goes: no reply delivered, the history pane emptied.
+    void ClearHistoryParts();
+    // Replies for any other file are dropped (all empty: every reply).
+    void AwaitHistoryFor(const CZQString& branch, const CZQString& repository, const CZQString& name);
+    bool IsAwaitedHistory(const CZQString& branch, const CZQString& repository, const CZQString& name) const;
+    void ShowHistoryMessage(const QString& text);
     // A file of a type not shown as text: the version fetched alone (from
     // empty; to empty asks for the latest and becomes the version fetched)
     // or both compared, on the image page when the file is an image, else
@@ -173,4 +221,12 @@ private:
     bool m_unaddressed = false;
     short m_viewMode = 0;
     CMOXCodeReviewFileVersionListController m_versions;
+
+    std::unique_ptr<CMOXQueuedQueriesAsyncCommsWorker> m_historyWorker;
+    CMOXFileHistoryPane* m_historyPane = nullptr;
+    std::unique_ptr<CMOXBranch> m_historyBranch;
+    std::unique_ptr<CMOXFileListObj> m_historyFile;
+    struct AwaitedHistory {
+        CZQString branch, repository, name;
+    } m_historyAwaited;
 };

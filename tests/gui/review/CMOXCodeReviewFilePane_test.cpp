@@ -21,6 +21,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -75,6 +76,8 @@ struct Session {
     Session() {
         ok = server.Start(Seed()) && tmoxqtest::LogInToDevServer(doc, server);
         if (!ok) return;
+        // The History tab's background queries use the service's connections.
+        doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
         std::unique_ptr<CMOXCodeReview> review(Review(0xFFFFFFFFu, "R", 1, {kAnn}));
         ok = Comms().CreateCodeReview(kMain, *review, reviewID) == 0 &&
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "a.txt", Ids({5, 6, 7, 8})) == 0 &&
