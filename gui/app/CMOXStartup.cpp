@@ -41,6 +41,7 @@
 #include "gui/review/CMOXCodeReviewAddContainerDlg.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "gui/review/CMOXCodeReviewFilterEditDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
 #include "platform/qt/QtLinkEvents.h"
@@ -166,6 +167,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXCodeReviewStartDlg::RegisterAsCodeReviewStarter();
     CMOXCodeReviewAddContainerDlg::RegisterAsContainerAdder();
     CMOXCodeReviewAddItemDlg::RegisterAsDropAdder();
+    CMOXCodeReviewFilterEditDlg::RegisterAsAdvancedFind();
     CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
     CMOXCreateLabelDlg::RegisterAsLabelCreator();
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();

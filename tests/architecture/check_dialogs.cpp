@@ -14,7 +14,6 @@ namespace {
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
     // The trigger edit dialog's precondition and trigger-when rows.
-    "CMOXCodeReviewStatusMultiListMatchDlg",
     "CMOXCustomFieldComboMatchDlg",
     "CMOXHelpSettingsDlg",
     // Its opener is the report editor's state changes row, not built yet.

@@ -230,6 +230,30 @@ private slots:
         QCOMPARE(sent.m_versions.GetCount(), 0u);
     }
 
+    // A failed add into a review just made for it: the made review is
+    // chosen, so that the retry adds to it instead of making another.
+    void failedAddAfterCreatingARetryAddsToIt() {
+        Session s(Files(1), false, {"--fault", "error-type=" + std::to_string(CMOXRequestAddCodeReviewFileVersions::kType)});
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        auto branch = MainBranch();
+        std::unique_ptr<CMOXFileListObj> file(tmoxqtest::FileItem(Name(0), 0));
+        CAdvDynamicArray versions(4), authors(4);
+        versions.AddUInt32(1);
+        authors.AddUInt32(2);
+        Dlg dialog(nullptr, &s.doc, branch.get(), file.get(), versions, authors);
+        QCOMPARE(dialog.m_comboCodeReview->currentText(), QString("<New code review>"));
+        dialog.m_paneDetails->m_editName->setText("Fresh");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.front().startsWith("Error adding files to code review: "), qPrintable(shown.front()));
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(dialog.m_comboCodeReview->currentText(), QString("Fresh"));
+            QCOMPARE(ReviewNames(s), QStringList{"Fresh"});
+        }
+        QCOMPARE(Adds(s), size_t(2));
+    }
+
     // One file: one request alone and no progress window; more go in
     // bundles of 31. Repository and removed rows are skipped.
     void bundles() {
