@@ -103,6 +103,10 @@ void CMOXCodeReviewFilterEditDlg::InitializeCtrls() {
         item->setCheckState(Qt::Unchecked);
     }
     ConnectControls(this, [this](QListWidgetItem* item) { slotRestrictionChanged(item); });
+    setSizeGripEnabled(true);
+    m_requestedWidth = 349;
+    m_requestedHeight = 262;
+    m_horizontalResizeMode = m_verticalResizeMode = kResizeRequested;
     UpdateSummary();
 }
 

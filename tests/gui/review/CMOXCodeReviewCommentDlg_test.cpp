@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -215,6 +216,19 @@ private slots:
             QVERIFY(dialog.m_labelCharCount->isHidden());
             QVERIFY(!dialog.m_checkAddressed->isEnabled());
         }
+    }
+
+    // A picture of a new comment when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        Session s;
+        QVERIFY(s.ok);
+        CMOXCodeReviewComment comment = NewComment();
+        CMOXCodeReviewCommentDlg dialog(nullptr, &s.doc, kMain, s.reviewID, s.fileID, true, &comment);
+        dialog.m_editComment->setPlainText("The bound is checked after the read: move the check before it.");
+        dialog.show();
+        QVERIFY(dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("code-review-comment.png")));
     }
 };
 

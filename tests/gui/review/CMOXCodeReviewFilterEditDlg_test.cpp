@@ -6,6 +6,7 @@
 #include "gui/review/CMOXCodeReviewFilterEditDlg.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -242,6 +243,18 @@ private slots:
         QCOMPARE(summary, QString("Filter applies to code reviews where status [is in list] [Approved]"));
         QCOMPARE(pane.m_comboFilter->currentText(), QString("Find results"));
         QCOMPARE(tmoxqtest::TopRows(*pane.m_treeviewCodeReviews), QStringList({"Done"}));
+    }
+
+    // A picture of a loaded filter when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        OfflineDoc offline;
+        Dlg dialog(nullptr, &offline.doc);
+        auto filter = Filter({StatusRule({2, 3}), UserRule(6, {}, true)});
+        dialog.SetRestrictionsFromFilter(filter.get());
+        dialog.show();
+        QVERIFY(dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("code-review-advanced-find.png")));
     }
 };
 
