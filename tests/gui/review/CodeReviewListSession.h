@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -31,6 +32,9 @@ struct ReviewListSession {
     explicit ReviewListSession(const std::vector<std::string>& more = {}, const std::vector<std::string>& faults = {})
         : session(Lines(more), false, faults) {
         ok = session.ok && LogInToDevServer(session.doc, session.server);
+        // As login does: the background queries (a review file's history)
+        // use the asynchronous service's connections.
+        if (ok) session.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
     }
     static std::vector<std::string> Lines(const std::vector<std::string>& more) {
         std::vector<std::string> lines = {"file Main/a.txt text 1 0 one", "file Main/a.txt text 2 0 two",
