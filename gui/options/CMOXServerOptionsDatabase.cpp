@@ -4,7 +4,8 @@
 // is first shown (a list request, then one bundle over every connection),
 // and Add, Edit and Delete act on the server at once. Change only keeps a
 // pending new server database location, which OK sends first; a failure to
-// send it is told and keeps the dialog open. Convert and Upgrade need the
+// send it is told and keeps the dialog open, as is a connection list the
+// server does not give. Convert and Upgrade need the
 // conversion progress dialog, which this client does not have yet: both
 // stay disabled.
 #include <QCoreApplication>
@@ -187,8 +188,15 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
     m_listRDBMSConnections.EmptyListAndDeleteContents();
     m_listDSNs.EmptyListAndDeleteContents();
     CMOXRequestBundledRequestsResp* rawReply = nullptr;
-    if (comms->GetRDBMSConnectionList(m_listRDBMSConnections, &m_listDSNs) == 0 &&
-        comms->GetTavrinDbsForRDBMSConnectionList(m_listRDBMSConnections, rawReply) == 0 && rawReply) {
+    const uint8_t listed = comms->GetRDBMSConnectionList(m_listRDBMSConnections, &m_listDSNs);
+    if (listed != 0) {
+        // Told, so an empty page is not taken for a server without
+        // connections; the next visit asks again.
+        const CZQString text = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(listed, CZQString("Error getting the RDBMS connections: "), this, nullptr,
+                            text.IsEmpty() ? nullptr : &text);
+    }
+    if (listed == 0 && comms->GetTavrinDbsForRDBMSConnectionList(m_listRDBMSConnections, rawReply) == 0 && rawReply) {
         std::unique_ptr<CMOXRequestBundledRequestsResp> reply(rawReply);
         const uint32_t count = reply->GetResponseCount();
         // A reply that does not answer every connection shows none.

@@ -831,8 +831,10 @@ void CMOXServerOptionsDlg::slotDownloadKey() {
     CZQString xml;
     if (!doc->GetConnectionSettingsXML(this, xml)) return;
     CZQFile file(CZQStringFromQString(path));
-    if (!file.OpenReadWriteCreate()) return;
-    file.WriteString(xml.GetSafeStringPtr(), 0);
+    // A file that cannot be written is told, not taken for saved.
+    if (!file.OpenReadWriteCreate() || (!xml.IsEmpty() && file.WriteString(xml.GetSafeStringPtr(), 0) == 0))
+        VRMessageBox(CZQStringFromQString(Tr("The server settings file could not be written:\n") + path), this,
+                     QMessageBox::Warning, nullptr, CZQString("Server Options"));
 }
 
 void CMOXServerOptionsDlg::slotRegenerateRSAKeys() {

@@ -21,6 +21,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
@@ -222,10 +223,20 @@ void CMOXServerOptionsDlg::SetIssueTrackingPluginList() {
         CMOXClientDoc* doc = GetClientDoc();
         CMOXComms* comms = doc ? doc->Comms() : nullptr;
         CMOXExternalIssuePluginList* fetched = nullptr;
-        if (comms && comms->GetExternalIssuePluginList(false, fetched) == 0 && fetched)
-            m_pPluginList.reset(fetched);
-        else
-            delete fetched;
+        if (comms) {
+            const uint8_t status = comms->GetExternalIssuePluginList(false, fetched);
+            if (status == 0 && fetched) {
+                m_pPluginList.reset(fetched);
+            } else {
+                delete fetched;
+                // Told, so an empty list is not taken for a server without
+                // plug-ins; the next refill asks again.
+                const CZQString text = comms->GetLastErrorMessage();
+                VRMessageIfErrorBox(status == 0 ? CMOXCommsStatus::kNoPayload : status,
+                                    CZQString("Error getting the issue tracking plug-ins: "), this, nullptr,
+                                    text.IsEmpty() ? nullptr : &text);
+            }
+        }
     }
     if (!m_pPluginList) return;
     bool anyActive = false;

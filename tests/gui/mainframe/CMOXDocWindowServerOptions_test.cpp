@@ -648,6 +648,36 @@ private slots:
         QVERIFY(window.IsLoggedIn());
     }
 
+    // Lists the server does not give are told, not shown as empty lists:
+    // the plug-ins as the dialog loads, the RDBMS connections on the first
+    // visit of their page (and again on the next while none are held).
+    void failedListsAreTold() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "error-type=1781", "--fault", "error-type=1738"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        int plugins = -1;
+        Driver driver({Answer("OK"), On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           plugins = d.m_treewidgetIntegrationPlugins->topLevelItemCount();
+                           d.ShowCategory("RDBMS Connections");
+                           d.ShowCategory("Merge");
+                           d.ShowCategory("Server Database");
+                           d.m_buttonCancel->click();
+                       }),
+                       Answer("OK"), Answer("OK")});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(plugins, 0);
+        QCOMPARE(shown, QStringList({"Error getting the issue tracking plug-ins: Fault switch: error reply for "
+                                     "request type 1781.",
+                                     "Error getting the RDBMS connections: Fault switch: error reply for request "
+                                     "type 1738.",
+                                     "Error getting the RDBMS connections: Fault switch: error reply for request "
+                                     "type 1738."}));
+    }
+
     void settingsFileDownloads() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
