@@ -633,8 +633,10 @@ void CMOXAnalyzeRiskWindow::slotUpdateButtonEnables() {
     const bool history = n == 1 && grantedForAll(kRightViewHistory);
     const bool changeState = n >= 1 && grantedForAll(kRightChangeState);
     const bool bulk = n >= 1 && grantedForAll(kRightSetCustomFieldValues);
-    // The file review window is not built yet: Review File stays disabled.
-    const bool review = false;
+    // Review File: one file of a known branch, reviewed in the main window's
+    // review file window.
+    std::unique_ptr<CMOXBranch> reviewBranch(n == 1 && m_mainWindow ? GetBranchRecord() : nullptr);
+    const bool review = reviewBranch != nullptr;
     const std::pair<QWidget*, QAction*> rows[] = {
         {m_buttonViewFile, m_listActions->actionRiskView},
         {m_buttonViewHistory, m_listActions->actionRiskHistory},
@@ -749,7 +751,11 @@ void CMOXAnalyzeRiskWindow::slotBulkCustomFields() {
 }
 
 void CMOXAnalyzeRiskWindow::slotReviewFile() {
-    // The file review window has no opener yet; the command stays disabled.
+    if (!m_buttonReviewFile->isEnabled() || !m_mainWindow) return;
+    const CMOXAnalyzeRiskFileListObj* file = GetFirstSelectedFile();
+    std::unique_ptr<CMOXBranch> branch(GetBranchRecord());
+    if (!file || !branch) return;
+    m_mainWindow->OpenReviewFileWindow(branch->GetDBRecordID(), *file, false);
 }
 
 void CMOXAnalyzeRiskWindow::slotAddToCodeReview() {

@@ -26,6 +26,7 @@
 #include "gui/risk/CMOXAnalyzeRiskController.h"
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
 #include "gui/risk/CMOXAnalyzeRiskWindow.h"
+#include "gui/review/CMOXCodeReviewFileWindow.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -128,6 +129,21 @@ private slots:
             QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("; ")));
         }
         QCOMPARE(Rows(*risk), (QStringList{"a.c 3 modified In Review", "b.c 1 current New"}));
+
+        // Review File on the selected file: its review window, titled with its name.
+        risk->m_treeFiles->selectionModel()->select(
+            risk->m_treeFiles->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(risk->m_buttonReviewFile->isEnabled());
+        {
+            mainwintest::ModalAnswerer answers;
+            risk->m_buttonReviewFile->click();
+            QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("; ")));
+        }
+        bool reviewed = false;
+        for (QWidget* open : window.GetWindowList())
+            if (auto* file = qobject_cast<CMOXCodeReviewFileWindow*>(open))
+                reviewed = reviewed || file->windowTitle() == QStringLiteral("Review File - a.c");
+        QVERIFY(reviewed);
 
         // The command brings the same window forward.
         command->trigger();

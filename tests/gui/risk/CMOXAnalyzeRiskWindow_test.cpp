@@ -245,7 +245,7 @@ private slots:
         QVERIFY(window.m_buttonViewFile->isEnabled());
         QVERIFY(window.m_buttonViewProperties->isEnabled());
         QVERIFY(window.m_buttonAddToCodeReview->isEnabled());
-        // Not logged in: no rights, and the file review window is not there.
+        // Not logged in: no rights, and no branch to review a file on.
         QVERIFY(!window.m_buttonViewHistory->isEnabled());
         QVERIFY(!window.m_buttonChangeState->isEnabled());
         QVERIFY(!window.m_buttonReviewFile->isEnabled());
