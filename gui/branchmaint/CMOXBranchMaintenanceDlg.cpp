@@ -1036,7 +1036,11 @@ void CMOXBranchMaintenanceDlg::GetListAsHTML(CZQString& text) const {
 void CMOXBranchMaintenanceDlg::slotButtonSaveAs() {
     CZQString path;
     int format = kOutputTabDelimited;
-    if (!OnSaveAs(path, kOutputTabDelimited | kOutputHTML, &format)) return;
+    // The folder is remembered under the dialog's own browse kind.
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!VRAskForSaveAsFile(this, path, kOutputTabDelimited | kOutputHTML, &format, QFileDialog::DontUseNativeDialog,
+                            doc ? &doc->GetBrowsePathMgr() : nullptr, CMOXBrowsePathMgr::kBranchMaintSaveAs))
+        return;
     VRReportBuilders builders;
     builders.text = [this](CZQGrowString& out) {
         CZQString text;

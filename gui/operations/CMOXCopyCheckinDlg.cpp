@@ -80,6 +80,23 @@ CMOXCopyCheckinDlg::CMOXCopyCheckinDlg(CMOXClientDoc* doc, const CMOXBranch* sou
     InitializeCtrls();
 }
 
+CMOXCopyCheckinDlg::CMOXCopyCheckinDlg(CMOXClientDoc* doc, const CMOXBranch* source, const CMOXBranch* destination,
+                                       const CZQString& sourceRepository, const CZQString& sourceName,
+                                       const CZQString& sourceVersion, const CZQString& destinationRepository,
+                                       const CZQString& destinationName, QWidget* parent)
+    : CMOXDialog(doc, kMOXDialogType_None, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_source(source),
+      m_destination(destination),
+      m_towardsSecond(false),
+      m_pathForm(true),
+      m_paths{sourceRepository, sourceName, sourceVersion, destinationRepository, destinationName} {
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Copy Check In"));
+    InitializeCtrls();
+}
+
 CMOXCopyCheckinDlg::~CMOXCopyCheckinDlg() = default;
 
 void CMOXCopyCheckinDlg::BuildForm() {
@@ -168,6 +185,18 @@ void CMOXCopyCheckinDlg::InitializeCtrls() {
     if (m_destination) mpeditBranchTo->setText(ToQString(m_destination->m_name));
     QString sourceText, destinationText;
     bool files = false, repositories = false;
+    if (m_pathForm) {
+        // The repository alone when no file is named; neither mark is set.
+        auto shown = [](const CZQString& repository, const CZQString& name) {
+            if (name.IsEmpty()) return ToQString(repository);
+            CZQString full;
+            GetFullFilePathnameFromDirectoryAndFilename(repository, name, full, '/');
+            return ToQString(full);
+        };
+        sourceText = shown(m_paths.sourceRepository, m_paths.sourceName);
+        destinationText = shown(m_paths.destinationRepository, m_paths.destinationName);
+        if (m_attachRepository.IsEmpty()) m_attachRepository = m_paths.destinationRepository;
+    }
     for (const CMOXBranchDiffResultsObj* row : m_rows) {
         if (!row) continue;
         const CMOXFileListObj* source = nullptr;
@@ -223,16 +252,49 @@ void CMOXCopyCheckinDlg::slotAttachToDefect() {
     if (!carryOn) reject();
 }
 
+std::vector<CMOXCopyCheckinDlg::Copy> CMOXCopyCheckinDlg::CopiesToSend() const {
+    std::vector<Copy> copies;
+    if (m_pathForm) {
+        Copy copy = m_paths;
+        // No file named: the source repository by its parent and its own
+        // name, and so the destination.
+        if (copy.sourceName.IsEmpty()) {
+            GetDirectoryFromFullFilePathname(m_paths.sourceRepository, copy.sourceRepository);
+            GetFilenameFromFullFilePathname(m_paths.sourceRepository, copy.sourceName);
+            GetDirectoryFromFullFilePathname(m_paths.destinationRepository, copy.destinationRepository);
+            GetFilenameFromFullFilePathname(m_paths.destinationRepository, copy.destinationName);
+        }
+        copies.push_back(copy);
+        return copies;
+    }
+    for (const CMOXBranchDiffResultsObj* row : m_rows) {
+        const CMOXFileListObj* source = nullptr;
+        const CMOXFileListObj* destination = nullptr;
+        if (row) ItemsOf(*row, source, destination);
+        // A row without a source item has nothing to copy.
+        if (!source) continue;
+        Copy copy;
+        RequestPathOf(*source, copy.sourceRepository, copy.sourceName);
+        copy.sourceVersion = source->m_version;
+        RequestPathOf(destination ? *destination : *source, copy.destinationRepository, copy.destinationName);
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
 void CMOXCopyCheckinDlg::slotDoCopyCheckin() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
     CZQString comment = CZQStringFromQString(mpeditComments->toPlainText());
     comment.StripWhiteSpace();
-    // The mainline of the first row's second-branch item (else its first).
+    // The destination repository's mainline in the path form; else that of
+    // the first row's second-branch item (else its first).
     CZQString mainline;
     const CMOXBranchDiffResultsObj* first = m_rows.empty() ? nullptr : m_rows.front();
-    if (first) {
+    if (m_pathForm && !m_paths.destinationRepository.IsEmpty()) {
+        GetRootFromRepoPath(m_paths.destinationRepository, mainline);
+    } else if (first) {
         const CMOXFileListObj* item = first->GetItem2() ? first->GetItem2() : first->GetItem1();
         if (item) GetRootFromRepoPath(item->m_repositoryPath, mainline);
     }
@@ -252,36 +314,31 @@ void CMOXCopyCheckinDlg::slotDoCopyCheckin() {
     CMOXAttachActionList& attachActions = m_attach->AttachActions();
     CMOXExternalIssueAttachmentList& external = m_attach->ExternalAttachments();
     CMOXExternalIssueFileAttachmentList copiedFiles;
-    uint8_t status = m_rows.empty() ? 255 : 0;
+    uint8_t status = m_rows.empty() && !m_pathForm ? 255 : 0;
     m_copied = 0;
     m_result.reset();
+    // The new record is the opener's only for a single copy.
+    const bool keepResult = m_pathForm || m_rows.size() == 1;
     {
         CVRChangeCursor cursor(Qt::WaitCursor);
-        for (const CMOXBranchDiffResultsObj* row : m_rows) {
-            const CMOXFileListObj* source = nullptr;
-            const CMOXFileListObj* destination = nullptr;
-            if (row) ItemsOf(*row, source, destination);
-            // A row without a source item has nothing to copy.
-            if (!source) continue;
-            CZQString sourceRepository, sourceName, destinationRepository, destinationName;
-            RequestPathOf(*source, sourceRepository, sourceName);
-            RequestPathOf(destination ? *destination : *source, destinationRepository, destinationName);
+        for (const Copy& copy : CopiesToSend()) {
             CMOXFileListObj* made = nullptr;
-            status = comms->CopyRepositoryFile(sourceBranch, sourceRepository, sourceName, source->m_version,
-                                               destinationBranch, destinationRepository, destinationName, comment,
-                                               true, true, made, nullptr, &attachActions);
+            status = comms->CopyRepositoryFile(sourceBranch, copy.sourceRepository, copy.sourceName,
+                                               copy.sourceVersion, destinationBranch, copy.destinationRepository,
+                                               copy.destinationName, comment, true, true, made, nullptr,
+                                               &attachActions);
             std::unique_ptr<CMOXFileListObj> record(made);
             if (status != kCmdStatusOK) break;
             ++m_copied;
             if (external.GetCount() > 0 && record) {
                 auto* attachment = new CMOXExternalIssueFileAttachment();
                 attachment->m_version = record->m_version.AtoUI();
-                attachment->m_repository = destinationRepository;
-                attachment->m_fileName = destinationName;
+                attachment->m_repository = copy.destinationRepository;
+                attachment->m_fileName = copy.destinationName;
                 attachment->m_branch = destinationBranch;
                 copiedFiles.AddFileAttachmentToList(attachment);
             }
-            if (m_rows.size() == 1) m_result = std::move(record);
+            if (keepResult) m_result = std::move(record);
         }
     }
     const CZQString copyError = comms->GetLastErrorMessage();

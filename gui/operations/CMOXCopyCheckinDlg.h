@@ -3,7 +3,8 @@
 // chose: each copied version is checked in as the current version in the
 // destination branch, without a merge. It shows both branches and paths
 // with a warning, takes a comment and the issue-tracker attachments, and
-// sends one copy per row; the attachments are committed once anything was
+// sends one copy per row (or the one copy named by paths); the attachments
+// are committed once anything was
 // copied. It closes as accepted once anything was copied (a later failure
 // is told first), so that the opener refreshes; with exactly one row the
 // destination's new file record is kept for the opener.
@@ -34,6 +35,15 @@ public:
     CMOXCopyCheckinDlg(CMOXClientDoc* doc, const CMOXBranch* source, const CMOXBranch* destination,
                        const std::vector<const CMOXBranchDiffResultsObj*>& rows, bool towardsSecond,
                        QWidget* parent);
+    // The path form: one copy of sourceName (version sourceVersion) in
+    // sourceRepository to destinationName in destinationRepository. An empty
+    // source name copies the repository sourceRepository into the repository
+    // path destinationRepository. No layout is remembered and no comment
+    // rule is checked; the new destination record is kept for the opener.
+    CMOXCopyCheckinDlg(CMOXClientDoc* doc, const CMOXBranch* source, const CMOXBranch* destination,
+                       const CZQString& sourceRepository, const CZQString& sourceName,
+                       const CZQString& sourceVersion, const CZQString& destinationRepository,
+                       const CZQString& destinationName, QWidget* parent);
     ~CMOXCopyCheckinDlg() override;
 
     // After an accepted run of one row: the destination's new file record
@@ -65,11 +75,21 @@ private:
     // The row's source and destination items by the direction.
     void ItemsOf(const CMOXBranchDiffResultsObj& row, const CMOXFileListObj*& source,
                  const CMOXFileListObj*& destination) const;
+    // One copy request's paths and version.
+    struct Copy {
+        CZQString sourceRepository, sourceName, sourceVersion, destinationRepository, destinationName;
+    };
+    // The copies OK sends, in order: one per row with a source item, or the
+    // path form's one.
+    std::vector<Copy> CopiesToSend() const;
 
     const CMOXBranch* m_source;
     const CMOXBranch* m_destination;
     std::vector<const CMOXBranchDiffResultsObj*> m_rows;
     bool m_towardsSecond;
+    // The path form's copy (m_pathForm), as given.
+    bool m_pathForm = false;
+    Copy m_paths;
     CZQString m_attachRepository;
     std::unique_ptr<CMOXAttachOptionGroup> m_attach;
     std::unique_ptr<CMOXFileListObj> m_result;

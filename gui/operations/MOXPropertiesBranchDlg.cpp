@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +85,14 @@ using Flag = CMOXOptionsOverrides::Flag;
 QColor WindowColour(const QWidget* widget) { return widget->palette().color(QPalette::Window); }
 
 CZQString Unsigned(uint64_t value) { return CZQString(std::to_string(value).c_str()); }
+
+// The entries of an exclusion text, whatever admitted separator (blank,
+// colon, semicolon, comma) stands between them, joined with ";": the form
+// the exclusion manager splits, so that "*.dll, *.exe" is two entries.
+CZQString ExclusionEntriesAsStored(const QString& text) {
+    const QStringList entries = text.split(QRegularExpression(QStringLiteral("[ :;,]")), Qt::SkipEmptyParts);
+    return CZQStringFromQString(entries.join(QLatin1Char(';')));
+}
 
 }  // namespace
 
@@ -367,7 +376,8 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
                  m_editIgnoreFilesByExtension->setText(ToQString(text));
              },
              [this](CMOXMainlineOptions& o) {
-                 o.GetFileExclusionManager().SetExcludedFileExtensions(CZQStringFromQString(m_editIgnoreFilesByExtension->text()));
+                 o.GetFileExclusionManager().SetExcludedFileExtensions(
+                     ExclusionEntriesAsStored(m_editIgnoreFilesByExtension->text()));
              }});
         m_groups.push_back(
             {m_comboIgnoreFilesByNameIO, CMOXOptionsOverrides::kExcludedFileAndDirNames, {m_editIgnoreFilesByName},
@@ -378,7 +388,8 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
                  m_editIgnoreFilesByName->setText(ToQString(text));
              },
              [this](CMOXMainlineOptions& o) {
-                 o.GetFileExclusionManager().SetExcludedFileAndDirNames(CZQStringFromQString(m_editIgnoreFilesByName->text()));
+                 o.GetFileExclusionManager().SetExcludedFileAndDirNames(
+                     ExclusionEntriesAsStored(m_editIgnoreFilesByName->text()));
              }});
         m_groups.push_back({m_comboESigRetryLimitIO, CMOXOptionsOverrides::kESignatureMaxRetries,
                             {m_comboESigRetryLimit}, {m_labelESigRetryLimit},

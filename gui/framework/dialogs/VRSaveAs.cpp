@@ -12,6 +12,7 @@
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
 
 namespace {
 
@@ -36,12 +37,13 @@ bool MayOverwrite(QWidget* parent, const QString& path, const char* question) {
 }  // namespace
 
 bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
-                        QFileDialog::Options options) {
+                        QFileDialog::Options options, CMOXBrowsePathMgr* browsePaths, int browseKind) {
     QStringList filters;
     for (const FormatRow& row : kFormats)
         if (allowedFormats & row.format) filters << QString::fromLatin1(row.filter);
     const QString filter = filters.join(QStringLiteral(";;"));
-    QString folder;
+    const QString start = browsePaths ? browsePaths->GetStoredDefaultOpenDir(browseKind) : QString();
+    QString folder = start;
     QString answer;
     for (;;) {
         QString selected;
@@ -74,7 +76,10 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
             break;
         }
     }
-    if (!answer.isEmpty()) outputPath = CZQStringFromQString(answer);
+    if (!answer.isEmpty()) {
+        outputPath = CZQStringFromQString(answer);
+        if (browsePaths) browsePaths->SaveDirSelectionIfNeeded(browseKind, start, QFileInfo(answer).absolutePath());
+    }
     return !answer.isEmpty();
 }
 

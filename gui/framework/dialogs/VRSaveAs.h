@@ -9,6 +9,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXBrowsePathMgr;
 class QLineEdit;
 
 // Bit flags of the export formats, also the chosen one.
@@ -16,9 +17,12 @@ enum MOXOutputFormat { kOutputTabDelimited = 1, kOutputHTML = 2, kOutputCommaSep
 
 // Asks until a new file is chosen, an existing one may be overwritten, or the
 // user cancels; a name without a dot gets the chosen format's extension.
-// True when a path was chosen.
+// With browse paths, the dialog starts in the kind's remembered folder and
+// the chosen file's folder is remembered for the kind. True when a path was
+// chosen.
 bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
-                        QFileDialog::Options options);
+                        QFileDialog::Options options, CMOXBrowsePathMgr* browsePaths = nullptr,
+                        int browseKind = 0);
 // Writes a report into path: a temporary file beside it renamed over it
 // once every byte is written, so a failed write leaves the old file as it
 // was (an existing file keeps its mode; a link's target is replaced). A

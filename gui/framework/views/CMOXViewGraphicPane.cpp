@@ -133,6 +133,14 @@ void CMOXViewGraphicPane::ShowLoadedImage(const QImage& image) {
 }
 
 CMOXViewGraphicPane::ImageLoadError CMOXViewGraphicPane::LoadImageFile(const CZQString& path) {
+    m_lastLoadError = ReadImageFile(path);
+    // A file that did not load leaves the error text shown, never the
+    // picture loaded before it.
+    if (m_lastLoadError != IMAGELOADERROR_NOERROR) ShowLoadedImage(QImage());
+    return m_lastLoadError;
+}
+
+CMOXViewGraphicPane::ImageLoadError CMOXViewGraphicPane::ReadImageFile(const CZQString& path) {
     m_image = QImage();
     m_lastLoadError = IMAGELOADERROR_NOERROR;
     const QString name = ToQString(path);
@@ -166,7 +174,10 @@ CMOXViewGraphicPane::ImageLoadError CMOXViewGraphicPane::LoadImageFile(const CZQ
 
 bool CMOXViewGraphicPane::LoadQImage(const QImage& image) {
     m_image = image;
-    if (image.isNull()) return false;
+    if (image.isNull()) {
+        m_painter->SetShowingImage(m_image);
+        return false;
+    }
     m_painter->SetShowingImage(m_image);
     m_zoom = 100;
     emit signalZoomChanged(m_zoom);

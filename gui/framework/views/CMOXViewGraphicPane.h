@@ -107,6 +107,8 @@ protected:
 private:
     void ApplyZoom();
     void ShowLoadedImage(const QImage& image);
+    // The reading of LoadImageFile, the painter untouched on a failure.
+    ImageLoadError ReadImageFile(const CZQString& path);
 
     QImage m_image;
     CMOXGraphicPaneImagePainter* m_painter = nullptr;

@@ -3,7 +3,9 @@
 // destroy as the server then lists them; a workspace branch made a baseline
 // through Change Type; a remove whose second request fails stops before the
 // third and is told once; a template given up through Edit Template; an
-// index page refreshed by its timer's slot until the branch is indexed.
+// index page refreshed by its timer's slot until the branch is indexed;
+// Save As starting in, and remembering, its own folder; the saved layout
+// carried into the next opening, and layouts of the wrong shape refused.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,9 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -28,6 +33,8 @@
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
@@ -124,6 +131,12 @@ QStringList ServerBranches(CMOXDocWindow& window) {
     }
     out.sort();
     return out;
+}
+
+// The show boxes in the order of the saved layout.
+std::vector<QCheckBox*> Boxes(const CMOXBranchMaintenanceDlg& d) {
+    return {d.m_checkShowHidden, d.m_checkShowInactive, d.m_checkShowRemoved, d.m_checkShowAllPrivate,
+            d.m_checkIgnoreBranchSecurity};
 }
 
 // The widget's picture into TMOX_SCREENSHOT_DIR when that is set.
@@ -356,6 +369,130 @@ private slots:
         QCOMPARE(status, QStringLiteral("10%  (Waiting...)"));
         QCOMPARE(pages, (QStringList{"1:Waiting:10:10000", "1:Indexing in progress:50:10000",
                                      "2:Indexing in progress:50:stopped", "523 MB, 2 min, Healthy, Demo, Mainline"}));
+    }
+
+    // Save As twice: the first starts in the home folder and its file's
+    // folder is remembered under the dialog's own browse key, where the
+    // second starts; the tab-delimited list is written.
+    void saveAsRemembersItsOwnFolder() {
+        Session s({{"Rel", "", 1, false}});
+        QVERIFY(s.ok);
+        QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("branches.txt");
+        QStringList starts;
+        auto chooseRecordingStart = [&](const QString& path) -> tmoxqtest::Step {
+            return [&starts, path](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) return false;
+                starts << dialog->directory().absolutePath();
+                if (path.isEmpty()) {
+                    dialog->reject();
+                    return true;
+                }
+                dialog->selectNameFilter("Tab Delimited (*.txt)");
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return true;
+            };
+        };
+        tmoxqtest::Driver driver({
+            On<CMOXBranchMaintenanceDlg>([](CMOXBranchMaintenanceDlg& d) { d.m_buttonSaveAs->click(); }),
+            chooseRecordingStart(file),
+            On<CMOXBranchMaintenanceDlg>([](CMOXBranchMaintenanceDlg& d) { d.m_buttonSaveAs->click(); }),
+            chooseRecordingStart(QString()),
+            On<CMOXBranchMaintenanceDlg>([](CMOXBranchMaintenanceDlg& d) { d.m_buttonClose->click(); }),
+        });
+        const QStringList boxes = driver.Run([&] { s.command()->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" / ")));
+        QCOMPARE(CMOXBrowsePathMgr::GetRegKeyNameForBrowser(CMOXBrowsePathMgr::kBranchMaintSaveAs),
+                 QStringLiteral("BrowsePath_BranchMaintSaveAs"));
+        const QString remembered = QDir(folder.path()).absolutePath();
+        QCOMPARE(starts, (QStringList{QDir::homePath(), remembered}));
+        QCOMPARE(s.window->GetBrowsePathMgr().GetPathForBrowse(CMOXBrowsePathMgr::kBranchMaintSaveAs), remembered);
+        // Other kinds keep their own folders.
+        QVERIFY(s.window->GetBrowsePathMgr().GetPathForBrowse(CMOXBrowsePathMgr::kReportSaveAs) != remembered);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        QVERIFY2(text.startsWith("Demo\tMainline\t\t Frozen: unfrozen"), qPrintable(text));
+        QVERIFY2(text.contains("\n\n   Rel\tBaseline\t\t Frozen: unfrozen"), qPrintable(text));
+    }
+
+    // The layout: list view and Show hidden chosen in one opening come back
+    // in the next (written when the dialog hides); a text of another shape
+    // (seven or nine segments, another version) changes nothing, not even
+    // the size, while a well-formed one sets size, view and boxes.
+    void layoutIsKeptAndWrongShapesAreRefused() {
+        Session s({{"Rel", "", 1, false}});
+        QVERIFY(s.ok);
+        QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
+        QString written;
+        QList<bool> started;
+        bool listBack = false, hiddenBack = false, inactiveBack = true;
+        QStringList refusals;
+        QString accepted;
+        tmoxqtest::Driver driver({
+            On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
+                for (QCheckBox* box : Boxes(d)) started << box->isChecked();
+                d.m_radioListView->click();
+                const bool chosen[] = {true, false, false, false, false};
+                for (int i = 0; i < 5; ++i) Boxes(d)[i]->setChecked(chosen[i]);
+                CMOXDialogConfiguration_Parts layout(&d);
+                written = ToQString(layout.BuildCurrentConfiguration());
+                d.m_buttonClose->click();
+            }),
+            On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
+                listBack = d.m_radioListView->isChecked();
+                hiddenBack = d.m_checkShowHidden->isChecked();
+                inactiveBack = d.m_checkShowInactive->isChecked();
+                CMOXDialogConfiguration_Parts layout(&d);
+                const QString now = ToQString(layout.BuildCurrentConfiguration());
+                const QStringList parts = now.split('|');
+                d.resize(700, 420);
+                const QSize before = d.size();
+                const struct {
+                    const char* name;
+                    QString text;
+                } wrong[] = {
+                    {"seven segments", "0|845,560|" + parts.value(2) + "|0|0|1|1|0|"},
+                    {"nine segments", "0|845,560|" + parts.value(2) + "|0|0|1|1|0|0|1|"},
+                    {"version 1", "1|845,560|" + parts.value(2) + "|0|0|1|1|0|0|"},
+                };
+                for (const auto& row : wrong) {
+                    layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(row.text));
+                    if (d.size() != before || !d.m_radioListView->isChecked() || d.m_checkShowInactive->isChecked())
+                        refusals << row.name;
+                }
+                layout.RestoreConfigurationFromRegistryString(
+                    CZQStringFromQString("0|845,560|" + parts.value(2) + "|0|0|1|1|0|0|"));
+                accepted = QString("%1x%2 list:%3 hidden:%4 inactive:%5 removed:%6")
+                               .arg(d.width())
+                               .arg(d.height())
+                               .arg(d.m_radioListView->isChecked())
+                               .arg(d.m_checkShowHidden->isChecked())
+                               .arg(d.m_checkShowInactive->isChecked())
+                               .arg(d.m_checkShowRemoved->isChecked());
+                // The boxes and view as they started, for later openings.
+                for (int i = 0; i < 5 && i < started.size(); ++i) Boxes(d)[i]->setChecked(started[i]);
+                d.m_radioTreeView->setChecked(true);
+                d.m_buttonClose->click();
+            }),
+        });
+        driver.Run([&] {
+            s.command()->trigger();
+            s.command()->trigger();
+        });
+        QVERIFY(driver.Done());
+        // Version, size, the tree's columns, then list view and the five boxes.
+        QVERIFY2(QRegularExpression("^0\\|\\d+,\\d+\\|[^|]+\\|1\\|1\\|0\\|0\\|0\\|0\\|$").match(written).hasMatch(),
+                 qPrintable(written));
+        QVERIFY(listBack);
+        QVERIFY(hiddenBack);
+        QVERIFY(!inactiveBack);
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(", ")));
+        QCOMPARE(accepted, QStringLiteral("845x560 list:0 hidden:0 inactive:1 removed:1"));
     }
 };
 

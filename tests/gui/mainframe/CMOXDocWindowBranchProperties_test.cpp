@@ -4,8 +4,9 @@
 // whose second request fails keeps the dialog open (and the first change is
 // kept by the server); the mainline's Options tab with its overrides saved and
 // read back (a comment length and a file type's extensions), a changelist
-// usage the buttons cannot show kept as loaded, and a second retranslation
-// keeping the selectors.
+// usage the buttons cannot show kept as loaded, a second retranslation
+// keeping the selectors, and exclusion texts with commas stored as their
+// separate entries.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -607,6 +608,56 @@ private slots:
         QCOMPARE(shownSelector, QStringLiteral("Override"));
         QCOMPARE(shownLength, QStringLiteral("12"));
         QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties) - before, 1);
+    }
+
+    // The mainline's exclusion texts with commas and colons between their
+    // entries (the fields admit blank, colon, semicolon and comma): each
+    // entry is stored on its own, joined by ";", and shown so again.
+    void mainlineExclusionTextsKeepTheirEntries() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Demo"));
+        branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            d.m_comboIgnoreFilesByExtensionIO->setCurrentIndex(d.m_comboIgnoreFilesByExtensionIO->findText("Override"));
+            d.m_editIgnoreFilesByExtension->setText(QStringLiteral("*.dll, *.exe,*.obj:*.lib"));
+            d.m_comboIgnoreFilesByNameIO->setCurrentIndex(d.m_comboIgnoreFilesByNameIO->findText("Override"));
+            d.m_editIgnoreFilesByName->setText(QStringLiteral("bin, obj,"));
+            d.m_buttonOK->click();
+        });
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(run.messages, QStringList());
+        {
+            Session::Other other(session);
+            CMOXBranch* branch = nullptr;
+            CMOXMainlineOptions* options = nullptr;
+            uint32_t security = 0;
+            QCOMPARE(int(other.comms.GetBranchProperties(CZQString("Demo"), CZQString("Demo"), branch, security,
+                                                          options, true)),
+                     0);
+            std::unique_ptr<CMOXBranch> ownedBranch(branch);
+            std::unique_ptr<CMOXMainlineOptions> owned(options);
+            QVERIFY(owned);
+            QVERIFY(owned->GetOverrides().Get(CMOXOptionsOverrides::kExcludedFileExtensions));
+            QVERIFY(owned->GetOverrides().Get(CMOXOptionsOverrides::kExcludedFileAndDirNames));
+            CZQString extensions, names;
+            owned->GetExcludedFileExtensions(extensions);
+            owned->GetExcludedFileAndDirNames(names);
+            QCOMPARE(ToQString(extensions), QStringLiteral("*.dll;*.exe;*.obj;*.lib"));
+            QCOMPARE(ToQString(names), QStringLiteral("bin;obj"));
+            // Each entry excludes on its own.
+            QVERIFY(owned->ShouldFileBeExcludedOnAdd(CZQString("tool.exe")));
+            QVERIFY(owned->ShouldFileBeExcludedOnAdd(CZQString("obj")));
+            QVERIFY(!owned->ShouldFileBeExcludedOnAdd(CZQString("main.c")));
+        }
+        QString shownExtensions, shownNames;
+        run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            shownExtensions = d.m_editIgnoreFilesByExtension->text();
+            shownNames = d.m_editIgnoreFilesByName->text();
+            d.m_buttonCancel->click();
+        });
+        QCOMPARE(shownExtensions, QStringLiteral("*.dll;*.exe;*.obj;*.lib"));
+        QCOMPARE(shownNames, QStringLiteral("bin;obj"));
     }
 };
 

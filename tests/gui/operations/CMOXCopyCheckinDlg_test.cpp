@@ -2,7 +2,9 @@
 // table; through the devserver: one row copied (the opener receives the new
 // record), two rows whose second copy fails (the failure told, the first
 // copy kept, the dialog accepted so that the opener refreshes), and a first
-// copy that fails (rejected, nothing copied).
+// copy that fails (rejected, nothing copied); the path form: a named
+// file copied under another name (the record kept), a repository sent by
+// its parent and its own name, and a refused copy.
 #include "gui/operations/CMOXCopyCheckinDlg.h"
 
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -184,6 +187,88 @@ private slots:
         std::unique_ptr<CMOXFileListObj> made(dialog.TakeResultRecord());
         QCOMPARE(bool(made), record);
         if (made) QCOMPARE(ToQString(made->m_name), QStringLiteral("a.txt"));
+    }
+
+    // The path form: what it shows (no mark: "File:" and no warning), the
+    // request's source and destination (a repository by its parent and its
+    // own name), the outcome and the record kept for the opener.
+    void pathFormThroughTheDevserver_data() {
+        QTest::addColumn<QStringList>("paths");  // source repository, name, version, destination repository, name
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("sent");  // source repository, name, version, destination repository, name
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("devB");
+        QTest::newRow("a file under another name")
+            << QStringList{"Main", "a.txt", "2", "Main", "b.txt"} << QString() << "Main/a.txt" << "Main/b.txt"
+            << QStringList{"Main", "a.txt", "2", "Main", "b.txt"} << int(QDialog::Accepted) << "two\n";
+        QTest::newRow("an older version") << QStringList{"Main", "a.txt", "1", "Main", "b.txt"} << QString()
+                                          << "Main/a.txt" << "Main/b.txt"
+                                          << QStringList{"Main", "a.txt", "1", "Main", "b.txt"}
+                                          << int(QDialog::Accepted) << "one\n";
+        // The devserver copies files only: the repository's request (its
+        // parent as the path split gives it, with the "/") is read from the
+        // record, and its refusal closes the dialog.
+        QTest::newRow("a repository") << QStringList{"Main/sub", "", "", "Main/sub", ""} << QString() << "Main/sub"
+                                      << "Main/sub" << QStringList{"Main/", "sub", "", "Main/", "sub"}
+                                      << int(QDialog::Rejected) << "-";
+        QTest::newRow("refused") << QStringList{"Main", "a.txt", "2", "Main", "b.txt"} << "error-type=1684"
+                                 << "Main/a.txt" << "Main/b.txt" << QStringList{"Main", "a.txt", "2", "Main", "b.txt"}
+                                 << int(QDialog::Rejected) << "-";
+    }
+    void pathFormThroughTheDevserver() {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, fault);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, sent);
+        QFETCH(int, result);
+        QFETCH(QString, devB);
+        std::vector<std::string> faults;
+        if (!fault.isEmpty()) faults = {"--fault", fault.toStdString()};
+        Session s(kSeed, false, faults);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        auto z = [&](int i) { return CZQStringFromQString(paths.at(i)); };
+        const auto main = Branch("Main"), dev = Branch("Dev");
+        Dlg dialog(&s.doc, main.get(), dev.get(), z(0), z(1), z(2), z(3), z(4), nullptr);
+        QCOMPARE(dialog.GetDialogType(), int(kMOXDialogType_None));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Copy Check In"));
+        QCOMPARE(dialog.mpeditBranchFrom->text(), QStringLiteral("Main"));
+        QCOMPARE(dialog.mpeditBranchTo->text(), QStringLiteral("Dev"));
+        QCOMPARE(dialog.mpeditFileFrom->text(), from);
+        QCOMPARE(dialog.mpeditFileTo->text(), to);
+        QCOMPARE(dialog.mplabelFileTo->text(), QStringLiteral("File:"));
+        QCOMPARE(dialog.mplabelFileFrom->text(), QStringLiteral("File:"));
+        QVERIFY(dialog.mplabelWarning->text().isEmpty());
+        dialog.mpeditComments->setPlainText("by path");
+        dialog.show();
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.mpbtnOK->click(); });
+        QCOMPARE(dialog.result(), result);
+        CMOXRequestCopyFile request;
+        QVERIFY(s.record.ReadLast(CMOXRequestCopyFile::kType, request));
+        const CMOXChangelistCopyFileEvent& e = request.m_event;
+        QCOMPARE((QStringList{ToQString(e.m_texts[1]), ToQString(e.m_texts[2]), ToQString(e.m_texts[3]),
+                              ToQString(e.m_repository), ToQString(e.m_name)}),
+                 sent);
+        QCOMPARE(ToQString(e.m_texts[0]), QStringLiteral("Main"));
+        QCOMPARE(ToQString(e.m_branch), QStringLiteral("Dev"));
+        QCOMPARE(ToQString(e.GetComment()), QStringLiteral("by path"));
+        QCOMPARE(s.record.Count(CMOXRequestCopyFile::kType), size_t(1));
+        std::unique_ptr<CMOXFileListObj> made(dialog.TakeResultRecord());
+        if (result == int(QDialog::Accepted)) {
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+            QVERIFY(made);
+            QCOMPARE(ToQString(made->m_name), QStringLiteral("b.txt"));
+            QCOMPARE(ToQString(made->m_repositoryPath), QStringLiteral("Main"));
+        } else {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith("Error during copy operation: "), qPrintable(shown.first()));
+            QVERIFY(!made);
+        }
+        QCOMPARE(QString::fromStdString(Contents(s, "Dev", "b.txt")), devB);
     }
 };
 

@@ -146,10 +146,13 @@ private slots:
             {"TIFF through FreeImage", WriteImage(dir, "good.tif", QSize(60, 40), "tiff"),
              Pane::IMAGELOADERROR_NOERROR},
         };
+        const QString earlier = WriteImage(dir, "earlier.png", QSize(30, 20), "png");
         for (const auto& row : rows) {
             QVERIFY2(!row.path.isEmpty(), row.name);
             Pane pane(nullptr);
             pane.slotSetZoom(50);
+            // A picture loaded before: a failed load must not keep painting it.
+            QCOMPARE(pane.LoadImageFile(Z(earlier)), Pane::IMAGELOADERROR_NOERROR);
             QCOMPARE(pane.LoadImageFile(Z(row.path)), row.error);
             QCOMPARE(pane.GetLastLoadError(), row.error);
             CZQString expected;
@@ -159,9 +162,18 @@ private slots:
             if (row.error == Pane::IMAGELOADERROR_NOERROR) {
                 QVERIFY2(!pane.GetImage().isNull(), row.name);
                 QCOMPARE(pane.GetPainter()->size(), QSize(60, 40));  // shown at scale 1
+                QCOMPARE(pane.GetPainter()->GetShowingImage().size(), QSize(60, 40));
             } else {
                 QVERIFY(pane.GetImage().isNull());
+                QVERIFY2(pane.GetPainter()->GetShowingImage().isNull(), row.name);
                 QCOMPARE(pane.GetPainter()->size(), QSize(300, 50));
+                // What the painter draws holds no pixel of the earlier picture.
+                const QImage drawn = pane.GetPainter()->grab().toImage();
+                bool earlierPixel = false;
+                for (int y = 0; y < drawn.height() && !earlierPixel; ++y)
+                    for (int x = 0; x < drawn.width() && !earlierPixel; ++x)
+                        earlierPixel = drawn.pixel(x, y) == qRgb(40, 120, 200);
+                QVERIFY2(!earlierPixel, row.name);
             }
         }
     }
@@ -191,6 +203,14 @@ private slots:
             QVERIFY(!pane->LoadQImage(QImage()));
             QVERIFY(pane->LoadQImage(image));
             pane->show();
+        }
+        // A null image after a picture leaves nothing of the picture painted.
+        {
+            Pane cleared(nullptr);
+            QVERIFY(cleared.LoadQImage(image));
+            QVERIFY(!cleared.LoadQImage(QImage()));
+            QVERIFY(cleared.GetPainter()->GetShowingImage().isNull());
+            QCOMPARE(cleared.GetPainter()->size(), QSize(300, 50));
         }
         for (const auto& row : rows) {
             Pane& pane = row.fit ? fitting : fixed;
