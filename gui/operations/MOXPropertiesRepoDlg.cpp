@@ -81,6 +81,33 @@ const char kInvalidSuffix[] = " <invalid>";
 
 CZQString Decimal(uint64_t value) { return CZQString(std::to_string(value).c_str()); }
 
+// The workflow a repository that uses its parent's gets: going up from the
+// parent of path, the first repository that does not use its own parent's
+// gives its template's id, or 0 for no workflow; the top repository reached
+// while inheriting gives the server's default (-5). Each repository's
+// settings are its own property reply on the connection already open; a
+// failed request leaves the server's default.
+int32_t ParentWorkflowID(CMOXComms& comms, const CZQString& branch, const CZQString& path) {
+    QString at = ToQString(path);
+    for (int slash = at.lastIndexOf(QLatin1Char('/')); slash > 0; slash = at.lastIndexOf(QLatin1Char('/'))) {
+        at = at.left(slash);
+        const int up = at.lastIndexOf(QLatin1Char('/'));
+        CMOXRequestProperty request;
+        request.m_branch = branch;
+        request.m_location = CZQStringFromQString(up < 0 ? at : at.left(up));
+        request.m_itemName = up < 0 ? CZQString("/") : CZQStringFromQString(at.mid(up + 1));
+        CZQRequestResponse* answer = nullptr;
+        const uint8_t status = comms.GetOrSetProperties(request, answer);
+        std::unique_ptr<CZQRequestResponse> reply(answer);
+        auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+        const CRepositoryObj* repository = property ? property->GetRepository() : nullptr;
+        if (status != kCmdStatusOK || !repository) break;
+        if (repository->m_workflowMode == CRepositoryObj::kWorkflowOwn) return repository->m_workflowID;
+        if (repository->m_workflowMode != CRepositoryObj::kWorkflowInherit) return 0;
+    }
+    return CRepositoryObj::kDefaultWorkflowID;
+}
+
 QLabel* Caption(QWidget* parent, const char* name, bool right) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromUtf8(name));
@@ -874,6 +901,10 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             if (status == kCmdStatusOK && property && property->GetRepository()) {
                 m_pRepository = property->TakeRepository();
                 const bool top = IsTopRepository();
+                // The workflow "Use parent repository workflow" shows.
+                if (!top)
+                    m_nParentWorkflowID =
+                        ParentWorkflowID(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath);
                 // General.
                 m_peditWorkingDir->setText(ToQString(property->m_workingDirectory));
                 m_peditComments->setPlainText(ToQString(m_pRepository->m_notes));

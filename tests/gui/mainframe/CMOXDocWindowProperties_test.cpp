@@ -2,7 +2,8 @@
 // a selected file's properties shown, a changed type or keyword expansion
 // saved (only what changed goes out) and read back; refused rights leave
 // nothing to edit; a repository's code review and workflow saved and read
-// back; the operation dialogs' Info opens the same dialog.
+// back; the workflow "Use parent repository workflow" stands for, found up
+// the parents; the operation dialogs' Info opens the same dialog.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -574,6 +576,61 @@ private slots:
                 ToQString(sent[i]->m_itemName) == QStringLiteral("/"))
                 asked = true;
         QVERIFY(asked);
+    }
+
+    // "Use parent repository workflow" shows the workflow the repository
+    // then has: up from its parent, the first repository that does not use
+    // its own parent's decides (a template, or none); inheriting up to the
+    // top gives the server's default workflow.
+    void theParentRepositorysWorkflowIsShown() {
+        struct Case {
+            const char* name;
+            int srcMode;  // Demo/src's own setting: -1 left as it is (inherits)
+            const char* shown;
+        };
+        const Case cases[] = {{"inherited up to the top", -1, "Default"},
+                              {"the parent's parent has none", 0, ""},
+                              {"the parent's parent's template", 2, "Default"}};
+        for (const Case& c : cases) {
+            propertiestest::Seeded seeded({"--line", "repo Demo/src/sub", "--line", "repo Demo/src/sub/deep"});
+            QVERIFY2(seeded.ok, seeded.server.error().c_str());
+            if (c.srcMode >= 0) {
+                CMOXComms other;
+                other.SetReplyWaitSeconds(10);
+                other.SetConnectionParameters("127.0.0.1", seeded.server.port(), CZQString(), "demo", "demo", "tests",
+                                              false, false, false);
+                CMOXRequestProperty set;
+                set.m_branch = "Demo";
+                set.m_location = "Demo";
+                set.m_itemName = "src";
+                set.m_setWorkflow = 1;
+                set.m_workflowMode = static_cast<uint8_t>(c.srcMode);
+                set.m_workflowTemplateId = 1;
+                CZQRequestResponse* answer = nullptr;
+                QCOMPARE(int(other.GetOrSetProperties(set, answer)), 0);
+                delete answer;
+                other.ServerDisconnect(true);
+            }
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src/sub/deep");
+            QVERIFY2(view, c.name);
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            bool parent = false;
+            QString name = "-";
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+                if (!info) return;
+                parent = info->m_radioUseParentWorkflow->isChecked();
+                name = info->m_editWorkflowName->text();
+                info->m_buttonCancel->click();
+            });
+            window.GetActions().actionProperties->m_pMenuAction->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QVERIFY2(parent, c.name);
+            QVERIFY2(name == QString::fromUtf8(c.shown), qPrintable(QString(c.name) + ": " + name));
+        }
     }
 
     // The operation dialogs' Info (the working-directory comparison's
