@@ -532,12 +532,13 @@ void CMOXBranchDiffResultsDlg::PromoteOrRebase(bool promote) {
     bool accepted = false;
     if (promote) {
         CMOXPromoteBranchDlg dialog(m_window, descendantBranch, path, true, this);
-        dialog.SetFilesToPromote(list.get(), false);
+        // The dialog takes the list and the copies in it.
+        dialog.SetFilesToPromote(list.release(), true);
         dialog.SetBranchToPromoteTo(BranchOf(ancestor));
         accepted = dialog.exec() == QDialog::Accepted;
     } else {
         CMOXRebaseBranchDlg dialog(m_window, descendantBranch, path, true, this);
-        dialog.SetFilesToRebase(list.get(), false);
+        dialog.SetFilesToRebase(list.release(), true);
         dialog.SetOnlyAllowRebaseToLatest();
         accepted = dialog.exec() == QDialog::Accepted;
     }

@@ -5,7 +5,11 @@
 // then holds the mainline's contents), a file removed in the mainline
 // restored there, and a differences report previewed with its header and
 // padded lines. The selection dialog preselects branch 1's parent and
-// refuses branch 1 itself; Cancel sends nothing.
+// refuses branch 1 itself; Cancel sends nothing. The window's
+// Differences, View, History, Info and Promote as a table: each on a row of
+// one side, the dialog it opens answered, what the devserver then holds and
+// the side the window marks changed; Differences through a configured
+// tool.
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +18,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <deque>
+#include <map>
 #include <memory>
 
 #include "MainWindowTest.h"
@@ -27,6 +33,17 @@
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/operations/CMOXCopyCheckinDlg.h"
+#include "gui/operations/CMOXPromoteBranchDlg.h"
+#include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
+#include "gui/operations/CMOXRebaseBranchDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/MOXBranchMoveForm.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/panes/text/CMOXEditFileDlg.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
+#include "gui/panes/text/CMOXInternalTextPane.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/panes/reports/CMOXPreview.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
@@ -35,11 +52,13 @@
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/ScriptTool.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -50,17 +69,20 @@ using Select = CMOXBranchDiffDlg;
 using Results = CMOXBranchDiffResultsDlg;
 
 // Demo/src/a.txt at version 2 in the mainline and Dev's own a.txt; gone.txt
-// removed in the mainline, Dev holding its own copy of it.
+// removed in the mainline, Dev holding its own copy of it; b.txt as Dev
+// branched it. The extra lines come after (a newer b.txt in the mainline).
 class Session {
 public:
-    Session() {
+    explicit Session(std::vector<std::string> extra = {}) {
         m_record = m_dir.file("requests");
-        m_started = mainwintest::StartServer(
-            m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
-                       "file Demo/src/a.txt text 2 2000 two\\n", "--line", "file Demo/src/gone.txt text 1 1000 bye\\n",
-                       "--line", "remove Demo/src/gone.txt", "--line", "branch Dev Demo", "--line", "listbranch Dev",
-                       "--line", "branchfile Dev Demo/src/a.txt dev\\n", "--line",
-                       "branchfile Dev Demo/src/gone.txt kept\\n", "--fault", "record=" + m_record});
+        std::vector<std::string> args{
+            "--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
+            "file Demo/src/a.txt text 2 2000 two\\n", "--line", "file Demo/src/gone.txt text 1 1000 bye\\n",
+            "--line", "file Demo/src/b.txt text 1 1000 bee\\n", "--line", "remove Demo/src/gone.txt", "--line",
+            "branch Dev Demo", "--line", "listbranch Dev", "--line", "branchfile Dev Demo/src/a.txt dev\\n",
+            "--line", "branchfile Dev Demo/src/gone.txt kept\\n", "--fault", "record=" + m_record};
+        for (const std::string& line : extra) args.insert(args.end(), {"--line", line});
+        m_started = mainwintest::StartServer(m_server, args);
         if (m_started)
             mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
     }
@@ -111,14 +133,16 @@ private:
     bool m_started = false;
 };
 
-// The row of tree 1 whose item has that name in branch 1 (a removed
-// item shows "<removed>" there).
-QModelIndex Find(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+// The row whose item has that name in the side's branch (a removed item
+// shows "<removed>" there).
+QModelIndex Find(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex(),
+               int side = 1) {
     for (int i = 0; i < model.rowCount(parent); ++i) {
         const QModelIndex at = model.index(i, 0, parent);
         const CMOXBranchDiffTreeModelItem* item = CMOXBranchDiffTreeModel::ItemOf(at);
-        if (item && item->GetRow() && ToQString(item->GetRow()->m_name1) == name) return at;
-        const QModelIndex below = Find(model, name, at);
+        if (item && item->GetRow() && ToQString(side == 1 ? item->GetRow()->m_name1 : item->GetRow()->m_name2) == name)
+            return at;
+        const QModelIndex below = Find(model, name, at, side);
         if (below.isValid()) return below;
     }
     return QModelIndex();
@@ -133,6 +157,19 @@ bool SelectInTree1(Results& w, const QString& name) {
     tree->setFocus();
     tree->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return w.GetFocusedSide() == 1;
+}
+
+// Selects the file's row in the tree of that side and gives that tree the
+// focus (the side the window's commands act on).
+bool SelectIn(Results& w, int side, const QString& name) {
+    if (side == 1) return SelectInTree1(w, name);
+    w.slotBranchDiffExpandAll();
+    CMOXBranchDiffTreeView* tree = w.m_pBranchDiffTreeViewBranch2;
+    const QModelIndex at = Find(*tree->model(), name, QModelIndex(), 2);
+    if (!at.isValid()) return false;
+    tree->setFocus();
+    tree->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return w.GetFocusedSide() == 2;
 }
 
 // Once the window is enabled again (the comparison fetched again after a
@@ -270,6 +307,132 @@ private slots:
         const QString line = QStringLiteral("Demo/src/a.txt") + QString(46, QLatin1Char(' '));
         QVERIFY2(report.mid(header.size()).startsWith(line), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("two")) && report.contains(QStringLiteral("dev")), qPrintable(report));
+    }
+
+    // The window's commands on one row, each from the side it acts on: the
+    // dialog it opens (what it shows, answered as a user would), then what
+    // the devserver holds and the side the window marks changed (0: none).
+    void commandsOnARow_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");  // what the dialogs showed
+        QTest::addColumn<QString>("held");   // Demo's and Dev's file afterwards
+        QTest::addColumn<int>("changed");
+        // Differences hands the configured tool branch 1's version, then
+        // branch 2's.
+        QTest::newRow("Differences") << "Differences" << 1 << "a.txt" << "tool read: two\n|dev\n" << "two\n|dev\n"
+                                     << 0;
+        QTest::newRow("View, branch 1") << "View" << 1 << "a.txt" << "View File: Demo/src/a.txt: two" << "two\n|dev\n" << 0;
+        QTest::newRow("View, branch 2") << "View" << 2 << "a.txt" << "View File: Demo/src/a.txt: dev" << "two\n|dev\n" << 0;
+        QTest::newRow("History, branch 1") << "History" << 1 << "a.txt" << "History: Demo/src/a.txt"
+                                           << "two\n|dev\n" << 0;
+        QTest::newRow("Info, branch 2") << "Info" << 2 << "a.txt" << "Info: Dev Demo/src/a.txt, read only"
+                                        << "two\n|dev\n" << 0;
+        QTest::newRow("Promote Dev's a.txt") << "Promote" << 2 << "a.txt"
+                                             << "Promote Files: Dev; Promote Preview; Promote Status"
+                                             << "dev\n|dev\n" << 1;
+    }
+    void commandsOnARow() {
+        QFETCH(QString, command);
+        QFETCH(int, side);
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        QFETCH(QString, held);
+        QFETCH(int, changed);
+        // b.txt moved on in the mainline after Dev branched.
+        Session session({"file Demo/src/b.txt text 2 2000 BEE\\n"});
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QStringList seen;
+        bool enabled = false;
+        int marked = -1;
+        const std::map<QString, QPushButton* Results::*> buttons{
+            {"Differences", &Results::m_buttonDifferences}, {"View", &Results::m_buttonView},       {"History", &Results::m_buttonHistory},
+            {"Info", &Results::m_buttonProperties}, {"Remove", &Results::m_buttonRemove},
+            {"Promote", &Results::m_buttonPromote}, {"Rebase", &Results::m_buttonRebase}};
+        QPushButton* Results::*button = buttons.at(command);
+        tmoxqtest::ScriptTool tool;
+        if (command == "Differences")
+            tmoxqtest::UseTool(window, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
+                               tool.Template(" %1 %2"));
+        std::deque<tmoxqtest::Step> steps{On<Select>(CompareWithDev()), On<Results>([&, button](Results& w) {
+                                              if (!SelectIn(w, side, file)) return w.reject();
+                                              enabled = (w.*button)->isEnabled();
+                                              (w.*button)->click();
+                                              if (command != "Differences") return;
+                                              // No dialog: the tool runs beside the window.
+                                              seen << QString::fromStdString("tool read: " +
+                                                                             (tool.Ran() ? tool.FileAt(1) + "|" +
+                                                                                               tool.FileAt(2)
+                                                                                         : std::string("nothing")));
+                                              CloseOnceIdle(w, [&] { marked = 0; });
+                                          })};
+        auto branchMove = [&](const QString& title, MOXBranchMoveForm& form, QLineEdit* branch) {
+            seen << title + ": " + branch->text();
+            form.editComments->setPlainText("from the comparison");
+            form.buttonPreview->click();
+        };
+        if (command == "View") {
+            steps.push_back(On<CMOXEditFileDlg>([&](CMOXEditFileDlg& d) {
+                seen << d.windowTitle() + ": " + d.GetPane()->m_texteditViewer->toPlainText().trimmed();
+                d.reject();
+            }));
+        } else if (command == "History") {
+            steps.push_back(On<CMOXHistoryDlg>([&](CMOXHistoryDlg& d) {
+                auto* pane = qobject_cast<CMOXFileHistoryPane*>(d.GetPane());
+                seen << d.windowTitle().section(' ', 0, 0) + ": " + (pane ? pane->m_editFile->text() : "no pane");
+                d.reject();
+            }));
+        } else if (command == "Info") {
+            steps.push_back(On<CMOXPropertiesFileDlg>([&](CMOXPropertiesFileDlg& d) {
+                seen << d.windowTitle() + ": " + d.m_editBranch->text() + " " + d.m_editFile->text() +
+                            (d.m_bReadOnly ? ", read only" : "");
+                d.reject();
+            }));
+        } else if (command == "Remove") {
+            steps.push_back(On<CMOXRemoveFilesReposDlg>([&](CMOXRemoveFilesReposDlg& d) {
+                seen << "Remove: " + d.m_editFiles->text();
+                d.m_editComments->setPlainText("not in Dev");
+                d.m_buttonOK->click();
+            }));
+        } else if (command == "Promote") {
+            steps.push_back(On<CMOXPromoteBranchDlg>(
+                [&](CMOXPromoteBranchDlg& d) { branchMove(d.windowTitle(), d.m_form, d.m_form.editBranch); }));
+        } else if (command == "Rebase") {
+            steps.push_back(On<CMOXRebaseBranchDlg>(
+                [&](CMOXRebaseBranchDlg& d) { branchMove(d.windowTitle(), d.m_form, d.m_form.editBranch); }));
+        }
+        if (command == "Promote" || command == "Rebase") {
+            steps.push_back(On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                seen << d.windowTitle();
+                d.m_buttonDoAll->click();
+            }));
+            steps.push_back(On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                seen << d.windowTitle();
+                d.reject();
+            }));
+        }
+        if (command != "Differences")
+            steps.push_back(On<Results>([&](Results& w) {
+                CloseOnceIdle(w, [&] { marked = w.IsBranch1Changed() ? 1 : w.IsBranch2Changed() ? 2 : 0; });
+            }));
+        Driver driver(steps);
+        const QStringList boxes = driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ") + " | " + seen.join("; ")));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" / ")));
+        QVERIFY(enabled);
+        QCOMPARE(seen.join("; "), shown);
+        const std::string name = file.toStdString();
+        QCOMPARE(QString::fromStdString(session.Contents("Demo", name.c_str()) + "|" +
+                                        session.Contents("Dev", name.c_str())),
+                 held);
+        QCOMPARE(marked, changed);
+        if (command == "Differences") {
+            QVERIFY(tmoxqtest::ToolsEnded(window));
+            QVERIFY(tool.WaitForExit());
+        }
     }
 
     // The dialog on its own: Dev's parent preselected for Dev, branch 1
