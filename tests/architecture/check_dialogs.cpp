@@ -16,8 +16,6 @@ const std::set<std::string> kUnconstructed = {
     // The trigger edit dialog's precondition and trigger-when rows.
     "CMOXCustomFieldComboMatchDlg",
     "CMOXHelpSettingsDlg",
-    // Its opener is the report editor's state changes row, not built yet.
-    "CMOXReportStateActionFilterDlg",
 };
 
 }  // namespace

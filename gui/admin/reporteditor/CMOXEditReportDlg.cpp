@@ -36,9 +36,11 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/reports/CMOXReportStateActionFilterDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXReport.h"
 #include "records/CMOXRuleTracker.h"
@@ -57,8 +59,8 @@ constexpr uint32_t kBranchNone = 0xFFFFFFFFu;
 
 // The editor a fixed row opens here.
 enum class Editor {
-    kNone, kBranchRepo, kText, kVersion, kSize, kDate, kFileType, kShared, kUser, kState, kEvent, kLabel,
-    kItemNumber, kExternalId, kGroup
+    kNone, kBranchRepo, kStateActions, kText, kVersion, kSize, kDate, kFileType, kShared, kUser, kState, kEvent,
+    kLabel, kItemNumber, kExternalId, kGroup
 };
 
 struct RowSpec {
@@ -77,7 +79,7 @@ const RowSpec kRows[CMOXEditReportDlg::kRowCount] = {
     {"[users] have performed [actions] in date range [dates]", "", CMOXRule::kRuleHistoryMatch, 0, "", Editor::kNone,
      true},
     {"[users] changed state to [states] in date range [dates]", "", CMOXRule::kRuleStateHistoryMatch, 0, "",
-     Editor::kNone, true},
+     Editor::kStateActions, true},
     {"filename [does] [match] [expression]", "filename", CMOXRule::kRuleText, 4, "Filename", Editor::kText, true},
     {"file version [is] [equal to] [value]", "file version", CMOXRule::kRuleInteger, 10, "File version",
      Editor::kVersion, true},
@@ -784,6 +786,15 @@ void CMOXEditReportDlg::EditFixedRow(int row) {
     CMOXRule* target = fromRemoved ? nullptr : rule;
     std::unique_ptr<CMOXRule> made;
     switch (spec.editor) {
+        case Editor::kStateActions: {
+            CMOXReportStateActionFilterDlg editor(doc, this);
+            editor.SetDataFromRule(static_cast<const CMOXStateHistoryMatchRule*>(rule));
+            if (editor.exec() != QDialog::Accepted) return;
+            if (!target) made.reset(target = new CMOXStateHistoryMatchRule());
+            editor.GetDataIntoRule(static_cast<CMOXStateHistoryMatchRule*>(target));
+            m_bActionsRestrictionEdited = true;
+            break;
+        }
         case Editor::kText: {
             CMOXCustomFieldTextMatchDlg editor(this, doc, title, g_ppixmapReports, false);
             editor.m_labelField->setText(ToQString(label));

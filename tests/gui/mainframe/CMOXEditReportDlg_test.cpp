@@ -19,6 +19,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
+#include "gui/reports/CMOXReportStateActionFilterDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
@@ -226,6 +227,38 @@ private slots:
         QVERIFY(rule);
         QCOMPARE(rule->GetDBRecordID(), record);
         QVERIFY(editor->GetRemovedRestrictions().FindRuleForID(0, 7));
+    }
+
+    // The audit trail report's state changes row opens the state action
+    // filter dialog: a state history rule made, ticked again it shows the
+    // rule's values; unticked, it is kept aside.
+    void stateChangesRowOpensItsDialog() {
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeAuditTrail));
+        auto row = [&]() -> QListWidgetItem* {
+            for (int i = 0; i < editor->m_listFilter->count(); ++i)
+                if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 2) return editor->m_listFilter->item(i);
+            return nullptr;
+        };
+        QVERIFY(row() && (row()->flags() & Qt::ItemIsEnabled));
+        Driver first({On<CMOXReportStateActionFilterDlg>([](CMOXReportStateActionFilterDlg& d) {
+            d.m_radioCurrentUser->setChecked(true);
+            d.m_buttonOk->click();
+        })});
+        first.Run([&] { row()->setCheckState(Qt::Checked); });
+        QVERIFY(first.Done());
+        QVERIFY(editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleStateHistoryMatch));
+        row()->setCheckState(Qt::Unchecked);
+        QVERIFY(!editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleStateHistoryMatch));
+        QVERIFY(editor->GetRemovedRestrictions().FindRuleForType(0, CMOXRule::kRuleStateHistoryMatch));
+        bool current = false;
+        Driver again({On<CMOXReportStateActionFilterDlg>([&](CMOXReportStateActionFilterDlg& d) {
+            current = d.m_radioCurrentUser->isChecked();
+            d.m_buttonCancel->click();
+        })});
+        again.Run([&] { row()->setCheckState(Qt::Checked); });
+        QVERIFY(again.Done());
+        QVERIFY(current);
+        QVERIFY(!editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleStateHistoryMatch));
     }
 
     // The list report's rows of list and choice restrictions open their rule
