@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -36,10 +37,6 @@ const char kCaseSensitiveWarning[] =
     "Tavrin MOX client that supports case-sensitive filenames.\nEnabling this option if users access the mainline "
     "branch using the Windows- or Mac-based Tavrin MOX client may cause problems. This option cannot be reversed "
     "after it is enabled.\n\nAre you sure you want to continue?";
-
-CZQDbRDBMSConnection* ConnectionOf(const QTreeWidgetItem* row) {
-    return row ? static_cast<CZQDbRDBMSConnection*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
 
 }  // namespace
 
@@ -121,10 +118,7 @@ void CMOXCreateBaseRepositoryDlg::InitializeCtrls() {
     setWindowTitle(Tr("Create Mainline Branch"));
     if (g_ppixmapCreateMainlineBranch) setWindowIcon(*g_ppixmapCreateMainlineBranch);
     m_editMainlineName->setValidator(m_nameValidator);
-    m_treewidgetRDBMSConnections->setColumnCount(3);
-    m_treewidgetRDBMSConnections->setHeaderLabels({Tr("Connection"), Tr("Type"), Tr("Username")});
-    m_treewidgetRDBMSConnections->setSortingEnabled(true);
-    m_treewidgetRDBMSConnections->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    MOXSetUpRDBMSConnectionColumns(*m_treewidgetRDBMSConnections);
     RebuildRDBMSConnectionList();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetRDBMSConnections, -1);
     SetQtMacSizeFix(m_buttonOK);
@@ -141,42 +135,11 @@ void CMOXCreateBaseRepositoryDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>
 }
 
 CZQDbRDBMSConnection* CMOXCreateBaseRepositoryDlg::GetSelectedRDBMSConnection() const {
-    return ConnectionOf(m_treewidgetRDBMSConnections->GetFirstSelectedItem());
+    return MOXSelectedRDBMSConnection(*m_treewidgetRDBMSConnections);
 }
 
 void CMOXCreateBaseRepositoryDlg::RebuildRDBMSConnectionList() {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms()) return;
-    const CZQDbRDBMSConnection* selected = GetSelectedRDBMSConnection();
-    const int64_t remembered = selected ? static_cast<int64_t>(selected->GetDBRecordID()) : -1;
-    m_treewidgetRDBMSConnections->clear();
-    m_connections->EmptyListAndDeleteContents();
-    doc->Comms()->GetRDBMSConnectionList(*m_connections, nullptr);
-    bool chosen = false;
-    for (uint32_t i = 1; i <= m_connections->GetCount(); ++i) {
-        CZQDbRDBMSConnection* connection = m_connections->FetchDbRDBMSConnectionAt(i);
-        if (!connection) continue;
-        auto* row = new CMOXTreeWidgetItem(m_treewidgetRDBMSConnections,
-                                           QStringList{ToQString(connection->GetConnectionSourceString(true)),
-                                                       Tr(connection->GetConnectionTypeString()),
-                                                       ToQString(connection->m_userName)});
-        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
-        const int64_t id = connection->GetDBRecordID();
-        if (!chosen && (remembered >= 0 ? id == remembered : id == 0)) {
-            row->setSelected(true);
-            m_treewidgetRDBMSConnections->setCurrentItem(row);
-            chosen = true;
-        }
-    }
-    if (!chosen) {
-        if (QTreeWidgetItem* first = m_treewidgetRDBMSConnections->topLevelItem(0)) {
-            first->setSelected(true);
-            m_treewidgetRDBMSConnections->setCurrentItem(first);
-        }
-    }
-    m_treewidgetRDBMSConnections->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-    if (QTreeWidgetItem* current = m_treewidgetRDBMSConnections->GetFirstSelectedItem())
-        m_treewidgetRDBMSConnections->scrollToItem(current);
+    MOXFillRDBMSConnectionRows(GetClientDoc(), *m_treewidgetRDBMSConnections, *m_connections);
 }
 
 CZQString CMOXCreateBaseRepositoryDlg::GetBaseRepo() const {

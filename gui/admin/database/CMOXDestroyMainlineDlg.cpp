@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -29,10 +30,6 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("DestroyMainline", text); }
 
 const char kNoMainlines[] = "<There are no mainlines at this connection>";
-
-CZQDbRDBMSConnection* ConnectionOf(const QTreeWidgetItem* row) {
-    return row ? static_cast<CZQDbRDBMSConnection*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
 
 }  // namespace
 
@@ -104,10 +101,7 @@ void CMOXDestroyMainlineDlg::BuildForm() {
 void CMOXDestroyMainlineDlg::InitializeCtrls() {
     setWindowTitle(Tr("Destroy Mainline Branch"));
     if (g_ppixmapDestroyMainline) setWindowIcon(*g_ppixmapDestroyMainline);
-    m_treewidgetRDBMSConnections->setColumnCount(3);
-    m_treewidgetRDBMSConnections->setHeaderLabels({Tr("Connection"), Tr("Type"), Tr("Username")});
-    m_treewidgetRDBMSConnections->setSortingEnabled(true);
-    m_treewidgetRDBMSConnections->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    MOXSetUpRDBMSConnectionColumns(*m_treewidgetRDBMSConnections);
     RebuildRDBMSConnectionList();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetRDBMSConnections, -1);
     slotRDBMSConnectionSelectionChanged();
@@ -126,42 +120,11 @@ void CMOXDestroyMainlineDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& par
 }
 
 CZQDbRDBMSConnection* CMOXDestroyMainlineDlg::GetSelectedRDBMSConnection() const {
-    return ConnectionOf(m_treewidgetRDBMSConnections->GetFirstSelectedItem());
+    return MOXSelectedRDBMSConnection(*m_treewidgetRDBMSConnections);
 }
 
 void CMOXDestroyMainlineDlg::RebuildRDBMSConnectionList() {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms()) return;
-    const CZQDbRDBMSConnection* selected = GetSelectedRDBMSConnection();
-    const int64_t remembered = selected ? static_cast<int64_t>(selected->GetDBRecordID()) : -1;
-    m_treewidgetRDBMSConnections->clear();
-    m_connections->EmptyListAndDeleteContents();
-    doc->Comms()->GetRDBMSConnectionList(*m_connections, nullptr);
-    bool chosen = false;
-    for (uint32_t i = 1; i <= m_connections->GetCount(); ++i) {
-        CZQDbRDBMSConnection* connection = m_connections->FetchDbRDBMSConnectionAt(i);
-        if (!connection) continue;
-        auto* row = new CMOXTreeWidgetItem(m_treewidgetRDBMSConnections,
-                                           QStringList{ToQString(connection->GetConnectionSourceString(true)),
-                                                       Tr(connection->GetConnectionTypeString()),
-                                                       ToQString(connection->m_userName)});
-        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
-        const int64_t id = connection->GetDBRecordID();
-        if (!chosen && (remembered >= 0 ? id == remembered : id == 0)) {
-            row->setSelected(true);
-            m_treewidgetRDBMSConnections->setCurrentItem(row);
-            chosen = true;
-        }
-    }
-    if (!chosen) {
-        if (QTreeWidgetItem* first = m_treewidgetRDBMSConnections->topLevelItem(0)) {
-            first->setSelected(true);
-            m_treewidgetRDBMSConnections->setCurrentItem(first);
-        }
-    }
-    m_treewidgetRDBMSConnections->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-    if (QTreeWidgetItem* current = m_treewidgetRDBMSConnections->GetFirstSelectedItem())
-        m_treewidgetRDBMSConnections->scrollToItem(current);
+    MOXFillRDBMSConnectionRows(GetClientDoc(), *m_treewidgetRDBMSConnections, *m_connections);
 }
 
 void CMOXDestroyMainlineDlg::slotRDBMSConnectionSelectionChanged() {

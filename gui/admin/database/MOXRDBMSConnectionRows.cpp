@@ -1,0 +1,59 @@
+#include "gui/admin/database/MOXRDBMSConnectionRows.h"
+
+#include <QCoreApplication>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("RDBMSConnections", text); }
+
+}  // namespace
+
+void MOXSetUpRDBMSConnectionColumns(CMOXTreeWidget& tree) {
+    tree.setColumnCount(3);
+    tree.setHeaderLabels({Tr("Connection"), Tr("Type"), Tr("Username")});
+    tree.setSortingEnabled(true);
+    tree.Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+}
+
+CZQDbRDBMSConnection* MOXSelectedRDBMSConnection(const CMOXTreeWidget& tree) {
+    const QTreeWidgetItem* row = tree.GetFirstSelectedItem();
+    return row ? static_cast<CZQDbRDBMSConnection*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections) {
+    if (!doc || !doc->Comms()) return;
+    const CZQDbRDBMSConnection* selected = MOXSelectedRDBMSConnection(tree);
+    const int64_t remembered = selected ? static_cast<int64_t>(selected->GetDBRecordID()) : -1;
+    tree.clear();
+    connections.EmptyListAndDeleteContents();
+    doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
+    bool chosen = false;
+    for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
+        CZQDbRDBMSConnection* connection = connections.FetchDbRDBMSConnectionAt(i);
+        if (!connection) continue;
+        auto* row = new CMOXTreeWidgetItem(&tree, QStringList{ToQString(connection->GetConnectionSourceString(true)),
+                                                              Tr(connection->GetConnectionTypeString()),
+                                                              ToQString(connection->m_userName)});
+        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
+        const int64_t id = connection->GetDBRecordID();
+        if (!chosen && (remembered >= 0 ? id == remembered : id == 0)) {
+            row->setSelected(true);
+            tree.setCurrentItem(row);
+            chosen = true;
+        }
+    }
+    if (!chosen) {
+        if (QTreeWidgetItem* first = tree.topLevelItem(0)) {
+            first->setSelected(true);
+            tree.setCurrentItem(first);
+        }
+    }
+    tree.Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    if (QTreeWidgetItem* current = tree.GetFirstSelectedItem()) tree.scrollToItem(current);
+}
