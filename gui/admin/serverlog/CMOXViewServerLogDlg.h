@@ -1,8 +1,8 @@
 // The server log window: one page of at most 500 entries, filtered by level,
 // with the selected entry's details; Delete All and Delete by Date; Save As
 // and Print of a chosen range (all, this page, pages, dates) as HTML or
-// text. CDeleteLogByDateDlg asks for the cut-off; the indexing server log
-// window shows the indexing service's log text.
+// text (CDeleteLogByDateDlg asks for the cut-off); and the indexing server
+// log window, which shows the indexing service's log text.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,6 @@ class CServerLogPrintSaveOptionsDlg;
 class CZQLogMessage;
 class CZQLogMessageFilteredList;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -95,18 +94,6 @@ private:
 
     CMOXBrowsePathMgr* m_browsePaths = nullptr;
     std::unique_ptr<CMOXGetFilteredServerLogResp> m_reply;
-};
-
-class CDeleteLogByDateDlg : public CMOXDialog {
-    Q_OBJECT
-
-public:
-    CDeleteLogByDateDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& title);
-
-    QLabel* m_labelDeleteOlderThan = nullptr;
-    QDateTimeEdit* m_datetimeDeleteOlderThan = nullptr;
-    QPushButton* m_buttonOk = nullptr;
-    QPushButton* m_buttonCancel = nullptr;
 };
 
 class CMOXViewIndexingServerLogDlg : public CMOXDialog {

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/serverlog/CDeleteLogByDateDlg.h"
 #include "gui/admin/serverlog/CMOXViewServerLogDlg.h"
 #include "gui/admin/serverlog/CServerLogPrintSaveOptionsDlg.h"
 #include "gui/commands/CMOXAction.h"
