@@ -118,6 +118,8 @@ public:
 
     const CMOXRuleList& GetPreConditionRules() const { return m_preconditions; }
     const CMOXRuleList& GetTriggerWhenRules() const { return m_triggerWhen; }
+    CMOXRuleList& GetPreConditionRules() { return m_preconditions; }
+    CMOXRuleList& GetTriggerWhenRules() { return m_triggerWhen; }
     const CMOXTriggerActionList& GetActions() const { return m_actions; }
     CMOXTriggerActionList& GetActions() { return m_actions; }
 

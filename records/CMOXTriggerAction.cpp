@@ -402,6 +402,20 @@ void CMOXTriggerActionList::RemoveAndDeleteAction(CMOXTriggerAction*& action) {
     action = nullptr;
 }
 
+CMOXTriggerAction* CMOXTriggerActionList::TakeTriggerActionAt(uint32_t index) {
+    if (index < 1 || index > m_actions.size()) return nullptr;
+    CMOXTriggerAction* action = m_actions[index - 1];
+    m_actions.erase(m_actions.begin() + (index - 1));
+    return action;
+}
+
+bool CMOXTriggerActionList::InsertTriggerActionAt(uint32_t index, CMOXTriggerAction* action) {
+    if (action == nullptr) return false;
+    const size_t at = index < 1 ? 0 : std::min<size_t>(index - 1, m_actions.size());
+    m_actions.insert(m_actions.begin() + at, action);
+    return true;
+}
+
 void CMOXTriggerActionList::EmptyListAndDeleteContents() {
     while (!m_actions.empty()) {
         delete m_actions.back();

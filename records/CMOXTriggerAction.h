@@ -193,6 +193,12 @@ public:
     const CMOXTriggerAction* FetchTriggerActionAt(uint32_t index) const;
     CMOXTriggerAction* FetchTriggerActionAtNonConst(uint32_t index);
     void RemoveAndDeleteAction(CMOXTriggerAction*& action);
+    // Takes the action at the 1-based position out of the list (the caller
+    // owns it); null for a position the list has not.
+    CMOXTriggerAction* TakeTriggerActionAt(uint32_t index);
+    // Puts the action in at the 1-based position (past the end: last); false
+    // for null.
+    bool InsertTriggerActionAt(uint32_t index, CMOXTriggerAction* action);
     void EmptyListAndDeleteContents();
     // Moves every action to the end of target, leaving this list empty.
     void MoveAllTo(CMOXTriggerActionList& target);

@@ -13,9 +13,9 @@ namespace {
 // Built, but opened by nothing yet: each leaves the list with the command or
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
-    // The trigger edit dialog's precondition and trigger-when rows.
-    "CMOXCustomFieldComboMatchDlg",
     "CMOXHelpSettingsDlg",
+    // The triggers dialog's Add, Edit and Duplicate.
+    "CMOXTriggerEditDlg",
 };
 
 }  // namespace

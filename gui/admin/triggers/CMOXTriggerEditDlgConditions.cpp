@@ -1,0 +1,134 @@
+// The trigger editor's reactions to clicks in its two lists, the phrase of
+// one precondition rule, and the seam to the e-mail template dialog.
+//
+// The precondition rows here carry out what needs no rule dialog (the
+// changelist-commit row, the unaddressed-comments row, unticking, rules of
+// deleted custom fields held aside and given back); ticking a row that needs
+// a rule dialog is not built yet and leaves the row as it was.
+#include <QListWidget>
+
+#include "gui/admin/triggers/CMOXTriggerEditDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXRuleListWidget.h"
+#include "gui/framework/widgets/CVRRadioListDelegate.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXTrigger.h"
+#include "records/CMOXTriggerPreconditions.h"
+
+namespace {
+
+std::shared_ptr<CMOXCustomFieldList> Definitions(CMOXClientDoc* doc) {
+    return doc && doc->ClientCache() ? doc->ClientCache()->GetCustomFieldDefinitions(nullptr) : nullptr;
+}
+
+// The kind of trigger for the table choice: 0 file, 1 repository, 2 code
+// review or code review file.
+int TableKind(const CMOXTrigger& trigger) {
+    if (trigger.GetIsRepoEventTrigger()) return 1;
+    return trigger.GetIsCodeReviewTrigger() || trigger.GetIsCodeReviewFileTrigger() ? 2 : 0;
+}
+
+}  // namespace
+
+CZQString CMOXTriggerEditDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, const CMOXRule* rule) {
+    if (!rule) return CZQString();
+    const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(doc);
+    const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(rule->m_fieldID) : nullptr;
+    return field ? field->GetName() : CZQString();
+}
+
+QString CMOXTriggerEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule* rule, bool repoEvent,
+                                             bool codeReview) {
+    if (!rule) return QString();
+    if (rule->m_category == CMOXRule::kCategoryItem && rule->m_fieldID >= CMOXRule::kFirstCustomFieldID) {
+        if (repoEvent) return QString();
+        return ToQString(GetSummaryTextWithNames(doc, rule, GetCustomFieldNameFromRule(doc, rule)));
+    }
+    const char* const* prefixes = repoEvent ? gPreCondReplaceStringRepo
+                                            : codeReview ? gPreCondReplaceStringCodeReview : gPreCondReplaceStringFile;
+    for (int row = 1; row < kPreCondRowCount; ++row) {
+        const MOXPreCondRule& spec = gPreCondRuleForRow[row];
+        if (row == kPreCondChangelistCommit || spec.category != rule->m_category || spec.fieldID != rule->m_fieldID)
+            continue;
+        if (!prefixes[row] || !*prefixes[row]) return QString();
+        if (row == kPreCondEventUserGroup || row == kPreCondAuthorGroup || row == kPreCondReviewerGroup)
+            return GetStringForUserInGroupRule(doc, rule);
+        return ToQString(GetSummaryTextWithNames(doc, rule, CZQString(prefixes[row])));
+    }
+    return QString();
+}
+
+bool CMOXTriggerEditDlg::EmailTemplateDialogAvailable() { return false; }
+
+bool CMOXTriggerEditDlg::RunEmailTemplateDialog(CMOXClientDoc*, QWidget*, CMOXTriggerEmailAction*, bool, bool) {
+    return false;
+}
+
+void CMOXTriggerEditDlg::slotTriggerWhenChanged(QListWidgetItem* item) {
+    if (!item || !isListWidgetItemChecked(item) || !m_trigger) return;
+    const int kindBefore = TableKind(*m_trigger);
+    const CMOXRuleList& rules = m_trigger->GetTriggerWhenRules();
+    const CMOXRule* first = rules.GetCount() ? rules.FetchRuleAt(1) : nullptr;
+    if (first && first->m_fieldID >= CMOXRule::kFirstCustomFieldID) {
+        const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(GetClientDoc());
+        const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(first->m_fieldID) : nullptr;
+        if (field && field->IsMarkedForDeletion()) m_setAsideTriggerWhen.reset(first->Clone());
+    }
+    SetTriggerWhenEventFromItem(item);
+    if (TableKind(*m_trigger) != kindBefore) RebuildPreConditions();
+    RebuildTriggerWhen();
+}
+
+void CMOXTriggerEditDlg::slotMouseButtonDblClickOnListTriggerWhen() {
+    for (int i = 0; i < m_listTriggerWhen->count(); ++i)
+        if (isListWidgetItemChecked(m_listTriggerWhen->item(i))) {
+            slotTriggerWhenChanged(m_listTriggerWhen->item(i));
+            return;
+        }
+}
+
+void CMOXTriggerEditDlg::slotPreConditionChanged(QListWidgetItem* item) {
+    if (!item || !m_trigger) return;
+    const uint32_t code = item->data(Qt::UserRole).toUInt();
+    const bool ticked = item->checkState() == Qt::Checked;
+    CMOXRuleList& rules = m_trigger->GetPreConditionRules();
+    if (code < static_cast<uint32_t>(kPreCondRowCount)) {
+        const MOXPreCondRule& spec = gPreCondRuleForRow[code];
+        if (code == kPreCondBranchRepository) {
+            if (!ticked) {
+                m_trigger->m_branchID = CMOXTrigger::kAllBranches;
+                m_trigger->m_repositoryPath = CZQString();
+                m_trigger->m_recursive = 0;
+            }
+        } else if (code == kPreCondChangelistCommit) {
+            m_trigger->m_changelistCommit = ticked ? 1 : 0;
+        } else if (!ticked) {
+            CMOXRule* rule = rules.FindRuleForID(spec.category, spec.fieldID);
+            rules.RemoveAndDeleteRule(rule);
+        } else if (code == kPreCondUnaddressedComments && !rules.FindRuleForID(spec.category, spec.fieldID)) {
+            auto* rule = new CMOXCheckBoxRule(spec.fieldID);
+            rule->m_category = spec.category;
+            m_trigger->AddPreConditionRule(rule);
+        }
+    } else if (code >= CMOXRule::kFirstCustomFieldID) {
+        const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(GetClientDoc());
+        const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(code) : nullptr;
+        CMOXRule* rule = rules.FindRuleForID(CMOXRule::kCategoryItem, code);
+        if (!ticked && rule) {
+            if (field && field->IsMarkedForDeletion()) {
+                if (!m_setAsidePreConditions) m_setAsidePreConditions = std::make_unique<CMOXRuleList>();
+                m_setAsidePreConditions->AddRule(rule->Clone());
+            }
+            rules.RemoveAndDeleteRule(rule);
+        } else if (ticked && !rule && m_setAsidePreConditions) {
+            CMOXRule* aside = m_setAsidePreConditions->FindRuleForID(CMOXRule::kCategoryItem, code);
+            if (aside) {
+                m_trigger->AddPreConditionRule(aside->Clone());
+                m_setAsidePreConditions->RemoveAndDeleteRule(aside);
+            }
+        }
+    }
+    RebuildPreConditions();
+}

@@ -1,0 +1,379 @@
+// The trigger editor and its action dialog: the summary sentences as a
+// table, OK's questions and refusals in order (a refusal after a Yes leaves
+// the working trigger as it was), Cancel, the personal mode, the action
+// buttons that order actions, the timing question and the mainline test of
+// repository paths.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+#include <deque>
+#include <memory>
+
+#include "foundation/records/CEmailTemplate.h"
+#include "gui/admin/triggers/CMOXTriggerEditDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CMOXRuleListWidget.h"
+#include "gui/framework/widgets/CVRRadioListDelegate.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXRule.h"
+#include "records/CMOXTrigger.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+
+const QString kYes = QStringLiteral("&Yes");
+const QString kNo = QStringLiteral("&No");
+
+CMOXTriggerAction* Deny(const char* message = "no") {
+    auto* action = new CMOXTriggerDenyAction();
+    action->m_message = CZQString(message);
+    return action;
+}
+
+CMOXTriggerAction* Script(const char* path = "/bin/true") {
+    auto* action = new CMOXTriggerScriptAction();
+    action->m_path = CZQString(path);
+    return action;
+}
+
+CMOXTriggerAction* Email(std::initializer_list<const char*> users = {}) {
+    auto* action = new CMOXTriggerEmailAction();
+    for (const char* user : users) action->AddEmailRecipient(new CMOXMailRecipient(CZQString(user), CZQString(), 1, 1));
+    return action;
+}
+
+std::unique_ptr<CMOXTrigger> Trigger(int16_t event, bool after, std::initializer_list<CMOXTriggerAction*> actions,
+                                     const char* name = "T") {
+    auto trigger = std::make_unique<CMOXTrigger>();
+    trigger->m_name = CZQString(name);
+    trigger->m_branchID = CMOXTrigger::kAllBranches;
+    trigger->m_eventID = event;
+    trigger->m_afterEvent = after ? 1 : 0;
+    for (CMOXTriggerAction* action : actions) trigger->AddAction(action);
+    return trigger;
+}
+
+// The box wraps long texts at blanks: compared without white space.
+QStringList Squashed(QStringList texts) {
+    for (QString& text : texts) text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return texts;
+}
+
+// Runs body with the steps answering the boxes it opens; the texts shown.
+QStringList Run(std::deque<tmoxqtest::Step> steps, const std::function<void()>& body) {
+    Driver driver(std::move(steps));
+    return driver.Run(body);
+}
+
+}  // namespace
+
+class CMOXTriggerEditDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+
+    void summarySentences_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new trigger")
+            << "new"
+            << "Trigger applies to files in branch [<all branches>] and in repository [<all repositories>]  -- after "
+               "an event when the file version is updated -- ";
+        QTest::newRow("commit and a file name rule")
+            << "commit"
+            << "Trigger applies to files in branch [<all branches>] and in repository [<all repositories>] and it is "
+               "part of a changelist commit and filename [does] [match] [*.c] -- after an event when the file version "
+               "is updated -- ";
+        QTest::newRow("move repository, recursive")
+            << "repo"
+            << "Trigger applies to repository [Demo/src] [recursively] in branch [<all branches>]  -- before an event "
+               "on a [Move repository] -- ";
+        QTest::newRow("code review, all branches: no branch text, first rule with where")
+            << "review"
+            << "Trigger applies to code reviews where user performing event [is in list] [alice] -- after an event "
+               "on every [code review] event -- ";
+        QTest::newRow("event 60 reads every file event")
+            << "60" << "Trigger applies to files  -- after an event on every file event -- ";
+        QTest::newRow("event 17 without a state rule writes no event")
+            << "17" << "Trigger applies to files  -- after an event  -- ";
+        QTest::newRow("three actions and run once")
+            << "three"
+            << "Trigger applies to files  -- before an event when the file is created -- Prevent the event with message "
+               "\"no\" , Append comment with \"more\" and Run script located at \"/bin/true\"  -- (Run Once)";
+        QTest::newRow("e-mail without recipients, state of the default")
+            << "email"
+            << "Email notification applies to files  -- after an event when the file version is updated -- Send emails "
+               "to\" and Set state to \"<Default State>\" with comment \"c\" ";
+        QTest::newRow("e-mail recipients in their order of kinds")
+            << "recipients"
+            << "Trigger applies to files  -- after an event when the file version is updated -- Send emails to "
+               "\"[current user]; [authors]; [users: alice, bob]; [additional emails: <x@y>]\" ";
+    }
+
+    void summarySentences() {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        auto trigger = Trigger(1, true, {});
+        trigger->m_branchID = CMOXTrigger::kNoBranch;
+        bool notification = false;
+        if (kind == "new") {
+            trigger->m_branchID = CMOXTrigger::kAllBranches;
+        } else if (kind == "commit") {
+            trigger->m_branchID = CMOXTrigger::kAllBranches;
+            trigger->m_changelistCommit = 1;
+            auto* rule = new CMOXTextRule(4);
+            rule->m_pattern = CZQString("*.c");
+            trigger->AddPreConditionRule(rule);
+        } else if (kind == "repo") {
+            trigger->m_branchID = CMOXTrigger::kAllBranches;
+            trigger->m_eventID = 25;
+            trigger->m_afterEvent = 0;
+            trigger->m_repositoryPath = CZQString("Demo/src");
+            trigger->m_recursive = 1;
+        } else if (kind == "review") {
+            trigger->m_branchID = CMOXTrigger::kAllBranches;
+            trigger->m_eventID = 31;
+            auto* rule = new CMOXUserRule(0);
+            rule->m_category = CMOXRule::kCategoryEventUser;
+            rule->m_userNames.AddStringToList("alice");
+            trigger->AddPreConditionRule(rule);
+        } else if (kind == "60") {
+            trigger->m_eventID = 60;
+        } else if (kind == "17") {
+            trigger->m_eventID = 17;
+        } else if (kind == "three") {
+            trigger->m_eventID = 2;
+            trigger->m_afterEvent = 0;
+            trigger->m_runOnce = 1;
+            auto* comment = new CMOXTriggerCommentAction();
+            comment->m_text = CZQString("more");
+            trigger->AddAction(Deny());
+            trigger->AddAction(comment);
+            trigger->AddAction(Script());
+        } else if (kind == "email") {
+            notification = true;
+            auto* state = new CMOXTriggerStateAction();
+            state->m_comment = CZQString("c");
+            trigger->AddAction(Email());
+            trigger->AddAction(state);
+        } else if (kind == "recipients") {
+            auto* action = new CMOXTriggerEmailAction();
+            action->AddEmailRecipient(new CMOXMailRecipient(CZQString("alice"), CZQString(), 1, 1));
+            action->AddEmailRecipient(new CMOXMailRecipient(CZQString("<x@y>"), CZQString("x@y"), 1, 1));
+            action->AddEmailRecipient(new CMOXMailRecipient(CZQString(), CZQString(), 0, 0, false, 1, 1, 1));
+            action->AddEmailRecipient(new CMOXMailRecipient(CZQString("bob"), CZQString(), 1, 1));
+            action->AddEmailRecipient(new CMOXMailRecipient(CZQString(), CZQString(), 0, 0, true, 1, 1, 0));
+            trigger->AddAction(action);
+        }
+        QCOMPARE(CMOXTriggerEditDlg::GetSummaryTextForTrigger(nullptr, trigger.get(), notification), expected);
+    }
+
+    void newTriggerDefaults() {
+        CMOXTrigger* slot = nullptr;
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Trigger"));
+        QVERIFY(dialog.m_radioPostTrigger->isChecked());
+        QVERIFY(dialog.m_radioPreTrigger->isEnabled() && dialog.m_radioPostTrigger->isEnabled());
+        QVERIFY(dialog.m_checkEnabled->isChecked());
+        QVERIFY(!dialog.m_checkDisableAfterRun->isChecked());
+        QStringList chosen;
+        for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
+            if (dialog.m_listTriggerWhen->item(i)->data(CVRRadioListDelegate::CheckedRole).toBool())
+                chosen << dialog.m_listTriggerWhen->item(i)->text();
+        QCOMPARE(chosen, QStringList{"when the file version is updated"});
+        QCOMPARE(dialog.m_listPreConditions->item(0)->text(),
+                 QStringLiteral("in branch [<all branches>] and in repository [<all repositories>] "));
+        QCOMPARE(dialog.m_listPreConditions->item(0)->checkState(), Qt::Unchecked);
+        QVERIFY(dialog.m_checkConsolidateEmailNotif->isHidden());
+        QVERIFY(dialog.m_tabwidgetTriggers->indexOf(dialog.m_tabActions) >= 0);
+    }
+
+    // OK's questions and errors in their order; each refusal keeps the
+    // dialog open, and a refusal after a Yes leaves the working trigger (its
+    // actions, its enabled flag, its name) as it was, and the caller's too.
+    void acceptSequence_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("actionsAfter");
+        QTest::addColumn<bool>("enabledAfter");
+        const QString pre = "You have not selected any preconditions. Are you sure you want to apply this trigger to "
+                            "files in all branches?";
+        const QString none = "You have not specified any valid actions for this trigger.\nContinuing will save the "
+                             "trigger in a disabled state.\n\nDo you want to continue?";
+        const QString allBad = "You have not specified any valid actions.\nContinuing will delete all invalid actions "
+                               "specified and save the trigger in a disabled state.\n\nDo you want to continue?";
+        const QString someBad = "You have specified invalid actions.\nContinuing will delete all invalid actions "
+                                "specified and save the trigger.\n\nDo you want to continue?";
+        const QString runOnce = "Cannot save trigger: (Run Once) is not supported for triggers used to deny promote "
+                                "or rebase events.";
+        QTest::newRow("blank name") << "blank" << QStringList{}
+                                    << QStringList{"Cannot save trigger: Please enter a name for the trigger."} << false
+                                    << 0 << true;
+        QTest::newRow("no precondition, No") << "none" << QStringList{kNo} << QStringList{pre} << false << 0 << true;
+        QTest::newRow("no actions, Yes: saved disabled")
+            << "none" << QStringList{kYes, kYes} << QStringList{pre, none} << true << 0 << false;
+        QTest::newRow("no actions, No") << "none" << QStringList{kYes, kNo} << QStringList{pre, none} << false << 0
+                                        << true;
+        QTest::newRow("all invalid, Yes: none left, disabled")
+            << "allbad" << QStringList{kYes, kYes} << QStringList{pre, allBad} << true << 0 << false;
+        QTest::newRow("one of three invalid, Yes: two left, enabled")
+            << "somebad" << QStringList{kYes, kYes} << QStringList{pre, someBad} << true << 2 << true;
+        QTest::newRow("Yes to invalid actions, then run once refused: nothing deleted")
+            << "runonce" << QStringList{kYes, kYes} << QStringList{pre, someBad, runOnce} << false << 2 << true;
+    }
+
+    void acceptSequence() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, accepted);
+        QFETCH(int, actionsAfter);
+        QFETCH(bool, enabledAfter);
+        std::unique_ptr<CMOXTrigger> original;
+        if (kind == "blank" || kind == "none")
+            original = Trigger(1, true, {}, kind == "blank" ? "   " : "T");
+        else if (kind == "allbad")
+            original = Trigger(1, true, {Deny()});  // deny runs only before an event
+        else if (kind == "somebad")
+            original = Trigger(1, true, {Deny(), Script(), Email({"alice"})});
+        else
+            // Before a rebase e-mail is invalid; run once with a deny is refused.
+            original = Trigger(8, false, {Deny(), Email({"alice"})});
+        if (kind == "runonce") original->m_runOnce = 1;
+        CMOXTrigger* slot = original.get();
+        std::unique_ptr<CMOXTriggerEditDlg> dialog;
+        // Opening a trigger with actions invalid after the event asks first.
+        Run({Answer(kYes), Answer(kYes)}, [&] { dialog = std::make_unique<CMOXTriggerEditDlg>(nullptr, false, slot, nullptr); });
+        const int before = static_cast<int>(dialog->GetWorkingTrigger()->GetActions().GetCount());
+        dialog->setResult(QDialog::Rejected);
+        std::deque<tmoxqtest::Step> steps;
+        for (const QString& answer : answers) steps.push_back(Answer(answer));
+        const QStringList texts = Run(std::move(steps), [&] { dialog->accept(); });
+        QCOMPARE(Squashed(texts), Squashed(shown));
+        QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+        const CMOXTrigger* working = dialog->GetWorkingTrigger();
+        QCOMPARE(static_cast<int>(working->GetActions().GetCount()), accepted ? actionsAfter : before);
+        QCOMPARE(working->m_enabled != 0, enabledAfter);
+        if (accepted) {
+            QCOMPARE(slot, working);
+        } else {
+            QCOMPARE(slot, original.get());
+            QCOMPARE(ToQString(working->m_name), ToQString(original->m_name));
+        }
+        // The caller's trigger is never touched.
+        QCOMPARE(static_cast<int>(original->GetActions().GetCount()), before);
+    }
+
+    void cancelLeavesCallersTrigger() {
+        auto original = Trigger(2, true, {Script()});
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Trigger"));
+        dialog.m_editDescription->setText("changed");
+        dialog.m_checkEnabled->setChecked(false);
+        dialog.m_listActions->item(0)->setSelected(true);
+        dialog.m_buttonDelete->click();
+        QCOMPARE(dialog.GetWorkingTrigger()->GetActions().GetCount(), 0u);
+        dialog.reject();
+        QCOMPARE(slot, original.get());
+        QCOMPARE(original->GetActions().GetCount(), 1u);
+        QCOMPARE(original->m_enabled, uint8_t(1));
+        QCOMPARE(ToQString(original->m_name), QStringLiteral("T"));
+    }
+
+    void personalMode() {
+        CMOXTrigger* slot = nullptr;
+        CMOXTriggerEditDlg dialog(nullptr, true, slot, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add My Email Notification"));
+        QCOMPARE(dialog.m_tabwidgetTriggers->indexOf(dialog.m_tabActions), -1);
+        QVERIFY(dialog.m_radioPreTrigger->isHidden() && dialog.m_radioPostTrigger->isHidden());
+        QCOMPARE(dialog.m_checkDisableAfterRun->text(), QStringLiteral("Disable email notification after it runs once"));
+        dialog.m_editDescription->setText("mine");
+        dialog.setResult(QDialog::Rejected);
+        // Without a document there is no user to address: nothing to save.
+        const QStringList texts = Run({Answer(kYes)}, [&] { dialog.accept(); });
+        QCOMPARE(texts.value(1), QStringLiteral("Cannot save email notification: No email actions have been specified."));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(slot, nullptr);
+    }
+
+    void moveButtons() {
+        auto original = Trigger(2, false, {Deny("a"), Deny("b"), Deny("c")});
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        dialog.show();
+        auto order = [&] {
+            QStringList out;
+            const CMOXTriggerActionList& actions = dialog.GetWorkingTrigger()->GetActions();
+            for (uint32_t i = 1; i <= actions.GetCount(); ++i)
+                out << ToQString(static_cast<const CMOXTriggerDenyAction*>(actions.FetchTriggerActionAt(i))->m_message);
+            return out.join("");
+        };
+        QVERIFY(!dialog.m_buttonEdit->isEnabled() && !dialog.m_buttonDelete->isEnabled());
+        dialog.m_listActions->item(2)->setSelected(true);
+        QVERIFY(dialog.m_buttonTop->isEnabled() && !dialog.m_buttonBottom->isEnabled());
+        dialog.m_buttonTop->click();
+        QCOMPARE(order(), QStringLiteral("cab"));
+        dialog.m_buttonMoveDown->click();
+        QCOMPARE(order(), QStringLiteral("acb"));
+        dialog.m_buttonBottom->click();
+        QCOMPARE(order(), QStringLiteral("abc"));
+        dialog.m_listActions->item(0)->setSelected(true);
+        QVERIFY(!dialog.m_buttonEdit->isEnabled() && dialog.m_buttonDelete->isEnabled());
+        QVERIFY(!dialog.m_buttonTop->isEnabled());
+        dialog.m_buttonDelete->click();
+        QCOMPARE(order(), QStringLiteral("b"));
+    }
+
+    // The timing question when the after-event button is checked over a
+    // deny action: No puts the before-event button back and keeps the event.
+    void timingRefusedKeepsEvent() {
+        auto original = Trigger(2, false, {Deny()});
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        const QStringList texts = Run({Answer(kNo)}, [&] { dialog.m_radioPostTrigger->setChecked(true); });
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first().startsWith("You have specified actions that can only be performed before an event"));
+        QVERIFY(dialog.m_radioPreTrigger->isChecked());
+        QCOMPARE(dialog.GetWorkingTrigger()->m_afterEvent, uint8_t(0));
+        QCOMPARE(dialog.GetWorkingTrigger()->m_eventID, int16_t(2));
+    }
+
+    void isRepoWithinThisMainline_data() {
+        QTest::addColumn<QString>("repository");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("same first component") << "Demo/src" << "Demo" << true;
+        QTest::newRow("slashes around ignored") << "/Demo\\src" << "\\Demo/" << true;
+        QTest::newRow("letter case matters") << "demo/src" << "Demo" << false;
+        QTest::newRow("another mainline") << "Other/src" << "Demo" << false;
+        QTest::newRow("empty path") << "" << "Demo" << false;
+    }
+
+    void isRepoWithinThisMainline() {
+        QFETCH(QString, repository);
+        QFETCH(QString, root);
+        QFETCH(bool, within);
+        CMOXBranch branch;
+        branch.m_rootRepositoryPath = CZQStringFromQString(root);
+        QCOMPARE(CMOXTriggerEditDlg::IsRepoWithinThisMainline(CZQStringFromQString(repository), &branch), within);
+        QVERIFY(!CMOXTriggerEditDlg::IsRepoWithinThisMainline(CZQStringFromQString(repository), nullptr));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXTriggerEditDlgTest)
+#include "CMOXTriggerEditDlg_test.moc"
