@@ -204,7 +204,8 @@ CustomFields& Fields() {
 // [items=A,B,...]: a definition of type 1 to 7 with its record id and order
 // number; the first such directive replaces the two built-in definitions.
 // NAME and the items take the text escapes; "time" gives a date-time field
-// its time of day, min and max an integer field its bounds.
+// its time of day, min and max an integer field its bounds, max a text
+// field its length in bytes.
 bool ApplyCustomField(const std::string& rest, std::string& error) {
     std::istringstream in(rest);
     uint32_t id = 0, order = 0;
@@ -223,6 +224,8 @@ bool ApplyCustomField(const std::string& rest, std::string& error) {
             field->SetMarkedForDeletion(true);
         } else if (word == "time" && type == 6) {
             static_cast<CMOXCustomDateTimeField&>(*field).m_includeTime = true;
+        } else if (word.rfind("max=", 0) == 0 && type == 1) {
+            static_cast<CMOXCustomTextField&>(*field).m_maxLength = std::atoi(word.c_str() + 4);
         } else if ((word.rfind("min=", 0) == 0 || word.rfind("max=", 0) == 0) && type == 2) {
             auto& number = static_cast<CMOXCustomIntField&>(*field);
             (word[1] == 'i' ? number.m_minimum : number.m_maximum) = std::atoi(word.c_str() + 4);

@@ -1,0 +1,457 @@
+// The trigger action dialog and the editor over a devserver's cached lists
+// (users alice and bob, custom fields, states of which one needs a
+// signature): the action kinds offered per timing and event, the deny hint,
+// the script, e-mail and custom field checks in order (limits at and one
+// past: an integer maximum, UTF-8 bytes of a text, relative hours at the
+// 32-bit minute limit), the float rounding question, the e-mail recipients
+// built, editing in place, the editor's signature refusal, a new personal
+// notification addressed to the logged-in user, and a picture of the editor
+// on its Actions tab.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <memory>
+
+#include "foundation/records/CEmailTemplate.h"
+#include "gui/admin/triggers/CMOXAddEditTriggerActionDlg.h"
+#include "gui/admin/triggers/CMOXTriggerEditDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/framework/widgets/CVRTextEdit.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXTrigger.h"
+#include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "../../mainframe/MainWindowTest.h"
+
+namespace {
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+
+const QString kDeny = "Prevent the event with [message]";
+const QString kComment = "[Set | Append] event's comment with [text]";
+const QString kRun = "Run [executable]";
+const QString kMail =
+    "Send an email to [addresses, users] [consolidating | sending individual mail for each file] using [template]";
+const QString kField = "Set custom field to [value]";
+const QString kState = "Set state to [state] with comment [comment]";
+
+class Session {
+public:
+    explicit Session(const QString& states) {
+        qputenv("TMOX_DEVSERVER_STATES", states.toUtf8());
+        m_started = mainwintest::StartServer(
+            m_server, {"--user", "alice:alice", "--user", "bob:bob", "--line", "customfield 1001 1 1 TXT Note max=10",
+                       "--line", "customfield 1002 2 2 NUM Count min=1 max=10", "--line",
+                       "customfield 1003 3 3 FLT Ratio", "--line", "customfield 1004 6 4 WHEN Due time", "--line",
+                       "customfield 1005 5 5 OWN Owner"});
+        if (!m_started) return;
+        mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        m_window = std::make_unique<CMOXDocWindow>();
+        mainwintest::ModalAnswerer login;
+        m_loggedIn = m_window->InitAfterShow() && m_window->IsLoggedIn();
+    }
+    bool ok() const { return m_started && m_loggedIn; }
+    std::string error() const { return m_server.error(); }
+    CMOXDocWindow& window() { return *m_window; }
+
+private:
+    tmoxtest::DevServer m_server;
+    bool m_started = false;
+    bool m_loggedIn = false;
+    std::unique_ptr<CMOXDocWindow> m_window;
+};
+
+QStringList Entries(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+QStringList Squashed(QStringList texts) {
+    for (QString& text : texts) text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return texts;
+}
+
+// OK pressed with the steps answering; the texts shown.
+QStringList PressOk(QDialog& dialog, std::deque<tmoxqtest::Step> steps = {}) {
+    dialog.setResult(QDialog::Rejected);
+    Driver driver(std::move(steps));
+    return driver.Run([&] { dialog.accept(); });
+}
+
+void Choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+}  // namespace
+
+class CMOXAddEditTriggerActionDlgTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<Session> m_session;
+
+    CMOXClientDoc* Doc() { return &m_session->window(); }
+
+    // An after-event dialog on a check-in, adding.
+    std::unique_ptr<CMOXAddEditTriggerActionDlg> After(CMOXTriggerAction** slot) {
+        return std::make_unique<CMOXAddEditTriggerActionDlg>(Doc(), nullptr, false, false, slot, false, false, false,
+                                                             false, false, false, false, false);
+    }
+
+private slots:
+    void initTestCase() {
+        MOXLoadAllResources();
+        const QString states = m_folder.filePath("states");
+        QFile file(states);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("state 1 - New\nstate 2 signature Approved\nstate 3 deleted Old\nstate 4 - Done\n");
+        file.close();
+        m_session = std::make_unique<Session>(states);
+        QVERIFY2(m_session->ok(), m_session->error().c_str());
+    }
+    void cleanupTestCase() { m_session.reset(); }
+
+    void actionKinds_data() {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("before a check-in") << true << 1 << QStringList{kDeny, kComment, kRun} << QString();
+        QTest::newRow("before a rebase: no script")
+            << true << 8 << QStringList{kDeny, kComment}
+            << "<b>Leave the message blank when preventing the [Rebase] event to silently skip the file.</b>";
+        QTest::newRow("before a promote") << true << 7 << QStringList{kDeny, kComment}
+                                          << "<b>Leave the message blank when preventing the [Promote from] event to "
+                                             "silently skip the file.</b>";
+        QTest::newRow("before a rollback rebase")
+            << true << 29 << QStringList{kDeny, kComment}
+            << "<b>Leave the message blank when preventing the [Rollback rebase] event to silently skip the file.</b>";
+        QTest::newRow("before a rollback promote")
+            << true << 28 << QStringList{kDeny, kComment}
+            << "<b>Leave the message blank when preventing the [Rollback promote] event to silently skip the file.</b>";
+        QTest::newRow("after a check-in") << false << 1 << QStringList{kRun, kMail, kField, kState} << QString();
+        QTest::newRow("after a changelist commit") << false << 15 << QStringList{kRun, kMail} << QString();
+        QTest::newRow("after a repository move") << false << 25 << QStringList{kRun, kMail} << QString();
+    }
+
+    void actionKinds() {
+        QFETCH(bool, before);
+        QFETCH(int, event);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, hint);
+        CMOXTriggerAction* action = nullptr;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, before, false, &action, event == 15, event == 25,
+                                           before && event == 8, before && event == 7, before && event == 29,
+                                           before && event == 28, false, false);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Trigger Action"));
+        QCOMPARE(Entries(dialog.m_pcomboAction), entries);
+        QCOMPARE(dialog.m_pstackParameters->currentIndex(), before ? 0 : 2);
+        QCOMPARE(dialog.m_plabelDenyInfo->isHidden(), hint.isEmpty());
+        if (!hint.isEmpty()) QCOMPARE(dialog.m_plabelDenyInfo->text(), hint);
+        // The states: the default, then the live ones without a signature.
+        QCOMPARE(Entries(dialog.m_pcomboState), (QStringList{"<Default State>", "New", "Done"}));
+    }
+
+    void scriptPath() {
+        CMOXTriggerAction* action = nullptr;
+        auto dialog = After(&action);
+        dialog->m_peditExecutable->setText("   ");
+        QCOMPARE(PressOk(*dialog), QStringList{"Executable location cannot be blank."});
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!action);
+        dialog->m_peditExecutable->setText("  /usr/local/bin/hook  ");
+        QVERIFY(PressOk(*dialog).isEmpty());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        auto* script = dynamic_cast<CMOXTriggerScriptAction*>(action);
+        QVERIFY(script);
+        QCOMPARE(ToQString(script->m_path), QStringLiteral("/usr/local/bin/hook"));
+        QCOMPARE(dialog->m_pNewTriggerAction, action);
+        delete action;
+    }
+
+    // Editing replaces the action: the old one is the dialog's to delete,
+    // the new one set or appended as chosen.
+    void editCommentInPlace() {
+        auto* comment = new CMOXTriggerCommentAction();
+        comment->m_set = 0;
+        comment->m_text = CZQString("old");
+        CMOXTriggerAction* action = comment;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, true, false, &action, false, false, false, false, false,
+                                           false, false, false);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Trigger Action"));
+        QCOMPARE(dialog.m_pcomboAction->currentText(), kComment);
+        QCOMPARE(dialog.m_pcomboSetAppend->currentText(), QStringLiteral("Append"));
+        QCOMPARE(dialog.m_peditActionComment->toPlainText(), QStringLiteral("old"));
+        dialog.m_pcomboSetAppend->setCurrentIndex(0);
+        dialog.m_peditActionComment->setPlainText("new");
+        QVERIFY(PressOk(dialog).isEmpty());
+        auto* result = dynamic_cast<CMOXTriggerCommentAction*>(action);
+        QVERIFY(result && result != comment);
+        QCOMPARE(result->m_set, uint8_t(1));
+        QCOMPARE(ToQString(result->m_text), QStringLiteral("new"));
+        delete action;
+    }
+
+    // A kind this trigger no longer offers (a state action after a commit):
+    // no entry, and OK keeps the action as it was.
+    void kindNotOfferedKeepsAction() {
+        auto* state = new CMOXTriggerStateAction();
+        CMOXTriggerAction* action = state;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, false, false, &action, true, false, false, false, false,
+                                           false, false, false);
+        QCOMPARE(dialog.m_pcomboAction->currentIndex(), -1);
+        PressOk(dialog);
+        QCOMPARE(action, static_cast<CMOXTriggerAction*>(state));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        delete action;
+    }
+
+    void emailChecks() {
+        CMOXTriggerAction* action = nullptr;
+        auto dialog = After(&action);
+        Choose(dialog->m_pcomboAction, kMail);
+        QCOMPARE(dialog->m_pstackParameters->currentIndex(), 3);
+        QCOMPARE(PressOk(*dialog), QStringList{"You must check at least one email recipient option."});
+        dialog->m_pcheckboxMOXUser->setChecked(true);
+        QVERIFY(dialog->m_pmultifunctioncomboboxMOXUser->isEnabled());
+        QCOMPARE(Squashed(PressOk(*dialog)),
+                 Squashed({"No email recipient options are checked or there are no recipients selected for the given "
+                           "option"}));
+        // The current user lets empty lists pass.
+        dialog->m_pcheckboxCurrentUser->setChecked(true);
+        dialog->m_pcheckboxEmailAddress->setChecked(true);
+        dialog->m_plineeditEmail->setText(" a@example.com ; ;b@example.com;");
+        QVERIFY(PressOk(*dialog).isEmpty());
+        auto* email = dynamic_cast<CMOXTriggerEmailAction*>(action);
+        QVERIFY(email);
+        QStringList recipients;
+        for (uint32_t i = 1; i <= email->GetEmailRecipientCount(); ++i) {
+            const CMOXMailRecipient* r = email->GetEmailRecipientAt(i);
+            recipients << ToQString(r->m_name) + "|" + ToQString(r->m_address) + "|" + (r->m_extraFlag ? "me" : "");
+        }
+        QCOMPARE(recipients,
+                 (QStringList{"<a@example.com>|a@example.com|", "<b@example.com>|b@example.com|", "||me"}));
+        QCOMPARE(email->m_consolidate, uint8_t(1));
+        delete action;
+    }
+
+    void customFieldChecks_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("accepted");
+        const QString longer = "The text value you have entered for the Note field is longer than the specified maximum "
+                               "length.";
+        QTest::newRow("text at its 10 bytes") << "Note" << "abcdefghij" << QString() << true;
+        QTest::newRow("text of 10 characters, 20 bytes") << "Note" << QString(10, QChar(0xE9)) << longer << false;
+        QTest::newRow("integer at its maximum") << "Count" << "10" << QString() << true;
+        QTest::newRow("integer one past its maximum")
+            << "Count" << "11"
+            << "The value you have entered for the Count field is greater than the specified maximum value." << false;
+        QTest::newRow("integer below its minimum")
+            << "Count" << "0"
+            << "The value you have entered for the Count field is less than the specified minimum value." << false;
+        QTest::newRow("empty integer: no value") << "Count" << "" << QString() << true;
+    }
+
+    void customFieldChecks() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, accepted);
+        CMOXTriggerAction* action = nullptr;
+        auto dialog = After(&action);
+        Choose(dialog->m_pcomboAction, kField);
+        Choose(dialog->m_pcomboCustomField, field);
+        QCOMPARE(dialog->m_pstackCFValue->currentIndex(), 0);
+        dialog->m_peditCFLineEditValue->setValidator(nullptr);
+        dialog->m_peditCFLineEditValue->setText(typed);
+        const QStringList texts = PressOk(*dialog);
+        QCOMPARE(Squashed(texts), Squashed(shown.isEmpty() ? QStringList{} : QStringList{shown}));
+        QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+        QCOMPARE(action != nullptr, accepted);
+        if (auto* set = dynamic_cast<CMOXTriggerCustomFieldAction*>(action)) {
+            QVERIFY(set->PeekCustomFieldValue());
+            QCOMPARE(set->PeekCustomFieldValue()->HasDatum(), !typed.isEmpty());
+        }
+        QVERIFY(!accepted || dialog->m_pNewTriggerAction == action);
+        delete action;
+    }
+
+    void floatRounding() {
+        CMOXTriggerAction* action = nullptr;
+        auto dialog = After(&action);
+        Choose(dialog->m_pcomboAction, kField);
+        Choose(dialog->m_pcomboCustomField, "Ratio");
+        dialog->m_peditCFLineEditValue->setText("1.50");
+        const QString question = "The float value needs to be rounded and will be modified from 1.50 to 1.5.";
+        QCOMPARE(Squashed(PressOk(*dialog, {Answer("Cancel")})), Squashed({question}));
+        QVERIFY(!action);
+        QCOMPARE(dialog->m_peditCFLineEditValue->text(), QStringLiteral("1.50"));
+        QCOMPARE(Squashed(PressOk(*dialog, {Answer("OK")})), Squashed({question}));
+        QCOMPARE(dialog->m_peditCFLineEditValue->text(), QStringLiteral("1.5"));
+        auto* set = dynamic_cast<CMOXTriggerCustomFieldAction*>(action);
+        QVERIFY(set && set->PeekCustomFieldValue());
+        QCOMPARE(set->PeekCustomFieldValue()->GetDouble(), 1.5);
+        delete action;
+    }
+
+    // Hours are kept as 32-bit minutes: the largest whole number of hours
+    // that fits is taken, one more is refused rather than wrapped.
+    void relativeHours_data() {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("2 hours") << "2" << true << 120;
+        QTest::newRow("at the limit") << QString::number(CMOXAddEditTriggerActionDlg::kMaxRelativeHours) << true
+                                      << CMOXAddEditTriggerActionDlg::kMaxRelativeHours * 60;
+        QTest::newRow("one past the limit") << QString::number(CMOXAddEditTriggerActionDlg::kMaxRelativeHours + 1)
+                                            << false << 0;
+        QTest::newRow("negative, one past") << QString::number(-CMOXAddEditTriggerActionDlg::kMaxRelativeHours - 1)
+                                            << false << 0;
+    }
+
+    void relativeHours() {
+        QFETCH(QString, hours);
+        QFETCH(bool, accepted);
+        QFETCH(int, minutes);
+        CMOXTriggerAction* action = nullptr;
+        auto dialog = After(&action);
+        Choose(dialog->m_pcomboAction, kField);
+        Choose(dialog->m_pcomboCustomField, "Due");
+        QCOMPARE(dialog->m_pstackCFValue->currentIndex(), 2);
+        QVERIFY(!dialog->m_groupTime->isHidden());
+        dialog->m_radioDateCurrent->setChecked(true);
+        dialog->m_radioTimeRelative->setChecked(true);
+        QVERIFY(dialog->m_editTimeRelative->isEnabled());
+        dialog->m_editTimeRelative->setText(hours);
+        const QStringList texts = PressOk(*dialog);
+        QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+        if (!accepted) {
+            QCOMPARE(texts, QStringList{"The relative time must be between -35791394 and 35791394 hours."});
+            QVERIFY(!action);
+            return;
+        }
+        auto* set = dynamic_cast<CMOXTriggerCustomFieldAction*>(action);
+        QVERIFY(set);
+        QCOMPARE(set->m_dateSetting.GetMinuteOffset(), minutes);
+        QCOMPARE(set->m_dateSetting.GetTimeType(), 1);
+        QCOMPARE(set->m_dateSetting.GetDateType(), 2);
+        // Shown again in whole hours.
+        CMOXAddEditTriggerActionDlg again(Doc(), nullptr, false, false, &action, false, false, false, false, false,
+                                          false, false, false);
+        QCOMPARE(again.m_editTimeRelative->text(), hours);
+        delete action;
+    }
+
+    void relativeMinutesShownInWholeHours() {
+        auto* set = new CMOXTriggerCustomFieldAction();
+        set->SetCustomFieldValue(new CMOXCustomFieldValue(kMOXCustomFieldTypeDateTime, 1004));
+        set->m_dateSetting.SetDateType(2);
+        set->m_dateSetting.SetTimeType(1);
+        set->m_dateSetting.SetMinuteOffset(90);
+        CMOXTriggerAction* action = set;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, false, false, &action, false, false, false, false, false,
+                                           false, false, false);
+        QCOMPARE(dialog.m_pcomboCustomField->currentText(), QStringLiteral("Due"));
+        QVERIFY(dialog.m_radioTimeRelative->isChecked());
+        QCOMPARE(dialog.m_editTimeRelative->text(), QStringLiteral("1"));
+        delete action;
+    }
+
+    // The editor refuses a state that needs a signature, after its other
+    // questions, and leaves the trigger whole.
+    void signatureStateRefused() {
+        auto trigger = std::make_unique<CMOXTrigger>();
+        trigger->m_name = CZQString("sign");
+        trigger->m_branchID = CMOXTrigger::kAllBranches;
+        auto* state = new CMOXTriggerStateAction();
+        state->m_stateID = 2;
+        trigger->AddAction(state);
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        QVERIFY(dialog.m_listActions->item(0)->text().endsWith(
+            " **Warning - invalid action. State requires electronic signature** "));
+        const QStringList texts = PressOk(dialog, {Answer("&Yes")});
+        QCOMPARE(texts.value(1), QStringLiteral("Cannot save trigger: Triggers may not set a state that requires an "
+                                                "electronic signature."));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(slot, trigger.get());
+    }
+
+    void personalNotificationForMe() {
+        CMOXTrigger* slot = nullptr;
+        CMOXTriggerEditDlg dialog(Doc(), true, slot, nullptr);
+        const CMOXTriggerActionList& actions = dialog.GetWorkingTrigger()->GetActions();
+        QCOMPARE(actions.GetCount(), 1u);
+        const auto* email = dynamic_cast<const CMOXTriggerEmailAction*>(actions.FetchTriggerActionAt(1));
+        QVERIFY(email && email->GetEmailRecipientCount() == 1);
+        QCOMPARE(ToQString(email->GetEmailRecipientAt(1)->m_name), QStringLiteral("demo"));
+        dialog.m_editDescription->setText("Mine");
+        PressOk(dialog, {Answer("&Yes")});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(slot, dialog.GetWorkingTrigger());
+        QCOMPARE(slot->m_afterEvent, uint8_t(1));
+    }
+
+    // The editor on its Actions tab, with three actions, when
+    // TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        auto trigger = std::make_unique<CMOXTrigger>();
+        trigger->m_name = CZQString("Notify on check-in");
+        trigger->m_branchID = CMOXTrigger::kAllBranches;
+        trigger->m_repositoryPath = CZQString("Demo/src");
+        trigger->m_recursive = 1;
+        auto* script = new CMOXTriggerScriptAction();
+        script->m_path = CZQString("/usr/local/bin/notify-build");
+        auto* email = new CMOXTriggerEmailAction();
+        email->AddEmailRecipient(new CMOXMailRecipient(CZQString("alice"), CZQString(), 1, 1));
+        email->AddEmailRecipient(new CMOXMailRecipient(CZQString(), CZQString(), 0, 0, true, 1, 1, 0));
+        auto* state = new CMOXTriggerStateAction();
+        state->m_stateID = 4;
+        state->m_comment = CZQString("Checked in");
+        trigger->AddAction(script);
+        trigger->AddAction(email);
+        trigger->AddAction(state);
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        dialog.m_tabwidgetTriggers->setCurrentWidget(dialog.m_tabActions);
+        dialog.m_listActions->item(1)->setSelected(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("trigger-edit-actions.png")));
+        dialog.m_tabwidgetTriggers->setCurrentWidget(dialog.m_tabTriggerWhen);
+        QVERIFY(dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("trigger-edit-when.png")));
+        CMOXTriggerAction* edited = email;
+        CMOXAddEditTriggerActionDlg action(Doc(), &dialog, false, false, &edited, false, false, false, false, false,
+                                           false, false, false);
+        action.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&action));
+        QVERIFY(action.grab().save(QDir(QString::fromUtf8(folder)).filePath("trigger-action-email.png")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAddEditTriggerActionDlgTest)
+#include "CMOXAddEditTriggerActionDlg_test.moc"
