@@ -367,13 +367,10 @@ void CMOXAddEditTriggerActionDlg::PopulateEmailPage(const CMOXTriggerEmailAction
                 if (ToQString(user->m_userName).compare(ToQString(r->m_name), Qt::CaseInsensitive) != 0 &&
                     !user->DoesOldUsernameExist(r->m_name))
                     continue;
-                if (!r->m_name.IsEmpty()) {
-                    m_pmultifunctioncomboboxMOXUser->SetSelByText(CZQStringFromQString(UserEntryText(*user)), true,
-                                                                   Qt::CaseSensitive);
-                    const int index = m_pmultifunctioncomboboxMOXUser->GetIndexByData(user->GetDBRecordID());
-                    if (index >= 0) SelectId(m_pmultifunctioncomboboxMOXUser, user->GetDBRecordID());
-                    matched = true;
-                }
+                if (r->m_name.IsEmpty()) continue;
+                // The user's entry ("name <address>") is the one of its id.
+                SelectId(m_pmultifunctioncomboboxMOXUser, user->GetDBRecordID());
+                matched = true;
             }
             if (matched) {
                 m_pcheckboxMOXUser->setChecked(true);

@@ -26,10 +26,12 @@
 
 #include "foundation/records/CEmailTemplate.h"
 #include "gui/admin/triggers/CMOXAddEditTriggerActionDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/framework/widgets/CVRRadioListDelegate.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXTrigger.h"
@@ -42,6 +44,7 @@ namespace {
 
 using tmoxqtest::Answer;
 using tmoxqtest::Driver;
+using tmoxqtest::On;
 
 const QString kDeny = "Prevent the event with [message]";
 const QString kComment = "[Set | Append] event's comment with [text]";
@@ -59,7 +62,7 @@ public:
             m_server, {"--user", "alice:alice", "--user", "bob:bob", "--line", "customfield 1001 1 1 TXT Note max=10",
                        "--line", "customfield 1002 2 2 NUM Count min=1 max=10", "--line",
                        "customfield 1003 3 3 FLT Ratio", "--line", "customfield 1004 6 4 WHEN Due time", "--line",
-                       "customfield 1005 5 5 OWN Owner"});
+                       "customfield 1005 5 5 OWN Owner", "--line", "customfield 1006 2 6 OLD Retired deleted"});
         if (!m_started) return;
         mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         m_window = std::make_unique<CMOXDocWindow>();
@@ -100,6 +103,55 @@ void Choose(QComboBox* box, const QString& text) {
     QVERIFY2(index >= 0, qPrintable(text));
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+QListWidgetItem* WhenRow(CMOXTriggerEditDlg& dialog, int code) {
+    for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
+        if (dialog.m_listTriggerWhen->item(i)->data(Qt::UserRole).toInt() == code) return dialog.m_listTriggerWhen->item(i);
+    return nullptr;
+}
+
+// The code of the Trigger When row whose radio button is on; -1 for none.
+int ChosenWhen(CMOXTriggerEditDlg& dialog) {
+    for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
+        if (dialog.m_listTriggerWhen->item(i)->data(CVRRadioListDelegate::CheckedRole).toBool())
+            return dialog.m_listTriggerWhen->item(i)->data(Qt::UserRole).toInt();
+    return -1;
+}
+
+// Chooses a Trigger When row as its radio button does, the steps answering
+// what it opens; the texts shown.
+QStringList ChooseWhen(CMOXTriggerEditDlg& dialog, int code, std::deque<tmoxqtest::Step> steps = {}) {
+    QListWidgetItem* row = WhenRow(dialog, code);
+    if (!row) return {"no row"};
+    Driver driver(std::move(steps));
+    return driver.Run([&] { row->setData(CVRRadioListDelegate::CheckedRole, true); });
+}
+
+// Picks the event of that number in the event chooser and presses OK.
+tmoxqtest::Step PickEvent(int event) {
+    return On<CMOXCustomFieldComboMatchDlg>([event](CMOXCustomFieldComboMatchDlg& d) {
+        d.m_comboValue->setCurrentIndex(d.m_comboValue->findData(event));
+        d.accept();
+    });
+}
+
+QStringList Kinds(const CMOXTrigger& trigger) {
+    QStringList out;
+    for (uint32_t i = 1; i <= trigger.GetActions().GetCount(); ++i)
+        out << QString::number(trigger.GetActions().FetchTriggerActionAt(i)->GetType());
+    return out;
+}
+
+std::unique_ptr<CMOXTrigger> StateAndEmailTrigger() {
+    auto trigger = std::make_unique<CMOXTrigger>();
+    trigger->m_name = CZQString("T");
+    trigger->m_branchID = CMOXTrigger::kAllBranches;
+    trigger->AddAction(new CMOXTriggerStateAction());
+    auto* email = new CMOXTriggerEmailAction();
+    email->AddEmailRecipient(new CMOXMailRecipient(CZQString("alice"), CZQString(), 1, 1));
+    trigger->AddAction(email);
+    return trigger;
 }
 
 }  // namespace
@@ -412,6 +464,117 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(slot, dialog.GetWorkingTrigger());
         QCOMPARE(slot->m_afterEvent, uint8_t(1));
+    }
+
+    // Choosing "when a changelist is committed" or "Move repository" over a
+    // state action asks first: No keeps the event and every action, Yes
+    // drops the state action and keeps the e-mail action.
+    void triggerWhenConflictingActions_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("commit, No") << 5 << "&No" << 1 << QStringList{"6", "4"};
+        QTest::newRow("commit, Yes") << 5 << "&Yes" << 15 << QStringList{"4"};
+        QTest::newRow("move repository, No") << 2 << "&No" << 1 << QStringList{"6", "4"};
+        QTest::newRow("move repository, Yes") << 2 << "&Yes" << 25 << QStringList{"4"};
+    }
+
+    void triggerWhenConflictingActions() {
+        QFETCH(int, code);
+        QFETCH(QString, answer);
+        QFETCH(int, event);
+        QFETCH(QStringList, kinds);
+        auto trigger = StateAndEmailTrigger();
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        std::deque<tmoxqtest::Step> steps;
+        if (code == 2) steps.push_back(PickEvent(25));
+        steps.push_back(Answer(answer));
+        const QStringList texts = ChooseWhen(dialog, code, std::move(steps));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first().startsWith("There are conflicting actions in this trigger."));
+        QCOMPARE(int(dialog.GetWorkingTrigger()->m_eventID), event);
+        QCOMPARE(Kinds(*dialog.GetWorkingTrigger()), kinds);
+        QCOMPARE(ChosenWhen(dialog), event == 15 ? 5 : event == 25 ? 2 : 3);
+        if (event == 25)
+            QCOMPARE(WhenRow(dialog, 2)->text(), QStringLiteral("on a [Move repository]"));
+        // The caller's trigger keeps both.
+        QCOMPARE(Kinds(*trigger), (QStringList{"6", "4"}));
+    }
+
+    void commitWithScriptAndEmailAsksNothing() {
+        auto trigger = StateAndEmailTrigger();
+        CMOXTriggerAction* state = trigger->GetActions().FetchTriggerActionAtNonConst(1);
+        trigger->GetActions().RemoveAndDeleteAction(state);
+        trigger->AddAction(new CMOXTriggerScriptAction());
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        QVERIFY(ChooseWhen(dialog, 5).isEmpty());
+        QCOMPARE(int(dialog.GetWorkingTrigger()->m_eventID), 15);
+        // A commit runs after the event only.
+        QVERIFY(!dialog.m_radioPreTrigger->isEnabled() && dialog.m_radioPostTrigger->isChecked());
+    }
+
+    // Check out runs before the event only: offered while the before-event
+    // button is checked, and once chosen the after-event button is off.
+    void checkOutBeforeOnly() {
+        auto trigger = std::make_unique<CMOXTrigger>();
+        trigger->m_branchID = CMOXTrigger::kAllBranches;
+        trigger->m_afterEvent = 0;
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        QVERIFY(dialog.m_radioPreTrigger->isChecked());
+        ChooseWhen(dialog, 2, {PickEvent(16)});
+        QCOMPARE(int(dialog.GetWorkingTrigger()->m_eventID), 16);
+        QVERIFY(!dialog.m_radioPostTrigger->isEnabled());
+        QVERIFY(dialog.m_radioPreTrigger->isChecked());
+        QCOMPARE(WhenRow(dialog, 2)->text(), QStringLiteral("on a [Check out]"));
+        // After the event the chooser does not offer it.
+        dialog.m_radioPreTrigger->setEnabled(true);
+        dialog.m_radioPostTrigger->setEnabled(true);
+        bool offered = true;
+        ChooseWhen(dialog, 3);
+        dialog.m_radioPostTrigger->setChecked(true);
+        ChooseWhen(dialog, 2, {On<CMOXCustomFieldComboMatchDlg>([&offered](CMOXCustomFieldComboMatchDlg& d) {
+                       offered = d.m_comboValue->findData(16) >= 0;
+                       d.reject();
+                   })});
+        QVERIFY(!offered);
+    }
+
+    // A trigger-when rule on a deleted custom field: its row is red, the
+    // warning shows, and leaving it keeps the rule aside; choosing the row
+    // again puts that same rule back with event 18.
+    void deletedCustomFieldSetAside() {
+        auto trigger = std::make_unique<CMOXTrigger>();
+        trigger->m_name = CZQString("old");
+        trigger->m_branchID = CMOXTrigger::kAllBranches;
+        trigger->m_eventID = 18;
+        auto* rule = new CMOXIntegerRule(1006);
+        rule->m_category = 3;
+        rule->m_value = 7;
+        trigger->AddTriggerWhenRule(rule);
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        QCOMPARE(ChosenWhen(dialog), 1006);
+        QCOMPARE(WhenRow(dialog, 1006)->foreground().color(), QColor(Qt::red));
+        QVERIFY(!dialog.m_labelErrorMessage->isHidden());
+        const QString ruleText = WhenRow(dialog, 1006)->text();
+        QVERIFY2(ruleText.startsWith("Retired"), qPrintable(ruleText));
+        ChooseWhen(dialog, 0, {Answer("&Yes")});
+        QCOMPARE(int(dialog.GetWorkingTrigger()->m_eventID), 0);
+        QCOMPARE(dialog.GetWorkingTrigger()->GetTriggerWhenRules().GetCount(), 0u);
+        QCOMPARE(ChosenWhen(dialog), 0);
+        QVERIFY(WhenRow(dialog, 1006));
+        QCOMPARE(WhenRow(dialog, 1006)->text(), ruleText);
+        QVERIFY(ChooseWhen(dialog, 1006).isEmpty());
+        QCOMPARE(int(dialog.GetWorkingTrigger()->m_eventID), 18);
+        const CMOXRuleList& rules = dialog.GetWorkingTrigger()->GetTriggerWhenRules();
+        QCOMPARE(rules.GetCount(), 1u);
+        QCOMPARE(rules.FetchRuleAt(1)->m_fieldID, 1006u);
+        QCOMPARE(static_cast<const CMOXIntegerRule*>(rules.FetchRuleAt(1))->m_value, 7);
+        QCOMPARE(ChosenWhen(dialog), 1006);
     }
 
     // The editor on its Actions tab, with three actions, when
