@@ -1,13 +1,15 @@
 // The trigger editor's reactions to clicks in its two lists, the phrase of
 // one precondition rule, and the seam to the e-mail template dialog.
 //
-// The precondition rows here carry out what needs no rule dialog (the
-// changelist-commit row, the unaddressed-comments row, unticking, rules of
-// deleted custom fields held aside and given back); ticking a row that needs
-// a rule dialog is not built yet and leaves the row as it was.
+// Unticking a precondition row removes its rule here (a rule of a deleted
+// custom field is held aside and given back when the row is ticked again);
+// ticking a row, or double-clicking or activating a ticked one, opens the
+// row's rule dialog (CMOXTriggerConditions).
 #include <QListWidget>
 
+#include "gui/admin/triggers/CMOXTriggerConditions.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
+#include "gui/admin/triggers/CMOXTriggerEditEmailTemplateDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -60,10 +62,13 @@ QString CMOXTriggerEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule*
     return QString();
 }
 
-bool CMOXTriggerEditDlg::EmailTemplateDialogAvailable() { return false; }
+bool CMOXTriggerEditDlg::EmailTemplateDialogAvailable() { return true; }
 
-bool CMOXTriggerEditDlg::RunEmailTemplateDialog(CMOXClientDoc*, QWidget*, CMOXTriggerEmailAction*, bool, bool) {
-    return false;
+bool CMOXTriggerEditDlg::RunEmailTemplateDialog(CMOXClientDoc* doc, QWidget* parent, CMOXTriggerEmailAction* action,
+                                                bool personal, bool codeReview) {
+    if (!action) return false;
+    CMOXTriggerEditEmailTemplateDlg dialog(doc, parent, action, personal, codeReview);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CMOXTriggerEditDlg::slotTriggerWhenChanged(QListWidgetItem* item) {
@@ -91,26 +96,26 @@ void CMOXTriggerEditDlg::slotMouseButtonDblClickOnListTriggerWhen() {
 
 void CMOXTriggerEditDlg::slotPreConditionChanged(QListWidgetItem* item) {
     if (!item || !m_trigger) return;
+    // A partly checked row is no answer: nothing changes. A trigger only
+    // looked at is not edited: the row shows its rule again.
+    if (item->checkState() == Qt::PartiallyChecked) return;
+    if (m_readOnly) return RebuildPreConditions();
     const uint32_t code = item->data(Qt::UserRole).toUInt();
     const bool ticked = item->checkState() == Qt::Checked;
     CMOXRuleList& rules = m_trigger->GetPreConditionRules();
     if (code < static_cast<uint32_t>(kPreCondRowCount)) {
         const MOXPreCondRule& spec = gPreCondRuleForRow[code];
-        if (code == kPreCondBranchRepository) {
-            if (!ticked) {
-                m_trigger->m_branchID = CMOXTrigger::kAllBranches;
-                m_trigger->m_repositoryPath = CZQString();
-                m_trigger->m_recursive = 0;
-            }
+        if (ticked) {
+            CMOXTriggerConditions::EditPreCondition(this, GetClientDoc(), *m_trigger, code);
+        } else if (code == kPreCondBranchRepository) {
+            m_trigger->m_branchID = CMOXTrigger::kAllBranches;
+            m_trigger->m_repositoryPath = CZQString();
+            m_trigger->m_recursive = 0;
         } else if (code == kPreCondChangelistCommit) {
-            m_trigger->m_changelistCommit = ticked ? 1 : 0;
-        } else if (!ticked) {
+            m_trigger->m_changelistCommit = 0;
+        } else {
             CMOXRule* rule = rules.FindRuleForID(spec.category, spec.fieldID);
             rules.RemoveAndDeleteRule(rule);
-        } else if (code == kPreCondUnaddressedComments && !rules.FindRuleForID(spec.category, spec.fieldID)) {
-            auto* rule = new CMOXCheckBoxRule(spec.fieldID);
-            rule->m_category = spec.category;
-            m_trigger->AddPreConditionRule(rule);
         }
     } else if (code >= CMOXRule::kFirstCustomFieldID) {
         const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(GetClientDoc());
@@ -127,7 +132,11 @@ void CMOXTriggerEditDlg::slotPreConditionChanged(QListWidgetItem* item) {
             if (aside) {
                 m_trigger->AddPreConditionRule(aside->Clone());
                 m_setAsidePreConditions->RemoveAndDeleteRule(aside);
+            } else {
+                CMOXTriggerConditions::EditPreCondition(this, GetClientDoc(), *m_trigger, code);
             }
+        } else if (ticked) {
+            CMOXTriggerConditions::EditPreCondition(this, GetClientDoc(), *m_trigger, code);
         }
     }
     RebuildPreConditions();
