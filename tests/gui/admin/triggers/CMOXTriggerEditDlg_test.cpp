@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 #include <deque>
 #include <memory>
@@ -178,6 +179,47 @@ private slots:
             trigger->AddAction(action);
         }
         QCOMPARE(CMOXTriggerEditDlg::GetSummaryTextForTrigger(nullptr, trigger.get(), notification), expected);
+    }
+
+    // The precondition rows each kind of trigger shows, and the status rule
+    // of a code review file trigger in its Trigger When row.
+    void preconditionRowsPerKind_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("file event") << 1 << QList<int>{0, 1, 3, 4, 5, 6};
+        QTest::newRow("move repository") << 25 << QList<int>{0, 2, 3, 5, 6};
+        QTest::newRow("code review") << 31 << QList<int>{0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        QTest::newRow("code review file") << 40 << QList<int>{0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    }
+
+    void preconditionRowsPerKind() {
+        QFETCH(int, event);
+        QFETCH(QList<int>, rows);
+        auto trigger = Trigger(static_cast<int16_t>(event), true, {});
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        QList<int> shown;
+        for (int i = 0; i < dialog.m_listPreConditions->count(); ++i)
+            if (!dialog.m_listPreConditions->item(i)->isHidden())
+                shown << dialog.m_listPreConditions->item(i)->data(Qt::UserRole).toInt();
+        QCOMPARE(shown, rows);
+    }
+
+    void reviewFileStatusRow() {
+        auto trigger = Trigger(41, true, {});
+        auto* rule = new CMOXRecordIDListRule(4);
+        rule->m_category = CMOXRule::kCategoryCodeReviewFile;
+        rule->m_ids.AddUInt32(4);
+        trigger->AddTriggerWhenRule(rule);
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        QString chosen;
+        for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
+            if (dialog.m_listTriggerWhen->item(i)->data(CVRRadioListDelegate::CheckedRole).toBool())
+                chosen = dialog.m_listTriggerWhen->item(i)->text();
+        QCOMPARE(chosen, QStringLiteral("when resulting [code review file] status [is in list] [Approved]"));
+        QVERIFY(dialog.m_editSummary->toPlainText().contains(
+            "-- after an event when resulting [code review file] status [is in list] [Approved] -- "));
     }
 
     void newTriggerDefaults() {
