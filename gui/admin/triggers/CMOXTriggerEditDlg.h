@@ -167,6 +167,8 @@ protected:
     QButtonGroup* m_timingGroup = nullptr;
     CVRRadioListDelegate* m_radioDelegate = nullptr;
     int m_currentTriggerWhenRow = -1;
+    // Set while the timing an event requires is taken without asking.
+    bool m_skipTimingQuestions = false;
     std::unique_ptr<CMOXRuleList> m_setAsidePreConditions;
     std::unique_ptr<CMOXRule> m_setAsideTriggerWhen;
 

@@ -112,18 +112,26 @@ void CMOXTriggerEditDlg::RebuildTriggerWhen() {
     CMOXClientDoc* doc = GetClientDoc();
     const QSignalBlocker blocker(m_listTriggerWhen);
     // A refused timing change puts the previous choice back, which may change
-    // the event: judge again until the timing stands. Each refusal goes back
-    // one choice, so this ends; the bound only guards against a loop.
-    for (int guard = 0; guard < 16 && !m_personal; ++guard) {
-        const int timing = EventTiming(m_trigger->m_eventID);
-        if (timing == 1) {
-            if (SetEventCanOnlyBePostTrigger()) break;
-        } else if (timing == -1) {
-            if (SetEventCanOnlyBePreTrigger()) break;
-        } else {
+    // the event: judge again until the timing stands. A refusal that leaves
+    // the event as it was (nothing earlier to go back to, or its rule dialog
+    // cancelled) would only ask the same again: the event's timing is then
+    // taken without asking, its invalid actions turn gray and OK asks before
+    // deleting them.
+    int16_t refused = -1;
+    bool refusedOnce = false;
+    for (int guard = 0; guard < 64 && !m_personal; ++guard) {
+        const int16_t event = m_trigger->m_eventID;
+        const int timing = EventTiming(event);
+        if (timing == 0) {
             SetEventCanBeBothPreAndPost();
             break;
         }
+        m_skipTimingQuestions = refusedOnce && refused == event;
+        const bool stands = timing == 1 ? SetEventCanOnlyBePostTrigger() : SetEventCanOnlyBePreTrigger();
+        m_skipTimingQuestions = false;
+        if (stands) break;
+        refused = event;
+        refusedOnce = true;
     }
     for (int i = 0; i < m_listTriggerWhen->count(); ++i) m_listTriggerWhen->closePersistentEditor(m_listTriggerWhen->item(i));
     m_listTriggerWhen->clear();
@@ -255,7 +263,7 @@ bool CMOXTriggerEditDlg::SetPrePostEventSetting() {
             SetTriggerWhenEventFromItem(m_listTriggerWhen->item(m_currentTriggerWhenRow));
     };
     if (m_radioPostTrigger->isChecked()) {
-        if (actions.DoesListContainActionsInvalidForPostTriggers() &&
+        if (!m_skipTimingQuestions && actions.DoesListContainActionsInvalidForPostTriggers() &&
             !AskYesNo("You have specified actions that can only be performed before an event occurs.\nSetting the "
                       "trigger to perform after an event occurs will disable the invalid actions and require them to "
                       "be deleted before saving.\n\nDo you wish to continue?")) {
@@ -269,8 +277,9 @@ bool CMOXTriggerEditDlg::SetPrePostEventSetting() {
     } else {
         const int16_t event = m_trigger->m_eventID;
         const bool promoteRebase = event == 7 || event == 8;
-        if (actions.DoesListContainActionsInvalidForPreTriggers() ||
-            (promoteRebase && actions.DoesListContainActionsInvalidForRebasePromotePreTriggers())) {
+        if (!m_skipTimingQuestions &&
+            (actions.DoesListContainActionsInvalidForPreTriggers() ||
+             (promoteRebase && actions.DoesListContainActionsInvalidForRebasePromotePreTriggers()))) {
             const char* question =
                 promoteRebase
                     ? "You have specified actions that can only be performed after the selected event occurs.\n"

@@ -353,6 +353,59 @@ private slots:
         QCOMPARE(slot, nullptr);
     }
 
+    // Read-only: nothing can be changed, and OK still checks and closes.
+    void readOnlyMode() {
+        auto original = Trigger(1, true, {Email({"alice", "bob"})}, "Shared");
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(nullptr, true, slot, nullptr, true);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("View My Email Notifications"));
+        QVERIFY(dialog.m_editDescription->isReadOnly());
+        QVERIFY(!dialog.m_listPreConditions->isEnabled() && !dialog.m_listTriggerWhen->isEnabled());
+        QVERIFY(!dialog.m_checkEnabled->isEnabled() && !dialog.m_checkDisableAfterRun->isEnabled());
+        QVERIFY(!dialog.m_checkConsolidateEmailNotif->isEnabled() && !dialog.m_buttonEditEmailTemplate->isEnabled());
+        QVERIFY(dialog.m_buttonOk->isEnabled());
+        dialog.setResult(QDialog::Rejected);
+        Run({Answer(kYes)}, [&] { dialog.accept(); });
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(slot, dialog.GetWorkingTrigger());
+    }
+
+    // Leaving a before-event choice for an after-only event over a deny
+    // action asks; No goes back to the earlier event, before the event.
+    void afterOnlyEventRefused() {
+        auto original = Trigger(2, false, {Deny()});
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        QListWidgetItem* nightly = nullptr;
+        for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
+            if (dialog.m_listTriggerWhen->item(i)->data(Qt::UserRole).toInt() == 8)
+                nightly = dialog.m_listTriggerWhen->item(i);
+        QVERIFY(nightly);
+        const QStringList texts =
+            Run({Answer(kNo)}, [&] { nightly->setData(CVRRadioListDelegate::CheckedRole, true); });
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first().startsWith("You have specified actions that can only be performed before an event"));
+        QCOMPARE(dialog.GetWorkingTrigger()->m_eventID, int16_t(2));
+        QCOMPARE(dialog.GetWorkingTrigger()->m_afterEvent, uint8_t(0));
+        QVERIFY(dialog.m_radioPreTrigger->isChecked() && dialog.m_radioPreTrigger->isEnabled());
+    }
+
+    // A stored trigger whose timing its event does not allow, with nothing
+    // earlier to go back to: one question, and No takes the event's timing
+    // (the deny turns gray) instead of asking again and again.
+    void forcedTimingAskedOnce() {
+        auto original = Trigger(0, false, {Deny()});
+        CMOXTrigger* slot = original.get();
+        std::unique_ptr<CMOXTriggerEditDlg> dialog;
+        const QStringList texts =
+            Run({Answer(kNo), Answer(kNo)}, [&] { dialog = std::make_unique<CMOXTriggerEditDlg>(nullptr, false, slot, nullptr); });
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(dialog->GetWorkingTrigger()->m_afterEvent, uint8_t(1));
+        QVERIFY(dialog->m_radioPostTrigger->isChecked() && !dialog->m_radioPreTrigger->isEnabled());
+        QCOMPARE(dialog->m_listActions->item(0)->foreground().color(), QColor(Qt::gray));
+        QCOMPARE(original->m_afterEvent, uint8_t(0));
+    }
+
     void moveButtons() {
         auto original = Trigger(2, false, {Deny("a"), Deny("b"), Deny("c")});
         CMOXTrigger* slot = original.get();
