@@ -30,10 +30,12 @@
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/CVRRadioListDelegate.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXSecurityGroup.h"
 #include "records/CMOXTrigger.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
@@ -62,7 +64,8 @@ public:
             m_server, {"--user", "alice:alice", "--user", "bob:bob", "--line", "customfield 1001 1 1 TXT Note max=10",
                        "--line", "customfield 1002 2 2 NUM Count min=1 max=10", "--line",
                        "customfield 1003 3 3 FLT Ratio", "--line", "customfield 1004 6 4 WHEN Due time", "--line",
-                       "customfield 1005 5 5 OWN Owner", "--line", "customfield 1006 2 6 OLD Retired deleted"});
+                       "customfield 1005 5 5 OWN Owner", "--line", "customfield 1006 2 6 OLD Retired deleted", "--line",
+                       "customfield 1007 7 7 CHK Reviewed", "--line", "group Builders alice -"});
         if (!m_started) return;
         mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         m_window = std::make_unique<CMOXDocWindow>();
@@ -575,6 +578,74 @@ private slots:
         QCOMPARE(rules.FetchRuleAt(1)->m_fieldID, 1006u);
         QCOMPARE(static_cast<const CMOXIntegerRule*>(rules.FetchRuleAt(1))->m_value, 7);
         QCOMPARE(ChosenWhen(dialog), 1006);
+    }
+
+    // The sentences that need the cache: custom field names and values by
+    // type, state names, security group names, a branch the tree lacks.
+    void sentencesFromTheCache_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text value") << "text" << "Set custom field \"Note\" to \"abc\" ";
+        QTest::newRow("integer value") << "integer" << "Set custom field \"Count\" to \"5\" ";
+        QTest::newRow("check box not set") << "check" << "Set custom field \"Reviewed\" to \"Not Checked\" ";
+        QTest::newRow("empty text value") << "emptytext" << "Set custom field \"Note\" to \"\" ";
+        QTest::newRow("no value") << "novalue" << "Set custom field \"";
+        QTest::newRow("unknown field") << "unknown" << "Set custom field \"";
+        QTest::newRow("state by name") << "state" << "Set state to \"Done\" with comment \"ok\" ";
+        QTest::newRow("state not listed") << "nostate" << "Set state to \"<Invalid State>\" with comment \"\" ";
+        QTest::newRow("group, is not") << "group" << "user performing event [is not] in security group [Builders]";
+        QTest::newRow("group unknown") << "nogroup" << "user performing event [is] in security group []";
+        QTest::newRow("branch the tree lacks")
+            << "branch"
+            << "Trigger applies to files in branch [<Invalid Branch>] and in repository [Demo/src]  -- after an event "
+               "when the file version is updated -- ";
+    }
+
+    void sentencesFromTheCache() {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        auto field = std::make_unique<CMOXTriggerCustomFieldAction>();
+        auto state = std::make_unique<CMOXTriggerStateAction>();
+        QString text;
+        if (kind == "text" || kind == "emptytext") {
+            auto* value = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1001);
+            if (kind == "text") value->SetText(CZQString("abc"));
+            field->SetCustomFieldValue(value);
+        } else if (kind == "integer") {
+            auto* value = new CMOXCustomFieldValue(kMOXCustomFieldTypeInteger, 1002);
+            value->SetInteger(5);
+            field->SetCustomFieldValue(value);
+        } else if (kind == "check") {
+            field->SetCustomFieldValue(new CMOXCustomFieldValue(kMOXCustomFieldTypeCheckBox, 1007));
+        } else if (kind == "unknown") {
+            field->SetCustomFieldValue(new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 9999));
+        } else if (kind == "state") {
+            state->m_stateID = 4;
+            state->m_comment = CZQString("ok");
+        } else if (kind == "nostate") {
+            state->m_stateID = 99;
+        }
+        if (kind == "state" || kind == "nostate") {
+            text = CMOXTriggerEditDlg::GetSummaryTextForAction(Doc(), state.get(), false);
+        } else if (kind == "group" || kind == "nogroup") {
+            std::shared_ptr<CMOXSecurityGroupList> groups =
+                Doc()->ClientCache()->GetSecurityGroupSummaryList(nullptr);
+            uint32_t id = 0;
+            QVERIFY(groups && groups->GetGroupIDBasedonName(CZQString("Builders"), id));
+            CMOXIntegerRule rule(0);
+            rule.m_category = CMOXRule::kCategoryEventUserGroup;
+            rule.m_value = kind == "group" ? static_cast<int32_t>(id) : 4242;
+            rule.m_modifier = kind == "group" ? 1 : 0;
+            text = CMOXTriggerEditDlg::GetStringForUserInGroupRule(Doc(), &rule);
+        } else if (kind == "branch") {
+            CMOXTrigger trigger;
+            trigger.m_branchID = 12345;
+            trigger.m_repositoryPath = CZQString("Demo/src");
+            text = CMOXTriggerEditDlg::GetSummaryTextForTrigger(Doc(), &trigger, false);
+        } else {
+            text = CMOXTriggerEditDlg::GetSummaryTextForAction(Doc(), field.get(), false);
+        }
+        QCOMPARE(text, expected);
     }
 
     // The editor on its Actions tab, with three actions, when
