@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimeEdit>
@@ -836,14 +837,17 @@ CMOXTriggerAction* CMOXAddEditTriggerActionDlg::BuildCustomFieldAction() {
                     value->SetText(CZQStringFromQString(m_pcomboCFListValue->currentText()));
                 break;
             case kMOXCustomFieldTypeDateTime: {
-                // Hours beyond what 32-bit minutes hold would wrap into
-                // another stored time: refused.
-                bool hoursOk = true;
-                const qlonglong hours =
-                    m_editTimeRelative->text().isEmpty() ? 0 : m_editTimeRelative->text().toLongLong(&hoursOk);
-                const qlonglong minutes = hoursOk ? hours * 60 : 0;
-                if (m_radioTimeRelative->isChecked() && !m_radioDateNotSet->isChecked() &&
-                    (minutes > 2147483647LL || minutes < -2147483647LL)) {
+                // Minutes are kept in 32 bits: hours beyond them would wrap
+                // into another stored time. A text that is no number reads as 0. A number of hours whose
+                // minutes do not fit is refused when it is used, and stored as
+                // 0 when another time kind is chosen.
+                const QString typedHours = m_editTimeRelative->text().trimmed();
+                bool parsed = false;
+                const qlonglong hours = typedHours.toLongLong(&parsed);
+                const bool numeric = QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(typedHours).hasMatch();
+                const bool fits = parsed ? hours >= -kMaxRelativeHours && hours <= kMaxRelativeHours : !numeric;
+                const qlonglong minutes = parsed && fits ? hours * 60 : 0;
+                if (m_radioTimeRelative->isChecked() && !m_radioDateNotSet->isChecked() && !fits) {
                     VRMessageBox(CZQStringFromQString(QStringLiteral("The relative time must be between %1 and %2 "
                                                                      "hours.")
                                                           .arg(-kMaxRelativeHours)

@@ -384,6 +384,9 @@ private slots:
                                             << false << 0;
         QTest::newRow("negative, one past") << QString::number(-CMOXAddEditTriggerActionDlg::kMaxRelativeHours - 1)
                                             << false << 0;
+        QTest::newRow("past 64 bits") << "99999999999999999999999" << false << 0;
+        QTest::newRow("no number reads as 0") << "soon" << true << 0;
+        QTest::newRow("too large but unused: 0") << "*99999999999" << true << 0;
     }
 
     void relativeHours() {
@@ -397,9 +400,12 @@ private slots:
         QCOMPARE(dialog->m_pstackCFValue->currentIndex(), 2);
         QVERIFY(!dialog->m_groupTime->isHidden());
         dialog->m_radioDateCurrent->setChecked(true);
+        const bool unused = hours.startsWith('*');
+        if (unused) hours.remove(0, 1);
         dialog->m_radioTimeRelative->setChecked(true);
         QVERIFY(dialog->m_editTimeRelative->isEnabled());
         dialog->m_editTimeRelative->setText(hours);
+        if (unused) dialog->m_radioTimeCurrent->setChecked(true);
         const QStringList texts = PressOk(*dialog);
         QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
         if (!accepted) {
@@ -410,8 +416,12 @@ private slots:
         auto* set = dynamic_cast<CMOXTriggerCustomFieldAction*>(action);
         QVERIFY(set);
         QCOMPARE(set->m_dateSetting.GetMinuteOffset(), minutes);
-        QCOMPARE(set->m_dateSetting.GetTimeType(), 1);
+        QCOMPARE(set->m_dateSetting.GetTimeType(), unused ? 2 : 1);
         QCOMPARE(set->m_dateSetting.GetDateType(), 2);
+        if (unused || minutes == 0) {
+            delete action;
+            return;
+        }
         // Shown again in whole hours.
         CMOXAddEditTriggerActionDlg again(Doc(), nullptr, false, false, &action, false, false, false, false, false,
                                           false, false, false);
