@@ -590,6 +590,49 @@ private slots:
         QCOMPARE(ChosenWhen(dialog), 1006);
     }
 
+    // Add and Edit of the editor's Actions tab run the action dialog: an
+    // added deny appended, an edit replacing it in its place, a cancelled
+    // edit leaving it.
+    void editorAddsAndEditsActions() {
+        auto trigger = std::make_unique<CMOXTrigger>();
+        trigger->m_name = CZQString("guard");
+        trigger->m_branchID = CMOXTrigger::kAllBranches;
+        trigger->m_afterEvent = 0;
+        trigger->AddAction(new CMOXTriggerScriptAction());
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
+        dialog.show();
+        auto message = [](const char* text) {
+            return On<CMOXAddEditTriggerActionDlg>([text](CMOXAddEditTriggerActionDlg& d) {
+                d.m_pcomboAction->setCurrentIndex(0);
+                emit d.m_pcomboAction->activated(0);
+                d.m_peditDenyMessage->setPlainText(QString::fromUtf8(text));
+                d.accept();
+            });
+        };
+        auto rows = [&dialog] {
+            QStringList out;
+            for (int i = 0; i < dialog.m_listActions->count(); ++i) out << dialog.m_listActions->item(i)->text();
+            return out;
+        };
+        Driver({message("stop")}).Run([&] { dialog.m_buttonAdd->click(); });
+        QCOMPARE(rows(), (QStringList{"Run script located at \"\" ", "Prevent the event with message \"stop\" "}));
+        dialog.m_listActions->clearSelection();
+        dialog.m_listActions->item(1)->setSelected(true);
+        QVERIFY(dialog.m_buttonEdit->isEnabled());
+        Driver({message("halt")}).Run([&] { dialog.m_buttonEdit->click(); });
+        QCOMPARE(rows(), (QStringList{"Run script located at \"\" ", "Prevent the event with message \"halt\" "}));
+        dialog.m_listActions->clearSelection();
+        dialog.m_listActions->item(1)->setSelected(true);
+        Driver({On<CMOXAddEditTriggerActionDlg>([](CMOXAddEditTriggerActionDlg& d) {
+            d.m_peditDenyMessage->setPlainText("lost");
+            d.reject();
+        })}).Run([&] { dialog.m_buttonEdit->click(); });
+        QCOMPARE(rows(), (QStringList{"Run script located at \"\" ", "Prevent the event with message \"halt\" "}));
+        QCOMPARE(dialog.GetWorkingTrigger()->GetActions().GetCount(), 2u);
+        QCOMPARE(trigger->GetActions().GetCount(), 1u);
+    }
+
     // The sentences that need the cache: custom field names and values by
     // type, state names, security group names, a branch the tree lacks.
     void sentencesFromTheCache_data() {
