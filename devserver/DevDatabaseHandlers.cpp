@@ -34,6 +34,8 @@ struct DatabaseState {
     // The running analysis: its lines, how many were handed out, cancelled.
     bool running = false;
     bool cancelled = false;
+    bool repair = false;
+    int32_t finalState = 2;
     std::vector<std::string> lines;
     size_t handedOut = 0;
     std::string connection;
@@ -100,6 +102,8 @@ void HandleAnalyze(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "An analysis is already running.");
     state.running = true;
     state.cancelled = false;
+    state.repair = ask->m_repair != 0;
+    state.finalState = 2;
     state.handedOut = 1;
     state.connection = DevText(ask->m_connectionName);
     state.options.clear();
@@ -137,13 +141,15 @@ void HandleAnalyzeStatus(DevConnection& c, CZQRequest& request) {
         if (state.cancelled) {
             response.m_output = DevStr("Analysis cancelled.\n");
             state.running = false;
+            state.finalState = 2;
         } else if (state.handedOut < state.lines.size()) {
             response.m_output = DevStr(state.lines[state.handedOut++]);
             state.running = state.handedOut < state.lines.size();
+            if (!state.running && !state.repair && c.Server().Faults().analyzeSuggestsRepair) state.finalState = 5;
         }
     }
     response.m_position = static_cast<uint32_t>(state.handedOut);
-    response.m_state = state.running ? CMOXRequestAnalyzeDbStatusResp::kRunning : 2;
+    response.m_state = state.running ? CMOXRequestAnalyzeDbStatusResp::kRunning : state.finalState;
     c.Reply(request, response);
 }
 

@@ -152,6 +152,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         smtpFailHost = value;
     } else if (name == "log-range-cut" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFu) {
         logRangeCut = static_cast<uint32_t>(n);
+    } else if (name == "analyze-suggests-repair" && value.empty()) {
+        analyzeSuggestsRepair = true;
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {

@@ -67,6 +67,9 @@ struct DevFaults {
     // log-range-cut=N: a reply to the date-range log request (1679) carries at
     // most N entries and names the date-time the next batch starts at.
     uint32_t logRangeCut = 0;
+    // analyze-suggests-repair: an analysis (not a repair) that runs to its
+    // end reports job status 5, repairs suggested.
+    bool analyzeSuggestsRepair = false;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH

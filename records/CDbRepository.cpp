@@ -1,27 +1,88 @@
 #include "records/CDbRepository.h"
 
+#include <algorithm>
+
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/USortedList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
 
 namespace {
 
-const char* const kDefaultChecks[] = {"Shares",          "FilenameConflicts",       "OrphanedCheckouts",
-                                      "UndestroyedRepos", "CurrentVersions",         "InvalidTipVersions",
-                                      "MergeEvents",      "VacuumNeeded",            "DuplicateRootRepo",
-                                      "OrphanedFilters",  "MissingCheckoutComputer", "OrphanedChangelists",
+// The standard analysis, in the order the server has always been sent it.
+const char* const kDefaultChecks[] = {"Shares",
+                                      "FilenameConflicts",
+                                      "OrphanedCheckouts",
+                                      "UndestroyedRepos",
+                                      "CurrentVersions",
+                                      "InvalidTipVersions",
+                                      "MergeEvents",
+                                      "VacuumNeeded",
+                                      "DuplicateRootRepo",
+                                      "OrphanedFilters",
+                                      "MissingCheckoutComputer",
+                                      "OrphanedChangelists",
                                       "MismarkedRevisions"};
-const char kForcedRepair[] = "REINDEX";
 
-// Three strings (4 bytes each at least) and the fixed fields.
-constexpr uint32_t kMinRecordBytes = 3 * 4 + 2 + 1 + 1 + 4 + 4;
+const CDbRepository* RecordAt(const void* item) {
+    return item ? *static_cast<const CDbRepository* const*>(item) : nullptr;
+}
+
+bool InTable(const RDBMSAnalyzerOptionEntry* table, int32_t count, const CZQStringList& list) {
+    for (int32_t i = 0; i < count; ++i)
+        if (list.IsStringInList(table[i].optionName, true)) return true;
+    return false;
+}
+
+bool NamedInTable(const RDBMSAnalyzerOptionEntry* table, int32_t count, const CZQString& name) {
+    for (int32_t i = 0; i < count; ++i)
+        if (name.Compare(table[i].optionName, true) == 0) return true;
+    return false;
+}
 
 }  // namespace
 
+const RDBMSAnalyzerOptionEntry listDynamicAnalyzeOnlyOptions[] = {
+    {"Perform CHECKDB (SQL Server only)", "Checkdb"},
+};
+const int32_t kNumDynamicAnalyzeOnlyOptions =
+    static_cast<int32_t>(sizeof(listDynamicAnalyzeOnlyOptions) / sizeof(listDynamicAnalyzeOnlyOptions[0]));
+
+const RDBMSAnalyzerOptionEntry listDynamicAnalyzeAndRepairOptions[] = {
+    {"Check for share corruption", "Shares"},
+    {"Check for duplicate filename conflicts", "FilenameConflicts"},
+    {"Check for orphaned check outs", "OrphanedCheckouts"},
+    {"Check for missing check out computer", "MissingCheckoutComputer"},
+    {"Check for orphaned changelists", "OrphanedChangelists"},
+    {"Check for undestroyed repositories", "UndestroyedRepos"},
+    {"Check for inconsistent current versions", "CurrentVersions"},
+    {"Check for invalid tip versions", "InvalidTipVersions"},
+    {"Check for undestroyed merge events", "MergeEvents"},
+    {"Check for branches with duplicate root repositories", "DuplicateRootRepo"},
+    {"Check for orphaned filters", "OrphanedFilters"},
+    {"Check for mismarked revision records", "MismarkedRevisions"},
+    {"Check if VACUUM needed (PostgreSQL only)", "VacuumNeeded"},
+};
+const int32_t kNumDynamicAnalyzeAndRepairOptions = static_cast<int32_t>(
+    sizeof(listDynamicAnalyzeAndRepairOptions) / sizeof(listDynamicAnalyzeAndRepairOptions[0]));
+
+const RDBMSAnalyzerOptionEntry listDynamicRepairOnlyOptions[] = {
+    {"Force reindex", "REINDEX"},
+};
+const int32_t kNumDynamicRepairOnlyOptions =
+    static_cast<int32_t>(sizeof(listDynamicRepairOnlyOptions) / sizeof(listDynamicRepairOnlyOptions[0]));
+
+CDbRepository* CDbRepository::Clone() const { return new CDbRepository(*this); }
+
+void CDbRepository::CopyFrom(const CDbRepository& other) {
+    if (this != &other) *this = other;
+}
+
 bool CDbRepository::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    CItemWithDBRecordId::WriteMembersToReqBuffer(buffer);
     buffer += m_name;
     buffer += m_text;
-    buffer += static_cast<short>(m_value);
+    buffer += static_cast<short>(m_listOrder);
     buffer += static_cast<unsigned char>(m_active);
     buffer += static_cast<unsigned char>(m_flag);
     buffer += static_cast<unsigned int>(m_loadState);
@@ -31,13 +92,14 @@ bool CDbRepository::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CDbRepository::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
-    short value = 0;
+    short listOrder = 0;
     unsigned char active = 1, flag = 0;
     unsigned int loadState = 0, number = 0xFFFFFFFFu;
-    const bool ok = buffer.GetDetail(m_name) && buffer.GetDetail(m_text) && buffer.GetDetail(&value) &&
-                    buffer.GetDetail(&active) && buffer.GetDetail(&flag) && buffer.GetDetail(&loadState) &&
-                    buffer.GetDetail(&number) && buffer.GetDetail(m_otherText);
-    m_value = value;
+    const bool ok = CItemWithDBRecordId::ReadMembersFromReqBuffer(buffer) && buffer.GetDetail(m_name) &&
+                    buffer.GetDetail(m_text) && buffer.GetDetail(&listOrder) && buffer.GetDetail(&active) &&
+                    buffer.GetDetail(&flag) && buffer.GetDetail(&loadState) && buffer.GetDetail(&number) &&
+                    buffer.GetDetail(m_otherText);
+    m_listOrder = listOrder;
     m_active = active;
     m_flag = flag;
     m_loadState = loadState;
@@ -45,9 +107,53 @@ bool CDbRepository::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return ok;
 }
 
-bool CDbRepositoryList::AddDbRepository(CDbRepository* record) {
+int32_t CDbRepositoryListOrderComparator::Compare(const void* a, const void* b, uint32_t, uint32_t) const {
+    const CDbRepository* first = RecordAt(a);
+    const CDbRepository* second = RecordAt(b);
+    if (!first || !second) return 0;
+    if (first->m_listOrder > second->m_listOrder) return -1;
+    return first->m_listOrder < second->m_listOrder ? 1 : 0;
+}
+
+bool CDbRepositoryListOrderComparator::IsEqualTo(const void* a, const void* b, uint32_t, uint32_t) const {
+    const CDbRepository* first = RecordAt(a);
+    const CDbRepository* second = RecordAt(b);
+    return first && second && first->m_listOrder == second->m_listOrder;
+}
+
+CDbRepositoryListOrderComparator* CDbRepositoryListOrderComparator::GetComparator() {
+    static CDbRepositoryListOrderComparator* shared = new CDbRepositoryListOrderComparator();
+    return shared;
+}
+
+int32_t CDbRepositoryListNameComparator::Compare(const void* a, const void* b, uint32_t, uint32_t) const {
+    const CDbRepository* first = RecordAt(a);
+    const CDbRepository* second = RecordAt(b);
+    if (!first || !second) return 0;
+    return CompareStrings(first->m_name, second->m_name);
+}
+
+bool CDbRepositoryListNameComparator::IsEqualTo(const void* a, const void* b, uint32_t, uint32_t) const {
+    const CDbRepository* first = RecordAt(a);
+    const CDbRepository* second = RecordAt(b);
+    return first && second && CompareStrings(first->m_name, second->m_name) == 0;
+}
+
+CDbRepositoryListNameComparator* CDbRepositoryListNameComparator::GetComparator() {
+    static CDbRepositoryListNameComparator* shared = new CDbRepositoryListNameComparator();
+    return shared;
+}
+
+bool CDbRepositoryList::AddDbRepositoryToList(CDbRepository* record, bool append) {
     if (!record) return false;
-    m_items.emplace_back(record);
+    std::unique_ptr<CDbRepository> owned(record);
+    if (append) {
+        m_items.push_back(std::move(owned));
+        return true;
+    }
+    size_t at = m_items.size();
+    while (at > 0 && m_items[at - 1]->m_listOrder > record->m_listOrder) --at;
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
     return true;
 }
 
@@ -62,20 +168,34 @@ bool CDbRepositoryList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CDbRepositoryList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    m_items.clear();
     int count = -1;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    if (!ZQCountFits(static_cast<uint64_t>(count), kMinRecordBytes, buffer)) return false;
+    if (!ZQCountFits(static_cast<uint64_t>(count), CDbRepository::kMinWireSize, buffer)) return false;
+    std::vector<std::unique_ptr<CDbRepository>> read;
+    read.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         auto record = std::make_unique<CDbRepository>();
-        if (!record->ReadMembersFromReqBuffer(buffer)) {
-            m_items.clear();
-            return false;
-        }
-        m_items.push_back(std::move(record));
+        if (!record->ReadMembersFromReqBuffer(buffer)) return false;
+        read.push_back(std::move(record));
     }
+    for (auto& record : read) m_items.push_back(std::move(record));
     return true;
 }
+
+void CDbRepositoryList::SortWith(const LComparator& comparator) {
+    // Records that compare equal keep their order.
+    std::stable_sort(
+        m_items.begin(), m_items.end(),
+        [&comparator](const std::unique_ptr<CDbRepository>& a, const std::unique_ptr<CDbRepository>& b) {
+            const CDbRepository* first = a.get();
+            const CDbRepository* second = b.get();
+            return comparator.Compare(&first, &second, sizeof(first), sizeof(second)) < 0;
+        });
+}
+
+void CDbRepositoryList::SortByListOrder() { SortWith(*CDbRepositoryListOrderComparator::GetComparator()); }
+
+void CDbRepositoryList::SortByName() { SortWith(*CDbRepositoryListNameComparator::GetComparator()); }
 
 void CMOXRDBMSAnalyzerOptions::InitOptionsListWithDefaults(CZQStringList& list) {
     list.EmptyListAndDeleteContents();
@@ -83,13 +203,16 @@ void CMOXRDBMSAnalyzerOptions::InitOptionsListWithDefaults(CZQStringList& list) 
 }
 
 bool CMOXRDBMSAnalyzerOptions::IsAnyForceRepairOptionSet(const CZQStringList& list) {
-    return list.IsStringInList(kForcedRepair, true);
+    return InTable(listDynamicRepairOnlyOptions, kNumDynamicRepairOnlyOptions, list);
+}
+
+bool CMOXRDBMSAnalyzerOptions::IsAnyAnalyzeOptionSet(const CZQStringList& list) {
+    return InTable(listDynamicAnalyzeOnlyOptions, kNumDynamicAnalyzeOnlyOptions, list) ||
+           InTable(listDynamicAnalyzeAndRepairOptions, kNumDynamicAnalyzeAndRepairOptions, list);
 }
 
 bool CMOXRDBMSAnalyzerOptions::IsValidAnalyzerOption(const CZQString& name) {
-    CZQStringList valid;
-    InitOptionsListWithDefaults(valid);
-    valid.AddStringToList(CZQString("Checkdb"));
-    valid.AddStringToList(CZQString(kForcedRepair));
-    return valid.IsStringInList(name, true);
+    return NamedInTable(listDynamicAnalyzeOnlyOptions, kNumDynamicAnalyzeOnlyOptions, name) ||
+           NamedInTable(listDynamicAnalyzeAndRepairOptions, kNumDynamicAnalyzeAndRepairOptions, name) ||
+           NamedInTable(listDynamicRepairOnlyOptions, kNumDynamicRepairOnlyOptions, name);
 }

@@ -695,6 +695,15 @@ public slots:
     // active source view selects it. (CMOXDocWindowDestroyMainline.cpp)
     void slotactionCreateBaseRepo();
     void ViewMOXCreateBaseRepository();
+    // Analyze/Repair Database: the database analyzer, while logged in, with
+    // the automatic refresh held; a hard refresh after a repair was started.
+    // (CMOXDocWindowDatabaseTools.cpp)
+    void slotactionRDBMSMaintenance();
+    // Export Repository to Mainline: the export dialog, the source preset
+    // from the active source view; after an export the views are read again
+    // and the new mainline, or the destination repository, is selected.
+    // (CMOXDocWindowDatabaseTools.cpp)
+    void slotactionExportRepoToMainline();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

@@ -21,7 +21,9 @@ using tmoxtest::U8;
 using tmoxtest::Written;
 
 std::string Database(const std::string& name, uint8_t active, uint32_t loadState) {
-    return Str(name) + Str("") + U16(0) + U8(active) + U8(0) + U32(loadState) + U32(0xFFFFFFFFu) + Str("");
+    // The base record (a new record id, both flags clear) comes first.
+    return U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str(name) + Str("") + U16(0) + U8(active) + U8(0) + U32(loadState) +
+           U32(0xFFFFFFFFu) + Str("");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(CountGuardLimits, LargestCountPassesAndOneMoreIsRefusedBeforeAnyItem) {
              return AfterCount(l);
          },
          Reader<CMOXAnalyzeRiskFileList>()},
-        {"database repositories", 24,
+        {"database repositories", CDbRepository::kMinWireSize,
          [] {
              CDbRepositoryList l;
              for (uint32_t i = 0; i < kItems; ++i) l.AddDbRepository(new CDbRepository());

@@ -473,8 +473,7 @@ private slots:
             "&Triggers...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
-            "&Export Repository to Mainline...",
-            "Anal&yze/Repair Database...", "&User Settings...",
+            "&User Settings...",
             "&User Settings...", "&Connections...", "What's &New...",
         };
         CMOXDocWindow window;

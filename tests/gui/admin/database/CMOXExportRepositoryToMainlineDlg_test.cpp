@@ -1,0 +1,163 @@
+// The export repository to mainline dialog from the main window's command
+// through the devserver: the source preset from the source view, the new
+// mainline's name checks, an export into a new mainline (selected after), a
+// destination in the source's own mainline refused, an export into a
+// repository of another mainline (selected after) and the same export again,
+// refused by the server with the dialog left open.
+#include "gui/admin/database/CMOXExportRepositoryToMainlineDlg.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "../../mainframe/MainWindowTest.h"
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+
+QStringList Mainlines(CMOXDocWindow& window) {
+    CZQStringList* names = nullptr;
+    CVRDateTimeList* dates = nullptr;
+    CVRDateTime when;
+    window.Comms()->GetBaseRepositoryList(false, names, dates, when);
+    std::unique_ptr<CZQStringList> ownedNames(names);
+    std::unique_ptr<CVRDateTimeList> ownedDates(dates);
+    QStringList out;
+    for (uint32_t i = 1; names && i <= names->GetCount(); ++i) out << ToQString(*names->GetStringAt(i));
+    out.sort();
+    return out;
+}
+
+void SetDestination(CMOXExportRepositoryToMainlineDlg& d, const char* branch, const char* path) {
+    CMOXFileListObj repository;
+    repository.m_repositoryPath = path;
+    d.SetBranchRepositoryDst(CZQString(branch), &repository);
+}
+
+}  // namespace
+
+class CMOXExportRepositoryToMainlineDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fromTheCommand() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(
+            server, {"--line", "repo Demo/src", "--line", "file Demo/src/main.c text 1 0 int main;", "--line",
+                     "mainline Other", "--line", "repo Other/lib"}));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionExportRepoToMainline;
+        QVERIFY(command->isEnabled());
+
+        // Into a new mainline.
+        QString source, typed, location, existingEnabled;
+        int typedLong = 0;
+        bool newChecked = false;
+        Driver toNew({On<CMOXExportRepositoryToMainlineDlg>([&](CMOXExportRepositoryToMainlineDlg& d) {
+            source = d.m_editSrcBranch->text() + "|" + d.m_editSrcRepo->text();
+            newChecked = d.m_rbtnNewMainline->isChecked() && d.m_rbtnNewMainline->isEnabled();
+            existingEnabled = QString::number(d.gbExistingMainline->isEnabled()) +
+                              QString::number(d.gbNewMainline->isEnabled());
+            location = d.m_treewidgetRDBMSConnections->topLevelItem(0)->text(0) +
+                       (d.m_treewidgetRDBMSConnections->topLevelItem(0)->isSelected() ? "*" : "");
+            QTest::keyClicks(d.m_editMainlineName, "a:b/c\\d\"e?f*g");
+            typed = d.m_editMainlineName->text();
+            d.m_editMainlineName->clear();
+            QTest::keyClicks(d.m_editMainlineName, QString(129, QLatin1Char('n')));
+            typedLong = d.m_editMainlineName->text().size();
+            d.m_editMainlineName->setText("   ");
+            d.m_buttonOK->click();  // no name
+            d.m_editMainlineName->setText("  Fresh ");
+            d.m_treewidgetRDBMSConnections->clearSelection();
+            d.m_buttonOK->click();  // no location
+            d.m_treewidgetRDBMSConnections->topLevelItem(0)->setSelected(true);
+            d.m_editComments->setPlainText("moved out  \n");
+            d.m_buttonOK->click();
+        })});
+        QStringList shown = toNew.Run([&] { command->trigger(); });
+        QVERIFY(toNew.Done());
+        QCOMPARE(source, QString("Demo|Demo/src"));
+        QVERIFY(newChecked);
+        QCOMPARE(existingEnabled, QString("01"));
+        QCOMPARE(location, QString("ServerDatabase*"));
+        QCOMPARE(typed, QString("abcdefg"));
+        QCOMPARE(typedLong, 128);
+        QCOMPARE(shown,
+                 (QStringList{"You must specify a mainline name.", "You must specify a server location."}));
+        QCOMPARE(Mainlines(window), (QStringList{"Demo", "Fresh", "Other"}));
+        QVERIFY(QTest::qWaitFor([&] { return ToQString(view->GetCurrentBranchName()) == "Fresh"; }, 20000));
+
+        // Into a repository of an existing mainline: not the source's own.
+        view->SetSelectionTo(CZQString("Demo"), CZQString("Demo"), CZQString("Demo/src"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Demo/src"; }, 20000));
+        QString enables;
+        Driver toExisting({On<CMOXExportRepositoryToMainlineDlg>([&](CMOXExportRepositoryToMainlineDlg& d) {
+            d.m_rbtnExistingMainline->setChecked(true);
+            enables = QString::number(d.gbExistingMainline->isEnabled()) +
+                      QString::number(d.gbNewMainline->isEnabled());
+            d.m_buttonOK->click();  // no destination
+            SetDestination(d, "Demo", "Demo");
+            d.m_buttonOK->click();  // same mainline
+            SetDestination(d, " Other ", "Other/lib");
+            d.m_buttonOK->click();
+        })});
+        shown = toExisting.Run([&] { command->trigger(); });
+        QVERIFY(toExisting.Done());
+        QCOMPARE(enables, QString("10"));
+        QCOMPARE(shown,
+                 (QStringList{"You must select a destination branch and repository.",
+                              "Destination branch cannot be on the same mainline as the source branch."}));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Other/lib"; }, 20000),
+                 qPrintable(ToQString(view->GetCurrentBranchName()) + "|" +
+                            ToQString(view->GetCurrentRepositoryProjectPath())));
+
+        // The same export again: the server refuses, the dialog stays open.
+        view->SetSelectionTo(CZQString("Demo"), CZQString("Demo"), CZQString("Demo/src"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Demo/src"; }, 20000));
+        bool openAfterRefusal = false;
+        Driver again({On<CMOXExportRepositoryToMainlineDlg>([&](CMOXExportRepositoryToMainlineDlg& d) {
+            d.m_rbtnExistingMainline->setChecked(true);
+            SetDestination(d, "Other", "Other/lib");
+            d.m_buttonOK->click();
+            openAfterRefusal = d.isVisible();
+            d.m_buttonCancel->click();
+        })});
+        shown = again.Run([&] { command->trigger(); });
+        QVERIFY(again.Done());
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error exporting repository to mainline: ") &&
+                     shown[0].contains("A repository of that name exists in the destination."),
+                 qPrintable(shown[0]));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXExportRepositoryToMainlineDlgTest)
+#include "CMOXExportRepositoryToMainlineDlg_test.moc"
