@@ -353,6 +353,23 @@ private slots:
         QCOMPARE(slot, nullptr);
     }
 
+    // The Consolidate box of a notification is its first e-mail action's.
+    void personalConsolidate() {
+        auto* email = static_cast<CMOXTriggerEmailAction*>(Email({"alice"}));
+        email->m_consolidate = 0;
+        auto original = Trigger(1, true, {email}, "Mine");
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(nullptr, true, slot, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit My Email Notifications"));
+        QVERIFY(!dialog.m_checkConsolidateEmailNotif->isHidden());
+        QVERIFY(!dialog.m_checkConsolidateEmailNotif->isChecked());
+        dialog.m_checkConsolidateEmailNotif->setChecked(true);
+        const auto* working =
+            static_cast<const CMOXTriggerEmailAction*>(dialog.GetWorkingTrigger()->GetActions().FetchTriggerActionAt(1));
+        QCOMPARE(working->m_consolidate, uint8_t(1));
+        QCOMPARE(email->m_consolidate, uint8_t(0));
+    }
+
     // Read-only: nothing can be changed, and OK still checks and closes.
     void readOnlyMode() {
         auto original = Trigger(1, true, {Email({"alice", "bob"})}, "Shared");
