@@ -452,6 +452,11 @@ void CMOXExportRepositoryToMainlineDlg::accept() {
         return;
     }
     CZQString error = comms->GetLastErrorMessage();
+    // Without a text of the server's the connection holds the status's
+    // general text, which does not say what exists.
+    CZQString general;
+    MOXGetDefaultErrorTextForCmdStatus(status, general);
+    if (error == general) error = CZQString();
     if (error.IsEmpty() && status == kStatusExists)
         error = connectionId != 0xFFFFFFFFu
                     ? "Mainline branch already exists."

@@ -132,10 +132,11 @@ private slots:
         QCOMPARE(shown,
                  (QStringList{"You must select a destination branch and repository.",
                               "Destination branch cannot be on the same mainline as the source branch."}));
-        QVERIFY2(QTest::qWaitFor(
-                     [&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Other/lib"; }, 20000),
-                 qPrintable(ToQString(view->GetCurrentBranchName()) + "|" +
-                            ToQString(view->GetCurrentRepositoryProjectPath())));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == "Other/lib"; },
+                            20000),
+            qPrintable(ToQString(view->GetCurrentBranchName()) + "|" +
+                       ToQString(view->GetCurrentRepositoryProjectPath())));
 
         // The same export again: the server refuses, the dialog stays open.
         view->SetSelectionTo(CZQString("Demo"), CZQString("Demo"), CZQString("Demo/src"));
@@ -156,6 +157,59 @@ private slots:
         QVERIFY2(shown[0].startsWith("Error exporting repository to mainline: ") &&
                      shown[0].contains("A repository of that name exists in the destination."),
                  qPrintable(shown[0]));
+    }
+
+    // Without the right to create mainlines only an existing one can be
+    // chosen, and no location is offered.
+    void withoutTheCreateRight() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server, {"--user", "fay:fay", "--line", "group Plain fay -"}));
+        mainwintest::SaveServer(server.port(), "fay", "fay", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        CMOXExportRepositoryToMainlineDlg dialog(&window, &window);
+        QVERIFY(!dialog.m_rbtnNewMainline->isChecked() && !dialog.m_rbtnNewMainline->isEnabled());
+        QVERIFY(dialog.m_rbtnExistingMainline->isChecked() && !dialog.m_rbtnExistingMainline->isEnabled());
+        QVERIFY(dialog.gbExistingMainline->isEnabled() && !dialog.gbNewMainline->isEnabled());
+        QCOMPARE(dialog.m_treewidgetRDBMSConnections->topLevelItemCount(), 0);
+    }
+
+    // Status 59 without a text from the server: the text says which kind of
+    // destination was taken.
+    void takenDestinationWithoutServerText() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(
+            server, {"--line", "repo Demo/src", "--line", "mainline Other", "--fault", "error-type=1819",
+                     "--fault", "error-status=59", "--fault", "error-silent"}));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        const std::pair<bool, QString> rows[] = {
+            {true, "Mainline branch already exists."},
+            {false, "A repository with the same name already exists in the destination repository."},
+        };
+        for (const auto& row : rows) {
+            Driver driver({On<CMOXExportRepositoryToMainlineDlg>([&](CMOXExportRepositoryToMainlineDlg& d) {
+                if (row.first) {
+                    d.m_editMainlineName->setText("Taken");
+                } else {
+                    d.m_rbtnExistingMainline->setChecked(true);
+                    SetDestination(d, "Other", "Other");
+                }
+                d.m_buttonOK->click();
+                d.m_buttonCancel->click();
+            })});
+            const QStringList shown =
+                driver.Run([&] { window.GetActions().actionExportRepoToMainline->trigger(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].startsWith("Error exporting repository to mainline: ") &&
+                         shown[0].contains(row.second),
+                     qPrintable(shown[0]));
+        }
     }
 };
 

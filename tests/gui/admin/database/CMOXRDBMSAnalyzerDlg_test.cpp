@@ -82,10 +82,10 @@ struct Session {
     tmoxtest::DevServer server;
     std::unique_ptr<CMOXDocWindow> window;
 
-    bool Start(std::vector<std::string> extra = {}) {
+    bool Start(std::vector<std::string> extra = {}, const char* user = "demo") {
         extra.insert(extra.end(), {"--fault", "record=" + record});
         if (!mainwintest::StartServer(server, extra)) return false;
-        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        mainwintest::SaveServer(server.port(), user, user, true, mainwintest::NoWindowsReopened());
         window = std::make_unique<CMOXDocWindow>();
         mainwintest::ModalAnswerer login;
         return window->InitAfterShow() && window->IsLoggedIn();
@@ -198,6 +198,49 @@ private slots:
             dialog.GetAnalyzerOptions(out);
             QVERIFY2(Names(out) == c.after, c.name);
         }
+    }
+
+    // A failed connection list or in-progress check is told; the window is
+    // not shown.
+    void openingFailuresAreToldAndShowNothing() {
+        const std::pair<uint16_t, const char*> rows[] = {
+            {1738, "Error getting list of connections:"},
+            {CMOXRequestAnalyzeDbStatus::kType, "Error checking for analyze in-progress:"},
+        };
+        for (const auto& row : rows) {
+            Session s;
+            QVERIFY(s.Start({"--fault", "error-type=" + std::to_string(row.first)}));
+            const int uses = s.window->Comms()->GetUseCount();
+            bool shownWindow = true;
+            const QStringList shown =
+                s.Run({On<CMOXRDBMSAnalyzerDlg>([](CMOXRDBMSAnalyzerDlg& d) { d.reject(); })}, &shownWindow);
+            QVERIFY2(!shownWindow, row.second);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].startsWith(row.second), qPrintable(shown[0]));
+            QCOMPARE(s.window->Comms()->GetUseCount(), uses);
+        }
+    }
+
+    // Repair right without the analysis right: Options, and Repair once
+    // REINDEX is chosen; Analyze never.
+    void repairRightAlone() {
+        Session s;
+        QVERIFY(s.Start({"--user", "fay:fay", "--line", "group Repairers fay 12"}, "fay"));
+        QStringList enables;
+        bool done = false;
+        s.Run({On<CMOXRDBMSAnalyzerDlg>([&](CMOXRDBMSAnalyzerDlg& d) {
+                   enables << Enables(*d.m_pane);
+                   d.m_pane->m_buttonOptions->click();
+                   enables << Enables(*d.m_pane);
+                   d.m_buttonClose->click();
+               }),
+               On<CMOXRDBMSAnalyzerOptionsDlg>([](CMOXRDBMSAnalyzerOptionsDlg& d) {
+                   d.m_buttonSelectAllRepairOnly->click();  // hidden, but acts on its own group
+                   d.m_buttonOK->click();
+               })},
+              &done);
+        QVERIFY(done);
+        QCOMPARE(enables, (QStringList{"O---", "O-R-"}));
     }
 
     // Options chosen in the options dialog, then an analysis followed to its
