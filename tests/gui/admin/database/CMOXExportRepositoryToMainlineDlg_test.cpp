@@ -19,6 +19,7 @@
 #include "../../mainframe/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
@@ -210,6 +211,66 @@ private slots:
                          shown[0].contains(row.second),
                      qPrintable(shown[0]));
         }
+    }
+
+    // Case-sensitive file names: a destination that allows them asks first
+    // (No keeps the dialog open and exports nothing), a source that allows
+    // them cannot go into a mainline that does not. A cancelled source
+    // browse changes nothing.
+    void caseSensitivityAndBrowse() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(
+            server, {"--line", "repo Demo/src", "--line", "mainline Other", "--line", "repo Other/lib",
+                     "--line", "branchattr Other 0x20", "--line", "mainline Case", "--line", "repo Case/x",
+                     "--line", "branchattr Case 0x20"}));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QString pickerBranch, sourceAfterBrowse;
+        bool openAfterNo = false;
+        Driver driver({On<CMOXExportRepositoryToMainlineDlg>([&](CMOXExportRepositoryToMainlineDlg& d) {
+                           d.m_buttonSrcBrowse->click();
+                           sourceAfterBrowse = d.m_editSrcBranch->text() + "|" + d.m_editSrcRepo->text();
+                           d.m_rbtnExistingMainline->setChecked(true);
+                           SetDestination(d, "Other", "Other/lib");
+                           d.m_buttonOK->click();  // No
+                           openAfterNo = d.isVisible();
+                           CMOXFileListObj caseSource;
+                           caseSource.m_repositoryPath = "Case/x";
+                           d.SetBranchRepositorySrc(CZQString("Case"), &caseSource);
+                           SetDestination(d, "Demo", "Demo/src");
+                           d.m_buttonOK->click();  // refused
+                           CMOXFileListObj demoSource;
+                           demoSource.m_repositoryPath = "Demo/src";
+                           d.SetBranchRepositorySrc(CZQString("Demo"), &demoSource);
+                           SetDestination(d, "Other", "Other/lib");
+                           d.m_buttonOK->click();  // Yes
+                       }),
+                       On<CMOXBranchRepoBrowser>([&](CMOXBranchRepoBrowser& b) {
+                           pickerBranch = ToQString(b.GetCurrentBranchName());
+                           b.reject();
+                       }),
+                       tmoxqtest::Answer("&No"), tmoxqtest::Answer("&Yes")});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionExportRepoToMainline->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(pickerBranch, QString("Demo"));
+        QCOMPARE(sourceAfterBrowse, QString("Demo|Demo/src"));
+        QVERIFY(openAfterNo);
+        const QString ask =
+            "The destination mainline allows case-sensitive filenames. Files added to this mainline will be "
+            "case "
+            "sensitive, which cannot be changed after the import. Do you want to continue?";
+        QCOMPARE(shown,
+                 (QStringList{ask,
+                              "Cannot export repository to destination mainline. Case-sensitive filenames "
+                              "are not allowed for the mainline.",
+                              ask}));
+        // Exported once: the same export again is refused by the server.
+        QCOMPARE(window.Comms()->ExportRepositoryToMainline(CZQString("Other"), CZQString("Other/lib"),
+                                                            CZQString("Demo"), CZQString("Demo/src"),
+                                                            CZQString(), 0xFFFFFFFFu, nullptr),
+                 uint8_t(59));
     }
 };
 
