@@ -1,6 +1,7 @@
 // Security groups kept in memory, and the rights they give their members: add and change (1542), remove (1543), list
 // (1544) and list summaries (1729), a group with its repository security
-// (1604) and saving it (1605), copy (1794, as "Copy of NAME") and rename
+// (1604) and saving it (1605: a detail with the new-record id makes the
+// group, a stored one is found by its record id and may be renamed), copy (1794, as "Copy of NAME") and rename
 // (1795).
 // One group is there from the start: "Reviewers" (Users Retrieve and Files
 // Get and CheckIn/Out, member Carl) with a repository-wide entry on
@@ -328,14 +329,37 @@ void HandleSaveGroupDetail(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSaveSecurityGroupDetail*>(&request);
     if (!ask || !ask->IsComplete() || !ask->GetDetail())
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
-    if (DevRefusedWithoutRight(c, request, kEditGroup)) return;
     const CMOXSecurityGroupDetail& detail = *ask->GetDetail();
+    const bool created = detail.GetDBRecordID() == CItemWithDBRecordId::kNewRecordID;
+    if (DevRefusedWithoutRight(c, request, created ? kAddGroup : kEditGroup)) return;
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    Group* group = state.Find(DevText(detail.m_name));
-    if (!group)
-        return (void)c.ReplyError(request, kCmdStatusGeneralError,
-                                  "Security group " + DevText(detail.m_name) + " not found.");
+    const std::string name = DevText(detail.m_name);
+    Group* group = state.Find(name);
+    if (created) {
+        if (name.empty())
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A security group needs a name.");
+        if (group)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Security group " + name + " already exists.");
+        Group fresh;
+        fresh.id = state.nextId++;
+        fresh.name = name;
+        state.groups.push_back(fresh);
+        group = &state.groups.back();
+    } else {
+        // A stored group is found by its record id, so a save may rename it.
+        group = nullptr;
+        for (Group& g : state.groups)
+            if (g.id == detail.GetDBRecordID()) group = &g;
+        if (!group)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Security group " + name + " not found.");
+        const Group* other = state.Find(name);
+        if (name.empty() || (other && other != group))
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Security group " + name + " already exists.");
+        group->name = name;
+    }
     group->description = DevText(detail.m_description);
     group->notes = DevText(detail.m_notes);
     group->commands.clear();

@@ -24,6 +24,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
+#include "gui/admin/users/CMOXSecurityGroupView.h"
 #include "gui/admin/users/CMOXUserView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -185,6 +186,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXSelectBranchDlg::RegisterAsBranchPicker();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
+    CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_SecurityGroupListWindow, &CMOXSecurityGroupView::Make);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow, &CMOXDocWindow::MakeAnalyzeRiskWindow);
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_FindInFilesWindow, &CMOXFindInFilesWindow::Make);
     CMOXReportsDlg::ReportEditor() = &CMOXEditReportDlg::RunEditor;

@@ -669,6 +669,8 @@ public slots:
     // Users: the users window, brought forward or opened.
     // (CMOXDocWindowUsers.cpp)
     void slotactionUsers();
+    void slotactionSecurityGroups();
+    void slotactionDefaultUserOptions();
     // Analyze Risk: the risk window, brought forward or opened.
     // (CMOXDocWindowRisk.cpp)
     void slotactionAnalyzeRisk();

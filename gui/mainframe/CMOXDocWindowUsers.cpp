@@ -1,10 +1,50 @@
-// The main window's Users command: the users window of the connection,
-// brought forward or opened (its maker is registered at start-up).
+// The main window's Users and Security Groups commands: the users window and
+// the security groups window of the connection, brought forward or opened
+// (their makers are registered at start-up); and Default User Options: the
+// server's default options fetched, edited and, after OK, sent back.
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/users/CMOXDefaultUserOptionsDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXDefaultUserOptions.h"
 
 void CMOXDocWindow::slotactionUsers() {
     if (!IsLoggedIn()) return;
     SetRefreshIsAllowed(false);
     ViewMOXUsers(false, false);
     SetRefreshIsAllowed(true);
+}
+
+void CMOXDocWindow::slotactionSecurityGroups() {
+    if (!IsLoggedIn()) return;
+    SetRefreshIsAllowed(false);
+    ViewMOXSecurityGroups(false, false);
+    SetRefreshIsAllowed(true);
+}
+
+void CMOXDocWindow::slotactionDefaultUserOptions() {
+    CMOXComms* comms = Comms();
+    if (!comms || !comms->IsLoggedOn()) return;
+    CMOXDefaultUserOptions* fetched = nullptr;
+    const uint8_t status = comms->GetDefaultUserOptions(fetched);
+    std::unique_ptr<CMOXDefaultUserOptions> options(fetched);
+    auto report = [&](uint8_t failed, const char* prefix) {
+        const CZQString error = comms->GetLastErrorMessage();
+        VRMessageIfErrorBox(failed, CZQString(prefix), this, g_ppixmapDefaultUserOptions,
+                            error.IsEmpty() ? nullptr : &error);
+    };
+    if (status != 0 || !options) {
+        report(status != 0 ? status : uint8_t(255),
+               "An error occurred while getting the default user options from the server: \n");
+        return;
+    }
+    CMOXDefaultUserOptionsDlg dialog(this, this);
+    dialog.SetDefaultUserOptions(*options);
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.GetDefaultUserOptions(*options);
+    const uint8_t sent = comms->SetDefaultUserOptions(*options);
+    if (sent != 0) report(sent, "Unable to set the default user options: \n");
 }

@@ -8,11 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -217,6 +220,50 @@ void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
             grid->addWidget(combo, (*at)++, 1);
             grid->setColumnStretch(2, 1);
         }
+    }
+    // The client-default selector of each group, last in its group and
+    // hidden: only the default user options dialog shows it.
+    const struct {
+        const char* group;
+        const char* frame;
+        const char* combo;
+        const char* subject;
+    } selectors[] = {
+        {"m_groupChangelists", "m_frameChangelistDefaultsDefault", "m_comboChangelistDefaultsDefault",
+         "Changelist defaults"},
+        {"m_groupDiffMergeDefaults", "m_frameMergeDiffDefaultsDefault", "m_comboMergeDiffDefaultsDefault",
+         "Merge differences defaults"},
+        {"m_groupLocalDirCreation", "m_frameLocalDirCreationDefault", "m_comboLocalDirCreationDefault",
+         "Local directory creation"},
+        {"m_groupCodeReviewDefaults", "m_frameCodeReviewDefaultsDefault", "m_comboCodeReviewDefaultsDefault",
+         "Code review defaults"},
+        {"m_groupGetDefaults", "m_frameGetFilesDefault", "m_comboGetFilesDefault", "Get files"},
+        {"m_groupCheckInDefaults", "m_frameCheckInFilesDefault", "m_comboCheckInFilesDefault", "Check in files"},
+        {"m_groupCheckOutDefaults", "m_frameCheckOutFilesDefault", "m_comboCheckOutFilesDefault", "Check out files"},
+        {"m_groupUndoCheckOutDefaults", "m_frameUndoCheckOutFilesDefault", "m_comboUndoCheckOutFilesDefault",
+         "Undo check out files"},
+        {"m_groupAddFileDefaults", "m_frameAddFilesDefault", "m_comboAddFilesDefault", "Add files"},
+        {"m_groupShelveDefaults", "m_frameShelveFilesDefault", "m_comboShelveFilesDefault", "Shelve files"},
+    };
+    for (const auto& selector : selectors) {
+        auto* group = m_tabwidgetUserOptions->findChild<QGroupBox*>(QString::fromLatin1(selector.group));
+        auto* grid = group ? qobject_cast<QGridLayout*>(group->layout()) : nullptr;
+        if (!grid) continue;
+        auto* frame = new QFrame(group);
+        frame->setObjectName(QString::fromLatin1(selector.frame));
+        auto* line = new QHBoxLayout(frame);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* combo = new QComboBox(frame);
+        combo->setObjectName(QString::fromLatin1(selector.combo));
+        combo->addItems({Tr("<no default>"), Tr("Default"), Tr("Required")});
+        QString lower = Tr(selector.subject);
+        combo->setAccessibleName(lower + Tr(" client default combo box"));
+        if (!lower.isEmpty()) lower[0] = lower[0].toLower();
+        combo->setAccessibleDescription(Tr("Select ") + lower + Tr(" client default"));
+        line->addWidget(combo);
+        line->addStretch(1);
+        grid->addWidget(frame, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        frame->hide();
     }
     QWidget* root = m_tabwidgetUserOptions;
     m_checkPerformChangelist = root->findChild<QCheckBox*>("m_checkPerformChangelist");

@@ -516,6 +516,9 @@ public slots:
     void slotUpdatePluginDirectoryEnables();
 
 protected:
+    // The default user options dialog's: the tool dialogs then offer
+    // "<no default>".
+    virtual bool IsDefaultOptionsMode() const { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool HandleDeleteKeyPressed() override;
     CZQString GetF1HelpAlias() override;

@@ -115,7 +115,7 @@ void CMOXUserOptionsDlg::slotUpdateDiffMergeEnables() {
 }
 
 void CMOXUserOptionsDlg::slotDiffMergeAdd() {
-    CMOXUserOptionsDiffMergeDlg dialog(GetClientDoc(), nullptr, this, &m_diffMerge, false);
+    CMOXUserOptionsDiffMergeDlg dialog(GetClientDoc(), nullptr, this, &m_diffMerge, IsDefaultOptionsMode());
     if (dialog.exec() != QDialog::Accepted) return;
     m_diffMerge.AddSettings(new CMOXDiffMergeSettings(dialog.GetSettings()));
     UpdateDiffMergeSettings();
@@ -124,7 +124,7 @@ void CMOXUserOptionsDlg::slotDiffMergeAdd() {
 void CMOXUserOptionsDlg::slotDiffMergeEdit() {
     CMOXDiffMergeSettings* row = RowOf<CMOXDiffMergeSettings>(FirstSelected(m_listDiffMergeApps));
     if (!row) return;
-    CMOXUserOptionsDiffMergeDlg dialog(GetClientDoc(), row, this, &m_diffMerge, false);
+    CMOXUserOptionsDiffMergeDlg dialog(GetClientDoc(), row, this, &m_diffMerge, IsDefaultOptionsMode());
     if (dialog.exec() != QDialog::Accepted) return;
     *row = dialog.GetSettings();
     UpdateDiffMergeSettings();
@@ -194,7 +194,7 @@ void CMOXUserOptionsDlg::slotUpdateViewEditEnables() {
 }
 
 void CMOXUserOptionsDlg::slotViewEditAdd() {
-    CMOXUserOptionsViewEditDlg dialog(GetClientDoc(), nullptr, this, &m_viewEdit, false);
+    CMOXUserOptionsViewEditDlg dialog(GetClientDoc(), nullptr, this, &m_viewEdit, IsDefaultOptionsMode());
     if (dialog.exec() != QDialog::Accepted) return;
     if (CMOXViewEditSettings* row = dialog.TakeNewRow()) {
         m_viewEdit.AddSetting(row);
@@ -205,7 +205,7 @@ void CMOXUserOptionsDlg::slotViewEditAdd() {
 void CMOXUserOptionsDlg::slotViewEditEdit() {
     CMOXViewEditSettings* row = RowOf<CMOXViewEditSettings>(FirstSelected(m_listViewEditApps));
     if (!row) return;
-    CMOXUserOptionsViewEditDlg dialog(GetClientDoc(), row, this, &m_viewEdit, false);
+    CMOXUserOptionsViewEditDlg dialog(GetClientDoc(), row, this, &m_viewEdit, IsDefaultOptionsMode());
     if (dialog.exec() == QDialog::Accepted) UpdateViewEditSettings();
 }
 

@@ -180,6 +180,24 @@ TEST_F(CommsUsersTest, GroupsAreMadeCopiedSavedAndRemoved) {
     ASSERT_TRUE(blank);
     EXPECT_EQ("", Text(blank->m_name));
 
+    // A new group (the new-record id) is made by the save; a second new
+    // group of that name, in any letter case, is refused; a stored one may
+    // take a new name.
+    blank->m_name = "Testers";
+    blank->AddPermission(27);
+    ASSERT_EQ(0, m_comms.SetSecurityGroupDetail(*blank)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ("Reviewers Devs Copy of Devs Testers ", GroupNames(false));
+    blank->m_name = "testers";
+    EXPECT_NE(0, m_comms.SetSecurityGroupDetail(*blank));
+    detail->m_name = "Developers";
+    ASSERT_EQ(0, m_comms.SetSecurityGroupDetail(*detail)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ("Reviewers Developers Copy of Devs Testers ", GroupNames(false));
+    detail->m_name = "testers";
+    EXPECT_NE(0, m_comms.SetSecurityGroupDetail(*detail));
+    detail->m_name = "Devs";
+    ASSERT_EQ(0, m_comms.SetSecurityGroupDetail(*detail));
+    ASSERT_EQ(0, m_comms.RemoveSecurityGroup("Testers"));
+
     ASSERT_EQ(0, m_comms.RemoveSecurityGroup("Copy of Devs"));
     EXPECT_EQ("Reviewers Devs ", GroupNames(false));
     EXPECT_NE(0, m_comms.RemoveSecurityGroup("Copy of Devs"));

@@ -468,7 +468,6 @@ private slots:
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Find In Files",
             "My &Email Notifications...",
-            "Default User Options...",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...",
             "&Triggers...",
             "&Add Existing Mainline Branch...",
