@@ -200,6 +200,61 @@ private slots:
         }
     }
 
+    // The connection box: all active connections first (an empty name), the
+    // connections by their source text (Oracle with its schema), a name
+    // chosen exactly or no row at all, the single and unset forms disabled.
+    void connectionBox() {
+        CMOXRDBMSAnalyzerPane pane(nullptr);
+        QCOMPARE(Items(pane.m_comboConnections), QStringList{"<not set>"});
+        QVERIFY(!pane.m_comboConnections->isEnabled());
+        CZQDbRDBMSConnectionList connections;
+        auto* sql = new CZQDbRDBMSConnection();
+        sql->m_rdbmsType = CZQDbRDBMSConnection::kODBC;
+        sql->m_dataSource = "Main DB";
+        connections.AddDbRDBMSConnection(sql);
+        auto* oracle = new CZQDbRDBMSConnection();
+        oracle->m_rdbmsType = CZQDbRDBMSConnection::kOracle;
+        oracle->m_dataSource = "orcl";
+        oracle->m_userName = "mox";
+        connections.AddDbRDBMSConnection(oracle);
+        pane.SetRDBMSConnectionList(connections);
+        QCOMPARE(Items(pane.m_comboConnections),
+                 (QStringList{"<all active connections>", "Main DB", "orcl::mox"}));
+        QVERIFY(pane.m_comboConnections->isEnabled());
+        struct Row {
+            const char* name;
+            int current;
+            const char* selected;
+        };
+        const Row rows[] = {{"orcl::mox", 2, "orcl::mox"},
+                            {"", 2, "orcl::mox"},
+                            {"main db", -1, ""},
+                            {"Main DB", 1, "Main DB"},
+                            {"Gone", -1, ""}};
+        for (const Row& row : rows) {
+            pane.SetSelectedConnectionName(CZQString(row.name));
+            QCOMPARE(pane.m_comboConnections->currentIndex(), row.current);
+            CZQString selected("stale");
+            pane.GetSelectedConnectionName(selected);
+            QCOMPARE(ToQString(selected), QString(row.selected));
+        }
+        pane.m_comboConnections->setCurrentIndex(0);
+        CZQString all("stale");
+        pane.GetSelectedConnectionName(all);
+        QVERIFY(all.IsEmpty());
+        pane.SetDirectRDBMSConnection(*oracle);
+        QCOMPARE(Items(pane.m_comboConnections), QStringList{"orcl::mox"});
+        QVERIFY(!pane.m_comboConnections->isEnabled());
+        pane.ClearRDBMSConnection();
+        QCOMPARE(Items(pane.m_comboConnections), QStringList{"<not set>"});
+        // No connections: nothing to act on.
+        pane.m_canAnalyze = pane.m_canRepair = true;
+        pane.SetRDBMSConnectionList(CZQDbRDBMSConnectionList());
+        pane.slotUpdateButtonEnables();
+        QCOMPARE(Items(pane.m_comboConnections), QStringList{"<all active connections>"});
+        QCOMPARE(Enables(pane), QString("----"));
+    }
+
     // A failed connection list or in-progress check is told; the window is
     // not shown.
     void openingFailuresAreToldAndShowNothing() {
