@@ -385,6 +385,24 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:view-file PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewFile;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_AS=view-file"
                        TIMEOUT 120)
+  # The database analyzer from Analyze/Repair Database, and its options
+  # dialog from its Options button.
+  add_test(NAME screenshot:analyze-database
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Analyze Database")
+  set_tests_properties(screenshot:analyze-database PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionRDBMSMaintenance;TMOX_SCREENSHOT_AS=analyze-database"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:analyze-options
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Analyze and Repair Options")
+  set_tests_properties(screenshot:analyze-options PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionRDBMSMaintenance;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonOptions;TMOX_SCREENSHOT_AS=analyze-options"
+                       TIMEOUT 120)
+  # The export dialog from Export Repository to Mainline over Demo/src.
+  add_test(NAME screenshot:export-to-mainline
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Export Repository to Mainline")
+  set_tests_properties(screenshot:export-to-mainline PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionExportRepoToMainline;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=export-to-mainline"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES
