@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
@@ -221,7 +222,7 @@ void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
             grid->setColumnStretch(2, 1);
         }
     }
-    // The client-default selector of each group, last in its group and
+    // The client-default selector of each group, first in its group and
     // hidden: only the default user options dialog shows it.
     const struct {
         const char* group;
@@ -262,7 +263,20 @@ void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
         combo->setAccessibleDescription(Tr("Select ") + lower + Tr(" client default"));
         line->addWidget(combo);
         line->addStretch(1);
-        grid->addWidget(frame, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        // First row of its group, as the other groups' selectors.
+        struct Cell {
+            QLayoutItem* item;
+            int row, column, rows, columns;
+        };
+        std::vector<Cell> cells;
+        while (grid->count() > 0) {
+            Cell cell{nullptr, 0, 0, 1, 1};
+            grid->getItemPosition(0, &cell.row, &cell.column, &cell.rows, &cell.columns);
+            cell.item = grid->takeAt(0);
+            cells.push_back(cell);
+        }
+        for (const Cell& cell : cells) grid->addItem(cell.item, cell.row + 1, cell.column, cell.rows, cell.columns);
+        grid->addWidget(frame, 0, 0, 1, std::max(1, grid->columnCount()));
         frame->hide();
     }
     QWidget* root = m_tabwidgetUserOptions;

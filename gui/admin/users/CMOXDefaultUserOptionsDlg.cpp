@@ -156,7 +156,7 @@ bool CMOXDefaultUserOptionsDlg::Supplied(int row) const { return ControlsAreEnab
 void CMOXDefaultUserOptionsDlg::InitializeControls() {
     setWindowTitle(Tr("Default User Options"));
     for (const char* name :
-         {"m_checkAlwaysUser", "m_editUsername", "m_labelPassword", "m_editPassword", "m_checkUseSSO",
+         {"m_checkAlwaysUser", "m_editUsername", "m_labelPassword", "m_editPassword", "m_checkUseSSO", "m_checkUseExAuth",
           "m_checkOverrideHostname", "m_editOverrideHostname", "m_labelChangesNeedRestart", "m_labelJavaRuntimePath",
           "m_editJavaRuntimePath", "m_buttonBrowseJavaRuntimePath", "m_labelGuiffyPath", "m_editGuiffyPath",
           "m_buttonBrowseGuiffyPath", "m_labelViewEditFont", "m_editViewEditFont", "m_buttonChooseViewEditFont",

@@ -138,7 +138,7 @@ private slots:
         CMOXDefaultUserOptionsDlg d(&m_window(), &m_window());
         d.SetDefaultUserOptions(options);
         d.show();
-        for (const char* name : {"m_editUsername", "m_editPassword", "m_checkAlwaysUser", "m_editOverrideHostname",
+        for (const char* name : {"m_editUsername", "m_editPassword", "m_checkAlwaysUser", "m_checkUseExAuth", "m_editOverrideHostname",
                                  "m_editJavaRuntimePath", "m_editGuiffyPath", "m_editViewEditFont",
                                  "m_checkCheckin_SkipAutoMerge"}) {
             QWidget* w = d.findChild<QWidget*>(name);
