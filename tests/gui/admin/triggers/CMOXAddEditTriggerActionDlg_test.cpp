@@ -28,6 +28,7 @@
 #include "gui/admin/triggers/CMOXAddEditTriggerActionDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
+#include "gui/admin/triggers/CMOXTriggerEditEmailTemplateDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -631,6 +632,38 @@ private slots:
         QCOMPARE(rows(), (QStringList{"Run script located at \"\" ", "Prevent the event with message \"halt\" "}));
         QCOMPARE(dialog.GetWorkingTrigger()->GetActions().GetCount(), 2u);
         QCOMPARE(trigger->GetActions().GetCount(), 1u);
+    }
+
+    // Templates confirmed in the template dialog go into the new e-mail
+    // action as its own (template id -1); a cancelled template dialog
+    // leaves the built-in ones.
+    void emailTemplates_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void emailTemplates() {
+        QFETCH(bool, confirm);
+        CMOXTriggerAction* action = nullptr;
+        auto dialog = After(&action);
+        Choose(dialog->m_pcomboAction, kMail);
+        dialog->m_pcheckboxCurrentUser->setChecked(true);
+        QVERIFY(dialog->m_pbuttonEditEmailTemplate->isEnabled());
+        Driver({On<CMOXTriggerEditEmailTemplateDlg>([confirm](CMOXTriggerEditEmailTemplateDlg& d) {
+            d.m_editSubject->setText("Checked in: %FILE%");
+            if (confirm)
+                d.m_buttonOk->click();
+            else
+                d.reject();
+        })}).Run([&] { dialog->m_pbuttonEditEmailTemplate->click(); });
+        QVERIFY(PressOk(*dialog).isEmpty());
+        auto* email = dynamic_cast<CMOXTriggerEmailAction*>(action);
+        QVERIFY(email);
+        QCOMPARE(email->m_templateState,
+                 confirm ? CMOXTriggerEmailAction::kOwnTemplates : CMOXTriggerEmailAction::kDefaultTemplates);
+        if (confirm) QCOMPARE(ToQString(email->m_subject), QStringLiteral("Checked in: %FILE%"));
+        delete action;
     }
 
     // The sentences that need the cache: custom field names and values by
