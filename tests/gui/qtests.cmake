@@ -403,6 +403,23 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:export-to-mainline PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionExportRepoToMainline;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_AS=export-to-mainline"
                        TIMEOUT 120)
+  # The security groups window from Security Groups, its group dialog from
+  # the window's Edit on the seeded group, and Default User Options.
+  add_test(NAME screenshot:security-groups
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Security Groups")
+  set_tests_properties(screenshot:security-groups PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionSecurityGroups;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_AS=security-groups"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:edit-security-group
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Edit Security Group")
+  set_tests_properties(screenshot:edit-security-group PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionSecurityGroups;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_PANE_ROW=Reviewers;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonEdit;TMOX_SCREENSHOT_AS=edit-security-group"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:default-user-options
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Default User Options")
+  set_tests_properties(screenshot:default-user-options PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDefaultUserOptions;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_PAGE=Get Files;TMOX_SCREENSHOT_AS=default-user-options"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES

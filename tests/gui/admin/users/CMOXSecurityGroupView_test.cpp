@@ -323,6 +323,39 @@ private slots:
         QVERIFY(edit.Done());
     }
 
+    // A user granted only View Security Group: View alone is enabled, and
+    // a double-click (Edit's handling) opens the group for viewing; Delete
+    // by key does nothing.
+    void viewRightOnly() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--user", "fay:fay", "--line", "group Viewers fay 22"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "fay", "fay", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        QCOMPARE(GroupNames(*view), (QStringList{"Reviewers", "Viewers"}));
+        QVERIFY(!view->m_buttonAdd->isEnabled() && !view->m_buttonView->isEnabled());
+        QVERIFY(Select(*view, {"Reviewers"}));
+        QVERIFY(view->m_buttonView->isEnabled());
+        QVERIFY(!view->m_buttonEdit->isEnabled() && !view->m_buttonDelete->isEnabled() &&
+                !view->m_buttonDuplicate->isEnabled() && !view->m_buttonAdd->isEnabled());
+        QVERIFY(view->m_pActions->actionContextView->isEnabled() &&
+                !view->m_pActions->actionContextDelete->isEnabled());
+        QString title;
+        Driver open({On<CMOXEditSecurityGroupDlg>([&](CMOXEditSecurityGroupDlg& d) {
+            title = d.windowTitle();
+            d.reject();
+        })});
+        open.Run([&] { view->slotListDblClicked(RowOf(*view, "Reviewers")); });
+        QVERIFY(open.Done());
+        QCOMPARE(title, QString("View Security Group"));
+        Driver none({});
+        QVERIFY(none.Run([&] { QTest::keyClick(view->m_treeSecurityGroups, Qt::Key_Delete); }).isEmpty());
+        QCOMPARE(GroupNames(*view).size(), 2);
+    }
+
     // Revoking "View Repository List" empties the set and greys the others,
     // which then cannot be toggled; granting it again leaves them off but
     // usable; Enable All and Disable All; a repository already listed is
