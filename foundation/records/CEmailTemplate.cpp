@@ -293,6 +293,9 @@ CElectronicSignature* CElectronicSignature::Clone(bool clearTime) const {
 
 CZQMailRecipient::CZQMailRecipient() : CItemWithDBRecordId(0xFFFFFFFFu) {}
 
+CZQMailRecipient::CZQMailRecipient(const CZQString& name, const CZQString& address, short mailType, short kind)
+    : CItemWithDBRecordId(0xFFFFFFFFu), m_name(name), m_address(address), m_recipientType(mailType), m_value2(kind) {}
+
 const char* CZQMailRecipient::GetRecipientTypeName(short type) {
     switch (type) {
         case kInternet: return "Internet";

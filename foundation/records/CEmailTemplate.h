@@ -122,10 +122,20 @@ public:
     enum : short { kInternet = 1, kMAPI = 2, kOther = 3 };
 
     CZQMailRecipient();
+    // Name, address, mail type and kind (1 To, 2 CC, 3 BCC); sendable, no
+    // extra number, a new record.
+    CZQMailRecipient(const CZQString& name, const CZQString& address, short mailType, short kind);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // A copy of the wire fields; the caller owns it.
+    CZQMailRecipient* Clone() const { return new CZQMailRecipient(*this); }
     // "Internet", "MAPI", "Other" or "Unknown".
     static const char* GetRecipientTypeName(short type);
+    // The name of this recipient's mail type, in out; returns out.
+    CZQString& GetRecipientTypeStr(CZQString& out) const {
+        out = GetRecipientTypeName(m_recipientType);
+        return out;
+    }
 
     CZQString m_name;
     CZQString m_address;

@@ -88,3 +88,166 @@ TEST(MailMessageBytes, CountsAtTheBytesThatRemainAndOnePast) {
         EXPECT_EQ(r.messages, list.GetCount());
     }
 }
+
+namespace {
+
+CZQMailRecipient* Person(const char* name, short mailType = CZQMailRecipient::kInternet, bool cannotSend = false) {
+    auto* r = new CZQMailRecipient(CZQString(name), CZQString((std::string(name) + "@x").c_str()), mailType, 1);
+    r->m_cannotSend = cannotSend;
+    return r;
+}
+
+std::string Names(const CZQMailRecipientList& list) {
+    std::string names;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) names += Text(list.GetRecipientAt(i)->m_name);
+    return names;
+}
+
+}  // namespace
+
+TEST(MailRecipientList, RemovalsAndTransfersKeepTheirOrder) {
+    CZQMailRecipientList list;
+    list.AddRecipientToList(Person("A"));
+    list.AddRecipientToList(Person("B", CZQMailRecipient::kMAPI));
+    list.AddRecipientToList(Person("C", CZQMailRecipient::kInternet, true));
+    list.AddRecipientToList(Person("D", CZQMailRecipient::kOther));
+    list.AddRecipientToList(Person("E"));
+    EXPECT_FALSE(list.AddRecipientToList(nullptr));
+    list.RemoveUnsendableRecipients();
+    EXPECT_EQ("ABDE", Names(list));
+    list.RemoveNonSMTPRecipients();
+    EXPECT_EQ("AE", Names(list));
+
+    CZQMailRecipientList other;
+    other.AddRecipientToList(Person("Z"));
+    list.AddRecipientToList(Person("F"));
+    list.TransferAllRecipientsToOtherList(other);
+    EXPECT_EQ("ZFEA", Names(other));
+    EXPECT_EQ(0u, list.GetCount());
+    EXPECT_FALSE(list.TransferOneRecipientToOtherList(other));
+    EXPECT_EQ("ZFEA", Names(other));
+    EXPECT_TRUE(other.TransferOneRecipientToOtherList(list));
+    EXPECT_EQ("Z", Names(list));
+    EXPECT_EQ("FEA", Names(other));
+}
+
+TEST(MailRecipientList, ReadingAppendsAndCountsAreBounded) {
+    const std::string recipient = Recipient("R", "r@x", 2);
+    struct Row {
+        const char* what;
+        std::string bytes;
+        bool read;
+        std::string names;
+    } rows[] = {
+        {"count 0 keeps what is there", U32(0), true, "Z"},
+        {"count -1 keeps what is there", U32(0xFFFFFFFFu), true, "Z"},
+        {"two behind the one held", U32(2) + recipient + recipient, true, "ZRR"},
+        // The count fits the smallest recipients: the whole first is kept.
+        {"two, one byte short", U32(2) + recipient + recipient.substr(1), false, "ZR"},
+        {"more than the bytes can hold", U32(2) + recipient, false, "Z"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CZQMailRecipientList list;
+        list.AddRecipientToList(Person("Z"));
+        CZQReqBuffer b;
+        b.AddDetail(r.bytes.data(), static_cast<unsigned>(r.bytes.size()));
+        b.ResetCursor();
+        EXPECT_EQ(r.read, list.ReadFromReqBuffer(b));
+        EXPECT_EQ(r.names, Names(list));
+    }
+    CZQMailRecipientList list;
+    list.AddRecipientToList(Person("R"));
+    CZQReqBuffer out;
+    list.WriteToReqBuffer(out);
+    EXPECT_EQ(U32(1) + U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("R") + Str("R@x") + U16(1) + U16(1) + U8(0) + U32(0),
+              Details(out));
+}
+
+TEST(MailMessageHelpers, NewMessageHasABlankErrorThatReadsBack) {
+    CZQMailMessage message;
+    EXPECT_EQ(std::string(512, ' '), Text(message.m_lastError));
+    CZQReqBuffer out;
+    message.WriteMembersToReqBuffer(out);
+    out.ResetCursor();
+    CZQMailMessage back;
+    back.m_lastError = "";
+    ASSERT_TRUE(back.ReadMembersFromReqBuffer(out));
+    EXPECT_EQ(std::string(512, ' '), Text(back.m_lastError));
+    message.InitMembers();
+    EXPECT_EQ(1024u, message.m_lastError.GetLength());
+}
+
+TEST(MailMessageHelpers, RecipientAccessorsOutOfRangeAndInvalidRecipients) {
+    CZQMailMessage message;
+    message.AddRecipient(CZQString("Ann"), CZQString("ann@x"), CZQMailRecipient::kMAPI, 2, 77);
+    message.AddRecipient(Person("Bob", CZQMailRecipient::kInternet, true));
+    message.AddRecipient(Person("Cy", 4, true));
+    EXPECT_FALSE(message.AddRecipient(nullptr));
+    EXPECT_EQ(3u, message.CountRecipients());
+    EXPECT_EQ(77u, message.GetRecipient(1)->m_value3);
+    CZQString type;
+    const struct {
+        uint32_t index;
+        const char* name;
+        short kind;
+        const char* typeText;
+    } rows[] = {{0, "", 0, "Unknown"}, {1, "Ann", 2, "MAPI"}, {3, "Cy", 1, "Unknown"}, {4, "", 0, "Unknown"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.index);
+        EXPECT_EQ(r.name, Text(message.GetRecipientName(r.index)));
+        EXPECT_EQ(r.kind, message.GetRecipientType(r.index));
+        EXPECT_EQ(r.typeText, Text(message.GetRecipientTypeStr(r.index, type)));
+    }
+    EXPECT_EQ("", Text(message.GetRecipientAddress(0)));
+    EXPECT_TRUE(message.HasInvalidRecipients());
+    CZQString invalid("Failed:\n");
+    message.GetInvalidRecipientsString(invalid);
+    EXPECT_EQ("Failed:\n\tBob; Bob@x\n\tCy; Cy@x\n", Text(invalid));
+
+    CZQMailRecipientList list;
+    list.AddRecipientToList(Person("Dee"));
+    message.SetRecipientList(list);
+    EXPECT_EQ(1u, list.GetCount());
+    EXPECT_EQ("Dee", Text(message.GetRecipientName(1)));
+    EXPECT_FALSE(message.HasInvalidRecipients());
+}
+
+TEST(MailMessageHelpers, CopiesAttemptsLineEndsReplacementsAndEncoding) {
+    CZQMailMessage message;
+    message.SetDBRecordID(9);
+    message.m_subject = "one\ntwo";
+    message.m_body = "a\r\nb\nc";
+    message.AddRecipient(Person("Ann"));
+    message.ConvertCR_LFtoCR();
+    EXPECT_EQ("one\rtwo", Text(message.m_subject));
+    EXPECT_EQ("a\rb\rc", Text(message.m_body));
+
+    message.ReplaceStrInMsgWith("b", "<%s>");
+    EXPECT_EQ("a\r<%s>\rc", Text(message.m_body));
+    message.ReplaceStrInMsgWith("<%s>", nullptr);
+    EXPECT_EQ("a\r\rc", Text(message.m_body));
+    message.ReplaceStrInMsgWith("", "x");
+    message.ReplaceStrInMsgWith(nullptr, "x");
+    EXPECT_EQ("a\r\rc", Text(message.m_body));
+
+    EXPECT_FALSE(message.GetSendAsUTF8Encoded());
+    message.m_subject = "\xC3\xA9t\xC3\xA9";
+    EXPECT_FALSE(message.GetSendAsUTF8Encoded());
+    message.m_body = "caf\xC3\xA9";
+    EXPECT_TRUE(message.GetSendAsUTF8Encoded());
+
+    EXPECT_FALSE(message.m_lastAttempt.IsDateTimeSet());
+    message.RegisterFailedAttempt();
+    message.RegisterFailedAttempt();
+    EXPECT_EQ(2, message.m_attempts);
+    EXPECT_TRUE(message.m_lastAttempt.IsDateTimeSet());
+
+    CZQMailMessage copy;
+    message.MakeCopyExceptRecipientList(copy);
+    EXPECT_EQ(9u, copy.GetDBRecordID());
+    EXPECT_EQ(Text(message.m_body), Text(copy.m_body));
+    EXPECT_EQ(2, copy.m_attempts);
+    EXPECT_EQ(0u, copy.CountRecipients());
+    EXPECT_EQ(1u, message.CountRecipients());
+}
