@@ -1,9 +1,7 @@
 #include "gui/app/CMOXStartup.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QWebSettings>
 #include <clocale>
@@ -105,22 +103,6 @@ void MOXAddStartupLibraryPaths() {
     QCoreApplication::addLibraryPath(parent.absolutePath() + QStringLiteral("/plugins"));
 }
 
-void MOXShowWhatsNew(const CZQString& folder, QWidget* parent) {
-    const QString path = ToQString(folder) + QStringLiteral("/whatsnew.htm");
-    if (!QFileInfo(path).isFile()) {
-        QMessageBox::warning(parent, QStringLiteral("Tavrin MOX"),
-                             QStringLiteral("Unable to display What's New. Missing whatsnew.htm file."));
-        return;
-    }
-    auto* page = new QTextBrowser(parent);
-    page->setWindowFlags(Qt::Window);
-    page->setAttribute(Qt::WA_DeleteOnClose);
-    page->setWindowTitle(QStringLiteral("What's New"));
-    page->setSource(QUrl::fromLocalFile(path));
-    page->resize(700, 500);
-    page->show();
-}
-
 bool MOXWarnOfMalformedSettings() {
     CZQRegistry user(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     CZQString error;
@@ -215,7 +197,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CZQString version;
     if (flags.WhatsNewVersion(version)) {
         CMOXApplication::GetApplicationDirectory(folder);
-        MOXShowWhatsNew(folder, window);
+        window->ShowMOXWhatsNewDlg(folder);
         MOXStoreLastVersionRun(version);
     }
     const int status = app.exec();

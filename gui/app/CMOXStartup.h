@@ -31,8 +31,6 @@ bool MOXStoreLastVersionRun(const CZQString& version);
 // Qt's library search path gains the executable's path, the application
 // folder and "plugins" in the folder above it.
 void MOXAddStartupLibraryPaths();
-// Shows "whatsnew.htm" of the folder, or warns that it is missing.
-void MOXShowWhatsNew(const CZQString& folder, QWidget* parent);
 
 // Warns, once per start, when the user's client settings file is malformed
 // (it is then left as it is); true when it warned.

@@ -198,7 +198,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_ICON(actionWWWKnowledgebase, MOX_ON(slotactionWWWKnowledgebase), "&Knowledgebase", "Browse to the Vorlane Software Knowledgebase", g_ppixmapWWWKnowledgebase, nullptr, nullptr, false, nullptr),
     MOX_ICON(actionHelpAbout, MOX_ON(slotactionHelpAbout), "&About", "About Tavrin MOX", g_ppixmapAbout, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionDisplayNewsAndInfo, MOX_ON(slotactionDisplayNewsAndInfo), "News and &Information...", "Display news and information from Vorlane Software", nullptr, nullptr, false, nullptr),
-    MOX_TEXT(actionDisplayWhatsNew, MOX_NONE, "What's &New...", "Display What's New section of help documentation", nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionDisplayWhatsNew, MOX_ON(slotactionDisplayWhatsNew), "What's &New...", "Display What's New section of help documentation", nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionAddBookmark, MOX_ON(slotactionAddBookmark), "Add Bookmark...", "Creates a new bookmark", g_ppixmapAddBookmark, "Ctrl+K", nullptr, false, nullptr),
     MOX_DUAL(actionManageBookmarks, MOX_ON(slotactionManageBookmarks), "Manage Bookmarks...", "Manages bookmarks", g_ppixmapManageBookmarks, "Ctrl+L", nullptr, false, nullptr),
     MOX_ICON(actionRepoOpenWorkingDir, MOX_ON(slotactionRepoOpenWorkingDir), "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),

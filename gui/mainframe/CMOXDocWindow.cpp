@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
+#include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
@@ -211,6 +212,10 @@ void CMOXDocWindow::slotactionExit() {
     if (m_newsWindow) {
         m_newsWindow->close();
         delete m_newsWindow;
+    }
+    if (m_whatsNewWindow) {
+        m_whatsNewWindow->close();
+        delete m_whatsNewWindow;
     }
     close();
 }

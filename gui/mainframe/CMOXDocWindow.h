@@ -44,6 +44,7 @@ class CMOXGUIPopupMenu;
 class CMOXPopupMenu;
 class CMOXQToolbarManager;
 class CMOXNewsAndInfoDlg;
+class CMOXWhatsNewDlg;
 class CZQFile;
 class CZQDropdownData;
 class CVRMDIWindow;
@@ -170,6 +171,9 @@ public:
     bool ShouldShowNewsAndInfo(bool onLogin, CZQString& html);
     // Brings the news window forward, or opens it when the page is to show.
     void ShowNewsAndInfoDlg(bool onLogin);
+    // Brings the What's New window forward, or opens it on the folder's
+    // whatsnew.htm (a warning when the folder holds none).
+    void ShowMOXWhatsNewDlg(const CZQString& folder);
     static void MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
                                       QString& commandText, QString& menuTitle);
 
@@ -227,6 +231,7 @@ public slots:
     void slotactionGraphicalHistory();
     void slotInformationPaneClosed();
     void slotNewsAndInfoClosed();
+    void slotWhatsNewClosed();
     void slotSetStatusWorkDirText(const QString& text);
 
 protected:
@@ -313,6 +318,7 @@ private:
     int m_disconnectCheckMs = 60000;
     QList<QWidget*> m_topLevelWindows;
     QPointer<CMOXNewsAndInfoDlg> m_newsWindow;
+    QPointer<CMOXWhatsNewDlg> m_whatsNewWindow;
 
     // ---- document windows, Window menu, refresh ----
     // (CMOXDocWindowWindows.cpp, CMOXDocWindowRefresh.cpp)
@@ -925,6 +931,8 @@ public slots:
     void slotactionWWWKnowledgebase();
     void slotactionHelpAbout();
     void slotactionDisplayNewsAndInfo();
+    // What's New on the page installed beside the client.
+    void slotactionDisplayWhatsNew();
 
 private:
     // The closing steps of a command: the key state reset, the window

@@ -14,9 +14,11 @@
 #include <QTimer>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
+#include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -154,6 +156,37 @@ void CMOXDocWindow::ShowNewsAndInfoDlg(bool onLogin) {
 void CMOXDocWindow::slotNewsAndInfoClosed() { m_newsWindow = nullptr; }
 
 CMOXNewsAndInfoDlg* CMOXDocWindow::GetNewsAndInfoDlg() const { return m_newsWindow; }
+
+void CMOXDocWindow::ShowMOXWhatsNewDlg(const CZQString& folder) {
+    if (m_whatsNewWindow) {
+        if (m_whatsNewWindow->isMinimized()) {
+            CVRMDIWindow* active = GetActiveView();
+            if (active && (active->isMaximized() || active->isMinimized()))
+                m_whatsNewWindow->showMaximized();
+            else
+                m_whatsNewWindow->showNormal();
+        } else if (m_dockedUIMode) {
+            m_whatsNewWindow->setFocus(Qt::OtherFocusReason);
+        } else {
+            m_whatsNewWindow->activateWindow();
+        }
+        return;
+    }
+    CZQString path(folder);
+    path.Append("/whatsnew.htm");
+    if (!CZQFile::DoesFileExist(path, false)) {
+        VRMessageBox("Unable to display What's New. Missing whatsnew.htm file.", this, QMessageBox::Warning);
+        return;
+    }
+    const bool docked = m_dockedUIMode && m_mdiArea;
+    m_whatsNewWindow = new CMOXWhatsNewDlg(docked ? m_mdiArea->viewport() : nullptr, this, path);
+    connect(m_whatsNewWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotWhatsNewClosed);
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_whatsNewWindow->parentWidget());
+    m_whatsNewWindow->show();
+    if (sub && sub->isMaximized()) m_whatsNewWindow->adjustSize();
+}
+
+void CMOXDocWindow::slotWhatsNewClosed() { m_whatsNewWindow = nullptr; }
 
 void CMOXDocWindow::MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
                                           QString& commandText, QString& menuTitle) {

@@ -108,6 +108,13 @@ void CMOXDocWindow::slotactionDisplayNewsAndInfo() {
     EndCommand();
 }
 
+void CMOXDocWindow::slotactionDisplayWhatsNew() {
+    CZQString folder;
+    if (QCoreApplication::instance()) CMOXApplication::GetApplicationDirectory(folder);
+    ShowMOXWhatsNewDlg(folder);
+    EndCommand();
+}
+
 // ---- report windows ----
 
 void CMOXDocWindow::ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap) {

@@ -19,6 +19,8 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+
+#include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
@@ -198,7 +200,10 @@ CVRMDIWindow* CMOXDocWindow::GetSecurityGroupView() {
 }
 CVRMDIWindow* CMOXDocWindow::GetUserView() { return FindWindowOfKind(kMOXDialogType_UserListWindow); }
 CVRMDIWindow* CMOXDocWindow::GetShelvesWindow() { return FindWindowOfKind(kMOXDialogType_ShelfListWindow); }
-CVRMDIWindow* CMOXDocWindow::GetWhatsNewDlg() { return FindWindowOfKind(kMOXDialogType_WhatsNewDlg); }
+CVRMDIWindow* CMOXDocWindow::GetWhatsNewDlg() {
+    if (m_whatsNewWindow) return m_whatsNewWindow;
+    return FindWindowOfKind(kMOXDialogType_WhatsNewDlg);
+}
 CVRMDIWindow* CMOXDocWindow::GetAnalyzeRiskWindow() {
     return FindWindowOfKind(kMOXDialogType_AnalyzeRiskWindow);
 }

@@ -46,6 +46,7 @@ add_executable(tmox-gui-shot "${CMAKE_CURRENT_SOURCE_DIR}/support/qt/GuiShotMain
 target_link_libraries(tmox-gui-shot PRIVATE tmoxgui)
 target_link_options(tmox-gui-shot PRIVATE -no-pie)
 tmox_copy_syntax_definitions(tmox-gui-shot)
+tmox_copy_whats_new(tmox-gui-shot)
 
 # The desktop client's main window on a virtual X server, and the same script
 # failing when the window it waits for never appears.
@@ -210,6 +211,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
   set_tests_properties(screenshot:graphical-history-window PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_DEVSERVER_HISTORY=${CMAKE_CURRENT_SOURCE_DIR}/gui/graphhistory/screenshot-history.txt;TMOX_SCREENSHOT_ACTION=actionGraphicalHistory;TMOX_SCREENSHOT_REPOSITORY=Demo/src;TMOX_SCREENSHOT_SELECT=main.c;TMOX_SCREENSHOT_CLICK=610 102;TMOX_SCREENSHOT_SETTINGS=Serv-devserver-DefaultBranch:Demo/Dev\nShowActivityLog:false\nAppWindowWidth:1200\nAppWindowHeight:780\nAppWindowX:0\nAppWindowY:0;TMOX_SCREENSHOT_SEED=file Demo/src/main.c text 2 0 two\nbranch Dev Demo\nlistbranch Dev;TMOX_SCREENSHOT_AS=graphical-history-window"
+                       TIMEOUT 120)
+  # What's New from the Help menu: the page installed beside the client.
+  add_test(NAME screenshot:whats-new
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:whats-new PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDisplayWhatsNew;TMOX_SCREENSHOT_AS=whats-new"
                        TIMEOUT 120)
   # The code review window of a seeded review, opened from the review list's
   # file row with Open (its file in a tab); the review file window from

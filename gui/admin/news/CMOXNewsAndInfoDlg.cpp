@@ -12,6 +12,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/views/CVRQtWebView.h"
@@ -47,7 +48,13 @@ CZQString MOXNewsPageVersion(const CZQString& html) {
 
 CMOXNewsAndInfoDlg::CMOXNewsAndInfoDlg(QWidget* parent, CMOXDocWindow* mainWindow, bool onLogin)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_NewsAndInfoDlg), m_mainWindow(mainWindow), m_onLogin(onLogin) {
+    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_NewsAndInfoDlg,
+                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     InitializeCtrls();
+}
+
+void CMOXNewsAndInfoDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};
 }
 
 void CMOXNewsAndInfoDlg::InitializeCtrls() {
@@ -61,6 +68,10 @@ void CMOXNewsAndInfoDlg::InitializeCtrls() {
     auto* layout = new QVBoxLayout(frame);
     m_webView = new CVRQtWebView(frame, false, true, false);
     m_webView->DocWindow = m_mainWindow;
+    // The page is the server's: it reaches nothing beyond its own text, and
+    // only its web links are followed (a file: or share address is not).
+    m_webView->LoadNothingExternal();
+    m_webView->OpenWebLinksOnly();
     layout->addWidget(m_webView);
     m_showOnLaunch = new QCheckBox(QStringLiteral("Show on launch when updates are available"), frame);
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);

@@ -1,6 +1,7 @@
 // CMOXNewsAndInfoDlg: the news and information window, a document window
-// showing the page the server hands out in a web view whose links open
-// outside the client, with the check box that decides whether the news shows
+// showing the page the server hands out in a web view whose web links (http
+// and https, nothing else) open outside the client and which loads nothing
+// from outside the page, with the check box that decides whether the news shows
 // at start-up ("ShowNewsOnLogin"). F5 fetches the page again.
 #pragma once
 
@@ -22,6 +23,8 @@ public:
     void Refresh();
     CVRQtWebView* GetWebView() const { return m_webView; }
     QCheckBox* GetShowOnLaunchBox() const { return m_showOnLaunch; }
+    // Size and position: "0|W,H|X,Y|".
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
 public slots:
     void show() override;

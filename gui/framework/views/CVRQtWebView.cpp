@@ -57,6 +57,7 @@ CVRQtWebView::CVRQtWebView(QWidget* parent, bool restricted, bool noFocus, bool 
 CVRQtWebView::~CVRQtWebView() { PerformGarbageCollection(); }
 
 void CVRQtWebView::slotOpenLink(const QUrl& url) {
+    if (m_webLinksOnly && url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) return;
     if (DocWindow) DocWindow->OpenBrowserToAddress(CZQStringFromQString(url.toString()), this);
 }
 

@@ -12,7 +12,9 @@
 //
 // CVRQtWebPage: the default page, which never interrupts a long script.
 // LoadNothingExternal keeps a page given as text (a report) from fetching
-// anything: its requests go to CVRQtOfflineNetworkManager.
+// anything: its requests go to CVRQtOfflineNetworkManager. A view showing a
+// page it does not trust with local addresses (the server's news) opens web
+// links only.
 #pragma once
 
 #include <QNetworkAccessManager>
@@ -60,6 +62,8 @@ public:
     void SetContextActions(int actions) { m_contextActions = actions; }
     // The page loads nothing beyond its own text (inline data excepted).
     void LoadNothingExternal();
+    // Only http and https links are handed on; others are dropped.
+    void OpenWebLinksOnly() { m_webLinksOnly = true; }
     bool IsRestricted() const { return m_restricted; }
     bool IsPageLoaded() const { return m_pageLoaded; }
 
@@ -81,4 +85,5 @@ private:
     int m_contextActions = kCopySelection | kCopyImage | kCopyLink;
     bool m_handleCtrlC = false;
     bool m_pageLoaded = false;
+    bool m_webLinksOnly = false;
 };

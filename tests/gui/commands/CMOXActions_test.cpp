@@ -473,7 +473,7 @@ private slots:
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
             "&User Settings...",
-            "&User Settings...", "&Connections...", "What's &New...",
+            "&User Settings...", "&Connections...",
         };
         CMOXDocWindow window;
         CMOXActions& table = window.GetActions();

@@ -1,15 +1,27 @@
 // The news after login: the page's version tag, the window opened in the
-// window area once per version, and not again while it is open.
+// window area once per version, and not again while it is open; the news
+// page kept inert (no script, no outside load, web links only); What's New
+// from its command, once, and its missing page; both windows' layouts.
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebFrame>
 #include <QtTest>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
+#include "gui/admin/news/CMOXWhatsNewDlg.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/views/CVRQtWebView.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/DevServer.h"
+#include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 
 #include "MainWindowTest.h"
@@ -106,6 +118,108 @@ private slots:
             QVERIFY2(window.GetNewsAndInfoDlg(), row.name);
             QCOMPARE(window.GetMDIArea()->subWindowList().size(), 1);
             QVERIFY2(mainwintest::ReadSettings().contains(QStringLiteral("NewsLastSeen:") + row.seenAfter), row.name);
+        }
+    }
+
+    // A hostile news page: its script does not run, its image and frame are
+    // not fetched, and of its links only the web ones reach the desktop.
+    void newsPageStaysInert() {
+        QTcpServer outside;
+        QVERIFY(outside.listen(QHostAddress::LocalHost));
+        const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(outside.serverPort());
+        CMOXDocWindow doc;
+        CMOXNewsAndInfoDlg news(nullptr, &doc, false);
+        QSignalSpy loaded(news.GetWebView(), &QWebView::loadFinished);
+        news.SetHtml(CZQString((QStringLiteral("<html><head><title>News</title></head><body>"
+                                               "<script>document.title = 'ran';</script>"
+                                               "<img src=\"") + remote + QStringLiteral("logo.png\">"
+                                               "<iframe src=\"file:///etc/hostname\"></iframe>"
+                                               "<link rel=\"stylesheet\" href=\"") + remote +
+                                QStringLiteral("style.css\"></body></html>"))
+                                   .toUtf8()
+                                   .constData()));
+        QVERIFY(loaded.wait(5000));
+        QTest::qWait(200);
+        QCOMPARE(news.GetWebView()->title(), QStringLiteral("News"));
+        QVERIFY(!outside.hasPendingConnections());
+        QVERIFY(!outside.waitForNewConnection(200));
+
+        tmoxqtest::DesktopHandlerStandIn handler;
+        for (const char* link : {"file:///etc/passwd", "telnet://host", "\\\\server\\share", "javascript:alert(1)",
+                                 "http://example.invalid/a", "HTTPS://example.invalid/b"})
+            emit news.GetWebView()->linkClicked(QUrl(QString::fromUtf8(link)));
+        const QList<QStringList> starts = handler.Starts(2);
+        QCOMPARE(starts.size(), 2);
+        QCOMPARE(starts.at(0), QStringList{QStringLiteral("http://example.invalid/a")});
+        QCOMPARE(starts.at(1), QStringList{QStringLiteral("https://example.invalid/b")});
+    }
+
+    // What's New: the page beside the program in a window of the window
+    // area, the one window brought back when asked again, forgotten once
+    // closed; a folder without the page warns and opens nothing.
+    void whatsNewFromItsCommand() {
+        const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/whatsnew.htm");
+        QVERIFY2(QFile::exists(page), qPrintable(page));
+        CMOXDocWindow window;
+        QVERIFY(window.GetActions().actionDisplayWhatsNew->isEnabled());
+        {
+            mainwintest::ModalAnswerer answerer;
+            window.GetActions().actionDisplayWhatsNew->trigger();
+            window.GetActions().actionDisplayWhatsNew->trigger();
+            QCOMPARE(answerer.messages(), QStringList());
+        }
+        auto* whatsNew = qobject_cast<CMOXWhatsNewDlg*>(window.GetWhatsNewDlg());
+        QVERIFY(whatsNew);
+        QCOMPARE(whatsNew->windowTitle(), QStringLiteral("What's New"));
+        QCOMPARE(ToQString(whatsNew->GetPagePath()), page);
+        if (window.IsDockedUIMode()) QCOMPARE(window.GetMDIArea()->subWindowList().size(), 1);
+        QTRY_VERIFY(whatsNew->GetWebView()->page()->mainFrame()->toPlainText().contains(
+            QStringLiteral("What's New in Tavrin MOX")));
+        whatsNew->close();
+        QTRY_VERIFY(!window.GetWhatsNewDlg());
+
+        QTemporaryDir empty;
+        mainwintest::ModalAnswerer answerer;
+        window.ShowMOXWhatsNewDlg(CZQStringFromQString(empty.path()));
+        QCOMPARE(answerer.messages(),
+                 QStringList{QStringLiteral("Unable to display What's New. Missing whatsnew.htm file.")});
+        QVERIFY(!window.GetWhatsNewDlg());
+    }
+
+    // Both windows keep "0|W,H|X,Y|"; any other version or segment count
+    // restores nothing.
+    void savedLayouts() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("whatsnew.htm")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html>new</html>");
+        file.close();
+        CMOXDocWindow doc;
+        CMOXNewsAndInfoDlg news(nullptr, &doc, false);
+        CMOXWhatsNewDlg whatsNew(nullptr, &doc, CZQStringFromQString(file.fileName()));
+        const struct {
+            const char* text;
+            bool restored;
+        } rows[] = {
+            {"0|640,300|", false},
+            {"0|640,300|10,20|", true},
+            {"0|640,300|10,20|5|", false},
+            {"1|640,300|10,20|", false},
+            {"", false},
+        };
+        for (CVRMDIWindow* window : {static_cast<CVRMDIWindow*>(&news), static_cast<CVRMDIWindow*>(&whatsNew)}) {
+            CMOXDialogConfiguration_Parts layout(window);
+            // Docked, the sub-window carries the geometry.
+            QWidget* geometry = window->GetGeometryWidget();
+            geometry->resize(500, 250);
+            const QString built = ToQString(layout.BuildCurrentConfiguration());
+            QVERIFY2(QRegularExpression(QStringLiteral("^0\\|500,250\\|-?\\d+,-?\\d+\\|$")).match(built).hasMatch(),
+                     qPrintable(built));
+            for (const auto& row : rows) {
+                geometry->resize(500, 250);
+                layout.RestoreConfigurationFromRegistryString(CZQString(row.text));
+                QVERIFY2((geometry->size() == QSize(640, 300)) == row.restored, row.text);
+            }
         }
     }
 };
