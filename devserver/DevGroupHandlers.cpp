@@ -399,7 +399,8 @@ void HandleDuplicateGroup(DevConnection& c, CZQRequest& request) {
     c.ReplyError(request, kCmdStatusGeneralError, "Security group not found.");
 }
 
-// The branches with their own security are the branch entries of every group.
+// The branches with their own security: each mainline (its root repository's
+// name) with the branch of every group's branch entry in it.
 void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetSecurityGroupDetail*>(&request);
     if (!ask)
@@ -409,10 +410,12 @@ void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetSecurityGroupDetailResp response;
     response.m_branches.reset(new CMOXBranchesWithSpecificSecurity());
     for (const Group& g : state.groups)
-        for (const Entry& e : g.entries)
-            if (e.branchId != kMOXAllBranchesID &&
-                !response.m_branches->DoesBranchHaveSpecificSecuritySet(DevStr(e.path), e.branchId))
-                response.m_branches->AddRepoBranchItemWithSpecificSecurity(DevStr(e.path), e.branchId);
+        for (const Entry& e : g.entries) {
+            if (e.branchId == kMOXAllBranchesID) continue;
+            const CZQString mainline = DevStr(e.path.substr(0, e.path.find('/')));
+            if (!response.m_branches->DoesBranchHaveSpecificSecuritySet(mainline, e.branchId))
+                response.m_branches->AddRepoBranchItemWithSpecificSecurity(mainline, e.branchId);
+        }
     response.m_detail.reset(new CMOXSecurityGroupDetail());
     if (ask->m_purpose != CMOXRequestGetSecurityGroupDetail::kPurposeNew) {
         const Group* group = state.Find(DevText(ask->m_groupName));

@@ -163,6 +163,7 @@ TEST_F(CommsUsersTest, GroupsAreMadeCopiedSavedAndRemoved) {
     std::unique_ptr<CMOXBranchesWithSpecificSecurity> ownedBranches(branches);
     ASSERT_TRUE(detail && branches);
     EXPECT_TRUE(hasSpecific);  // the seeded group's branch entry
+    EXPECT_TRUE(branches->DoesBranchHaveSpecificSecuritySet(CZQString("demo"), 0));  // its mainline and branch
     EXPECT_EQ("Devs", Text(detail->m_name));
     detail->m_description = "Developers";
     detail->AddPermission(28);

@@ -408,12 +408,21 @@ private slots:
                          d.m_buttonRepoAdd->click();
                          QCOMPARE(d.m_listRepoList->topLevelItemCount(), 2);
                          quick << d.m_listRepoList->currentItem()->text(0) << d.m_listRepoList->currentItem()->text(1);
+                         // The branch page: Demo/src in the mainline's branch, which has
+                         // security of its own; Demo/docs there is listed already.
+                         d.m_buttonBranchRepoAdd->click();
+                         QCOMPARE(d.m_listBranchRepoList->topLevelItemCount(), 2);
+                         QTreeWidgetItem* added = d.m_listBranchRepoList->currentItem();
+                         quick << added->text(0) << added->text(1) << added->text(2);
+                         d.m_buttonBranchRepoAdd->click();
+                         QCOMPARE(d.m_listBranchRepoList->topLevelItemCount(), 2);
                          d.accept();
                      }),
-                     PickRepository("Demo/src"), PickRepository("Demo/src"), PickRepository("Demo/lib")});
+                     PickRepository("Demo/src"), PickRepository("Demo/src"), PickRepository("Demo/lib"),
+                     PickRepository("Demo/src"), PickRepository("Demo/docs")});
         const QStringList told = edit.Run([&] { view->m_buttonEdit->click(); });
         QVERIFY(edit.Done());
-        QCOMPARE(quick, (QStringList{"Read-only", "None", "All", "None", "All", "Demo/lib", "None"}));
+        QCOMPARE(quick, (QStringList{"Read-only", "None", "All", "None", "All", "Demo/lib", "None", "Demo", "Demo/src", "None"}));
         QVERIFY(told.contains("The selected repository already has security set.\n"
                               "You may change its security by selecting it from the list."));
         std::unique_ptr<CMOXSecurityGroupDetail> saved = ServerGroup(window, "Reviewers");
@@ -421,6 +430,9 @@ private slots:
         QCOMPARE(EntryOf(*saved, kAllBranches, "Demo/src")->m_permissions.GetBits(), 0x7FFFu);
         QVERIFY(EntryOf(*saved, kAllBranches, "Demo/lib"));
         QCOMPARE(EntryOf(*saved, kAllBranches, "Demo/lib")->m_permissions.GetBits(), 0u);
+        QVERIFY(EntryOf(*saved, 0, "Demo/src"));
+        QCOMPARE(EntryOf(*saved, 0, "Demo/src")->m_permissions.GetBits(), 0u);
+        QVERIFY(EntryOf(*saved, 0, "Demo/docs"));
     }
 
     // A member the cached user list lacks keeps the membership at the next
