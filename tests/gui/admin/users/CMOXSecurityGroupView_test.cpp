@@ -576,6 +576,31 @@ private slots:
         QCOMPARE(d.m_peditDescription->maxLength(), 1020);
     }
 
+    // A first record id that no listed group has opens the list's first
+    // group; notes past 4096 characters are cut to 4096 at save.
+    void firstGroupAndNotesLimit() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "group Alpha - -"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXSecurityGroupList* groups = nullptr;
+        QCOMPARE(window.ClientCache()->GetSecurityGroupList(groups), uint8_t(0));
+        QVERIFY(groups && groups->GetCount() == 2);
+        const QString first = ToQString(groups->FetchMOXSecurityGroupAt(1)->m_name);
+        CMOXEditSecurityGroupDlg d(&window, &window, CMOXEditSecurityGroupDlg::kViewModeEdit, groups, 999);
+        QVERIFY(d.GetCurrentGroup());
+        QCOMPARE(ToQString(d.GetCurrentGroup()->m_name), first);
+        QCOMPARE(d.m_peditName->text(), first);
+        QVERIFY(!d.buttonPrevious->isEnabled() && d.buttonNext->isEnabled());
+        d.m_editNotes->setPlainText(QString(5000, QChar('n')));
+        Driver none({});
+        QVERIFY(none.Run([&] { d.accept(); }).isEmpty());
+        std::unique_ptr<CMOXSecurityGroupDetail> saved = ServerGroup(window, first.toUtf8().constData());
+        QVERIFY(saved);
+        QCOMPARE(ToQString(saved->m_notes).size(), 4096);
+    }
+
     // The permission text breaks a line before the name that takes the
     // names on it past 120 bytes; ", " stays at the end of the line.
     void permissionTextLines() {
