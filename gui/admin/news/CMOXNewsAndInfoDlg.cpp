@@ -1,28 +1,19 @@
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/views/CVRQtWebView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
 namespace {
 
 const char kShowNewsOnLogin[] = "ShowNewsOnLogin";
-constexpr int kFirstWidth = 874;
-constexpr int kFirstHeight = 428;
 
 }  // namespace
 
@@ -47,33 +38,18 @@ CZQString MOXNewsPageVersion(const CZQString& html) {
 }
 
 CMOXNewsAndInfoDlg::CMOXNewsAndInfoDlg(QWidget* parent, CMOXDocWindow* mainWindow, bool onLogin)
-    : CVRMDIWindow(parent, mainWindow, kMOXDialogType_NewsAndInfoDlg), m_mainWindow(mainWindow), m_onLogin(onLogin) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_NewsAndInfoDlg,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
+    : CMOXWebPageWindow(parent, mainWindow, kMOXDialogType_NewsAndInfoDlg, QSize(874, 428)), m_onLogin(onLogin) {
     InitializeCtrls();
 }
 
-void CMOXNewsAndInfoDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
-    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};
-}
-
 void CMOXNewsAndInfoDlg::InitializeCtrls() {
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
-    setCentralWidget(frame);
-    setContentsMargins(6, 6, 6, 6);
-    MOXSetMainProgramIcon(this);
-    setWindowTitle(QStringLiteral("News and Information"));
+    QVBoxLayout* layout = BuildFrame(QStringLiteral("News and Information"));
     setMinimumSize(437, 214);
-    auto* layout = new QVBoxLayout(frame);
-    m_webView = new CVRQtWebView(frame, false, true, false);
-    m_webView->DocWindow = m_mainWindow;
     // The page is the server's: it reaches nothing beyond its own text, and
     // only its web links are followed (a file: or share address is not).
     m_webView->LoadNothingExternal();
     m_webView->OpenWebLinksOnly();
-    layout->addWidget(m_webView);
-    m_showOnLaunch = new QCheckBox(QStringLiteral("Show on launch when updates are available"), frame);
+    m_showOnLaunch = new QCheckBox(QStringLiteral("Show on launch when updates are available"), centralWidget());
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
     CZQString value;
@@ -94,29 +70,8 @@ void CMOXNewsAndInfoDlg::Refresh() {
     VRMessageBox("Error retrieving news and information from the server.", this, QMessageBox::Warning);
 }
 
-void CMOXNewsAndInfoDlg::show() {
-    CVRMDIWindow::show();
-    BuildDialogConfigurationIfNeeded();
-    if (GetConfiguration() && GetConfiguration()->FindConfigurationForDialog(GetClientDoc())) return;
-    if (m_mainWindow && m_mainWindow->IsDockedUIMode()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setGeometry(0, 0, kFirstWidth, kFirstHeight);
-        return;
-    }
-    resize(kFirstWidth, kFirstHeight);
-}
-
 void CMOXNewsAndInfoDlg::slotactionAlwaysShowToggled(bool checked) {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
     settings.SetProperty(kShowNewsOnLogin, checked ? "true" : "false", 0);
-}
-
-void CMOXNewsAndInfoDlg::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier && (event->key() == Qt::Key_Insert || event->key() == Qt::Key_C)) {
-        m_webView->CopySelectionToClipboard();
-        return;
-    }
-    if (event->key() == Qt::Key_F5) Refresh();
-    CVRMDIWindow::keyPressEvent(event);
 }

@@ -6,13 +6,11 @@
 #pragma once
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/admin/news/CMOXWebPageWindow.h"
 
-class CMOXDocWindow;
-class CVRQtWebView;
 class QCheckBox;
 
-class CMOXNewsAndInfoDlg : public CVRMDIWindow {
+class CMOXNewsAndInfoDlg : public CMOXWebPageWindow {
     Q_OBJECT
 
 public:
@@ -20,24 +18,15 @@ public:
 
     void SetHtml(const CZQString& html);
     // Fetches the page again; a failure warns and keeps the page shown.
-    void Refresh();
-    CVRQtWebView* GetWebView() const { return m_webView; }
+    void Refresh() override;
     QCheckBox* GetShowOnLaunchBox() const { return m_showOnLaunch; }
-    // Size and position: "0|W,H|X,Y|".
-    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
 public slots:
-    void show() override;
     void slotactionAlwaysShowToggled(bool checked);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void InitializeCtrls();
 
-    CMOXDocWindow* m_mainWindow;
-    CVRQtWebView* m_webView = nullptr;
     QCheckBox* m_showOnLaunch = nullptr;
     bool m_onLogin;
 };

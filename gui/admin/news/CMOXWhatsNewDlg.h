@@ -1,37 +1,24 @@
-// CMOXWhatsNewDlg: the What's New window, a document window showing the page
-// installed beside the client (whatsnew.htm) in a web view. F5 loads the page
-// again; Ctrl+C and Ctrl+Insert copy the selection.
+// CMOXWhatsNewDlg: the What's New window, showing the page installed beside
+// the client (whatsnew.htm).
 #pragma once
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/admin/news/CMOXWebPageWindow.h"
 
-class CMOXDocWindow;
-class CVRQtWebView;
-
-class CMOXWhatsNewDlg : public CVRMDIWindow {
+class CMOXWhatsNewDlg : public CMOXWebPageWindow {
     Q_OBJECT
 
 public:
     CMOXWhatsNewDlg(QWidget* parent, CMOXDocWindow* mainWindow, const CZQString& pagePath);
 
     // Loads the page file into the view.
-    void Refresh();
-    CVRQtWebView* GetWebView() const { return m_webView; }
+    void Refresh() override;
     const CZQString& GetPagePath() const { return m_pagePath; }
-    // Size and position: "0|W,H|X,Y|".
-    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-
-public slots:
-    void show() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The top-left corner of the usable area of the screen it is on.
+    void PlaceAtFirstShow() override;
 
 private:
-    void InitializeCtrls();
-
-    CMOXDocWindow* m_mainWindow;
-    CVRQtWebView* m_webView = nullptr;
     CZQString m_pagePath;
 };
