@@ -689,6 +689,17 @@ public slots:
     // Mail Queue: the server's outgoing mail queue, while logged in.
     // (CMOXDocWindowMailQueue.cpp)
     void slotactionMailQueue();
+    // Triggers and My Email Notifications: the triggers dialog on the
+    // server's triggers or the user's own notifications, while logged in.
+    // (CMOXDocWindowTriggers.cpp)
+    void slotactionTriggers();
+    void slotactionMyEmailNotif();
+    // The issue trackers' User Settings: the user's Pelcor ALM login or
+    // external issue tracker login, after a connect and a fresh read of the
+    // user's details; a failed connect opens nothing.
+    // (CMOXDocWindowTriggers.cpp)
+    void slotactionZQUserSettings();
+    void slotactionExternalIssueUserSettings();
     // Workflow: the workflow dialog, while logged in; the cached states are
     // read again after it closes. (CMOXDocWindowWorkflow.cpp)
     void slotactionWorkflow();

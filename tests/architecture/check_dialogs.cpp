@@ -14,8 +14,6 @@ namespace {
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
     "CMOXHelpSettingsDlg",
-    // The triggers dialog's Add, Edit and Duplicate.
-    "CMOXTriggerEditDlg",
 };
 
 }  // namespace

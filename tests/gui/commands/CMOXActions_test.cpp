@@ -467,13 +467,10 @@ private slots:
             "Shel&ves", "Analyze Risk",
             "Upgrade &Mainline Branch...",
             "Co&nvert Mainline Branch...", "&Find In Files",
-            "My &Email Notifications...",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...",
-            "&Triggers...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
-            "&User Settings...",
-            "&User Settings...", "&Connections...",
+            "&Connections...",
         };
         CMOXDocWindow window;
         CMOXActions& table = window.GetActions();
