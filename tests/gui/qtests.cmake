@@ -427,6 +427,18 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:default-user-options PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionDefaultUserOptions;TMOX_SCREENSHOT_SETTINGS=IsDockedUIMode:false;TMOX_SCREENSHOT_PAGE=Get Files;TMOX_SCREENSHOT_AS=default-user-options"
                        TIMEOUT 120)
+  # The trigger editor from the triggers dialog's Add, and a new personal
+  # notification from My Email Notifications' Add.
+  add_test(NAME screenshot:add-trigger
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add Trigger")
+  set_tests_properties(screenshot:add-trigger PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionTriggers;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonAdd;TMOX_SCREENSHOT_AS=add-trigger"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:add-email-notification
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add My Email Notification")
+  set_tests_properties(screenshot:add-email-notification PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionMyEmailNotif;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonAdd;TMOX_SCREENSHOT_AS=add-email-notification"
+                       TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
   set_tests_properties(screenshot:no-window PROPERTIES
