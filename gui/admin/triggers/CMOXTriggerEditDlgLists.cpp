@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -223,6 +224,16 @@ void CMOXTriggerEditDlg::RebuildTriggerWhen() {
         m_listTriggerWhen->closePersistentEditor(chosen);
         chosen->setData(kCheckedRole, true);
         m_listTriggerWhen->openPersistentEditor(chosen);
+    }
+    // The radio buttons draw the rows: those of deleted custom fields red.
+    for (int i = 0; i < m_listTriggerWhen->count(); ++i) {
+        QListWidgetItem* item = m_listTriggerWhen->item(i);
+        auto* radio = qobject_cast<QRadioButton*>(m_listTriggerWhen->itemWidget(item));
+        if (!radio || item->foreground().color() != QColor(Qt::red)) continue;
+        QPalette palette = radio->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, Qt::red);
+        radio->setPalette(palette);
     }
     RefreshSummary();
 }

@@ -573,6 +573,9 @@ private slots:
         CMOXTriggerEditDlg dialog(Doc(), false, slot, nullptr);
         QCOMPARE(ChosenWhen(dialog), 1006);
         QCOMPARE(WhenRow(dialog, 1006)->foreground().color(), QColor(Qt::red));
+        auto* radio = qobject_cast<QRadioButton*>(dialog.m_listTriggerWhen->itemWidget(WhenRow(dialog, 1006)));
+        QVERIFY(radio && radio->isChecked());
+        QCOMPARE(radio->palette().color(QPalette::WindowText), QColor(Qt::red));
         QVERIFY(!dialog.m_labelErrorMessage->isHidden());
         const QString ruleText = WhenRow(dialog, 1006)->text();
         QVERIFY2(ruleText.startsWith("Retired"), qPrintable(ruleText));
