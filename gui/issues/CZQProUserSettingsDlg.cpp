@@ -116,6 +116,8 @@ void CZQProUserSettingsDlg::Construct() {
     SetQtMacSizeFix(m_pbuttonOk);
     SetQtMacSizeFix(m_pbuttonCancel);
     m_fixedHeight = true;
+    m_requestedWidth = 360;
+    m_horizontalResizeMode = kResizeRequested;
 }
 
 void CZQProUserSettingsDlg::InitializeCtrls() {

@@ -3,7 +3,8 @@
 // of a state; a repository's issue-tracker settings as the repository
 // integration settings request answers them; the tracker links of a
 // changelist in its listing; security groups with repository entries and the
-// security a user holds at logon.
+// security a user holds at logon; seeded triggers, and the notifications of
+// other users that e-mail the user listed with the user's own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,11 +14,13 @@
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestTrigger.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
+#include "records/CMOXTrigger.h"
 #include "records/CRepositoryObj.h"
 #include "support/DevServer.h"
 #include "support/DevSession.h"
@@ -204,5 +207,48 @@ TEST(DevSeedDirectives, GroupLinesThatDoNotApplyStopTheServer) {
     for (const char* line : lines) {
         tmoxtest::DevServer server;
         EXPECT_FALSE(server.Start(Args({line}))) << line;
+    }
+}
+
+namespace {
+
+// The names of the records a trigger list request answers, in order.
+std::string TriggerNames(tmoxtest::DevSession& session, bool personal) {
+    CMOXRequestGetTriggerList ask;
+    ask.m_personal = personal ? 1 : 0;
+    std::unique_ptr<CZQRequestResponse> reply;
+    if (session.Send(ask, reply) != 0) return "failed: " + session.error;
+    auto* answer = dynamic_cast<CMOXRequestGetTriggerListResp*>(reply.get());
+    std::string names;
+    for (uint32_t i = 1; answer && answer->m_triggers && i <= answer->m_triggers->GetCount(); ++i) {
+        const CMOXTrigger* t = answer->m_triggers->FetchTriggerAt(i);
+        names += Text(t->m_name) + "/" + std::to_string(t->GetActions().GetCount()) + "/" +
+                 std::to_string(t->m_enabled) + " ";
+    }
+    return names;
+}
+
+}  // namespace
+
+// "trigger" lines: server triggers with their actions and flags, and
+// notifications of an owner, which the users they e-mail see in their own
+// list too; a line that does not apply stops the server.
+TEST(DevSeedDirectives, TriggerLinesSeedTriggersAndSharedNotifications) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(Args({"trigger No\\x20C 6 before deny=C\\x20is\\x20refused repository=Main/src",
+                                   "trigger Mail 6 after email=ann,bob script=/bin/true disabled runonce",
+                                   "trigger Team 6 after email=ann,bob owner=bob",
+                                   "trigger Mine 6 after email=bob owner=bob"})))
+        << server.error();
+    tmoxtest::DevSession ann;
+    ASSERT_TRUE(ann.Open(server, "ann", "pw")) << ann.error;
+    EXPECT_EQ("No C/1/1 Mail/2/0 ", TriggerNames(ann, false));
+    EXPECT_EQ("Team/1/1 ", TriggerNames(ann, true));
+    tmoxtest::DevSession bob;
+    ASSERT_TRUE(bob.Open(server, "bob", "pw")) << bob.error;
+    EXPECT_EQ("Team/1/1 Mine/1/1 ", TriggerNames(bob, true));
+    for (const char* line : {"trigger X 6", "trigger X 6 sometimes", "trigger X 999 after", "trigger X 6 after odd"}) {
+        tmoxtest::DevServer bad;
+        EXPECT_FALSE(bad.Start(Args({line}))) << line;
     }
 }

@@ -148,6 +148,9 @@ void CMOXTriggersDlg::BuildForm() {
     m_editSummary->setAccessibleName(Tr("summary text"));
     m_editSummary->setAccessibleDescription(Tr("What the selected trigger does"));
     grid->addWidget(m_editSummary, 8, 0, 1, 2);
+    // The list takes the height; the summary a few lines.
+    m_editSummary->setMaximumHeight(90);
+    grid->setRowStretch(6, 1);
     m_labelErrorMessage = new QLabel(this);
     m_labelErrorMessage->setObjectName(QStringLiteral("m_labelErrorMessage"));
     m_labelErrorMessage->setWordWrap(true);
@@ -518,6 +521,11 @@ void CMOXTriggersDlg::slotRedrawTriggersList() {
         m_treewidgetTriggers->addTopLevelItem(row);
     }
     m_treewidgetTriggers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    if (!m_columnsSized && m_treewidgetTriggers->topLevelItemCount() > 0) {
+        // The first rows give the columns their widths; later the user's.
+        m_columnsSized = true;
+        for (int c = 0; c < m_treewidgetTriggers->columnCount(); ++c) m_treewidgetTriggers->resizeColumnToContents(c);
+    }
 }
 
 void CMOXTriggersDlg::slotUpdateButtonEnables() {

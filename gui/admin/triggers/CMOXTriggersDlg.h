@@ -101,4 +101,5 @@ private:
     bool m_notifications;
     std::unique_ptr<CMOXTriggerList> m_triggers;
     std::unique_ptr<std::vector<uint32_t>> m_remembered;
+    bool m_columnsSized = false;
 };

@@ -298,6 +298,20 @@ private slots:
         dialog.slotButtonInsertFileList();
         QCOMPARE(dialog.m_editFileList->toPlainText(), QString("%CF_PRIO%"));
     }
+
+    // The dialog on a code review action's defaults, both tabs, when
+    // TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        CMOXTriggerEmailAction action;
+        CMOXTriggerEditEmailTemplateDlg dialog(nullptr, nullptr, &action, false, true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("email-template.png")));
+        dialog.m_tab->setCurrentIndex(1);
+        QVERIFY(dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("email-template-file-list.png")));
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXTriggerEditEmailTemplateDlgTest)

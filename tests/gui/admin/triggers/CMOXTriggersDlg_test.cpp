@@ -374,14 +374,14 @@ private slots:
         QCOMPARE(s.Stored(), QStringList{"Kept:1"});
     }
 
-    // My Email Notifications: the user's own notifications; a shared one
-    // (two recipients) only with the check box, then Shared "Yes", all four
-    // buttons off, and a double click opens it read-only with nothing sent.
+    // My Email Notifications: the user's own notifications; another user's
+    // notification that e-mails this user too (shared) only with the check
+    // box, then Shared "Yes", all four buttons off, and a double click opens
+    // it read-only with nothing sent.
     void sharedNotificationsOnlyLookedAt() {
-        Session s;
+        Session s({"--line", "trigger Team 6 after email=demo,Carl owner=Carl"});
         QVERIFY(s.ok());
-        QVERIFY(s.Add(Trigger("Mine", true, true, 6, {Email({"demo"})}), true) &&
-                s.Add(Trigger("Team", true, true, 6, {Email({"demo", "Carl"})}), true));
+        QVERIFY(s.Add(Trigger("Mine", true, true, 6, {Email({"demo"})}), true));
         int changes = 0;
         bool readOnly = false;
         const QStringList shown = FromCommand(s, true, [&](CMOXTriggersDlg& d) {
