@@ -1,5 +1,4 @@
-// CMOXPropertiesRepoDlg: the Info dialog of one repository of a branch, and
-// the list selection dialog its Security tab picks a group with.
+// CMOXPropertiesRepoDlg: the Info dialog of one repository of a branch.
 // General shows its path, working directory, comments and counts; Removed
 // Items its removed files and sub-repositories; Code Review, the issue
 // tracker's tab and Workflow what the repository inherits or sets itself;
@@ -250,33 +249,4 @@ private:
     int32_t m_nOrigWorkflowID = -1;
     int32_t m_nParentWorkflowID = -5;
     CRepositoryObj* m_pRepository = nullptr;
-};
-
-// CGenericListSelectDlg: a caption, a list of texts and OK and Cancel; the
-// caller sets the title, icon and caption, fills the list and reads the
-// current entry after OK. Only its size is remembered.
-class Ui_GenericListSelect {
-public:
-    void setupUi(QDialog* dialog);
-    void retranslateUi(QDialog* dialog);
-
-    QVBoxLayout* vboxLayout = nullptr;
-    QLabel* m_labelSelect = nullptr;
-    QListWidget* m_listSelect = nullptr;
-    QHBoxLayout* hboxLayout = nullptr;
-    QPushButton* m_buttonOK = nullptr;
-    QPushButton* m_buttonCancel = nullptr;
-};
-
-namespace Ui {
-class GenericListSelect : public Ui_GenericListSelect {};
-}  // namespace Ui
-
-class CGenericListSelectDlg : public CMOXDialog, public Ui::GenericListSelect {
-    Q_OBJECT
-
-public:
-    // name is not used: callers set the window title.
-    CGenericListSelectDlg(CMOXClientDoc* doc, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags);
-    ~CGenericListSelectDlg() override;
 };

@@ -30,6 +30,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/operations/CGenericListSelectDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "comms/CMOXComms.h"
