@@ -336,7 +336,10 @@ void CVRQMultiFunctionComboBox::AddRootItem(const QString& text, const QIcon& ex
 void CVRQMultiFunctionComboBox::AddNotSetItem(const QIcon& icon) {
     if (!rootRow().isValid()) return;
     m_model->insertRows(0, 1);
-    const QModelIndex entry = m_model->index(0, 0);
+    // Grouped, the rows of the invalid parent are the root's children: the
+    // new first row is the root's, and index(0, 0) the root itself.
+    const QModelIndex entry =
+        m_controlMode == mode_Grouped ? m_model->index(0, 0, rootRow()) : m_model->index(0, 0);
     m_model->setData(entry, 0u, Qt::UserRole);
     m_model->setData(entry, tr("<not set>"), Qt::DisplayRole);
     if (!icon.isNull()) m_model->setData(entry, icon, Qt::DecorationRole);
