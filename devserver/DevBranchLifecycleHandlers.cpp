@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,16 @@ std::unique_ptr<CZQRequestResponse> AvailableDatabasesReply(DevConnection&, CZQR
         auto response = std::make_unique<CMOXRequestGetAvailTavrinDbsForRDBMSResp>();
         response->PrepareFor(request);
         if (inUse) response->m_inUse.AddStringToList(DevStr(kDevInUseMainline));
+        // A location whose data source begins "old" has the older format
+        // until its upgrade.
+        const std::string source = DevText(ask->m_connection);
+        if (source.compare(0, 3, "old") == 0 && !DevMainlineStorageUpgraded("location:" + source)) {
+            CZQString text;
+            MOXGetDefaultErrorTextForCmdStatus(kStatusOldDatabaseFormat, text);
+            response->SetCommandStatus(kStatusOldDatabaseFormat);
+            response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+            response->SetErrorText(text);
+        }
         return response;
     }
     auto response = std::make_unique<CMOXRequestGetAvailTavrinDbsForRDBMSResp>();
@@ -406,7 +417,9 @@ std::unique_ptr<CZQRequestResponse> AvailableDatabasesReply(DevConnection&, CZQR
     // A mainline of the older database format makes the answer status 94,
     // which still carries the lists.
     const std::vector<std::string> all = model.Mainlines();
-    if (std::any_of(all.begin(), all.end(), [](const std::string& name) { return Begins(name, "OldFormat"); })) {
+    if (std::any_of(all.begin(), all.end(), [](const std::string& name) {
+            return Begins(name, "OldFormat") && !DevMainlineStorageUpgraded(name);
+        })) {
         CZQString text;
         MOXGetDefaultErrorTextForCmdStatus(kStatusOldDatabaseFormat, text);
         response->SetCommandStatus(kStatusOldDatabaseFormat);
@@ -471,11 +484,29 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
 struct Upgrades {
     std::mutex lock;
     std::deque<std::pair<std::string, int32_t>> progress;
+    size_t codesReported = 0;  // of the convert-codes fault
 };
 
 Upgrades& TheUpgrades() {
     static Upgrades* upgrades = new Upgrades();
     return *upgrades;
+}
+
+// The folded names of the mainlines whose storage an upgrade changed.
+struct UpgradedStorage {
+    std::mutex lock;
+    std::set<std::string> names;
+};
+
+UpgradedStorage& TheUpgradedStorage() {
+    static UpgradedStorage* upgraded = new UpgradedStorage();
+    return *upgraded;
+}
+
+void MarkStorageUpgraded(const std::string& mainline) {
+    UpgradedStorage& upgraded = TheUpgradedStorage();
+    std::lock_guard<std::mutex> guard(upgraded.lock);
+    upgraded.names.insert(Fold(mainline));
 }
 
 
@@ -528,11 +559,21 @@ void HandleUpgrade(DevConnection& c, CZQRequest& request) {
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     const std::string connection = DevText(ask->m_destination);
     const std::string name = DevText(ask->m_mainline);
-    if (!connection.empty() && connection != kConnectionName)
+    bool otherInUse = false;
+    const bool other = !connection.empty() && connection != kConnectionName;
+    if (other && (name != "." || !DevRDBMSFindOtherConnection(connection, otherInUse)))
         return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
     if (name == "." && connection.empty())
         return (void)c.ReplyError(request, kStatusBadRequest, "No RDBMS connection given.");
     if (name != "." && !FindMainline(c, request, name)) return;
+    if (name != ".") {
+        MarkStorageUpgraded(name);
+    } else if (other) {
+        MarkStorageUpgraded("location:" + connection);
+    } else {
+        for (const std::string& mainline : DevRepository::Instance().Mainlines())
+            if (Begins(mainline, "OldFormat")) MarkStorageUpgraded(mainline);
+    }
     {
         Upgrades& upgrades = TheUpgrades();
         std::lock_guard<std::mutex> guard(upgrades.lock);
@@ -565,10 +606,16 @@ void HandleConvertMainline(DevConnection& c, CZQRequest& request) {
 void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {
     CMOXRequestConvertServerDBStatusResp response;
     response.m_state = 14;
+    const std::vector<int32_t>& codes = c.Server().Faults().convertCodes;
     {
         Upgrades& upgrades = TheUpgrades();
         std::lock_guard<std::mutex> guard(upgrades.lock);
-        if (!upgrades.progress.empty()) {
+        if (!codes.empty()) {
+            if (upgrades.codesReported < codes.size()) {
+                response.m_state = codes[upgrades.codesReported++];
+                if (response.m_state != 12) response.m_progress = DevStr("Code " + std::to_string(response.m_state) + ".");
+            }
+        } else if (!upgrades.progress.empty()) {
             response.m_progress = DevStr(upgrades.progress.front().first);
             response.m_state = upgrades.progress.front().second;
             upgrades.progress.pop_front();
@@ -578,6 +625,12 @@ void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {
 }
 
 }  // namespace
+
+bool DevMainlineStorageUpgraded(const std::string& mainline) {
+    UpgradedStorage& upgraded = TheUpgradedStorage();
+    std::lock_guard<std::mutex> guard(upgraded.lock);
+    return upgraded.names.count(Fold(mainline)) != 0;
+}
 
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c) {

@@ -20,6 +20,11 @@ class DevConnection;
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c = nullptr);
 
+// Whether the mainline's storage has been upgraded (by a mainline upgrade,
+// or by the upgrade of the server database's location for an "OldFormat"
+// mainline): its name no longer marks it as needing one.
+bool DevMainlineStorageUpgraded(const std::string& mainline);
+
 // The branch maintenance list of a mainline: the mainline's own record
 // (record id 0), then every listed seeded and created branch, removed ones
 // and other users' workspace branches included, each with its owner's user

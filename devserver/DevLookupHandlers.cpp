@@ -82,6 +82,13 @@ CMOXBranch* NewMainlineRecord(const std::string& mainline) {
     CMOXBranch* record = NewBranch(mainline, mainline);
     record->m_flags |= kHasRepositoryTree;
     if (DevLegacyLabelsPending(mainline)) record->m_flags |= kLegacyLabelsPending;
+    // Storage that needs an upgrade, by the name until an upgrade: a name
+    // holding "NonRDBMS" is kept outside a server database, one holding
+    // "OldFormat" in the older database format.
+    if (!DevMainlineStorageUpgraded(mainline)) {
+        if (mainline.find("NonRDBMS") != std::string::npos) record->m_flags |= CMOXBranch::kFlagNonRDBMSFormat;
+        if (mainline.find("OldFormat") != std::string::npos) record->m_flags |= CMOXBranch::kFlagOldDatabaseFormat;
+    }
     return record;
 }
 

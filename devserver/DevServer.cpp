@@ -16,6 +16,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -121,6 +122,17 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonBadSecurity = true;
     } else if (name == "interim" && eq != std::string::npos) {
         interimTexts.push_back(value);
+    } else if (name == "convert-codes" && !value.empty()) {
+        convertCodes.clear();
+        size_t from = 0;
+        while (from <= value.size()) {
+            const size_t comma = std::min(value.find(',', from), value.size());
+            int64_t code = 0;
+            if (!ParseNumber(value.substr(from, comma - from), code) || code > 0x7FFFFFFF)
+                return error = "convert-codes needs numbers separated by commas", false;
+            convertCodes.push_back(static_cast<int32_t>(code));
+            from = comma + 1;
+        }
     } else if (name == "record" && !value.empty()) {
         recordFile = value;
     } else if (name == "auto-merge-fails" && !value.empty()) {

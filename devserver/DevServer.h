@@ -77,6 +77,9 @@ struct DevFaults {
     size_t changelistSearchLimit = 2000;  // search-limit=N: a changelist search keeps the N most recent results
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
     size_t filterChunk = 0;  // filter-chunk=N: a lone filtered list asked in parts searches N files a reply
+    // convert-codes=A,B,...: the conversion and upgrade status replies (1745)
+    // report these codes in turn (each but 12 with the note "Code N."), then 14
+    std::vector<int32_t> convertCodes;
     std::string recordFile;  // record=FILE: each request's type and details (hex) appended to FILE, a line each
     // auto-merge-fails=FILE: the server's merge of every direct check-in fails
     // (24) unless it asks not to merge; one that asks goes in, and FILE gets

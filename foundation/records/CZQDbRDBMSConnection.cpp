@@ -1,5 +1,8 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "foundation/wire/ReqCountBounds.h"
 
 namespace {
@@ -7,20 +10,49 @@ namespace {
 // A value of the list: u32 data and an empty text at least.
 constexpr uint32_t kMinValueBytes = 8;
 
+const char* const kTypeNames[] = {"ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite"};
+
+bool IsKnownType(int16_t type) { return type >= CZQDbRDBMSConnection::kODBC && type <= CZQDbRDBMSConnection::kSQLite; }
+
+// The port as a decimal number: leading blanks and a sign allowed, reading
+// stops at the first other character, no digits give 0.
+long PortNumber(const CZQString& port) {
+    errno = 0;
+    const long value = std::strtol(port.GetSafeStringPtr(), nullptr, 10);
+    return errno == ERANGE ? -1 : value;
+}
+
+bool Equal(const CZQString& a, const CZQString& b, bool ignoreCase) { return a.Compare(b, ignoreCase) == 0; }
+
 }  // namespace
+
+short CZQDbRDBMSConnection::GetVRDBTypeFromRDBMSType(int16_t type) {
+    return IsKnownType(type) ? static_cast<short>(type + 2) : 0;
+}
+
+int16_t CZQDbRDBMSConnection::GetRDBMSTypeFromVRDBType(short code) {
+    return code >= 2 && code <= 6 ? static_cast<int16_t>(code - 2) : kUndefined;
+}
+
+const char* CZQDbRDBMSConnection::GetConnectionTypeString(int16_t type) {
+    return IsKnownType(type) ? kTypeNames[type] : "Undefined";
+}
+
+void CZQDbRDBMSConnection::GetConnectionTypeString(int16_t type, CZQString& text) {
+    text = CZQString(GetConnectionTypeString(type));
+}
+
+void CZQDbRDBMSConnection::GetConnectionTypeString(CZQString& text) const {
+    GetConnectionTypeString(m_rdbmsType, text);
+}
 
 void CZQDbRDBMSConnection::SetConnectionByVRDBType(short type) {
     if (type >= 2 && type <= 6) m_rdbmsType = static_cast<int16_t>(type - 2);
 }
 
-short CZQDbRDBMSConnection::GetConnectionVRDBType() const {
-    return (m_rdbmsType >= 0 && m_rdbmsType <= 4) ? static_cast<short>(m_rdbmsType + 2) : 0;
-}
+short CZQDbRDBMSConnection::GetConnectionVRDBType() const { return GetVRDBTypeFromRDBMSType(m_rdbmsType); }
 
-const char* CZQDbRDBMSConnection::GetConnectionTypeString() const {
-    static const char* const kNames[] = {"ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite"};
-    return (m_rdbmsType >= 0 && m_rdbmsType <= 4) ? kNames[m_rdbmsType] : "Undefined";
-}
+const char* CZQDbRDBMSConnection::GetConnectionTypeString() const { return GetConnectionTypeString(m_rdbmsType); }
 
 void CZQDbRDBMSConnection::GetConnectionSourceString(CZQString& text, bool withService) const {
     text.Empty(0);
@@ -36,6 +68,74 @@ CZQString CZQDbRDBMSConnection::GetConnectionSourceString(bool withService) cons
     CZQString text;
     GetConnectionSourceString(text, withService);
     return text;
+}
+
+bool CZQDbRDBMSConnection::ValidateData(CZQString& message) const {
+    auto fail = [&message](const char* text) {
+        message.Append(text);
+        return false;
+    };
+    const uint32_t name = m_dataSource.GetCharLength(), host = m_hostName.GetCharLength();
+    bool checkPort = false;
+    switch (m_rdbmsType) {
+    case kMySQL:
+    case kPostgreSQL:
+        if (m_hostName.IsEmpty()) return fail("You must enter a host name");
+        if (host > kMaxHostChars) return fail("The host name cannot be larger than 128 characters in length.");
+        if (m_dataSource.IsEmpty()) return fail("You must enter a database name.");
+        if (name > kMaxNameChars) return fail("The database name cannot be larger than 32 characters in length.");
+        checkPort = true;
+        break;
+    case kOracle:
+        if (m_dataSource.IsEmpty()) return fail("You must enter a service name.");
+        if (name > kMaxNameChars) return fail("The service name cannot be larger than 32 characters in length.");
+        if (m_hostName.IsEmpty()) return fail("You must enter a host name");
+        if (host > kMaxHostChars) return fail("The host name cannot be larger than 128 characters in length.");
+        checkPort = true;
+        break;
+    case kODBC:
+    case kSQLite:
+        if (m_dataSource.IsEmpty()) return fail("You must enter a data source name.");
+        if (name > kMaxNameChars)
+            return fail("The data source name cannot be larger than 32 characters in length.");
+        break;
+    default:
+        return fail("Select a connection type from Connection Type list.");
+    }
+    if (checkPort) {
+        const long port = PortNumber(m_port);
+        if (port < 1 || port > 65535) return fail("The port must be a valid number between 1 and 65535.");
+    }
+    if (m_userName.GetCharLength() > kMaxUserChars)
+        return fail("The username cannot be larger than 128 characters in length.");
+    if (m_password.GetCharLength() > kMaxPasswordChars)
+        return fail("The password cannot be larger than 64 characters in length.");
+    if (m_minConnections < 0)
+        return fail("The minimum number of connections must be a valid number between 0 and 999.");
+    if (m_minConnections > m_maxConnections)
+        return fail("The minimum number of connections cannot be greater than the maximum.");
+    if (m_maxConnections < 1 || m_maxConnections > kMaxPoolConnections)
+        return fail("The maximum number of connections must be a valid number between 1 and 999.");
+    return true;
+}
+
+bool CZQDbRDBMSConnection::DoesConnectionInfoMatch(const CZQDbRDBMSConnection& other) const {
+    const bool postgres = m_rdbmsType == kPostgreSQL;
+    if (m_rdbmsType != other.m_rdbmsType || !Equal(m_dataSource, other.m_dataSource, !postgres)) return false;
+    if (m_rdbmsType == kOracle || m_rdbmsType == kMySQL || postgres) {
+        if (!Equal(m_hostName, other.m_hostName, true) || !Equal(m_port, other.m_port, false)) return false;
+    }
+    if (m_rdbmsType > kPostgreSQL || m_rdbmsType < kODBC) return true;
+    return Equal(m_userName, other.m_userName, true) && Equal(m_password, other.m_password, false);
+}
+
+bool CZQDbRDBMSConnection::DoesConnectionInfoMatch(short type, const CZQString& name, const CZQString& userName,
+                                                   const CZQString& hostName, const CZQString& port) const {
+    const bool postgres = m_rdbmsType == kPostgreSQL;
+    if (type != m_rdbmsType || !Equal(m_dataSource, name, !postgres)) return false;
+    if (m_rdbmsType == kOracle || m_rdbmsType == kMySQL || postgres)
+        return Equal(m_userName, userName, true) && Equal(m_hostName, hostName, true) && Equal(m_port, port, false);
+    return true;
 }
 
 bool CZQDbRDBMSConnection::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
@@ -119,6 +219,37 @@ bool CZQDbRDBMSConnectionList::AddDbRDBMSConnection(CZQDbRDBMSConnection* record
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionAt(uint32_t index) const {
     return index >= 1 && index <= m_items.size() ? m_items[index - 1].get() : nullptr;
+}
+
+CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionAtIndexIgnoringDeleted(int n) const {
+    if (n < 1) return nullptr;
+    for (const auto& record : m_items)
+        if (!record->IsMarkedForDeletion() && --n == 0) return record.get();
+    return nullptr;
+}
+
+CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionByName(const CZQString& name) const {
+    for (const auto& record : m_items)
+        if (Equal(record->m_dataSource, name, false)) return record.get();
+    return nullptr;
+}
+
+CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionByNameAndUser(const CZQString& name,
+                                                                                   const CZQString& userName) const {
+    for (const auto& record : m_items)
+        if (Equal(record->m_dataSource, name, false) && Equal(record->m_userName, userName, false))
+            return record.get();
+    return nullptr;
+}
+
+void CZQDbRDBMSConnectionList::SetAllPasswordsToObscuredValues() {
+    for (const auto& record : m_items) record->m_password.SetToObscuredPasswordValue();
+}
+
+bool CZQDbRDBMSConnectionList::HasAnyObscuredPasswordValues() const {
+    for (const auto& record : m_items)
+        if (!record->IsNewDBRecordID() && record->m_password.IsObscuredPasswordValue()) return true;
+    return false;
 }
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionByRecordID(uint32_t recordID) const {

@@ -24,9 +24,19 @@ public:
     // The smallest wire form: the base, three 32-bit numbers, seven texts of
     // 4 bytes each and the two counts of an empty value list.
     static constexpr uint32_t kMinWireSize = kBaseWireSize + 3 * 4 + 7 * 4 + 2 * 4;
-    // RDBMS types.
+    // RDBMS types (the order of the type list); any other value is undefined.
     static constexpr int16_t kODBC = 0;
     static constexpr int16_t kOracle = 1;
+    static constexpr int16_t kMySQL = 2;
+    static constexpr int16_t kPostgreSQL = 3;
+    static constexpr int16_t kSQLite = 4;
+    static constexpr int16_t kUndefined = 5;
+    // Limits of the fields ValidateData checks, in characters.
+    static constexpr uint32_t kMaxNameChars = 32;
+    static constexpr uint32_t kMaxHostChars = 128;
+    static constexpr uint32_t kMaxUserChars = 128;
+    static constexpr uint32_t kMaxPasswordChars = 64;
+    static constexpr int32_t kMaxPoolConnections = 999;
 
     struct Value {
         uint32_t data = 0;
@@ -37,12 +47,33 @@ public:
     void SetConnectionByVRDBType(short type);
     // RDBMS type + 2, or 0 when the RDBMS type is above 4.
     short GetConnectionVRDBType() const;
+    // Common database-type code of an RDBMS type (type + 2 for 0..4, else 0)
+    // and back (code - 2 for 2..6, else undefined).
+    static short GetVRDBTypeFromRDBMSType(int16_t type);
+    static int16_t GetRDBMSTypeFromVRDBType(short code);
     // "ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite", else "Undefined".
+    static const char* GetConnectionTypeString(int16_t type);
+    static void GetConnectionTypeString(int16_t type, CZQString& text);
     const char* GetConnectionTypeString() const;
+    void GetConnectionTypeString(CZQString& text) const;
     // The data source for types 0 to 3 (empty for the others); for Oracle
     // with "::" and the user (the schema) appended when withService is set.
     void GetConnectionSourceString(CZQString& text, bool withService) const;
     CZQString GetConnectionSourceString(bool withService) const;
+    // True when the connection may be saved; otherwise the first failed
+    // check's message is appended to message.
+    bool ValidateData(CZQString& message) const;
+    // Whether other names the same database: type and name (exact for
+    // PostgreSQL, else ignoring case); host (ignoring case) and port for
+    // Oracle, MySQL and PostgreSQL; user (ignoring case) and password for
+    // types 0 to 3.
+    bool DoesConnectionInfoMatch(const CZQDbRDBMSConnection& other) const;
+    // The same by parts (type is an RDBMS type): type and name; user, host
+    // and port for Oracle, MySQL and PostgreSQL; no password.
+    bool DoesConnectionInfoMatch(short type, const CZQString& name, const CZQString& userName,
+                                 const CZQString& hostName, const CZQString& port) const;
+    // A new record owned by the caller, every field copied.
+    CZQDbRDBMSConnection* Clone() const { return new CZQDbRDBMSConnection(*this); }
     // Every field, the record base included.
     void CopyFrom(const CZQDbRDBMSConnection& other) { *this = other; }
 
@@ -55,7 +86,7 @@ public:
     void WriteMembersWithProtectedPassword(CZQReqBuffer& buffer) const;
     bool ReadMembersWithProtectedPassword(CZQReqBuffer& buffer);
 
-    int16_t m_rdbmsType = 0;
+    int16_t m_rdbmsType = kMySQL;
     CZQString m_userName;
     CZQString m_password;
     CZQString m_dataSource;
@@ -77,10 +108,23 @@ public:
 
     // Appends and owns; false for null.
     bool AddDbRDBMSConnection(CZQDbRDBMSConnection* record);
+    bool AddDbRDBMSConnectionToList(CZQDbRDBMSConnection* record) { return AddDbRDBMSConnection(record); }
     // 1-based; null past the end.
     CZQDbRDBMSConnection* FetchDbRDBMSConnectionAt(uint32_t index) const;
     // Null when absent.
     CZQDbRDBMSConnection* FetchDbRDBMSConnectionByRecordID(uint32_t recordID) const;
+    // The n-th record (from 1) not marked for deletion; null for n < 1 or
+    // when fewer remain.
+    CZQDbRDBMSConnection* FetchDbRDBMSConnectionAtIndexIgnoringDeleted(int n) const;
+    // The first record whose name (data source) is exactly name, and the
+    // one whose user is also exactly userName; null when none.
+    CZQDbRDBMSConnection* FetchDbRDBMSConnectionByName(const CZQString& name) const;
+    CZQDbRDBMSConnection* FetchDbRDBMSConnectionByNameAndUser(const CZQString& name,
+                                                              const CZQString& userName) const;
+    // Every password becomes the placeholder "********".
+    void SetAllPasswordsToObscuredValues();
+    // Whether a stored record (not a new one) holds the placeholder.
+    bool HasAnyObscuredPasswordValues() const;
     uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
     void EmptyListAndDeleteContents() { m_items.clear(); }
 

@@ -723,6 +723,15 @@ public slots:
     // and the new mainline, or the destination repository, is selected.
     // (CMOXDocWindowDatabaseTools.cpp)
     void slotactionExportRepoToMainline();
+    // Upgrade Mainline Branch: a mainline kept outside a server database is
+    // upgraded into one through the mainline destination dialog after the
+    // upgrade questions (a hard refresh after); one in a server database in
+    // the older format through the upgrade RDBMS dialog (a soft refresh).
+    // Convert Mainline Branch: an inactive mainline into a chosen database
+    // through the mainline destination dialog (that mainline refreshed).
+    // (CMOXDocWindowUpgradeMainline.cpp)
+    void slotactionUpgradeBranch();
+    void slotactionConvertMainline();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree

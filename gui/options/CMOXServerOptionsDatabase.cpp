@@ -5,9 +5,8 @@
 // and Add, Edit and Delete act on the server at once. Change only keeps a
 // pending new server database location, which OK sends first; a failure to
 // send it is told and keeps the dialog open, as is a connection list the
-// server does not give. Convert and Upgrade need the
-// conversion progress dialog, which this client does not have yet: both
-// stay disabled.
+// server does not give. Convert (with no unsaved change) and Upgrade run in
+// the conversion progress dialog.
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,9 +19,11 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
+#include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
@@ -63,6 +64,9 @@ bool SameLocation(const CZQDbRDBMSConnection& a, const CZQDbRDBMSConnection& b) 
     return a.m_rdbmsType == b.m_rdbmsType && a.m_dataSource == b.m_dataSource && a.m_hostName == b.m_hostName &&
            a.m_port == b.m_port && a.m_userName == b.m_userName;
 }
+
+// The right to create mainlines, which upgrading a location needs.
+constexpr uint32_t kCreateMainlineCommand = 5;
 
 constexpr short kTypeODBC = 2, kTypeOracle = 3, kTypeMySQL = 4, kTypePostgreSQL = 5;
 
@@ -157,15 +161,13 @@ void CMOXServerOptionsDlg::InitializeDatabasePages() {
     for (QPushButton* b : {m_buttonChangeServerDB, m_buttonConvertServerDB, m_buttonRDBMSAdd, m_buttonRDBMSEdit,
                            m_buttonRDBMSDelete, m_buttonRDBMSUpgrade})
         SetQtMacSizeFix(b);
-    // Converting and upgrading run in the conversion progress dialog, which
-    // is not built yet.
-    m_buttonConvertServerDB->setEnabled(false);
-    m_buttonConvertServerDB->setToolTip(Tr("Converting the server database is not available in this client."));
     connect(m_treewidgetRDBMSConnections, &QTreeWidget::itemSelectionChanged, this,
             &CMOXServerOptionsDlg::slotUpdateRDBMSEnables);
     connect(m_treewidgetRDBMSConnections, &QTreeWidget::itemActivated, this,
             &CMOXServerOptionsDlg::slotEditRDBMSConnection);
     connect(m_buttonChangeServerDB, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotChangeServerDatabase);
+    connect(m_buttonConvertServerDB, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotConvertServerDatabase);
+    connect(m_buttonRDBMSUpgrade, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotUpgradeRDBMSConnection);
     connect(m_buttonRDBMSAdd, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotAddRDBMSConnection);
     connect(m_buttonRDBMSEdit, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotEditRDBMSConnection);
     connect(m_buttonRDBMSDelete, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotDeleteRDBMSConnection);
@@ -273,8 +275,59 @@ void CMOXServerOptionsDlg::slotUpdateRDBMSEnables() {
     const bool location = selected && selected->GetDBRecordID() != 0;
     m_buttonRDBMSEdit->setEnabled(location);
     m_buttonRDBMSDelete->setEnabled(location);
-    // Upgrading runs in the conversion progress dialog, not built yet.
-    m_buttonRDBMSUpgrade->setEnabled(false);
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    m_buttonRDBMSUpgrade->setEnabled(location && selected->IsModified() && cache &&
+                                      cache->CanUserDo(kCreateMainlineCommand));
+}
+
+void CMOXServerOptionsDlg::slotConvertServerDatabase() {
+    CMOXOptions current;
+    GetServerOptionsFromDlg(current);
+    CZQReqBuffer buffer;
+    current.WriteMembersToReqBuffer(buffer);
+    if (m_pNewServerDBConnection || !buffer.BufferCompare(m_bufOriginalOptions)) {
+        VRMessageBox(CZQString("Unable to convert while there are unsaved changes."), this, QMessageBox::Information,
+                     nullptr, CZQString("Server Options"));
+        return;
+    }
+    const CZQDbRDBMSConnection* own = m_listRDBMSConnections.FetchDbRDBMSConnectionByRecordID(0);
+    if (!own) return;
+    CZQDbRDBMSConnection target(*own);
+    // The current location less the part that names the database itself.
+    if (target.m_rdbmsType == CZQDbRDBMSConnection::kOracle) {
+        target.m_userName.Empty(0);
+        target.m_password.Empty(0);
+    } else {
+        target.m_dataSource.Empty(0);
+    }
+    {
+        CMOXAddEditRDBMSConnectionDlg dialog(this, GetClientDoc(), &target, true, true, false);
+        dialog.SetDSNList(m_listDSNs);
+        if (dialog.exec() != QDialog::Accepted) return;
+    }
+    int result = 0;
+    {
+        CMOXConvertServerDbProgressDlg progress(this, GetClientDoc(), &target, CZQString(), false, nullptr);
+        result = progress.exec();
+    }
+    if (result == QDialog::Accepted) reject();
+}
+
+void CMOXServerOptionsDlg::slotUpgradeRDBMSConnection() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CZQDbRDBMSConnection* selected = GetSelectedRDBMSConnection();
+    if (!doc || !doc->Comms() || !selected || selected->GetDBRecordID() == 0) return;
+    CZQDbRDBMSConnectionList locations;
+    locations.AddDbRDBMSConnectionToList(selected->Clone());
+    int result = 0;
+    {
+        CMOXConvertServerDbProgressDlg progress(this, doc, nullptr, CZQString(), false, &locations);
+        result = progress.exec();
+    }
+    if (result != QDialog::Accepted) return;
+    m_bRefreshNeeded = true;
+    RebuildRDBMSConnectionList();
 }
 
 void CMOXServerOptionsDlg::slotChangeServerDatabase() {

@@ -284,6 +284,8 @@ public slots:
     void slotUpdateAutoUpdateEmailOptions();
     void slotUpdateRDBMSEnables();
     void slotChangeServerDatabase();
+    void slotConvertServerDatabase();
+    void slotUpgradeRDBMSConnection();
     void slotAddRDBMSConnection();
     void slotEditRDBMSConnection();
     void slotDeleteRDBMSConnection();

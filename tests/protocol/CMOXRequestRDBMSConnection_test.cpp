@@ -243,8 +243,9 @@ TEST(RDBMSConnectionBytes, FetchDeleteTestAndEndConversion) {
     EXPECT_EQ(0u, result.m_result);
     EXPECT_EQ("Connected.", Text(result.m_resultsText));
 
+    // A new record is a MySQL connection (type 2).
     CMOXRequestEndConvertServerDBProcess end;
-    EXPECT_EQ(U8(0) + Record(0xFFFFFFFFu, 0, "", "", "", "", "", 999, 1), Written(end));
+    EXPECT_EQ(U8(0) + Record(0xFFFFFFFFu, 2, "", "", "", "", "", 999, 1), Written(end));
     CMOXRequestEndConvertServerDBProcess endIn;
     ASSERT_TRUE(ReadAll(U8(1) + Record(2, 3, "h", "5432", "pg", "u", ""), endIn));
     EXPECT_EQ(1, endIn.m_switchToNewLocation);

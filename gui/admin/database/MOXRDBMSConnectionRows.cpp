@@ -26,13 +26,13 @@ CZQDbRDBMSConnection* MOXSelectedRDBMSConnection(const CMOXTreeWidget& tree) {
     return row ? static_cast<CZQDbRDBMSConnection*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-void MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections) {
-    if (!doc || !doc->Comms()) return;
+uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections) {
+    if (!doc || !doc->Comms()) return 0;
     const CZQDbRDBMSConnection* selected = MOXSelectedRDBMSConnection(tree);
     const int64_t remembered = selected ? static_cast<int64_t>(selected->GetDBRecordID()) : -1;
     tree.clear();
     connections.EmptyListAndDeleteContents();
-    doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
+    const uint8_t status = doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
     bool chosen = false;
     for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
         CZQDbRDBMSConnection* connection = connections.FetchDbRDBMSConnectionAt(i);
@@ -56,4 +56,5 @@ void MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbR
     }
     tree.Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     if (QTreeWidgetItem* current = tree.GetFirstSelectedItem()) tree.scrollToItem(current);
+    return status;
 }

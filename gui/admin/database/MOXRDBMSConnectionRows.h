@@ -4,6 +4,8 @@
 // at its record in the dialog's list.
 #pragma once
 
+#include <cstdint>
+
 class CMOXClientDoc;
 class CMOXTreeWidget;
 class CZQDbRDBMSConnection;
@@ -12,9 +14,10 @@ class CZQDbRDBMSConnectionList;
 // The three columns, sorted by Connection ascending until told otherwise.
 void MOXSetUpRDBMSConnectionColumns(CMOXTreeWidget& tree);
 // Refills tree and connections from the server (a failure leaves both
-// empty, untold). The connection selected before stays selected, else the
-// one of record id 0, else the first row; then the list is sorted again by
-// its keys and scrolled to the selection. Nothing without a connection.
-void MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections);
+// empty; its status is returned for the caller to tell). The connection
+// selected before stays selected, else the one of record id 0, else the
+// first row; then the list is sorted again by its keys and scrolled to the
+// selection. Nothing without a connection (status 0).
+uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections);
 // The record of the first selected row, or null.
 CZQDbRDBMSConnection* MOXSelectedRDBMSConnection(const CMOXTreeWidget& tree);

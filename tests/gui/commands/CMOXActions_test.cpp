@@ -465,8 +465,7 @@ private slots:
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
             "Shel&ves", "Analyze Risk",
-            "Upgrade &Mainline Branch...",
-            "Co&nvert Mainline Branch...", "&Find In Files",
+            "&Find In Files",
             "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",

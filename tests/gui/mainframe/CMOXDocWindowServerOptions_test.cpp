@@ -20,6 +20,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
+#include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -53,6 +54,19 @@ constexpr int kIndexingControl = 1826;
 constexpr int kRDBMSList = 1738;
 constexpr int kBundle = 1601;
 constexpr int kChangeServerDB = 1744;
+constexpr int kEndConversion = 1746;
+constexpr int kUpgradeMainline = 1602;
+
+// Waits in the progress dialog until Close is enabled, keeps its status
+// line, then clicks Close.
+tmoxqtest::Step FollowProgress(QString& status) {
+    return On<CMOXConvertServerDbProgressDlg>([&status](CMOXConvertServerDbProgressDlg& d) {
+        d.SetTimerIntervals(10, 20, 40);
+        const bool ended = QTest::qWaitFor([&] { return d.m_buttonClose->isEnabled(); }, 20000);
+        status = ended ? d.m_labelStatus->text() : QString("<running>");
+        d.m_buttonClose->click();
+    });
+}
 
 QStringList Rows(const QTreeWidget* tree) {
     QStringList rows;
@@ -646,6 +660,108 @@ private slots:
         QVERIFY(again.Done());
         QCOMPARE(name, QString("moved"));
         QVERIFY(window.IsLoggedIn());
+    }
+
+    // Convert: refused while a page holds a change; otherwise the location
+    // is entered (the current one less its database name), the conversion
+    // runs and, completed, the server takes the new location after Yes,
+    // which closes the dialog; ending without completion only ends it.
+    void convertServerDatabase() {
+        for (const char* code : {"13", "14"}) {
+            QTemporaryDir folder;
+            const QString record = folder.filePath("requests");
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString(), "--fault",
+                                                       std::string("convert-codes=12,") + code}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            const bool completed = QString(code) == "13";
+            QString prefilled, status;
+            bool openAfterChange = false, openAfterConvert = true;
+            std::deque<tmoxqtest::Step> steps{
+                On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                    d.ShowCategory("Server Database");
+                    d.ShowCategory("General ");
+                    d.m_checkExpandKeywords->click();
+                    d.m_buttonConvertServerDB->click();
+                    openAfterChange = d.isVisible();
+                    d.m_checkExpandKeywords->click();
+                    d.m_buttonConvertServerDB->click();
+                    openAfterConvert = d.isVisible();
+                    if (d.isVisible()) d.m_buttonCancel->click();
+                }),
+                On<CMOXAddEditRDBMSConnectionDlg>([&](CMOXAddEditRDBMSConnectionDlg& d) {
+                    prefilled = d.m_peditName->text() + "|" + d.m_peditHost->text();
+                    d.m_peditName->setText("copy");
+                    d.m_pbuttonOK->click();
+                }),
+                Answer("&Yes"),
+                FollowProgress(status)};
+            if (completed) steps.push_back(Answer("&Yes"));
+            Driver driver(std::move(steps));
+            const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(shown.join("\n")));
+            QVERIFY(openAfterChange);
+            QCOMPARE(openAfterConvert, !completed);
+            QCOMPARE(shown.value(0), QString("Unable to convert while there are unsaved changes."));
+            QCOMPARE(prefilled, QString("|localhost"));
+            QCOMPARE(shown.value(1), QString("The Tavrin MOX Server database will be converted. Users cannot log in "
+                                             "to Tavrin MOX during the conversion process.\nBegin the conversion?"));
+            QCOMPARE(status, completed ? QString("Conversion process completed successfully.")
+                                       : QString("Conversion process completed with errors."));
+            if (completed) {
+                QCOMPARE(shown.mid(2), QStringList({"The Tavrin MOX Server has been converted. \nDo you want to change "
+                                                    "the server to use the new location?",
+                                                    "The server database location was successfully changed and will "
+                                                    "take effect when the server is restarted."}));
+            }
+            // The validation by the connection dialog, then the start.
+            QCOMPARE(mainwintest::RecordedRequests(record, kChangeServerDB), 2);
+            QCOMPARE(mainwintest::RecordedRequests(record, kEndConversion), 1);
+            QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+        }
+    }
+
+    // Upgrade: enabled for a location in the older format, which it
+    // upgrades after the question; the list shows it current afterwards.
+    void upgradeLocation() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString(), "--line",
+                                                   "rdbms 4 oldsales dbhost 3306 mox", "--line",
+                                                   "rdbms 4 sales dbhost 3306 mox"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QStringList enables, before, after;
+        QString status;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("RDBMS Connections");
+                           before = Rows(d.m_treewidgetRDBMSConnections);
+                           SelectRow(d.m_treewidgetRDBMSConnections, "sales");
+                           enables << QString::number(d.m_buttonRDBMSUpgrade->isEnabled());
+                           SelectRow(d.m_treewidgetRDBMSConnections, "oldsales");
+                           enables << QString::number(d.m_buttonRDBMSUpgrade->isEnabled());
+                           d.m_buttonRDBMSUpgrade->click();
+                           after = Rows(d.m_treewidgetRDBMSConnections);
+                           enables << QString::number(d.m_buttonRDBMSUpgrade->isEnabled());
+                           d.m_buttonCancel->click();
+                       }),
+                       Answer("&Yes"), FollowProgress(status)});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join("\n")));
+        QVERIFY2(before.contains("oldsales/MySQL/Old/"), qPrintable(before.join(" ")));
+        QCOMPARE(enables, QStringList({"0", "1", "0"}));
+        QCOMPARE(shown.value(0), QString("The RDBMS tables in the selected locations [oldsales] will be upgraded to the "
+                                         "current format. You may want to back up the database locations before "
+                                         "running this command.\nAre you sure you want to continue?"));
+        QCOMPARE(status, QString("Conversion process completed successfully."));
+        QVERIFY2(after.contains("oldsales/MySQL/Current/"), qPrintable(after.join(" ")));
+        QCOMPARE(mainwintest::RecordedRequests(record, kUpgradeMainline), 1);
     }
 
     // Lists the server does not give are told, not shown as empty lists:

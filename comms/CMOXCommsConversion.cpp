@@ -1,0 +1,81 @@
+#include "comms/CMOXCommsConversion.h"
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
+#include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestRDBMSConnection.h"
+#include "protocol/CMOXRequestServerAdmin.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
+
+namespace {
+
+// Connects on demand, sends the request, has take judge a reply of class
+// Reply (another reply or none gives 16), disconnects.
+template <class Reply, class Take>
+uint8_t Exchange(CMOXComms& comms, CZQRequest& request, Take take) {
+    uint8_t status = comms.ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    CZQRequestResponse* raw = nullptr;
+    status = comms.ProcessRequestWithResponse(&request, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (status == CMOXCommsStatus::kOK) {
+        auto* typed = dynamic_cast<Reply*>(raw);
+        status = typed ? take(*typed) : CMOXCommsStatus::kNoPayload;
+    }
+    comms.ServerDisconnect(false);
+    return status;
+}
+
+uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
+
+}  // namespace
+
+uint8_t MOXStartServerDatabaseConversion(CMOXComms& comms, const CZQDbRDBMSConnection& connection) {
+    CMOXRequestChangeConvertServerDBResp* raw = nullptr;
+    const uint8_t status = comms.ChangeConvertServerDB(connection, true, false, false, raw);
+    std::unique_ptr<CMOXRequestChangeConvertServerDBResp> reply(raw);
+    if (status != CMOXCommsStatus::kOK) return status;
+    if (!reply) return CMOXCommsStatus::kNoPayload;
+    if (reply->m_validationFailed) {
+        CZQString why;
+        reply->GetErrorText(why);
+        if (why.IsEmpty()) why = "The new server database location failed validation.";
+        comms.SetLastErrorMessage(why);
+        return CMOXCommsStatus::kNoPayload;
+    }
+    return status;
+}
+
+uint8_t MOXConvertMainlineToConnection(CMOXComms& comms, const CZQString& mainline, uint32_t connectionId,
+                                       bool checkOnly) {
+    CMOXRequestConvertMainline request;
+    request.m_mainline = mainline;
+    request.m_connectionId = connectionId;
+    request.m_checkOnly = checkOnly ? 1 : 0;
+    return Exchange<CZQRequestResponse>(comms, request, TakeNothing);
+}
+
+uint8_t MOXUpgradeRDBMSLocation(CMOXComms& comms, const CZQString& source) {
+    uint32_t check = 0;
+    return comms.UpgradeMainlineBranch(".", nullptr, source, false, 0, check, nullptr, nullptr, nullptr, false);
+}
+
+uint8_t MOXGetConvertServerDBStatus(CMOXComms& comms, CZQString& notes, int32_t& code) {
+    CMOXRequestConvertServerDBStatus request;
+    return Exchange<CMOXRequestConvertServerDBStatusResp>(
+        comms, request, [&](CMOXRequestConvertServerDBStatusResp& reply) {
+            if (!reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
+            notes = reply.m_progress;
+            code = reply.m_state;
+            return CMOXCommsStatus::kOK;
+        });
+}
+
+uint8_t MOXEndConvertServerDBProcess(CMOXComms& comms, bool switchTo, const CZQDbRDBMSConnection* connection) {
+    CMOXRequestEndConvertServerDBProcess request;
+    request.m_switchToNewLocation = switchTo ? 1 : 0;
+    if (switchTo && connection) request.m_destination.CopyFrom(*connection);
+    return Exchange<CZQRequestResponse>(comms, request, TakeNothing);
+}
