@@ -650,7 +650,9 @@ void HandleStyleSheets(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
     CMOXRequestGetStylesheetsForReportTypeResp response;
     response.m_names.Adopt(new CZQStringList())->AddStringToList(DevStr(kStyleSheetName));
-    if (ask->m_withIdentifiers) response.m_identifiers.Adopt(new CZQStringList())->AddStringToList(DevStr("1"));
+    // The second list holds the style sheets' texts, in the names' order.
+    if (ask->m_withIdentifiers)
+        response.m_identifiers.Adopt(new CZQStringList())->AddStringToList(DevStr(kStyleSheetText));
     c.Reply(request, response);
 }
 

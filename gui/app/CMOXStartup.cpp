@@ -42,6 +42,7 @@
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewFilterEditDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
+#include "gui/review/CMOXCodeReviewReportDlg.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
 #include "platform/qt/QtLinkEvents.h"
 #include "records/CMOXUserOptions.h"
@@ -148,6 +149,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXHistoryDlg::RegisterAsHistoryOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
     CMOXCodeReviewStartDlg::RegisterAsCodeReviewStarter();
+    CMOXCodeReviewReportDlg::RegisterAsCodeReviewReporter();
     CMOXCodeReviewAddContainerDlg::RegisterAsContainerAdder();
     CMOXCodeReviewAddItemDlg::RegisterAsDropAdder();
     CMOXCodeReviewFilterEditDlg::RegisterAsAdvancedFind();

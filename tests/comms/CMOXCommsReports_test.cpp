@@ -140,7 +140,7 @@ TEST_F(CommsReportsTest, StyleSheetsAndReportingServices) {
     ASSERT_EQ(0, m_comms.GetStylesheetsForReportType(kReportTypeList, names2, &ids));
     std::unique_ptr<CZQStringList> ownedNames2(names2), ownedIds(ids);
     ASSERT_NE(nullptr, ids);
-    EXPECT_EQ("1", Text(*ids->GetStringAt(1)));
+    EXPECT_EQ("body { font-family: sans-serif; }", Text(*ids->GetStringAt(1)));
 
     CVRReportPluginInfoList services;
     ASSERT_EQ(0, m_comms.GetExternalReportingServices(services));

@@ -243,6 +243,11 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:add-from-container PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=codereview Demo 1 Demo review\nlabel Release Demo/src/main.c 1;TMOX_SCREENSHOT_PANE_ROW=Demo review;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonAddFiles"
                        TIMEOUT 120)
+  add_test(NAME screenshot:code-review-report
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Code Review Report")
+  set_tests_properties(screenshot:code-review-report PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=codereview Demo 2 Demo review\ncodereviewfile 1 11 Demo/src main.c 1;TMOX_SCREENSHOT_PANE_ROW=Demo review;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonReportOn"
+                       TIMEOUT 120)
   # The risk analysis window on Demo/src after a click on Analyze.
   add_test(NAME screenshot:analyze-risk-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
