@@ -301,8 +301,23 @@ void HandleRemoveWorkflow(DevConnection& c, CZQRequest& request) {
     DevReplyOk(c, request);
 }
 
+// A small fixed picture (64 by 32 pixels: two boxes and an arrow) that
+// stands for a drawn diagram when a ".png" file is asked for.
+const unsigned char kDiagramPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x2d, 0xff, 0xe9,
+    0xd3, 0x00, 0x00, 0x00, 0x51, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0xed, 0xd8, 0xb1, 0x09, 0x00,
+    0x20, 0x0c, 0x04, 0x40, 0xc7, 0x71, 0x12, 0x67, 0x72, 0x44, 0xb7, 0xd2, 0x0d, 0x04, 0x0b, 0x23,
+    0xea, 0x3d, 0xa9, 0x03, 0x07, 0x29, 0x9e, 0xa4, 0x7c, 0x79, 0xd2, 0x23, 0x80, 0x7e, 0x61, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0xa2, 0x00, 0xa5, 0xb6, 0xa5, 0x89, 0xd9, 0x06, 0x00, 0x00, 0xb0, 0x0d,
+    0x30, 0xef, 0x8f, 0x00, 0x4e, 0x08, 0x00, 0xe0, 0x3b, 0x80, 0x36, 0x0a, 0x00, 0x00, 0x00, 0xf0,
+    0x3a, 0xc0, 0x77, 0xfa, 0x58, 0x06, 0x78, 0xac, 0xe4, 0xec, 0x67, 0xac, 0x5d, 0x2d, 0x00, 0x00,
+    0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82
+};
+
 // The diagram is the template's DOT text, sent as a file whose name ends in
-// the ending that TMOX_DEVSERVER_DIAGRAM_ENDING gives (".gv" without it).
+// the ending that TMOX_DEVSERVER_DIAGRAM_ENDING gives (".gv" without it);
+// for ".png" it is the fixed picture above, so a viewer has an image to show.
 void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGraphWorkflow*>(&request);
     if (!ask || !ask->GetWorkflow())
@@ -319,12 +334,16 @@ void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
         }
         ask->GetWorkflow()->GetDOTSyntax(dot, *states);
     }
+    const char* ending = std::getenv("TMOX_DEVSERVER_DIAGRAM_ENDING");
+    const std::string suffix = ending ? ending : ".gv";
+    const std::string body = suffix == ".png" ? std::string(reinterpret_cast<const char*>(kDiagramPng),
+                                                            sizeof kDiagramPng)
+                                              : DevText(dot);
     CMOXRequestGraphWorkflowResp response;
-    if (!DevRepository::AttachContents(response, DevText(dot)))
+    if (!DevRepository::AttachContents(response, body))
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response.SetFileName(DevStr("workflow"));
-    const char* ending = std::getenv("TMOX_DEVSERVER_DIAGRAM_ENDING");
-    response.m_fileNameEnding = DevStr(ending ? ending : ".gv");
+    response.m_fileNameEnding = DevStr(suffix);
     response.ValidateRequestDetails();
     c.Reply(request, response);
 }

@@ -159,7 +159,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionTrackChanges, MOX_NONE, "&Track Changes...", "Find all branches where selected changes have been duplicated, promoted or rebased to", g_ppixmapTrackChanges, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionUsers, MOX_ON(slotactionUsers), "&Users", "View/edit users", g_ppixmapUsers, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionSecurityGroups, MOX_ON(slotactionSecurityGroups), "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionEditCustomFields, MOX_NONE, "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionEditCustomFields, MOX_ON(slotactionEditCustomFields), "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionWorkflow, MOX_ON(slotactionWorkflow), "&Workflow...", "Edit states and workflow settings", g_ppixmapWorkflow, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionShadowFolders, MOX_ON(slotactionShadowFolders), "Shadow &Folders...", "View/edit shadow folders", g_ppixmapShadowFolders, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionTriggers, MOX_ON(slotactionTriggers), "&Triggers...", "View/edit triggers", g_ppixmapTriggers, nullptr, nullptr, false, nullptr),

@@ -703,6 +703,10 @@ public slots:
     // Workflow: the workflow dialog, while logged in; the cached states are
     // read again after it closes. (CMOXDocWindowWorkflow.cpp)
     void slotactionWorkflow();
+    // Custom Fields: the custom field definitions dialog, while logged in
+    // and the definitions can be read; after a change they are read again
+    // and announced. (CMOXDocWindowWorkflow.cpp)
+    void slotactionEditCustomFields();
     // Server Log: the server log window, built under the wait cursor, while
     // logged in. (CMOXDocWindowWorkflow.cpp)
     void slotactionViewServerLog();

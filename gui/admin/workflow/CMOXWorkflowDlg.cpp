@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
+#include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -24,6 +26,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXState.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXWorkflow.h"
 #include "records/MOX_Constants.h"
 
@@ -383,10 +386,8 @@ void CMOXWorkflowDlg::slotUpdateButtonEnables() {
     m_buttonStateDelete->setIcon(icon ? QIcon(*icon) : QIcon());
     m_buttonStateDelete->setEnabled(!states.isEmpty() && !builtIn && !(deleted && live));
     const int workflows = m_listWorkflows->selectedItems().size();
-    // Templates are added and edited in the template editor, which this
-    // client does not have yet: its two buttons stay off.
-    m_buttonWorkflowAdd->setEnabled(false);
-    m_buttonWorkflowEdit->setEnabled(false);
+    m_buttonWorkflowAdd->setEnabled(Connected());
+    m_buttonWorkflowEdit->setEnabled(workflows == 1 && Connected());
     m_buttonWorkflowDuplicate->setEnabled(workflows == 1);
     m_buttonWorkflowDelete->setEnabled(workflows >= 1);
 }
@@ -450,11 +451,51 @@ void CMOXWorkflowDlg::slotStateDelete() {
 }
 
 void CMOXWorkflowDlg::slotWorkflowAdd() {
-    // The template editor is not part of this client yet: the button stays off.
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms()) return;
+    CMOXEditWorkflowDlg editor(doc, this, nullptr);
+    if (editor.exec() != QDialog::Accepted) {
+        // States made, edited or deleted in the editor stay on the server.
+        slotRefresh();
+        return;
+    }
+    const CMOXWorkflow* made = editor.GetWorkflow();
+    const uint8_t status = doc->ClientCache()->ChangeWorkflow(made, true);
+    if (status != 0) {
+        const CZQString error = doc->Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error adding workflow: "), this, nullptr, &error);
+        slotRefresh();
+        return;
+    }
+    slotRefresh(made->GetName());
 }
 
 void CMOXWorkflowDlg::slotWorkflowEdit() {
-    // The template editor is not part of this client yet: the button stays off.
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXWorkflow* selected = GetCurrentSelectedWorkflow();
+    if (!doc || !doc->Comms() || !selected) return;
+    const uint32_t id = selected->GetDBRecordID();
+    CZQReqBuffer before;
+    selected->WriteToReqBuffer(before);
+    CMOXEditWorkflowDlg editor(doc, this, selected->Clone());
+    if (editor.exec() == QDialog::Accepted) {
+        // Only a template whose bytes changed is sent.
+        CZQReqBuffer after;
+        editor.GetWorkflow()->WriteToReqBuffer(after);
+        const bool same = before.GetLength() == after.GetLength() &&
+                          std::memcmp(before.GetData(), after.GetData(), before.GetLength()) == 0;
+        if (!same) {
+            const uint8_t status = doc->ClientCache()->ChangeWorkflow(editor.GetWorkflow(), false);
+            if (status != 0) {
+                const CZQString error = doc->Comms()->GetLastErrorMessage();
+                VRMessageIfErrorBox(status, CZQString("Error editing workflow: "), this, nullptr, &error);
+            }
+        }
+    }
+    // Either way: states made, edited or deleted in the editor stay on the
+    // server.
+    slotRefresh();
+    SetSelectedWorkflow(id);
 }
 
 void CMOXWorkflowDlg::slotWorkflowDuplicate() {

@@ -466,7 +466,7 @@ private slots:
         static const char* const kNotBuilt[] = {
             "Shel&ves", "Analyze Risk",
             "&Find In Files",
-            "&Track Changes...", "&Users", "&Security Groups", "Custom F&ields...",
+            "&Track Changes...", "&Users", "&Security Groups",
             "&Add Existing Mainline Branch...",
             "Resolve C&ustom Fields/Workflow...",
             "&Connections...",

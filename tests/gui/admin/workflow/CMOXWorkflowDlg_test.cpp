@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(states, (QStringList{"Done||Default|No|No", "In Review||Default|No|No", "New||<All Workflows>|No|No"}));
         QCOMPARE(workflows, QStringList{"Default||New"});
         QCOMPARE(combo, QString("Default"));
-        // The template editor is not there: Add and Edit stay off.
-        QVERIFY(!addOn && !editOn);
+        // Add is on, and Edit for the template selected at the start.
+        QVERIFY(addOn && editOn);
         QVERIFY(s.States().contains("Approved::0:0:0"));
         const int fetched = s.Requests(CMOXRequestGetWorkflow::kType);
         const std::shared_ptr<CMOXStateList> cached = s.window().ClientCache()->GetStateList(&s.window());
