@@ -151,6 +151,8 @@ void CMOXWorkflowDlg::BuildForm() {
                                        "duplicate workflow push button", "duplicate the workflow template");
     m_buttonWorkflowDelete = Button(workflowPage, "&Delete", g_ppixmapDelete, "delete workflow push button",
                                     "delete the workflow templates");
+    m_buttonWorkflowAdd->setObjectName(QStringLiteral("m_buttonWorkflowAdd"));
+    m_buttonWorkflowEdit->setObjectName(QStringLiteral("m_buttonWorkflowEdit"));
     workflowButtons->addWidget(m_buttonWorkflowAdd);
     workflowButtons->addWidget(m_buttonWorkflowEdit);
     workflowButtons->addWidget(m_buttonWorkflowDuplicate);

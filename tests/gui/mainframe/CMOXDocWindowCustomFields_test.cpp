@@ -2,7 +2,7 @@
 // added with values typed on the add dialog's Custom Fields tab, the
 // server's properties of the file hold them, and the file details pane's
 // Custom Fields tab shows them read only and follows a change of the
-// definitions. A value the field refuses keeps the dialog open and adds
+// definitions, also one made through the Custom Fields command. A value the field refuses keeps the dialog open and adds
 // nothing.
 #include <QAction>
 #include <QLabel>
@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/customfields/CMOXAddEditCustomFieldDlg.h"
+#include "gui/admin/customfields/CMOXEditCustomFieldsDlg.h"
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -32,6 +34,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -85,6 +88,39 @@ class CMOXDocWindowCustomFieldsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A definition added through the Custom Fields command reaches the
+    // details pane of the selected file once the dialog closes.
+    void definitionsCommandReachesTheDetailsPane() {
+        Session s({"file Demo/readme.txt text 1 0 hello"});
+        QVERIFY(s.ok);
+        QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("readme.txt")}));
+        CMOXSourceFileDetailsPane* details = s.view->m_pFileDetailTabs;
+        QVERIFY(details);
+        QTRY_VERIFY_WITH_TIMEOUT(details->GetTabWidget()->isTabEnabled(CMOXSourceFileDetailsPane::kTabCustomFields),
+                                 5000);
+        details->GetTabWidget()->setCurrentIndex(CMOXSourceFileDetailsPane::kTabCustomFields);
+        QStackedWidget* stack = details->GetTabStack(CMOXSourceFileDetailsPane::kTabCustomFields);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), int(CMOXSourceFileDetailsPane::kPageContent), 5000);
+        CMOXSetCustomFieldValuesPane* shown = details->GetCustomFieldsPane();
+        QVERIFY(FieldEdit(shown, 2) && !FieldEdit(shown, 1000));
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXEditCustomFieldsDlg>([](CMOXEditCustomFieldsDlg& d) {
+                                      d.m_pbuttonAdd->click();
+                                      d.reject();
+                                  }),
+                                  tmoxqtest::On<CMOXAddEditCustomFieldDlg>([](CMOXAddEditCustomFieldDlg& e) {
+                                      e.m_peditFieldName->setText(QStringLiteral("Area"));
+                                      e.m_peditFieldCode->setText(QStringLiteral("area"));
+                                      e.m_buttonOk->click();
+                                  })});
+        const QStringList boxes =
+            driver.Run([&] { s.actions().actionEditCustomFields->m_pMenuAction->trigger(); });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+        QVERIFY(driver.Done());
+        // The server numbers a new definition from 1000 on.
+        QTRY_VERIFY_WITH_TIMEOUT(FieldEdit(shown, 1000) != nullptr, 5000);
+        QVERIFY(FieldEdit(shown, 1) && FieldEdit(shown, 2));
+    }
+
     void addWithValuesThenDetails() {
         // The devserver's own definitions: 1 Reviewer Notes (text, 200
         // bytes at most), 2 Estimate (0 to 1000).

@@ -402,6 +402,11 @@ private slots:
         QTest::keyClicks(entry.m_editValue, "a;b,c");
         QCOMPARE(entry.m_editValue->text(), QString("abc"));
 
+        if (!qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QVERIFY(d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/custom-field-list.png"));
+        }
         d.m_pcomboboxList->setCurrentText("X");
         d.m_plistWidget->clearSelection();
         d.m_plistWidget->item(1)->setSelected(true);
@@ -459,6 +464,12 @@ private slots:
         specific.m_groupTime->setChecked(false);
         specific.m_groupTime->setChecked(true);
         QCOMPARE(specific.m_editTimeSpecific->time(), QTime(12, 0, 0));
+        // TMOX_SCREENSHOT_DIR set: the date/time page's picture is kept there.
+        if (!qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) {
+            edit.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&edit));
+            QVERIFY(edit.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/custom-field-datetime.png"));
+        }
     }
 };
 

@@ -222,11 +222,20 @@ private slots:
                                selected = row->text(0);
                            Cell(e.m_tableWorkflow, "New", "Approved")->setChecked(true);
                            Cell(e.m_tableWorkflow, "Approved", "Done")->setChecked(true);
+                           // TMOX_SCREENSHOT_DIR set: the editor's two pages are kept there.
+                           if (!qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) {
+                               const QString dir = qEnvironmentVariable("TMOX_SCREENSHOT_DIR");
+                               e.grab().save(dir + "/workflow-template-states.png");
+                               e.m_tabwidgetWorkflow->setCurrentWidget(e.m_tabTransitions);
+                               e.grab().save(dir + "/workflow-template-transitions.png");
+                           }
                            e.m_buttonOk->click();
                        }),
                        On<CMOXAddStateToWorkflowDlg>([](CMOXAddStateToWorkflowDlg& a) {
                            a.m_editStateName->setText(" Approved ");
                            a.m_editStateDescription->setText(" as typed ");
+                           if (!qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR"))
+                               a.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/add-state-to-workflow.png");
                            a.m_buttonOk->click();
                        })});
         const int changes = s.Requests(CMOXRequestChangeWorkflow::kType);
