@@ -941,8 +941,10 @@ TEST(CZQRequestGen, MailListReplyCarriesItsMessageListBehindAShortMarker) {
     using tmoxtest::U8;
     const std::string recipient =
         U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("Ann") + Str("ann@example.com") + U16(1) + U16(2) + U8(0) + U32(0);
+    // A new message's error text is 512 blanks.
     const std::string message = U32(7) + U8(0) + U8(0) + Str("") + Str("") + Str("Build failed") + Str("") + U8(0) +
-                                U16(2) + Date(false, 0) + Date(false, 0) + Str("") + U8(0) + U32(1) + recipient;
+                                U16(2) + Date(false, 0) + Date(false, 0) + Str(std::string(512, ' ')) + U8(0) +
+                                U32(1) + recipient;
     const std::string head = ReplyHead(0, tmoxtest::kNoSession);
     const std::string whole = head + U16(1) + U32(1) + message;
 
@@ -1008,7 +1010,7 @@ TEST(CZQRequestGen, SendMailCarriesItsMessageRecord) {
         U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("Bob") + Str("bob@example.com") + U16(1) + U16(1) + U8(0) + U32(0);
     const std::string message = U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("ann@example.com") + Str("") +
                                 Str("Nightly build") + Str("<b>green</b>") + U8(1) + U16(0) + Date(false, 0) +
-                                Date(false, 0) + Str("") + U8(0) + U32(1) + recipient;
+                                Date(false, 0) + Str(std::string(512, ' ')) + U8(0) + U32(1) + recipient;
     CZQRequestSendEmail send;
     auto* out = send.m_message.Adopt(new CZQMailMessage());
     out->m_sender = "ann@example.com";
