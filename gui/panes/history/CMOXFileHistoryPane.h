@@ -59,8 +59,8 @@ public:
     };
     static void SetOpener(OpenerKind kind, Command command);
     static bool HasOpener(OpenerKind kind);
-    // Add to Code Review, View Code Reviews, Attach To, View Attached and
-    // Show Labels as openers (registered at start).
+    // Add to Code Review, Review Changes, View Code Reviews, Attach To, View
+    // Attached and Show Labels as openers (registered at start).
     // (CMOXFileHistoryPaneLinks.cpp)
     static void RegisterReviewIssueLabelCommands();
 
@@ -175,6 +175,9 @@ private:
     // whether an attachment was made.
     std::unique_ptr<CMOXBranch> FindPaneBranch() const;
     void AddSelectionToCodeReview();
+    // Review Changes: the selected version, or the changes between the two
+    // selected, in the review changes dialog.
+    void ReviewSelectionChanges();
     void ViewSelectionCodeReviews();
     bool AttachSelectionToIssue();
     void ViewSelectionAttachment();

@@ -24,6 +24,7 @@
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewFileDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXAttachAction.h"
@@ -108,6 +109,75 @@ void CMOXFileHistoryPane::AddSelectionToCodeReview() {
     m_changesMade = true;
     if (CMOXClientCacheManager* cache = m_pClientDoc->ClientCache())
         cache->GetCodeReviewListController().RefreshDataForCodeReview(m_mainline, review, nullptr);
+    emit signalChangeMade();
+}
+
+void CMOXFileHistoryPane::ReviewSelectionChanges() {
+    const CMOXFileListObj* item = m_eventsModel ? m_eventsModel->GetItem() : nullptr;
+    if (!m_pClientDoc || !item) return;
+    std::unique_ptr<CMOXBranch> branch = FindPaneBranch();
+    if (!branch) return;
+    const QModelIndexList rows = SelectedRows();
+    uint32_t high = 0, low = 0;
+    auto topVersion = [this](const QModelIndex& row, uint32_t& version) {
+        const CMOXEvent* event = row.parent().isValid() ? nullptr : EventAt(row);
+        if (!event) return false;
+        version = VersionNumber(event->GetVersion());
+        return true;
+    };
+    if (rows.size() == 1) {
+        if (!topVersion(rows.first(), high) || high == 0) return;
+        low = high - 1;
+    } else if (rows.size() == 2) {
+        uint32_t upper = 0, lower = 0;
+        const bool firstAbove = rows[0].row() <= rows[1].row();
+        if (!topVersion(firstAbove ? rows[0] : rows[1], upper) || !topVersion(firstAbove ? rows[1] : rows[0], lower))
+            return;
+        if (lower >= upper) {
+            high = lower;
+            low = lower == upper ? upper - (upper > 0 ? 1 : 0) : upper;
+        } else {
+            high = upper;
+            low = lower;
+        }
+    } else {
+        return;
+    }
+    if (high == 0) return;
+    // A version made by a remove has nothing to compare with: the newer
+    // version is shown whole.
+    uint32_t floor = 0;
+    const CMOXRequestHistoryResp* root = m_eventsModel->GetRootHistoryResponseData();
+    const CMOXEventList* events = root ? root->GetEventList() : nullptr;
+    for (uint32_t i = 1; low != 0 && events && i <= events->GetCount(); ++i) {
+        const CMOXEvent* event = events->FetchMOXEventAt(i);
+        if (event && event->GetEventType() == kMOXEventDeleted && VersionNumber(event->GetVersion()) == low) {
+            floor = low;
+            low = 0;
+        }
+    }
+    CAdvDynamicArray authors(4);
+    for (uint32_t i = high; i > low && i > floor; --i) {
+        CZQString text;
+        text += static_cast<unsigned int>(i);
+        const uint32_t author = m_eventsModel->GetAuthorIDForVersion(text);
+        if (IsAuthor(author, true)) authors.AddUInt32(author);
+    }
+    CZQString newer, older;
+    newer += static_cast<unsigned int>(high);
+    older += static_cast<unsigned int>(low);
+    CMOXCodeReviewFileDlg dialog(this, m_pClientDoc);
+    if (low != 0) {
+        if (!dialog.SetBranchFileDifferencesToDialog(this, branch->GetDBRecordID(), *item, older, newer, authors)) {
+            VRMessageBox(CZQString("Error generating difference information for review changes."), this,
+                         QMessageBox::Warning, g_ppixmapCodeReview);
+            return;
+        }
+    } else if (!dialog.SetBranchFileToDialog(this, branch->GetDBRecordID(), *item, newer, authors)) {
+        return;
+    }
+    dialog.exec();
+    m_changesMade = true;
     emit signalChangeMade();
 }
 
@@ -246,6 +316,10 @@ void CMOXFileHistoryPane::ShowSelectionLabels() {
 void CMOXFileHistoryPane::RegisterReviewIssueLabelCommands() {
     SetOpener(kOpenerAddToCodeReview, [](CMOXFileHistoryPane& pane) {
         pane.AddSelectionToCodeReview();
+        return false;
+    });
+    SetOpener(kOpenerReviewChanges, [](CMOXFileHistoryPane& pane) {
+        pane.ReviewSelectionChanges();
         return false;
     });
     SetOpener(kOpenerViewCodeReviews, [](CMOXFileHistoryPane& pane) {

@@ -2,21 +2,25 @@
 // devserver, from the pane's buttons: Add to Code Review hands the selected
 // versions once each with their authors; View Code Reviews on a version in
 // no review and Show Labels on a version in no label say so; Show Labels on
-// a labelled version opens the labels dialog with its title. Review Changes
-// and View Attached of an external issue stay disabled (their dialogs are not
-// built).
+// a labelled version opens the labels dialog with its title; Review Changes
+// opens "Review Changes" on the chosen versions. View Attached of an external
+// issue stays disabled (its dialog is not built).
+#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
+#include "gui/review/CMOXCodeReviewFileDlg.h"
+#include "gui/review/CMOXCodeReviewFilePane.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -110,6 +114,47 @@ private slots:
         QVERIFY(!pane.WereChangesMade());
     }
 
+    // One version n compares n - 1 with n (version 1 alone is shown whole);
+    // two compare the lower with the higher, in either order of selection.
+    void reviewChangesOpensTheDialogOnTheVersions() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        const struct {
+            QStringList selected;
+            const char* title;
+            const char* from;
+            const char* to;
+        } rows[] = {
+            {{"3"}, "Review Changes - a.txt (Version 3)", "2", "3"},
+            {{"3", "1"}, "Review Changes - a.txt (Version 3)", "1", "3"},
+            {{"1"}, "Review Changes - a.txt (Version 1)", "", "1"},
+        };
+        for (const auto& row : rows) {
+            SelectVersions(pane, row.selected);
+            QVERIFY(pane.m_buttonReviewChanges->isEnabled());
+            QString title, from, to;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCodeReviewFileDlg>([&](CMOXCodeReviewFileDlg& dialog) {
+                title = dialog.windowTitle();
+                from = ToQString(dialog.m_paneContent->GetFromVersion());
+                to = ToQString(dialog.m_paneContent->GetToVersion());
+                // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
+                const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+                if (!folder.isEmpty() && &row == &rows[0])
+                    dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("review-changes.png"));
+                dialog.m_buttonClose->click();
+            })});
+            const QStringList messages = driver.Run([&] { pane.m_buttonReviewChanges->click(); });
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+            QVERIFY(driver.Done());
+            QCOMPARE(title, QString(row.title));
+            QCOMPARE(to, QString(row.to));
+            if (*row.from) QCOMPARE(from, QString(row.from));
+        }
+        QVERIFY(pane.WereChangesMade());
+    }
+
     void viewCodeReviewsAndShowLabels() {
         Server server;
         QVERIFY2(server.ok, server.error().c_str());
@@ -119,8 +164,6 @@ private slots:
         SelectVersions(pane, {"3"});
         QVERIFY(pane.m_buttonViewCodeReviews->isEnabled());
         QVERIFY(pane.m_buttonShowLabel->isEnabled());
-        // Review Changes waits for the file review dialog.
-        QVERIFY(!pane.m_buttonReviewChanges->isEnabled());
         tmoxqtest::Driver reviews({});
         QCOMPARE(reviews.Run([&] { pane.m_buttonViewCodeReviews->click(); }),
                  QStringList{"The selected file version does not exist in any code reviews."});
