@@ -381,6 +381,60 @@ int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder) {
     return CompareUsers(a, b, nameOrder, nameA, nameB);
 }
 
+// ---------------------------------------------------------------------------
+// CUserBaseList
+
+namespace {
+
+// The filtered list layout: presence byte, i32 count, then per entry a
+// presence byte and a record when it is set. make creates a record, read
+// reads it and keep takes it over; reserve makes room for the count.
+template <class Reserve, class Make, class Keep>
+bool ReadFilteredList(CZQReqBuffer& buffer, Reserve reserve, Make make, Keep keep) {
+    Reader r(buffer);
+    if (!r.Bool()) return r.ok();
+    const int32_t count = r.I32();
+    if (!r.ok()) return false;
+    if (count <= 0) return true;
+    if (static_cast<uint32_t>(count) > r.Remaining()) return false;
+    reserve(static_cast<uint32_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (!r.Bool()) {
+            if (!r.ok()) return false;
+            continue;
+        }
+        auto record = make();
+        if (!record || !record->ReadMembersFromReqBuffer(buffer)) return false;
+        keep(std::move(record));
+    }
+    return true;
+}
+
+}  // namespace
+
+CUserBaseList::CUserBaseList() : CItemToTrackList(CUserBase::kItemKind) { SetOwnsItems(true); }
+
+CUserBaseList::~CUserBaseList() { EmptyListAndDeleteContents(); }
+
+CItemToTrack* CUserBaseList::NewItemToTrack() { return new CUserBase(); }
+
+CItemToTrackList* CUserBaseList::NewItemToTrackList() const { return new CUserBaseList(); }
+
+CUserBase* CUserBaseList::FindUserByLoginName(const CZQString& name) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        auto* user = dynamic_cast<CUserBase*>(GetItemAt(i));
+        if (user && user->m_userName.Compare(name, true) == 0) return user;
+    }
+    return nullptr;
+}
+
+bool CUserBaseList::ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer) {
+    return ReadFilteredList(
+        buffer, [this](uint32_t count) { EnsureSpaceForAdditionalItems(count); },
+        [this] { return std::unique_ptr<CItemToTrack>(NewItemToTrack()); },
+        [this](std::unique_ptr<CItemToTrack> record) { AddItemToTrack(record.release()); });
+}
+
 CZQString& CUserBase::GetPreferredName(CZQString& out, int16_t nameOrder) const {
     return nameOrder == 0 ? GetFirstLastName(out) : GetLastFirstName(out);
 }
@@ -400,8 +454,55 @@ CVRUser& CVRUser::operator=(const CVRUser& other) {
 CVRUser::~CVRUser() = default;
 
 bool CVRUser::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    return WriteLayout(buffer, Layout::kFull);
+}
+bool CVRUser::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) { return ReadLayout(buffer, Layout::kFull); }
+bool CVRUser::WriteMembersToReqBuffer_Oldv15(CZQReqBuffer& buffer) const {
+    return WriteLayout(buffer, Layout::kFullV15);
+}
+bool CVRUser::ReadMembersFromReqBuffer_Oldv15(CZQReqBuffer& buffer) {
+    return ReadLayout(buffer, Layout::kFullV15);
+}
+bool CVRUser::WriteLimitedToReqBuffer_Oldv12(CZQReqBuffer& buffer) const {
+    return WriteLayout(buffer, Layout::kLimitedV12);
+}
+bool CVRUser::ReadLimitedFromReqBuffer_Oldv12(CZQReqBuffer& buffer) {
+    return ReadLayout(buffer, Layout::kLimitedV12);
+}
+bool CVRUser::WriteLimitedToReqBuffer_Oldv15(CZQReqBuffer& buffer) const {
+    return WriteLayout(buffer, Layout::kLimitedV15);
+}
+bool CVRUser::ReadLimitedFromReqBuffer_Oldv15(CZQReqBuffer& buffer) {
+    return ReadLayout(buffer, Layout::kLimitedV15);
+}
+bool CVRUser::WriteLimitedToReqBuffer(CZQReqBuffer& buffer) const {
+    return WriteLayout(buffer, Layout::kLimited);
+}
+bool CVRUser::ReadLimitedFromReqBuffer(CZQReqBuffer& buffer) { return ReadLayout(buffer, Layout::kLimited); }
+
+bool CVRUser::GetFieldText(uint32_t, CZQString&, CVRLookup*, int32_t) const { return false; }
+
+bool CVRUser::GetFieldDataPtr(uint32_t, const void*&, uint32_t&, CVRLookup*, int32_t, bool) const {
+    return false;
+}
+
+namespace {
+
+// What each layout carries beyond the fields all five share.
+struct LayoutFields {
+    bool secrets;  // password and former passwords
+    bool extraDateTime3;
+    bool extraText;
+};
+
+}  // namespace
+
+bool CVRUser::WriteLayout(CZQReqBuffer& buffer, Layout layout) const {
+    const LayoutFields has{layout == Layout::kFull || layout == Layout::kFullV15,
+                           layout == Layout::kLimitedV15 || layout == Layout::kLimited,
+                           layout == Layout::kFull || layout == Layout::kLimited};
     WriteUserHead(*this, buffer);
-    buffer += m_password;
+    if (has.secrets) buffer += m_password;
     buffer += m_notesLineEnds ? WithoutCRLF(m_notes) : m_notes;
     buffer += m_extraFlag1;
     buffer += m_extraDateTime1;
@@ -417,20 +518,24 @@ bool CVRUser::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     m_phones.WriteToReqBuffer(buffer);
     m_emails.WriteToReqBuffer(buffer);
     buffer += static_cast<unsigned int>(0);  // reserved record list
-    m_oldPasswords.WriteToReqBuffer(buffer);
+    if (has.secrets) m_oldPasswords.WriteToReqBuffer(buffer);
     buffer += static_cast<unsigned int>(m_oldUserNames.GetCount());
     for (uint32_t i = 1; i <= m_oldUserNames.GetCount(); ++i) buffer += *m_oldUserNames.GetStringAt(i);
     buffer += m_lastModified;
     WriteUserDetails(*this, buffer);
     buffer += m_extraFlag6;
-    buffer += m_extraText;
+    if (has.extraDateTime3) buffer += m_extraDateTime3;
+    if (has.extraText) buffer += m_extraText;
     return true;
 }
 
-bool CVRUser::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+bool CVRUser::ReadLayout(CZQReqBuffer& buffer, Layout layout) {
+    const LayoutFields has{layout == Layout::kFull || layout == Layout::kFullV15,
+                           layout == Layout::kLimitedV15 || layout == Layout::kLimited,
+                           layout == Layout::kFull || layout == Layout::kLimited};
     Reader r(buffer);
     ReadUserHead(r, *this);
-    m_password = r.Str();
+    if (has.secrets) m_password = r.Str();
     m_notes = r.Str();
     m_extraFlag1 = r.Bool();
     m_extraDateTime1 = r.Date();
@@ -445,18 +550,19 @@ bool CVRUser::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     m_extraNumber2 = r.I32();
     m_phones.EmptyListAndDeleteContents();
     m_emails.EmptyListAndDeleteContents();
-    m_oldPasswords.EmptyListAndDeleteContents();
+    if (has.secrets) m_oldPasswords.EmptyListAndDeleteContents();
     m_oldUserNames.EmptyListAndDeleteContents();
     if (!r.ok() || !m_phones.ReadFromReqBuffer(buffer) || !m_emails.ReadFromReqBuffer(buffer)) return false;
     if (r.U32() != 0) return false;  // reserved records cannot be read here
-    if (!r.ok() || !m_oldPasswords.ReadFromReqBuffer(buffer)) return false;
+    if (!r.ok() || (has.secrets && !m_oldPasswords.ReadFromReqBuffer(buffer))) return false;
     const uint32_t names = r.U32();
     if (!r.ok() || names > r.Remaining() / 4) return false;
     for (uint32_t i = 0; i < names && r.ok(); ++i) m_oldUserNames.AddStringToList(r.Str());
     m_lastModified = r.Date();
     ReadUserDetails(r, *this);
     m_extraFlag6 = r.Bool();
-    m_extraText = r.Str();
+    if (has.extraDateTime3) m_extraDateTime3 = r.Date();
+    if (has.extraText) m_extraText = r.Str();
     return r.ok();
 }
 
@@ -661,6 +767,13 @@ void CVRUserList::UpdateUsersFromInputUserList(const CVRUserList* input, const C
         InsertSorted(std::move(added));
     }
     for (auto& user : held) InsertSorted(std::move(user));
+}
+
+bool CVRUserList::ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer) {
+    return ReadFilteredList(
+        buffer, [this](uint32_t count) { m_users.reserve(m_users.size() + count); },
+        [] { return std::make_unique<CVRUser>(); },
+        [this](std::unique_ptr<CVRUser> user) { InsertSorted(std::move(user)); });
 }
 
 bool CVRUserList::WriteToReqBuffer(CZQReqBuffer& buffer) const {

@@ -220,6 +220,28 @@ public:
 int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder);
 int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder, CZQString& nameA, CZQString& nameB);
 
+// Owning sorted list of user base records (item kind 'usrb'); records sort
+// by record id.
+class CUserBaseList : public CItemToTrackList {
+public:
+    CUserBaseList();
+    ~CUserBaseList() override;
+
+    CItemToTrack* NewItemToTrack() override;
+    CItemToTrackList* NewItemToTrackList() const override;
+
+    // The first record, in list order, whose user name equals name ignoring
+    // case; null when none.
+    CUserBase* FindUserByLoginName(const CZQString& name) const;
+    // Appends the records of a filtered list: a presence byte (0: nothing),
+    // an i32 count (0 or less: nothing), then per entry a presence byte and,
+    // when it is set, one record in the list's record layout. A count the
+    // remaining bytes cannot hold (one byte per entry at least) is refused
+    // before anything is read; a record that cannot be read ends the read
+    // with false, the records read before it stay.
+    bool ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer);
+};
+
 // The full user record. Item kind 'lsus'. Every exchange uses the current
 // full layout (WriteMembersToReqBuffer / ReadMembersFromReqBuffer).
 class CVRUser : public CUserBase {
@@ -241,6 +263,26 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     CItemToTrack* CloneItemToTrack() const override;
+
+    // The older and the limited layouts, read with the same checks. The
+    // version 15 full layout lacks the extra text; the limited ones carry
+    // neither the password nor the former passwords (reading one leaves
+    // both as they were), and only those of version 15 and later carry
+    // extra date-time 3.
+    virtual bool WriteMembersToReqBuffer_Oldv15(CZQReqBuffer& buffer) const;
+    virtual bool ReadMembersFromReqBuffer_Oldv15(CZQReqBuffer& buffer);
+    bool WriteLimitedToReqBuffer_Oldv12(CZQReqBuffer& buffer) const;
+    bool ReadLimitedFromReqBuffer_Oldv12(CZQReqBuffer& buffer);
+    bool WriteLimitedToReqBuffer_Oldv15(CZQReqBuffer& buffer) const;
+    bool ReadLimitedFromReqBuffer_Oldv15(CZQReqBuffer& buffer);
+    bool WriteLimitedToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadLimitedFromReqBuffer(CZQReqBuffer& buffer);
+
+    // A user record offers no field texts or field data: both return false
+    // and leave their outputs untouched.
+    virtual bool GetFieldText(uint32_t fieldID, CZQString& out, CVRLookup* lookup, int32_t number) const;
+    virtual bool GetFieldDataPtr(uint32_t fieldID, const void*& data, uint32_t& size, CVRLookup* lookup,
+                                 int32_t number, bool flag) const;
 
     // Only the CVRUser part of source's layout is read.
     void CopyFrom(const CVRUser& source);
@@ -297,6 +339,11 @@ public:
     CZQString m_extraText;
     // Every CR LF of the notes is written as LF; not serialised.
     bool m_notesLineEnds = false;
+
+private:
+    enum class Layout { kFull, kFullV15, kLimitedV12, kLimitedV15, kLimited };
+    bool WriteLayout(CZQReqBuffer& buffer, Layout layout) const;
+    bool ReadLayout(CZQReqBuffer& buffer, Layout layout);
 };
 
 // Owning list of full user records, 1-based. Wire form: i32 count, i16 sort
@@ -337,6 +384,8 @@ public:
     void EmptyListAndDeleteContents() { m_users.clear(); }
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    // The filtered list layout of CUserBaseList, with full user records.
+    bool ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer);
     // Appends; false when the list is cut, a count cannot fit in the bytes
     // that remain or a user cannot be read (the users read stay).
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
