@@ -14,8 +14,14 @@
 // format: the mainline databases of the connection are answered with status
 // 94 and their lists.
 //
-// Upgrades (1703, 1693, 1602, 1745): a mainline whose name begins with
-// "StateConflict", "WorkflowConflict" or "FieldConflict" has that kind of
+// A mainline whose name begins with "StateConflict", "WorkflowConflict",
+// "StateWorkflowConflict" (both) or "FieldConflict" has that kind of
+// conflict until a resolution (1694) names
+// it: its conflict queries (1693, 1703) answer the records, its branch-list
+// record carries the conflict bits, and adding it back (1547) answers status
+// 235 or 236 with the records.
+//
+// Upgrades (1703, 1693, 1602, 1745): a conflicting mainline has its
 // conflict; any other active mainline (or "." with the connection) is
 // upgraded at once, and the status requests then report one reply without
 // progress text (state 12) and one with the closing text (state 13); with
@@ -317,9 +323,84 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     DevReplyOk(c, request);
 }
 
+// The mainlines whose conflicts a resolution settled (folded names).
+struct Resolutions {
+    std::mutex lock;
+    std::set<std::string> settled;
+};
+
+Resolutions& TheResolutions() {
+    static Resolutions* resolutions = new Resolutions();
+    return *resolutions;
+}
+
+bool Settled(const std::string& mainline) {
+    Resolutions& resolutions = TheResolutions();
+    std::lock_guard<std::mutex> guard(resolutions.lock);
+    return resolutions.settled.count(Fold(mainline)) != 0;
+}
+
+// The conflicting records of a mainline by its name, none once settled:
+// "StateConflict" has state Review (id 5); "WorkflowConflict" has template
+// Review flow (id 2), whose default is that state; "StateWorkflowConflict"
+// has both and template Triage flow (id 3), whose default is the server's
+// state 2.
+std::unique_ptr<CMOXStateList> ConflictingStates(const std::string& name) {
+    if ((!Begins(name, "StateConflict") && !Begins(name, "StateWorkflowConflict")) || Settled(name)) return nullptr;
+    auto states = std::make_unique<CMOXStateList>();
+    auto* review = new CMOXState(5, DevStr("Review"));
+    review->SetDescription(DevStr("Reviewed on the mainline"));
+    states->AddState(review);
+    return states;
+}
+
+std::unique_ptr<CMOXWorkflowList> ConflictingWorkflows(const std::string& name) {
+    const bool both = Begins(name, "StateWorkflowConflict");
+    if ((!Begins(name, "WorkflowConflict") && !both) || Settled(name)) return nullptr;
+    auto workflows = std::make_unique<CMOXWorkflowList>();
+    auto add = [&](uint32_t id, const char* title, uint32_t defaultState) {
+        auto* flow = new CMOXWorkflow();
+        flow->SetDBRecordID(id);
+        flow->SetName(DevStr(title));
+        flow->SetDefaultStateID(defaultState);
+        workflows->AddWorkflow(flow);
+    };
+    add(2, "Review flow", 5);
+    if (both) add(3, "Triage flow", 2);
+    return workflows;
+}
+
+std::unique_ptr<CMOXCustomFieldList> ConflictingFields(const std::string& name) {
+    if (!Begins(name, "FieldConflict") || Settled(name)) return nullptr;
+    auto fields = std::make_unique<CMOXCustomFieldList>();
+    auto* field = new CMOXCustomTextField(DevStr("Reviewer Notes"), DevStr("REVNOTES"), 2, CZQString(), 200);
+    field->SetDBRecordID(1);
+    fields->AddCustomField(field);
+    return fields;
+}
+
 // The added mainline's name, custom field definitions and workflow states.
+// A mainline with unsettled conflicts is added all the same: the reply then
+// carries its conflicting records alone, with status 236 (states or
+// templates) or 235 (custom fields only).
 void ReplyAdded(DevConnection& c, CZQRequest& request, const std::string& held) {
     CMOXRequestAddBaseRepositoryResp response;
+    std::unique_ptr<CMOXCustomFieldList> fields = ConflictingFields(held);
+    std::unique_ptr<CMOXStateList> states = ConflictingStates(held);
+    std::unique_ptr<CMOXWorkflowList> workflows = ConflictingWorkflows(held);
+    if (fields || states || workflows) {
+        const uint8_t status = states || workflows ? kCmdStatusWorkflowDiffers : kCmdStatusCustomFieldsDiffer;
+        response.m_customFields = std::move(fields);
+        response.m_states = std::move(states);
+        response.m_workflows = std::move(workflows);
+        response.m_mainline = DevStr(held);
+        CZQString text;
+        MOXGetDefaultErrorTextForCmdStatus(status, text);
+        response.SetCommandStatus(status);
+        response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        response.SetErrorText(text);
+        return (void)c.Reply(request, response);
+    }
     response.m_customFields = DevCustomFieldDefinitions();
     response.m_states = DevWorkflowStates();
     response.m_workflows = DevWorkflowTemplates();
@@ -525,17 +606,8 @@ void HandleConflictingStates(DevConnection& c, CZQRequest& request) {
     const std::string name = DevText(ask->m_mainline);
     if (!FindMainline(c, request, name)) return;
     CMOXRequestConflictingStatesAndWorkflowsResp response;
-    if (Begins(name, "StateConflict")) {
-        response.m_states.reset(new CMOXStateList());
-        response.m_states->AddState(new CMOXState(5, DevStr("Review")));
-    }
-    if (Begins(name, "WorkflowConflict")) {
-        response.m_workflows.reset(new CMOXWorkflowList());
-        auto* flow = new CMOXWorkflow();
-        flow->SetDBRecordID(2);
-        flow->SetName(DevStr("Review flow"));
-        response.m_workflows->AddWorkflow(flow);
-    }
+    response.m_states = ConflictingStates(name);
+    response.m_workflows = ConflictingWorkflows(name);
     c.Reply(request, response);
 }
 
@@ -545,12 +617,7 @@ void HandleConflictingFields(DevConnection& c, CZQRequest& request) {
     const std::string name = DevText(ask->m_mainline);
     if (!FindMainline(c, request, name)) return;
     CMOXRequestConflictingCustomFieldsResp response;
-    if (Begins(name, "FieldConflict")) {
-        response.m_fields.reset(new CMOXCustomFieldList());
-        auto* field = new CMOXCustomTextField(DevStr("Reviewer Notes"), DevStr("REVNOTES"), 2, CZQString(), 200);
-        field->SetDBRecordID(1);
-        response.m_fields->AddCustomField(field);
-    }
+    response.m_fields = ConflictingFields(name);
     c.Reply(request, response);
 }
 
@@ -630,6 +697,19 @@ bool DevMainlineStorageUpgraded(const std::string& mainline) {
     UpgradedStorage& upgraded = TheUpgradedStorage();
     std::lock_guard<std::mutex> guard(upgraded.lock);
     return upgraded.names.count(Fold(mainline)) != 0;
+}
+
+uint32_t DevMainlineConflictFlags(const std::string& mainline) {
+    uint32_t flags = 0;
+    if (ConflictingFields(mainline)) flags |= CMOXBranch::kFlagCustomFieldConflicts;
+    if (ConflictingStates(mainline) || ConflictingWorkflows(mainline)) flags |= CMOXBranch::kFlagWorkflowConflicts;
+    return flags;
+}
+
+void DevResolveMainlineConflicts(const std::string& mainline) {
+    Resolutions& resolutions = TheResolutions();
+    std::lock_guard<std::mutex> guard(resolutions.lock);
+    resolutions.settled.insert(Fold(mainline));
 }
 
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,

@@ -56,6 +56,15 @@ std::vector<DevBranchEvent> DevBranchEvents(const std::string& mainline, const s
 // The branch's events now belong to its new name.
 void DevRenameBranchEvents(const std::string& mainline, const std::string& oldName, const std::string& newName);
 
+// The conflict bits (CMOXBranch::kFlagCustomFieldConflicts and
+// kFlagWorkflowConflicts) a mainline's record carries: by its name's prefix
+// ("FieldConflict"; "StateConflict" or "WorkflowConflict") until a
+// resolution (1694) names it.
+uint32_t DevMainlineConflictFlags(const std::string& mainline);
+// The mainline's conflicts are settled: its queries and listings show none
+// from now on.
+void DevResolveMainlineConflicts(const std::string& mainline);
+
 // A template's paths as the model keeps them, and back (a new template the
 // caller owns).
 DevRepository::BranchTemplateData DevTemplateData(const CMOXBranchTemplate& source);

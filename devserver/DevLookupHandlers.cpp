@@ -76,7 +76,7 @@ CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
 }
 
 // The mainline's own record in a branch list, with the flag that lets the
-// desktop client fetch its repository tree.
+// desktop client fetch its repository tree and its unresolved conflicts.
 CMOXBranch* NewMainlineRecord(const std::string& mainline) {
     constexpr uint32_t kHasRepositoryTree = 0x10000, kLegacyLabelsPending = 0x4000000;
     CMOXBranch* record = NewBranch(mainline, mainline);
@@ -89,6 +89,7 @@ CMOXBranch* NewMainlineRecord(const std::string& mainline) {
         if (mainline.find("NonRDBMS") != std::string::npos) record->m_flags |= CMOXBranch::kFlagNonRDBMSFormat;
         if (mainline.find("OldFormat") != std::string::npos) record->m_flags |= CMOXBranch::kFlagOldDatabaseFormat;
     }
+    record->m_flags |= DevMainlineConflictFlags(mainline);
     return record;
 }
 

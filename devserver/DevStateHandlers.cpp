@@ -29,6 +29,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevCacheStamps.h"
 #include "devserver/DevHistory.h"
 #include "devserver/DevLookupHandlers.h"
@@ -348,12 +349,13 @@ void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The resolution of a mainline's conflicts is taken as it comes: its states
-// and templates join the server's under new ids.
+// The resolution of a mainline's conflicts is taken as it comes; the
+// mainline has none from then on.
 void HandleResolvedConflicts(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow*>(&request);
     if (!ask || !ask->IsComplete())
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed conflict resolution.");
+    DevResolveMainlineConflicts(DevText(ask->m_mainline));
     DevReplyOk(c, request);
 }
 

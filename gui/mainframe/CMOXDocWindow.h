@@ -44,6 +44,7 @@ class CMOXGUIPopupMenu;
 class CMOXPopupMenu;
 class CMOXQToolbarManager;
 class CMOXNewsAndInfoDlg;
+class CMOXResolveCustomFieldsWorkflowDlg;
 class CMOXWhatsNewDlg;
 class CZQFile;
 class CZQDropdownData;
@@ -736,6 +737,16 @@ public slots:
     // (CMOXDocWindowUpgradeMainline.cpp)
     void slotactionUpgradeBranch();
     void slotactionConvertMainline();
+    // Add Existing Mainline Branch: the add existing dialog, while logged
+    // in; the mainline it names is added, the conflicts the server reports
+    // offered to the resolution dialog, and such a mainline activated; the
+    // active source view then selects it. (CMOXDocWindowMainlineConflicts.cpp)
+    void slotactionAddExistingBaseRepo();
+    // Resolve Custom Fields/Workflow: the resolution dialog on the active
+    // source view's mainline, while logged in; accepted, its decisions are
+    // sent, the definitions and templates read again, the mainline activated
+    // and the views refreshed. (CMOXDocWindowMainlineConflicts.cpp)
+    void slotactionResolveCustomFieldsWorkflow();
     // Add Files, Move Files, Move Repository, Change State, Bulk Custom
     // Field Changes; Copy, Select All and Select None (the activity log
     // when it has the focus, else the active window); Existing Source Tree
@@ -962,6 +973,13 @@ private:
     // The closing steps of a command: the key state reset, the window
     // activated.
     void EndCommand();
+    // The accepted resolution dialog's decisions sent for the mainline; on
+    // success the custom field definitions and the workflow templates are
+    // read again. (CMOXDocWindowMainlineConflicts.cpp)
+    uint8_t SendResolvedConflicts(const CZQString& mainline, CMOXResolveCustomFieldsWorkflowDlg& dialog);
+    // The mainline made active under a progress dialog over progressParent
+    // (null: this window); a failure is told.
+    void ActivateAttachedMainline(const CZQString& mainline, QWidget* progressParent);
     // After a dialog changed files: the view's branch, the activity log and
     // the shown pending changelists.
     void RefreshAfterFileChanges(CMOXSourceView& view);

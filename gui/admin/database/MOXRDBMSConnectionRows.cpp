@@ -7,6 +7,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -26,13 +27,18 @@ CZQDbRDBMSConnection* MOXSelectedRDBMSConnection(const CMOXTreeWidget& tree) {
     return row ? static_cast<CZQDbRDBMSConnection*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections) {
+uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQDbRDBMSConnectionList& connections,
+                                   bool retry) {
     if (!doc || !doc->Comms()) return 0;
     const CZQDbRDBMSConnection* selected = MOXSelectedRDBMSConnection(tree);
     const int64_t remembered = selected ? static_cast<int64_t>(selected->GetDBRecordID()) : -1;
     tree.clear();
     connections.EmptyListAndDeleteContents();
-    const uint8_t status = doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
+    uint8_t status = doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
+    if (retry && status == kCmdStatusCommunicationError) {
+        connections.EmptyListAndDeleteContents();
+        status = doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
+    }
     bool chosen = false;
     for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
         CZQDbRDBMSConnection* connection = connections.FetchDbRDBMSConnectionAt(i);

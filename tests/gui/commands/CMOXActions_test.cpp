@@ -467,8 +467,6 @@ private slots:
             "Shel&ves", "Analyze Risk",
             "&Find In Files",
             "&Track Changes...", "&Users", "&Security Groups",
-            "&Add Existing Mainline Branch...",
-            "Resolve C&ustom Fields/Workflow...",
             "&Connections...",
         };
         CMOXDocWindow window;
