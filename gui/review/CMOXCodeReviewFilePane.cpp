@@ -2,7 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractProxyModel>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -21,7 +26,9 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -32,6 +39,7 @@
 #include "gui/panes/image/CMOXDifferencesPaneImage.h"
 #include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
+#include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -61,6 +69,27 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
+// The model item behind a row of the comment list, through its proxies.
+CMOXCodeReviewCommentModelItem* CommentItemFor(const QModelIndex& index) {
+    QModelIndex source = index;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(source.model()))
+        source = proxy->mapToSource(source);
+    const auto* model = dynamic_cast<const CMOXCodeReviewListModel*>(source.model());
+    return model ? dynamic_cast<CMOXCodeReviewCommentModelItem*>(model->GetItemForIndex(source)) : nullptr;
+}
+
+// A comment on line n starts there; a comment on the whole file (line 0)
+// is on line 1.
+bool IsOnLine(const CMOXCodeReviewComment& comment, unsigned line) {
+    return comment.m_startLine == line || (comment.m_startLine == 0 && line == 1);
+}
+
+// A drag or shift-click selection still under way.
+bool SelectionUnderWay() {
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) ||
+           (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+}
+
 }  // namespace
 
 CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* doc)
@@ -75,6 +104,12 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
                                          static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editSimpleView)}) {
         connect(view, &CMOXCodeReviewTextEdit::signalCommentIconClicked, this,
                 [this, view](unsigned line) { slotCommentIconClicked(line, VersionOfView(view)); });
+        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconDoubleClicked, this,
+                &CMOXCodeReviewFilePane::slotCommentIconDoubleClicked);
+        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconRightClicked, this,
+                [this, view](unsigned line, const QPoint& point) {
+                    slotCommentIconRightClicked(line, VersionOfView(view), point);
+                });
         connect(view, &CMOXCodeReviewTextEdit::signalAddComment, this, [this, view]() {
             if (m_stackDifferencesPane->currentIndex() == kPageText) AddComment_Private(VersionOfView(view), view);
         });
@@ -91,9 +126,10 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     connect(edit, &QShortcut::activated, this, qOverload<>(&CMOXCodeReviewFilePane::slotEditComment));
     m_actions.reset(new CMOXActions(this));
     m_actions->InitializeCodeReviewCommentsGroup(this);
-    // Moving a comment and the version entries are not offered here.
-    for (QAction* command : {m_actions->actionCommentMove, m_actions->actionCommentFromVersion,
-                             m_actions->actionCommentToVersion})
+    m_commentMenu = new CMOXPopupMenu(this, doc);
+    m_commentMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, m_actions.get());
+    // The version entries are not offered here.
+    for (QAction* command : {m_actions->actionCommentFromVersion, m_actions->actionCommentToVersion})
         if (command) command->setEnabled(false);
     connect(m_buttonPrevComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotPreviousComment);
     connect(m_buttonNextComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotNextComment);
@@ -114,6 +150,7 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
 }
 
 CMOXCodeReviewFilePane::~CMOXCodeReviewFilePane() {
+    StopWatchingMove();
     ClearHistoryParts();
     if (m_doc && m_doc->ClientCache())
         m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_listviewComments);
@@ -548,8 +585,7 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
     const CMOXCodeReview* review = LookUpReview();
     const bool mayAdd = !m_branchFile && !(review && review->m_status == CMOXCodeReview::kApproved);
     m_buttonAddComment->setEnabled(mayAdd);
-    m_actions->actionCommentAdd->setEnabled(mayAdd);
-    m_actions->actionCommentEdit->setEnabled(!m_unaddressed);
+    UpdateCommentsAddEdit();
     for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
                                           m_paneDifferencesText->m_editCombinedDiff,
                                           m_paneDifferencesText->m_editSimpleView})
@@ -665,7 +701,11 @@ void CMOXCodeReviewFilePane::UpdateCommentButtonEnabling() {
     m_actions->actionCommentAddress->setEnabled(addressCurrent);
     m_actions->actionCommentAddressAll->setEnabled(addressAny);
     const CMOXCodeReviewComment* selected = proxy ? proxy->GetCodeReviewCommentForIndex(current) : nullptr;
+    const CMOXCodeReviewCommentModelItem* item = selected ? CommentItemFor(current) : nullptr;
+    const bool mine = open && item && item->WasCommentLeftByUser(me) && item->IsParentReviewFileAssignedToUser(me);
     m_actions->actionCommentDelete->setEnabled(open && selected && selected->m_author == me);
+    m_actions->actionCommentMove->setEnabled(mine && IsTextFileType(m_fileType) &&
+                                             m_movingCommentID == kNone);
 }
 
 bool CMOXCodeReviewFilePane::MayEdit(const CMOXCodeReviewComment& comment) const {
@@ -757,15 +797,146 @@ void CMOXCodeReviewFilePane::slotDeleteComment() {
     RefreshReview();
 }
 
+void CMOXCodeReviewFilePane::slotMoveComment() {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!proxy || m_movingCommentID != kNone || !m_actions->actionCommentMove->isEnabled()) return;
+    const QModelIndex current = m_listviewComments->currentIndex();
+    const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(current);
+    if (!comment) return;
+    m_movingCommentID = comment->GetDBRecordID();
+    m_actions->actionCommentMove->setEnabled(false);
+    for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
+                                          m_paneDifferencesText->m_editCombinedDiff,
+                                          m_paneDifferencesText->m_editSimpleView}) {
+        auto* view = static_cast<CMOXCodeReviewTextEdit*>(base);
+        const bool old = base == m_paneDifferencesText->m_editOldVersion;
+        m_moveConnections << connect(view, &QPlainTextEdit::cursorPositionChanged, this, [this, view, old]() {
+            slotFinishMoveComment(old ? NumberOf(m_fromVersion) : NumberOf(m_toVersion), view);
+        });
+    }
+    if (CMOXCodeReviewCommentModelItem* item = CommentItemFor(current)) {
+        item->SetMoveInProgress(true);
+        m_listviewComments->viewport()->update();
+    }
+}
+
+void CMOXCodeReviewFilePane::StopWatchingMove() {
+    for (const QMetaObject::Connection& connection : m_moveConnections) disconnect(connection);
+    m_moveConnections.clear();
+    if (m_moveAwaitingRelease) qApp->removeEventFilter(this);
+    m_moveAwaitingRelease = false;
+}
+
+void CMOXCodeReviewFilePane::slotFinishMoveComment(unsigned version, CMOXCodeReviewTextEdit* view) {
+    StopWatchingMove();
+    m_moveView = view;
+    m_moveVersion = version;
+    // A drag or a shift-click selection is read once the button and Shift
+    // are let go, not while it still grows.
+    if (SelectionUnderWay()) {
+        m_moveAwaitingRelease = true;
+        qApp->installEventFilter(this);
+        return;
+    }
+    FinishMoveComment_Private(version, view);
+}
+
+bool CMOXCodeReviewFilePane::eventFilter(QObject* watched, QEvent* event) {
+    if (m_moveAwaitingRelease && watched && watched->isWidgetType()) {
+        bool released = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            released = !(mouse->buttons() & Qt::LeftButton) &&
+                       !(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        } else if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
+            released = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        }
+        if (released) {
+            qApp->removeEventFilter(this);
+            m_moveAwaitingRelease = false;
+            // The release reaches the view first, which completes its selection.
+            QTimer::singleShot(0, this, [this]() {
+                if (m_movingCommentID != kNone) FinishMoveComment_Private(m_moveVersion, m_moveView.data());
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMOXCodeReviewFilePane::FinishMoveComment_Private(unsigned version, CMOXCodeReviewTextEdit* view) {
+    StopWatchingMove();
+    CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
+    QTextDocument* document = view ? view->document() : nullptr;
+    if (m_doc && comms && document) {
+        const QTextCursor cursor = view->textCursor();
+        const int start = std::min(cursor.anchor(), cursor.position());
+        const int end = std::max(cursor.anchor(), cursor.position());
+        const QTextBlock first = document->findBlock(start), last = document->findBlock(end);
+        if (first.isValid() && last.isValid()) {
+            CMOXCodeReviewComment moved;
+            moved.SetDBRecordID(m_movingCommentID);
+            moved.m_version = version;
+            moved.m_startLine = view->MapToContentLine(static_cast<quint32>(first.blockNumber())) + 1;
+            moved.m_endLine = view->MapToContentLine(static_cast<quint32>(last.blockNumber())) + 1;
+            moved.m_startColumn = static_cast<unsigned>(start - first.position() + 1);
+            moved.m_endColumn = static_cast<unsigned>(end - last.position() + 1);
+            CZQString question;
+            question.Format(256,
+                            "Are you sure you want to move the comment?\nYou selected version %u, line %u, column %u "
+                            "as the new location.",
+                            moved.m_version, moved.m_startLine, moved.m_startColumn);
+            if (VRMessageBoxYesNo(question, this, false, CZQString(kMOXProductName), QMessageBox::Warning)) {
+                const uint8_t status = comms->MoveCodeReviewComment(m_mainlineName, GetCodeReviewFileID(), moved);
+                VRMessageIfErrorBox(status, CZQString("Error moving comment: "), GetParentWidgetForMessageBox(),
+                                    nullptr, &comms->GetLastErrorMessage());
+            }
+        }
+    }
+    m_movingCommentID = kNone;
+    m_moveView = nullptr;
+    // The refreshed model no longer shows the move mark.
+    if (m_doc) RefreshReview();
+}
+
 void CMOXCodeReviewFilePane::slotContextMenuComments(const QPoint& point) {
+    CVRChangeCursor arrow(Qt::ArrowCursor);
     UpdateCommentButtonEnabling();
-    QMenu menu(this);
-    for (QAction* command : {m_actions->actionCommentAdd, m_actions->actionCommentEdit, m_actions->actionCommentDelete})
-        menu.addAction(command);
-    menu.addSeparator();
-    menu.addAction(m_actions->actionCommentAddress);
-    menu.addAction(m_actions->actionCommentAddressAll);
-    menu.exec(m_listviewComments->viewport()->mapToGlobal(point));
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    m_actions->actionCommentAdd->setEnabled(!m_unaddressed && m_buttonAddComment->isEnabled());
+    const CMOXCodeReview* review = m_unaddressed ? nullptr : LookUpReview();
+    unsigned chosen = 0;
+    const QModelIndex at = m_listviewComments->indexAt(point);
+    bool edit = false;
+    if (at.isValid() && proxy && at == m_listviewComments->currentIndex()) {
+        if (const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(at)) {
+            edit = review && review->m_status != CMOXCodeReview::kApproved && MayEdit(*comment);
+            chosen = comment->m_version;
+        }
+    }
+    m_actions->actionCommentEdit->setEnabled(edit);
+    ShowCommentMenu(chosen, chosen && chosen != NumberOf(m_fromVersion) ? QList<quint32>{chosen} : QList<quint32>{},
+                    chosen && chosen != NumberOf(m_toVersion) ? QList<quint32>{chosen} : QList<quint32>{},
+                    m_listviewComments->viewport()->mapToGlobal(point));
+}
+
+void CMOXCodeReviewFilePane::ShowCommentMenu(unsigned chosen, const QList<quint32>& from, const QList<quint32>& to,
+                                             const QPoint& globalPoint) {
+    m_chosenVersion = chosen;
+    // Showing another version from the menu is not offered here yet: its
+    // entries stay disabled.
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    m_commentMenu->UpdateCodeReviewCommentVersionItems(m_viewMode, {}, {});
+    m_commentMenu->exec(globalPoint);
+    // The next selection sets the commands again.
+    UpdateCommentButtonEnabling();
+    UpdateCommentsAddEdit();
+}
+
+void CMOXCodeReviewFilePane::UpdateCommentsAddEdit() {
+    const CMOXCodeReview* review = LookUpReview();
+    m_actions->actionCommentAdd->setEnabled(!m_branchFile && !(review && review->m_status == CMOXCodeReview::kApproved));
+    m_actions->actionCommentEdit->setEnabled(!m_unaddressed);
 }
 
 void CMOXCodeReviewFilePane::slotShowAddressedComments() {
@@ -842,13 +1013,75 @@ void CMOXCodeReviewFilePane::slotChangeSelectionChanged(unsigned int) {
 
 void CMOXCodeReviewFilePane::slotCommentIconClicked(unsigned int line, unsigned int version) {
     CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!proxy) return;
     const QModelIndex root = m_listviewComments->rootIndex();
-    for (int row = 0; proxy && row < proxy->rowCount(root); ++row) {
+    const CMOXCodeReviewComment* current = GetSelectedComment();
+    if (current && current->m_startLine == line && current->m_version == version) return;
+    const unsigned f = NumberOf(m_fromVersion), t = NumberOf(m_toVersion);
+    int candidate = -1;
+    unsigned highest = 0;
+    for (int row = 0; row < proxy->rowCount(root); ++row) {
         const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root));
-        if (!comment || comment->m_version != version) continue;
-        if (comment->m_startLine == line || (comment->m_startLine == 0 && line == 1)) {
-            SelectCommentRow(row);
-            return;
+        if (!comment || !IsOnLine(*comment, line)) continue;
+        if (f < version) {
+            // A view of the newer version: the newest comment, an
+            // unaddressed one on the to version or later first.
+            if (comment->m_version >= highest) {
+                candidate = row;
+                highest = comment->m_version;
+                if (highest >= t && !comment->m_addressed) break;
+            }
+        } else if (comment->m_version == f) {
+            candidate = row;
+            if (!comment->m_addressed) break;
         }
     }
+    if (candidate >= 0) SelectCommentRow(candidate);
+}
+
+void CMOXCodeReviewFilePane::slotCommentIconDoubleClicked(unsigned int line) {
+    const CMOXCodeReviewComment* current = GetSelectedComment();
+    if (current && IsOnLine(*current, line)) slotEditComment(m_listviewComments->currentIndex());
+}
+
+void CMOXCodeReviewFilePane::slotCommentIconRightClicked(unsigned int line, unsigned int version,
+                                                         const QPoint& globalPoint) {
+    CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
+    if (!proxy) return;
+    const QModelIndex root = m_listviewComments->rootIndex();
+    const unsigned f = NumberOf(m_fromVersion), t = NumberOf(m_toVersion);
+    unsigned chosen = 0;
+    QList<quint32> from, to;
+    QList<int> rows;
+    for (int row = 0; row < proxy->rowCount(root); ++row) {
+        const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root));
+        if (!comment || !IsOnLine(*comment, line)) continue;
+        const unsigned v = comment->m_version;
+        if (m_viewMode == 3) {
+            if (v != t) {
+                to << v;
+                chosen = v;
+            }
+            rows << row;
+            continue;
+        }
+        // Side by side or one over the other: only the side clicked.
+        if (m_viewMode != 2 && (f < version) != (f < v)) continue;
+        if (v != f) from << v;
+        if (v != t) to << v;
+        rows << row;
+        chosen = v;
+    }
+    UpdateCommentButtonEnabling();
+    if (rows.size() == 1) {
+        SelectCommentRow(rows.front());
+        m_actions->actionCommentAdd->setEnabled(!m_unaddressed && m_buttonAddComment->isEnabled());
+        const CMOXCodeReviewComment* comment = GetSelectedComment();
+        m_actions->actionCommentEdit->setEnabled(!m_unaddressed && comment && MayEdit(*comment));
+    } else {
+        for (QAction* command : {m_actions->actionCommentAdd, m_actions->actionCommentEdit, m_actions->actionCommentMove,
+                                 m_actions->actionCommentDelete, m_actions->actionCommentAddress})
+            command->setEnabled(false);
+    }
+    ShowCommentMenu(chosen, from, to, globalPoint);
 }

@@ -15,6 +15,7 @@
 // window above it (it may sit in a hidden tab or a torn-off window).
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -24,6 +25,7 @@
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXActions;
+class CMOXPopupMenu;
 class CMOXBranch;
 class CMOXFileHistoryPane;
 class CMOXQueuedQueriesAsyncCommsWorker;
@@ -164,13 +166,33 @@ public slots:
     void slotAddressAllComments();
     void slotChangeSelectionChanged(unsigned int line);
     void slotCommentIconClicked(unsigned int line, unsigned int version);
+    void slotCommentIconDoubleClicked(unsigned int line);
+    void slotCommentIconRightClicked(unsigned int line, unsigned int version, const QPoint& globalPoint);
     void slotAddComment();
     void slotEditComment();
     void slotEditComment(const QModelIndex& index);
     void slotDeleteComment();
+    // Starts a move of the current comment: the next place the user puts
+    // the cursor in one of the text views becomes its new position.
+    void slotMoveComment();
     void slotContextMenuComments(const QPoint& point);
 
+protected:
+    // While a move waits for the mouse button or Shift to be let go.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The cursor of a view changed during a move: read now, or once the
+    // drag or shift-selection that is still under way has ended.
+    void slotFinishMoveComment(unsigned version, CMOXCodeReviewTextEdit* view);
+    // Asks, sends the new position of the moving comment and refreshes.
+    void FinishMoveComment_Private(unsigned version, CMOXCodeReviewTextEdit* view);
+    void StopWatchingMove();
+    // Opens the comment menu at the point with the version entries set up.
+    void ShowCommentMenu(unsigned chosen, const QList<quint32>& from, const QList<quint32>& to,
+                         const QPoint& globalPoint);
+    // "Add" and "Edit" as the comment list's refresh sets them.
+    void UpdateCommentsAddEdit();
     void BuildForm();
     void BuildHistoryTab();
     // The query worker and the history pane, once a document is set.
@@ -221,6 +243,13 @@ private:
     bool m_unaddressed = false;
     short m_viewMode = 0;
     CMOXCodeReviewFileVersionListController m_versions;
+    CMOXPopupMenu* m_commentMenu = nullptr;
+    unsigned m_chosenVersion = 0;
+    uint32_t m_movingCommentID = kNone;
+    QList<QMetaObject::Connection> m_moveConnections;
+    QPointer<CMOXCodeReviewTextEdit> m_moveView;
+    unsigned m_moveVersion = 0;
+    bool m_moveAwaitingRelease = false;
 
     std::unique_ptr<CMOXQueuedQueriesAsyncCommsWorker> m_historyWorker;
     CMOXFileHistoryPane* m_historyPane = nullptr;

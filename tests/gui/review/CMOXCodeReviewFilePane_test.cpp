@@ -73,12 +73,13 @@ std::vector<std::string> Seed() {
 }
 
 struct Session {
-    Session() {
+    // Reviewers of the review: its files are assigned to them.
+    explicit Session(std::initializer_list<uint32_t> reviewers = {}) {
         ok = server.Start(Seed()) && tmoxqtest::LogInToDevServer(doc, server);
         if (!ok) return;
         // The History tab's background queries use the service's connections.
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-        std::unique_ptr<CMOXCodeReview> review(Review(0xFFFFFFFFu, "R", 1, {kAnn}));
+        std::unique_ptr<CMOXCodeReview> review(Review(0xFFFFFFFFu, "R", 1, {kAnn}, reviewers));
         ok = Comms().CreateCodeReview(kMain, *review, reviewID) == 0 &&
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "a.txt", Ids({5, 6, 7, 8})) == 0 &&
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "b.bin", Ids({1, 2, 3})) == 0 &&
@@ -351,6 +352,108 @@ private slots:
         QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 0);
         QCOMPARE(seen, (QStringList{"Add Comment", "Comment -",
                                     "Are you sure you want to delete the selected comment?\nThere is no undo available."}));
+    }
+
+    // Move from the command: the place the cursor is put next becomes the
+    // comment's position once the user says Yes; No leaves it. A selection
+    // made with Shift held is read only after Shift is let go.
+    void moveComments() {
+        Session s({kAnn});
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        const uint32_t fileID = file->GetDBRecordID();
+        QCOMPARE(s.AddComment(fileID, 8, "move me", 1, 1), uint8_t(0));
+        file = s.FileNamed("a.txt");
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        // The list's root changes with each refresh.
+        auto firstRow = [&]() { return proxy->index(0, 0, pane.m_listviewComments->rootIndex()); };
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 1);
+        QStringList seen;
+        QString answer = QStringLiteral("&Yes");
+        QTimer answering;
+        answering.setInterval(5);
+        QObject::connect(&answering, &QTimer::timeout, [&]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->text().trimmed();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == answer) button->click();
+            }
+        });
+        answering.start();
+        auto held = [&]() {
+            CMOXCodeReview* review = nullptr;
+            CMOXCodeReviewFileList* raw = nullptr;
+            s.Comms().GetCodeReview(kMain, s.reviewID, review, raw);
+            delete review;
+            std::unique_ptr<CMOXCodeReviewFileList> files(raw);
+            std::unique_ptr<CMOXCodeReviewComment> comment(
+                files->FetchCodeReviewFileByIDNonConst(fileID)->m_comments.FetchCodeReviewCommentAtNonConst(1)->Clone());
+            return comment;
+        };
+        CMOXCodeReviewTextEdit* view = NewView(pane);
+        auto select = [&](int startBlock, int startColumn, int endBlock, int endColumn) {
+            QTextCursor cursor(view->document()->findBlockByNumber(endBlock));
+            cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, endColumn);
+            const int end = cursor.position();
+            cursor.setPosition(view->document()->findBlockByNumber(startBlock).position() + startColumn);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            view->setTextCursor(cursor);
+        };
+        QAction* move = pane.GetActions()->actionCommentMove;
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(3)));
+
+        // Lines 2 to 3 of version 8, column 3 to column 5: asked, then moved.
+        pane.m_listviewComments->setCurrentIndex(firstRow());
+        QVERIFY(move->isEnabled());
+        move->trigger();
+        QVERIFY(!move->isEnabled());
+        select(1, 2, 2, 4);
+        QCOMPARE(seen, QStringList{"Are you sure you want to move the comment?\nYou selected version 8, line 2, column 3 "
+                                   "as the new location."});
+        std::unique_ptr<CMOXCodeReviewComment> now = held();
+        QCOMPARE(ToQString(now->m_text), QStringLiteral("move me"));
+        QCOMPARE((std::vector<unsigned>{now->m_version, now->m_startLine, now->m_startColumn, now->m_endLine,
+                                        now->m_endColumn}),
+                 (std::vector<unsigned>{8, 2, 3, 3, 5}));
+        QVERIFY(view->GetCommentLineFrame()->m_commentedLines.contains(2));
+        // The views no longer move it.
+        seen.clear();
+        select(0, 0, 0, 0);
+        QVERIFY(seen.isEmpty());
+
+        // Answered No: the comment stays where it is.
+        pane.m_listviewComments->setCurrentIndex(firstRow());
+        answer = QStringLiteral("&No");
+        move->trigger();
+        select(3, 0, 3, 2);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(held()->m_startLine, 2u);
+
+        // With Shift held the selection still grows: nothing is asked until
+        // Shift is released, then the whole selection (an upward one) is read.
+        seen.clear();
+        answer = QStringLiteral("&Yes");
+        pane.m_listviewComments->setCurrentIndex(firstRow());
+        QVERIFY(move->isEnabled());
+        move->trigger();
+        view->setFocus();
+        QTest::keyPress(view, Qt::Key_Shift, Qt::ShiftModifier);
+        QTextCursor upward(view->document()->findBlockByNumber(3));
+        upward.movePosition(QTextCursor::Up, QTextCursor::KeepAnchor);
+        view->setTextCursor(upward);
+        upward.movePosition(QTextCursor::Up, QTextCursor::KeepAnchor);
+        view->setTextCursor(upward);
+        QTest::qWait(30);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join("|")));
+        QTest::keyRelease(view, Qt::Key_Shift, Qt::ShiftModifier);
+        QTRY_COMPARE(seen.size(), 1);
+        now = held();
+        QCOMPARE((std::vector<unsigned>{now->m_startLine, now->m_startColumn, now->m_endLine, now->m_endColumn}),
+                 (std::vector<unsigned>{2, 1, 4, 1}));
     }
 
     void aPickedPairSurvivesARefresh() {
