@@ -635,6 +635,11 @@ void HandleUpgrade(DevConnection& c, CZQRequest& request) {
     if (name != "." && !FindMainline(c, request, name)) return;
     if (name != ".") {
         MarkStorageUpgraded(name);
+        // Resolutions sent with the upgrade settle the mainline's conflicts.
+        const bool resolutions = (ask->m_customFields && ask->m_customFields->GetCount() > 0) ||
+                                 (ask->m_states && ask->m_states->GetCount() > 0) ||
+                                 (ask->m_workflows && ask->m_workflows->GetCount() > 0);
+        if (resolutions) DevResolveMainlineConflicts(name);
     } else if (other) {
         MarkStorageUpgraded("location:" + connection);
     } else {

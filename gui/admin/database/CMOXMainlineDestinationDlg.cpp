@@ -283,7 +283,7 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
     auto send = [&](bool createTables) {
         const uint8_t status = comms->UpgradeMainlineBranch(
             m_mainline.GetSafeStringPtr(), &progress, name, createTables, ignoreErrors, result,
-            conflicts.resolvedFields.get(), conflicts.resolvedStates.get(), conflicts.resolvedWorkflows.get(), false);
+            conflicts.resolvedFields, conflicts.resolvedStates, conflicts.resolvedWorkflows, false);
         hideProgress();
         return status;
     };

@@ -1,6 +1,8 @@
 #include "gui/admin/database/MOXMainlineConflicts.h"
 
-#include "gui/framework/dialogs/CVRMessageBox.h"
+#include <QDialog>
+
+#include "gui/admin/customfields/CMOXResolveCustomFieldsWorkflowDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 
 namespace {
@@ -11,6 +13,9 @@ uint32_t CountOf(const std::unique_ptr<List>& list) {
 }
 
 }  // namespace
+
+MOXMainlineConflicts::MOXMainlineConflicts() = default;
+MOXMainlineConflicts::~MOXMainlineConflicts() = default;
 
 uint32_t MOXMainlineConflicts::Count() const { return CountOf(fields) + CountOf(states) + CountOf(workflows); }
 
@@ -27,16 +32,19 @@ uint8_t MOXFetchMainlineConflicts(CMOXClientDoc& doc, const CZQString& mainline,
     return status;
 }
 
-bool MOXResolveMainlineConflicts(QWidget* parent, CMOXClientDoc&, const CZQString&, MOXMainlineConflicts& conflicts) {
-    conflicts.resolvedFields = std::make_unique<CMOXCustomFieldList>();
-    conflicts.resolvedStates = std::make_unique<CMOXStateList>();
-    conflicts.resolvedWorkflows = std::make_unique<CMOXWorkflowList>();
+bool MOXResolveMainlineConflicts(QWidget* parent, CMOXClientDoc& doc, const CZQString& mainline,
+                                 MOXMainlineConflicts& conflicts) {
+    conflicts.resolvedFields = &conflicts.m_noFields;
+    conflicts.resolvedStates = &conflicts.m_noStates;
+    conflicts.resolvedWorkflows = &conflicts.m_noWorkflows;
     if (conflicts.Count() == 0) return true;
-    // Without a way to resolve them here the upgrade is not sent: it would
-    // carry no resolutions.
-    VRMessageBox(CZQString("The mainline's custom fields, states or workflows conflict with those of the server. "
-                           "Resolve the conflicts with Resolve Custom Fields/Workflows before upgrading the "
-                           "mainline."),
-                 parent, QMessageBox::Warning);
-    return false;
+    // The dialog takes the reported lists.
+    conflicts.m_resolver = std::make_unique<CMOXResolveCustomFieldsWorkflowDlg>(
+        &doc, parent, mainline, false, conflicts.fields.release(), conflicts.states.release(),
+        conflicts.workflows.release(), true);
+    if (conflicts.m_resolver->exec() != QDialog::Accepted) return false;
+    conflicts.resolvedFields = conflicts.m_resolver->GetResolvedCustomFieldList();
+    conflicts.resolvedStates = conflicts.m_resolver->GetResolvedStateList();
+    conflicts.resolvedWorkflows = conflicts.m_resolver->GetResolvedWorkflowList();
+    return true;
 }

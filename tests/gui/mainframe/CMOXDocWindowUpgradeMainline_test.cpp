@@ -21,6 +21,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
+#include "gui/admin/customfields/CMOXResolveCustomFieldsWorkflowDlg.h"
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/admin/database/CMOXMainlineDestinationDlg.h"
 #include "gui/admin/database/CMOXTestRDBMSConnectionResultsDlg.h"
@@ -193,8 +194,10 @@ private slots:
     }
 
     // Declining a question sends nothing; a mainline whose states conflict
-    // with the server's is not upgraded without their resolution.
-    void upgradeStopped() {
+    // with the server's goes through the resolve dialog: closed with the
+    // conflicts left, no upgrade is sent; resolved, the upgrade carries the
+    // decision and the mainline's conflicts are gone.
+    void upgradeThroughTheConflicts() {
         tmoxtest::TempDir dir;
         const std::string record = dir.file("requests");
         tmoxtest::DevServer server;
@@ -213,16 +216,39 @@ private slots:
             driver.Run([&] { window.GetActions().actionUpgradeBranch->trigger(); });
             QVERIFY(!opened);
         }
-        bool stillOpen = true;
-        Driver driver({Answer("&Yes"), On<CMOXMainlineDestinationDlg>([&](CMOXMainlineDestinationDlg& d) {
-                           d.m_buttonOK->click();
-                           stillOpen = d.isVisible();
-                       })});
-        const QStringList shown = driver.Run([&] { window.GetActions().actionUpgradeBranch->trigger(); });
-        QVERIFY(driver.Done());
-        QVERIFY(!stillOpen);
-        QVERIFY2(shown.size() == 2 && shown[1].contains("conflict"), qPrintable(shown.join("\n")));
-        QCOMPARE(mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestUpgradeMainline::kType), 0);
+        for (bool resolve : {false, true}) {
+            QStringList states;
+            Followed followed;
+            std::deque<tmoxqtest::Step> steps{
+                Answer("&Yes"), On<CMOXMainlineDestinationDlg>([&](CMOXMainlineDestinationDlg& d) { d.m_buttonOK->click(); }),
+                On<CMOXResolveCustomFieldsWorkflowDlg>([&](CMOXResolveCustomFieldsWorkflowDlg& d) {
+                    QTreeWidget* tree = d.m_treewidgetStates;
+                    for (int i = 0; i < tree->topLevelItemCount(); ++i) states << tree->topLevelItem(i)->text(1);
+                    if (resolve) {
+                        for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setSelected(true);
+                        d.m_buttonAddState->click();
+                    }
+                    d.m_buttonClose->click();
+                })};
+            // Closed with conflicts left: asked first, Yes gives up.
+            if (!resolve) steps.push_back(Answer("&Yes"));
+            if (resolve)
+                steps.push_back(
+                    On<CMOXConvertServerDbProgressDlg>([&](CMOXConvertServerDbProgressDlg& d) { Follow(d, followed); }));
+            Driver driver(std::move(steps));
+            const QStringList shown = driver.Run([&] { window.GetActions().actionUpgradeBranch->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(shown.join("\n") + " | states: " + states.join(",") +
+                                               (resolve ? " (resolved)" : " (left)")));
+            QVERIFY2(!states.isEmpty(), "the conflicting states are listed");
+            QCOMPARE(mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestUpgradeMainline::kType),
+                     resolve ? 1 : 0);
+            if (!resolve) continue;
+            QVERIFY(followed.closed);
+            QCOMPARE(followed.status, QString("Upgrade process completed successfully."));
+            QTRY_COMPARE_WITH_TIMEOUT(MainlineFlags(window, "StateConflictNonRDBMS") &
+                                          (CMOXBranch::kFlagWorkflowConflicts | CMOXBranch::kFlagNonRDBMSFormat),
+                                      0u, 10000);
+        }
     }
 
     // A mainline in a server database location of the older format: the
