@@ -456,6 +456,91 @@ private slots:
                  (std::vector<unsigned>{2, 1, 4, 1}));
     }
 
+    // A click on a marker picks a comment on that line by the version of
+    // the view clicked, a double-click edits it, a right-click opens the
+    // comment menu with the commands set for the comments on the line.
+    void markerClicksAndMenus() {
+        Session s({kAnn});
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        const uint32_t fileID = file->GetDBRecordID();
+        QCOMPARE(s.AddComment(fileID, 4, "on four", 2, 2), uint8_t(0));
+        QCOMPARE(s.AddComment(fileID, 8, "on eight", 2, 2), uint8_t(0));
+        QCOMPARE(s.AddComment(fileID, 8, "whole file"), uint8_t(0));
+        file = s.FileNamed("a.txt");
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("4"));
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        auto rowOf = [&](const char* wanted) {
+            const QModelIndex root = pane.m_listviewComments->rootIndex();
+            for (int row = 0; row < proxy->rowCount(root); ++row)
+                if (ToQString(proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root))->m_text) ==
+                    QLatin1String(wanted))
+                    return proxy->index(row, 0, root);
+            return QModelIndex();
+        };
+        auto text = [&]() { return pane.GetSelectedComment() ? ToQString(pane.GetSelectedComment()->m_text) : QString(); };
+        struct Click {
+            unsigned line, version;
+            const char* picked;
+        };
+        // The new view (8), the old view (4), line 1 holding the whole-file
+        // comment, a line without comments keeping the pick.
+        for (const Click& click : {Click{2, 8, "on eight"}, Click{2, 4, "on four"}, Click{1, 8, "whole file"},
+                                   Click{3, 8, "whole file"}, Click{2, 8, "on eight"}}) {
+            pane.slotCommentIconClicked(click.line, click.version);
+            QCOMPARE(text(), QString::fromLatin1(click.picked));
+        }
+
+        // The menus: what the commands show while the menu is open.
+        QAction* const* commands[] = {&pane.GetActions()->actionCommentAdd, &pane.GetActions()->actionCommentEdit,
+                                      &pane.GetActions()->actionCommentMove, &pane.GetActions()->actionCommentDelete,
+                                      &pane.GetActions()->actionCommentAddress};
+        QString shown;
+        auto record = [&]() {
+            QTimer::singleShot(20, [&]() {
+                shown.clear();
+                for (QAction* const* command : commands) shown += (*command)->isEnabled() ? '1' : '0';
+                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            });
+        };
+        // One comment on line 2 of the new view: picked, every command open.
+        pane.m_listviewComments->setCurrentIndex(rowOf("whole file"));
+        record();
+        pane.slotCommentIconRightClicked(2, 8, pane.mapToGlobal(QPoint(10, 10)));
+        QCOMPARE(text(), QStringLiteral("on eight"));
+        QCOMPARE(shown, QStringLiteral("11111"));
+        // Line 2 of the combined view holds both versions' comments: nothing
+        // but Address All acts.
+        pane.slotViewModeChanged(2);
+        record();
+        pane.slotCommentIconRightClicked(2, 8, pane.mapToGlobal(QPoint(10, 10)));
+        QCOMPARE(shown, QStringLiteral("00000"));
+        QVERIFY(pane.GetActions()->actionCommentAddressAll->isEnabled());
+        pane.slotViewModeChanged(0);
+        // The list's menu on a row that is not the current one: no Edit.
+        const QRect second = pane.m_listviewComments->visualRect(rowOf("on four"));
+        pane.m_listviewComments->setCurrentIndex(rowOf("on eight"));
+        record();
+        pane.slotContextMenuComments(second.center());
+        QCOMPARE(shown.left(2), QStringLiteral("10"));
+
+        // A double-click on the picked comment's marker opens it.
+        QString opened;
+        QTimer::singleShot(20, [&]() {
+            if (auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(QApplication::activeModalWidget())) {
+                opened = dialog->m_editComment->toPlainText();
+                dialog->reject();
+            }
+        });
+        pane.slotCommentIconClicked(2, 4);
+        pane.slotCommentIconDoubleClicked(2);
+        QCOMPARE(opened, QStringLiteral("on four"));
+    }
+
     void aPickedPairSurvivesARefresh() {
         Session s;
         QVERIFY2(s.ok, s.server.error().c_str());
