@@ -541,6 +541,67 @@ private slots:
         QCOMPARE(opened, QStringLiteral("on four"));
     }
 
+    // The selection in a text view becomes the new comment's position:
+    // whole lines stop at the end of the last one, an upward selection is
+    // read start first, a bare cursor gives equal columns, and the image
+    // page comments on the whole file.
+    void selectionsBecomePositions() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        QTimer answering;
+        answering.setInterval(5);
+        QObject::connect(&answering, &QTimer::timeout, [&]() {
+            if (auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(QApplication::activeModalWidget())) {
+                dialog->m_editComment->setPlainText(QStringLiteral("here"));
+                dialog->m_buttonOK->click();
+            }
+        });
+        answering.start();
+        struct Case {
+            const char* name;
+            int anchorBlock, anchorColumn, positionBlock, positionColumn;
+            std::vector<unsigned> expected;  // version, lines and columns
+        };
+        const Case cases[] = {
+            {"lines 2 to 4 whole", 1, 0, 4, 0, {8, 2, 1, 4, 10}},
+            {"upward", 2, 2, 1, 0, {8, 2, 1, 3, 3}},
+            {"no selection", 2, 1, 2, 1, {8, 3, 2, 3, 2}},
+        };
+        auto last = [&](uint32_t fileID) {
+            CMOXCodeReview* review = nullptr;
+            CMOXCodeReviewFileList* raw = nullptr;
+            s.Comms().GetCodeReview(kMain, s.reviewID, review, raw);
+            delete review;
+            std::unique_ptr<CMOXCodeReviewFileList> files(raw);
+            const CMOXCodeReviewCommentList& comments = files->FetchCodeReviewFileByIDNonConst(fileID)->m_comments;
+            const CMOXCodeReviewComment* c = comments.FetchCodeReviewCommentAtNonConst(comments.GetCount());
+            return std::vector<unsigned>{c->m_version, c->m_startLine, c->m_startColumn, c->m_endLine, c->m_endColumn};
+        };
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        const uint32_t fileID = file->GetDBRecordID();
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        CMOXCodeReviewTextEdit* view = NewView(pane);
+        for (const Case& c : cases) {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(view->document()->findBlockByNumber(c.anchorBlock).position() + c.anchorColumn);
+            cursor.setPosition(view->document()->findBlockByNumber(c.positionBlock).position() + c.positionColumn,
+                               QTextCursor::KeepAnchor);
+            view->setTextCursor(cursor);
+            view->GetAddCommentAction()->trigger();
+            QVERIFY2(last(fileID) == c.expected, c.name);
+        }
+        // The image page: the button comments on the whole file of the
+        // version shown.
+        const CMOXCodeReviewFile* image = s.FileNamed("c.png");
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *image));
+        QVERIFY(pane.m_buttonAddComment->isEnabled());
+        pane.m_buttonAddComment->click();
+        QCOMPARE(last(image->GetDBRecordID()), (std::vector<unsigned>{2, 0, 0, 0, 0}));
+    }
+
     void aPickedPairSurvivesARefresh() {
         Session s;
         QVERIFY2(s.ok, s.server.error().c_str());
