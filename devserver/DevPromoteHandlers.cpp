@@ -15,6 +15,7 @@
 
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevChangelists.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
@@ -24,6 +25,8 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
+#include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -533,6 +536,82 @@ void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// Where the changes of a subject appear: the subject's changes are gathered
+// as the duplicate changes list gathers them (a committed changelist, a
+// label or a tracker item in the named branch), or are the change objects
+// sent. A change appears in every branch of the mainline (the mainline
+// first, then its branches as the branch list gives them) whose view of the
+// file holds the change's contents; each such sighting is one line, the
+// branch's name, a carriage return and "PATH (version V)" with the version
+// that branch sees. The total is the number of changes tracked.
+void HandleTrackChanges(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetTrackChangesList*>(&request);
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed track changes request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = model.MainlineOf(Text(ask->m_mainline));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Repository not found: " + Text(ask->m_mainline));
+    std::string source = Text(ask->m_branch);
+    std::unique_ptr<CMOXChangeObjectList> gathered;
+    const CMOXChangeObjectList* changes = ask->m_changes.Get();
+    if (!changes) {
+        if (ask->m_selectionKind == CMOXRequestGetTrackChangesList::kChangelist) {
+            std::vector<DevChangelistChange> found;
+            std::string branch;
+            if (!DevCommittedChangelistChanges(mainline, ask->m_selection, branch, found))
+                return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                          "Changelist " + std::to_string(ask->m_selection) + " not found.");
+            gathered.reset(new CMOXChangeObjectList());
+            for (const DevChangelistChange& change : found)
+                gathered->AddChangeObject(new CMOXChangeObject(Str(mainline), Str(branch), CMOXChangeObject::kNoID,
+                                                               Str(change.fullPath), change.fromVersion,
+                                                               change.toVersion,
+                                                               static_cast<enumMOXFileType>(change.fileType),
+                                                               nullptr));
+            source = branch.empty() ? mainline : branch;
+        } else if (ask->m_selectionKind == CMOXRequestGetTrackChangesList::kLabel) {
+            if (!DevLabelIdKnown(mainline, ask->m_selection))
+                return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                          "Label " + std::to_string(ask->m_selection) + " not found.");
+            gathered = LabelChanges(mainline, source, ask->m_selection);
+        } else if (ask->m_selectionKind == CMOXRequestGetTrackChangesList::kItem) {
+            gathered = IssueChanges(mainline, source, Text(ask->m_itemText), ask->m_selection);
+        } else {
+            return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Unknown track changes subject.");
+        }
+        changes = gathered.get();
+    }
+    CMOXBranchList branches;
+    DevAppendCreatedBranches(mainline, c.m_user, false, false, branches, &c);
+    std::vector<std::string> names{mainline};
+    for (uint32_t i = 1; i <= branches.GetCount(); ++i)
+        if (const CMOXBranch* branch = branches.FetchMOXBranchAt(i)) names.push_back(Text(branch->m_name));
+    CMOXRequestGetTrackChangesListResp response;
+    auto* lines = response.m_lines.Adopt(new CZQStringList());
+    const std::string from = source.empty() ? mainline : source;
+    for (uint32_t i = 1; changes && i <= changes->GetCount(); ++i) {
+        const CMOXChangeObject* change = changes->FetchChangeObjectAt(i);
+        if (!change) continue;
+        ++response.m_value;
+        const std::string path = Text(change->m_filePath);
+        const bool latest = change->m_endVersion == 0 || change->m_endVersion == CMOXChangeObject::kNoID;
+        DevFile file;
+        DevFileVersion made;
+        if (!model.FindBranchVersion(from, path, latest ? std::string() : std::to_string(change->m_endVersion),
+                                     file, made) ||
+            !made.bytes)
+            continue;
+        for (const std::string& name : names) {
+            DevFileVersion seen;
+            if (!model.BranchView(name, path, seen) || !seen.bytes || *seen.bytes != *made.bytes) continue;
+            lines->AddStringToList(Str(name + "\r" + path + " (version " + seen.version + ")"));
+        }
+    }
+    c.Reply(request, response);
+}
+
 void HandleDoDuplicateChanges(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDoDuplicateChanges*>(&request);
     if (!ask)
@@ -577,6 +656,7 @@ void RegisterPromoteHandlers(DevServer& server) {
     server.Register(CMOXRequestRebaseFile::kType, true, HandleRebaseFile);
     server.Register(CMOXRequestGetDuplicateChangesList::kType, true, HandleGetDuplicateChangesList);
     server.Register(CMOXRequestDoDuplicateChanges::kType, true, HandleDoDuplicateChanges);
+    server.Register(CMOXRequestGetTrackChangesList::kType, true, HandleTrackChanges);
 }
 
 }  // namespace

@@ -868,26 +868,6 @@ void HandleChangesForItem(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// One line per link of the selected item: its file and version.
-void HandleTrackChanges(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestGetTrackChangesList*>(&request);
-    if (!ask)
-        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed track changes request.");
-    CMOXRequestGetTrackChangesListResp response;
-    auto* lines = response.m_lines.Adopt(new CZQStringList());
-    TrackerStore& store = Store();
-    std::lock_guard<std::mutex> guard(store.lock);
-    for (const TrackerLink& link : store.links) {
-        const TrackerItem* item = ItemByRecordID(link.itemKind, link.itemRecordID);
-        if (ask->m_selectionKind != CMOXRequestGetTrackChangesList::kItem || !item || link.file.empty() ||
-            static_cast<uint32_t>(item->number) != ask->m_selection)
-            continue;
-        lines->AddStringToList(DevStr(link.file + " version " + std::to_string(link.version)));
-    }
-    response.m_value = lines->GetCount();
-    c.Reply(request, response);
-}
-
 // Fix events are accepted as sent.
 void HandleSaveFixEvents(DevConnection& c, CZQRequest& request) {
     CZQRequestResponse response(request.GetRequestType());
@@ -1100,7 +1080,6 @@ void RegisterTrackerHandlers(DevServer& server) {
     server.Register(CMOXRequestGetZQCoreItemListForBranch::kType, true, HandleItemsForBranch);
     server.Register(CMOXRequestGetBranchListForZQCoreItem::kType, true, HandleBranchesForItem);
     server.Register(CMOXRequestGetChangeObjectListForZQCoreItem::kType, true, HandleChangesForItem);
-    server.Register(CMOXRequestGetTrackChangesList::kType, true, HandleTrackChanges);
     server.Register(CMOXRequestSaveBrindelEventActions::kType, true, HandleSaveFixEvents);
     server.Register(CMOXRequestGetZQFieldDisplayNameList::kType, true, HandleTermNames);
     server.Register(CMOXRequestGetRepoVUDurIntegrationSettings::kType, true, HandleIntegrationSettings);

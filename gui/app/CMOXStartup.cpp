@@ -19,6 +19,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
@@ -165,6 +166,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
     CMOXRenameDlg::RegisterAsRenameOnServerOpener();
     CMOXRollbackDlg::RegisterAsHistoryRollbackOpener();
+    CMOXTrackChangesDlg::RegisterAsHistoryTrackChangesOpener();
     CMOXFileHistoryPane::RegisterReviewIssueLabelCommands();
     CMOXClientDoc::SetAraxisRunner(&CMOXClientDoc::RunScriptedAraxis);
     CMOXSelectBranchDlg::RegisterAsBranchPicker();

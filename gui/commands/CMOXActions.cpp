@@ -156,7 +156,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionQuickReportList, MOX_ON(slotactionQuickReportList), "List...", "Run a List quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionQuickReportTrend, MOX_ON(slotactionQuickReportTrend), "Trend...", "Run a Trend quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionQuickReportWorkflowProgress, MOX_ON(slotactionQuickReportWorkflowProgress), "Workflow Progress...", "Run a Workflow Progress quick report", g_ppixmapReports, nullptr, nullptr, false, nullptr),
-    MOX_DUAL(actionTrackChanges, MOX_NONE, "&Track Changes...", "Find all branches where selected changes have been duplicated, promoted or rebased to", g_ppixmapTrackChanges, nullptr, nullptr, false, nullptr),
+    MOX_DUAL(actionTrackChanges, MOX_ON(slotactionTrackChanges), "&Track Changes...", "Find all branches where selected changes have been duplicated, promoted or rebased to", g_ppixmapTrackChanges, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionUsers, MOX_ON(slotactionUsers), "&Users", "View/edit users", g_ppixmapUsers, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionSecurityGroups, MOX_ON(slotactionSecurityGroups), "&Security Groups", "View/edit security groups", g_ppixmapSecurityGroups, nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionEditCustomFields, MOX_ON(slotactionEditCustomFields), "Custom F&ields...", "Edit custom fields", g_ppixmapCustomFields, nullptr, nullptr, false, nullptr),

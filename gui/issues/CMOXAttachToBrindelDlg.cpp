@@ -708,7 +708,17 @@ bool CMOXAttachToBrindelDlg::ValidateRepositoryVUDurSettings() {
     CMOXZQProRepositoryIntegrationList* raw = nullptr;
     const uint8_t status = doc->Comms()->GetRepoVUDurIntegrationSettings(branch, repositories, keys, raw);
     std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
-    if (status != 0 || !settings) return true;
+    // Without the settings the repositories' required and disabled item
+    // types are unknown: attaching stops rather than slip past them.
+    if (status != 0) {
+        VRMessageIfErrorBox(status, CZQString("Error reading the Pelcor ALM integration settings: "), parentWidget());
+        return false;
+    }
+    if (!settings || settings->GetCount() == 0) {
+        VRMessageBox(CZQString("Unable to read the Pelcor ALM integration settings of the selected repositories."),
+                     parentWidget(), QMessageBox::Critical, nullptr, CZQString(kTrackerTitle));
+        return false;
+    }
     if (!ApplySettings(*settings, repositories)) return false;
     return TakeOutDisabledFiles(*settings, keys);
 }

@@ -334,6 +334,10 @@ void CMOXAttachToBrindelDlg::RemoveBrindelItem(CMOXExpandedZQRecordWithConfig* r
             action->m_itemKind == record->m_itemType && action->m_itemRecordID == record->m_recordId)
             m_attachActions->RemoveItemsAt(1, a), delete action;
     }
+    // A fix entered for the item goes with it: it would be sent for an item
+    // no longer attached.
+    if (record->m_itemType == kTypeDefect)
+        delete m_fixActions->RemoveFixDefectAction(record->m_connection.GetDBRecordID(), record->m_itemNumber);
     for (auto it = m_newItems.begin(); it != m_newItems.end();)
         it = *it == record ? m_newItems.erase(it) : it + 1;
     m_pendingItems.RemoveZQRecord(record);

@@ -245,6 +245,10 @@ private:
     // The record ids of the selected items of all three trees.
     std::vector<uint32_t> SaveSelectedItems() const;
     void RestoreSelectedItems(const std::vector<uint32_t>& recordIDs);
+    // The selected external issues as connection name and issue id, and
+    // those of a fresh list selected again.
+    std::vector<std::pair<CZQString, CZQString>> SaveSelectedExtIssues() const;
+    void RestoreSelectedExtIssues(const std::vector<std::pair<CZQString, CZQString>>& saved);
     void SetSortValue(QTreeWidgetItem* item, int column, const QVariant& oldValue, const CZQString& text) const;
     void BuildColumns(ItemTypeData& data);
     static CMOXExpandedZQCoreItemRecord* RecordOf(const QTreeWidgetItem* item);

@@ -525,6 +525,30 @@ void CMOXBrindelBrowser::RestoreSelectedItems(const std::vector<uint32_t>& recor
         }
 }
 
+// External issues come back as new records: they are matched by connection
+// name and issue id.
+std::vector<std::pair<CZQString, CZQString>> CMOXBrindelBrowser::SaveSelectedExtIssues() const {
+    std::vector<std::pair<CZQString, CZQString>> saved;
+    for (const QTreeWidgetItem* item : m_treewidgetExternalIssues->selectedItems())
+        if (const CMOXExternalIssueItem* issue = IssueOf(item)) saved.emplace_back(issue->m_connectionName, issue->m_issueID);
+    return saved;
+}
+
+void CMOXBrindelBrowser::RestoreSelectedExtIssues(const std::vector<std::pair<CZQString, CZQString>>& saved) {
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; i < m_treewidgetExternalIssues->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_treewidgetExternalIssues->topLevelItem(i);
+        const CMOXExternalIssueItem* issue = IssueOf(item);
+        if (!issue) continue;
+        for (const auto& key : saved)
+            if (issue->m_connectionName == key.first && issue->m_issueID == key.second) {
+                item->setSelected(true);
+                if (!first) first = item;
+            }
+    }
+    if (first) m_treewidgetExternalIssues->scrollToItem(first);
+}
+
 bool CMOXBrindelBrowser::HandleF5Refresh() {
     if (m_stackAttachProviders->currentWidget() == m_pageBrindel) {
         const std::vector<uint32_t> saved = SaveSelectedItems();
@@ -532,17 +556,8 @@ bool CMOXBrindelBrowser::HandleF5Refresh() {
         RestoreSelectedItems(saved);
         return true;
     }
-    // External issues come back as new records: they are matched by
-    // connection name and issue id.
-    std::vector<std::pair<CZQString, CZQString>> saved;
-    for (const QTreeWidgetItem* item : m_treewidgetExternalIssues->selectedItems())
-        if (const CMOXExternalIssueItem* issue = IssueOf(item)) saved.emplace_back(issue->m_connectionName, issue->m_issueID);
+    const std::vector<std::pair<CZQString, CZQString>> saved = SaveSelectedExtIssues();
     RefreshExternalIssueList();
-    for (int i = 0; i < m_treewidgetExternalIssues->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_treewidgetExternalIssues->topLevelItem(i);
-        const CMOXExternalIssueItem* issue = IssueOf(item);
-        for (const auto& key : saved)
-            if (issue && issue->m_connectionName == key.first && issue->m_issueID == key.second) item->setSelected(true);
-    }
+    RestoreSelectedExtIssues(saved);
     return true;
 }

@@ -659,6 +659,9 @@ public slots:
     // branch, over the view's selected files when there are some.
     // (CMOXDocWindowDuplicateChanges.cpp)
     void slotactionDuplicateChanges();
+    // Track Changes: on which branches the changes of a changelist, defect
+    // or label of the selected branch appear. (CMOXDocWindowTrackChanges.cpp)
+    void slotactionTrackChanges();
     // Rollback Promote and Rollback Rebase of the selected branch: the
     // branch dialog, then the results dialog over the files the server
     // lists. (CMOXDocWindowRollback.cpp)

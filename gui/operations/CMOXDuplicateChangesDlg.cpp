@@ -31,6 +31,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/issues/CMOXTrackChangesDlg.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -210,8 +211,7 @@ void CMOXDuplicateChangesDlg::InitializeCtrls() {
     m_pcomboToBranch->SetSelectedBranch(m_targetBranch, m_mainline, true, true);
 
     if (g_ppixmapTrackChanges) m_buttonTrackChanges->setIcon(*g_ppixmapTrackChanges);
-    // Track Changes needs the track changes dialog, which is not there yet.
-    m_buttonTrackChanges->setEnabled(false);
+    connect(m_buttonTrackChanges, &QPushButton::clicked, this, &CMOXDuplicateChangesDlg::slotButtonTrackChanges);
     connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXDuplicateChangesDlg::reject);
     connect(m_buttonPreview, &QPushButton::clicked, this, &CMOXDuplicateChangesDlg::slotButtonPreview);
     connect(m_buttonOpenBrowseFor, &QPushButton::clicked, this,
@@ -407,6 +407,7 @@ void CMOXDuplicateChangesDlg::UpdateEnabling() {
             m_pcomboSelectValue->setEnabled(false);
     }
     const bool listed = m_changes && m_changes->GetCount() > 0;
+    m_buttonTrackChanges->setEnabled(listed);
     std::unique_ptr<CMOXBranch> target(m_pcomboToBranch->GetSelectedBranch());
     m_buttonPreview->setEnabled(listed && m_source && m_source->m_name != m_targetBranch && target &&
                                 !(target->m_flags & kFrozenBranchFlag) && target->m_type != kSnapshotBranchType);
@@ -621,6 +622,19 @@ void CMOXDuplicateChangesDlg::SelectLabel() {
     } else {
         m_pcomboSelectValue->setCurrentIndex(at);
     }
+}
+
+// Where the listed changes went: the same subject, or the listed files
+// once their versions were narrowed here.
+void CMOXDuplicateChangesDlg::slotButtonTrackChanges() {
+    TakeFromSelection();
+    if (!m_changes || m_changes->GetCount() == 0) return;
+    const int32_t kind = m_versionsEdited ? int32_t(kSelectFiles) : m_selectBy;
+    const CZQString text = kind == kSelectDefect ? CZQStringFromQString(m_pcomboSelectValue->currentText())
+                                                 : CZQString();
+    CMOXTrackChangesDlg dialog(GetClientDoc(), m_source.get(), m_mainline, this, CZQString(),
+                               static_cast<CMOXTrackChangesDlg::SelectByType>(kind), m_itemId, m_changes.get(), text);
+    dialog.exec();
 }
 
 // ---------------------------------------------------------------- versions

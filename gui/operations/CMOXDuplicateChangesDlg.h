@@ -122,6 +122,7 @@ public slots:
 
 protected slots:
     void slotButtonPreview();
+    void slotButtonTrackChanges();
     void slotBranchFromChanged();
     void slotBranchToChanged();
     void slotSelectByTypeChanged(int index);

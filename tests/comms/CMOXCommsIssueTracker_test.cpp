@@ -358,11 +358,14 @@ TEST_F(CommsIssueTrackerTest, LinksAreMadeSeenFromBothSidesAndRemoved) {
     EXPECT_EQ(1u, second->GetUInt32At(1));
     CZQStringList* lines = nullptr;
     uint32_t count = 0;
-    ASSERT_EQ(0, m_comms.GetTrackChangesList("Main", "Main", "Crash on save", 1, 1, nullptr, lines, &count, nullptr));
+    // Tracked by the item's tracker database and number: the mainline holds
+    // the linked version.
+    ASSERT_EQ(0, m_comms.GetTrackChangesList("Main", "Main", "Tracker Sample", 1, 1, nullptr, lines, &count, nullptr));
     std::unique_ptr<CZQStringList> ownedLines(lines);
     ASSERT_TRUE(lines != nullptr);
     EXPECT_EQ(1u, count);
-    EXPECT_EQ("Main::/src/a.txt version 1", Text(*lines->GetStringAt(1)));
+    ASSERT_EQ(1u, lines->GetCount());
+    EXPECT_EQ("Main\rMain/src/a.txt (version 1)", Text(*lines->GetStringAt(1)));
 
     // Detaching the changelist leaves the file's link.
     CMOXDetachActionList detach;

@@ -466,7 +466,7 @@ private slots:
         static const char* const kNotBuilt[] = {
             "Shel&ves", "Analyze Risk",
             "&Find In Files",
-            "&Track Changes...", "&Users", "&Security Groups",
+            "&Users", "&Security Groups",
             "&Connections...",
         };
         CMOXDocWindow window;

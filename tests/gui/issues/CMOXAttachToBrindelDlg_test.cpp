@@ -57,9 +57,10 @@ struct Session {
     tmoxtest::DevServer server;
     CMOXClientDoc doc;
     bool ok = false;
-    explicit Session(const std::vector<std::string>& lines) {
+    explicit Session(const std::vector<std::string>& lines, const std::vector<std::string>& faults = {}) {
         std::vector<std::string> args = {"--user", "ann:pw"};
         for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        for (const std::string& fault : faults) args.insert(args.end(), {"--fault", fault});
         ok = server.Start(args) && tmoxqtest::LogInToDevServer(doc, server);
         if (ok) doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
     }
@@ -173,6 +174,47 @@ private slots:
                 QCOMPARE(connection, QStringLiteral("Main Tracker"));
                 QVERIFY(!mayChange);
             }
+        }
+    }
+
+    // Without the repositories' settings (a refused request, or a reply that
+    // holds none) nothing is known of their required and disabled types:
+    // the dialog says so and does not open.
+    void settingsUnknownStopsTheDialog() {
+        struct Row {
+            const char* name;
+            std::vector<std::string> faults;
+            const char* repository;
+            QString message;
+        };
+        const Row rows[] = {
+            {"request refused", {"error-type=1658"}, "Main/A",
+             "Error reading the Pelcor ALM integration settings: "},
+            {"reply without settings", {}, "Main/Gone",
+             "Unable to read the Pelcor ALM integration settings of the selected repositories."},
+        };
+        for (const Row& row : rows) {
+            Session s(Seed({"integration Main/A override 3 1 1"}), row.faults);
+            QVERIFY2(s.ok, row.name);
+            CMOXFileList files;
+            files.AddMOXFileListObjToList(File(row.repository, "a.txt"), false, false);
+            Lists lists;
+            bool browserShown = false, cannot = false;
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXBrindelBrowser>([&](CMOXBrindelBrowser& b) {
+                browserShown = true;
+                b.reject();
+            })});
+            const QStringList boxes = driver.Run([&] {
+                Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+                cannot = dialog.CannotAttach();
+                result = dialog.exec();
+            });
+            QVERIFY2(cannot, row.name);
+            QCOMPARE(result, 0);
+            QVERIFY2(!browserShown, row.name);
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().startsWith(row.message), qPrintable(boxes.join("|")));
         }
     }
 
@@ -420,6 +462,28 @@ private slots:
                                     "workflow."});
         QCOMPARE(edits, 1);
         QCOMPARE(locked.fixes.GetCount(), 0u);
+
+        // Removing a defect after its fix was entered drops its fix: only
+        // the other defect's fix is left to send.
+        Lists removed;
+        Dialog third(&s.doc, nullptr, "Main", &files, removed.attaches, removed.fixes, removed.external);
+        QStringList left;
+        Run(third,
+            {PickDefects({"10", "11"}), tmoxqtest::On<Dialog>([&](Dialog& d) {
+                 d.slotEnterEventData();
+                 QTreeWidgetItem* container = d.m_treewidgetPendingAttachments->topLevelItem(0);
+                 d.m_treewidgetPendingAttachments->clearSelection();
+                 for (int c = 0; c < container->childCount(); ++c)
+                     if (container->child(c)->text(0).endsWith(" #10")) container->child(c)->setSelected(true);
+                 d.slotRemovePendingAttachments();
+                 left = ItemTexts(d.m_treewidgetPendingAttachments);
+                 d.accept();
+             })},
+            result);
+        QCOMPARE(result, 1);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(removed.fixes.GetCount(), 1u);
+        QCOMPARE(removed.fixes.GetFixDefectAction(1)->m_itemNumber, 11);
     }
 };
 

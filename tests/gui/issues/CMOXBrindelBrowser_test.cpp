@@ -390,6 +390,36 @@ private slots:
         QCOMPARE(ToQString(issues.FetchIssueItemAt(1)->m_issueID), QString("10"));
     }
 
+    // F5 on the external page fetches the issues anew and selects the
+    // chosen ones again among the new records (by connection and id), so
+    // they can still be attached.
+    void externalSelectionKeptOnRefresh() {
+        Session s(false, true);
+        QVERIFY(s.ok);
+        CMOXExpandedZQRecordWithConfigList records;
+        CMOXExternalIssueItemList issues;
+        Browser browser(&s.doc, nullptr, records, issues, Browser::eModeAttach);
+        QStringList selected;
+        bool okAfter = false;
+        int result = -1;
+        Run(
+            browser,
+            [&](Browser& b) {
+                Select(b.m_treewidgetExternalIssues, {"10"});
+                QTest::keyClick(b.m_treewidgetExternalIssues, Qt::Key_F5);
+                for (const QTreeWidgetItem* item : b.m_treewidgetExternalIssues->selectedItems())
+                    selected << item->text(0);
+                okAfter = b.m_buttonOK->isEnabled();
+                b.accept();
+            },
+            &result);
+        QCOMPARE(selected, QStringList{"10"});
+        QVERIFY(okAfter);
+        QCOMPARE(result, 1);
+        QCOMPARE(issues.GetCount(), 1u);
+        QCOMPARE(ToQString(issues.FetchIssueItemAt(1)->m_issueID), QString("10"));
+    }
+
     // Go to by number: the entered numbers become the tab's go-to entry;
     // the numbers not found are named and dropped. F5 reloads the tab and
     // keeps the selection.

@@ -22,7 +22,10 @@
 // --pane-row names one.
 // --page first shows the page of that title in the opened dialog's page list
 // (an options dialog's) or the tab of that title of its tab widget, before
-// any --pane-button. The
+// any --pane-button.
+// --choose COMBO=TEXT then makes TEXT current in the shown combo box of
+// that object name in the window the command opened (a subject drop-down,
+// say), before any --pane-button. The
 // program exits 3 when a step cannot be
 // done (the reason on standard error); otherwise it runs until it is ended.
 #include <QAbstractItemModel>
@@ -65,6 +68,7 @@ struct Request {
     QString changelistList = QStringLiteral("My Committed");
     bool changelistAction = false;
     QString page;
+    QString choose;  // combo object name "=" entry text
 };
 
 [[noreturn]] void Fail(const QString& why) {
@@ -100,7 +104,26 @@ public:
     }
 
 private:
-    enum Stage { Login, Repository, File, Trigger, Changelist, Page, Button, Done };
+    enum Stage { Login, Repository, File, Trigger, Changelist, Page, Choose, Button, Done };
+
+    Stage AfterPage() const {
+        return !m_request.choose.isEmpty() ? Choose : !m_request.paneButton.isEmpty() ? Button : Done;
+    }
+
+    // The entry of the shown combo box named before the "=".
+    void ChooseStep() {
+        const int equals = m_request.choose.indexOf(QLatin1Char('='));
+        const QString name = m_request.choose.left(equals), text = m_request.choose.mid(equals + 1);
+        QComboBox* combo = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* candidate = qobject_cast<QComboBox*>(widget))
+                if (candidate->objectName() == name && candidate->isVisible()) combo = candidate;
+        const int at = combo ? combo->findText(text) : -1;
+        if (at < 0) return Note(QStringLiteral("waiting for the entry ") + text + " of " + name);
+        m_stage = m_request.paneButton.isEmpty() ? Done : Button;
+        if (m_stage == Done) m_timer.stop();
+        QTimer::singleShot(0, combo, [combo, at] { combo->setCurrentIndex(at); });
+    }
 
     // The changelists pane the command showed: the user's committed
     // changelists, the one named selected, then its button clicked.
@@ -182,7 +205,7 @@ private:
                 for (int i = 0; i < tabs->count(); ++i) {
                     if (tabs->tabText(i).remove(QLatin1Char('&')) != m_request.page) continue;
                     tabs->setCurrentIndex(i);
-                    m_stage = m_request.paneButton.isEmpty() ? Done : Button;
+                    m_stage = AfterPage();
                     if (m_stage == Done) m_timer.stop();
                     return;
                 }
@@ -193,18 +216,20 @@ private:
         QString shown;
         if (!pages->GetSelectedListViewText(shown) || shown != m_request.page)
             Fail(QStringLiteral("no page ") + m_request.page);
-        m_stage = m_request.paneButton.isEmpty() ? Done : Button;
+        m_stage = AfterPage();
         if (m_stage == Done) m_timer.stop();
     }
 
     void Step() {
         if (m_stage == Done) return;
-        if (m_stage == Changelist || m_stage == Page || m_stage == Button) {
+        if (m_stage == Changelist || m_stage == Page || m_stage == Choose || m_stage == Button) {
             if (m_clock.elapsed() > 60000) Fail(QStringLiteral("timed out ") + m_lastNote);
             if (m_stage == Changelist)
                 ChangelistStep();
             else if (m_stage == Page)
                 PageStep();
+            else if (m_stage == Choose)
+                ChooseStep();
             else
                 ButtonStep();
             return;
@@ -256,8 +281,7 @@ private:
                     return Note(QStringLiteral("waiting for the command ") + m_request.action + " to be enabled");
                 m_stage = !m_request.changelist.isEmpty() ? Changelist
                           : !m_request.page.isEmpty()       ? Page
-                          : !m_request.paneButton.isEmpty() ? Button
-                                                            : Done;
+                                                            : AfterPage();
                 if (m_stage == Done) m_timer.stop();
                 // The command's dialog runs its own event loop: trigger it
                 // outside this timer's slot.
@@ -269,6 +293,7 @@ private:
             }
             case Changelist:
             case Page:
+            case Choose:
             case Button:
             case Done:
                 return;
@@ -315,6 +340,8 @@ int main(int argc, char** argv) {
             request.changelistAction = value == QLatin1String("1");
         else if (!std::strcmp(argv[i], "--page"))
             request.page = value;
+        else if (!std::strcmp(argv[i], "--choose"))
+            request.choose = value;
         else {
             std::fprintf(stderr,
                          "usage: tmox-gui-shot --action NAME [--repository PATH] [--select FILE] "

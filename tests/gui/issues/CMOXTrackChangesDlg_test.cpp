@@ -1,0 +1,280 @@
+// The track changes dialog's parts as tables: the tree made from the
+// server's rows (branch rows, counts, skipped rows), the three exports of
+// every branch or the selected ones with texts that hold markup, quotes,
+// commas and tabs, the change the file history's selection names, the
+// controls each subject kind enables and the file history's Track Changes
+// (through the devserver).
+#include <QtTest>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Dlg = CMOXTrackChangesDlg;
+
+std::unique_ptr<CZQStringList> Lines(const QStringList& rows) {
+    auto list = std::make_unique<CZQStringList>();
+    for (const QString& row : rows) list->AddStringToList(CZQStringFromQString(row));
+    return list;
+}
+
+// Each branch row as "name|count" followed by its change rows, indented.
+QStringList TreeTexts(const QTreeWidget& tree) {
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* branch = tree.topLevelItem(i);
+        texts << branch->text(0) + "|" + branch->text(1);
+        for (int c = 0; c < branch->childCount(); ++c) texts << "  " + branch->child(c)->text(0);
+    }
+    return texts;
+}
+
+// A dialog without a document: nothing is asked, the tree is filled by hand.
+std::unique_ptr<Dlg> Bare() {
+    return std::make_unique<Dlg>(nullptr, nullptr, CZQString("Main/src"), nullptr, CZQString(), Dlg::kSelectChangelist,
+                                 Dlg::kNoSubject, nullptr, CZQString());
+}
+
+QString Text(const CZQString& s) { return QString::fromUtf8(s.GetSafeStringPtr(), int(s.GetLength())); }
+
+}  // namespace
+
+class CMOXTrackChangesDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void treeFromRows_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<uint>("total");
+        QTest::addColumn<QStringList>("tree");
+        QTest::newRow("versions counted per branch")
+            << QStringList{"Main\rsrc/a.c (version 3)", "Main\rsrc/a.c (moved)", "Rel\rsrc/a.c (version 4)"} << 2u
+            << QStringList{"Main|1 of 2", "  src/a.c (moved)", "  src/a.c (version 3)", "Rel|1 of 2",
+                           "  src/a.c (version 4)"};
+        QTest::newRow("a row without a carriage return is skipped")
+            << QStringList{"Main src/a.c (version 3)", "Main\rsrc/b.c (version 1)"} << 1u
+            << QStringList{"Main|1 of 1", "  src/b.c (version 1)"};
+        QTest::newRow("rows of one branch apart make two branch rows")
+            << QStringList{"Main\ra (version 1)", "Rel\rb (version 1)", "Main\rc (version 2)"} << 3u
+            << QStringList{"Main|1 of 3", "  a (version 1)", "Main|1 of 3", "  c (version 2)", "Rel|1 of 3",
+                           "  b (version 1)"};
+        QTest::newRow("no branch name before any branch row")
+            << QStringList{"\ra (version 1)", "Main\rb (version 2)"} << 1u
+            << QStringList{"Main|1 of 1", "  b (version 2)"};
+        QTest::newRow("no rows") << QStringList{} << 0u << QStringList{};
+    }
+    void treeFromRows() {
+        QFETCH(QStringList, rows);
+        QFETCH(uint, total);
+        QFETCH(QStringList, tree);
+        CMOXTreeWidget widget(nullptr, false);
+        widget.setColumnCount(2);
+        const std::unique_ptr<CZQStringList> lines = Lines(rows);
+        QTreeWidgetItem* first = Dlg::DisplayBranchesList(widget, *lines, total);
+        QCOMPARE(TreeTexts(widget), tree);
+        QCOMPARE(first != nullptr, !tree.isEmpty());
+    }
+
+    // The exports keep every server text one cell: HTML escapes markup,
+    // comma-separated cells double their quotes, tab-delimited cells have
+    // their tabs as blanks; "Selected branches" takes the selected rows.
+    void exportsOfEveryAndSelectedBranch() {
+        std::unique_ptr<Dlg> dlg = Bare();
+        const std::unique_ptr<CZQStringList> lines = Lines(
+            {"Main\rsrc/a.c (version 3)", "Main\rsrc/b,\"c\".txt (version 4)", "Rel & <Fix>\rsrc/a.c\t(moved)"});
+        Dlg::DisplayBranchesList(*dlg->m_pBranchesWithChangesTree, *lines, 3);
+        QCOMPARE(TreeTexts(*dlg->m_pBranchesWithChangesTree),
+                 (QStringList{"Main|2 of 3", "  src/a.c (version 3)", "  src/b,\"c\".txt (version 4)",
+                              "Rel & <Fix>|0 of 3", "  src/a.c\t(moved)"}));
+        CZQString csv, text, html;
+        dlg->GetListAsCSV(csv);
+        dlg->GetListAsText(text);
+        dlg->GetListAsHTML(html);
+        QCOMPARE(Text(csv), QString("\"Main\", 2 of 3\n"
+                                    "\"src/a.c (version 3)\" \n"
+                                    "\"src/b,\"\"c\"\".txt (version 4)\" \n"
+                                    "\n"
+                                    "\"Rel & <Fix>\", 0 of 3\n"
+                                    "\"src/a.c\t(moved)\" \n"));
+        QCOMPARE(Text(text), QString("\"Main\"\t2 of 3\n"
+                                     "\"src/a.c (version 3)\" \n"
+                                     "\"src/b,\"c\".txt (version 4)\" \n"
+                                     "\n"
+                                     "\"Rel & <Fix>\"\t0 of 3\n"
+                                     "\"src/a.c (moved)\" \n"));
+        QCOMPARE(Text(html),
+                 QString("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                         "charset=UTF-8\"><title>Tavrin MOX Track Changes Report</title></head><body>\n"
+                         "<h1><center>Tavrin MOX Track Changes Report</center></h1>\n"
+                         "<h1><center> for Changelist &lt;Select&gt;</center></h1>\n"
+                         "<table border>\n<tr><td>Main</td><td>Changes count: 2 of 3</td></tr>\n\n"
+                         "<tr><td>src/a.c (version 3)</td><td>\n\n"
+                         "<tr><td>src/b,&quot;c&quot;.txt (version 4)</td><td>\n\n"
+                         "</table>\n\n<br><br>\n\n"
+                         "<table border>\n<tr><td>Rel &amp; &lt;Fix&gt;</td><td>Changes count: 0 of 3</td></tr>\n\n"
+                         "<tr><td>src/a.c\t(moved)</td><td>\n\n"
+                         "</table>\n\n</body></html>\n"));
+
+        dlg->m_radioSelectedBranches->setChecked(true);
+        dlg->m_pBranchesWithChangesTree->topLevelItem(1)->setSelected(true);
+        dlg->GetListAsCSV(csv);
+        QCOMPARE(Text(csv), QString("\"Rel & <Fix>\", 0 of 3\n\"src/a.c\t(moved)\" \n"));
+        dlg->m_pBranchesWithChangesTree->clearSelection();
+        dlg->GetListAsText(text);
+        QCOMPARE(Text(text), QString());
+        dlg->GetListAsHTML(html);
+        QVERIFY(Text(html).endsWith("</center></h1>\n</table>\n\n</body></html>\n"));
+    }
+
+    // The file history's selection as one change: text types from the
+    // version before (or the chosen from version below to), others from the
+    // start; a share by its base name; nothing for version 0.
+    void historyChange_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<uint>("from");
+        QTest::addColumn<uint>("to");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text, no from") << 2 << 0xFFFFFFFFu << 5u << false << "Main/src/a.txt 7 4-5";
+        QTest::newRow("text, from below to") << 2 << 2u << 5u << false << "Main/src/a.txt 7 2-5";
+        QTest::newRow("text, from equal to") << 11 << 5u << 5u << false << "Main/src/a.txt 7 4-5";
+        QTest::newRow("binary") << 3 << 2u << 5u << false << "Main/src/a.txt 7 0-5";
+        QTest::newRow("shared") << 2 << 0xFFFFFFFFu << 3u << true << "Base/a.txt 4294967295 2-3";
+        QTest::newRow("version 0") << 2 << 0xFFFFFFFFu << 0u << false << "";
+    }
+    void historyChange() {
+        QFETCH(int, type);
+        QFETCH(uint, from);
+        QFETCH(uint, to);
+        QFETCH(bool, shared);
+        QFETCH(QString, expected);
+        CMOXFileListObj item;
+        item.m_repositoryPath = "Main/src";
+        item.m_name = "a.txt";
+        item.m_recordID = 7;
+        item.m_fileType = static_cast<int16_t>(type);
+        if (shared) {
+            item.m_flags |= CMOXFileListObj::kFlagShared;
+            item.SetSharedBaseName("Base/a.txt");
+        }
+        std::unique_ptr<CMOXChangeObject> change(Dlg::MakeHistoryChange(item, "Main", from, to));
+        const QString got = change ? QString("%1 %2 %3-%4")
+                                         .arg(ToQString(change->m_filePath))
+                                         .arg(change->m_branchFileID)
+                                         .arg(change->m_startVersion)
+                                         .arg(change->m_endVersion)
+                                   : QString();
+        QCOMPARE(got, expected);
+    }
+
+    // Per kind: the subject drop-down and Select (kind 1 needs the tracker
+    // integration for Select, and more than "<Select>" to list), the
+    // given-files kinds disabled; Save / Print waits for rows and a row.
+    void enablingPerKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("integration");
+        QTest::addColumn<bool>("subjectEnabled");
+        QTest::addColumn<bool>("selectEnabled");
+        QTest::newRow("changelist") << 0 << true << true << true;
+        QTest::newRow("defect") << 1 << true << true << true;
+        QTest::newRow("defect without integration") << 1 << false << false << false;
+        QTest::newRow("label") << 2 << false << true << true;
+        QTest::newRow("selected files") << 3 << true << false << false;
+        QTest::newRow("selected file") << 4 << true << false << false;
+    }
+    void enablingPerKind() {
+        QFETCH(int, kind);
+        QFETCH(bool, integration);
+        QFETCH(bool, subjectEnabled);
+        QFETCH(bool, selectEnabled);
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 1000 one\\n"}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = integration;
+        CMOXChangeObjectList changes;
+        changes.AddChangeObject(new CMOXChangeObject("Main", CZQString(), 0xFFFFFFFFu, "Main/src/a.txt", 0, 1,
+                                                     kMOXFileTypeText, nullptr));
+        Dlg dlg(&doc, nullptr, "Main/src", nullptr, "Main", static_cast<Dlg::SelectByType>(kind), Dlg::kNoSubject,
+                kind >= 3 ? &changes : nullptr, CZQString());
+        QCOMPARE(dlg.m_pcomboSelectContainer->currentData().toInt(), kind);
+        QCOMPARE(dlg.m_pcomboSelectValue->isEnabled(), subjectEnabled);
+        QCOMPARE(dlg.m_buttonOpenBrowseFor->isEnabled(), selectEnabled);
+        // The given files are tracked at once: one row, Save / Print once a
+        // row is current.
+        const int rows = dlg.m_pBranchesWithChangesTree->topLevelItemCount();
+        QCOMPARE(rows, kind >= 3 ? 1 : 0);
+        QVERIFY(!dlg.m_groupSavePrint->isEnabled());
+        if (rows) {
+            dlg.m_pBranchesWithChangesTree->setCurrentItem(dlg.m_pBranchesWithChangesTree->topLevelItem(0));
+            QVERIFY(dlg.m_groupSavePrint->isEnabled());
+            QCOMPARE(TreeTexts(*dlg.m_pBranchesWithChangesTree),
+                     (QStringList{"Main|1 of 1", "  Main/src/a.txt (version 1)"}));
+        }
+    }
+
+    // The file history's Track Changes, registered as the pane's opener:
+    // the newest version selected opens the dialog on "<Selected file>",
+    // which tracks that version's change at once.
+    void fromTheFileHistory() {
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc(true);
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                               "file Main/a.txt text 1 86400 one\\n", "--line",
+                               "file Main/a.txt text 2 172800 two\\n"}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXFileList* raw = nullptr;
+        QCOMPARE(int(doc.Comms()->GetFile("Main", "Main", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0)), 0);
+        std::unique_ptr<CMOXFileList> list(raw);
+        QVERIFY(list && list->GetCount() >= 2);
+        Dlg::RegisterAsHistoryTrackChangesOpener();
+        CMOXFileHistoryPane pane(&doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, list->FetchMOXFileListObjAt(1), list->FetchMOXFileListObjAt(2)));
+        pane.m_treeviewDetails->selectionModel()->select(pane.m_treeviewDetails->model()->index(0, 0),
+                                                         QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        QVERIFY(pane.m_buttonTrackChanges->isEnabled());
+        QString kind;
+        QStringList tree;
+        tmoxqtest::Driver driver({tmoxqtest::On<Dlg>([&](Dlg& d) {
+            kind = d.m_pcomboSelectContainer->currentText();
+            tree = TreeTexts(*d.m_pBranchesWithChangesTree);
+            d.reject();
+        })});
+        const QStringList shown = driver.Run([&] { pane.m_buttonTrackChanges->click(); });
+        CMOXFileHistoryPane::SetOpener(CMOXFileHistoryPane::kOpenerTrackChanges, {});
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(kind, QStringLiteral("<Selected file>"));
+        QCOMPARE(tree, (QStringList{"Main|1 of 1", "  Main/a.txt (version 2)"}));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXTrackChangesDlgTest)
+#include "CMOXTrackChangesDlg_test.moc"

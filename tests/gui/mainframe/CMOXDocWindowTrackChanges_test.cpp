@@ -1,0 +1,258 @@
+// The main window's Track Changes through the devserver, from where the user
+// starts: the dialog opens on the view's branch with a changelist to choose
+// (nothing asked until one is chosen); a committed changelist, a defect
+// chosen in the tracker's browser and a label show the branches whose files
+// hold their changes; the list saves in the three formats, and a save that
+// cannot be written whole leaves no file. The duplicate changes dialog's
+// Track Changes opens it over the listed files.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "MainWindowTest.h"
+#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXDuplicateChangesDlg.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxqtest::ChooseFileWithFilter;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
+using Dlg = CMOXTrackChangesDlg;
+
+// Demo/src/a.txt at version 2 in the mainline; Dev holds the same contents
+// of its own, Rel other contents; the committed changelist "Fixes" with
+// a.txt's check-in, the label "Ship" on version 2 and defect 10 linked to
+// it.
+class Session {
+public:
+    Session() {
+        m_record = m_dir.file("requests");
+        m_started = mainwintest::StartServer(
+            m_server,
+            {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
+             "file Demo/src/a.txt text 2 2000 two\\n", "--line", "branch Dev Demo", "--line", "listbranch Dev",
+             "--line", "branchfile Dev Demo/src/a.txt two\\n", "--line", "branch Rel Demo", "--line",
+             "listbranch Rel", "--line", "branchfile Rel Demo/src/a.txt other\\n", "--line",
+             "changelist Demo Demo demo committed 2000 Fixes", "--line",
+             "changelistaction checkin Demo/src/a.txt version=2", "--line", "label Ship Demo/src/a.txt 2",
+             "--line", "serveroption tracker", "--line",
+             "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High", "--line",
+             "trackerlink dfct 201 2 Demo Demo::/src/a.txt Main Tracker", "--fault", "record=" + m_record});
+        if (m_started)
+            mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+    }
+    bool started() const { return m_started; }
+    int Sent(int type) const { return mainwintest::RecordedRequests(QString::fromStdString(m_record), type); }
+    std::string error() const { return m_server.error(); }
+    QString Path(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
+    QString Dir() const { return QString::fromStdString(m_dir.path()); }
+
+private:
+    tmoxtest::TempDir m_dir;
+    std::string m_record;
+    tmoxtest::DevServer m_server;
+    bool m_started = false;
+};
+
+QStringList Tree(const QTreeWidget& tree) {
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* branch = tree.topLevelItem(i);
+        texts << branch->text(0) + "|" + branch->text(1);
+        for (int c = 0; c < branch->childCount(); ++c) texts << "  " + branch->child(c)->text(0);
+    }
+    return texts;
+}
+
+QStringList Items(const QComboBox& combo) {
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+    return items;
+}
+
+QString Read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<none>");
+    return QString::fromUtf8(file.readAll());
+}
+
+// The mainline's version 2, and Dev's own version with its contents.
+const QStringList kTracked{"Demo|1 of 1", "  Demo/src/a.txt (version 2)", "Dev|1 of 1",
+                           "  Demo/src/a.txt (version 2.1)"};
+
+}  // namespace
+
+class CMOXDocWindowTrackChangesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A changelist: "<Select>" asks nothing; choosing "Fixes" tracks it; the
+    // list saves as HTML, comma-separated and tab-delimited text.
+    void changelistTrackedAndSaved() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QString kind, branch;
+        QStringList before, after, tree;
+        int sentBefore = -1;
+        bool saveBefore = true, saveAfter = false;
+        const QString html = session.Path("list.html"), csv = session.Path("list"), text = session.Path("list.txt");
+        Driver driver({On<Dlg>([&](Dlg& d) {
+                           kind = d.m_pcomboSelectContainer->currentText();
+                           branch = d.m_pcomboBranch->currentText();
+                           before = Items(*d.m_pcomboSelectValue);
+                           sentBefore = session.Sent(CMOXRequestGetTrackChangesList::kType);
+                           saveBefore = d.m_groupSavePrint->isEnabled();
+                           d.m_pcomboSelectValue->setCurrentIndex(d.m_pcomboSelectValue->findText("Fixes"));
+                           after = Items(*d.m_pcomboSelectValue);
+                           tree = Tree(*d.m_pBranchesWithChangesTree);
+                           d.m_pBranchesWithChangesTree->setCurrentItem(d.m_pBranchesWithChangesTree->topLevelItem(0));
+                           saveAfter = d.m_groupSavePrint->isEnabled();
+                           d.m_buttonSaveAs->click();
+                           d.m_buttonSaveAs->click();
+                           d.m_buttonSaveAs->click();
+                           d.reject();
+                       }),
+                       ChooseFileWithFilter(html, "HTML Formatted (*.html *.htm)"),
+                       ChooseFileWithFilter(csv, "Comma Separated (*.csv)"),
+                       ChooseFileWithFilter(text, "Tab Delimited (*.txt)")});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionTrackChanges->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(kind, QStringLiteral("Changelist"));
+        QVERIFY2(branch.startsWith("Demo"), qPrintable(branch));
+        QCOMPARE(before, (QStringList{"<Select>", "Fixes"}));
+        QCOMPARE(sentBefore, 0);
+        QVERIFY(!saveBefore);
+        QCOMPARE(after, QStringList{"Fixes"});
+        QCOMPARE(tree, kTracked);
+        QVERIFY(saveAfter);
+        QCOMPARE(session.Sent(CMOXRequestGetTrackChangesList::kType), 1);
+        const QString saved = Read(html);
+        QVERIFY2(saved.contains("<h1><center> for Changelist Fixes</center></h1>\n<table border>\n<tr><td>Demo</td>"
+                                "<td>Changes count: 1 of 1</td></tr>\n\n<tr><td>Demo/src/a.txt (version 2)</td><td>"),
+                 qPrintable(saved));
+        QCOMPARE(Read(csv + ".csv"), QString("\"Demo\", 1 of 1\n\"Demo/src/a.txt (version 2)\" \n\n"
+                                             "\"Dev\", 1 of 1\n\"Demo/src/a.txt (version 2.1)\" \n"));
+        QCOMPARE(Read(text), QString("\"Demo\"\t1 of 1\n\"Demo/src/a.txt (version 2)\" \n\n"
+                                     "\"Dev\"\t1 of 1\n\"Demo/src/a.txt (version 2.1)\" \n"));
+    }
+
+    // A defect chosen in the tracker's browser (select mode), and a label
+    // chosen in the list: each tracked on the branches holding its change.
+    void defectAndLabelTracked() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QString defect, browserMode;
+        QStringList defectTree, labels, labelTree;
+        Driver driver({On<Dlg>([&](Dlg& d) {
+                           d.m_pcomboSelectContainer->setCurrentIndex(1);
+                           d.m_buttonOpenBrowseFor->click();
+                           defect = d.m_pcomboSelectValue->currentText();
+                           defectTree = Tree(*d.m_pBranchesWithChangesTree);
+                           d.m_pcomboSelectContainer->setCurrentIndex(2);
+                           labels = Items(*d.m_pcomboSelectValue);
+                           d.m_pcomboSelectValue->setCurrentIndex(d.m_pcomboSelectValue->findText("Ship"));
+                           labelTree = Tree(*d.m_pBranchesWithChangesTree);
+                           d.reject();
+                       }),
+                       On<CMOXBrindelBrowser>([&](CMOXBrindelBrowser& b) {
+                           browserMode = b.m_buttonOK->text();
+                           QTreeWidget* tree = b.m_treewidgetDefects;
+                           for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                               if (tree->topLevelItem(i)->text(0) == "10") tree->topLevelItem(i)->setSelected(true);
+                           b.accept();
+                           if (b.isVisible()) b.reject();
+                       })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionTrackChanges->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(browserMode, QStringLiteral("Select"));
+        QCOMPARE(defect, QStringLiteral("Tracker Sample:10"));
+        QCOMPARE(defectTree, kTracked);
+        QCOMPARE(labels, (QStringList{"<Select>", "Ship"}));
+        QCOMPARE(labelTree, kTracked);
+    }
+
+    // A save that cannot be written whole says so and leaves no file, not
+    // even a cut one.
+    void fullDiskLeavesNoFile() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        const QString target = session.Path("full.html");
+        const QStringList existing = QDir(session.Dir()).entryList(QDir::Files);
+        Driver driver({On<Dlg>([&](Dlg& d) {
+                           d.m_pcomboSelectValue->setCurrentIndex(d.m_pcomboSelectValue->findText("Fixes"));
+                           d.m_pBranchesWithChangesTree->setCurrentItem(d.m_pBranchesWithChangesTree->topLevelItem(0));
+                           {
+                               tmoxtest::FileSizeLimit limit(64);
+                               d.m_buttonSaveAs->click();
+                           }
+                           d.reject();
+                       }),
+                       ChooseFileWithFilter(target, "HTML Formatted (*.html *.htm)")});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionTrackChanges->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(shown, QStringList{"Unable to save the file. Make sure that the file is writable, and that you have "
+                                    "permission to access it."});
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(session.Dir()).entryList(QDir::Files), existing);
+    }
+
+    // The duplicate changes dialog's Track Changes: the selected file's
+    // change tracked as "<Selected files>" from the source branch.
+    void fromDuplicateChanges() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        bool enabled = false;
+        QString kind;
+        QStringList tree;
+        Driver driver({On<CMOXDuplicateChangesDlg>([&](CMOXDuplicateChangesDlg& d) {
+                           enabled = d.m_buttonTrackChanges->isEnabled();
+                           d.m_buttonTrackChanges->click();
+                           d.reject();
+                       }),
+                       On<Dlg>([&](Dlg& d) {
+                           kind = d.m_pcomboSelectContainer->currentText();
+                           tree = Tree(*d.m_pBranchesWithChangesTree);
+                           d.reject();
+                       })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionDuplicateChanges->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY(enabled);
+        QCOMPARE(kind, QStringLiteral("<Selected files>"));
+        QCOMPARE(tree, kTracked);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowTrackChangesTest)
+#include "CMOXDocWindowTrackChanges_test.moc"
