@@ -203,6 +203,25 @@ CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo)
     return settings;
 }
 
+bool DevIntegrationRequiresConnection(const std::string& connection) {
+    IntegrationStore& store = Integrations();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const auto& entry : store.settings)
+        if (!entry.second.m_canOverrideDefaultConnection && !entry.second.m_defaultConnectionName.IsEmpty() &&
+            entry.second.m_defaultConnectionName.Compare(DevStr(connection), true) == 0)
+            return true;
+    return false;
+}
+
+void DevIntegrationReplaceDefault(const std::string& connection, const std::string& replacement) {
+    IntegrationStore& store = Integrations();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (auto& entry : store.settings)
+        if (!entry.second.m_canOverrideDefaultConnection && !entry.second.m_defaultConnectionName.IsEmpty() &&
+            entry.second.m_defaultConnectionName.Compare(DevStr(connection), true) == 0)
+            entry.second.m_defaultConnectionName = DevStr(replacement);
+}
+
 namespace {
 
 // ---------------------------------------------------------------- handlers

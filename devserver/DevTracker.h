@@ -27,3 +27,8 @@ void DevTrackerChangelistActions(uint32_t changelist, CMOXAttachActionList& acti
 // The repository's issue-tracker settings: those of its "integration" seed
 // line, else its nearest ancestor's, else the defaults.
 CMOXZQProRepositoryIntegration DevRepositoryIntegration(const std::string& repo);
+// Whether a repository's "integration" seed line that does not let users
+// override its default names this connection (any case) as that default.
+bool DevIntegrationRequiresConnection(const std::string& connection);
+// Every such default naming connection names replacement instead.
+void DevIntegrationReplaceDefault(const std::string& connection, const std::string& replacement);

@@ -324,7 +324,9 @@ void HandleSaveConnections(DevConnection& c, CZQRequest& request) {
 }
 
 // Connections are found by name; an unknown name refuses the request and
-// removes nothing. No repository of this server requires a connection.
+// removes nothing. A connection that a repository requires as its default
+// (a "fixed" integration seed line) is kept and reported back, unless the
+// request forces the delete: those repositories then take the replacement.
 void HandleRemoveConnections(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveZQDatabaseConfigurations*>(&request);
     if (!ask || ask->m_connections.GetCount() == 0)
@@ -339,8 +341,17 @@ void HandleRemoveConnections(DevConnection& c, CZQRequest& request) {
                                       "No Pelcor ALM connection named " + DevText(name) + ".");
         }
     }
+    CMOXRequestRemoveZQDatabaseConfigurationsResp response;
     for (uint32_t i = 1; i <= ask->m_connections.GetCount(); ++i) {
         const CZQString& name = ask->m_connections.GetZQDatabaseConfiguration(i)->GetConnectionName();
+        if (DevIntegrationRequiresConnection(DevText(name))) {
+            if (!ask->m_force) {
+                if (!response.m_kept) response.m_kept = std::make_unique<CMOXZQDatabaseConfigurationList>();
+                response.m_kept->AddZQDatabaseConfigurationToList(FindConnection(store, name)->Clone());
+                continue;
+            }
+            DevIntegrationReplaceDefault(DevText(name), DevText(ask->m_replacement));
+        }
         store.connections.erase(std::remove_if(store.connections.begin(), store.connections.end(),
                                                [&](const auto& held) {
                                                    return held->GetConnectionName().Compare(name, true) == 0;
@@ -348,7 +359,6 @@ void HandleRemoveConnections(DevConnection& c, CZQRequest& request) {
                                 store.connections.end());
     }
     guard.unlock();
-    CMOXRequestRemoveZQDatabaseConfigurationsResp response;
     c.Reply(request, response);
 }
 

@@ -66,6 +66,49 @@ void CMOXZQDatabaseConfiguration::SetZQDatabaseName(const CZQString& name) { m_d
 void CMOXZQDatabaseConfiguration::SetZQDatabaseID(uint32_t id) { m_databaseID = id; }
 void CMOXZQDatabaseConfiguration::SetZQProjectUUID(const CZQString& uuid) { m_projectUUID = uuid; }
 
+bool CMOXZQDatabaseConfiguration::IsValid() const {
+    if (m_connectionName.IsEmpty() || m_serverAddress.IsEmpty() || m_databaseName.IsEmpty()) return false;
+    if ((m_databaseID == 0 || m_databaseID == 0xFFFFFFFFu) && m_projectUUID.IsEmpty()) return false;
+    return m_port >= 0;
+}
+
+bool CMOXZQDatabaseConfigurationList::RemoveZQDatabaseConfiguration(CMOXZQDatabaseConfiguration* c, bool deleteIt) {
+    if (c == nullptr) return false;
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        if (RowAt(i) != c) continue;
+        RemoveItemsAt(1, i);
+        if (deleteIt) delete c;
+        return true;
+    }
+    return false;
+}
+
+uint32_t CMOXZQDatabaseConfigurationList::GetConfigIDByName(const CZQString& name) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetConnectionName() == name)
+            return c->GetRecordID();
+    return 0xFFFFFFFFu;
+}
+
+CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByProjectUUID(const CZQString& uuid,
+                                                                                      uint32_t* index) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CMOXZQDatabaseConfiguration* c = RowAt(i);
+        if (c == nullptr || !(c->GetZQProjectUUID() == uuid)) continue;
+        if (index) *index = i;
+        return c;
+    }
+    return nullptr;
+}
+
+int32_t CMOXZQDatabaseConfigurationList::GetNextAvailableOrderNum() const {
+    int32_t largest = 0;
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetOrderNumber() > largest)
+            largest = c->GetOrderNumber();
+    return largest + 1;
+}
+
 CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FindByName(const CZQString& name) const {
     for (uint32_t i = 1; i <= GetCount(); ++i)
         if (CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetConnectionName().Compare(name, true) == 0)

@@ -23,6 +23,9 @@ public:
     bool operator!=(const CMOXZQDatabaseConfiguration& other) const { return !(*this == other); }
     // A copy the caller owns.
     CMOXZQDatabaseConfiguration* Clone() const { return new CMOXZQDatabaseConfiguration(*this); }
+    // Name, address and project name set; a project id other than 0 and
+    // 0xFFFFFFFF, or else a project UUID; a port that is not negative.
+    virtual bool IsValid() const;
 
     // Record base, connection name, server address, i32 port, database name,
     // u32 database id, i32 order number, project UUID, public key.
@@ -70,6 +73,16 @@ public:
     CMOXZQDatabaseConfiguration* FindByName(const CZQString& name) const;
     // Removes and deletes the connection at a 1-based index.
     bool RemoveAt(uint32_t index) { return RemoveRowAt(index); }
+    // Takes out the first entry that is this very object (not an equal
+    // copy), deleting it when asked; false for null or no match.
+    bool RemoveZQDatabaseConfiguration(CMOXZQDatabaseConfiguration* c, bool deleteIt);
+    // The record id of the first connection named exactly name; 0xFFFFFFFF for none.
+    uint32_t GetConfigIDByName(const CZQString& name) const;
+    // The first connection with exactly that project UUID; its 1-based index
+    // to index (when given). Null for none.
+    CMOXZQDatabaseConfiguration* FetchObjectByProjectUUID(const CZQString& uuid, uint32_t* index = nullptr) const;
+    // One more than the largest order number; 1 for an empty list.
+    int32_t GetNextAvailableOrderNum() const;
     // Orders the connections by order number, smallest first (stable).
     void SortByOrderNumber();
     void EmptyListAndDeleteContents() { DeleteRows(); }

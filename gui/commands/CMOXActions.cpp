@@ -180,7 +180,7 @@ const CommandRow kMainWindowGroup[] = {
     MOX_DUAL(actionGenerateSupportFile, MOX_ON(slotactionGenerateSupportFile), "&Generate Support File", "Generate support file", g_ppixmapServerLog, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionExternalIssueUserSettings, MOX_ON(slotactionExternalIssueUserSettings), "&User Settings...", "Configure external issue user settings", nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionZQUserSettings, MOX_ON(slotactionZQUserSettings), "&User Settings...", "Configure user settings", nullptr, nullptr, false, nullptr),
-    MOX_TEXT(actionZQDBSettings, MOX_NONE, "&Connections...", "Configure connections", nullptr, nullptr, false, nullptr),
+    MOX_TEXT(actionZQDBSettings, MOX_ON(slotactionZQDBSettings), "&Connections...", "Configure connections", nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionLockDatabase, MOX_ON(slotactionLockDatabase), "&Database Lock...", "Lock database", g_ppixmapLockDatabase, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionWindowMinimize, MOX_ON(slotactionWindowMinimize), "&Minimize", "Minimize the active window", "Ctrl+M", nullptr, false, nullptr),
     MOX_ICON(actionWindowCascade, MOX_ON(slotactionWindowCascade), "&Cascade", "Arrange windows so they overlap", g_ppixmapWinCascade, nullptr, nullptr, false, nullptr),

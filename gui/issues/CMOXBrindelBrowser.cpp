@@ -30,6 +30,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/issues/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
+#include "gui/issues/CZQDatabaseConfigureView.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXExternalIssueItem.h"
@@ -283,9 +284,7 @@ void CMOXBrindelBrowser::StartUp() {
         m_buttonViewTestCase->hide();
         m_buttonViewRequirement->hide();
     }
-    // The connections dialog and the external issue details dialog are not
-    // part of this client yet.
-    m_buttonConfigureConnection->hide();
+    // The external issue details dialog is not part of this client yet.
     m_buttonViewDetails->hide();
     QtReplaceRenamableFieldCodesInWidget(this, doc);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
@@ -472,6 +471,8 @@ void CMOXBrindelBrowser::slotConnectionChanged() {
             setWindowIcon(IconOf(g_ppixmapZQLogo));
             m_stackAttachProviders->setCurrentWidget(m_pageBrindel);
         }
+        m_buttonConfigureConnection->show();
+        m_buttonConfigureConnection->setEnabled(m_comboConnection->isEnabled());
         m_buttonViewDetails->setEnabled(false);
         m_comboExternalIssueFilters->setEnabled(false);
         ++m_filterChangeMuted;
@@ -515,6 +516,7 @@ void CMOXBrindelBrowser::slotConnectionChanged() {
     m_externalIssues.clear();
     m_stackAttachProviders->setCurrentWidget(m_pageExternalIssueTracker);
     LoadExternalFilters();
+    m_buttonConfigureConnection->hide();
     m_buttonConfigureConnection->setEnabled(false);
     m_buttonViewDetails->setEnabled(false);
 }
@@ -529,8 +531,10 @@ bool CMOXBrindelBrowser::IsTypeAvailable(uint32_t itemType) const {
 }
 
 void CMOXBrindelBrowser::slotConfigureConnection() {
-    // Left to the tracker connections dialog, which this client does not
-    // have yet; the button stays hidden.
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    CZQDatabaseConfigureView view(doc, this);
+    if (view.exec() == 1 && (view.m_bSaved || view.m_bReordered)) FillConnectionCombo();
 }
 
 // ------------------------------------------------------------ external issues

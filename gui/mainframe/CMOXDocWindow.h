@@ -703,6 +703,7 @@ public slots:
     // user's details; a failed connect opens nothing.
     // (CMOXDocWindowTriggers.cpp)
     void slotactionZQUserSettings();
+    void slotactionZQDBSettings();
     void slotactionExternalIssueUserSettings();
     // Workflow: the workflow dialog, while logged in; the cached states are
     // read again after it closes. (CMOXDocWindowWorkflow.cpp)

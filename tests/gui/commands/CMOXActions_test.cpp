@@ -467,7 +467,6 @@ private slots:
             "Shel&ves", "Analyze Risk",
             "&Find In Files",
             "&Users", "&Security Groups",
-            "&Connections...",
         };
         CMOXDocWindow window;
         CMOXActions& table = window.GetActions();
