@@ -884,12 +884,17 @@ void HandleSaveFixEvents(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The tracker renames none of its terms.
+// The tracker renames none of its terms: each comes under its built-in text.
+// The connection is a stored one or, as a label synchronisation makes it,
+// a tracker server address (port 0 reaches none, as for its projects).
 void HandleTermNames(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetZQFieldDisplayNameList*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed term request.");
-    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    const CMOXZQDatabaseConfiguration& connection = ask->m_connection;
+    const bool reachable = connection.GetZQServerPort() > 0 && !connection.GetZQServerIP().IsEmpty();
+    if (!reachable && UnknownConnection(c, request, connection.GetConnectionName())) return;
     CMOXRequestGetZQFieldDisplayNameListResp response;
+    response.m_names.AddDefaultNames();
     c.Reply(request, response);
 }
 

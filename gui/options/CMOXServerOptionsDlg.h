@@ -296,6 +296,9 @@ public slots:
     void slotUpdateEnableVUDurFieldLabelEdit();
     void slotEditVUDurFieldLabel();
     void slotRestoreFieldLabels();
+    // Takes the labels of a tracker project, through a connection made from
+    // the first stored one in the connection dialog's sync mode.
+    void slotSyncFieldLabelsWithVUDur();
     void slotIssueTrackingSelectionChanged();
     void slotActivateDeactivateIssueTrackingPlugin();
 

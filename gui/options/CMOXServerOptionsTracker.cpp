@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
@@ -25,9 +26,11 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
+#include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFieldDisplayNameList.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 
 namespace {
 
@@ -137,8 +140,7 @@ void CMOXServerOptionsDlg::InitializeTrackerPages() {
     m_treewidgetIntegrationPlugins->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_buttonActivateDeactivatePlugin->setEnabled(false);
     m_editIntegrationDetails->setEnabled(false);
-    m_buttonSyncWZQPro->setEnabled(false);
-    m_buttonSyncWZQPro->setToolTip(Tr("Synchronising with a tracker project is not available in this client."));
+    connect(m_buttonSyncWZQPro, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotSyncFieldLabelsWithVUDur);
     connect(m_treewidgetVUDurFieldLabels, &QTreeWidget::itemSelectionChanged, this,
             &CMOXServerOptionsDlg::slotUpdateEnableVUDurFieldLabelEdit);
     connect(m_checkEnableVUDurIntegration, &QCheckBox::toggled, this,
@@ -153,7 +155,7 @@ void CMOXServerOptionsDlg::InitializeTrackerPages() {
             &CMOXServerOptionsDlg::slotActivateDeactivateIssueTrackingPlugin);
     connect(m_treewidgetIntegrationPlugins, &QTreeWidget::itemActivated, this,
             &CMOXServerOptionsDlg::slotActivateDeactivateIssueTrackingPlugin);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_treewidgetVUDurFieldLabels, m_buttonRestoreFieldLabels})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_treewidgetVUDurFieldLabels, m_buttonSyncWZQPro, m_buttonRestoreFieldLabels})
         connect(m_checkEnableVUDurIntegration, &QCheckBox::toggled, w, &QWidget::setEnabled);
 }
 
@@ -164,6 +166,7 @@ void CMOXServerOptionsDlg::SetTrackerPagesToDlg(const CMOXOptions& o) {
     }
     const bool on = m_checkEnableVUDurIntegration->isChecked();
     m_treewidgetVUDurFieldLabels->setEnabled(on);
+    m_buttonSyncWZQPro->setEnabled(on);
     m_buttonRestoreFieldLabels->setEnabled(on);
     m_fieldLabels.CopyFrom(o.GetDisplayNameList());
     SetVUDurFieldLabelList();
@@ -212,6 +215,34 @@ void CMOXServerOptionsDlg::slotRestoreFieldLabels() {
         if (!entry) continue;
         if (const MOXRenamableTerm* term = FindMOXRenamableTerm(entry->GetID()))
             entry->SetDisplayName(CZQString(term->defaultName));
+    }
+    SetVUDurFieldLabelList();
+    slotUpdateEnableVUDurFieldLabelEdit();
+}
+
+void CMOXServerOptionsDlg::slotSyncFieldLabelsWithVUDur() {
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (comms) {
+        CMOXZQDatabaseConfiguration connection;
+        CMOXZQDatabaseConfigurationList* stored = nullptr;
+        comms->FetchZQDatabaseConfigurationsData(stored);
+        std::unique_ptr<CMOXZQDatabaseConfigurationList> owned(stored);
+        if (owned) {
+            owned->SortByOrderNumber();
+            if (const CMOXZQDatabaseConfiguration* first = owned->GetZQDatabaseConfiguration(1)) {
+                connection.SetConnectionName(first->GetConnectionName());
+                connection.SetZQServerIP(first->GetZQServerIP());
+                connection.SetZQServerPort(first->GetZQServerPort());
+            }
+        }
+        owned.reset();
+        CZQDatabaseConfigureAddEditDlg dialog(doc, true, &connection, nullptr, this, true);
+        if (dialog.exec() == QDialog::Accepted) {
+            const uint8_t status = comms->SyncFieldLabelsWithVUDur(connection, m_fieldLabels);
+            const CZQString error = comms->GetLastErrorMessage();
+            VRMessageIfErrorBox(status, CZQString(), this, nullptr, &error);
+        }
     }
     SetVUDurFieldLabelList();
     slotUpdateEnableVUDurFieldLabelEdit();

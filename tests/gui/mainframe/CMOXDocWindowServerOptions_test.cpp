@@ -23,6 +23,7 @@
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
+#include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/commands/CMOXAction.h"
@@ -311,6 +312,52 @@ private slots:
         const CMOXFieldDisplayName* issue = after->GetDisplayNameList().GetDisplayNameByID(26001);
         QVERIFY(issue);
         QCOMPARE(QString::fromUtf8(issue->GetDisplayName().GetSafeStringPtr()), QString("Defect"));
+    }
+
+    // Sync With Pelcor ALM: the connection dialog in its sync mode, started
+    // from the first stored connection; accepted, the tracker's labels
+    // replace the page's (this tracker renames nothing, so an edited label
+    // comes back to its term's text); cancelled, the labels stay.
+    void syncTakesTheTrackersLabels() {
+        for (bool accept : {false, true}) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QString title, address, label;
+            bool syncOff = true;
+            Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                               d.ShowCategory("Pelcor ALM Integration");
+                               if (!d.m_checkEnableVUDurIntegration->isChecked()) {
+                                   syncOff = !d.m_buttonSyncWZQPro->isEnabled();
+                                   d.m_checkEnableVUDurIntegration->click();
+                               }
+                               d.m_treewidgetVUDurFieldLabels->topLevelItem(0)->setSelected(true);
+                               d.m_buttonEditFieldLabel->click();
+                               d.m_buttonSyncWZQPro->click();
+                               label = d.m_treewidgetVUDurFieldLabels->topLevelItem(0)->text(1);
+                               d.m_buttonCancel->click();
+                           }),
+                           On<CMOXEditZQFieldLabelDlg>([](CMOXEditZQFieldLabelDlg& d) {
+                               d.m_peditFieldLabel->setText("Defect");
+                               d.m_buttonOK->click();
+                           }),
+                           On<CZQDatabaseConfigureAddEditDlg>([&](CZQDatabaseConfigureAddEditDlg& e) {
+                               title = e.windowTitle();
+                               address = e.m_peditServerAddress->text();
+                               if (!accept) return e.reject();
+                               e.m_pbuttonFetch->click();
+                               e.m_pbuttonOK->click();
+                           })});
+            const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(shown.join("|")));
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY(syncOff);
+            QCOMPARE(title, QString("Sync with Pelcor ALM Project"));
+            QVERIFY2(!address.isEmpty(), "the first stored connection's address");
+            QCOMPARE(label, accept ? QString("Issue") : QString("Defect"));
+        }
     }
 
     // A stored plug-in the server does not list shows as "<unknown>" and

@@ -97,13 +97,13 @@ private slots:
         QCOMPARE(dialog.m_buttonEditFieldLabel->isEnabled(), edit);
         QCOMPARE(dialog.m_treewidgetVUDurFieldLabels->isEnabled(), integration);
         QCOMPARE(dialog.m_buttonRestoreFieldLabels->isEnabled(), integration);
-        QVERIFY(!dialog.m_buttonSyncWZQPro->isEnabled());
+        QCOMPARE(dialog.m_buttonSyncWZQPro->isEnabled(), integration);
         QVERIFY(dialog.m_checkEnableVUDurIntegration->isEnabled());
         // The switch flipped by the user moves the enabling with it.
         dialog.m_checkEnableVUDurIntegration->click();
         QCOMPARE(dialog.m_treewidgetVUDurFieldLabels->isEnabled(), !integration);
         QCOMPARE(dialog.m_buttonEditFieldLabel->isEnabled(), !integration && select);
-        QVERIFY(!dialog.m_buttonSyncWZQPro->isEnabled());
+        QCOMPARE(dialog.m_buttonSyncWZQPro->isEnabled(), !integration);
     }
 
     // Edit opens the label dialog on the selected term; its OK changes the
