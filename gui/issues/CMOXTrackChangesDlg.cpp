@@ -82,6 +82,24 @@ QString CsvQuoted(const QString& text) {
 
 QString TabQuoted(const QString& text) { return QLatin1Char('"') + ToQString(VRTabField(text)) + QLatin1Char('"'); }
 
+// The branches as delimited text: each branch's quoted name, the separator
+// and its count, then its quoted changes one a line; a blank line between
+// branches.
+QString DelimitedList(const QList<const QTreeWidgetItem*>& branches, QString (*quoted)(const QString&),
+                      const QString& separator) {
+    QString out;
+    out.reserve(10240);
+    bool first = true;
+    for (const QTreeWidgetItem* branch : branches) {
+        if (!first) out += QLatin1Char('\n');
+        first = false;
+        out += quoted(branch->text(kColumnName)) + separator + branch->text(kColumnCount) + QLatin1Char('\n');
+        for (int c = 0; c < branch->childCount(); ++c)
+            out += quoted(branch->child(c)->text(kColumnName)) + QStringLiteral(" \n");
+    }
+    return out;
+}
+
 QString Html(const QString& text) { return ToQString(VRHtmlText(text)); }
 
 }  // namespace
@@ -761,33 +779,11 @@ void CMOXTrackChangesDlg::GetListAsHTML(CZQString& text) const {
 }
 
 void CMOXTrackChangesDlg::GetListAsCSV(CZQString& text) const {
-    QString out;
-    out.reserve(10240);
-    bool first = true;
-    for (const QTreeWidgetItem* branch : ExportedBranchRows()) {
-        if (!first) out += QLatin1Char('\n');
-        first = false;
-        out += CsvQuoted(branch->text(kColumnName)) + QStringLiteral(", ") + branch->text(kColumnCount) +
-               QLatin1Char('\n');
-        for (int c = 0; c < branch->childCount(); ++c)
-            out += CsvQuoted(branch->child(c)->text(kColumnName)) + QStringLiteral(" \n");
-    }
-    text = CZQStringFromQString(out);
+    text = CZQStringFromQString(DelimitedList(ExportedBranchRows(), CsvQuoted, QStringLiteral(", ")));
 }
 
 void CMOXTrackChangesDlg::GetListAsText(CZQString& text) const {
-    QString out;
-    out.reserve(10240);
-    bool first = true;
-    for (const QTreeWidgetItem* branch : ExportedBranchRows()) {
-        if (!first) out += QLatin1Char('\n');
-        first = false;
-        out += TabQuoted(branch->text(kColumnName)) + QLatin1Char('\t') + branch->text(kColumnCount) +
-               QLatin1Char('\n');
-        for (int c = 0; c < branch->childCount(); ++c)
-            out += TabQuoted(branch->child(c)->text(kColumnName)) + QStringLiteral(" \n");
-    }
-    text = CZQStringFromQString(out);
+    text = CZQStringFromQString(DelimitedList(ExportedBranchRows(), TabQuoted, QStringLiteral("\t")));
 }
 
 void CMOXTrackChangesDlg::slotButtonSaveAs() {
