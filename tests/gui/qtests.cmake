@@ -1,5 +1,6 @@
-# QTest programs: every folder below tests/gui/ holding *_test.cpp files builds
-# one program (tests/support/qt/QtTestMain.h registers its test classes), and
+# QTest programs: every folder below tests/gui/ and tests/integration/ holding
+# *_test.cpp files builds one program (the integration's link the integration
+# library) (tests/support/qt/QtTestMain.h registers its test classes), and
 # CTest runs one test per class, named program:Class.
 #
 # The tests run on Qt's offscreen platform, each process with a temporary HOME
@@ -26,6 +27,12 @@ foreach(d IN LISTS TMOX_QTEST_DIRS)
   # A source added later must make moc run again in an existing build folder.
   tmox_autogen_rescan(${target} ${srcs})
   target_link_libraries(${target} PRIVATE tmoxqtestsupport)
+  if(rel MATCHES "^integration/")
+    if(NOT TARGET tmoxintegration)
+      message(FATAL_ERROR "${rel} tests an integration library that has no sources")
+    endif()
+    target_link_libraries(${target} PRIVATE tmoxintegration)
+  endif()
   if(TARGET tmox-devserver)
     add_dependencies(${target} tmox-devserver)
   endif()
