@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -34,6 +37,7 @@
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -436,6 +440,89 @@ private slots:
             QVERIFY2(!after.contains(QString::fromUtf8(step.row)), qPrintable(after.join(",")));
             QCOMPARE(answers.messages(), QStringList());
         }
+    }
+
+    // Restore of three removed files, the later two refused by the server:
+    // the progress dialog counts one step per item and names the item being
+    // restored; each refusal is told with its item, and the first file is
+    // restored all the same.
+    void restoreShowsItsProgressAndGoesOnAfterARefusal() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
+                                       "file Demo/src/mid.c text 1 86400 mid\\n", "--line",
+                                       "file Demo/src/gone.c text 1 86400 gone\\n", "--line",
+                                       "remove Demo/src/old.c", "--line", "remove Demo/src/mid.c", "--line",
+                                       "remove Demo/src/gone.c", "--fault",
+                                       "error-type=" + std::to_string(CMOXRequestUndeleteFileOrDirectory::kType) +
+                                           ":1"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        // What the progress dialog showed while each message box was up.
+        struct Seen {
+            QString box, progressTitle, progressLabel;
+            int value = -1, maximum = -1;
+        };
+        QVector<Seen> boxes;
+        QTimer boxWatch;
+        boxWatch.setInterval(0);
+        QObject::connect(&boxWatch, &QTimer::timeout, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Seen seen;
+            seen.box = box->text().trimmed();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(top);
+                if (!progress || !progress->isVisible()) continue;
+                seen.progressTitle = progress->windowTitle();
+                seen.progressLabel = progress->labelText();
+                seen.value = progress->value();
+                seen.maximum = progress->maximum();
+            }
+            boxes << seen;
+            box->reject();
+        });
+        QStringList after;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            info->m_treewidgetRemovedItems->clearSelection();
+            for (int i = 0; i < info->m_treewidgetRemovedItems->topLevelItemCount(); ++i)
+                info->m_treewidgetRemovedItems->topLevelItem(i)->setSelected(true);
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* nested) {
+                    if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) {
+                        ask->m_peditComments->setPlainText(QStringLiteral("wanted after all"));
+                        boxWatch.start();
+                        ask->m_buttonOK->click();
+                    }
+                },
+                true);
+            info->m_buttonRestore->click();
+            boxWatch.stop();
+            for (int i = 0; i < info->m_treewidgetRemovedItems->topLevelItemCount(); ++i)
+                after << info->m_treewidgetRemovedItems->topLevelItem(i)->text(0);
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        // Rows in list order: gone.c (restored), then mid.c and old.c
+        // (refused). The progress closes itself at its last step, so only
+        // the first refusal shows it beside the message.
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].box.startsWith(QStringLiteral("Error attempting to restore mid.c: ")),
+                 qPrintable(boxes[0].box));
+        QVERIFY2(boxes[1].box.startsWith(QStringLiteral("Error attempting to restore old.c: ")),
+                 qPrintable(boxes[1].box));
+        QCOMPARE(boxes[0].progressTitle, QStringLiteral("Restore Files / Repositories"));
+        QCOMPARE(boxes[0].maximum, 3);
+        QCOMPARE(boxes[0].value, 2);
+        QVERIFY2(boxes[0].progressLabel.contains(QStringLiteral("mid.c")), qPrintable(boxes[0].progressLabel));
+        QCOMPARE(after, (QStringList{QStringLiteral("mid.c"), QStringLiteral("old.c")}));
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 3);
     }
 
     // Security: the mainline's repository security is edited at once (it
