@@ -2,12 +2,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -15,6 +11,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/users/CMOXEditSecurityGroupDlg.h"
 #include "gui/admin/users/MOXAdminListColumns.h"
+#include "gui/admin/users/MOXAdminListWindow.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -41,11 +38,6 @@ constexpr int kUserRole = Qt::UserRole;  // 256
 constexpr uint32_t kLineLimit = 120;
 
 QString Tr(const char* text) { return QCoreApplication::translate("SecurityGroupView", text); }
-
-void Texts(QWidget* widget, const char* name, const char* description) {
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-}
 
 QIcon GroupsIcon() {
     QIcon icon;
@@ -88,51 +80,21 @@ void CMOXSecurityGroupView::BuildForm() {
     setObjectName(QStringLiteral("SecurityGroupView"));
     resize(852, 413);
     setMinimumSize(600, 350);
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("m_widgetMain"));
-    auto* layout = new QVBoxLayout(central);
-    layout->setSpacing(2);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(6);
-    auto button = [&](QPushButton*& target, const char* name, const char* text, const char* access,
-                      const char* description) {
-        target = new QPushButton(Tr(text), central);
-        target->setObjectName(QString::fromLatin1(name));
-        Texts(target, access, description);
-        row->addWidget(target);
-    };
-    button(m_buttonView, "m_buttonView", "&View...", "view security group", "view security group push button");
-    button(m_buttonAdd, "m_buttonAdd", "&Add...", "add security group", "add security group push button");
-    button(m_buttonEdit, "m_buttonEdit", "&Edit...", "edit security group", "edit security group push button");
-    button(m_buttonDelete, "m_buttonDelete", "&Delete", "delete security group",
-           "delete security group push button");
-    button(m_buttonDuplicate, "m_buttonDuplicate", "Du&plicate", "duplicate security group",
-           "duplicate security group push button");
-    row->addStretch(1);
-    m_editFind = new CVRQSearchLineEdit(central, Tr("Search"));
-    m_editFind->setObjectName(QStringLiteral("m_editFind"));
-    m_editFind->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    Texts(m_editFind, "search", "search security groups text field");
-    row->addWidget(m_editFind);
-    layout->addLayout(row);
-    m_treeSecurityGroups = new CMOXTreeWidget(central, true);
-    m_treeSecurityGroups->setObjectName(QStringLiteral("m_treeSecurityGroups"));
-    m_treeSecurityGroups->setMinimumSize(300, 100);
-    m_treeSecurityGroups->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_treeSecurityGroups->setRootIsDecorated(false);
-    m_treeSecurityGroups->setItemsExpandable(false);
-    m_treeSecurityGroups->setExpandsOnDoubleClick(false);
-    m_treeSecurityGroups->setColumnCount(3);
-    Texts(m_treeSecurityGroups, "security groups", "security groups list");
-    layout->addWidget(m_treeSecurityGroups, 1);
-    setCentralWidget(central);
-    QWidget::setTabOrder(m_buttonView, m_buttonAdd);
-    QWidget::setTabOrder(m_buttonAdd, m_buttonEdit);
-    QWidget::setTabOrder(m_buttonEdit, m_buttonDelete);
-    QWidget::setTabOrder(m_buttonDelete, m_buttonDuplicate);
-    QWidget::setTabOrder(m_buttonDuplicate, m_editFind);
-    QWidget::setTabOrder(m_editFind, m_treeSecurityGroups);
+    const MOXAdminListForm form = MOXBuildAdminListForm(
+        *this,
+        {{&m_buttonView, "m_buttonView", Tr("&View..."), Tr("view security group"),
+          Tr("view security group push button")},
+         {&m_buttonAdd, "m_buttonAdd", Tr("&Add..."), Tr("add security group"), Tr("add security group push button")},
+         {&m_buttonEdit, "m_buttonEdit", Tr("&Edit..."), Tr("edit security group"),
+          Tr("edit security group push button")},
+         {&m_buttonDelete, "m_buttonDelete", Tr("&Delete"), Tr("delete security group"),
+          Tr("delete security group push button")},
+         {&m_buttonDuplicate, "m_buttonDuplicate", Tr("Du&plicate"), Tr("duplicate security group"),
+          Tr("duplicate security group push button")}},
+        {}, Tr("search security groups text field"),
+        {"m_treeSecurityGroups", 3, Tr("security groups"), Tr("security groups list")});
+    m_editFind = form.search;
+    m_treeSecurityGroups = form.tree;
     setAccessibleName(Tr("security groups"));
     setAccessibleDescription(Tr("security groups window"));
 }
@@ -148,16 +110,11 @@ void CMOXSecurityGroupView::InitializeCtrls() {
     const int widths[] = {100, 100, 120};
     for (int column = 0; column < 3; ++column) m_treeSecurityGroups->setColumnWidth(column, widths[column]);
     m_treeSecurityGroups->installEventFilter(this);
-    const std::pair<QPushButton*, QAction*> buttons[] = {
-        {m_buttonView, m_pActions->actionContextView},
-        {m_buttonAdd, m_pActions->actionContextAdd},
-        {m_buttonEdit, m_pActions->actionContextEdit},
-        {m_buttonDelete, m_pActions->actionContextDelete},
-        {m_buttonDuplicate, m_pActions->actionContextDuplicate}};
-    for (const auto& pair : buttons) {
-        if (pair.second) pair.first->setIcon(pair.second->icon());
-        SetQtMacSizeFix(pair.first);
-    }
+    MOXTakeAdminActionIcons({{m_buttonView, m_pActions->actionContextView},
+                             {m_buttonAdd, m_pActions->actionContextAdd},
+                             {m_buttonEdit, m_pActions->actionContextEdit},
+                             {m_buttonDelete, m_pActions->actionContextDelete},
+                             {m_buttonDuplicate, m_pActions->actionContextDuplicate}});
     m_editFind->slotResetSearchText();
     connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this,
             &CMOXSecurityGroupView::slotSearchTextEntered, Qt::DirectConnection);
@@ -269,30 +226,15 @@ void CMOXSecurityGroupView::PopulateList() {
 }
 
 void CMOXSecurityGroupView::RefreshView() {
-    uint32_t current = kNoRecord;
-    if (const CMOXSecurityGroup* group = GroupOf(m_treeSecurityGroups->currentItem()))
-        current = group->GetDBRecordID();
-    std::vector<uint32_t> selected;
-    for (QTreeWidgetItem* row : m_treeSecurityGroups->selectedItems())
-        if (const CMOXSecurityGroup* group = GroupOf(row)) selected.push_back(group->GetDBRecordID());
+    const MOXAdminRecordId idOf = [](const QTreeWidgetItem* row, uint32_t& id) {
+        const CMOXSecurityGroup* group = GroupOf(row);
+        if (group) id = group->GetDBRecordID();
+        return group != nullptr;
+    };
+    const MOXAdminListSelection saved = MOXSaveAdminListSelection(*m_treeSecurityGroups, idOf);
     PopulateList();
     ConnectSelection(false);
-    size_t selectedCount = 0;
-    for (QTreeWidgetItem* row = m_treeSecurityGroups->topLevelItem(0); row;
-         row = m_treeSecurityGroups->itemBelow(row)) {
-        if (const CMOXSecurityGroup* group = GroupOf(row)) {
-            const uint32_t id = group->GetDBRecordID();
-            if (current != kNoRecord && id == current) {
-                m_treeSecurityGroups->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-                current = kNoRecord;
-            }
-            if (std::find(selected.begin(), selected.end(), id) != selected.end()) {
-                row->setSelected(true);
-                ++selectedCount;
-            }
-        }
-        if (current == kNoRecord && selectedCount >= selected.size()) break;
-    }
+    MOXRestoreAdminListSelection(*m_treeSecurityGroups, saved, idOf);
     ConnectSelection(true);
     slotListSelectionChanged();
     slotSearchTextEntered(m_editFind->HasUserText() ? m_editFind->text() : QString());
@@ -309,14 +251,11 @@ void CMOXSecurityGroupView::slotListSelectionChanged() {
     m_buttonEdit->setEnabled(count > 0 && CanUserDo(kEditGroup));
     m_buttonDelete->setEnabled(count > 0 && CanUserDo(kDeleteGroup));
     m_buttonDuplicate->setEnabled(count == 1 && add);
-    const std::pair<QPushButton*, QAction*> pairs[] = {
-        {m_buttonView, m_pActions->actionContextView},
-        {m_buttonAdd, m_pActions->actionContextAdd},
-        {m_buttonEdit, m_pActions->actionContextEdit},
-        {m_buttonDelete, m_pActions->actionContextDelete},
-        {m_buttonDuplicate, m_pActions->actionContextDuplicate}};
-    for (const auto& pair : pairs)
-        if (pair.second) pair.second->setEnabled(pair.first->isEnabled());
+    MOXFollowAdminButtons({{m_buttonView, m_pActions->actionContextView},
+                           {m_buttonAdd, m_pActions->actionContextAdd},
+                           {m_buttonEdit, m_pActions->actionContextEdit},
+                           {m_buttonDelete, m_pActions->actionContextDelete},
+                           {m_buttonDuplicate, m_pActions->actionContextDuplicate}});
 }
 
 void CMOXSecurityGroupView::slotSearchTextEntered(const QString& text) {
@@ -456,13 +395,7 @@ void CMOXSecurityGroupView::slotactionContextDuplicate() {
 }
 
 void CMOXSecurityGroupView::slotDisplayContextMenu(const QPoint& point) {
-    QTreeWidgetItem* row = m_treeSecurityGroups->itemAt(point);
-    if (row && !row->isSelected()) {
-        m_treeSecurityGroups->clearSelection();
-        row->setSelected(true);
-    }
-    m_pContextMenu->exec(m_treeSecurityGroups->viewport()->mapToGlobal(point));
-    if (m_mainWindow && m_mainWindow->statusBar()) m_mainWindow->statusBar()->clearMessage();
+    MOXShowAdminListMenu(*m_treeSecurityGroups, *m_pContextMenu, point, m_mainWindow);
 }
 
 void CMOXSecurityGroupView::slotEditSelectAll() { m_treeSecurityGroups->selectAll(); }
@@ -470,8 +403,7 @@ void CMOXSecurityGroupView::slotEditSelectAll() { m_treeSecurityGroups->selectAl
 void CMOXSecurityGroupView::slotEditUnselectAll() { m_treeSecurityGroups->clearSelection(); }
 
 bool CMOXSecurityGroupView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_treeSecurityGroups && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (MOXIsAdminListDeleteKey(watched, m_treeSecurityGroups, event)) {
         emit signalDeleteKeyPressed();
         return true;
     }

@@ -6,10 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 
@@ -18,6 +15,7 @@
 #include "gui/admin/users/CMOXEditUserDetailDlg.h"
 #include "gui/admin/users/CMOXRetrieveUserDlg.h"
 #include "gui/admin/users/MOXAdminListColumns.h"
+#include "gui/admin/users/MOXAdminListWindow.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -103,57 +101,23 @@ CVRMDIWindow* CMOXUserView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
 void CMOXUserView::BuildForm() {
     setObjectName(QStringLiteral("UsersView"));
     resize(1323, 413);
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("m_widgetMain"));
-    auto* layout = new QVBoxLayout(central);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(2);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* row = new QHBoxLayout();
-    row->setObjectName(QStringLiteral("horizontalLayout"));
-    row->setSpacing(6);
-    auto button = [&](QPushButton*& target, const char* name, const char* text, const char* access,
-                      const char* description) {
-        target = new QPushButton(Tr(text), central);
-        target->setObjectName(QString::fromLatin1(name));
-        Texts(target, access, description);
-        row->addWidget(target);
-    };
-    button(m_buttonView, "m_buttonView", "&View...", "view user", "view user push button");
-    button(m_buttonAdd, "m_buttonAdd", "&Add...", "add user", "add user push button");
-    button(m_buttonEdit, "m_buttonEdit", "&Edit...", "edit user", "edit user push button");
-    button(m_buttonDelete, "m_buttonDelete", "&Delete", "delete user", "delete user push button");
-    button(m_buttonRetrieveGlobal, "m_buttonRetrieveGlobal", "&Retrieve Global User...", "retrieve global user",
-           "retrieve global user push button");
-    row->addStretch(1);
-    m_comboDisplayInactiveUsers = new QCheckBox(Tr("Display inactive users"), central);
-    m_comboDisplayInactiveUsers->setObjectName(QStringLiteral("m_comboDisplayInactiveUsers"));
-    Texts(m_comboDisplayInactiveUsers, "display inactive users", "display inactive users check box");
-    row->addWidget(m_comboDisplayInactiveUsers);
-    m_editFind = new CVRQSearchLineEdit(central, Tr("Search"));
-    m_editFind->setObjectName(QStringLiteral("m_editFind"));
-    m_editFind->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    Texts(m_editFind, "search", "search users text field");
-    row->addWidget(m_editFind);
-    layout->addLayout(row);
-    m_treeUsers = new CMOXTreeWidget(central, true);
-    m_treeUsers->setObjectName(QStringLiteral("m_treeUsers"));
-    m_treeUsers->setMinimumSize(300, 100);
-    m_treeUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_treeUsers->setRootIsDecorated(false);
-    m_treeUsers->setItemsExpandable(false);
-    m_treeUsers->setExpandsOnDoubleClick(false);
-    m_treeUsers->setColumnCount(4);
-    Texts(m_treeUsers, "users", "users list");
-    layout->addWidget(m_treeUsers, 1);
-    setCentralWidget(central);
-    QWidget::setTabOrder(m_buttonView, m_buttonAdd);
-    QWidget::setTabOrder(m_buttonAdd, m_buttonEdit);
-    QWidget::setTabOrder(m_buttonEdit, m_buttonDelete);
-    QWidget::setTabOrder(m_buttonDelete, m_buttonRetrieveGlobal);
-    QWidget::setTabOrder(m_buttonRetrieveGlobal, m_comboDisplayInactiveUsers);
-    QWidget::setTabOrder(m_comboDisplayInactiveUsers, m_editFind);
-    QWidget::setTabOrder(m_editFind, m_treeUsers);
+    const MOXAdminListForm form = MOXBuildAdminListForm(
+        *this,
+        {{&m_buttonView, "m_buttonView", Tr("&View..."), Tr("view user"), Tr("view user push button")},
+         {&m_buttonAdd, "m_buttonAdd", Tr("&Add..."), Tr("add user"), Tr("add user push button")},
+         {&m_buttonEdit, "m_buttonEdit", Tr("&Edit..."), Tr("edit user"), Tr("edit user push button")},
+         {&m_buttonDelete, "m_buttonDelete", Tr("&Delete"), Tr("delete user"), Tr("delete user push button")},
+         {&m_buttonRetrieveGlobal, "m_buttonRetrieveGlobal", Tr("&Retrieve Global User..."),
+          Tr("retrieve global user"), Tr("retrieve global user push button")}},
+        [this](QWidget* central, QHBoxLayout* row) {
+            m_comboDisplayInactiveUsers = new QCheckBox(Tr("Display inactive users"), central);
+            m_comboDisplayInactiveUsers->setObjectName(QStringLiteral("m_comboDisplayInactiveUsers"));
+            Texts(m_comboDisplayInactiveUsers, "display inactive users", "display inactive users check box");
+            row->addWidget(m_comboDisplayInactiveUsers);
+        },
+        Tr("search users text field"), {"m_treeUsers", 4, Tr("users"), Tr("users list")});
+    m_editFind = form.search;
+    m_treeUsers = form.tree;
     setAccessibleName(Tr("Users"));
     setAccessibleDescription(Tr("Users Window"));
 }
@@ -171,16 +135,11 @@ void CMOXUserView::InitializeCtrls() {
     for (int column = 0; column < 4; ++column) m_treeUsers->setColumnWidth(column, widths[column]);
     m_treeUsers->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_treeUsers->installEventFilter(this);
-    const std::pair<QPushButton*, QAction*> buttons[] = {
-        {m_buttonView, m_pActions->actionContextView},
-        {m_buttonAdd, m_pActions->actionContextAdd},
-        {m_buttonEdit, m_pActions->actionContextEdit},
-        {m_buttonDelete, m_pActions->actionContextDelete},
-        {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}};
-    for (const auto& pair : buttons) {
-        if (pair.second) pair.first->setIcon(pair.second->icon());
-        SetQtMacSizeFix(pair.first);
-    }
+    MOXTakeAdminActionIcons({{m_buttonView, m_pActions->actionContextView},
+                             {m_buttonAdd, m_pActions->actionContextAdd},
+                             {m_buttonEdit, m_pActions->actionContextEdit},
+                             {m_buttonDelete, m_pActions->actionContextDelete},
+                             {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}});
     m_editFind->slotResetSearchText();
     connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this, &CMOXUserView::slotSearchTextEntered,
             Qt::DirectConnection);
@@ -310,29 +269,15 @@ void CMOXUserView::ApplyVisibility() {
 }
 
 void CMOXUserView::RefreshView() {
-    uint32_t current = kNoRecord;
-    if (const CMOXUserDetail* user = UserOf(m_treeUsers->currentItem())) current = user->GetDBRecordID();
-    std::vector<uint32_t> selected;
-    for (QTreeWidgetItem* row : m_treeUsers->selectedItems())
-        if (const CMOXUserDetail* user = UserOf(row)) selected.push_back(user->GetDBRecordID());
+    const MOXAdminRecordId idOf = [](const QTreeWidgetItem* row, uint32_t& id) {
+        const CMOXUserDetail* user = UserOf(row);
+        if (user) id = user->GetDBRecordID();
+        return user != nullptr;
+    };
+    const MOXAdminListSelection saved = MOXSaveAdminListSelection(*m_treeUsers, idOf);
     PopulateList();
     ConnectSelection(false);
-    size_t selectedCount = 0;
-    for (QTreeWidgetItem* row = m_treeUsers->topLevelItem(0); row; row = m_treeUsers->itemBelow(row)) {
-        const CMOXUserDetail* user = UserOf(row);
-        if (user) {
-            const uint32_t id = user->GetDBRecordID();
-            if (current != kNoRecord && id == current) {
-                m_treeUsers->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-                current = kNoRecord;
-            }
-            if (std::find(selected.begin(), selected.end(), id) != selected.end()) {
-                row->setSelected(true);
-                ++selectedCount;
-            }
-        }
-        if (current == kNoRecord && selectedCount >= selected.size()) break;
-    }
+    MOXRestoreAdminListSelection(*m_treeUsers, saved, idOf);
     ConnectSelection(true);
     slotListSelectionChanged();
     m_searchText = m_editFind->HasUserText() ? m_editFind->text() : QString();
@@ -351,14 +296,11 @@ void CMOXUserView::slotListSelectionChanged() {
     m_buttonDelete->setEnabled(any && CanUserDo(kDeleteUser));
     m_buttonAdd->setEnabled(retrieve);
     m_buttonRetrieveGlobal->setEnabled(retrieve);
-    const std::pair<QPushButton*, QAction*> pairs[] = {
-        {m_buttonView, m_pActions->actionContextView},
-        {m_buttonAdd, m_pActions->actionContextAdd},
-        {m_buttonEdit, m_pActions->actionContextEdit},
-        {m_buttonDelete, m_pActions->actionContextDelete},
-        {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}};
-    for (const auto& pair : pairs)
-        if (pair.second) pair.second->setEnabled(pair.first->isEnabled());
+    MOXFollowAdminButtons({{m_buttonView, m_pActions->actionContextView},
+                           {m_buttonAdd, m_pActions->actionContextAdd},
+                           {m_buttonEdit, m_pActions->actionContextEdit},
+                           {m_buttonDelete, m_pActions->actionContextDelete},
+                           {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}});
 }
 
 void CMOXUserView::slotSearchTextEntered(const QString& text) {
@@ -506,13 +448,7 @@ void CMOXUserView::slotactionContextRetrieve() {
 }
 
 void CMOXUserView::slotDisplayContextMenu(const QPoint& point) {
-    QTreeWidgetItem* row = m_treeUsers->itemAt(point);
-    if (row && !row->isSelected()) {
-        m_treeUsers->clearSelection();
-        row->setSelected(true);
-    }
-    m_pContextMenu->exec(m_treeUsers->viewport()->mapToGlobal(point));
-    if (m_mainWindow && m_mainWindow->statusBar()) m_mainWindow->statusBar()->clearMessage();
+    MOXShowAdminListMenu(*m_treeUsers, *m_pContextMenu, point, m_mainWindow);
 }
 
 void CMOXUserView::slotEditSelectAll() { m_treeUsers->selectAll(); }
@@ -520,8 +456,7 @@ void CMOXUserView::slotEditSelectAll() { m_treeUsers->selectAll(); }
 void CMOXUserView::slotEditUnselectAll() { m_treeUsers->clearSelection(); }
 
 bool CMOXUserView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_treeUsers && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (MOXIsAdminListDeleteKey(watched, m_treeUsers, event)) {
         emit signalDeleteKeyPressed();
         return true;
     }
