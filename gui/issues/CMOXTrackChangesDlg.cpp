@@ -384,55 +384,21 @@ void CMOXTrackChangesDlg::ListSubjects() {
 
 void CMOXTrackChangesDlg::PopulateChangelistCombo() {
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (!comms || !m_branch) return;
-    CMOXChangelistList* raw = nullptr;
-    const uint8_t status = comms->GetChangelists(raw, m_mainline, false, CZQString(), 0, nullptr, m_branch->m_name,
-                                                 -1, false, -1, false);
-    std::unique_ptr<CMOXChangelistList> list(raw);
-    if (status != kCmdStatusOK) return;
-    for (uint32_t i = list ? list->GetCount() : 0; i >= 1; --i)
-        if (const CMOXChangelist* changelist = list->FetchChangelistAt(i))
-            m_pcomboSelectValue->addItem(ToQString(changelist->m_name), changelist->GetDBRecordID());
+    if (comms && m_branch) MOXListChangelistSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_branch->m_name);
 }
 
 void CMOXTrackChangesDlg::PopulateDefectCombo() {
     m_itemIds.clear();
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (!comms || !m_branch) return;
-    CZQStringList* rawLines = nullptr;
-    CAdvDynamicArray* rawIds = nullptr;
-    const uint8_t status =
-        comms->GetZQCoreItemListForBranch(m_mainline, m_branch->m_name, kDefectItemType, rawLines, rawIds, 0);
-    std::unique_ptr<CZQStringList> lines(rawLines);
-    std::unique_ptr<CAdvDynamicArray> ids(rawIds);
-    if (status != kCmdStatusOK || !lines || !ids) return;
-    for (uint32_t i = lines->GetCount(); i >= 1; --i) {
-        const CZQString* line = lines->GetStringAt(i);
-        if (!line) continue;
-        const QString text = ToQString(*line);
-        const int colon = text.indexOf(':');
-        const QString key = colon < 0 ? text : text.left(colon);
-        const unsigned number = colon < 0 ? 0u : text.mid(colon + 1).toUInt();
-        m_pcomboSelectValue->addItem(text, number);
-        uint32_t id = 0;
-        if (ids->FetchItemAt(i, &id)) m_itemIds.insert(key, id);
-    }
+    if (comms && m_branch)
+        MOXListDefectSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_branch->m_name, m_itemIds);
 }
 
 void CMOXTrackChangesDlg::PopulateLabelCombo(bool includeHidden) {
     m_labels.reset();
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (!comms || !m_branch) return;
-    CMOXEnhancedLabelList* raw = nullptr;
-    bool pending = false;
-    const uint8_t status = comms->GetEnhancedLabelList(raw, pending, m_mainline, m_branch->m_name, CZQString());
-    std::unique_ptr<CMOXEnhancedLabelList> labels(raw);
-    if (status != kCmdStatusOK) return;
-    m_labels = std::move(labels);
-    for (uint32_t i = 1; m_labels && i <= m_labels->GetCount(); ++i)
-        if (const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i))
-            if (includeHidden || !label->m_hidden)
-                m_pcomboSelectValue->addItem(ToQString(label->m_name), label->GetDBRecordID());
+    if (comms && m_branch)
+        m_labels = MOXListLabelSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_branch->m_name, includeHidden);
 }
 
 // ---------------------------------------------------------------- tracking
@@ -626,9 +592,8 @@ void CMOXTrackChangesDlg::SelectDefect() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    const std::multimap<QString, unsigned> known(m_itemIds.constKeyValueBegin(), m_itemIds.constKeyValueEnd());
     CMOXBrindelBrowser browser(doc, this, CMOXBrindelBrowser::eModeSelect);
-    browser.SetSelectModeData(kDefectItemType, &known, CZQString("<Attached to Branch>"));
+    browser.SetSelectModeData(kDefectItemType, &m_itemIds, CZQString("<Attached to Branch>"));
     if (browser.exec() != QDialog::Accepted || browser.m_strSelectedItem.IsEmpty()) return;
     const QString line = ToQString(browser.m_strSelectedItem);
     const int colon = line.indexOf(':');

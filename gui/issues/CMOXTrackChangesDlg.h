@@ -13,7 +13,6 @@
 // GUI thread only; server calls are synchronous.
 #pragma once
 
-#include <QMultiMap>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/operations/MOXChangeSubjects.h"
 
 class CMOXBranch;
 class CMOXBranchComboBox;
@@ -142,7 +142,7 @@ private:
     std::unique_ptr<CZQStringList> m_rows;
     uint32_t m_total = 0;
     std::unique_ptr<CMOXEnhancedLabelList> m_labels;
-    QMultiMap<QString, unsigned> m_itemIds;  // tracker database name -> item record ids
+    MOXDefectItemIds m_itemIds;  // tracker database name -> item record ids
     std::unique_ptr<CMOXCommonBranchRepoFileViewController> m_controller;
     CMOXBrowsePathMgr* m_browsePaths = nullptr;
     bool m_failedAtStart = false;

@@ -38,6 +38,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
+#include "gui/operations/MOXChangeSubjects.h"
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "records/CMOXBranch.h"
@@ -273,53 +274,21 @@ void CMOXDuplicateChangesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& pa
 
 void CMOXDuplicateChangesDlg::PopulateChangelistCombo() {
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (!comms || !m_source) return;
-    CMOXChangelistList* raw = nullptr;
-    comms->GetChangelists(raw, m_mainline, false, CZQString(), 0, nullptr, m_source->m_name, -1, false, -1, false);
-    std::unique_ptr<CMOXChangelistList> list(raw);
-    for (uint32_t i = list ? list->GetCount() : 0; i >= 1; --i)
-        if (const CMOXChangelist* changelist = list->FetchChangelistAt(i))
-            m_pcomboSelectValue->addItem(ToQString(changelist->m_name), changelist->GetDBRecordID());
+    if (comms && m_source) MOXListChangelistSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_source->m_name);
 }
 
 void CMOXDuplicateChangesDlg::PopulateDefectCombo() {
     m_issues.clear();
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (!comms || !m_source) return;
-    CZQStringList* rawLines = nullptr;
-    CAdvDynamicArray* rawIds = nullptr;
-    comms->GetZQCoreItemListForBranch(m_mainline, m_source->m_name, kDefectItemType, rawLines, rawIds, 0);
-    std::unique_ptr<CZQStringList> lines(rawLines);
-    std::unique_ptr<CAdvDynamicArray> ids(rawIds);
-    if (!lines || !ids || lines->GetCount() != ids->GetCount()) return;
-    for (uint32_t i = lines->GetCount(); i >= 1; --i) {
-        const CZQString* line = lines->GetStringAt(i);
-        if (!line) continue;
-        const QString text = ToQString(*line);
-        const int colon = text.indexOf(':');
-        const QString key = colon < 0 ? text : text.left(colon);
-        const unsigned number = colon < 0 ? 0u : text.mid(colon + 1).toUInt();
-        m_pcomboSelectValue->addItem(text, number);
-        uint32_t id = 0;
-        if (ids->FetchItemAt(i, &id)) m_issues.insert(key, id);
-    }
+    if (comms && m_source)
+        MOXListDefectSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_source->m_name, m_issues);
 }
 
 void CMOXDuplicateChangesDlg::PopulateLabelCombo(bool includeHidden) {
     m_labels.reset();
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (!comms || !m_source) return;
-    CMOXEnhancedLabelList* raw = nullptr;
-    bool pending = false;
-    if (comms->GetEnhancedLabelList(raw, pending, m_mainline, m_source->m_name, CZQString()) != kCmdStatusOK) {
-        delete raw;
-        return;
-    }
-    m_labels.reset(raw);
-    for (uint32_t i = 1; m_labels && i <= m_labels->GetCount(); ++i)
-        if (const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i))
-            if (includeHidden || !label->m_hidden)
-                m_pcomboSelectValue->addItem(ToQString(label->m_name), label->GetDBRecordID());
+    if (comms && m_source)
+        m_labels = MOXListLabelSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_source->m_name, includeHidden);
 }
 
 // ---------------------------------------------------------------- the change list
@@ -514,9 +483,8 @@ void CMOXDuplicateChangesDlg::SelectDefect() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    const std::multimap<QString, unsigned> known(m_issues.constKeyValueBegin(), m_issues.constKeyValueEnd());
     CMOXBrindelBrowser browser(doc, this, CMOXBrindelBrowser::eModeSelect);
-    browser.SetSelectModeData(kDefectItemType, &known, CZQString("<Attached to Branch>"));
+    browser.SetSelectModeData(kDefectItemType, &m_issues, CZQString("<Attached to Branch>"));
     if (browser.exec() != QDialog::Accepted || browser.m_strSelectedItem.IsEmpty()) return;
     const QString line = ToQString(browser.m_strSelectedItem);
     const int colon = line.indexOf(':');

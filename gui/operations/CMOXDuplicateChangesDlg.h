@@ -12,7 +12,6 @@
 // dialog's Do File and Do Force run it too.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/operations/MOXChangeSubjects.h"
 #include "records/MOX_Constants.h"
 
 class CAdvDynamicArray;
@@ -158,7 +158,7 @@ private:
     int32_t m_selectBy = kSelectChangelist;
     uint32_t m_itemId = kNoItem;
     std::unique_ptr<CMOXEnhancedLabelList> m_labels;
-    QMultiHash<QString, unsigned int> m_issues;
+    MOXDefectItemIds m_issues;  // tracker database name -> item record ids
     std::unique_ptr<CMOXChangeObjectList> m_initialChanges;
     std::unique_ptr<CMOXBranch> m_initialBranch;
     std::unique_ptr<CMOXCommonBranchRepoFileViewController> m_fromController;
