@@ -36,6 +36,7 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/reports/CMOXReportActionFilterDlg.h"
 #include "gui/reports/CMOXReportStateActionFilterDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchRepoRule.h"
@@ -59,7 +60,7 @@ constexpr uint32_t kBranchNone = 0xFFFFFFFFu;
 
 // The editor a fixed row opens here.
 enum class Editor {
-    kNone, kBranchRepo, kStateActions, kText, kVersion, kSize, kDate, kFileType, kShared, kUser, kState, kEvent,
+    kNone, kBranchRepo, kActions, kStateActions, kText, kVersion, kSize, kDate, kFileType, kShared, kUser, kState, kEvent,
     kLabel, kItemNumber, kExternalId, kGroup
 };
 
@@ -76,8 +77,8 @@ struct RowSpec {
 const RowSpec kRows[CMOXEditReportDlg::kRowCount] = {
     {"in branch [branch] and in repository [repository]", "", CMOXRule::kRuleBranchRepo, 0, "", Editor::kBranchRepo,
      true},
-    {"[users] have performed [actions] in date range [dates]", "", CMOXRule::kRuleHistoryMatch, 0, "", Editor::kNone,
-     true},
+    {"[users] have performed [actions] in date range [dates]", "", CMOXRule::kRuleHistoryMatch, 0, "",
+     Editor::kActions, true},
     {"[users] changed state to [states] in date range [dates]", "", CMOXRule::kRuleStateHistoryMatch, 0, "",
      Editor::kStateActions, true},
     {"filename [does] [match] [expression]", "filename", CMOXRule::kRuleText, 4, "Filename", Editor::kText, true},
@@ -786,6 +787,15 @@ void CMOXEditReportDlg::EditFixedRow(int row) {
     CMOXRule* target = fromRemoved ? nullptr : rule;
     std::unique_ptr<CMOXRule> made;
     switch (spec.editor) {
+        case Editor::kActions: {
+            CMOXReportActionFilterDlg editor(doc, this, m_eReportType == kReportTypeCodeReviewCoverage);
+            editor.SetDataFromRule(static_cast<const CMOXHistoryMatchRule*>(rule));
+            if (editor.exec() != QDialog::Accepted) return;
+            if (!target) made.reset(target = new CMOXHistoryMatchRule());
+            editor.GetDataIntoRule(static_cast<CMOXHistoryMatchRule*>(target));
+            m_bActionsRestrictionEdited = true;
+            break;
+        }
         case Editor::kStateActions: {
             CMOXReportStateActionFilterDlg editor(doc, this);
             editor.SetDataFromRule(static_cast<const CMOXStateHistoryMatchRule*>(rule));

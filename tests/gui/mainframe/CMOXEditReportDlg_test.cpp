@@ -19,6 +19,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
+#include "gui/reports/CMOXReportActionFilterDlg.h"
 #include "gui/reports/CMOXReportStateActionFilterDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
@@ -259,6 +260,42 @@ private slots:
         QVERIFY(again.Done());
         QVERIFY(current);
         QVERIFY(!editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleStateHistoryMatch));
+    }
+
+    // The users-and-actions row opens the action filter dialog, in its code
+    // review coverage form for a coverage report; unticked, the rule is kept
+    // aside and comes back with its values.
+    void usersAndActionsRowOpensItsDialog() {
+        for (const int32_t type : {kReportTypeHistory, kReportTypeCodeReviewCoverage}) {
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(type));
+            auto row = [&]() -> QListWidgetItem* {
+                for (int i = 0; i < editor->m_listFilter->count(); ++i)
+                    if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 1) return editor->m_listFilter->item(i);
+                return nullptr;
+            };
+            QVERIFY(row() && (row()->flags() & Qt::ItemIsEnabled));
+            bool allActionsShown = false;
+            Driver first({On<CMOXReportActionFilterDlg>([&](CMOXReportActionFilterDlg& d) {
+                allActionsShown = !d.m_radioAllActions->isHidden();
+                d.m_radioCurrentUser->setChecked(true);
+                d.m_buttonOk->click();
+            })});
+            first.Run([&] { row()->setCheckState(Qt::Checked); });
+            QVERIFY(first.Done());
+            QCOMPARE(allActionsShown, type != kReportTypeCodeReviewCoverage);
+            QVERIFY(editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleHistoryMatch));
+            row()->setCheckState(Qt::Unchecked);
+            QVERIFY(!editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleHistoryMatch));
+            bool current = false;
+            Driver again({On<CMOXReportActionFilterDlg>([&](CMOXReportActionFilterDlg& d) {
+                current = d.m_radioCurrentUser->isChecked();
+                d.m_buttonOk->click();
+            })});
+            again.Run([&] { row()->setCheckState(Qt::Checked); });
+            QVERIFY(again.Done());
+            QVERIFY(current);
+            QVERIFY(editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleHistoryMatch));
+        }
     }
 
     // The list report's rows of list and choice restrictions open their rule
