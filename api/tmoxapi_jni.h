@@ -20,6 +20,7 @@
 #include <string>
 
 #include "api/tmoxapi.h"
+#include "jnicommon/JniCommon.h"
 
 #define TMOX_JAVA_PACKAGE "com/corvane/tavrinmox/api/"
 
@@ -29,19 +30,8 @@ const int kContextSize = 40;
 const int kConnectOptionsSize = 56;
 
 // ---- arguments ----
-// True when an exception was pending; it is printed, described and cleared.
-bool jni_CheckException(JNIEnv* env, const char* label);
-// A heap copy (array new) of the string's UTF-8 text and its terminating
-// zero; null for a null string or when its characters cannot be had. Freed
-// with free_CharStr. The text ends at a U+0000 or a surrogate without its
-// partner.
-char* jni_jStringToChar(JNIEnv* env, jstring text);
-void free_CharStr(char* text);
-// A Java string of a C UTF-8 text; null for a null text.
-jstring NewJavaString(JNIEnv* env, const char* text);
-// The String field of an object: false (out not written) for a null object,
-// a missing class or field, or a failed read.
-bool jni_GetStringMember(JNIEnv* env, jobject object, const char* field, jstring* out);
+// The exception check, the string conversions, jni_GetStringMember and
+// jni_AllocateObject are the shared ones of jnicommon/JniCommon.h.
 bool jni_GetContextObject(JNIEnv* env, jobject object, TMOXContext* context);
 // Writes the mainline, branch and cookie back; with release, frees the
 // context's two names whether or not the object could be written. The
@@ -86,7 +76,6 @@ private:
 };
 
 // ---- results ----
-jobject jni_AllocateObject(JNIEnv* env, const char* className);
 jobject jni_AllocateTMOXResult(JNIEnv* env, int code, const char* className = TMOX_JAVA_PACKAGE "TMOXResult");
 jobject jni_AllocateTMOXGetFileResult(JNIEnv* env, int code, unsigned int version);
 jobject jni_AllocateTMOXCreateChangelistResult(JNIEnv* env, int code, unsigned int changelistId);

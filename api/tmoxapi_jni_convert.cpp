@@ -10,56 +10,6 @@
 
 namespace tmoxjni {
 
-bool jni_CheckException(JNIEnv* env, const char* label) {
-    if (!env->ExceptionCheck()) return false;
-    char line[512];
-    std::snprintf(line, sizeof line, "Tavrin JNI Exception - %s\n", label);
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-    env->ExceptionDescribe();
-    env->ExceptionClear();
-    return true;
-}
-
-char* jni_jStringToChar(JNIEnv* env, jstring text) {
-    if (!env || !text) return nullptr;
-    jsize count = env->GetStringLength(text);
-    if (jni_CheckException(env, "GetStringLength")) return nullptr;
-    const jchar* units = env->GetStringChars(text, nullptr);
-    if (jni_CheckException(env, "GetStringChars") || !units) return nullptr;
-    CZQString utf8;
-    utf8.SetFromUCS2(reinterpret_cast<const unsigned short*>(units), static_cast<unsigned int>(count), false);
-    env->ReleaseStringChars(text, units);
-    char* copy = new (std::nothrow) char[utf8.GetLength() + 1];
-    if (copy) std::memcpy(copy, utf8.GetSafeStringPtr(), utf8.GetLength() + 1);
-    return copy;
-}
-
-void free_CharStr(char* text) { delete[] text; }
-
-jstring NewJavaString(JNIEnv* env, const char* text) {
-    if (!text) return nullptr;
-    CZQString utf8;
-    utf8.SetFromUTF8(reinterpret_cast<const unsigned char*>(text));
-    const unsigned short* units = utf8.GetUCS2Ptr();
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units), static_cast<jsize>(zq_utf16len(units)));
-    if (jni_CheckException(env, "NewString")) return nullptr;
-    return s;
-}
-
-bool jni_GetStringMember(JNIEnv* env, jobject object, const char* field, jstring* out) {
-    if (!env || !object) return false;
-    jclass cls = env->GetObjectClass(object);
-    if (jni_CheckException(env, "GetObjectClass") || !cls) return false;
-    jfieldID id = env->GetFieldID(cls, field, "Ljava/lang/String;");
-    env->DeleteLocalRef(cls);
-    if (jni_CheckException(env, field) || !id) return false;
-    jobject value = env->GetObjectField(object, id);
-    if (jni_CheckException(env, "GetObjectField")) return false;
-    *out = static_cast<jstring>(value);
-    return true;
-}
-
 char* CopyStringMember(JNIEnv* env, jobject object, const char* field) {
     jstring value = nullptr;
     if (!jni_GetStringMember(env, object, field, &value)) return nullptr;
@@ -339,21 +289,6 @@ bool jni_GetUndoCheckoutOptions(JNIEnv* env, jobject object, UndoCheckoutOptions
                                  &options->bRemoveFromChangelistIfNeeded);
     env->DeleteLocalRef(cls);
     return read;
-}
-
-jobject jni_AllocateObject(JNIEnv* env, const char* className) {
-    if (!env || !className) return nullptr;
-    jclass cls = env->FindClass(className);
-    if (jni_CheckException(env, className) || !cls) return nullptr;
-    jmethodID init = env->GetMethodID(cls, "<init>", "()V");
-    if (jni_CheckException(env, "<init> ()V") || !init) {
-        env->DeleteLocalRef(cls);
-        return nullptr;
-    }
-    jobject object = env->NewObject(cls, init);
-    env->DeleteLocalRef(cls);
-    if (jni_CheckException(env, "NewObject")) return nullptr;
-    return object;
 }
 
 bool StoreIntField(JNIEnv* env, jobject object, const char* field, int value) {

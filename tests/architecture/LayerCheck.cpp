@@ -23,9 +23,10 @@ const FloorTable& ProductFloors() {
         t["comms"] = {"protocol"};
         t["reports"] = {"comms"};
         t["cli"] = {"reports"};
-        t["api"] = {"cli"};
+        t["jnicommon"] = {"foundation"};
+        t["api"] = {"cli", "jnicommon"};
         t["gui"] = {"reports", "platform/qt"};
-        t["integration"] = {"gui"};
+        t["integration"] = {"gui", "jnicommon"};
         t["adapters"] = {"platform", "Qt"};
         t["installer"] = {"platform"};
         t["devserver"] = {"protocol"};
