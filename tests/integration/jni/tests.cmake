@@ -1,0 +1,30 @@
+# The Java helpers run against a Java VM started inside the test program
+# (libjvm of the JDK the jars build with), on the integration jar and the
+# small classes of java/ (a result class missing a member, a listener that
+# records its calls). The VM handles its own SIGSEGV, so the sanitizer
+# leaves that signal to it (JvmForTests.h), and its own allocations, kept
+# to the end of the process, are left out of the leak report there.
+include(UseJava)
+file(GLOB TMOX_JNI_TEST_JAVA CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/java/com/corvane/tavrinmox/testing/*.java")
+add_jar(tavrinmox_jni_test_java SOURCES ${TMOX_JNI_TEST_JAVA} INCLUDE_JARS tavrinmox_java
+        OUTPUT_NAME tavrinmox-jni-tests)
+add_dependencies(${TMOX_TEST_TARGET} tavrinmox_java tavrinmox_jni_test_java)
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "${TMOX_JVM_LIBRARY}")
+get_filename_component(TMOX_JVM_DIR "${TMOX_JVM_LIBRARY}" DIRECTORY)
+target_link_options(${TMOX_TEST_TARGET} PRIVATE "-Wl,-rpath,${TMOX_JVM_DIR}")
+target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE
+  "TMOX_JNI_TEST_CLASSPATH=\"$<TARGET_PROPERTY:tavrinmox_java,JAR_FILE>:$<TARGET_PROPERTY:tavrinmox_jni_test_java,JAR_FILE>\""
+  "TMOX_BRIDGE_HOST=\"$<TARGET_FILE:tmox-bridge-host>\"")
+
+# A host without a Qt application of its own: the bridge starts its thread
+# and application there (the way a Java development environment loads the
+# library). The test runs it and reads what it found.
+add_executable(tmox-bridge-host "${CMAKE_CURRENT_LIST_DIR}/bridge_host.cpp")
+target_link_libraries(tmox-bridge-host PRIVATE tmoxintegration "${TMOX_JVM_LIBRARY}")
+target_include_directories(tmox-bridge-host PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_options(tmox-bridge-host PRIVATE "-Wl,-rpath,${TMOX_JVM_DIR}")
+target_compile_definitions(tmox-bridge-host PRIVATE
+  "TMOX_JNI_TEST_CLASSPATH=\"$<TARGET_PROPERTY:tavrinmox_java,JAR_FILE>:$<TARGET_PROPERTY:tavrinmox_jni_test_java,JAR_FILE>\"")
+add_dependencies(tmox-bridge-host tavrinmox_java tavrinmox_jni_test_java)
+target_link_options(tmox-bridge-host PRIVATE -no-pie)
+add_dependencies(${TMOX_TEST_TARGET} tmox-bridge-host)
