@@ -2,7 +2,7 @@ package com.corvane.tavrinmox;
 
 /** The status of one file; the constants are bits combined in the status value. */
 public interface ITMOXFileStatus {
-    int SccStatus_Unknown = 0x0000;
+    int SccStatus_Unknown = 0x1000;
     int SccStatus_NotControlled = 0x0001;
     int SccStatus_Controlled = 0x0002;
     int SccStatus_Modified = 0x0004;

@@ -1,0 +1,237 @@
+#include "integration/jni/JavaResultWriters.h"
+
+#include <string>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/CZQString.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "integration/jni/JNIHelpers.h"
+#include "records/CMOXEvent.h"
+
+namespace tmoxjni {
+
+namespace {
+
+const char kStatusInterface[] = "com/corvane/tavrinmox/ITMOXFileStatus";
+
+int Constant(JNIEnv* env, const char* cls, const char* name) {
+    int value = 0;
+    if (!jni_GetIntStaticMember(env, cls, name, value)) return 0;
+    return value;
+}
+
+// The members of an event object every writer sets; null when the object
+// cannot be made.
+jobject NewEventObject(JNIEnv* env, const CMOXEvent& event, const CZQString& action) {
+    jobject object = jni_AllocateObject(env, "com/corvane/tavrinmox/TMOXFileHistoryEvent");
+    if (!object) return nullptr;
+    jclass cls = env->GetObjectClass(object);
+    if (jni_CheckException(env, "GetObjectClass") || !cls) return object;
+    auto text = [&](const char* field, const CZQString& value) {
+        jstring s = jni_NewJString(env, value);
+        jni_SetObjectField(env, object, cls, field, "Ljava/lang/String;", s);
+        if (s) env->DeleteLocalRef(s);
+    };
+    text("m_strVersion", event.GetVersion());
+    text("m_strUser", event.GetUserName());
+    // The date's seconds answer 0xFFFFFFFF (the 32-bit -1) before 1970 or
+    // unset: the host gets -1000 then.
+    std::int64_t seconds = event.GetTimestamp().GetSecondsSince1970GMT();
+    if (seconds == 0xFFFFFFFFLL) seconds = -1;
+    jni_SetLongField(env, object, cls, "m_lTimestamp", seconds * 1000);
+    text("m_strAction", action);
+    text("m_strLabel", event.GetLabel());
+    text("m_strComments", event.GetComment());
+    const MOXEventType type = event.GetEventType();
+    jni_SetBooleanField(env, object, cls, "m_fCanOperateOn",
+                        type != kMOXEventDeleted && type != kMOXEventFileDestroyed ? 1 : 0);
+    env->DeleteLocalRef(cls);
+    return object;
+}
+
+bool AddEvent(JNIEnv* env, jobject result, jclass resultClass, jobject eventObject, const char* signature,
+              jvalue second) {
+    if (!eventObject) return false;
+    jmethodID add = GetMethodID(env, resultClass, "addHistoryEvent", signature);
+    bool called = false;
+    if (add) {
+        jvalue args[2];
+        args[0].l = eventObject;
+        args[1] = second;
+        env->CallVoidMethodA(result, add, args);
+        called = !jni_CheckException(env, "addHistoryEvent");
+    }
+    env->DeleteLocalRef(eventObject);
+    return called;
+}
+
+}  // namespace
+
+SccStatusConstants SccStatusConstants::Read(JNIEnv* env, const char* cls) {
+    SccStatusConstants c;
+    c.notControlled = Constant(env, cls, "SccStatus_NotControlled");
+    c.controlled = Constant(env, cls, "SccStatus_Controlled");
+    c.modified = Constant(env, cls, "SccStatus_Modified");
+    c.old = Constant(env, cls, "SccStatus_Old");
+    c.checkedOut = Constant(env, cls, "SccStatus_CheckedOut");
+    c.checkedOutMulti = Constant(env, cls, "SccStatus_CheckedOutMulti");
+    c.checkedOutByUser = Constant(env, cls, "SccStatus_CheckedOutByUser");
+    c.checkedOutExclusive = Constant(env, cls, "SccStatus_CheckedOutExclusive");
+    c.shared = Constant(env, cls, "SccStatus_Shared");
+    c.deletedFromMOX = Constant(env, cls, "SccStatus_DeletedFromMOX");
+    c.missing = Constant(env, cls, "SccStatus_Missing");
+    c.eclipseUnknown = Constant(env, cls, "SccStatus_EclipseUnknown");
+    return c;
+}
+
+int CombinedStatus(std::uint64_t word, bool localReadable, const SccStatusConstants& c) {
+    using namespace SccBits;
+    int value = (word & kControlled) ? c.controlled : c.notControlled;
+    if (word & kModified) value |= localReadable ? c.modified : c.missing;
+    if (word & kOld) value |= c.old;
+    if (word & (kCheckedOut | kCheckedOutOther)) value |= c.checkedOut;
+    if (word & kCheckedOutMulti) value |= c.checkedOutMulti;
+    if (word & kCheckedOutExclusive) value |= c.checkedOutExclusive;
+    if (word & kCheckedOutByUser) value |= c.checkedOutByUser;
+    if (word & kShared) value |= c.shared;
+    if (word & kDeleted) value |= c.deletedFromMOX;
+    if (word & kEclipseUnknown) value |= c.eclipseUnknown;
+    return value;
+}
+
+void jniZazoPopulateFileStatusResult(JNIEnv* env, jstring statusClass, jobject result, CZQStringList& files,
+                                     const std::int64_t* words) {
+    if (!env || !words || !result || !statusClass) return;
+    std::string className;
+    if (!JavaStringToUTF8(env, statusClass, &className) || className.find('\0') != std::string::npos) return;
+    jclass resultClass = env->GetObjectClass(result);
+    if (jni_CheckException(env, "GetObjectClass") || !resultClass) return;
+    const std::uint32_t count = files.GetCount();
+    jni_CallVoidMethod(env, result, resultClass, static_cast<std::int32_t>(count), "initializeResult", "(I)V");
+    const SccStatusConstants constants = SccStatusConstants::Read(env, className.c_str());
+    jclass statusCls = env->FindClass(className.c_str());
+    if (jni_CheckException(env, className.c_str())) statusCls = nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        jobject status = jni_AllocateObject(env, className.c_str());
+        CZQString* entry = files.GetNonConstStringAt(i + 1);
+        if (status && entry && statusCls) {
+            entry->ReplaceChar('\\', '/');
+            jni_CallVoidMethod(env, status, statusCls, *entry, "setFilename", "(Ljava/lang/String;)V");
+            const bool readable = zq_access(*entry, 'r');
+            const int value = CombinedStatus(static_cast<std::uint64_t>(words[i]), readable, constants);
+            jni_CallVoidMethod(env, status, statusCls, static_cast<std::int32_t>(value), "setStatus", "(I)V");
+        }
+        jni_SetObjectArrayElement(env, result, resultClass, static_cast<int>(i), "m_afilestatus",
+                                  "[Lcom/corvane/tavrinmox/ITMOXFileStatus;", status);
+        if (status) env->DeleteLocalRef(status);
+    }
+    if (statusCls) env->DeleteLocalRef(statusCls);
+    env->DeleteLocalRef(resultClass);
+}
+
+int WorkingDirectoryFileStatus(JNIEnv* env, int controlState) {
+    const char* name = controlState == 0   ? "SccStatus_NotControlled"
+                       : controlState == 1 ? "SccStatus_Controlled"
+                                           : "SccStatus_Unknown";
+    return Constant(env, kStatusInterface, name);
+}
+
+void WriteGetOptions(JNIEnv* env, jobject result, bool forceFetch, bool makeWritable,
+                     const CZQStringList& fileDateNames, int fileDate, const CZQStringList& writableOperationNames,
+                     int writableOperation) {
+    if (!env || !result) return;
+    jclass cls = env->GetObjectClass(result);
+    if (jni_CheckException(env, "GetObjectClass") || !cls) return;
+    jmethodID init = GetMethodID(env, cls, "initializeGetEnums", "(II)V");
+    if (init) {
+        env->CallVoidMethod(result, init, static_cast<jint>(fileDateNames.GetCount()),
+                            static_cast<jint>(writableOperationNames.GetCount()));
+        jni_CheckException(env, "initializeGetEnums");
+    }
+    auto names = [&](const char* field, const CZQStringList& list) {
+        for (std::uint32_t i = 1; i <= list.GetCount(); ++i) {
+            const CZQString* text = list.GetStringAt(i);
+            if (!text) continue;
+            jstring s = jni_NewJString(env, *text);
+            jni_SetObjectArrayElement(env, result, cls, static_cast<int>(i - 1), field, "[Ljava/lang/String;", s);
+            if (s) env->DeleteLocalRef(s);
+        }
+    };
+    names("m_astrFileDateEnum", fileDateNames);
+    names("m_astrWritableFileOperationEnum", writableOperationNames);
+    jmethodID set = GetMethodID(env, cls, "setGetOptions", "(ZZII)V");
+    if (set) {
+        env->CallVoidMethod(result, set, static_cast<jboolean>(forceFetch), static_cast<jboolean>(makeWritable),
+                            static_cast<jint>(fileDate), static_cast<jint>(writableOperation));
+        jni_CheckException(env, "setGetOptions");
+    }
+    env->DeleteLocalRef(cls);
+}
+
+bool WriteEventOutToRevisionInfo(JNIEnv* env, jobject result, jclass resultClass, int index,
+                                 const CMOXEvent& event, CMOXClientDoc* doc) {
+    if (!env || !result || !resultClass) return false;
+    const MOXEventType type = event.GetEventType();
+    CZQString action(CMOXEvent::GetBasicDescription(type, false));
+    if (type == 9 || type == kMOXEventAttachedToTestCase || type == kMOXEventAttachedToRequirement)
+        QtReplaceRenamableFieldCodesInCZQString(action, doc);
+    jvalue second;
+    second.i = index;
+    return AddEvent(env, result, resultClass, NewEventObject(env, event, action),
+                    "(Lcom/corvane/tavrinmox/TMOXFileHistoryEvent;I)V", second);
+}
+
+bool WriteEventOutForAnnotateResult(JNIEnv* env, jobject result, jclass resultClass, const CMOXEvent& event) {
+    if (!env || !result || !resultClass) return false;
+    CZQString action(CMOXEvent::GetBasicDescription(event.GetEventType(), false));
+    jstring version = jni_NewJString(env, event.GetVersion());
+    jvalue second;
+    second.l = version;
+    const bool added = AddEvent(env, result, resultClass, NewEventObject(env, event, action),
+                                "(Lcom/corvane/tavrinmox/TMOXFileHistoryEvent;Ljava/lang/String;)V", second);
+    if (version) env->DeleteLocalRef(version);
+    return added;
+}
+
+std::vector<AnnotateBlock> AnnotateBlocks(const std::vector<std::optional<int>>& lines) {
+    std::vector<AnnotateBlock> blocks;
+    bool open = false;
+    int start = 0;
+    int revision = 0;
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        if (!lines[i]) {
+            if (open) blocks.push_back({revision, start, i});
+            open = false;
+            continue;
+        }
+        if (open && *lines[i] == revision) continue;
+        if (open) blocks.push_back({revision, start, i});
+        open = true;
+        start = i;
+        revision = *lines[i];
+    }
+    if (open) blocks.push_back({revision, start, count});
+    return blocks;
+}
+
+bool WriteAnnotateBlockForAnnotateResult(JNIEnv* env, jobject result, jclass resultClass,
+                                         const AnnotateBlock& block) {
+    if (!env || !result || !resultClass) return false;
+    jobject object = jni_AllocateObject(env, "com/corvane/tavrinmox/TMOXAnnotateBlock");
+    if (!object) return false;
+    jclass cls = env->GetObjectClass(object);
+    if (!jni_CheckException(env, "GetObjectClass") && cls) {
+        jni_SetIntField(env, object, cls, "revision", block.revision);
+        jni_SetIntField(env, object, cls, "startLine", block.startLine);
+        jni_SetIntField(env, object, cls, "endLine", block.endLine);
+        env->DeleteLocalRef(cls);
+    }
+    const bool added = jni_CallVoidMethod(env, result, resultClass, object, "addAnnotateBlock",
+                                          "(Lcom/corvane/tavrinmox/TMOXAnnotateBlock;)V");
+    env->DeleteLocalRef(object);
+    return added;
+}
+
+}  // namespace tmoxjni
