@@ -114,6 +114,11 @@ void CMOXCustomFieldValue::SetChecked(bool checked) {
     m_hasDatum = checked;
 }
 
+void CMOXCustomFieldValue::SetCheckBoxNumber(uint32_t number) {
+    m_integer = static_cast<int32_t>(number);
+    m_hasDatum = number != 0;
+}
+
 bool CMOXCustomFieldValue::IsValueNotSet() const {
     if (!HasDatum()) return true;
     if (IsTextType(m_type)) return m_text.IsEmpty();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/containers/USortedList.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -49,6 +50,8 @@ public:
     void SetDateTime(const CVRBaseDateTime& v);
     // A check box of 0 has no datum.
     void SetChecked(bool checked);
+    // The number a check box keeps (0 for no datum).
+    void SetCheckBoxNumber(uint32_t number);
     void DestroyContents() { m_hasDatum = false; }
 
     // True when the type is 1 to 7 and a datum is held.
@@ -58,6 +61,15 @@ public:
 
     // -1, 0 or 1: field id, then type, then the datum.
     CompareResult CompareValues(const CMOXCustomFieldValue& other, bool ignoreCase) const;
+
+    // The option text of the integration library: type, ",", field id, ",",
+    // the value text (empty without a datum). "|" and "," in the text of a
+    // Text, List or User value are escaped (foundation/text/ZQFieldEscape.h).
+    CZQString ToZAZOString() const;
+    // False, the value unchanged, when the type, id or value text is missing;
+    // false, with type and id taken, for a type outside 1 to 7 or a number
+    // outside the 32-bit range of an Integer or Check Box value.
+    bool FromZAZOString(const CZQString& text);
 
     enumMOXCustomFieldType GetType() const { return m_type; }
     uint32_t GetFieldID() const { return m_fieldID; }
@@ -101,4 +113,13 @@ public:
     // field id, compared case-sensitively) here.
     bool operator==(const CMOXCustomFieldValueList& other) const;
     bool operator!=(const CMOXCustomFieldValueList& other) const { return !(*this == other); }
+
+    // Each value's option text followed by "|"; empty for an empty list.
+    CZQString ToZAZOString() const;
+    // Appends the values of a list text; a piece that is no value is left
+    // out. Existing values stay.
+    void FromZAZOString(const CZQString& text);
+    // The piece of a list text from position to the next unescaped "|", and
+    // the position behind that "|"; null at the end.
+    std::unique_ptr<CZQString> FetchZAZOValue(const CZQString& text, uint32_t& position) const;
 };
