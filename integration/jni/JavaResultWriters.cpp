@@ -7,7 +7,10 @@
 #include "foundation/text/CZQString.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "integration/jni/JNIHelpers.h"
+#include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXState.h"
+#include "records/CRepositoryFile.h"
 
 namespace tmoxjni {
 
@@ -167,6 +170,143 @@ void WriteGetOptions(JNIEnv* env, jobject result, bool forceFetch, bool makeWrit
         jni_CheckException(env, "setGetOptions");
     }
     env->DeleteLocalRef(cls);
+}
+
+const char* FileTypeText(int fileType) {
+    switch (fileType) {
+        case 2: return "Text";
+        case 3: return "Binary";
+        case 4: return "Mac Binary";
+        case 5: return "UTF-8 Text";
+        case 6: return "UTF-16 Text";
+        case 8: return "Text (CR/LF)";
+        case 9: return "Text (LF)";
+        case 10: return "UTF-8 Text (CR/LF)";
+        case 11: return "UTF-8 Text (LF)";
+        default: return "";
+    }
+}
+
+const char* KeywordExpansionText(int option) {
+    switch (option) {
+        case 0: return "Server Default";
+        case 1: return "Off";
+        case 2: return "On";
+        default: return "";
+    }
+}
+
+namespace {
+
+void SetText(JNIEnv* env, jobject object, jclass cls, const char* field, const CZQString& value) {
+    jstring s = jni_NewJString(env, value);
+    jni_SetObjectField(env, object, cls, field, "Ljava/lang/String;", s);
+    if (s) env->DeleteLocalRef(s);
+}
+
+CZQString LocalTime(const CVRDateTime& when) {
+    CZQString out;
+    when.GetShortDateTimeLocal(out, true);
+    return out;
+}
+
+jobjectArray CheckoutArray(JNIEnv* env, const CMOXCheckoutInfoList& checkouts) {
+    const char* className = "com/corvane/tavrinmox/TMOXFileCheckoutInfo";
+    jclass cls = env->FindClass(className);
+    if (jni_CheckException(env, className) || !cls) return nullptr;
+    const std::uint32_t count = checkouts.GetCount();
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(count), cls, nullptr);
+    if (jni_CheckException(env, "NewObjectArray") || !array) {
+        env->DeleteLocalRef(cls);
+        return nullptr;
+    }
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        const CMOXCheckoutInfo* info = checkouts.FetchMOXCheckoutInfoAt(i);
+        if (!info) continue;
+        jobject object = env->AllocObject(cls);
+        if (jni_CheckException(env, "AllocObject") || !object) continue;
+        SetText(env, object, cls, "m_strUser", info->m_user);
+        SetText(env, object, cls, "m_strCheckOutTime", LocalTime(info->m_date));
+        SetText(env, object, cls, "m_strCheckOutLoc", info->m_directory);
+        SetText(env, object, cls, "m_strCheckOutComp", info->m_computer);
+        SetText(env, object, cls, "m_strVersion", info->m_version);
+        SetText(env, object, cls, "m_strExclusive", CZQString(info->IsExclusive() ? "yes" : "no"));
+        SetText(env, object, cls, "m_strComments", info->m_comments);
+        env->SetObjectArrayElement(array, static_cast<jsize>(i - 1), object);
+        jni_CheckException(env, "SetObjectArrayElement");
+        env->DeleteLocalRef(object);
+    }
+    env->DeleteLocalRef(cls);
+    return array;
+}
+
+}  // namespace
+
+void WriteFileProperties(JNIEnv* env, jobject result, const CRepositoryFile& file, const CZQString& branch,
+                         const CZQString& repository, const CZQString& localPath, const CMOXStateList* states) {
+    if (!env || !result) return;
+    jobject properties = jni_AllocateObject(env, "com/corvane/tavrinmox/TMOXFileProperties");
+    if (!properties) return;
+    jclass cls = env->GetObjectClass(properties);
+    if (jni_CheckException(env, "GetObjectClass") || !cls) {
+        env->DeleteLocalRef(properties);
+        return;
+    }
+    SetText(env, properties, cls, "m_strBranch", branch);
+    SetText(env, properties, cls, "m_strRepository", repository);
+    SetText(env, properties, cls, "m_strLocal", localPath);
+    SetText(env, properties, cls, "m_strComments", CZQString(""));
+    SetText(env, properties, cls, "m_strSize", CZQString::fromInt64(file.m_size));
+    SetText(env, properties, cls, "m_strType", CZQString(FileTypeText(file.m_fileType)));
+    SetText(env, properties, cls, "m_strKeywordExpansion", CZQString(KeywordExpansionText(file.m_keywordExpansion)));
+    SetText(env, properties, cls, "m_strLatestVersion", file.m_currentVersion);
+    SetText(env, properties, cls, "m_strLastCheckin", LocalTime(file.m_lastCheckin));
+    SetText(env, properties, cls, "m_strLastModified", LocalTime(file.m_lastModified));
+    CZQString stateName("<unknown>");
+    if (states) {
+        if (const CMOXState* state = states->FindStateWithStateID(file.GetFileState(CZQString("")))) {
+            stateName = state->GetName();
+        }
+    }
+    SetText(env, properties, cls, "m_strState", stateName);
+    const CZQStringList* shares = file.GetSharedFileList();
+    if (shares && shares->GetCount() > 0) {
+        jni_SetBooleanField(env, properties, cls, "m_blnSharedBase",
+                            (file.m_fileFlags & CRepositoryFile::kFlagShareBase) ? 1 : 0);
+        jclass stringClass = env->FindClass("java/lang/String");
+        if (!jni_CheckException(env, "java/lang/String") && stringClass) {
+            jobjectArray array = env->NewObjectArray(static_cast<jsize>(shares->GetCount()), stringClass, nullptr);
+            if (!jni_CheckException(env, "NewObjectArray") && array) {
+                for (std::uint32_t i = 1; i <= shares->GetCount(); ++i) {
+                    const CZQString* path = shares->GetStringAt(i);
+                    if (!path) continue;
+                    jstring s = jni_NewJString(env, *path);
+                    env->SetObjectArrayElement(array, static_cast<jsize>(i - 1), s);
+                    jni_CheckException(env, "SetObjectArrayElement");
+                    if (s) env->DeleteLocalRef(s);
+                }
+                jni_SetObjectField(env, properties, cls, "m_strShares", "[Ljava/lang/String;", array);
+                env->DeleteLocalRef(array);
+            }
+            env->DeleteLocalRef(stringClass);
+        }
+    }
+    const CMOXCheckoutInfoList* checkouts = file.GetCheckoutInfoList();
+    if (checkouts && checkouts->GetCount() > 0) {
+        if (jobjectArray array = CheckoutArray(env, *checkouts)) {
+            jni_SetObjectField(env, properties, cls, "m_fileCheckoutInfo",
+                               "[Lcom/corvane/tavrinmox/TMOXFileCheckoutInfo;", array);
+            env->DeleteLocalRef(array);
+        }
+    }
+    env->DeleteLocalRef(cls);
+    jclass resultClass = env->GetObjectClass(result);
+    if (!jni_CheckException(env, "GetObjectClass") && resultClass) {
+        jni_SetObjectField(env, result, resultClass, "m_properties", "Lcom/corvane/tavrinmox/TMOXFileProperties;",
+                           properties);
+        env->DeleteLocalRef(resultClass);
+    }
+    env->DeleteLocalRef(properties);
 }
 
 bool WriteEventOutToRevisionInfo(JNIEnv* env, jobject result, jclass resultClass, int index,

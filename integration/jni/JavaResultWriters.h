@@ -14,6 +14,8 @@
 
 class CMOXClientDoc;
 class CMOXEvent;
+class CMOXStateList;
+class CRepositoryFile;
 class CZQString;
 class CZQStringList;
 
@@ -62,6 +64,20 @@ int WorkingDirectoryFileStatus(JNIEnv* env, int controlState);
 void WriteGetOptions(JNIEnv* env, jobject result, bool forceFetch, bool makeWritable,
                      const CZQStringList& fileDateNames, int fileDate, const CZQStringList& writableOperationNames,
                      int writableOperation);
+
+// The file type and keyword-expansion texts of the properties object
+// (empty for a type or option without one).
+const char* FileTypeText(int fileType);
+const char* KeywordExpansionText(int option);
+
+// The properties object of a repository file record, stored in the result's
+// m_properties: branch, repository and local path as given, the record's
+// size, type, keyword expansion, latest version, times (local short date and
+// time with seconds), workflow state name (looked up in states, "<unknown>"
+// without them or the state), and, only when the record has them, its
+// shares and one check-out object per check-out.
+void WriteFileProperties(JNIEnv* env, jobject result, const CRepositoryFile& file, const CZQString& branch,
+                         const CZQString& repository, const CZQString& localPath, const CMOXStateList* states);
 
 // One history event object added through the result's addHistoryEvent: with
 // its index (revision history; the tracker-term codes of the action names of

@@ -10,7 +10,10 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "integration/jni/JNIHelpers.h"
 #include "integration/jni/JavaResultWriters.h"
+#include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXState.h"
+#include "records/CRepositoryFile.h"
 #include "support/qt/QtTestMain.h"
 #include "tests/integration/jni/JvmForTests.h"
 
@@ -249,6 +252,107 @@ private slots:
         env->DeleteLocalRef(plain);
         env->DeleteLocalRef(ac);
         env->DeleteLocalRef(annotate);
+    }
+
+    void typeAndKeywordTexts() {
+        const std::pair<int, const char*> types[] = {{2, "Text"}, {3, "Binary"}, {4, "Mac Binary"}, {5, "UTF-8 Text"},
+                                                     {6, "UTF-16 Text"}, {7, ""}, {8, "Text (CR/LF)"},
+                                                     {9, "Text (LF)"}, {10, "UTF-8 Text (CR/LF)"},
+                                                     {11, "UTF-8 Text (LF)"}, {0, ""}, {1, ""}, {12, ""}};
+        for (const auto& [type, text] : types) QCOMPARE(QString(FileTypeText(type)), QString(text));
+        const std::pair<int, const char*> options[] = {{0, "Server Default"}, {1, "Off"}, {2, "On"}, {3, ""}};
+        for (const auto& [option, text] : options) QCOMPARE(QString(KeywordExpansionText(option)), QString(text));
+    }
+
+    // The properties object: a 5 GB file of a type without a text, its
+    // state by name; shares and check-outs only when the record has them.
+    void filePropertiesOfARecord() {
+        JNIEnv* env = tmoxjnitest::Env();
+        CMOXStateList states;
+        states.AddState(new CMOXState(4, Text("In Review")));
+        struct Row {
+            const char* name;
+            bool shared;
+            bool checkedOut;
+            const CMOXStateList* states;
+            const char* state;
+        };
+        const Row rows[] = {
+            {"plain", false, false, &states, "In Review"},
+            {"shared and checked out", true, true, &states, "In Review"},
+            {"no state list", false, false, nullptr, "<unknown>"},
+        };
+        for (const Row& row : rows) {
+            CRepositoryFile file;
+            file.m_name = Text("big.iso");
+            file.m_size = 5000000000LL;
+            file.m_fileType = 7;
+            file.m_keywordExpansion = 3;
+            file.m_currentVersion = Text("12");
+            file.m_stateID = 4;
+            if (row.shared) {
+                file.m_fileFlags |= CRepositoryFile::kFlagShareBase;
+                file.AddToSharedFileList(Text("Demo/a/big.iso"));
+                file.AddToSharedFileList(Text("Demo/\xE6\x97\xA5/big.iso"));
+            }
+            if (row.checkedOut) {
+                auto* info = new CMOXCheckoutInfo;
+                info->m_user = Text("carl");
+                info->m_directory = Text("/home/carl");
+                info->m_computer = Text("ws1");
+                info->m_version = Text("11");
+                info->m_comments = Text("tuning");
+                info->m_flags = CMOXCheckoutInfo::kFlagExclusive;
+                file.AddCheckoutInfo(info);
+            }
+            jobject result = jni_AllocateObject(env, "com/corvane/tavrinmox/TMOXFilePropertiesResult");
+            const std::string out = tmoxjnitest::CapturedStdout([&] {
+                WriteFileProperties(env, result, file, Text("Demo"), Text("Demo/a"), Text("/w/a/big.iso"),
+                                    row.states);
+            });
+            QCOMPARE(QString::fromStdString(out), QString());
+            jobject p = ObjectField(env, result, "m_properties", "Lcom/corvane/tavrinmox/TMOXFileProperties;");
+            QVERIFY2(p, row.name);
+            QCOMPARE(StringField(env, p, "m_strBranch"), QString("Demo"));
+            QCOMPARE(StringField(env, p, "m_strRepository"), QString("Demo/a"));
+            QCOMPARE(StringField(env, p, "m_strLocal"), QString("/w/a/big.iso"));
+            QCOMPARE(StringField(env, p, "m_strComments"), QString(""));
+            QCOMPARE(StringField(env, p, "m_strSize"), QString("5000000000"));
+            QCOMPARE(StringField(env, p, "m_strType"), QString(""));
+            QCOMPARE(StringField(env, p, "m_strKeywordExpansion"), QString(""));
+            QCOMPARE(StringField(env, p, "m_strLatestVersion"), QString("12"));
+            QCOMPARE(StringField(env, p, "m_strState"), QString(row.state));
+            auto shares = static_cast<jobjectArray>(ObjectField(env, p, "m_strShares", "[Ljava/lang/String;"));
+            auto checkouts = static_cast<jobjectArray>(
+                ObjectField(env, p, "m_fileCheckoutInfo", "[Lcom/corvane/tavrinmox/TMOXFileCheckoutInfo;"));
+            jclass pc = env->GetObjectClass(p);
+            const bool sharedBase = env->GetBooleanField(p, env->GetFieldID(pc, "m_blnSharedBase", "Z"));
+            env->DeleteLocalRef(pc);
+            QCOMPARE(sharedBase, row.shared);
+            QCOMPARE(shares != nullptr, row.shared);
+            QCOMPARE(checkouts != nullptr, row.checkedOut);
+            if (shares) {
+                QCOMPARE(env->GetArrayLength(shares), 2);
+                auto second = static_cast<jstring>(env->GetObjectArrayElement(shares, 1));
+                QVERIFY(tmoxjnitest::Units(env, second) == u"Demo/\u65E5/big.iso");
+                env->DeleteLocalRef(second);
+                env->DeleteLocalRef(shares);
+            }
+            if (checkouts) {
+                QCOMPARE(env->GetArrayLength(checkouts), 1);
+                jobject c = env->GetObjectArrayElement(checkouts, 0);
+                QCOMPARE(StringField(env, c, "m_strUser"), QString("carl"));
+                QCOMPARE(StringField(env, c, "m_strCheckOutLoc"), QString("/home/carl"));
+                QCOMPARE(StringField(env, c, "m_strCheckOutComp"), QString("ws1"));
+                QCOMPARE(StringField(env, c, "m_strVersion"), QString("11"));
+                QCOMPARE(StringField(env, c, "m_strExclusive"), QString("yes"));
+                QCOMPARE(StringField(env, c, "m_strComments"), QString("tuning"));
+                env->DeleteLocalRef(c);
+                env->DeleteLocalRef(checkouts);
+            }
+            env->DeleteLocalRef(p);
+            env->DeleteLocalRef(result);
+        }
     }
 
     void annotateBlocksOfConsecutiveLines() {
