@@ -1,6 +1,8 @@
 // The branches' own content: a branch that is not a mainline sees its
 // parent's files (up to the mainline) except those it holds versions of its
-// own; check-ins, promotes and copies into a branch write such versions.
+// own; check-ins, promotes and copies into a branch write such versions. A
+// removal in a branch marks its own line removed: the branch then sees no
+// file of that path, its parents' included, until a restore.
 #include <algorithm>
 #include <ctime>
 #include <memory>
@@ -49,6 +51,7 @@ bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::str
         auto lines = m_branchLines.find(f);
         if (lines != m_branchLines.end()) {
             auto line = lines->second.find(Fold(fullPath));
+            if (line != lines->second.end() && line->second.removed) return false;
             if (line != lines->second.end() && !line->second.versions.empty()) {
                 out = line->second.versions.back();
                 if (type) *type = line->second.type;
@@ -85,7 +88,24 @@ bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::s
     auto it = repo.m_branches.find(Fold(first));
     if (it == repo.m_branches.end() || repo.m_mainlines.count(Fold(first)) ||
         Fold(repo.MainlineOf(second)) != it->second)
-        return error = "branchfile: " + first + " is no branch of the mainline of " + second, false;
+        return error = cmd + ": " + first + " is no branch of the mainline of " + second, false;
+    if (cmd == "branchkeep") {
+        // A later version of the parent leaves the branch's file as it was,
+        // until a rebase brings it.
+        DevFileVersion seen;
+        int32_t type = 2;
+        uint32_t archiveId = 0;
+        if (!repo.BranchViewLocked(first, second, seen, &type, &archiveId))
+            return error = "branchkeep: " + first + " sees no file " + second, false;
+        BranchLine& line = repo.m_branchLines[Fold(first)][Fold(second)];
+        if (!line.versions.empty()) return error = "branchkeep: " + first + " holds " + second + " already", false;
+        line.fullPath = second;
+        line.type = type;
+        line.archiveId = archiveId;
+        line.baseRecord = seen.recordId;
+        line.versions.push_back(seen);
+        return true;
+    }
     const size_t slash = second.rfind('/');
     if (slash == std::string::npos || slash + 1 == second.size() ||
         repo.m_repos.find(Fold(second.substr(0, slash))) == repo.m_repos.end())
@@ -113,6 +133,109 @@ std::vector<DevFileVersion> DevRepository::BranchOwnVersions(const std::string& 
 bool DevRepository::BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const {
     std::lock_guard<std::mutex> guard(m_lock);
     return BranchViewLocked(branch, fullPath, out);
+}
+
+bool DevRepository::BranchRemovedFile(const std::string& branch, const std::string& fullPath, DevFile& file,
+                                      DevFileVersion& out) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return BranchRemovedFileLocked(branch, fullPath, file, out);
+}
+
+bool DevRepository::BranchRemovedFileLocked(const std::string& branchIn, const std::string& fullPath, DevFile& file,
+                                            DevFileVersion& out) const {
+    std::string branch = branchIn;
+    for (int depth = 0; depth < kMaxDepth && IsOwnLineBranchLocked(branch); ++depth) {
+        auto lines = m_branchLines.find(Fold(branch));
+        if (lines != m_branchLines.end()) {
+            auto found = lines->second.find(Fold(fullPath));
+            if (found != lines->second.end() && (found->second.removed || !found->second.versions.empty())) {
+                const BranchLine& line = found->second;
+                if (!line.removed || line.versions.empty()) return false;
+                file.name = line.fullPath.substr(line.fullPath.rfind('/') + 1);
+                file.type = line.type;
+                file.archiveId = line.archiveId;
+                file.removed = true;
+                out = line.versions.back();
+                return true;
+            }
+        }
+        branch = BranchParentOfLocked(branch);
+    }
+    return false;
+}
+
+bool DevRepository::IsRepositoryPath(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_repos.count(Fold(path)) || m_removedRepos.count(Fold(path));
+}
+
+uint8_t DevRepository::RemoveItemIn(const std::string& branch, const std::string& repoIn, const std::string& name,
+                                    bool destroy, bool force, std::string& text) {
+    std::string repoPath = repoIn;
+    while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
+    // Repositories have no lines of their own: they go in every branch.
+    if (!IsOwnLineBranch(branch) || name.empty() || name == "/" || IsRepositoryPath(repoPath + "/" + name))
+        return RemoveItem(repoIn, name, destroy, force, text);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_repos.count(Fold(repoPath))) return text = "Repository not found: " + repoPath, 1;
+    const std::string fullPath = repoPath + "/" + name;
+    const std::string f = Fold(branch);
+    auto lines = m_branchLines.find(f);
+    if (lines != m_branchLines.end()) {
+        auto found = lines->second.find(Fold(fullPath));
+        if (found != lines->second.end() && found->second.removed) {
+            // A removed file can still be destroyed.
+            if (!destroy || found->second.destroyed) return text = "The file is removed already: " + fullPath, 37;
+            found->second.destroyed = true;
+            return 0;
+        }
+    }
+    DevFileVersion seen;
+    int32_t type = 2;
+    uint32_t archiveId = 0;
+    if (!BranchViewLocked(branch, fullPath, seen, &type, &archiveId))
+        return text = "File or repository not found: " + fullPath, 6;
+    std::string key;
+    if (!CheckoutKey(branch, fullPath, key)) key = f + "|" + Fold(fullPath);
+    auto held = m_checkouts.find(key);
+    if (held != m_checkouts.end() && !held->second.empty()) return text = "", 70;
+    BranchLine& line = m_branchLines[f][Fold(fullPath)];
+    if (line.versions.empty()) {
+        // The branch had the parent's file: its line starts at that version.
+        line.fullPath = fullPath;
+        line.type = type;
+        line.archiveId = archiveId ? archiveId : m_nextId++;
+        line.baseRecord = seen.recordId;
+        line.versions.push_back(seen);
+    }
+    line.removed = true;
+    line.destroyed = destroy;
+    line.changed = true;
+    return 0;
+}
+
+uint8_t DevRepository::RestoreItemIn(const std::string& branch, const std::string& repoIn, const std::string& name,
+                                     bool recursive, std::string& text) {
+    std::string repoPath = repoIn;
+    while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
+    if (!IsOwnLineBranch(branch) || name.empty() || name == "/" || IsRepositoryPath(repoPath + "/" + name))
+        return RestoreItem(repoIn, name, recursive, text);
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string fullPath = repoPath + "/" + name;
+    BranchLine* line = nullptr;
+    auto lines = m_branchLines.find(Fold(branch));
+    if (lines != m_branchLines.end()) {
+        auto found = lines->second.find(Fold(fullPath));
+        if (found != lines->second.end()) line = &found->second;
+    }
+    if (!line || !line->removed) {
+        DevFileVersion seen;
+        if (BranchViewLocked(branch, fullPath, seen)) return text = "", 66;
+        return text = "File or repository not found: " + fullPath, 6;
+    }
+    if (line->destroyed) return text = "File or repository not found: " + fullPath, 6;
+    line->removed = false;
+    return 0;
 }
 
 bool DevRepository::WriteBranchVersion(const std::string& branch, const std::string& fullPath,
@@ -259,7 +382,8 @@ bool DevRepository::FindBranchVersion(const std::string& branch, const std::stri
     return FindVersion(fullPath, version, file, out);
 }
 
-std::vector<DevFile> DevRepository::BranchOnlyFiles(const std::string& branch, const std::string& repoPath) const {
+std::vector<DevFile> DevRepository::BranchOnlyFiles(const std::string& branch, const std::string& repoPath,
+                                                    bool withRemoved) const {
     std::lock_guard<std::mutex> guard(m_lock);
     std::map<std::string, DevFile> found;  // folded name -> file
     const std::string prefix = Fold(repoPath) + "/";
@@ -276,7 +400,9 @@ std::vector<DevFile> DevRepository::BranchOnlyFiles(const std::string& branch, c
                 f.type = it->second.type;
                 f.archiveId = it->second.archiveId;
                 DevFileVersion seen;
-                if (!BranchViewLocked(branch, it->second.fullPath, seen)) continue;
+                if (!BranchViewLocked(branch, it->second.fullPath, seen) &&
+                    !(withRemoved && BranchRemovedFileLocked(branch, it->second.fullPath, f, seen)))
+                    continue;
                 f.versions.push_back(seen);
                 found.emplace(rest, std::move(f));
             }

@@ -120,7 +120,7 @@ std::vector<std::string> BranchOnlyNames(const DevRepository& model, const DevRe
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const std::string* b : {&first, &second})
-        for (const DevFile& f : model.BranchOnlyFiles(*b, repo.path))
+        for (const DevFile& f : model.BranchOnlyFiles(*b, repo.path, true))
             if (seen.insert(Fold(f.name)).second) names.push_back(f.name);
     return names;
 }
@@ -197,8 +197,13 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
             const std::string full = repo.path + "/" + (at < shared ? repo.files[at].name : extra[at - shared]);
             DevFile file1, file2;
             DevFileVersion v1, v2;
-            const bool in1 = model.FindBranchVersion(first, full, std::string(), file1, v1);
-            const bool in2 = model.FindBranchVersion(second, full, std::string(), file2, v2);
+            bool in1 = model.FindBranchVersion(first, full, std::string(), file1, v1);
+            bool in2 = model.FindBranchVersion(second, full, std::string(), file2, v2);
+            // A file a branch removed shows there as removed, as a mainline's does.
+            const bool removed1 = !in1 && model.BranchRemovedFile(first, full, file1, v1);
+            const bool removed2 = !in2 && model.BranchRemovedFile(second, full, file2, v2);
+            in1 = in1 || removed1;
+            in2 = in2 || removed2;
             if (!in1 && !in2) continue;
             auto* row = new CMOXBranchDiffResultsObj();
             if (excluded)
@@ -214,6 +219,8 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
             const bool removed = at < shared && repo.files[at].removed;
             if (removed && in1 && !model.IsOwnLineBranch(first)) MarkRemoved(*row, true);
             if (removed && in2 && !model.IsOwnLineBranch(second)) MarkRemoved(*row, false);
+            if (removed1) MarkRemoved(*row, true);
+            if (removed2) MarkRemoved(*row, false);
             row->m_name1 = in1 ? DevStr(file1.name) : CZQString();
             row->m_name2 = in2 ? DevStr(file2.name) : CZQString();
             response.m_results->AddMOXBranchDiffResultsObjToList(row);

@@ -422,7 +422,8 @@ void PerformServerAction(const CMOXChangelistEvent& event, CMOXCommitChangelistR
     switch (event.GetType()) {
         case kEventOptionsRemove: {
             const auto& remove = static_cast<const CMOXChangelistRemoveEvent&>(event);
-            status = model.RemoveItem(repo, name, remove.m_destroy, remove.m_forceRecursive, text);
+            status = model.RemoveItemIn(Text(remove.m_branch), repo, name, remove.m_destroy, remove.m_forceRecursive,
+                                        text);
             break;
         }
         case kEventOptionsRename:

@@ -147,9 +147,20 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         std::string folder;
         if (!addRepoRow(*repo, folder)) continue;
         std::vector<DevFile> added;
-        if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path);
-        auto addRow = [&](const DevFile& file) {
-            if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) return;
+        if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path, ask->m_eighthFlag != 0);
+        auto addRow = [&](const DevFile& listed) {
+            if (!pattern.empty() && fnmatch(pattern.c_str(), listed.name.c_str(), 0) != 0) return;
+            // A file the branch removed lists as removed, with the branch's last version.
+            DevFile removedHere;
+            DevFileVersion removedVersion;
+            const bool removedInBranch =
+                ownLine && latest && !listed.removed &&
+                model.BranchRemovedFile(branch, repo->path + "/" + listed.name, removedHere, removedVersion);
+            if (removedInBranch) {
+                removedHere.versions.push_back(removedVersion);
+                removedHere.historicName = listed.historicName;
+            }
+            const DevFile& file = removedInBranch ? removedHere : listed;
             // Removed files are listed only when the request asks for them.
             if (file.removed && ask->m_eighthFlag == 0) return;
             if (byState && DevFileState(branch, repo->path + "/" + file.name) != ask->m_stateId) return;
@@ -158,8 +169,8 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             const DevFileVersion* v = DevRepository::Pick(file, select);
             DevFile seenFile;
             DevFileVersion seen;
-            if (ownLine && latest && model.FindBranchVersion(branch, repo->path + "/" + file.name, std::string(),
-                                                             seenFile, seen))
+            if (ownLine && latest && !removedInBranch &&
+                model.FindBranchVersion(branch, repo->path + "/" + file.name, std::string(), seenFile, seen))
                 v = &seen;
             if (!v) return;
             auto* f = new CMOXFileListObj();

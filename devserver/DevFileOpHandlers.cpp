@@ -83,8 +83,8 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
     std::string text;
-    const uint8_t status = DevRepository::Instance().RemoveItem(repo, DevText(event.m_name), event.m_destroy,
-                                                                event.m_forceRecursive, text);
+    const uint8_t status = DevRepository::Instance().RemoveItemIn(
+        DevText(event.m_branch), repo, DevText(event.m_name), event.m_destroy, event.m_forceRecursive, text);
     Record(c, status, repo, event.m_branch, DevText(event.m_name),
            event.m_destroy ? kMOXEventFileDestroyed : kMOXEventDeleted, event.GetComment());
     Answer(c, request, status, text);
@@ -96,8 +96,8 @@ void HandleRestore(DevConnection& c, CZQRequest& request) {
     const std::string repo = RepoPath(ask->m_repository);
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     std::string text;
-    const uint8_t status =
-        DevRepository::Instance().RestoreItem(repo, DevText(ask->m_name), ask->m_recursive != 0, text);
+    const uint8_t status = DevRepository::Instance().RestoreItemIn(DevText(ask->m_branch), repo, DevText(ask->m_name),
+                                                                   ask->m_recursive != 0, text);
     Record(c, status, repo, ask->m_branch, DevText(ask->m_name), kMOXEventUndeleted, ask->m_comment);
     Answer(c, request, status, text);
 }

@@ -427,13 +427,16 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
 // Promote and rebase seed directives (lock held), applied by the promote
 // handlers when they are linked in:
 //   childbranch NAME PARENT   a branch whose parent is the branch PARENT
+//   branchkeep BRANCH PATH    the branch keeps the version of PATH it sees
+//                             now (its own line, unchanged), as it was
+//                             when the branch was made
 //   branchfile BRANCH PATH TEXT
 //                             a version of the file PATH of the branch's own
 DevRepository::BranchDirective DevRepository::s_branchDirective = nullptr;
 
 bool DevRepository::ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error,
                                                 bool& ok) {
-    if ((cmd != "childbranch" && cmd != "branchfile") || !s_branchDirective) return false;
+    if ((cmd != "childbranch" && cmd != "branchfile" && cmd != "branchkeep") || !s_branchDirective) return false;
     std::string first, second;
     ok = NextWord(rest, first) && NextWord(rest, second);
     if (!ok) return error = cmd + ": missing arguments", true;

@@ -385,6 +385,15 @@ public:
     uint8_t RemoveItem(const std::string& repo, const std::string& name, bool destroy, bool force,
                        std::string& text);
     uint8_t RestoreItem(const std::string& repo, const std::string& name, bool recursive, std::string& text);
+    // The same in a branch: a branch that is not a mainline removes and
+    // restores the file in its own line (defined in DevBranchContent.cpp);
+    // a mainline, no branch, or a repository (live or removed; repositories
+    // have no branch lines) goes to RemoveItem and RestoreItem.
+    uint8_t RemoveItemIn(const std::string& branch, const std::string& repo, const std::string& name, bool destroy,
+                         bool force, std::string& text);
+    uint8_t RestoreItemIn(const std::string& branch, const std::string& repo, const std::string& name,
+                          bool recursive, std::string& text);
+    bool IsRepositoryPath(const std::string& path) const;
     // Renames a file (and its shares, unless refuseShared: then 138) or a
     // repository.
     uint8_t RenameItem(const std::string& repo, const std::string& name, const std::string& newName,
@@ -513,6 +522,11 @@ public:
     // The version of a file that a branch sees (its own, else its parent's,
     // up to the mainline); false when it sees none.
     bool BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const;
+    // A file the branch's own line removed (not a mainline's removal): its
+    // name, type and archive id and the last version it had; false when the
+    // branch sees the file or never had it.
+    bool BranchRemovedFile(const std::string& branch, const std::string& fullPath, DevFile& file,
+                           DevFileVersion& out) const;
     // The versions of the file in the branch's own line, oldest first (none
     // for a mainline or a file the branch has not changed).
     std::vector<DevFileVersion> BranchOwnVersions(const std::string& branch, const std::string& fullPath) const;
@@ -595,8 +609,10 @@ public:
                            DevFile& file, DevFileVersion& out) const;
     // The files that exist only in branch (or its parents up to the
     // mainline) in the repository at repoPath, each with the version the
-    // branch sees as its only version, in path order.
-    std::vector<DevFile> BranchOnlyFiles(const std::string& branch, const std::string& repoPath) const;
+    // branch sees as its only version, in path order; withRemoved adds those
+    // the branch removed (marked removed, with their last version).
+    std::vector<DevFile> BranchOnlyFiles(const std::string& branch, const std::string& repoPath,
+                                         bool withRemoved = false) const;
     // Writes bytes as the next version of the file the branch sees (a new
     // file when it sees none): into the branch's own line, or the
     // mainline's file. 0; 6 when the repository is unknown; 1 for a bad path.
@@ -694,6 +710,10 @@ private:
         uint32_t archiveId = 0;
         uint32_t baseRecord = 0;  // the parent's version it follows; 0: new in the branch
         bool changed = false;
+        // Removed in the branch: the branch no longer sees the file (nor its
+        // parents' file of that path); its versions stay for a restore.
+        bool removed = false;
+        bool destroyed = false;  // removed for good: no restore
         std::vector<DevFileVersion> versions;
     };
     std::map<std::string, std::map<std::string, BranchLine>> m_branchLines;
@@ -721,6 +741,8 @@ private:
                                            const std::string& first, const std::string& second,
                                            const std::string& text, std::string& error);
     std::string BranchParentOfLocked(const std::string& branch) const;
+    bool BranchRemovedFileLocked(const std::string& branch, const std::string& fullPath, DevFile& file,
+                                 DevFileVersion& out) const;
     // Whether the mainline's file at fullPath is marked removed.
     bool IsRemovedLocked(const std::string& fullPath) const;
     bool BranchViewLocked(const std::string& branch, const std::string& fullPath, DevFileVersion& out,

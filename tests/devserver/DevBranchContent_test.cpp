@@ -1,7 +1,8 @@
 // The development server's branch content through the client's transport:
 // rolling back the last promote and rebase file by file, branch templates,
-// the removed-branch list, branch change times and the rollback of a
-// committed changelist's changes.
+// the removed-branch list, branch change times, the rollback of a
+// committed changelist's changes, removals and restores in a branch, and a
+// file a branch kept as it was until a rebase.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetBranchTemplate.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -484,6 +486,110 @@ TEST_F(DevBranchContentTest, ComparisonPagesCarryEveryRowOnce) {
     // A continuation that names no position is refused.
     diff.m_continuation = "x";
     EXPECT_EQ(16, Send(diff, reply));
+}
+
+// A removal in a branch marks the branch's own line: the branch and its
+// children no longer see the file, the mainline keeps it; the branch lists
+// it removed, the comparison marks its side; a restore brings it back.
+TEST_F(DevBranchContentTest, ARemovalInABranchStaysInThatBranch) {
+    Start();
+    std::unique_ptr<CZQRequestResponse> reply;
+    auto remove = [&](const char* branch, const char* repository, const char* name, bool destroy = false) {
+        CMOXRequestDeleteFileOrDirectory ask;
+        ask.m_event.m_branch = branch;
+        ask.m_event.m_repository = repository;
+        ask.m_event.m_name = name;
+        ask.m_event.m_destroy = destroy;
+        return Send(ask, reply);
+    };
+    auto restore = [&](const char* branch, const char* name) {
+        CMOXRequestUndeleteFileOrDirectory ask;
+        ask.m_branch = branch;
+        ask.m_repository = "Main";
+        ask.m_name = name;
+        return Send(ask, reply);
+    };
+    // b.txt is the mainline's (Dev sees it), new.txt Dev's own.
+    ASSERT_EQ(0, remove("Dev", "Main", "b.txt")) << m_lastError;
+    ASSERT_EQ(0, remove("Dev", "Main", "new.txt")) << m_lastError;
+    EXPECT_EQ("bee\n", FileIn("Main", "Main/b.txt"));
+    EXPECT_EQ(0u, FileIn("Dev", "Main/b.txt").rfind("<none", 0));
+    EXPECT_EQ(0u, FileIn("Feat", "Main/b.txt").rfind("<none", 0));
+    EXPECT_EQ(0u, FileIn("Dev", "Main/new.txt").rfind("<none", 0));
+    const std::vector<std::string> dev = Listing("Dev");
+    EXPECT_NE(dev.end(), std::find(dev.begin(), dev.end(), "Main/b.txt (removed)"));
+    EXPECT_NE(dev.end(), std::find(dev.begin(), dev.end(), "Main/new.txt (removed)"));
+    const std::vector<std::string> main = Listing("Main");
+    EXPECT_NE(main.end(), std::find(main.begin(), main.end(), "Main/b.txt"));
+    // Removed twice, or a file the branch does not see.
+    EXPECT_EQ(37, remove("Dev", "Main", "b.txt"));
+    EXPECT_EQ(6, remove("Dev", "Main", "none.txt"));
+
+    // The comparison marks Dev's side of b.txt removed, not the mainline's.
+    CMOXRequestGetBranchDiff diff;
+    diff.m_firstBranch = "Dev";
+    diff.m_secondBranch = "Main";
+    diff.m_repository = "Main";
+    diff.m_recursive = 1;
+    auto* rows = SendFor<CMOXRequestGetBranchDiffResp>(diff, reply);
+    ASSERT_TRUE(rows && rows->m_results);
+    bool seen = false;
+    for (uint32_t i = 1; i <= rows->m_results->GetCount(); ++i) {
+        const CMOXBranchDiffResultsObj* row = rows->m_results->FetchMOXBranchDiffResultsObjAt(i);
+        if (row->IsRepositoryRow() || Text(row->m_name1) != "b.txt") continue;
+        seen = true;
+        ASSERT_TRUE(row->GetItem1() && row->GetItem2());
+        EXPECT_TRUE(row->GetItem1()->m_flags & CMOXFileListObj::kFlagRemoved);
+        EXPECT_FALSE(row->GetItem2()->m_flags & CMOXFileListObj::kFlagRemoved);
+    }
+    EXPECT_TRUE(seen);
+
+    // Restored in Dev; restoring a file that is there is refused.
+    ASSERT_EQ(0, restore("Dev", "b.txt")) << m_lastError;
+    EXPECT_EQ("bee\n", FileIn("Dev", "Main/b.txt"));
+    EXPECT_EQ("bee\n", FileIn("Feat", "Main/b.txt"));
+    EXPECT_EQ(66, restore("Dev", "b.txt"));
+    // A destroyed file is not restored.
+    ASSERT_EQ(0, remove("Dev", "Main", "new.txt", true)) << m_lastError;
+    EXPECT_EQ(6, restore("Dev", "new.txt"));
+    // The mainline's own removal leaves Dev's own a.txt alone.
+    ASSERT_EQ(0, remove("Main", "Main", "a.txt")) << m_lastError;
+    EXPECT_EQ("dev\n", FileIn("Dev", "Main/a.txt"));
+}
+
+// "branchkeep": the branch keeps the version it sees; a newer mainline
+// version waits for a rebase, which the preview offers and the rebase brings.
+TEST_F(DevBranchContentTest, AKeptFileWaitsForARebase) {
+    Start({"--line", "branchkeep Dev Main/b.txt", "--line", "file Main/b.txt text 2 2000 BEE\\n"});
+    EXPECT_EQ("bee\n", FileIn("Dev", "Main/b.txt"));
+    EXPECT_EQ("BEE\n", FileIn("Main", "Main/b.txt"));
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestRebaseBranch rebase;
+    rebase.m_childBranch = "Dev";
+    rebase.m_repository = "Main";
+    rebase.m_preview = true;
+    auto* preview = SendFor<CMOXRequestRebaseBranchResp>(rebase, reply);
+    ASSERT_TRUE(preview && preview->m_files);
+    std::vector<std::string> names;
+    for (uint32_t i = 1; i <= preview->m_files->GetCount(); ++i)
+        names.push_back(Text(preview->m_files->FetchMOXFileListObjAt(i)->m_name));
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "b.txt"));
+    EXPECT_EQ("bee\n", FileIn("Dev", "Main/b.txt"));
+    rebase.m_preview = false;
+    ASSERT_NE(nullptr, SendFor<CMOXRequestRebaseBranchResp>(rebase, reply));
+    EXPECT_EQ("BEE\n", FileIn("Dev", "Main/b.txt"));
+}
+
+// The directive needs a branch (not a mainline) that sees the file, once.
+TEST_F(DevBranchContentTest, KeepDirectiveRefusals) {
+    for (const char* line : {"branchkeep Main Main/b.txt", "branchkeep Dev Main/none.txt",
+                             "branchkeep Dev Main/a.txt"}) {
+        tmoxtest::DevServer server;
+        EXPECT_FALSE(server.Start({"--line", "mainline Main", "--line", "file Main/a.txt text 1 0 a\\n",
+                                   "--line", "file Main/b.txt text 1 0 b\\n", "--line", "branch Dev Main",
+                                   "--line", "branchfile Dev Main/a.txt dev\\n", "--line", line}))
+            << line;
+    }
 }
 
 // A committed changelist (made with tmox) is previewed and its check-in

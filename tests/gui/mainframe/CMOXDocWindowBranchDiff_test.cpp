@@ -332,6 +332,14 @@ private slots:
         QTest::newRow("Promote Dev's a.txt") << "Promote" << 2 << "a.txt"
                                              << "Promote Files: Dev; Promote Preview; Promote Status"
                                              << "dev\n|dev\n" << 1;
+        // Remove on a file only Dev has: gone from Dev, the mainline never had it.
+        QTest::newRow("Remove Dev's extra.txt") << "Remove" << 2 << "extra.txt" << "Remove: Demo/src/extra.txt"
+                                                << "-|-" << 2;
+        // Rebase brings the mainline's newer b.txt into Dev, which kept the
+        // version it branched.
+        QTest::newRow("Rebase Dev's b.txt") << "Rebase" << 2 << "b.txt"
+                                            << "Rebase Files: Dev; Rebase Preview; Rebase Status"
+                                            << "BEE\n|BEE\n" << 2;
     }
     void commandsOnARow() {
         QFETCH(QString, command);
@@ -340,8 +348,10 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, held);
         QFETCH(int, changed);
-        // b.txt moved on in the mainline after Dev branched.
-        Session session({"file Demo/src/b.txt text 2 2000 BEE\\n"});
+        // b.txt moved on in the mainline after Dev branched (Dev kept the
+        // version it had); extra.txt is Dev's alone.
+        Session session({"branchkeep Dev Demo/src/b.txt", "file Demo/src/b.txt text 2 2000 BEE\\n",
+                         "branchfile Dev Demo/src/extra.txt extra\\n"});
         QVERIFY2(session.started(), session.error().c_str());
         CMOXDocWindow window;
         QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
@@ -397,6 +407,7 @@ private slots:
                 d.m_editComments->setPlainText("not in Dev");
                 d.m_buttonOK->click();
             }));
+            steps.push_back(tmoxqtest::Answer("&Remove"));
         } else if (command == "Promote") {
             steps.push_back(On<CMOXPromoteBranchDlg>(
                 [&](CMOXPromoteBranchDlg& d) { branchMove(d.windowTitle(), d.m_form, d.m_form.editBranch); }));
@@ -421,7 +432,11 @@ private slots:
         Driver driver(steps);
         const QStringList boxes = driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ") + " | " + seen.join("; ")));
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" / ")));
+        // Only a removal asks, once.
+        const QStringList asked = command == "Remove"
+                                      ? QStringList{"Are you sure you want to remove the selected files?"}
+                                      : QStringList{};
+        QCOMPARE(boxes, asked);
         QVERIFY(enabled);
         QCOMPARE(seen.join("; "), shown);
         const std::string name = file.toStdString();
