@@ -7,6 +7,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "integration/jni/JNIHelpers.h"
+#include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXState.h"
@@ -307,6 +308,38 @@ void WriteFileProperties(JNIEnv* env, jobject result, const CRepositoryFile& fil
         env->DeleteLocalRef(resultClass);
     }
     env->DeleteLocalRef(properties);
+}
+
+void WriteAdvancedCheckinMembers(JNIEnv* env, jobject result, const CZazoCheckinOptions& options) {
+    if (!env || !result) return;
+    jclass cls = env->GetObjectClass(result);
+    if (jni_CheckException(env, "GetObjectClass") || !cls) return;
+    const CMOXCheckInEventOptions* in = options.GetCheckInOptions();
+    auto flag = [&](const char* field, bool value) { jni_SetBooleanField(env, result, cls, field, value ? 1 : 0); };
+    flag("promptForCorvaneIntegration", options.GetPromptForIntegration());
+    flag("replaceIfLabelExists", in ? in->m_updateLabelWithVersion : true);
+    SetText(env, result, cls, "label", in ? in->m_label : CZQString(""));
+    flag("skipServerAutoMerge", in && in->m_skipServerAutoMerge);
+    flag("updateVersionEvenIfNoChangeIsMade", in && in->m_updateVersionEvenIfUnchanged);
+    flag("makeFilesWritable", in && in->m_makeWritable);
+    flag("overwriteIfFoundRemoved", options.GetOverwriteIfRemoved());
+    if (options.GetUseChangelist()) {
+        flag("checkInUsingChangeList", true);
+        jni_SetIntField(env, result, cls, "changeListId", static_cast<std::int32_t>(options.GetChangelistID()));
+    }
+    if (options.GetChangeState()) {
+        flag("changeState", true);
+        jni_SetIntField(env, result, cls, "newStateId", static_cast<std::int32_t>(options.GetStateID()));
+    }
+    flag("showPendingChangeList", options.GetShowPendingChangelists());
+    int handler = 3;
+    if (in) {
+        if (in->m_keepCheckedOut) handler = 2;
+        else if (!in->m_doNotGet) handler = 1;
+        else if (in->m_removeLocalCopy) handler = 4;
+    }
+    jni_SetIntField(env, result, cls, "localFileHandler", handler);
+    env->DeleteLocalRef(cls);
 }
 
 bool WriteEventOutToRevisionInfo(JNIEnv* env, jobject result, jclass resultClass, int index,

@@ -16,6 +16,7 @@ class CMOXClientDoc;
 class CMOXEvent;
 class CMOXStateList;
 class CRepositoryFile;
+class CZazoCheckinOptions;
 class CZQString;
 class CZQStringList;
 
@@ -78,6 +79,13 @@ const char* KeywordExpansionText(int option);
 // shares and one check-out object per check-out.
 void WriteFileProperties(JNIEnv* env, jobject result, const CRepositoryFile& file, const CZQString& branch,
                          const CZQString& repository, const CZQString& localPath, const CMOXStateList* states);
+
+// The advanced check-in members of jniZazoShowAdvancedCheckin's result from
+// the check-in options, in the order of the options text; the changelist
+// and the state change only when the options use them. localFileHandler: 2
+// keep checked out, 1 get after the check-in, 4 remove the local copy, else
+// 3 (leave it as is; also options without check-in event options).
+void WriteAdvancedCheckinMembers(JNIEnv* env, jobject result, const CZazoCheckinOptions& options);
 
 // One history event object added through the result's addHistoryEvent: with
 // its index (revision history; the tracker-term codes of the action names of

@@ -10,6 +10,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "integration/jni/JNIHelpers.h"
 #include "integration/jni/JavaResultWriters.h"
+#include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXState.h"
@@ -351,6 +352,58 @@ private slots:
                 env->DeleteLocalRef(checkouts);
             }
             env->DeleteLocalRef(p);
+            env->DeleteLocalRef(result);
+        }
+    }
+
+    // The advanced check-in members from the options text the Java hosts
+    // send: the local-file handling read back as given, the changelist and
+    // state only when used.
+    void advancedCheckinMembers() {
+        JNIEnv* env = tmoxjnitest::Env();
+        struct Row {
+            const char* text;
+            int handler;
+            bool changelist;
+            bool state;
+        };
+        // prompt; replace label; skip merge; update version; writable;
+        // overwrite removed; change state[; id]; use changelist[; id];
+        // show pending; local handling; label
+        const Row rows[] = {
+            {"1;1;0;1;0;1;0;0;1;1;Rel 1;", 1, false, false},
+            {"0;0;1;0;1;0;1;7;1;42;0;2;;", 2, true, true},
+            {"0;1;0;0;0;0;0;0;0;3;x;", 3, false, false},
+            {"0;1;0;0;0;0;0;0;0;4;x;", 4, false, false},
+        };
+        for (const Row& row : rows) {
+            CZazoCheckinOptions options(CZQString::fromUTF8(row.text), true);
+            jobject result = jni_AllocateObject(env, "com/corvane/tavrinmox/TMOXAdvancedCheckinResult");
+            jclass cls = env->GetObjectClass(result);
+            // Sentinels that show what was left unwritten.
+            env->SetIntField(result, env->GetFieldID(cls, "changeListId", "I"), -5);
+            env->SetIntField(result, env->GetFieldID(cls, "newStateId", "I"), -6);
+            WriteAdvancedCheckinMembers(env, result, options);
+            QVERIFY(!env->ExceptionCheck());
+            auto flag = [&](const char* name) {
+                return static_cast<bool>(env->GetBooleanField(result, env->GetFieldID(cls, name, "Z")));
+            };
+            QCOMPARE(IntField(env, result, "localFileHandler"), row.handler);
+            QCOMPARE(flag("checkInUsingChangeList"), row.changelist);
+            QCOMPARE(IntField(env, result, "changeListId"), row.changelist ? 42 : -5);
+            QCOMPARE(flag("changeState"), row.state);
+            QCOMPARE(IntField(env, result, "newStateId"), row.state ? 7 : -6);
+            const bool first = row.handler == 1;
+            QCOMPARE(flag("promptForCorvaneIntegration"), first);
+            QCOMPARE(flag("replaceIfLabelExists"), row.handler != 2);
+            QCOMPARE(flag("skipServerAutoMerge"), row.handler == 2);
+            QCOMPARE(flag("updateVersionEvenIfNoChangeIsMade"), first);
+            QCOMPARE(flag("makeFilesWritable"), row.handler == 2);
+            QCOMPARE(flag("overwriteIfFoundRemoved"), first);
+            QCOMPARE(flag("showPendingChangeList"), first);
+            QCOMPARE(StringField(env, result, "label"),
+                     QString(first ? "Rel 1" : row.handler == 2 ? "" : "x"));
+            env->DeleteLocalRef(cls);
             env->DeleteLocalRef(result);
         }
     }
