@@ -203,6 +203,7 @@ private slots:
         } rows[] = {
             {"6;4294967295;0;0;1;1;0;2;1;co comment;1;", true, nullptr, 2},
             {"6;4294967295;0;0;1;0;1;1;2;a\\;b;0;", true, nullptr, 1},
+            {"6;4294967295;0;0;0;0;0;0;0;Gr\xC3\xBC\xC3\x9F\xC3\xA9 \xE2\x82\xAC;0;", true, nullptr, 0},
             // The writable choice and the file time at their edges and past.
             {"6;4294967295;0;0;0;0;0;3;3;;0;", true, "6;4294967295;0;0;0;0;0;0;0;;0;", 0},
             {"6;4294967295;0;0;0;0;0;-1;-1;;0;", true, "6;4294967295;0;0;0;0;0;0;0;;0;", 0},
