@@ -110,8 +110,11 @@ bool CMOXActionManager::ModelsLostServer() const {
     return status != 0 && status != kTooManyItemsStatus;
 }
 
-// The GUI plug-ins' commands follow the selection once plug-ins load.
-void CMOXActionManager::UpdatePlugins() {}
+// The GUI plug-ins' menus and commands follow the selection: one snapshot
+// of it for every loaded plug-in.
+void CMOXActionManager::UpdatePlugins() {
+    if (m_pMainWindow) m_pMainWindow->UpdateEnablingAndVisibilityForPlugins();
+}
 
 // ---- registration ----
 

@@ -2,6 +2,7 @@
 // the Exit command and destruction; the Information window's tabs and the
 // status bar.
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +69,9 @@ void CMOXDocWindow::Init() {
     m_mainMenu = new CMOXGUIPopupMenu(this);
     setMenuBar(m_mainMenu->CreateMainMenu(m_actionManager->GetActions()));
     InitializeBookmarks();
+    // Plug-in menus go onto the finished menu bar, before the right-click
+    // menus read the user's layout (which names plug-in commands).
+    InitializeAllPlugins();
     m_toolbarManager = new CMOXQToolbarManager(this, m_actionManager->GetActions());
     m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
     m_actionManager->SetIsDockedMode(m_dockedUIMode);
@@ -244,6 +248,9 @@ CMOXDocWindow::~CMOXDocWindow() {
         delete m_changelistsPage;
     }
     delete m_informationWindow;
+    // The plug-ins' commands and menus leave the menus before these go.
+    qDeleteAll(m_guiPlugins);
+    m_guiPlugins.clear();
     delete m_mainMenu;
 }
 

@@ -27,6 +27,8 @@
 #include "records/CMOXReport.h"
 
 class CMOXActionManager;
+class CMOXGuiPlugin;
+class CMOXPluginAction;
 class CMOXBranch;
 class CMOXFileList;
 class CMOXFileListObj;
@@ -1059,6 +1061,37 @@ public slots:
 private:
     void RebuildBookmarksMenu();
     std::unique_ptr<CMOXBookmarkInformationList> m_bookmarks;
+
+    // ---- GUI plug-ins (CMOXDocWindowPlugins.cpp) ----
+public:
+    // Once, from Init after the menu bar exists: every "*.xml" (any letter
+    // case) of the default plug-in folder, then of each of the user's
+    // plug-in folders; a file reached twice is not loaded twice.
+    void InitializeAllPlugins();
+    void InitializePluginsForDirectoryPath(const CZQString& folder);
+    // Tests name their own default plug-in folder (empty: "plugins" beside
+    // the program again).
+    static void SetDefaultPluginPathForTests(const CZQString& folder);
+    // Across every loaded plug-in: the duplicate check of a new command (an
+    // action in no context menu passes), the context lookups by text (the
+    // first plug-in in load order that offers it) and the rules applied to
+    // one snapshot of the current selection.
+    bool ValidateContextMenuPluginActions(CMOXPluginAction* action);
+    CMOXPluginAction* FindBranchContextMenuPluginAction(const CZQString& text) const;
+    CMOXPluginAction* FindRepositoryContextMenuPluginAction(const CZQString& text) const;
+    CMOXPluginAction* FindFileContextMenuPluginAction(const CZQString& text) const;
+    void UpdateEnablingAndVisibilityForPlugins();
+    // Every source view rebuilds its right-click menus.
+    void RebuildCustomContextMenus();
+    const QList<CMOXGuiPlugin*>& GetGuiPlugins() const { return m_guiPlugins; }
+
+public slots:
+    // A file written later (a report's menu plug-in): loaded unless a plug-in
+    // of the same path, letter case ignored, is loaded already.
+    void LoadNewPlugin(const CZQString& path);
+
+private:
+    QList<CMOXGuiPlugin*> m_guiPlugins;
 
     // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
 public:

@@ -111,6 +111,3 @@ bool CMOXDocWindow::GetOutputTypesForGUID(const CZQString& guid, CZQDropdownData
     return true;
 }
 
-CZQString CMOXDocWindow::GetDefaultPluginPath() const {
-    return CZQStringFromQString(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plugins")));
-}

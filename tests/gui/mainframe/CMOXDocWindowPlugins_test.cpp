@@ -1,0 +1,109 @@
+// GUI plug-ins through the main window: a HOME whose settings name a folder
+// holding a description file; after login the plug-in's menu is on the menu
+// bar before Help, its command enabled only while its rules hold for the
+// source view's selection, a menu shown only while a branch is chosen; and
+// choosing the command goes to the plug-in runner with the selection.
+#include <QMenuBar>
+#include <QtTest>
+#include <memory>
+
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+QAction* Entry(const QWidget* holder, const QString& text) {
+    for (QAction* a : holder->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+const char kDescription[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<Tavrin-Plugin version=\"1.1\">\n"
+    "  <menu name=\"&amp;Deploy\">\n"
+    "    <visibility><branch-selection required=\"true\"/></visibility>\n"
+    "  </menu>\n"
+    "  <menu-item name=\"Ship &amp;File\" tooltip=\"Ships the selected C file\">\n"
+    "    <location type=\"mainmenu\" path=\"Deploy\"/>\n"
+    "    <location type=\"contextfile\"/>\n"
+    "    <enabling><file-selection value=\"1\"/><file-name value=\"*.c\"/>\n"
+    "      <mainline-name value=\"Demo\"/></enabling>\n"
+    "    <action path=\"ship.sh %TMOX_FILE%\" wait-for-completion=\"true\" timeout=\"10\"/>\n"
+    "  </menu-item>\n"
+    "  <menu-item name=\"Other Mainline Only\">\n"
+    "    <location type=\"mainmenu\" path=\"deploy\"/>\n"
+    "    <visibility><mainline-name value=\"demo\"/></visibility>\n"
+    "    <action runreport=\"1\"/>\n"
+    "  </menu-item>\n"
+    "</Tavrin-Plugin>\n";
+
+}  // namespace
+
+class CMOXDocWindowPluginsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pluginMenuFollowsTheSelection() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server, {"--line", "file Demo/readme.txt text 1 0 hello\\n", "--line",
+                                                  "file Demo/main.c text 1 0 int main;\\n"}));
+        const QString folder = QDir::homePath() + QStringLiteral("/my plug-ins");
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/Deploy.XML"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kDescription);
+        file.close();
+        QFile script(folder + QStringLiteral("/ship.sh"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        mainwintest::SaveServer(server.port(), "demo", "demo", true,
+                                {QStringLiteral("PluginDirectories:") + folder + QLatin1Char(';')});
+
+        auto window = std::make_unique<CMOXDocWindow>();
+        QCOMPARE(window->GetGuiPlugins().size(), 1);
+        CMOXGuiPlugin* plugin = window->GetGuiPlugins().first();
+        QCOMPARE(plugin->GetStatusText(), QStringLiteral("Loaded successfully"));
+        auto* bar = qobject_cast<QMenuBar*>(window->menuWidget());
+        QVERIFY(bar);
+        const QList<QAction*> entries = bar->actions();
+        QCOMPARE(entries.at(entries.size() - 2)->text(), QStringLiteral("&Deploy"));
+        QCOMPARE(entries.last()->text(), QStringLiteral("&Help"));
+        QMenu* deploy = entries.at(entries.size() - 2)->menu();
+        QAction* ship = Entry(deploy, QStringLiteral("Ship &File"));
+        QAction* other = Entry(deploy, QStringLiteral("Other Mainline Only"));
+        QVERIFY(ship && other);
+        // Before login no source view: the menu is hidden, the command disabled.
+        QVERIFY(!deploy->menuAction()->isVisible());
+        QVERIFY(!ship->isEnabled());
+
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(*window, "Demo");
+        QVERIFY(view);
+        window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(deploy->menuAction()->isVisible(), 5000);
+        // Names compare with case: "demo" is not the mainline Demo.
+        QVERIFY(!other->isVisible());
+        QVERIFY(!ship->isEnabled());
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("readme.txt")));
+        QTest::qWait(100);
+        QVERIFY(!ship->isEnabled());  // not a C file
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
+        QTRY_VERIFY_WITH_TIMEOUT(ship->isEnabled(), 5000);
+        QVERIFY(ship->isVisible());
+        // The same command is what the file menu's layout finds by its text.
+        QCOMPARE(window->FindFileContextMenuPluginAction(CZQString("Ship &File")), ship);
+        QCOMPARE(window->FindBranchContextMenuPluginAction(CZQString("Ship &File")), nullptr);
+        ship->trigger();
+        QCOMPARE(plugin->GetActions().first()->GetItemStatus(), 5);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowPluginsTest)
+#include "CMOXDocWindowPlugins_test.moc"
