@@ -19,6 +19,7 @@
 #include "devserver/DevTracker.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "foundation/records/CFieldSecurity.h"
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
@@ -534,6 +535,8 @@ bool UnknownExternalConnection(DevConnection& c, CZQRequest& request, const CZQS
     return true;
 }
 
+std::map<std::string, std::string>& ExternalDescriptions();
+
 CMOXExternalIssueItem* NewExternalIssue(const ExternalIssue& issue) {
     auto* item = new CMOXExternalIssueItem();
     item->m_connectionName = kExternalConnection;
@@ -543,6 +546,8 @@ CMOXExternalIssueItem* NewExternalIssue(const ExternalIssue& issue) {
     item->m_status = DevStr(issue.status);
     item->m_canAttach = issue.canAttach;
     item->m_canFix = issue.canFix;
+    const auto description = ExternalDescriptions().find(issue.id);
+    if (description != ExternalDescriptions().end()) item->m_description = DevStr(description->second);
     return item;
 }
 
@@ -585,17 +590,133 @@ void HandleExternalIssues(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// One custom field, Resolution; with details, the first listed issue.
+// The fix fields the external tracker asks for.
+struct ExternalField {
+    int16_t type = CMOXExternalIssueCustomField::kSingleLine;
+    bool required = false;
+    std::string name;
+    std::string fieldID;
+    struct Value {
+        std::string text;
+        std::string id;
+        bool selected = false;
+    };
+    std::vector<Value> values;
+};
+
+// Until the first "externalfield" directive: one optional line, Resolution.
+std::vector<ExternalField>& ExternalFields() {
+    static auto* fields = new std::vector<ExternalField>{{CMOXExternalIssueCustomField::kSingleLine, false,
+                                                          "Resolution", "", {}}};
+    return *fields;
+}
+
+// externalfield TYPE required|optional NAME FIELDID [VALUE ...]: a fix field
+// of type 0-6 (or any other number, passed on as it is); each VALUE is
+// [*]TEXT[=ID], "*" marking it selected. Texts take the seed escapes
+// (\x20 for a blank); "-" is an empty field id.
+bool ApplyExternalField(const std::string& rest, std::string& error) {
+    static bool seeded = false;
+    std::istringstream in(rest);
+    ExternalField field;
+    std::string required;
+    int type = 0;
+    if (!(in >> type >> required >> field.name >> field.fieldID) ||
+        (required != "required" && required != "optional"))
+        return error = "externalfield needs TYPE required|optional NAME FIELDID [[*]TEXT[=ID] ...]", false;
+    field.type = static_cast<int16_t>(type);
+    field.required = required == "required";
+    field.name = DevUnescape(field.name);
+    field.fieldID = field.fieldID == "-" ? std::string() : DevUnescape(field.fieldID);
+    std::string token;
+    while (in >> token) {
+        ExternalField::Value value;
+        if (!token.empty() && token[0] == '*') {
+            value.selected = true;
+            token.erase(0, 1);
+        }
+        const size_t equals = token.rfind('=');
+        if (equals != std::string::npos) {
+            value.id = DevUnescape(token.substr(equals + 1));
+            token.erase(equals);
+        }
+        value.text = DevUnescape(token);
+        field.values.push_back(value);
+    }
+    if (!seeded) ExternalFields().clear();
+    seeded = true;
+    ExternalFields().push_back(field);
+    return true;
+}
+
+const bool gExternalFieldDirective = DevRepository::AddDirective("externalfield", ApplyExternalField);
+
+// externaldescription ID TEXT: the description the issue's details show.
+std::map<std::string, std::string>& ExternalDescriptions() {
+    static auto* descriptions = new std::map<std::string, std::string>{
+        {"J-1", "Users cannot log in after the upgrade."}};
+    return *descriptions;
+}
+
+bool ApplyExternalDescription(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string id;
+    if (!(in >> id)) return error = "externaldescription needs ID TEXT", false;
+    ExternalDescriptions()[id] = DevUnescape(RestOfLine(in));
+    return true;
+}
+
+const bool gExternalDescriptionDirective =
+    DevRepository::AddDirective("externaldescription", ApplyExternalDescription);
+
+CMOXExternalIssueCustomFieldList* NewExternalFields() {
+    auto* list = new CMOXExternalIssueCustomFieldList();
+    for (const ExternalField& seed : ExternalFields()) {
+        auto* field = new CMOXExternalIssueCustomField();
+        field->m_name = DevStr(seed.name);
+        field->m_secondText = DevStr(seed.fieldID);
+        field->m_type = seed.type;
+        for (const ExternalField::Value& v : seed.values) {
+            auto* value = new CMOXExternalIssueCustomFieldValue();
+            value->m_text = DevStr(v.text);
+            value->m_secondText = DevStr(v.id);
+            value->m_selected = v.selected ? 1 : 0;
+            field->m_values.AddCustomFieldValueToList(value);
+        }
+        list->AddCustomFieldToList(field);
+    }
+    return list;
+}
+
+// The first required field the answers leave without a value: nothing
+// chosen (types 0 and 1) or an empty text (the others).
+const ExternalField* MissingRequiredField(const CMOXExternalIssueCustomFieldList* answers) {
+    for (const ExternalField& seed : ExternalFields()) {
+        if (!seed.required) continue;
+        bool answered = false;
+        for (uint32_t i = 1; answers && i <= answers->GetCount() && !answered; ++i) {
+            const CMOXExternalIssueCustomField* field = answers->FetchCustomFieldAt(i);
+            if (!field || DevText(field->m_name) != seed.name || field->m_type != seed.type) continue;
+            for (uint32_t v = 1; v <= field->m_values.GetCount() && !answered; ++v) {
+                const CMOXExternalIssueCustomFieldValue* value = field->m_values.FetchCustomFieldValueAt(v);
+                if (!value) continue;
+                answered = seed.type <= CMOXExternalIssueCustomField::kCheckBoxes ? value->m_selected != 0
+                                                                                   : !value->m_text.IsEmpty();
+            }
+        }
+        if (!answered) return &seed;
+    }
+    return nullptr;
+}
+
+// The seeded fix fields; with details, the first listed issue.
 void HandleExternalCustomFields(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetExternalIssueCustomFields*>(&request);
     if (!ask)
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed custom field request.");
     if (UnknownExternalConnection(c, request, ask->m_connection)) return;
     CMOXRequestGetExternalIssueCustomFieldsResp response;
-    auto* field = new CMOXExternalIssueCustomField();
-    field->m_name = "Resolution";
-    field->m_type = CMOXExternalIssueCustomField::kSingleLine;
-    response.m_fields.Adopt(new CMOXExternalIssueCustomFieldList())->AddCustomFieldToList(field);
+    response.m_fields.Adopt(NewExternalFields());
     const CZQStringList* ids = ask->m_issueIDs.Get();
     const ExternalIssue* issue = ids && ids->GetCount() > 0 ? FindExternalIssue(*ids->GetStringAt(1)) : nullptr;
     if (ask->m_withDetails && issue) response.m_issue.Adopt(NewExternalIssue(*issue));
@@ -616,6 +737,12 @@ void HandleExternalValidateFix(DevConnection& c, CZQRequest& request) {
         response.m_valid = 0;
         response.m_message = DevStr(DevText(*ids->GetStringAt(i)) + " cannot be fixed in its workflow.");
         break;
+    }
+    if (response.m_valid) {
+        if (const ExternalField* missing = MissingRequiredField(ask->m_fieldValues.Get())) {
+            response.m_valid = 0;
+            response.m_message = DevStr(missing->name + " is required for a fix.");
+        }
     }
     c.Reply(request, response);
 }
@@ -928,8 +1055,9 @@ void HandleFixRules(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The Fix event: its notes, resulting state and one custom field, the
-// resulting state defaulting to Resolved.
+// The Fix event: entered by (Ann), its date (kept), notes, resulting state
+// and one custom text field, the resulting state defaulting to Resolved;
+// every field editable (an empty field security list).
 void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchDefectEventForVUDurIntegration*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed event request.");
@@ -940,21 +1068,32 @@ void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
     info->m_eventName = "Fix";
     info->m_event.m_eventTypeID = 4;
     info->m_event.m_resultingState = 2;
+    info->m_event.m_enteredBy = 1;
+    info->m_event.m_date.SetDateTime(2026, 12, 1, 0, 0, 0);
+    info->m_fieldSecurity = std::make_unique<CFieldSecurityList>();
+    info->m_userChoices.AddEntry(1, "Ann");
+    info->m_userChoices.AddEntry(2, "Bob");
+    info->m_text = "Fix Details";
     struct Field {
         uint32_t recordID;
         int16_t id;
+        int16_t type;
         const char* name;
         bool required;
     };
-    for (const Field& f : {Field{21, 3, "Notes", false}, Field{22, 5, "Resulting State", true},
-                           Field{23, 300, "Root Cause", false}}) {
+    uint32_t position = 0;
+    for (const Field& f : {Field{18, 1, -1, "Entered by", true}, Field{19, 2, -1, "Date", false},
+                           Field{21, 3, -1, "Notes", false}, Field{22, 5, -1, "Resulting State", true},
+                           Field{23, 300, 2, "Root Cause", false}}) {
         CItemWithDBRecordId* made = new CMOXZQProFieldDefinition();
         auto* field = static_cast<CMOXZQProFieldDefinition*>(made);
         field->SetDBRecordID(f.recordID);
         field->m_fieldID = f.id;
+        field->m_fieldType = f.type;
         field->m_shortName = f.name;
         field->m_required = f.required;
-        field->m_position = f.recordID - 20;
+        field->m_maximumLength = 80;
+        field->m_position = ++position;
         info->m_fieldDefinitions.AddItem(&made);
     }
     info->m_stateChoices.AddEntry(1, "Open");

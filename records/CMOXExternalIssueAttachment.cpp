@@ -67,6 +67,48 @@ bool CMOXExternalIssueConnectionList::DoesConnSupportBulkFixEvents(const CZQStri
     return false;
 }
 
+CMOXExternalIssueCustomFieldValueList* CMOXExternalIssueCustomFieldValueList::Clone() const {
+    auto copy = std::make_unique<CMOXExternalIssueCustomFieldValueList>();
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXExternalIssueCustomFieldValue* v = At(i)) copy->AddCustomFieldValueToList(v->Clone());
+    return copy.release();
+}
+
+CMOXExternalIssueCustomField* CMOXExternalIssueCustomField::Clone() const {
+    auto copy = std::make_unique<CMOXExternalIssueCustomField>();
+    copy->m_name = m_name;
+    copy->m_secondText = m_secondText;
+    copy->m_type = m_type;
+    for (uint32_t i = 1; i <= m_values.GetCount(); ++i)
+        if (const CMOXExternalIssueCustomFieldValue* v = m_values.FetchCustomFieldValueAt(i))
+            copy->m_values.AddCustomFieldValueToList(v->Clone());
+    return copy.release();
+}
+
+bool CMOXExternalIssueCustomField::IsEquivalent(const CMOXExternalIssueCustomField& other) const {
+    return m_type == other.m_type && m_name == other.m_name && m_secondText == other.m_secondText;
+}
+
+CMOXExternalIssueCustomFieldList* CMOXExternalIssueCustomFieldList::Clone() const {
+    auto copy = std::make_unique<CMOXExternalIssueCustomFieldList>();
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXExternalIssueCustomField* f = At(i)) copy->AddCustomFieldToList(f->Clone());
+    return copy.release();
+}
+
+const CMOXExternalIssueCustomField* CMOXExternalIssueCustomFieldList::LinearSearchByValue(const CZQString& name) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXExternalIssueCustomField* f = At(i); f != nullptr && f->m_name == name) return f;
+    return nullptr;
+}
+
+const CMOXExternalIssueCustomField* CMOXExternalIssueCustomFieldList::SearchForEquivalentCustomField(
+    const CMOXExternalIssueCustomField& field) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXExternalIssueCustomField* f = At(i); f != nullptr && f->IsEquivalent(field)) return f;
+    return nullptr;
+}
+
 bool CMOXExternalIssueCustomFieldValue::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_text;
     buffer += m_secondText;

@@ -67,6 +67,8 @@ public:
     const CMOXExternalIssueCustomFieldValue* FetchCustomFieldValueAt(uint32_t index) const { return At(index); }
     CMOXExternalIssueCustomFieldValue* FetchCustomFieldValueAtNonConst(uint32_t index) { return At(index); }
     void CopyFrom(const CMOXExternalIssueCustomFieldValueList& other) { CopyRowsThroughBuffer(other); }
+    // A new list, owned by the caller, with copies in the same order.
+    CMOXExternalIssueCustomFieldValueList* Clone() const;
 };
 
 class CMOXExternalIssueCustomField {
@@ -77,6 +79,10 @@ public:
     // Name, second text, i16 type, value list.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // A new field, owned by the caller, with copies of the values.
+    CMOXExternalIssueCustomField* Clone() const;
+    // The same type, name and second text (exactly); the values do not count.
+    bool IsEquivalent(const CMOXExternalIssueCustomField& other) const;
     CZQString m_name;
     CZQString m_secondText;
     int16_t m_type = kSingleLine;
@@ -87,7 +93,14 @@ class CMOXExternalIssueCustomFieldList : public TMOXCountedRows<CMOXExternalIssu
 public:
     bool AddCustomFieldToList(CMOXExternalIssueCustomField* f) { return Append(f); }
     const CMOXExternalIssueCustomField* FetchCustomFieldAt(uint32_t index) const { return At(index); }
+    CMOXExternalIssueCustomField* FetchCustomFieldAtNonConst(uint32_t index) { return At(index); }
     void CopyFrom(const CMOXExternalIssueCustomFieldList& other) { CopyRowsThroughBuffer(other); }
+    // A new list, owned by the caller, with copies in the same order.
+    CMOXExternalIssueCustomFieldList* Clone() const;
+    // The first field whose name is exactly the text (names, not values).
+    const CMOXExternalIssueCustomField* LinearSearchByValue(const CZQString& name) const;
+    // The first field equivalent to the given one (IsEquivalent); null for none.
+    const CMOXExternalIssueCustomField* SearchForEquivalentCustomField(const CMOXExternalIssueCustomField& field) const;
 };
 
 class CMOXExternalIssueFileAttachment {

@@ -1,6 +1,8 @@
 #include "records/CMOXZQProEvent.h"
 
+#include "foundation/records/CCustomValue.h"
 #include "foundation/records/CFieldSecurity.h"
+#include "foundation/records/CVREvent.h"
 #include "foundation/wire/ReqCountBounds.h"
 
 namespace {
@@ -264,4 +266,24 @@ bool CMOXZQProEventWithDisplayInfo::ReadMembersFromReqBuffer(CZQReqBuffer& buffe
     m_versionShown = versionShown != 0;
     m_versionsTyped = typed != 0;
     return ok;
+}
+
+void CMOXZQProEvent::CopyTo(CZQEvent& form) const {
+    form.m_eventTypeID = m_eventTypeID;
+    form.m_enteredByUserID = m_enteredBy;
+    form.m_eventDateTime = m_date;
+    form.m_eventText = m_notes;
+    form.m_eventText.TruncateAfterChar(65535);
+    form.m_text2 = m_version;
+    form.m_assignedUsers = m_assignedTo;
+    form.m_real1 = m_timeSpent;
+    form.m_secondID = m_resultingState;
+    for (uint32_t i = 1; i <= m_customValues.GetCount(); ++i) {
+        const CMOXZQProCustomValue* value = m_customValues.FetchValueAt(i);
+        if (!value) continue;
+        auto* copy = new CCustomValue(value->m_customFieldID);
+        copy->SetDBRecordID(value->GetDBRecordID());
+        copy->GetValue().SetHtml(value->m_text.GetSafeStringPtr());
+        if (!form.m_customValues.AddValueToList(copy)) delete copy;
+    }
 }

@@ -17,6 +17,7 @@
 #include "foundation/text/CZQString.h"
 
 class CFieldSecurityList;
+class CZQEvent;
 
 // Record base, u32 custom field id, text.
 class CMOXZQProCustomValue : public CItemWithDBRecordId {
@@ -53,6 +54,12 @@ public:
     // custom values, choices.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // Into the tracker's event form: type, entered by, date, notes (cut
+    // after 65,535 characters), version, a copy of the assignees, time
+    // spent, resulting state, and each custom value added as a new value
+    // (its text as HTML) to those the form holds. Owner number and choices
+    // stay behind.
+    void CopyTo(CZQEvent& form) const;
 
     uint32_t m_ownerNumber = 0;
     uint32_t m_eventTypeID = 0xFFFFFFFFu;

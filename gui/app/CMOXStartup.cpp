@@ -19,6 +19,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXFixEventDlg.h"
 #include "gui/issues/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
@@ -161,6 +162,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXChangelistsDlg::RegisterAsChangelistsViewer();
     CMOXChangelistSearchDlg::RegisterAsChangelistSearchOpener();
     CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
+    CMOXFixEventDlg::RegisterAsFixEventEditor();
     CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener();
     CMOXDocWindow::RegisterAsCodeReviewReportDisplay();
     CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();

@@ -22,6 +22,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
 #include "gui/issues/CMOXBrindelIntegrationManager.h"
+#include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
@@ -457,8 +458,13 @@ void CMOXChangelistDetailsDlg::slotViewAttachment() {
             if (manager.GetSessionManager().GetInterface().HasInterface())
                 manager.ViewBrindelItem(this, action->m_itemKind, action->m_itemRecordID, action->m_trackerDatabase);
         }
+        return;
     }
-    // An external issue's details have no viewer in this client yet.
+    const auto* attachment = static_cast<const CMOXExternalIssueAttachment*>(ZQQt_GetTreeItemDataVoidPtr(row));
+    if (!m_buttonViewAttachment->isEnabled() || !attachment) return;
+    CMOXExternalIssueViewDetailsDlg details(GetClientDoc(), this);
+    details.LoadIssueDetails(attachment->m_issueID, attachment->m_connectionName);
+    details.exec();
 }
 
 void CMOXChangelistDetailsDlg::slotButtonPrevious() {

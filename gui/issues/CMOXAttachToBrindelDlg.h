@@ -240,6 +240,8 @@ private:
     void JoinExternalFix(CMOXExternalIssueItem* issue, std::vector<CMOXExternalIssueItem*>& issues);
     void EnterBrindelFix(const std::vector<CMOXExpandedZQRecordWithConfig*>& items, CMOXFixDefectAction* shared,
                          bool sharesOne, const CMOXFixDefectAllowed& allowed);
+    // The external fix dialog once per connection of the gathered issues.
+    void EnterExternalFixes(std::vector<CMOXExternalIssueItem*>& issues);
 
     Subject m_subject;
     CZQString m_branch;

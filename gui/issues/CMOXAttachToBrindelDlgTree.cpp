@@ -21,6 +21,8 @@
 #include "gui/issues/CMOXBrindelBrowserConfiguration.h"
 #include "gui/issues/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
+#include "gui/issues/CMOXExternalIssueFixDlg.h"
+#include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "protocol/CAttachItemIdentifierList.h"
@@ -54,18 +56,6 @@ QPixmap* AttachedIcon(uint32_t type) {
 bool SameItem(const CMOXExpandedZQRecordWithConfig& a, const CMOXExpandedZQRecordWithConfig& b) {
     return a.m_connection.GetDBRecordID() == b.m_connection.GetDBRecordID() && a.m_itemType == b.m_itemType &&
            a.m_recordId == b.m_recordId;
-}
-
-// The tracker's event as the fix action carries it.
-void CopyEvent(const CMOXZQProEvent& from, CZQEvent& to) {
-    to.m_eventTypeID = from.m_eventTypeID;
-    to.m_enteredByUserID = from.m_enteredBy;
-    to.m_eventDateTime = from.m_date;
-    to.m_eventText = from.m_notes;
-    to.m_text2 = from.m_version;
-    to.m_real1 = from.m_timeSpent;
-    to.m_secondID = from.m_resultingState;
-    to.m_assignedUsers = from.m_assignedTo;
 }
 
 }  // namespace
@@ -405,7 +395,13 @@ void CMOXAttachToBrindelDlg::slotViewPendingAttachment() {
                                                            record->m_connection);
         return;
     }
-    // The external issue details dialog is not part of this client yet.
+    const CMOXExternalIssueItem* issue = selected.isEmpty() ? nullptr : IssueOf(selected.first());
+    if (doc && m_buttonView->isEnabled() && issue) {
+        CMOXExternalIssueViewDetailsDlg details(doc, this);
+        details.LoadIssueDetails(issue->m_issueID, issue->m_connectionName);
+        details.exec();
+        return;
+    }
     ShowViewError();
 }
 
@@ -689,7 +685,7 @@ void CMOXAttachToBrindelDlg::EnterBrindelFix(const std::vector<CMOXExpandedZQRec
         if (!info->m_event) return;
         made = std::make_unique<CMOXFixDefectAction>();
         made->m_event = std::make_unique<CZQEvent>();
-        CopyEvent(info->m_event->m_event, *made->m_event);
+        info->m_event->m_event.CopyTo(*made->m_event);
         templateAction = made.get();
     }
     // The fix event dialog is supplied by whoever registered it.
@@ -724,7 +720,33 @@ void CMOXAttachToBrindelDlg::slotEnterEventData() {
     bool sharesOne = true;
     CMOXFixDefectAllowed allowed;
     if (GatherFixSelection(items, shared, sharesOne, allowed, issues)) EnterBrindelFix(items, shared, sharesOne, allowed);
-    // The external tracker's fix dialog is not part of this client yet: the
-    // gathered issues keep their (unfixed) attachments.
+    EnterExternalFixes(issues);
     PopulatePendingAttachments();
+}
+
+void CMOXAttachToBrindelDlg::EnterExternalFixes(std::vector<CMOXExternalIssueItem*>& issues) {
+    // One fix dialog per external connection, for all its selected issues.
+    while (!issues.empty()) {
+        const CZQString connection = issues.front()->m_connectionName;
+        CZQStringList ids;
+        for (const CMOXExternalIssueItem* issue : issues)
+            if (issue->m_connectionName == connection) ids.AddStringToList(issue->m_issueID);
+        {
+            CMOXExternalIssueFixDlg dialog(connection, &ids, GetClientDoc(), this);
+            if (ids.GetCount() == 1) {
+                const CMOXExternalIssueAttachment* attachment =
+                    m_externalAttachments->FindIssueAttachment(connection, *ids.GetStringAt(1));
+                if (attachment && attachment->m_fixed) dialog.RestoreCustomFieldValues(&attachment->m_fixValues);
+            }
+            if (dialog.exec() == QDialog::Accepted) {
+                std::unique_ptr<CMOXExternalIssueCustomFieldList> values(dialog.getCustomFieldsFromDialog());
+                if (values) m_externalAttachments->SetFixForAttachments(connection, ids, *values, 1);
+            }
+        }
+        issues.erase(std::remove_if(issues.begin(), issues.end(),
+                                    [&](const CMOXExternalIssueItem* issue) {
+                                        return issue->m_connectionName == connection;
+                                    }),
+                     issues.end());
+    }
 }

@@ -1,6 +1,7 @@
 // The browser's shell: the form, the modes, the connection list and the
 // switch between connections, the external-issue page, and accept.
 #include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 
 #include <algorithm>
 
@@ -284,8 +285,6 @@ void CMOXBrindelBrowser::StartUp() {
         m_buttonViewTestCase->hide();
         m_buttonViewRequirement->hide();
     }
-    // The external issue details dialog is not part of this client yet.
-    m_buttonViewDetails->hide();
     QtReplaceRenamableFieldCodesInWidget(this, doc);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     SetQtMacSizeFix(m_buttonOK);
@@ -615,8 +614,12 @@ void CMOXBrindelBrowser::slotExtIssueSelectionChanged() {
 }
 
 void CMOXBrindelBrowser::slotViewDetails() {
-    // The external issue details dialog is not part of this client yet; the
-    // button stays hidden.
+    const QList<QTreeWidgetItem*> selected = m_treewidgetExternalIssues->selectedItems();
+    const CMOXExternalIssueItem* issue = selected.size() == 1 ? IssueOf(selected.first()) : nullptr;
+    if (!GetClientDoc() || !issue || m_comboConnection->currentIndex() < 0) return;
+    CMOXExternalIssueViewDetailsDlg details(GetClientDoc(), this);
+    details.LoadIssueDetails(issue->m_issueID, CZQStringFromQString(m_comboConnection->currentText()));
+    details.exec();
 }
 
 void CMOXBrindelBrowser::slotExternalIssueFilter() {

@@ -217,8 +217,9 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
     ASSERT_NE(nullptr, event);
     EXPECT_EQ("Fix", Text(event->m_eventName));
     EXPECT_EQ(2u, event->m_event.m_resultingState);
-    ASSERT_EQ(3u, event->m_fieldDefinitions.GetCount());
+    ASSERT_EQ(5u, event->m_fieldDefinitions.GetCount());
     EXPECT_TRUE(event->m_fieldDefinitions.FetchFieldDefinitionByFieldID(5)->m_required);
+    EXPECT_NE(nullptr, event->m_fieldSecurity);
     EXPECT_EQ(1u, event->m_fieldDefinitions.GetCustomFieldsCount());
     EXPECT_EQ(2u, event->m_stateChoices.GetCount());
     EXPECT_EQ(1, flag);

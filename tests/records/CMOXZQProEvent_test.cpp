@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/records/CFieldSecurity.h"
+#include "foundation/records/CVREvent.h"
 #include "support/TestSupport.h"
 #include "support/WireBytes.h"
 
@@ -189,4 +190,45 @@ TEST(ZQProEventBytes, DescriptionCarriesItsSecurityListOnlyWhenPresent) {
     EXPECT_EQ(Details(a), Details(c));
     copy = copy;
     EXPECT_NE(nullptr, copy.m_fieldSecurity);
+}
+
+// Into the tracker's event form: the values and a copy of the assignees,
+// notes cut after 65,535 characters, custom values added to those the form
+// holds (as HTML), the owner number left behind.
+TEST(ZQProEventCopy, CopyToFillsTheEventForm) {
+    for (const size_t length : {size_t(65535), size_t(70000)}) {
+        CMOXZQProEvent event;
+        event.m_ownerNumber = 77;
+        event.m_eventTypeID = 4;
+        event.m_enteredBy = 9;
+        event.m_date.SetDateTime(2026, 12, 1, 10, 0, 0);
+        event.m_notes = CZQString(std::string(length, 'n').c_str());
+        event.m_version = "2.1";
+        event.m_assignedTo.AddUInt32(5);
+        event.m_timeSpent = 1.5;
+        event.m_resultingState = 2;
+        CItemWithDBRecordId* made = new CMOXZQProCustomValue();
+        auto* value = static_cast<CMOXZQProCustomValue*>(made);
+        value->SetDBRecordID(31);
+        value->m_customFieldID = 23;
+        value->m_text = "a &amp; b";
+        event.m_customValues.AddItem(&made);
+        CZQEvent form;
+        form.m_customValues.SetValueInList(40, CZQString("kept"), false);
+        event.CopyTo(form);
+        EXPECT_EQ(4u, form.m_eventTypeID);
+        EXPECT_EQ(9u, form.m_enteredByUserID);
+        EXPECT_TRUE(form.m_eventDateTime.IsDateTimeSet());
+        EXPECT_EQ(65535u, form.m_eventText.GetLength());
+        EXPECT_EQ("2.1", std::string(form.m_text2.GetSafeStringPtr()));
+        ASSERT_EQ(1u, form.m_assignedUsers.GetCount());
+        EXPECT_EQ(5u, form.m_assignedUsers.GetUInt32At(1));
+        EXPECT_DOUBLE_EQ(1.5, form.m_real1);
+        EXPECT_EQ(2u, form.m_secondID);
+        CZQString text;
+        EXPECT_TRUE(form.m_customValues.GetStringValueByCustomFieldRecordID(23, text));
+        EXPECT_EQ("a & b", std::string(text.GetSafeStringPtr()));
+        EXPECT_TRUE(form.m_customValues.GetStringValueByCustomFieldRecordID(40, text));
+        EXPECT_EQ(0xFFFFFFFFu, form.m_firstID);
+    }
 }

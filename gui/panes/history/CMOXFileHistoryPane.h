@@ -181,6 +181,7 @@ private:
     void ViewSelectionCodeReviews();
     bool AttachSelectionToIssue();
     void ViewSelectionAttachment();
+    void ViewExternalAttachment(const CMOXEvent& event);
     void ShowSelectionLabels();
 
     struct CommandLook {

@@ -223,10 +223,11 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
         m_buttonAttachToDefect->setEnabled(
             HasOpener(kOpenerAttachToDefect) && event && top && !frozen && changes && options &&
             (options->GetEnableVUDurIntegration() || m_pClientDoc->IsExternalIssuePluginActive()));
-        // An external issue (38) opens in the external issue details
-        // dialog, which is not built yet: its attachments stay closed.
+        // An external issue (38) opens in its details dialog.
         m_buttonViewDefect->setEnabled(HasOpener(kOpenerViewDefect) && event &&
                                        (static_cast<int>(event->GetEventType()) == 9 ||
+                                        (static_cast<int>(event->GetEventType()) == 38 &&
+                                         m_pClientDoc->IsExternalIssuePluginActive()) ||
                                         static_cast<int>(event->GetEventType()) == 33 ||
                                         static_cast<int>(event->GetEventType()) == 34));
         m_buttonViewChangelist->setEnabled(HasChangelist(changelist));

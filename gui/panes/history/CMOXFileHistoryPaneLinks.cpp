@@ -1,9 +1,8 @@
 // The file history pane's commands that hand the selected versions to code
 // reviews, the issue trackers and labels: Add to Code Review, View Code
 // Reviews, Attach To, View Attached (issue-tracker items) and Show Labels,
-// registered at start as the pane's openers. Review Changes waits for the
-// file review dialog and View Attached of an external issue for the
-// external issue details dialog: without their openers they stay disabled.
+// registered at start as the pane's openers; without their openers they
+// stay disabled. View Attached of an external issue opens its details.
 #include <QCoreApplication>
 #include <QModelIndex>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelLibrarySessionManager.h"
+#include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXLabelsDlg.h"
@@ -33,6 +33,7 @@
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -226,13 +227,34 @@ bool CMOXFileHistoryPane::AttachSelectionToIssue() {
     return changed;
 }
 
+void CMOXFileHistoryPane::ViewExternalAttachment(const CMOXEvent& event) {
+    const auto* attached = dynamic_cast<const CMOXEventAttachedToExternal*>(&event);
+    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
+    if (!attached || !cache) return;
+    const auto options = cache->GetServerOptions(this);
+    const CZQString active = options ? options->GetActiveExternalIssuePluginUUID() : CZQString();
+    if (active.Compare(attached->GetPluginUUID(), true) != 0) {
+        VRMessageBox(CZQString("Unable to view attachment because a different external issue plugin is currently "
+                               "active."),
+                     this, QMessageBox::NoIcon);
+        return;
+    }
+    CZQString issueID, provider;
+    attached->ReadItemDataFromComments(issueID, provider);
+    CMOXExternalIssueViewDetailsDlg details(m_pClientDoc, this);
+    details.LoadIssueDetails(issueID, provider);
+    details.exec();
+}
+
 void CMOXFileHistoryPane::ViewSelectionAttachment() {
     const QModelIndexList rows = SelectedRows();
     const CMOXEvent* event = rows.isEmpty() ? nullptr : EventAt(rows.first());
     if (!m_pClientDoc || !event) return;
     const int type = static_cast<int>(event->GetEventType());
-    // An external issue opens in its details dialog, which is not built.
-    if (type == kEventAttachExternal) return;
+    if (type == kEventAttachExternal) {
+        ViewExternalAttachment(*event);
+        return;
+    }
     const uint32_t kind =
         type == kEventAttachRequirement ? kRequirement : (type == kEventAttachTestCase ? kTestCase : kDefect);
     const bool loaded = m_pClientDoc->GetBrindelIntegrationManager().GetSessionManager().GetInterface().HasInterface();
