@@ -26,6 +26,7 @@ void CMOXDocWindow::slotactionUserOptions() {
     {
         CMOXUserOptionsDlg dialog(this, this);
         dialog.SetUserOptions(options, false);
+        dialog.SetPluginStatus(m_guiPlugins);
         dialog.SetOverrideHostname(oldOverride.IsEmpty() ? GetLocalHostName() : oldOverride, !oldOverride.IsEmpty());
         dialog.SetAlwaysUser(saveLogon);
         dialog.SetUseSSO(useSSO);

@@ -26,6 +26,8 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "records/CMOXUserOptions.h"
 
+class CMOXGuiPlugin;
+class QSpacerItem;
 class CMOXDocWindow;
 class CMOXTreeWidget;
 class CVRTabViewByListView;
@@ -441,6 +443,10 @@ public:
     void SetPluginDirectories(const CMOXPluginDirectoryList& list);
     void PopulatePluginDirectories();
     const CMOXPluginDirectoryList& GetWorkingPluginDirectories() const { return m_pluginDirs; }
+    // The main window's loaded plug-ins, each with its status recomputed: its
+    // file and status text (red unless loaded successfully), and, when one
+    // failed, a link to the plug-in startup log.
+    void SetPluginStatus(const QList<CMOXGuiPlugin*>& plugins);
 
     CVRTabViewByListView* GetPageSwitcher() const { return m_pages; }
     // Selects the category of that title.
@@ -514,6 +520,8 @@ public slots:
     void slotAddPluginDirectory();
     void slotDeletePluginDirectory();
     void slotUpdatePluginDirectoryEnables();
+    // Opens the startup log the link names, or says why it cannot.
+    void slotHandlePluginErrorLinkClicked(const QString& path);
 
 protected:
     // The default user options dialog's: the tool dialogs then offer
@@ -578,6 +586,8 @@ private:
     CVRTabViewByListView* m_pages = nullptr;
     bool m_finderState = false;
     CMOXPluginDirectoryList m_pluginDirs;
+    // Keeps the folders group at the top while no plug-in status is listed.
+    QSpacerItem* m_pluginSpacer = nullptr;
     Kept m_keptProxyOption, m_keptProxyName;
     std::unique_ptr<CMOXContextMenuItems> m_menuConfig;
     CMOXRequiredOptionsBools m_required;

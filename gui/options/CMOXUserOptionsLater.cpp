@@ -7,6 +7,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeWidgetItem>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +34,9 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/options/MOXDesktopServices.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
+#include "gui/plugins/CMOXXMLPluginParser.h"
+#include "foundation/files/ZQFileSystem.h"
 #include "records/CMOXProxyServerItem.h"
 
 namespace {
@@ -65,15 +72,22 @@ void CMOXUserOptionsDlg::InitializeLaterPages() {
              m_labelRestartOffice, m_checkExplorerAddin, m_labelRestartWindows})
         w->hide();
 
-    // Plug-ins: the default folder in the text; no plug-in status is listed
-    // (this client loads no plug-ins), so the folders keep to the top.
+    // Plug-ins: the default folder in the text; until the main window lists
+    // its plug-ins (SetPluginStatus) the folders keep to the top.
     m_treewidgetPluginStatus->setHeaderLabels({Tr("Plug-in File"), Tr("Status")});
+    m_treewidgetPluginStatus->setSelectionMode(QAbstractItemView::NoSelection);
+    m_treewidgetPluginStatus->setRootIsDecorated(false);
     m_labelPluginStatusError->hide();
     m_groupPluginStatus->hide();
-    if (auto* column = qobject_cast<QVBoxLayout*>(m_tabPlugins->layout()))
-        column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    const QString folder = m_window ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/plugins")
-                                    : Tr("Application Directory") + "/" + "plugins";
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_tabPlugins->layout())) {
+        m_pluginSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        column->addItem(m_pluginSpacer);
+    }
+    connect(m_labelPluginStatusError, &QLabel::linkActivated, this,
+            &CMOXUserOptionsDlg::slotHandlePluginErrorLinkClicked);
+    const QString defaultFolder = m_window ? ToQString(m_window->GetDefaultPluginPath()) : QString();
+    const QString folder = !defaultFolder.isEmpty() ? QDir::toNativeSeparators(defaultFolder)
+                                                    : Tr("Application Directory") + "/" + "plugins";
     QString text = m_labelPluginDirectories->text();
     const int at = text.indexOf(QLatin1String("%s"));
     if (at >= 0) m_labelPluginDirectories->setText(text.replace(at, 2, folder));
@@ -259,6 +273,70 @@ void CMOXUserOptionsDlg::slotBrowseFileManager() {
 }
 
 // ---- Plug-ins ----
+
+void CMOXUserOptionsDlg::SetPluginStatus(const QList<CMOXGuiPlugin*>& plugins) {
+    m_treewidgetPluginStatus->clear();
+    if (plugins.isEmpty()) return;
+    if (m_pluginSpacer) {
+        if (auto* column = qobject_cast<QVBoxLayout*>(m_tabPlugins->layout())) column->removeItem(m_pluginSpacer);
+        delete m_pluginSpacer;
+        m_pluginSpacer = nullptr;
+    }
+    m_groupPluginStatus->show();
+    m_groupPluginDirectories->setMaximumHeight(200);
+    QString fallbackLog;
+    bool failed = false;
+    const QString logName = QString::fromLatin1(kMOXPluginErrorLogName);
+    for (CMOXGuiPlugin* plugin : plugins) {
+        if (!plugin) continue;
+        plugin->ResetStatus();
+        const QString path = ToQString(plugin->GetPath());
+        auto* row = new QTreeWidgetItem(m_treewidgetPluginStatus, {path, plugin->GetStatusText()});
+        if (plugin->GetStatus() == kPluginStatusLoaded) continue;
+        for (int column = 0; column < 2; ++column) row->setForeground(column, QBrush(Qt::red));
+        if (!failed) fallbackLog = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + logName;
+        failed = true;
+    }
+    for (int column = 0; column < 2; ++column) m_treewidgetPluginStatus->resizeColumnToContents(column);
+    m_treewidgetPluginStatus->sortItems(m_treewidgetPluginStatus->sortColumn() < 0 ? 0
+                                                                                    : m_treewidgetPluginStatus->sortColumn(),
+                                        m_treewidgetPluginStatus->header()->sortIndicatorOrder());
+    if (!failed || !m_window) {
+        m_labelPluginStatusError->hide();
+        return;
+    }
+    QString log = ToQString(m_window->GetDefaultPluginPath()) + QLatin1Char('/') + logName;
+    if (!zq_isfile(CZQStringFromQString(log), 'r') && zq_isfile(CZQStringFromQString(fallbackLog), 'r'))
+        log = fallbackLog;
+    // The path goes into the link as an attribute value: quotes and markup
+    // in a folder name stay text.
+    QString text = Tr("Errors were encountered while loading plug-ins. Review the <a href=\"%s\">plug-in startup "
+                      "log</a> for information.");
+    text.replace(text.indexOf(QLatin1String("%s")), 2, log.toHtmlEscaped());
+    m_labelPluginStatusError->setTextFormat(Qt::RichText);
+    m_labelPluginStatusError->setText(text);
+    m_labelPluginStatusError->show();
+}
+
+void CMOXUserOptionsDlg::slotHandlePluginErrorLinkClicked(const QString& path) {
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (CMOXClientDoc* doc = GetClientDoc())
+            doc->OpenLocalTextFile(CZQStringFromQString(path), CZQStringFromQString(path), true, this);
+        return;
+    }
+    QString message = Tr("Cannot find the plug-in startup log: ") + path;
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!folder.isEmpty() && zq_isdir(CZQStringFromQString(folder), 'r')) {
+        QFile probe(folder + QStringLiteral("_temp_.log"));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            message = Tr("Cannot find the plug-in startup log. The log directory is read only: ") + folder;
+        else
+            probe.remove();
+    }
+    VRMessageBox(CZQStringFromQString(message), this, QMessageBox::Warning);
+}
 
 namespace {
 

@@ -3,15 +3,23 @@
 // bar before Help, its command enabled only while its rules hold for the
 // source view's selection, a menu shown only while a branch is chosen; and
 // choosing the command goes to the plug-in runner with the selection.
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -102,6 +110,51 @@ private slots:
         QCOMPARE(window->FindBranchContextMenuPluginAction(CZQString("Ship &File")), nullptr);
         ship->trigger();
         QCOMPARE(plugin->GetActions().first()->GetItemStatus(), 5);
+    }
+
+    // User Options lists every loaded plug-in with its status, the failed
+    // ones in red, and links the startup log of the client's plug-in folder.
+    void userOptionsListsThePlugins() {
+        const QString appFolder = QDir::homePath() + QStringLiteral("/app plugins");
+        const QString userFolder = QDir::homePath() + QStringLiteral("/my plug-ins");
+        QVERIFY(QDir().mkpath(appFolder) && QDir().mkpath(userFolder));
+        auto write = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write(appFolder + QStringLiteral("/bad.xml"), "<plugin version=\"1.0\"/>");
+        write(userFolder + QStringLiteral("/Deploy.XML"), kDescription);
+        write(userFolder + QStringLiteral("/ship.sh"), "#!/bin/sh\n");
+        QFile(userFolder + QStringLiteral("/ship.sh")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        mainwintest::SaveServer(4900, nullptr, nullptr, true,
+                                {QStringLiteral("PluginDirectories:") + userFolder + QLatin1Char(';')});
+        CMOXDocWindow::SetDefaultPluginPathForTests(CZQStringFromQString(appFolder));
+        CMOXDocWindow window;
+        CMOXDocWindow::SetDefaultPluginPathForTests(CZQString());
+        QCOMPARE(window.GetGuiPlugins().size(), 2);
+        QStringList rows, red;
+        QString link;
+        bool groupShown = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUserOptionsDlg>([&](CMOXUserOptionsDlg& d) {
+            groupShown = !d.m_groupPluginStatus->isHidden();
+            for (int i = 0; i < d.m_treewidgetPluginStatus->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = d.m_treewidgetPluginStatus->topLevelItem(i);
+                rows << row->text(0) + QStringLiteral(" | ") + row->text(1);
+                if (row->foreground(1).color() == QColor(Qt::red)) red << row->text(0);
+            }
+            if (!d.m_labelPluginStatusError->isHidden()) link = d.m_labelPluginStatusError->text();
+            d.m_buttonCancel->click();
+        })});
+        driver.Run([&] { window.GetActions().actionUserOptions->m_pMenuAction->trigger(); });
+        QVERIFY(groupShown);
+        const QString bad = appFolder + QStringLiteral("/bad.xml");
+        QCOMPARE(rows, (QStringList{bad + QStringLiteral(" | Failure loading: Invalid plug-in format"),
+                                    userFolder + QStringLiteral("/Deploy.XML | Loaded successfully")}));
+        QCOMPARE(red, QStringList{bad});
+        QCOMPARE(link, QStringLiteral("Errors were encountered while loading plug-ins. Review the <a href=\"") + appFolder +
+                           QStringLiteral("/MOXPluginErrorLog.txt\">plug-in startup log</a> for information."));
+        QVERIFY(QFile::exists(appFolder + QStringLiteral("/MOXPluginErrorLog.txt")));
     }
 };
 
