@@ -124,6 +124,8 @@ void CMOXReportsDlg::slotMakePlugin() {
                      this, QMessageBox::Critical);
         return;
     }
+    // A file already loaded (a replaced one) takes effect after a restart.
+    m_main->LoadNewPlugin(CZQStringFromQString(path));
     QString message = existed ? QStringLiteral("The plug-in definition file was replaced. \nRestart Tavrin MOX for "
                                                "the changes to take effect.\n")
                               : QStringLiteral("The plug-in definition file was added to the default client plug-in "

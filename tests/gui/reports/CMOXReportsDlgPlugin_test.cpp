@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/reports/CMOXReportsDlg.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -127,6 +128,12 @@ private slots:
         QVERIFY(written.contains("name=\"Q&amp;&amp;A\""));
         QVERIFY(written.contains("<action path=\"runreport\" id=\"1\" >"));
         QVERIFY(written.contains("<server-name value=\"127.0.0.1:"));
+        // The main window loaded it: its command is offered to the repository menu's layout.
+        QCOMPARE(session.window().GetGuiPlugins().size(), 1);
+        CMOXGuiPlugin* plugin = session.window().GetGuiPlugins().first();
+        QCOMPARE(ToQString(plugin->GetPath()), path);
+        QCOMPARE(plugin->GetStatusText(), QStringLiteral("Loaded successfully"));
+        QVERIFY(session.window().FindRepositoryContextMenuPluginAction(CZQString("Q&&A")));
         // Cancel keeps what is there.
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("the user's own edits");
@@ -142,6 +149,8 @@ private slots:
                  qPrintable(shown[1]));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), written);
+        // A replaced file is not loaded twice.
+        QCOMPARE(session.window().GetGuiPlugins().size(), 1);
     }
 };
 
