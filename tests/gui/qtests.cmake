@@ -381,6 +381,12 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:user-options PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUserOptions;TMOX_SCREENSHOT_PAGE=Diff/Merge;TMOX_SCREENSHOT_AS=user-options"
                        TIMEOUT 120)
+  # Its Plug-ins page with one plug-in loaded and one of a later version.
+  add_test(NAME screenshot:user-options-plugins
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "User Options")
+  set_tests_properties(screenshot:user-options-plugins PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionUserOptions;TMOX_SCREENSHOT_PAGE=Plug-ins;TMOX_SCREENSHOT_PLUGIN=${CMAKE_CURRENT_SOURCE_DIR}/gui/options/data/Deploy.xml\n${CMAKE_CURRENT_SOURCE_DIR}/gui/options/data/Later.xml;TMOX_SCREENSHOT_AS=user-options-plugins"
+                       TIMEOUT 120)
   add_test(NAME screenshot:diff-merge-settings
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Diff/Merge Settings")
   set_tests_properties(screenshot:diff-merge-settings PROPERTIES
