@@ -18,6 +18,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
+#include "gui/plugins/CMOXPluginCommandRun.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -105,6 +106,29 @@ private slots:
         QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
         QTRY_VERIFY_WITH_TIMEOUT(ship->isEnabled(), 5000);
         QVERIFY(ship->isVisible());
+        // What a run of the command receives: the full snapshot of the selection.
+        CMOXPluginEnvironment full(window.get(), false);
+        QCOMPARE(ToQString(full.m_server), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        QCOMPARE(ToQString(full.m_mainline), QStringLiteral("Demo"));
+        QCOMPARE(ToQString(full.m_branch), QStringLiteral("Demo"));
+        QCOMPARE(ToQString(full.m_repository), QStringLiteral("Demo"));
+        QCOMPARE(ToQString(full.m_branchType), QStringLiteral("Mainline"));
+        QCOMPARE(ToQString(full.m_user), QStringLiteral("demo"));
+        QCOMPARE(ToQString(full.GetFile()), QStringLiteral("main.c"));
+        QCOMPARE(ToQString(full.m_fileVersion), QStringLiteral("1"));
+        QVERIFY2(ToQString(full.m_fileLink).startsWith(QStringLiteral("tmox://")), full.m_fileLink.GetSafeStringPtr());
+        QVERIFY2(ToQString(full.m_fileLink).contains(QStringLiteral("Demo/main.c")), full.m_fileLink.GetSafeStringPtr());
+        QCOMPARE(int(full.m_localPaths.GetCount()), 1);
+        CMOXPluginSelection values;
+        full.FillSelection(values);
+        QCOMPARE(ToQString(values.Get(kPluginFieldFile)), QStringLiteral("main.c"));
+        QCOMPARE(ToQString(values.Get(kPluginFieldNumFiles)), QStringLiteral("1"));
+        QCOMPARE(ToQString(values.Get(kPluginFieldFileList)), QStringLiteral("main.c"));
+        QCOMPARE(ToQString(values.Get(kPluginFieldUser)), QStringLiteral("demo"));
+        // The rule snapshot leaves out what only a run needs.
+        CMOXPluginEnvironment rules(window.get(), true);
+        QVERIFY(rules.m_user.IsEmpty() && rules.m_fileVersion.IsEmpty() && rules.m_localPaths.GetCount() == 0);
+        QCOMPARE(rules.GetFileCount(), 1);
         // The same command is what the file menu's layout finds by its text.
         QCOMPARE(window->FindFileContextMenuPluginAction(CZQString("Ship &File")), ship);
         QCOMPARE(window->FindBranchContextMenuPluginAction(CZQString("Ship &File")), nullptr);
