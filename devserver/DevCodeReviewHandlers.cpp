@@ -702,7 +702,52 @@ bool ApplyCodeReviewFileSeed(const std::string& rest, std::string& error) {
     return error = "codereviewfile: no review " + std::to_string(reviewID), false;
 }
 
+// codereviewcomment REVIEW REPOSITORY NAME VERSION STARTLINE ENDLINE open|addressed TEXT:
+// a comment of the seeding user (id 2) on lines STARTLINE to ENDLINE (0 0:
+// the whole file) of that version of the seeded review's file, addressed by
+// that user or not; TEXT takes the text escapes.
+bool ApplyCodeReviewCommentSeed(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    uint32_t reviewID = 0, version = 0, startLine = 0, endLine = 0;
+    std::string repository, name, state, text;
+    if (!(in >> reviewID >> repository >> name >> version >> startLine >> endLine >> state) ||
+        (state != "open" && state != "addressed") || !std::getline(in >> std::ws, text) || text.empty() ||
+        endLine < startLine || (startLine == 0) != (endLine == 0))
+        return error = "codereviewcomment needs REVIEW REPOSITORY NAME VERSION STARTLINE ENDLINE open|addressed TEXT",
+               false;
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (Review& r : store.reviews) {
+        if (r.id != reviewID) continue;
+        for (ReviewFile& f : r.files) {
+            if (Fold(f.repository) != Fold(repository) || Fold(f.name) != Fold(name)) continue;
+            if (std::find(f.versions.begin(), f.versions.end(), version) == f.versions.end())
+                return error = "codereviewcomment: version " + std::to_string(version) + " is not in the review", false;
+            auto comment = std::make_shared<CMOXCodeReviewComment>();
+            comment->SetDBRecordID(store.nextComment++);
+            comment->m_author = 2;
+            comment->m_addressed = state == "addressed";
+            comment->m_addressedBy = comment->m_addressed ? 2 : 0xFFFFFFFFu;
+            comment->m_date = DevTimeOf(static_cast<int64_t>(std::time(nullptr)));
+            comment->m_text = DevUnescape(text).c_str();
+            comment->m_version = version;
+            comment->m_startLine = startLine;
+            comment->m_endLine = endLine;
+            comment->m_startColumn = startLine ? 1 : 0;
+            comment->m_endColumn = startLine ? 1 : 0;
+            comment->m_branch = f.branch;
+            f.comments.push_back(comment);
+            return true;
+        }
+        return error = "codereviewcomment: no file " + repository + "/" + name + " in review " +
+                       std::to_string(reviewID),
+               false;
+    }
+    return error = "codereviewcomment: no review " + std::to_string(reviewID), false;
+}
+
 const bool gCodeReviewDirective = DevRepository::AddDirective("codereview", ApplyCodeReviewSeed);
+const bool gCodeReviewCommentDirective = DevRepository::AddDirective("codereviewcomment", ApplyCodeReviewCommentSeed);
 const bool gCodeReviewFileDirective = DevRepository::AddDirective("codereviewfile", ApplyCodeReviewFileSeed);
 
 }  // namespace

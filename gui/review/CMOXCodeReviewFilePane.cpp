@@ -37,6 +37,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/panes/image/CMOXDifferencesPaneImage.h"
+#include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -128,9 +129,13 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     m_actions->InitializeCodeReviewCommentsGroup(this);
     m_commentMenu = new CMOXPopupMenu(this, doc);
     m_commentMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, m_actions.get());
-    // The version entries are not offered here.
-    for (QAction* command : {m_actions->actionCommentFromVersion, m_actions->actionCommentToVersion})
-        if (command) command->setEnabled(false);
+    // A submenu entry carries its version as the action's data.
+    if (auto* fromEntry = qobject_cast<QAction*>(m_commentMenu->FindAction(QStringLiteral("FromVersionSubmenu"))))
+        if (QMenu* submenu = fromEntry->menu())
+            connect(submenu, &QMenu::triggered, this, qOverload<QAction*>(&CMOXCodeReviewFilePane::slotSetVersionAsFrom));
+    if (auto* toEntry = qobject_cast<QAction*>(m_commentMenu->FindAction(QStringLiteral("ToVersionSubmenu"))))
+        if (QMenu* submenu = toEntry->menu())
+            connect(submenu, &QMenu::triggered, this, qOverload<QAction*>(&CMOXCodeReviewFilePane::slotSetVersionAsTo));
     connect(m_buttonPrevComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotPreviousComment);
     connect(m_buttonNextComment, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotNextComment);
     connect(m_buttonMarkAddressed, &QPushButton::clicked, this, &CMOXCodeReviewFilePane::slotAddressComment);
@@ -580,10 +585,11 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
     CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
     if (!m_doc || !proxy) return true;
     proxy->m_mainlineName = m_mainlineName;
-    // Comments are added to a review file of an open review (a branch file
-    // would first have to be added to a review, which is not offered here).
-    const CMOXCodeReview* review = LookUpReview();
-    const bool mayAdd = !m_branchFile && !(review && review->m_status == CMOXCodeReview::kApproved);
+    // Comments go to a review file of a review not yet approved, or to a
+    // branch file, which is first added to a review (not while only its
+    // unaddressed comments are listed).
+    const CMOXCodeReview* review = m_branchFile ? nullptr : LookUpReview();
+    const bool mayAdd = m_branchFile ? !m_unaddressed : !(review && review->m_status == CMOXCodeReview::kApproved);
     m_buttonAddComment->setEnabled(mayAdd);
     UpdateCommentsAddEdit();
     for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
@@ -606,9 +612,7 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
         proxy->m_reviewID = kNone;
         proxy->m_fileID = kNone;
         proxy->m_showAddressed = !m_unaddressed && m_checkShowAddressed->isChecked();
-        CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
-        const std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByID(m_branchID, m_mainlineName)
-                                                          : nullptr);
+        const std::unique_ptr<CMOXBranch> branch = CopyOfPaneBranch();
         if (branch) {
             proxy->m_branchName = branch->m_name;
             proxy->m_repositoryPath = m_branchFile->m_repositoryPath;
@@ -724,8 +728,57 @@ void CMOXCodeReviewFilePane::slotAddComment() {
     AddComment_Private(VersionOfView(view), view);
 }
 
+std::unique_ptr<CMOXBranch> CMOXCodeReviewFilePane::CopyOfPaneBranch() const {
+    if (!m_doc) return nullptr;
+    CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByID(m_branchID, m_mainlineName) : nullptr);
+    if (branch) return branch;
+    CMOXComms* comms = m_doc->Comms();
+    CMOXBranchList* raw = nullptr;
+    if (!comms || comms->GetBranchList(m_mainlineName, raw) != 0) {
+        delete raw;
+        return nullptr;
+    }
+    std::unique_ptr<CMOXBranchList> list(raw);
+    const CMOXBranch* found = list ? list->FindBranch(m_branchID, m_mainlineName) : nullptr;
+    if (found) branch.reset(found->Clone());
+    return branch;
+}
+
+uint32_t CMOXCodeReviewFilePane::AddBranchFileToReview() {
+    const std::unique_ptr<CMOXBranch> branch = CopyOfPaneBranch();
+    if (!branch || !m_branchFile) return kNone;
+    bool accepted = false;
+    uint32_t chosen = kNone;
+    if (!m_toVersion.IsEmpty() && (!m_fromVersion.IsEmpty() || NumberOf(m_toVersion) == 1)) {
+        // The version shown (the newer of two) goes into the review.
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(NumberOf(m_toVersion));
+        CMOXCodeReviewAddItemDlg dialog(this, m_doc, branch.get(), m_branchFile.get(), versions,
+                                        m_branchFileVersions);
+        dialog.m_bAllowExistingFile = true;
+        accepted = dialog.exec() == QDialog::Accepted;
+        chosen = dialog.GetTargetReviewID();
+    } else {
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(m_branchFile->Clone(), false, false);
+        CMOXCodeReviewAddItemDlg dialog(this, m_doc, branch.get(), &files, true);
+        dialog.m_bAllowExistingFile = true;
+        accepted = dialog.exec() == QDialog::Accepted;
+        chosen = dialog.GetTargetReviewID();
+    }
+    if (accepted) m_reviewID = chosen;
+    if (m_reviewID == kNone) return kNone;
+    CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+    controller.RefreshDataForCodeReview(m_mainlineName, m_reviewID, nullptr);
+    const CMOXCodeReviewFile* added =
+        controller.GetModel().FindCodeReviewFileInModelForFile(m_mainlineName, m_reviewID, m_branchFile->m_recordID,
+                                                                true);
+    return added ? added->GetDBRecordID() : kNone;
+}
+
 void CMOXCodeReviewFilePane::AddComment_Private(unsigned version, CMOXCodeReviewTextEdit* view) {
-    if (!m_doc || !m_buttonAddComment->isEnabled() || !m_reviewFile) return;
+    if (!m_doc || !m_buttonAddComment->isEnabled() || (!m_reviewFile && !m_branchFile)) return;
     unsigned startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
     if (view) {
         QTextDocument* document = view->document();
@@ -742,6 +795,13 @@ void CMOXCodeReviewFilePane::AddComment_Private(unsigned version, CMOXCodeReview
         startColumn = static_cast<unsigned>(start - first.position() + 1);
         endColumn = static_cast<unsigned>(end - last.position() + 1);
     }
+    uint32_t fileID = m_reviewFile ? m_reviewFile->GetDBRecordID() : kNone;
+    if (fileID == kNone && m_branchFile) fileID = AddBranchFileToReview();
+    if (fileID == kNone) return;
+    const CMOXCodeReviewFile* target =
+        m_reviewFile ? m_reviewFile.get()
+                     : m_doc->ClientCache()->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(
+                           m_mainlineName, m_reviewID, fileID);
     const CMOXCodeReview* review = LookUpReview();
     const bool mayAddress = review && IsAuthor(*review, CurrentUserID());
     CMOXCodeReviewComment comment;
@@ -754,12 +814,22 @@ void CMOXCodeReviewFilePane::AddComment_Private(unsigned version, CMOXCodeReview
     comment.m_startColumn = startColumn;
     comment.m_endLine = endLine;
     comment.m_endColumn = endColumn;
-    comment.m_branch = m_reviewFile->m_branch;
-    CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, m_reviewFile->GetDBRecordID(), mayAddress,
-                                    &comment);
+    if (target) comment.m_branch = target->m_branch;
+    CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, fileID, mayAddress, &comment);
     if (dialog.exec() != QDialog::Accepted) return;
     m_listviewComments->selectionModel()->clearSelection();
-    RefreshReview();
+    if (!m_branchFile) return RefreshReview();
+    // From now on the pane shows the review file the branch file became.
+    CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+    controller.RefreshDataForCodeReview(m_mainlineName, m_reviewID, nullptr);
+    const CMOXCodeReviewFile* added = controller.GetModel().FindCodeReviewFileInModelForFile(
+        m_mainlineName, m_reviewID, m_branchFile->m_recordID, true);
+    if (added) {
+        const std::unique_ptr<CMOXCodeReviewFile> copy(added->Clone());
+        SetCodeReviewFileToPane(GetParentWidgetForMessageBox(), m_mainlineName, m_reviewID, *copy);
+    } else {
+        UpdateCommentsProxy();
+    }
 }
 
 void CMOXCodeReviewFilePane::slotEditComment() {
@@ -922,11 +992,7 @@ void CMOXCodeReviewFilePane::slotContextMenuComments(const QPoint& point) {
 void CMOXCodeReviewFilePane::ShowCommentMenu(unsigned chosen, const QList<quint32>& from, const QList<quint32>& to,
                                              const QPoint& globalPoint) {
     m_chosenVersion = chosen;
-    // Showing another version from the menu is not offered here yet: its
-    // entries stay disabled.
-    Q_UNUSED(from);
-    Q_UNUSED(to);
-    m_commentMenu->UpdateCodeReviewCommentVersionItems(m_viewMode, {}, {});
+    m_commentMenu->UpdateCodeReviewCommentVersionItems(m_viewMode, from, to);
     m_commentMenu->exec(globalPoint);
     // The next selection sets the commands again.
     UpdateCommentButtonEnabling();
@@ -934,9 +1000,37 @@ void CMOXCodeReviewFilePane::ShowCommentMenu(unsigned chosen, const QList<quint3
 }
 
 void CMOXCodeReviewFilePane::UpdateCommentsAddEdit() {
-    const CMOXCodeReview* review = LookUpReview();
-    m_actions->actionCommentAdd->setEnabled(!m_branchFile && !(review && review->m_status == CMOXCodeReview::kApproved));
+    const CMOXCodeReview* review = m_branchFile ? nullptr : LookUpReview();
+    m_actions->actionCommentAdd->setEnabled(m_branchFile ? !m_unaddressed
+                                                         : !(review && review->m_status == CMOXCodeReview::kApproved));
     m_actions->actionCommentEdit->setEnabled(!m_unaddressed);
+}
+
+void CMOXCodeReviewFilePane::slotSetVersionAsFrom() {
+    const unsigned chosen = m_chosenVersion;
+    m_chosenVersion = 0;
+    if (chosen == 0) return;
+    const unsigned to = NumberOf(m_toVersion);
+    // The simple layout shows one version: a newer one is shown alone.
+    slotVersionsChanged(chosen, m_viewMode == 3 && chosen > to ? chosen : to);
+}
+
+void CMOXCodeReviewFilePane::slotSetVersionAsFrom(QAction* action) {
+    m_chosenVersion = action ? action->data().toUInt() : 0;
+    slotSetVersionAsFrom();
+}
+
+void CMOXCodeReviewFilePane::slotSetVersionAsTo() {
+    const unsigned chosen = m_chosenVersion;
+    m_chosenVersion = 0;
+    if (chosen == 0) return;
+    const unsigned from = NumberOf(m_fromVersion);
+    slotVersionsChanged(m_viewMode == 3 && chosen < from ? chosen : from, chosen);
+}
+
+void CMOXCodeReviewFilePane::slotSetVersionAsTo(QAction* action) {
+    m_chosenVersion = action ? action->data().toUInt() : 0;
+    slotSetVersionAsTo();
 }
 
 void CMOXCodeReviewFilePane::slotShowAddressedComments() {

@@ -176,6 +176,13 @@ public slots:
     // the cursor in one of the text views becomes its new position.
     void slotMoveComment();
     void slotContextMenuComments(const QPoint& point);
+    // The comment menu's version entries: the version chosen when the menu
+    // opened, or the one a submenu entry carries, becomes the from (older)
+    // or to (newer) version shown.
+    void slotSetVersionAsFrom();
+    void slotSetVersionAsFrom(QAction* action);
+    void slotSetVersionAsTo();
+    void slotSetVersionAsTo(QAction* action);
 
 protected:
     // While a move waits for the mouse button or Shift to be let go.
@@ -227,6 +234,12 @@ private:
     // A new comment on the view's selection (no view: the whole file) of
     // the version, through the comment dialog.
     void AddComment_Private(unsigned version, CMOXCodeReviewTextEdit* view);
+    // A copy of the branch of a branch file: from the branch tree, else from
+    // the mainline's branch list on the server; null when neither has it.
+    std::unique_ptr<CMOXBranch> CopyOfPaneBranch() const;
+    // A branch file outside any review goes into one first (the add-to-review
+    // dialog); the review file's record id it became, or kNone.
+    uint32_t AddBranchFileToReview();
     // Whether me may act on the comment: me wrote it or is an author.
     bool MayEdit(const CMOXCodeReviewComment& comment) const;
 

@@ -4,7 +4,8 @@
 // integration settings request answers them; the tracker links of a
 // changelist in its listing; security groups with repository entries and the
 // security a user holds at logon; seeded triggers, and the notifications of
-// other users that e-mail the user listed with the user's own.
+// other users that e-mail the user listed with the user's own; comments on
+// a seeded review's file.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,11 +14,13 @@
 
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestTrigger.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXTrigger.h"
@@ -167,6 +170,49 @@ TEST(DevSeedDirectives, ChangelistsCarryTheirTrackerLinks) {
         got += "|";
     }
     EXPECT_EQ("linked: Main Tracker #1 Main Tracker #5|plain:|", got);
+}
+
+// "codereviewcomment": comments of the seeding user on lines of a version
+// of a seeded review's file (or the whole file), open or addressed, their
+// texts unescaped; lines that do not apply stop the server.
+TEST(DevSeedDirectives, ReviewCommentsOnASeededReviewFile) {
+    const std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 two\\n",
+                                           "codereview Main 2 Sprint", "codereviewfile 1 11 Main a.txt 1 2"};
+    std::vector<std::string> lines = seed;
+    lines.insert(lines.end(), {"codereviewcomment 1 Main a.txt 2 2 3 open Check\\x20<this>",
+                               "codereviewcomment 1 Main a.txt 1 0 0 addressed Whole file"});
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(Args(lines))) << server.error();
+    tmoxtest::DevSession session;
+    ASSERT_TRUE(session.Open(server, "ann", "pw")) << session.error;
+    CMOXRequestGetCodeReview ask;
+    ask.m_mainline = "Main";
+    ask.m_reviewID = 1;
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, session.Send(ask, reply)) << session.error;
+    auto* answer = dynamic_cast<CMOXRequestGetCodeReviewResp*>(reply.get());
+    ASSERT_TRUE(answer && answer->m_files.Get() && answer->m_files.Get()->GetCount() == 1);
+    const CMOXCodeReviewFile* file = answer->m_files.Get()->FetchCodeReviewFileAtNonConst(1);
+    ASSERT_EQ(2u, file->m_comments.GetCount());
+    std::string got;
+    for (uint32_t i = 1; i <= 2; ++i) {
+        const CMOXCodeReviewComment* c = file->m_comments.FetchCodeReviewCommentAtNonConst(i);
+        got += Text(c->m_text) + " v" + std::to_string(c->m_version) + " " + std::to_string(c->m_startLine) + "-" +
+               std::to_string(c->m_endLine) + (c->m_addressed ? " addressed by " + std::to_string(c->m_addressedBy) : "") +
+               " author " + std::to_string(c->m_author) + "|";
+    }
+    EXPECT_EQ("Check <this> v2 2-3 author 2|Whole file v1 0-0 addressed by 2 author 2|", got);
+    for (const char* bad : {"codereviewcomment 2 Main a.txt 1 1 1 open no review",
+                            "codereviewcomment 1 Main b.txt 1 1 1 open no file",
+                            "codereviewcomment 1 Main a.txt 3 1 1 open version not reviewed",
+                            "codereviewcomment 1 Main a.txt 1 3 2 open backwards",
+                            "codereviewcomment 1 Main a.txt 1 0 2 open half a position",
+                            "codereviewcomment 1 Main a.txt 1 1 1 maybe state", "codereviewcomment 1 Main a.txt 1 1 1 open"}) {
+        std::vector<std::string> with = seed;
+        with.push_back(bad);
+        tmoxtest::DevServer refused;
+        EXPECT_FALSE(refused.Start(Args(with))) << bad;
+    }
 }
 
 // The security sent at logon: the administrator and a user in no group may

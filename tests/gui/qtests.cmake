@@ -235,6 +235,14 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   set_tests_properties(screenshot:code-review-window PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=codereview Demo 2 Demo review\ncodereviewfile 1 11 Demo/src main.c 1;TMOX_SCREENSHOT_PANE_ROW=Demo/src/main.c;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonOpenReview;TMOX_SCREENSHOT_SETTINGS=${TMOX_SHOT_WIDE};TMOX_SCREENSHOT_AS=code-review-window"
                        TIMEOUT 120)
+  # The same window on a review file whose comments show as markers and a
+  # card (the addressed one hidden); semicolons of the file go as \x3b.
+  set(TMOX_SHOT_COMMENTS "file Demo/src/main.c text 2 0 #include <stdio.h>\\n\\nint main(void) {\\n    int count = 0\\x3b\\n    puts(greeting)\\x3b\\n    return count\\x3b\\n}\\n\ncodereview Demo 2 Demo review\ncodereviewfile 1 11 Demo/src main.c 2\ncodereviewcomment 1 Demo/src main.c 2 4 4 open Is count ever changed? It could be a constant.\ncodereviewcomment 1 Demo/src main.c 2 6 6 addressed Return EXIT_SUCCESS here.")
+  add_test(NAME screenshot:review-comments
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:review-comments PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionViewCodeReviews;TMOX_SCREENSHOT_SEED=${TMOX_SHOT_COMMENTS};TMOX_SCREENSHOT_PANE_ROW=Demo/src/main.c;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonOpenReview;TMOX_SCREENSHOT_SETTINGS=${TMOX_SHOT_WIDE};TMOX_SCREENSHOT_AS=review-comments"
+                       TIMEOUT 120)
   add_test(NAME screenshot:review-file-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
   set_tests_properties(screenshot:review-file-window PROPERTIES

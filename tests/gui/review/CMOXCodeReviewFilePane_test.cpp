@@ -29,6 +29,7 @@
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/panes/image/CMOXDifferencesPaneImage.h"
 #include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
 #include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
@@ -454,6 +455,85 @@ private slots:
         now = held();
         QCOMPARE((std::vector<unsigned>{now->m_startLine, now->m_startColumn, now->m_endLine, now->m_endColumn}),
                  (std::vector<unsigned>{2, 1, 4, 1}));
+    }
+
+    // The comment menu's version entries: the versions of the comments on
+    // the line clicked other than the one shown on that side; two or more
+    // go into the side's submenu, one stays the single entry, none leaves it
+    // disabled. Choosing one shows that version on its side.
+    void commentMenuVersionEntries() {
+        Session s({kAnn});
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const uint32_t fileID = s.FileNamed("a.txt")->GetDBRecordID();
+        for (uint32_t version : {5u, 6u, 8u}) QCOMPARE(s.AddComment(fileID, version, "on two", 2, 2), uint8_t(0));
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        QCOMPARE(ToQString(pane.GetFromVersion()) + "-" + ToQString(pane.GetToVersion()), QStringLiteral("4-8"));
+        // What the version entries show while the menu is open ("-" hidden,
+        // "off" disabled, else the text or the submenu's entries), then the
+        // entry named is chosen.
+        QStringList shown;
+        auto chooseThen = [&](const QString& side, const QString& entry) {
+            QTimer::singleShot(20, [&, side, entry]() {
+                shown.clear();
+                auto* menu = qobject_cast<CMOXPopupMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                QAction* chosen = nullptr;
+                for (const char* name : {"FromVersionAction", "FromVersionSubmenu", "ToVersionAction", "ToVersionSubmenu"}) {
+                    auto* action = qobject_cast<QAction*>(menu->FindAction(QString::fromLatin1(name)));
+                    QString text = !action || !action->isVisible() ? QStringLiteral("-")
+                                   : !action->isEnabled()          ? QStringLiteral("off")
+                                                                   : action->text();
+                    if (action && action->isVisible() && action->menu()) {
+                        QStringList entries;
+                        for (QAction* item : action->menu()->actions()) {
+                            entries << item->text();
+                            if (QString::fromLatin1(name).startsWith(side) && item->text() == entry) chosen = item;
+                        }
+                        text = entries.join(",");
+                    } else if (action && QString::fromLatin1(name) == side + "VersionAction" && entry.isEmpty()) {
+                        chosen = action;
+                    }
+                    shown << text;
+                }
+                menu->close();
+                if (chosen) chosen->trigger();
+            });
+        };
+        auto pair = [&]() { return ToQString(pane.GetFromVersion()) + "-" + ToQString(pane.GetToVersion()); };
+        // The new view's marker on line 2: 8, 6 and 5 (not 4; in list order,
+        // the newest first) for the left, 6 and 5 (not 8) for the right;
+        // Version 6 goes to the right.
+        chooseThen("To", "Version 6");
+        pane.slotCommentIconRightClicked(2, 8, pane.mapToGlobal(QPoint(10, 10)));
+        QCOMPARE(shown, (QStringList{"-", "Version 8,Version 6,Version 5", "-", "Version 6,Version 5"}));
+        QCOMPARE(pair(), QStringLiteral("4-6"));
+        // Now 4 to 6: the left takes 5 alone.
+        chooseThen("From", "Version 5");
+        pane.slotCommentIconRightClicked(2, 6, pane.mapToGlobal(QPoint(10, 10)));
+        QCOMPARE(shown, (QStringList{"-", "Version 8,Version 6,Version 5", "-", "Version 8,Version 5"}));
+        QCOMPARE(pair(), QStringLiteral("5-6"));
+        // The list's menu on the current comment (on version 8): its version
+        // alone on each side, the single entries with the layout's texts.
+        const QModelIndex root = pane.m_listviewComments->rootIndex();
+        QModelIndex onEight;
+        for (int row = 0; row < pane.GetCommentProxy()->rowCount(root); ++row) {
+            const QModelIndex at = pane.GetCommentProxy()->index(row, 0, root);
+            if (pane.GetCommentProxy()->GetCodeReviewCommentForIndex(at)->m_version == 8) onEight = at;
+        }
+        QVERIFY(onEight.isValid());
+        pane.m_listviewComments->setCurrentIndex(onEight);
+        chooseThen("To", QString());
+        pane.slotContextMenuComments(pane.m_listviewComments->visualRect(onEight).center());
+        QCOMPARE(shown, (QStringList{"Show Version on Left", "-", "Show Version on Right", "-"}));
+        QCOMPARE(pair(), QStringLiteral("5-8"));
+        // A version already shown on a side is not offered there.
+        chooseThen("From", QString());
+        pane.slotContextMenuComments(pane.m_listviewComments->visualRect(pane.m_listviewComments->currentIndex()).center());
+        QCOMPARE(shown.value(2), QStringLiteral("off"));
     }
 
     // A click on a marker picks a comment on that line by the version of

@@ -3,8 +3,10 @@
 // versions once each with their authors; View Code Reviews on a version in
 // no review and Show Labels on a version in no label say so; Show Labels on
 // a labelled version opens the labels dialog with its title; Review Changes
-// opens "Review Changes" on the chosen versions. View Attached of an external
-// issue stays disabled (its dialog is not built).
+// opens "Review Changes" on the chosen versions, where a comment on the
+// branch file first puts the file into a review (the add-to-review dialog),
+// then is stored there and the pane shows the review file. View Attached of
+// an external issue stays disabled (its dialog is not built).
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
@@ -20,7 +22,13 @@
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewFileDlg.h"
+#include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include <QTextEdit>
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXUserDetail.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -153,6 +161,71 @@ private slots:
             if (*row.from) QCOMPARE(from, QString(row.from));
         }
         QVERIFY(pane.WereChangesMade());
+    }
+
+    // Add Comment in Review Changes, on a file in no review: the version
+    // shown goes into the review chosen, the comment into that review file,
+    // and the pane then shows the review file. A cancelled add stores nothing.
+    void aCommentOnTheBranchFileGoesIntoAReview() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        const std::shared_ptr<CMOXUserDetail> me = server.doc.ClientCache()->GetCurrentUserSummary(nullptr);
+        QVERIFY(me);
+        CMOXCodeReview made;
+        made.m_name = "Sprint";
+        made.m_authors.AddUInt32(me->GetDBRecordID());
+        uint32_t reviewID = 0;
+        QCOMPARE(int(server.doc.Comms()->CreateCodeReview("Main", made, reviewID)), 0);
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        SelectVersions(pane, {"3"});
+        bool addEnabled = false, cancelledAdd = true;
+        uint32_t shownReviewFile = 0xFFFFFFFFu;
+        QString offered;
+        tmoxqtest::Driver driver({
+            tmoxqtest::On<CMOXCodeReviewFileDlg>([&](CMOXCodeReviewFileDlg& dialog) {
+                addEnabled = dialog.m_paneContent->m_buttonAddComment->isEnabled();
+                // First cancelled, then done.
+                dialog.m_paneContent->m_buttonAddComment->click();
+                cancelledAdd = dialog.m_paneContent->GetCodeReviewFileID() == 0xFFFFFFFFu;
+                dialog.m_paneContent->m_buttonAddComment->click();
+            }),
+            tmoxqtest::On<CMOXCodeReviewAddItemDlg>([](CMOXCodeReviewAddItemDlg& add) { add.m_buttonCancel->click(); }),
+            tmoxqtest::On<CMOXCodeReviewAddItemDlg>([&](CMOXCodeReviewAddItemDlg& add) {
+                offered = add.windowTitle();
+                const int at = add.m_comboCodeReview->findText("Sprint", Qt::MatchStartsWith);
+                if (at >= 0) add.m_comboCodeReview->setCurrentIndex(at);
+                add.m_buttonOK->click();
+            }),
+            tmoxqtest::On<CMOXCodeReviewCommentDlg>([](CMOXCodeReviewCommentDlg& comment) {
+                comment.m_editComment->setPlainText("looks fine");
+                comment.m_buttonOK->click();
+            }),
+            tmoxqtest::On<CMOXCodeReviewFileDlg>([&](CMOXCodeReviewFileDlg& dialog) {
+                shownReviewFile = dialog.m_paneContent->GetCodeReviewFileID();
+                dialog.m_buttonClose->click();
+            }),
+        });
+        const QStringList messages = driver.Run([&] { pane.m_buttonReviewChanges->click(); });
+        QVERIFY2(driver.Done(), qPrintable(messages.join("|")));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+        QVERIFY(addEnabled);
+        QVERIFY(cancelledAdd);
+        QVERIFY(!offered.isEmpty());
+        // On the server: a.txt's version 3 in Sprint, with the comment on it.
+        CMOXCodeReview* review = nullptr;
+        CMOXCodeReviewFileList* raw = nullptr;
+        QCOMPARE(int(server.doc.Comms()->GetCodeReview("Main", reviewID, review, raw)), 0);
+        delete review;
+        std::unique_ptr<CMOXCodeReviewFileList> files(raw);
+        QVERIFY(files && files->GetCount() == 1);
+        const CMOXCodeReviewFile* file = files->FetchCodeReviewFileAtNonConst(1);
+        QCOMPARE(ToQString(file->m_fileName), QStringLiteral("a.txt"));
+        QCOMPARE(file->GetDBRecordID(), shownReviewFile);
+        QCOMPARE(file->m_comments.GetCount(), 1u);
+        const CMOXCodeReviewComment* comment = file->m_comments.FetchCodeReviewCommentAtNonConst(1);
+        QCOMPARE(ToQString(comment->m_text), QStringLiteral("looks fine"));
+        QCOMPARE(comment->m_version, 3u);
     }
 
     void viewCodeReviewsAndShowLabels() {
