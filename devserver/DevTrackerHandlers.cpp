@@ -17,6 +17,7 @@
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevTracker.h"
+#include "devserver/DevTrackerItemView.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "foundation/records/CFieldSecurity.h"
@@ -1103,18 +1104,33 @@ void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// A one-field view form and the defect's summary as its data.
+// The tracker's form package and the item's data for the defect of that
+// record id (or, for older callers, of that number); either may be seeded.
 void HandleDefectView(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQDefectViewByDefectId*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed view request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     const TrackerItem* item = nullptr;
     for (const TrackerItem& i : Items())
-        if (i.kind == kDefect && static_cast<uint32_t>(i.number) == ask->m_defectID) item = &i;
+        if (i.kind == kDefect && i.recordID == ask->m_defectID) item = &i;
+    for (const TrackerItem& i : Items())
+        if (!item && i.kind == kDefect && static_cast<uint32_t>(i.number) == ask->m_defectID) item = &i;
     if (!item) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "No such defect.");
+    DevItemViewModel model;
+    model.recordID = item->recordID;
+    model.number = item->number;
+    model.summary = item->summary;
+    model.description = "About " + item->summary;
+    model.assignee = item->assignee;
+    model.fields = item->fields;
+    model.linkedFiles = DevTrackerLinkedFiles(DevText(ask->m_connection.GetConnectionName()),
+                                              static_cast<uint32_t>(item->number));
+    std::string package = DevItemViewFormPackage();
+    std::string data = DevItemViewData(model);
+    DevItemViewSeeded(item->recordID, package, data);
     CMOXRequestFetchZQDefectViewByDefectIdResp response;
-    response.m_formPackage = "<form><field name=\"Summary\"/></form>";
-    response.m_defectData = DevStr(std::string("<defect><Summary>") + item->summary + "</Summary></defect>");
+    response.m_formPackage = DevStr(package);
+    response.m_defectData = DevStr(data);
     c.Reply(request, response);
 }
 

@@ -240,7 +240,10 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
     ASSERT_EQ(0, m_comms.GetMOXViewZQDefectDlg(1, "ann.tracker", "t-ann", m_tracker, view));
     std::unique_ptr<CMOXRequestFetchZQDefectViewByDefectIdResp> ownedView(view);
     ASSERT_TRUE(view != nullptr);
-    EXPECT_EQ("<defect><Summary>Crash on save</Summary></defect>", Text(view->m_defectData));
+    // The item's data names it in the view's title; the package holds the forms.
+    EXPECT_NE(std::string::npos,
+              Text(view->m_defectData).find("<window-title>View Defect #1: Crash on save</window-title>"));
+    EXPECT_EQ(0u, Text(view->m_formPackage).find("<?xml version=\"1.0\" encoding=\"UTF-8\"?><vr-ui-interface>"));
     CMOXRequestFetchZQDefectViewByDefectIdResp* missing = nullptr;
     EXPECT_EQ(6, m_comms.GetMOXViewZQDefectDlg(99, "ann.tracker", "t-ann", m_tracker, missing));
     delete missing;

@@ -298,3 +298,18 @@ TEST(DevSeedDirectives, TriggerLinesSeedTriggersAndSharedNotifications) {
         EXPECT_FALSE(bad.Start(Args({line}))) << line;
     }
 }
+
+// A "trackerview" line needs a record id and two files or "-", each file
+// readable.
+TEST(DevSeedDirectives, TrackerViewLinesThatDoNotApplyStopTheServer) {
+    tmoxtest::TempDir work;
+    const std::string data = work.write("data.xml", "<d/>");
+    const std::string lines[] = {"trackerview 101", "trackerview 101 -", "trackerview x - -",
+                                 "trackerview 101 - " + work.file("missing.xml")};
+    for (const std::string& line : lines) {
+        tmoxtest::DevServer server;
+        EXPECT_FALSE(server.Start(Args({line}))) << line;
+    }
+    tmoxtest::DevServer server;
+    EXPECT_TRUE(server.Start(Args({"trackerview 101 - " + data, "trackerview 102 - -"}))) << server.error();
+}

@@ -293,7 +293,7 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
   add_test(NAME screenshot:attach
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Pelcor ALM Browser")
   set_tests_properties(screenshot:attach PROPERTIES
-                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAttachToDefect;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=serveroption tracker;TMOX_SCREENSHOT_AS=attach"
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAttachToDefect;TMOX_SCREENSHOT_SEED=serveroption tracker;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_SEED=serveroption tracker;TMOX_SCREENSHOT_AS=attach"
                        TIMEOUT 120)
   # Break Share on the focused repository tree.
   add_test(NAME screenshot:break-share
@@ -464,6 +464,13 @@ if(TARGET TavrinMOXClient AND TARGET tmox-gui-shot AND TARGET tmox-devserver)
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Add My Email Notification")
   set_tests_properties(screenshot:add-email-notification PROPERTIES
                        ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionMyEmailNotif;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonAdd;TMOX_SCREENSHOT_AS=add-email-notification"
+                       TIMEOUT 120)
+  # The tracker item view from the item browser's View (Attach to Pelcor ALM
+  # with a file selected opens the browser).
+  add_test(NAME screenshot:item-view
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "View Defect #1: Crash on save")
+  set_tests_properties(screenshot:item-view PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_ACTION=actionAttachToDefect;TMOX_SCREENSHOT_SEED=serveroption tracker;TMOX_SCREENSHOT_SELECT=readme.txt;TMOX_SCREENSHOT_PANE_ROW=High;TMOX_SCREENSHOT_PANE_BUTTON=m_buttonViewDefect;TMOX_SCREENSHOT_AS=item-view"
                        TIMEOUT 120)
   add_test(NAME screenshot:no-window
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")

@@ -485,8 +485,9 @@ public:
     // The tracker's own windows, through its integration library.
     CMOXBrindelIntegrationManager& GetBrindelIntegrationManager() { return m_brindelIntegration; }
     // The client's own view of a tracker issue, where the tracker's library
-    // cannot show it. Not built yet: the item view dialog comes with the
-    // tracker's item views; until then nothing is shown.
+    // cannot show it: the server's form package and item data in the item
+    // view dialog, run modally; a failure is told (status 15: the tracker's
+    // version lacks the view).
     virtual void LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
                                           const CMOXZQDatabaseConfiguration* config);
     // The renamable term codes of a text replaced, in place, by the display

@@ -3,10 +3,13 @@
 // all read from the cached server options (read from the server first, with
 // no message, when none are cached and the document is logged in); the
 // attachments made after an operation, the user's tracker logins, the
-// repositories' code review rules and the workflow diagram viewer.
+// repositories' code review rules, the workflow diagram viewer and the
+// tracker item view (the tracker's form package and the item's data).
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QMessageBox>
 #include <QString>
 #include <algorithm>
@@ -16,11 +19,14 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CMOXViewGraphicDlg.h"
+#include "gui/issues/CMOXViewZQDefectDlg.h"
 #include "protocol/CMOXRequestUser.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -36,6 +42,11 @@ const char* const kMOXAttachToPelcorFixErrorPrefix =
 const char* const kMOXWorkflowDiagramErrorPrefix = "Error diagramming workflow: ";
 const char* const kMOXWorkflowDiagramNoViewerText = "Could not launch internal viewer.";
 const char* const kMOXWorkflowDiagramTitle = "View Workflow Diagram";
+const char* const kMOXDefectViewErrorPrefix = "Error retrieving dialog information: ";
+const char* const kMOXDefectViewUnsupportedText =
+    "Error creating View %DFUS_L% dialog: This feature is not available for the version of Pelcor Issue "
+    "Management you are using.";
+const uint8_t kMOXDefectViewUnsupportedStatus = 15;
 
 namespace {
 
@@ -99,8 +110,44 @@ std::shared_ptr<CMOXOptions> CMOXClientDoc::CachedServerOptions() {
     return manager != nullptr ? manager->GetServerOptions(nullptr) : nullptr;
 }
 
-void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* /*parent*/, uint32_t /*recordID*/,
-                                             const CMOXZQDatabaseConfiguration* /*config*/) {}
+void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
+                                             const CMOXZQDatabaseConfiguration* config) {
+    CMOXComms* comms = Comms();
+    CMOXClientCacheManager* cache = ClientCache();
+    if (!comms || !cache || !config) return;
+    CVRChangeCursor wait(Qt::WaitCursor);
+    CZQString user, password;
+    cache->GetBrindelUsername(user, true);
+    cache->GetBrindelPassword(password, true);
+    CMOXRequestFetchZQDefectViewByDefectIdResp* reply = nullptr;
+    const uint8_t status = comms->GetMOXViewZQDefectDlg(recordID, user, password, *config, reply);
+    std::unique_ptr<CMOXRequestFetchZQDefectViewByDefectIdResp> owned(reply);
+    if (status != 0 || !reply) {
+        wait.UnsetOverrideCursor();
+        if (status == kMOXDefectViewUnsupportedStatus) {
+            CZQString text(kMOXDefectViewUnsupportedText);
+            VRMessageBox(ReplaceRenamableFieldCodesInCZQString(text), parent, QMessageBox::NoIcon);
+        } else {
+            CZQString text(kMOXDefectViewErrorPrefix);
+            text += comms->GetLastErrorMessage();
+            VRMessageBox(text, parent, QMessageBox::NoIcon);
+        }
+        return;
+    }
+    QByteArray formBytes(reply->m_formPackage.GetSafeStringPtr(),
+                         static_cast<int>(reply->m_formPackage.GetLength()));
+    QByteArray dataBytes(reply->m_defectData.GetSafeStringPtr(), static_cast<int>(reply->m_defectData.GetLength()));
+    owned.reset();
+    QBuffer forms(&formBytes);
+    QBuffer data(&dataBytes);
+    forms.open(QIODevice::ReadOnly);
+    data.open(QIODevice::ReadOnly);
+    CMOXViewZQDefectDlg dialog(parent, this);
+    if (dialog.InitializeUI(&forms, &data)) {
+        wait.UnsetOverrideCursor();
+        dialog.exec();
+    }
+}
 
 CZQString& CMOXClientDoc::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {
     CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, GetFieldDisplayNameList());

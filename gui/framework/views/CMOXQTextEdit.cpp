@@ -1,5 +1,7 @@
 #include "gui/framework/views/CMOXQTextEdit.h"
 
+#include <QRegularExpression>
+
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CVRQtURLSyntaxHighlighter.h"
@@ -12,8 +14,18 @@ CMOXQTextEdit::CMOXQTextEdit(QWidget* parent, CMOXClientDoc* clientDoc, const ch
             SLOT(OpenBrowserToAddress(const QString&)));
 }
 
+bool CMOXQTextEdit::IsWebLink(const QString& address) {
+    static const QRegularExpression scheme(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch match = scheme.match(address);
+    // "www.example.com:8080" names a host and a port, not a scheme.
+    if (!match.hasMatch() || match.captured(1).contains(QLatin1Char('.'))) return !address.trimmed().isEmpty();
+    const QString name = match.captured(1).toLower();
+    return name == QLatin1String("http") || name == QLatin1String("https");
+}
+
 bool CMOXQTextEdit::OpenBrowserToAddress(const QString& address) {
     if (!m_clientDoc) return false;
+    if (m_webLinksOnly && !IsWebLink(address)) return false;
     return m_clientDoc->OpenBrowserToAddress(CZQStringFromQString(address), this);
 }
 

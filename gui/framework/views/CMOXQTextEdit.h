@@ -16,6 +16,15 @@ public:
     // The name is accepted for the callers' sake and not used.
     CMOXQTextEdit(QWidget* parent, CMOXClientDoc* clientDoc, const char* name = nullptr);
 
+    // The document through which clicked links open (none: nothing opens).
+    void SetClientDoc(CMOXClientDoc* clientDoc) { m_clientDoc = clientDoc; }
+    CMOXClientDoc* GetClientDoc() const { return m_clientDoc; }
+    // For text from outside the client (a tracker's data): only web links
+    // open (http, https, or an address without a scheme, opened as http).
+    void SetOpensWebLinksOnly(bool only) { m_webLinksOnly = only; }
+    // Whether the address may open under that rule.
+    static bool IsWebLink(const QString& address);
+
     CVRQtURLSyntaxHighlighter* GetURLHighlighter() const { return m_highlighter; }
 
 public slots:
@@ -28,4 +37,5 @@ protected:
 private:
     CMOXClientDoc* m_clientDoc;
     CVRQtURLSyntaxHighlighter* m_highlighter;
+    bool m_webLinksOnly = false;
 };

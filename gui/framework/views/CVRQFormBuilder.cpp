@@ -3,6 +3,8 @@
 #include "gui/framework/views/CMOXQTextEdit.h"
 #include "gui/framework/widgets/CVRQTabWidget.h"
 
+CVRQFormBuilder::CVRQFormBuilder() { clearPluginPaths(); }
+
 QWidget* CVRQFormBuilder::createWidget(const QString& className, QWidget* parent, const QString& name) {
     static const QStringList kTextEdits = {QStringLiteral("CVRQWYSIWYGEditor"), QStringLiteral("QTextEdit"),
                                            QStringLiteral("CVRQtTinyMCEEditor"), QStringLiteral("CZQQtTinyMCEEditor")};

@@ -4,14 +4,15 @@
 // and "CZQQtTinyMCEEditor" become the client's tab widget and rich text edit
 // (CMOXQTextEdit, without a client document); every other name, a different
 // letter case included, is left to Qt's form builder. Properties and layouts
-// are applied by Qt's loader as usual.
+// are applied by Qt's loader as usual. The forms come from the server, so the
+// builder loads no Designer plug-ins: its plug-in path stays empty.
 #pragma once
 
 #include <QFormBuilder>
 
 class CVRQFormBuilder : public QFormBuilder {
 public:
-    CVRQFormBuilder() = default;
+    CVRQFormBuilder();
     ~CVRQFormBuilder() override = default;
 
 protected:
