@@ -107,7 +107,8 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
         BranchLine& line = entry.second;
         bool wanted = false;
         for (const std::string& p : ask.paths) wanted = wanted || InScope(entry.first, Fold(p), ask.recursive);
-        if (!wanted || !line.changed || line.versions.empty()) continue;
+        // A removal in the branch stays there: this server promotes no removals.
+        if (!wanted || !line.changed || line.versions.empty() || line.removed) continue;
         const DevFileVersion current = line.versions.back();
         BranchMoveRow row;
         row.fullPath = line.fullPath;
@@ -198,7 +199,9 @@ uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<B
         bool wanted = false;
         for (const std::string& p : ask.paths) wanted = wanted || InScope(entry.first, Fold(p), ask.recursive);
         DevFileVersion above;
-        if (!wanted || line.versions.empty() || !BranchViewLocked(parent, line.fullPath, above)) continue;
+        // A file the branch removed takes no rebase.
+        if (!wanted || line.versions.empty() || line.removed || !BranchViewLocked(parent, line.fullPath, above))
+            continue;
         if (above.recordId == line.baseRecord) continue;
         const DevFileVersion current = line.versions.back();
         BranchMoveRow row;

@@ -544,6 +544,13 @@ TEST_F(DevBranchContentTest, ARemovalInABranchStaysInThatBranch) {
     }
     EXPECT_TRUE(seen);
 
+    // A promote of Dev carries no removal: the mainline's b.txt keeps its
+    // one version (new.txt's line is removed too and is not promoted).
+    Promote("Dev");
+    EXPECT_EQ("bee\n", FileIn("Main", "Main/b.txt"));
+    EXPECT_EQ(0u, FileIn("Main", "Main/new.txt").rfind("<none", 0));
+    const std::vector<std::string> after = Listing("Main");
+    EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), "Main/new.txt"));
     // Restored in Dev; restoring a file that is there is refused.
     ASSERT_EQ(0, restore("Dev", "b.txt")) << m_lastError;
     EXPECT_EQ("bee\n", FileIn("Dev", "Main/b.txt"));
