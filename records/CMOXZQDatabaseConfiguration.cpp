@@ -165,6 +165,47 @@ bool CMOXZQDefectFilterList::AddFilter(uint32_t recordID, const CZQString& name)
     return AppendRow(filter);
 }
 
+CMOXZQDefectFilter* CMOXZQDefectFilterList::GetZQDefectFilterByFilterName(const CZQString& name) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CMOXZQDefectFilter* filter = RowAt(i); filter && filter->m_name == name) return filter;
+    return nullptr;
+}
+
+CMOXZQDefectFilter* CMOXZQDefectFilterList::GetZQDefectFilterByRecordID(uint32_t recordID) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CMOXZQDefectFilter* filter = RowAt(i); filter && filter->m_recordID == recordID) return filter;
+    return nullptr;
+}
+
+uint32_t CMOXZQDefectFilterList::GetFilterRecordIDAtIndex(uint32_t index) const {
+    const CMOXZQDefectFilter* filter = RowAt(index);
+    return filter ? filter->m_recordID : 0;
+}
+
+uint32_t CMOXZQDefectFilterList::GetFilterRecordIDByFilterName(const CZQString& name) const {
+    const CMOXZQDefectFilter* filter = GetZQDefectFilterByFilterName(name);
+    return filter ? filter->m_recordID : 0;
+}
+
+CZQString CMOXZQDefectFilterList::GetFilterNameByRecordID(uint32_t recordID) const {
+    const CMOXZQDefectFilter* filter = GetZQDefectFilterByRecordID(recordID);
+    return filter ? filter->m_name : CZQString();
+}
+
+CZQString CMOXZQDefectFilterList::GetFilterNameAtIndex(uint32_t index) const {
+    const CMOXZQDefectFilter* filter = RowAt(index);
+    return filter ? filter->m_name : CZQString();
+}
+
+void CMOXZQDefectFilterList::Clone(CMOXZQDefectFilterList& target) const {
+    if (&target == this) return;
+    target.EmptyListAndDeleteContents();
+    CZQReqBuffer scratch;
+    WriteMembersToReqBuffer(scratch);
+    scratch.ResetCursor();
+    target.ReadMembersFromReqBuffer(scratch);
+}
+
 bool CMOXZQDefectFilterList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(GetCount());
     return MOXWire::WriteEachItem(buffer, *this, &CMOXZQDefectFilterList::GetFilter);

@@ -106,7 +106,20 @@ struct CMOXZQDefectFilter {
 class CMOXZQDefectFilterList : public MOXOwnedRowArray<CMOXZQDefectFilter> {
 public:
     bool AddFilter(uint32_t recordID, const CZQString& name);
+    // Takes ownership; false for null.
+    bool AddZQDefectFilterToList(CMOXZQDefectFilter* filter) { return AppendRow(filter); }
     CMOXZQDefectFilter* GetFilter(uint32_t index) const { return RowAt(index); }
+    CMOXZQDefectFilter* GetZQDefectFilter(uint32_t index) const { return RowAt(index); }
+    // First match (names byte for byte), null for none.
+    CMOXZQDefectFilter* GetZQDefectFilterByFilterName(const CZQString& name) const;
+    CMOXZQDefectFilter* GetZQDefectFilterByRecordID(uint32_t recordID) const;
+    // 0, or the empty text, for none.
+    uint32_t GetFilterRecordIDAtIndex(uint32_t index) const;
+    uint32_t GetFilterRecordIDByFilterName(const CZQString& name) const;
+    CZQString GetFilterNameByRecordID(uint32_t recordID) const;
+    CZQString GetFilterNameAtIndex(uint32_t index) const;
+    // Makes target a copy of this list; nothing when target is this list.
+    void Clone(CMOXZQDefectFilterList& target) const;
     void EmptyListAndDeleteContents() { DeleteRows(); }
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);

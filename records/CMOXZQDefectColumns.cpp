@@ -44,6 +44,29 @@ CMOXZQDefectColumn* CMOXZQDefectColumnList::GetZQDefectColumnByColumnName(const 
     return GetZQDefectColumn(IndexOfName(*this, name));
 }
 
+int16_t CMOXZQDefectColumnList::GetColumnWidthAtIndex(uint32_t index) const {
+    const CMOXZQDefectColumn* column = GetZQDefectColumn(index);
+    return column ? column->m_width : 0;
+}
+
+int16_t CMOXZQDefectColumnList::GetColumnWidthByColumnName(const CZQString& name) const {
+    return GetColumnWidthAtIndex(IndexOfName(*this, name));
+}
+
+CZQString CMOXZQDefectColumnList::GetColumnNameAtIndex(uint32_t index) const {
+    const CMOXZQDefectColumn* column = GetZQDefectColumn(index);
+    return column ? column->m_name : CZQString();
+}
+
+void CMOXZQDefectColumnList::Clone(CMOXZQDefectColumnList& target) const {
+    if (&target == this) return;
+    target.EmptyListAndDeleteContents();
+    CZQReqBuffer scratch;
+    WriteMembersToReqBuffer(scratch);
+    scratch.ResetCursor();
+    target.ReadMembersFromReqBuffer(scratch);
+}
+
 bool CMOXZQDefectColumnList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(GetCount());
     return MOXWire::WriteEachItem(buffer, *this, &CMOXZQDefectColumnList::GetZQDefectColumn);
@@ -64,6 +87,14 @@ uint32_t CMOXZQDefectColumnUserSettings::GetIndexOfPrimarySortColumn() const {
 
 uint32_t CMOXZQDefectColumnUserSettings::GetIndexOfDefectNumberColumn() const {
     return IndexOfName(m_columns, m_itemNumberColumn);
+}
+
+void CMOXZQDefectColumnUserSettings::Clone(CMOXZQDefectColumnUserSettings& target) const {
+    if (&target == this) return;
+    CZQReqBuffer scratch;
+    WriteMembersToReqBuffer(scratch);
+    scratch.ResetCursor();
+    target.ReadMembersFromReqBuffer(scratch);
 }
 
 bool CMOXZQDefectColumnUserSettings::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {

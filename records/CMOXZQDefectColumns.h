@@ -39,6 +39,14 @@ public:
     CMOXZQDefectColumn* GetZQDefectColumn(uint32_t index) const { return RowAt(index); }
     // The first column of exactly that name; null for none.
     CMOXZQDefectColumn* GetZQDefectColumnByColumnName(const CZQString& name) const;
+    // 0 for no such column.
+    int16_t GetColumnWidthAtIndex(uint32_t index) const;
+    int16_t GetColumnWidthByColumnName(const CZQString& name) const;
+    // Empty for an index out of range.
+    CZQString GetColumnNameAtIndex(uint32_t index) const;
+    // Makes target a copy of this list (through a request buffer); nothing
+    // when target is this list.
+    void Clone(CMOXZQDefectColumnList& target) const;
     void EmptyListAndDeleteContents() { DeleteRows(); }
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     // Appends; false, reading nothing, when the count passes what the bytes
@@ -55,6 +63,9 @@ public:
     // 1-based positions of the named columns; 0 for none.
     uint32_t GetIndexOfPrimarySortColumn() const;
     uint32_t GetIndexOfDefectNumberColumn() const;
+    // Writes these settings and reads them into target: its names and sort
+    // order replaced, the columns appended to its own.
+    void Clone(CMOXZQDefectColumnUserSettings& target) const;
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
 
