@@ -135,7 +135,7 @@ bool MOXAppendPluginErrorLogLine(const QString& logPath, const QString& line) {
 // ---------------------------------------------------------------- parser
 
 CMOXXMLPluginParser::CMOXXMLPluginParser(CMOXGuiPlugin* plugin, CMOXDocWindow* window, QBuffer* buffer)
-    : m_plugin(plugin), m_window(window), m_buffer(buffer) {}
+    : CMOXXMLDataParser(window, buffer), m_plugin(plugin), m_window(window) {}
 
 CMOXXMLPluginParser::~CMOXXMLPluginParser() = default;
 

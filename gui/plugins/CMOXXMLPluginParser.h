@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "foundation/text/CZQString.h"
+#include "gui/issues/CMOXXMLDataParser.h"
 
 class CMOXDocWindow;
 class CMOXGuiPlugin;
@@ -41,7 +42,7 @@ QString MOXPluginErrorLogLine(const QString& pluginFilePath, const char* tag, co
 // file cannot be opened.
 bool MOXAppendPluginErrorLogLine(const QString& logPath, const QString& line);
 
-class CMOXXMLPluginParser : public QObject {
+class CMOXXMLPluginParser : public CMOXXMLDataParser {
     Q_OBJECT
 
 public:
@@ -92,7 +93,6 @@ private:
     double m_version = 1.0;
     CMOXGuiPlugin* m_plugin;
     CMOXDocWindow* m_window;
-    QBuffer* m_buffer;
     QString m_logPath;
     bool m_logChosen = false;
 };
