@@ -19,6 +19,11 @@ CZQString& SystemSettingsPath() {
     return path;
 }
 
+CZQString& HostedApplicationDirectory() {
+    static CZQString folder;
+    return folder;
+}
+
 }  // namespace
 
 CMOXApplication::CMOXApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -53,7 +58,13 @@ void CMOXApplication::ResetKeyState() {
     m_shiftHeld = false;
 }
 
+void CMOXApplication::SetHostedApplicationDirectory(const CZQString& folder) { HostedApplicationDirectory() = folder; }
+
 void CMOXApplication::GetApplicationDirectory(CZQString& folder) {
+    if (!HostedApplicationDirectory().IsEmpty()) {
+        folder = HostedApplicationDirectory();
+        return;
+    }
     Assign(folder, FolderOutsideBundle(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
 }
 

@@ -37,6 +37,10 @@ public:
     static void GetApplicationDirectory(CZQString& folder);
     // The bundle cut of GetApplicationDirectory on a native path.
     static QString FolderOutsideBundle(const QString& path);
+    // A library hosted in another program names its own folder here; while
+    // it is set, GetApplicationDirectory gives it instead of Qt's
+    // application folder (the host's). Empty: Qt's folder again.
+    static void SetHostedApplicationDirectory(const CZQString& folder);
     // "ApplicationDirectory" of the system-wide settings when present (even
     // when no such folder exists), else Qt's application folder.
     static void GetInstallDirectory(CZQString& folder);

@@ -321,6 +321,7 @@ public:
     // already started.
     int StartupGuiffyThreadIfEnabled();
     void SetRunGuiffyAsSeparateProcess(bool separate) { m_runGuiffyAsSeparateProcess = separate; }
+    bool GetRunGuiffyAsSeparateProcess() const { return m_runGuiffyAsSeparateProcess; }
 
     // The integrated image comparison, run modally (none: says it is not
     // available).

@@ -1,0 +1,144 @@
+// A host program without a Qt application of its own (a plain C program or
+// a Java VM, say): the capsules make the hosted application on first use,
+// take turns owning it, delete it with the owner's last use or at their own
+// destruction, and load the external authentication library from the
+// library's folder. Prints each failed check and exits 1 when one failed.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "integration/core/CZazoApplication.h"
+#include "integration/core/QtInitCapsule.h"
+
+namespace {
+
+int gFailures = 0;
+
+void Check(bool ok, const char* what, int line) {
+    if (ok) return;
+    std::fprintf(stderr, "line %d: %s\n", line, what);
+    ++gFailures;
+}
+#define CHECK(x) Check((x), #x, __LINE__)
+
+bool NoApplication() { return QCoreApplication::instance() == nullptr && moxApp == nullptr; }
+
+// A folder named in the system-wide settings as "ApplicationDirectory",
+// holding the stand-in external authentication library.
+std::string PrepareApplicationFolder() {
+    char pattern[] = "/tmp/tmox-hostless-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) return std::string();
+    const std::string folder = made;
+    ::mkdir((folder + "/client_authentication").c_str(), 0700);
+    const QString library = QString::fromStdString(folder + "/client_authentication/libcorvane_client_xauth.so");
+    QFile::copy(QStringLiteral(TMOX_XAUTH_TEST_LIBRARY), library);
+    ::chmod(library.toLocal8Bit().constData(), 0700);
+    const std::string settings = folder + "/vrmox.conf";
+    if (FILE* f = std::fopen(settings.c_str(), "w")) {
+        std::fprintf(f, "ApplicationDirectory:%s\n", folder.c_str());
+        std::fclose(f);
+    }
+    CMOXApplication::SetSystemSettingsPath(CZQString(settings.c_str()));
+    return folder;
+}
+
+}  // namespace
+
+int main() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string folder = PrepareApplicationFolder();
+    CHECK(!folder.empty());
+    CHECK(NoApplication());
+
+    {
+        // Made by the first init, which owns it; a second capsule borrows.
+        QtInitCapsule a, b;
+        CHECK(!a.isinit());
+        a.init(true);
+        CHECK(a.isinit() && a.IsOwner() && a.UseCount() == 1);
+        CHECK(QtInitCapsule::LibraryMadeApplication());
+        CHECK(qobject_cast<CZazoApplication*>(QCoreApplication::instance()) != nullptr);
+        CHECK(moxApp == QCoreApplication::instance());
+        CHECK(QCoreApplication::testAttribute(Qt::AA_PluginApplication));
+        CHECK(!QCoreApplication::libraryPaths().isEmpty() &&
+              QCoreApplication::libraryPaths().first() == QString::fromStdString(folder));
+        CHECK(!QCoreApplication::libraryPaths().contains(QCoreApplication::applicationDirPath()));
+        CHECK(QCoreApplication::arguments().isEmpty());
+        // External authentication comes from the library's folder.
+        CHECK(moxApp && moxApp->GetExternalAuthPlugin() != nullptr);
+        CZQString appFolder;
+        CMOXApplication::GetApplicationDirectory(appFolder);
+        CHECK(appFolder == CZQString(folder.c_str()));
+        CHECK(g_ppixmapConnect != nullptr);
+        b.init(false);
+        CHECK(!b.IsOwner() && b.UseCount() == 1);
+        b.uninit();
+        CHECK(!NoApplication());
+        // The nested use ended; the outer one still has its icons.
+        CHECK(g_ppixmapConnect != nullptr);
+        a.uninit();
+        CHECK(NoApplication());
+        CHECK(!a.isinit() && !b.isinit());
+        CHECK(g_ppixmapConnect == nullptr);
+        CZQString after;
+        CMOXApplication::SetSystemSettingsPath(CZQString("/nonexistent/vrmox.conf"));
+        CZazoApplication::GetApplicationDirectory(after);
+        CHECK(after == CZazoApplication::LibraryFolder());
+        CHECK(!after.IsEmpty());
+        CMOXApplication::SetSystemSettingsPath(CZQString((folder + "/vrmox.conf").c_str()));
+    }
+    {
+        // An init with the owner flag takes the application over: its next
+        // uninit deletes it, whatever the maker's count.
+        QtInitCapsule a, b;
+        a.init(false);
+        CHECK(a.IsOwner() && a.UseCount() == 1);
+        a.init(false);
+        CHECK(a.IsOwner() && a.UseCount() == 2);
+        b.init(true);
+        CHECK(b.IsOwner() && b.UseCount() == 1 && b.LastInitFlag());
+        b.uninit();
+        CHECK(NoApplication());
+        CHECK(!a.isinit());
+        a.uninit();
+        a.uninit();
+        CHECK(a.UseCount() == 0);
+        CHECK(NoApplication());
+    }
+    {
+        // A capsule destroyed while it owns the application deletes it (the
+        // library's unload).
+        QtInitCapsule a;
+        a.init(true);
+        a.init(false);
+        CHECK(!NoApplication());
+    }
+    CHECK(NoApplication());
+    {
+        // A borrowing capsule destroyed first leaves the application to its owner.
+        QtInitCapsule owner;
+        owner.init(true);
+        {
+            QtInitCapsule borrower;
+            borrower.init(false);
+        }
+        CHECK(owner.isinit());
+        owner.uninit();
+        CHECK(NoApplication());
+    }
+    if (!folder.empty()) {
+        const std::string command = "rm -rf '" + folder + "'";
+        if (std::system(command.c_str()) != 0) ++gFailures;
+    }
+    if (gFailures == 0) std::printf("hostless capsule: all checks passed\n");
+    return gFailures == 0 ? 0 : 1;
+}
