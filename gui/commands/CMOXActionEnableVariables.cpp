@@ -1,4 +1,5 @@
 #include "gui/commands/CMOXActionEnableVariables.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 
 #include <memory>
 
@@ -163,6 +164,8 @@ bool CMOXActionEnableVariables::Saturated() const {
 }
 
 void CMOXActionEnableVariables::LimitCheckInToWorkingDirectories(const CMOXFileList* files) {
+    // A host checks in from its own folders: check-in stays as the scan set it.
+    if (MOXIsHostedLibrary()) return;
     const CMOXFileListObj* first = files->FetchMOXFileListObjAt(1);
     if (!first || !first->IsRepository()) return;
     bool withWorkingDirectory = false;

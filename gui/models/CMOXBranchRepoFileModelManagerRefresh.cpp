@@ -1,6 +1,7 @@
 // The model manager's soft refresh of the selected repositories and its
 // thumbnail fetch.
 #include <QImage>
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include <QMap>
 
 #include <algorithm>
@@ -54,6 +55,8 @@ CMOXFileListContainerModelItem* ShownContainer(const CMOXCommonBranchRepoFileVie
 }  // namespace
 
 void CMOXBranchRepoFileModelManager::SoftRefreshSelectedRepositories() {
+    // A hosted build refreshes only when its host asks.
+    if (MOXIsHostedLibrary()) return;
     //   group the views by the branch of their selected repository -> one
     //   timestamp exchange for those branches -> per group: a moved branch's
     //   tree for a recursive view, a moved repository's list for another,

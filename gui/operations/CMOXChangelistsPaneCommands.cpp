@@ -5,6 +5,7 @@
 // Review in gui/changelists/CMOXChangelistsPaneReview.cpp), Rollback Changes
 // and Duplicate Changes.
 #include <cstdlib>
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include <memory>
 #include <vector>
 
@@ -485,6 +486,8 @@ void CMOXChangelistsPane::slotactionCLLabel() {
 // from its branch; a changelist without changes to duplicate asks first and
 // Cancel shows nothing.
 void CMOXChangelistsPane::slotactionCLDuplicateChanges() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     if (m_showingPending || !m_doc) return;
     const CMOXChangelist* changelist = nullptr;
     int count = 0;

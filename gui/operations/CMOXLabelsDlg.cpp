@@ -1,4 +1,5 @@
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -590,6 +591,8 @@ void CMOXLabelsDlg::ShowError(CMOXComms& comms, uint8_t status, const CZQString&
 // The two selected labels, in the order they were selected, compared in the
 // label differences dialog.
 void CMOXLabelsDlg::slotDiffLabels() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     // The tree widget's own list keeps the order of selection.
     const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->QTreeWidget::selectedItems();
     if (selected.size() != 2) {
@@ -605,6 +608,8 @@ void CMOXLabelsDlg::slotDiffLabels() {
 }
 
 void CMOXLabelsDlg::slotAttachLabel() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->selectedItems();
@@ -634,6 +639,8 @@ void CMOXLabelsDlg::slotAttachLabel() {
 }
 
 void CMOXLabelsDlg::slotAddToCodeReview() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->selectedItems();

@@ -3,6 +3,7 @@
 // own button first; after a change that a dialog or the server accepted the
 // list is refreshed.
 #include <QMimeData>
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -116,6 +117,8 @@ void CMOXCodeReviewListPane::slotStartCodeReview() {
 }
 
 void CMOXCodeReviewListPane::slotAddFiles() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     if (!Available(m_buttonAddFiles)) return;
     const auto& add = GetOpeners().addFromContainer;
     if (add && add(this, m_doc, GetMainlineName(), GetSingleSelectedCodeReview())) slotMainlineChanged();
@@ -225,6 +228,8 @@ void CMOXCodeReviewListPane::slotDroppedData(const QMimeData* data, const QModel
 }
 
 void CMOXCodeReviewListPane::slotReportOn() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     if (!Available(m_buttonReportOn)) return;
     CMOXCodeReviewListShared reviews;
     CAdvDynamicArray fileIDs(4);

@@ -16,6 +16,8 @@ CZazoApplication::CZazoApplication(int& argc, char** argv, bool owns)
 
 CZazoApplication::~CZazoApplication() = default;
 
+bool CZazoApplication::notify(QObject* receiver, QEvent* event) { return QApplication::notify(receiver, event); }
+
 int& CZazoApplication::PrepareFolders(int& argc) {
     CZQString folder;
     GetApplicationDirectory(folder);

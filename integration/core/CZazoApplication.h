@@ -3,7 +3,8 @@
 // (moxApp points at it while it exists) with the library's own folder as its
 // application folder: the image plug-ins and the external authentication
 // library are taken from beside the library (or from "ApplicationDirectory"
-// of the system-wide settings), never from the host program's folder.
+// of the system-wide settings), never from the host program's folder. It
+// keeps no Shift state: a Shift-click on a column header is a plain click.
 #pragma once
 
 #include "foundation/text/CZQString.h"
@@ -19,6 +20,10 @@ public:
     ~CZazoApplication() override;
 
     bool MadeAsOwner() const { return m_madeAsOwner; }
+
+    // Passes every event on without noting Shift and Control: a header
+    // click in a hosted build always sorts by the clicked column alone.
+    bool notify(QObject* receiver, QEvent* event) override;
 
     // "ApplicationDirectory" of the system-wide settings; when the key is
     // missing, the folder that holds the integration library, in native

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "integration/core/CZazoApplication.h"
 
@@ -69,8 +69,9 @@ void QtInitCapsule::init(bool owns, bool) {
         }
     }
     m_lastInit = owns;
-    // There is no main window to place dialogs on: each is centred in its screen.
-    CMOXDialog::SetCentredInScreen(true);
+    // The desktop classes run hosted: no main window (dialogs centred in
+    // their screen), the hosted layouts and commands.
+    MOXSetHostedLibrary(true);
     if (isinit()) {
         if (gIconUses == 0) MOXLoadAllResources();
         ++gIconUses;

@@ -1,10 +1,12 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 
+#include <set>
 #include <vector>
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 
 namespace {
 
@@ -61,9 +63,37 @@ bool CMOXDialogConfigurationManager::SetSavedConfiguration(int32_t type, const C
     return SetProperty(key.GetSafeStringPtr(), value.GetSafeStringPtr(), 0);
 }
 
+namespace {
+
+// The dialog types that remember their layout in a hosted build: those with
+// a layout class of their own, and those that keep only their size.
+bool HostedOwnLayout(int32_t type) {
+    static const std::set<int32_t> types = {1,  2,  54, 3,  55, 4,  10, 12, 13,  19,  20,  21,  22,  24,  30,  31,  36, 37,
+                                            38, 39, 40, 41, 42, 56, 47, 48, 51, 53, 57, 90, 127, 200, 201, 203, 202, 215};
+    return types.count(type) != 0;
+}
+
+bool HostedSizeOnly(int32_t type) {
+    static const std::set<int32_t> types = {
+        5,   7,   18,  45,  49,  50,  85,  88,  89,  98,  100, 101, 102, 103, 116, 120, 121, 122, 123,
+        124, 125, 128, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 169, 170,
+        171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189,
+        194, 197, 198, 199, 204, 223};
+    return types.count(type) != 0;
+}
+
+// The annotation results window, the one document window a host shows.
+constexpr int32_t kHostedWindowWithLayout = 46;
+
+}  // namespace
+
 CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(CMOXDialog* dialog) {
     if (!dialog) return nullptr;
     int32_t type = dialog->GetDialogType();
+    if (MOXIsHostedLibrary()) {
+        if (HostedSizeOnly(type)) return new CMOXDialogConfiguration_SizeOnly(dialog);
+        if (!HostedOwnLayout(type)) return nullptr;
+    }
     switch (MOXDialogTypeLayoutKind(type)) {
         case MOXDialogLayoutKind::kOwnClass:
             if (DialogMaker maker = DialogMakers()[type]) return maker(dialog);
@@ -80,6 +110,7 @@ CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjFo
 CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(CVRMDIWindow* window) {
     if (!window) return nullptr;
     int32_t type = window->GetDialogType();
+    if (MOXIsHostedLibrary() && type != kHostedWindowWithLayout) return nullptr;
     if (MOXDialogTypeLayoutKind(type) != MOXDialogLayoutKind::kWindow) return nullptr;
     WindowMaker maker = WindowMakers()[type];
     return maker ? maker(window) : nullptr;

@@ -2,6 +2,7 @@
 // per-server history layouts and the saved connection. Writers check the
 // settings file first: a malformed or unreadable file is left as it is.
 #include <QCoreApplication>
+#include "gui/framework/document/MOXHostedLibrary.h"
 
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
@@ -227,9 +228,13 @@ bool CMOXClientDoc::SetSavedOptions(CZQRegistry* given) {
     out.Put("GuiffyAdditionalCmdLine", m_settings.guiffyAdditionalCmdLine);
     out.Result(m_cloakedRepos.WriteToRegistry(*store));
     out.Put("BRFBrowserViewSettings", m_settings.browserViewSettings);
-    if (QCoreApplication::instance() && !QCoreApplication::arguments().isEmpty())
-        m_settings.applicationDirectoryPath = BundlePathOf(CZQStringFromQString(QCoreApplication::arguments().first()));
-    out.Put(kApplicationDirectoryPathKey, Quoted(m_settings.applicationDirectoryPath));
+    // The hosted library's program is the host's: the desktop client's path stays.
+    if (!MOXIsHostedLibrary()) {
+        if (QCoreApplication::instance() && !QCoreApplication::arguments().isEmpty())
+            m_settings.applicationDirectoryPath =
+                BundlePathOf(CZQStringFromQString(QCoreApplication::arguments().first()));
+        out.Put(kApplicationDirectoryPathKey, Quoted(m_settings.applicationDirectoryPath));
+    }
     out.Put("XcodePromptForZQIntegration", m_settings.xcodePromptForIssueTracker);
     out.Put("XcodePromptForCodeReview", m_settings.xcodePromptForCodeReview);
     CZQString ignored;

@@ -1,6 +1,7 @@
 // The file history pane's commands on its versions and the enabling pass
 // that decides which of them the selection allows.
 #include <QAction>
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include <QListView>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -522,6 +523,8 @@ void CMOXFileHistoryPane::slotRollbackFile() {
     if (m_buttonRollback->isEnabled() && HasOpener(kOpenerRollback) && Openers()[kOpenerRollback](*this)) ChangesMade();
 }
 void CMOXFileHistoryPane::slotTrackChanges() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     if (m_buttonTrackChanges->isEnabled() && HasOpener(kOpenerTrackChanges)) Openers()[kOpenerTrackChanges](*this);
 }
 void CMOXFileHistoryPane::slotAddToCodeReview() {

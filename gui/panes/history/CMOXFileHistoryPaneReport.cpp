@@ -5,6 +5,7 @@
 // the preview closes, when the report fails or finds no differences, and
 // with the pane.
 #include <QCheckBox>
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
@@ -76,6 +77,8 @@ bool CMOXFileHistoryPane::AddDiffInfoIntoReport(const CZQString& firstVersion, c
 }
 
 void CMOXFileHistoryPane::ShowDifferencesReport() {
+    // Leads to a desktop-only window: nothing in a hosted build.
+    if (MOXIsHostedLibrary()) return;
     if (!m_diffReportFile) return;
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     uint16_t type = item ? static_cast<uint16_t>(item->m_fileType) : kUtf8TextFileType;

@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "integration/core/CZazoApplication.h"
 #include "integration/core/QtInitCapsule.h"
@@ -79,6 +83,14 @@ int main() {
         CMOXApplication::GetApplicationDirectory(appFolder);
         CHECK(appFolder == CZQString(folder.c_str()));
         CHECK(g_ppixmapConnect != nullptr);
+        CHECK(MOXIsHostedLibrary() && CMOXDialog::IsCentredInScreen());
+        {
+            // No Shift state is kept: a Shift-click on a header is a plain click.
+            QWidget target;
+            QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(&target, &shift);
+            CHECK(!moxApp->IsShiftKeyHeld());
+        }
         b.init(false);
         CHECK(!b.IsOwner() && b.UseCount() == 1);
         b.uninit();
