@@ -338,7 +338,9 @@ QMenu* CMOXXMLPluginParser::FindMenuForPathValue(const QString& path) const {
     if (components.isEmpty()) return nullptr;
     QList<QAction*> entries = bar->actions();
     QMenu* found = nullptr;
-    for (const QString& component : components) {
+    for (QString component : components) {
+        // A path may be written as the menu's title is, mnemonic included.
+        RemoveMnemonics(component);
         found = nullptr;
         for (QAction* entry : entries) {
             if (!entry->menu()) continue;

@@ -233,7 +233,8 @@ private slots:
         QTest::newRow("empty components") << QStringLiteral("Tools//Scripts/") << "&Scripts";
         QTest::newRow("leading slash") << QStringLiteral("/Tools/Scripts") << "&Scripts";
         QTest::newRow("other case") << QStringLiteral("tools/scripts") << "&Scripts";
-        QTest::newRow("mnemonic in the path") << QStringLiteral("&Tools/Scripts") << "";
+        QTest::newRow("mnemonic in the path") << QStringLiteral("&Tools/&scripts") << "&Scripts";
+        QTest::newRow("literal ampersand") << QStringLiteral("Tools/Scr&&ipts") << "";
         QTest::newRow("not below Tools") << QStringLiteral("Tools/NoSuchMenu/Scripts") << "";
         QTest::newRow("top level") << QStringLiteral("Scripts") << "Scripts";
         QTest::newRow("built-in submenu") << QStringLiteral("tools/administration") << "&Administration";
