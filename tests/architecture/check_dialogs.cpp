@@ -14,6 +14,9 @@ namespace {
 // button that opens it.
 const std::set<std::string> kUnconstructed = {
     "CMOXHelpSettingsDlg",
+    // Built for a caller that does not exist yet: the user options edit
+    // the file-manager command on their own page.
+    "CMOXSelectFileManagerDlg",
 };
 
 }  // namespace
