@@ -68,6 +68,8 @@ public:
     };
     // Elements and list rows below this depth are not read.
     static constexpr int kMaxNestingDepth = 32;
+    // A multi-line custom field spans at most this many grid rows.
+    static constexpr int kMaxCustomFieldRows = 50;
 
     CMOXXMLViewDefectDataParser(QWidget* dialog, CMOXClientDoc* doc, QBuffer* data);
     ~CMOXXMLViewDefectDataParser() override;

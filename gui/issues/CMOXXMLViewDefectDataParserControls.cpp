@@ -49,8 +49,6 @@ namespace {
 const char kDateFormat[] = "M/d/yyyy";
 const char kDateTimeFormat[] = "M/d/yyyy hh:mm:ss";
 const char kImageName[] = "URLToReplace";
-// A multi-line custom field spans at most this many grid rows.
-constexpr int kMaxCustomFieldRows = 50;
 
 QStringList Titles(const char* const* table, int count = -1) {
     QStringList titles;

@@ -115,7 +115,9 @@ void CMOXXMLZQProUIParser::PlaceForm(int file, QWidget* form, QWidget* receiver)
     if (auto* tabs = qobject_cast<QTabWidget*>(receiver)) {
         QIcon* icon = m_tabIcons.value(file);
         tabs->insertTab(position, form, icon ? *icon : QIcon(), m_windowTitles.value(file));
-        if (!tooltip.isEmpty()) tabs->setTabToolTip(position < tabs->count() ? position : tabs->count() - 1, tooltip);
+        // A position past the end (or before the start) appended the tab.
+        if (!tooltip.isEmpty())
+            tabs->setTabToolTip(position >= 0 && position < tabs->count() ? position : tabs->count() - 1, tooltip);
         return;
     }
     if (QLayout* layout = receiver->layout()) {

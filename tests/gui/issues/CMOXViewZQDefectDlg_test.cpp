@@ -147,6 +147,8 @@ private slots:
         auto* found = dialog.findChild<QLineEdit*>(QStringLiteral("m_FoundByEdit"));
         auto* stack = qobject_cast<QStackedWidget*>(found->parentWidget());
         QVERIFY(stack);
+        // The stack took the finder's place in the details page's grid.
+        QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("ZQQtDefectDetailTab"))->layout()->indexOf(stack) >= 0);
         popup->setCurrentIndex(1);
         QCOMPARE(qobject_cast<QLineEdit*>(stack->currentWidget())->text(), QStringLiteral("tracker, bob"));
         QVERIFY(dialog.findChild<QTreeWidget*>(QStringLiteral("m_pAttachmentsView1")));

@@ -536,6 +536,37 @@ private slots:
         QVERIFY(qobject_cast<QScrollArea*>(page->findChild<QScrollArea*>()));
     }
 
+    // Bounds of the data: an element nested at the bound still fills its
+    // control, one level deeper it is not read; a multi-line field spans at
+    // most the row bound.
+    void nestingAndRowBounds() {
+        for (const int depth : {Parser::kMaxNestingDepth, Parser::kMaxNestingDepth + 1}) {
+            View v;
+            auto* edit = v.add<QLineEdit>("deep");
+            QString data = Value("leaf", "deep", "QLineEdit", "reached");
+            for (int i = 0; i < depth; ++i) data = QStringLiteral("<g>") + data + QStringLiteral("</g>");
+            QVERIFY(v.parse(data));
+            QCOMPARE(edit->text(), depth <= Parser::kMaxNestingDepth ? QStringLiteral("reached") : QString());
+        }
+        View v;
+        auto* frame = v.add<QWidget>("fields");
+        const auto notes = [](int rows) {
+            return QStringLiteral("<cf field-name=\"N%1\" control-type=\"CMOXQTextEdit\" parent-widget=\"fields\" "
+                                  "no-of-cols=\"1\" multiline-rows=\"%1\" field-value=\"x\"/>")
+                .arg(rows);
+        };
+        QVERIFY(v.parse(notes(Parser::kMaxCustomFieldRows) + notes(Parser::kMaxCustomFieldRows + 1)));
+        auto* grid = qobject_cast<QGridLayout*>(frame->layout());
+        QVERIFY(grid);
+        QList<int> spans;
+        for (CMOXQTextEdit* edit : frame->findChildren<CMOXQTextEdit*>()) {
+            int row, column, rowSpan, columnSpan;
+            grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+            spans << rowSpan;
+        }
+        QCOMPARE(spans, (QList<int>{Parser::kMaxCustomFieldRows, Parser::kMaxCustomFieldRows}));
+    }
+
     // No custom field on the tab: the tab goes; a field with an empty value
     // keeps the tab, unmarked.
     void customFieldsTab() {

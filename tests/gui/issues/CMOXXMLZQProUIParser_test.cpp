@@ -139,23 +139,27 @@ class CMOXXMLZQProUIParserTest : public QObject {
 private slots:
     // Files into "tabs" at positions 5 and 0 of a tab widget with two pages
     // (after its placeholder went): appended as the third tab with its
-    // tooltip on that last tab, then inserted first.
+    // tooltip on that last tab, then inserted first; a negative position
+    // appends too, its tooltip on the new last tab.
     void tabsByPosition() {
         Built b(Package({File(QString(), Form("Main", Item(Tabs("tabs", {"pageA", "pageB"})))),
                          File("parent-control-name=\"tabs\" position=\"5\" window-title=\"Five\" tooltip=\"tip five\"",
                               Form("Fifth", Item(Widget("QLabel", "fiveLabel")))),
                          File("parent-control-name=\"tabs\" position=\"0\" window-title=\"Zero\" tooltip=\"tip zero\"",
-                              Form("Zeroth", Item(Widget("QLabel", "zeroLabel"))))}));
+                              Form("Zeroth", Item(Widget("QLabel", "zeroLabel")))),
+                         File("parent-control-name=\"tabs\" position=\"-3\" tooltip=\"tip minus\"",
+                              Form("Minus", QString()))}));
         QVERIFY(b.ok);
         auto* tabs = b.find<QTabWidget>("tabs");
         QVERIFY(tabs);
-        QCOMPARE(TabNames(tabs), (QStringList{"Zeroth", "pageA", "pageB", "Fifth"}));
+        QCOMPARE(TabNames(tabs), (QStringList{"Zeroth", "pageA", "pageB", "Fifth", "Minus"}));
+        QCOMPARE(tabs->tabToolTip(4), QStringLiteral("tip minus"));
         QCOMPARE(tabs->tabText(0), QStringLiteral("Zero"));
         QCOMPARE(tabs->tabText(3), QStringLiteral("Five"));
         QCOMPARE(tabs->tabToolTip(3), QStringLiteral("tip five"));
         QCOMPARE(tabs->tabToolTip(0), QStringLiteral("tip zero"));
         QVERIFY(!b.find("tabsPlaceholder") || tabs->indexOf(b.find("tabsPlaceholder")) < 0);
-        QCOMPARE(b.parser->GetFileCount(), 3);
+        QCOMPARE(b.parser->GetFileCount(), 4);
         QCOMPARE(b.parser->GetPosition(1), 5);
         QCOMPARE(b.parser->GetPosition(9), 0);
         QCOMPARE(b.parser->GetWindowTitle(9), QString());

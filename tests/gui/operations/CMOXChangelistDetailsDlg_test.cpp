@@ -1,9 +1,10 @@
 // The changelist details dialog through the devserver: opened from the pane
 // on a pending and a committed changelist and stepped through every row of
 // the tree with Previous and Next (refreshes held meanwhile); the attachments
-// list of tracker items and external issues with View's enabling; the action
-// texts, the summary of an attach comment, the form opened from another
-// dialog, the saved layout and a picture.
+// list of tracker items and external issues with View's enabling, and View
+// Attachment on a defect showing the item view; the action texts, the summary
+// of an attach comment, the form opened from another dialog, the saved layout
+// and a picture.
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXViewZQDefectDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "records/CMOXChangelist.h"
@@ -272,6 +274,33 @@ private slots:
         QCOMPARE(CMOXChangelistsPane::GetDefectDisplayFromAttachActionList(&changelist.m_attachActions),
                  CZQString("12 ,0 ,3 ,2"));
         QCOMPARE(CMOXChangelistsPane::GetDefectDisplayFromAttachActionList(nullptr), CZQString());
+    }
+
+    // View Attachment on a defect, where the tracker's library is not in use,
+    // opens the item view with the devserver's form package and item data.
+    void viewAttachmentShowsTheItem() {
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        CMOXChangelist changelist;
+        changelist.m_name = "Linked";
+        CMOXAttachAction* action = Attach(CMOXAttachAction::kItemKindDefect, 1, "%DFUS_L% Summary: Crash on save;");
+        action->m_itemRecordID = 101;
+        action->m_trackerDatabase.SetConnectionName(CZQString("Main Tracker"));
+        changelist.m_attachActions.AddAttachActionToList(action);
+        Dialog dialog(&s.doc, pane.get(), 1);
+        dialog.PopulateChangelistToDialog(&changelist, Dialog::BuildDisplayText(changelist), false);
+        dialog.m_pAttachmentsWidget->setCurrentItem(dialog.m_pAttachmentsWidget->topLevelItem(0));
+        QString title, summary;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXViewZQDefectDlg>([&](CMOXViewZQDefectDlg& view) {
+            title = view.windowTitle();
+            summary = view.findChild<QLineEdit*>(QStringLiteral("mSummaryEdit"))->text();
+            view.m_buttonOK->click();
+        })});
+        const QStringList boxes = driver.Run([&] { dialog.m_buttonViewAttachment->click(); });
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(title, QStringLiteral("View Defect #1: Crash on save"));
+        QCOMPARE(summary, QStringLiteral("Crash on save"));
     }
 
     // The summary: the value of the first entry whose key ends with
