@@ -11,6 +11,8 @@
 #include "foundation/text/CZQString.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 
+class CAdvDynamicArray;
+class CMOXExpandedZQDefectRecord;
 class CZQReqBuffer;
 
 // Wire form: u32 item type, u32 record id, i32 item number, field values (i32
@@ -21,7 +23,12 @@ public:
     CMOXExpandedZQCoreItemRecord() = default;
     CMOXExpandedZQCoreItemRecord(const CMOXExpandedZQCoreItemRecord& other);
     CMOXExpandedZQCoreItemRecord& operator=(const CMOXExpandedZQCoreItemRecord& other);
+    // A defect: the defect type, and the defect's resolved summary as the
+    // summary text.
+    CMOXExpandedZQCoreItemRecord& operator=(const CMOXExpandedZQDefectRecord& defect);
     virtual ~CMOXExpandedZQCoreItemRecord();
+    // A copy through the wire form, owned by the caller.
+    CMOXExpandedZQCoreItemRecord* Clone() const;
 
     // A type, a record id and a number above 0.
     bool IsValid() const { return m_itemType != 0 && m_recordId != 0 && m_itemNumber > 0; }
@@ -65,6 +72,15 @@ public:
     // when none.
     CMOXExpandedZQCoreItemRecord* GetZQItemRecordByNumber(uint32_t itemType, int32_t number) const;
     CMOXExpandedZQCoreItemRecord* GetZQItemRecordByRecordID(uint32_t itemType, uint32_t recordId) const;
+    // 0 when out of range or not found.
+    uint32_t GetZQItemRecordIDAtIndex(uint32_t index) const;
+    int32_t GetZQItemNumberAtIndex(uint32_t index) const;
+    uint32_t GetRecordIDByZQItemNumber(uint32_t itemType, int32_t number) const;
+    int32_t GetZQItemNumberByRecordID(uint32_t itemType, uint32_t recordId) const;
+    // Field fieldIndex of record recordIndex (both 1-based); empty outside.
+    const CZQString& GetFieldValueAtIndex(uint32_t recordIndex, uint32_t fieldIndex) const;
+    // Makes target a deep copy of this list; nothing when target is this list.
+    void Clone(CMOXExpandedZQCoreItemRecordList& target) const;
     // Moves the other list's records to the end of this one; the other list
     // ends empty.
     void AppendItemsFromList(CMOXExpandedZQCoreItemRecordList& other);
@@ -76,6 +92,62 @@ public:
 
 private:
     std::vector<std::unique_ptr<CMOXExpandedZQCoreItemRecord>> m_records;
+};
+
+// The older, defect-only form of an item record: no item type (always a
+// defect). Wire form: u32 record id, i32 defect number, then the item
+// record's from the field values on.
+class CMOXExpandedZQDefectRecord {
+public:
+    virtual ~CMOXExpandedZQDefectRecord() = default;
+    bool IsValid() const { return m_recordId != 0 && m_defectNumber > 0; }
+    void AddFieldToList(const CZQString& text) { m_fields.AddStringToList(text); }
+    const CZQString& GetFieldValueAtIndex(uint32_t index) const;
+    const CZQString& GetSummary() const;
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    CMOXExpandedZQDefectRecord* Clone() const;
+
+    uint32_t m_recordId = 0;
+    int32_t m_defectNumber = 0;
+    CZQStringList m_fields;
+    uint32_t m_summaryFieldIndex = 0;
+    CZQString m_summary;
+    CZQString m_description;
+    bool m_locked = false;
+    bool m_grey = false;
+};
+
+// Owning list in insertion order; wire form: i32 count, then the records.
+class CMOXExpandedZQDefectRecordList {
+public:
+    CMOXExpandedZQDefectRecordList() = default;
+    CMOXExpandedZQDefectRecordList(const CMOXExpandedZQDefectRecordList&) = delete;
+    CMOXExpandedZQDefectRecordList& operator=(const CMOXExpandedZQDefectRecordList&) = delete;
+    virtual ~CMOXExpandedZQDefectRecordList();
+    void EmptyListAndDeleteContents() { m_records.clear(); }
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_records.size()); }
+    bool AddZQDefectRecordToList(CMOXExpandedZQDefectRecord* record);
+    CMOXExpandedZQDefectRecord* GetZQDefectRecord(uint32_t index) const;
+    CMOXExpandedZQDefectRecord* GetZQDefectRecordByDefectNumber(int32_t number) const;
+    CMOXExpandedZQDefectRecord* GetZQDefectRecordByRecordID(uint32_t recordId) const;
+    uint32_t GetDefectRecordIDAtIndex(uint32_t index) const;
+    int32_t GetDefectNumberAtIndex(uint32_t index) const;
+    uint32_t GetRecordIDByDefectNumber(int32_t number) const;
+    int32_t GetDefectNumberByRecordID(uint32_t recordId) const;
+    const CZQString& GetFieldValueAtIndex(uint32_t recordIndex, uint32_t fieldIndex) const;
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    // As the item list's reader.
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    void Clone(CMOXExpandedZQDefectRecordList& target) const;
+    // Item records made from the defects (only those whose record id the
+    // array lists, when one is given), in order; a null target gets a new
+    // list that the caller owns, a given one is emptied first.
+    void ConvertToGenericItemList(CMOXExpandedZQCoreItemRecordList*& target,
+                                  const CAdvDynamicArray* recordIDs = nullptr) const;
+
+private:
+    std::vector<std::unique_ptr<CMOXExpandedZQDefectRecord>> m_records;
 };
 
 // An item record paired with the tracker connection it comes from (the
