@@ -93,6 +93,9 @@ struct ReportStore {
     CMOXReportList reports;
     std::map<std::string, ReportResult> results;
     std::string latestResult;
+    // The latest run asks its parameters on the client (parameters that
+    // begin with "client:").
+    bool latestOnClient = false;
     uint32_t nextResult = 1;
 };
 
@@ -702,6 +705,7 @@ void HandleStartExternal(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> hold(store.lock);
     // Parameters naming a seeded result give that one.
     const std::string parameters = DevText(ask->m_parameters);
+    store.latestOnClient = parameters.rfind("client:", 0) == 0;
     if (store.results.count(parameters)) {
         store.latestResult = parameters;
         return DevReplyOk(c, request);
@@ -717,6 +721,7 @@ void HandleResultName(DevConnection& c, CZQRequest& request) {
     if (store.latestResult.empty()) return (void)c.ReplyError(request, kStatusNotFound, "No external report was started.");
     CZQRequestFetchExternalReportFileNameResp response;
     response.m_resultName = DevStr(store.latestResult);
+    response.m_runOnClient = store.latestOnClient;
     c.Reply(request, response);
 }
 

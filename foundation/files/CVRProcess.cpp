@@ -155,6 +155,20 @@ bool CVRProcess::AddEnvironmentVar(const CZQString& name, const CZQString& value
     return m_env.AddStringToList(entry);
 }
 
+bool CVRProcess::RemoveEnvironmentVar(const CZQString& name) {
+    if (name.IsEmpty()) return false;
+    const std::string prefix = Bytes(name) + "=";
+    bool removed = false;
+    for (uint32_t i = m_env.GetCount(); i >= 1; --i) {
+        const CZQString* entry = m_env.GetStringAt(i);
+        if (entry && Bytes(*entry).compare(0, prefix.size(), prefix) == 0) {
+            m_env.DeleteStringAt(i);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
 bool CVRProcess::AddCurrentProcessEnvToEnvList() {
     if (!environ) return AddCurrentProcessPathToEnvList();
     bool ok = true;
@@ -189,6 +203,7 @@ void CVRProcess::Init() {
     m_ignoreStdErr = false;
     m_statusKnown = false;
     m_exitStatus = -1;
+    m_exitCode = -1;
     m_pid = 0;
     m_childIn = m_parentWrite = m_parentRead = m_childOut = m_outFile = -1;
 }
@@ -327,6 +342,7 @@ bool CVRProcess::StartProcess() {
     m_pid = pid;
     m_statusKnown = false;
     m_exitStatus = -1;
+    m_exitCode = -1;
     // The child holds its own copies now; closing ours lets reads see the end
     // of its output once it has gone.
     CloseFd(m_childIn);
@@ -338,6 +354,7 @@ bool CVRProcess::StartProcess() {
 void CVRProcess::RecordStatus(int waitStatus) {
     if (!m_statusKnown) {
         m_exitStatus = StatusFromWait(waitStatus);
+        m_exitCode = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
         m_statusKnown = true;
     }
     m_pid = 0;
@@ -355,6 +372,7 @@ bool CVRProcess::PollChild() {
         // Collected elsewhere (a SIGCHLD handler of another part of the process).
         m_statusKnown = true;
         m_exitStatus = -1;
+        m_exitCode = -1;
         m_pid = 0;
         return true;
     }
@@ -423,6 +441,11 @@ bool CVRProcess::WaitForProcessToComplete(int limitSeconds) {
     }
 }
 
+int CVRProcess::GetProcessExitCode() {
+    GetProcessReturnValue();
+    return m_statusKnown ? m_exitCode : -1;
+}
+
 int CVRProcess::GetProcessReturnValue() {
     if (m_statusKnown) return m_exitStatus;
     if (m_pid > 0) PollChild();
@@ -467,6 +490,7 @@ void CVRProcess::ForceQuit() {
     else {
         m_statusKnown = true;
         m_exitStatus = -1;
+        m_exitCode = -1;
         m_pid = 0;
     }
 }

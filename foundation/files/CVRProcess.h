@@ -51,6 +51,9 @@ public:
     void SetSendStdOutToFile(bool on) { m_sendToFile = on; }
     void SetIgnoreStdErr(bool on) { m_ignoreStdErr = on; }
     bool AddEnvironmentVar(const CZQString& name, const CZQString& value);
+    // Drops every entry of that name from the environment list (so that a
+    // variable added after it replaces the inherited one); true when one went.
+    bool RemoveEnvironmentVar(const CZQString& name);
     bool AddCurrentProcessEnvToEnvList();
     bool AddCurrentProcessPathToEnvList();
     // Clears the flags, the descriptor slots (without closing them), the
@@ -65,6 +68,9 @@ public:
     // The recorded exit status (the exit code as a signed byte; -1 for a child
     // ended by a signal), or -1 while none is known.
     int GetProcessReturnValue();
+    // The same status as the exit code byte unsigned: 0 to 255 for a child
+    // that exited, -1 for one ended by a signal or while none is known.
+    int GetProcessExitCode();
     const CZQString& GetProcessOutput() const { return m_output; }
     bool CheckAndGetProcessOutput();
     void TryQuit();
@@ -120,6 +126,7 @@ private:
     bool m_ignoreStdErr = false;
     bool m_statusKnown = false;
     int m_exitStatus = -1;
+    int m_exitCode = -1;
     pid_t m_pid = 0;
     // -1 = none: the child's standard-input end and the parent's writing end,
     // the parent's reading end and the child's output end, the output file.

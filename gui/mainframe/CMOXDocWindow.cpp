@@ -56,6 +56,7 @@ QWidget* MakeInformationPage(QWidget* pane) {
 CMOXDocWindow::CMOXDocWindow()
     : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(new CMOXActionManager(this)) {
     Init();
+    ScanReportPlugins();
 }
 
 CMOXActions& CMOXDocWindow::GetActions() const { return *m_actionManager->GetActions(); }

@@ -25,6 +25,7 @@
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXReport.h"
+#include "records/CVRReportPluginInfo.h"
 
 class CMOXActionManager;
 class CMOXGuiPlugin;
@@ -64,6 +65,7 @@ extern const char* const g_cpszStatusConnected;        // "Connected."
 extern const char* const g_cpszStatusConnectCancelled; // "Connect cancelled."
 extern const char* const g_cpszStatusNotConnected;     // "Not connected."
 
+class CVRReportClientPluginInfo;
 class CMOXDocWindow : public QMainWindow, public CMOXClientDoc {
     Q_OBJECT
 
@@ -1035,6 +1037,33 @@ private:
     // The report file of a run: to the browser for HTML when the user
     // wishes so, else a "Preview Report" window.
     void DisplayReportOutput(CZQFile* report, int32_t type, int32_t format);
+
+    // ---- client report plug-ins (CMOXDocWindowReportPlugins.cpp) ----
+public:
+    // The libraries directly in the report plug-in folder, read once when
+    // the window is made: one record per GUID (the first found wins, letter
+    // case ignored; the others named in one warning); a library that does
+    // not load is skipped.
+    void ScanReportPlugins();
+    // A record for one library (its GUID, path and capabilities), or null
+    // when it does not load.
+    static CVRReportClientPluginInfo* ScanReportPlugin(const CZQString& libraryPath);
+    const CVRReportClientPluginInfo* GetClientPluginInfoByGUID(const CZQString& guid) const;
+    const CVRReportPluginInfoList& GetReportPlugins() const;
+    // "clientreports" beside the program, ending in "/"; tests name their
+    // own folder (an empty name goes back to the program's).
+    static CZQString GetReportPluginFolder();
+    static void SetReportPluginFolder(const CZQString& folder);
+    // The plug-in's editor for a report (none: a new report): prepared from
+    // the report's stored text, sent to the server, run with its answer.
+    // Silent when the plug-in has no editor or anything fails.
+    void OpenExternalReportEditor(const CZQString& guid, const CMOXExternalReport* report);
+    // A report that needs its parameters asked on the client: the plug-in
+    // prepares the request, the server answers, the plug-in takes it.
+    void RunExternalReportWithParams(const CZQString& guid, const CZQString& parameters);
+
+private:
+    std::unique_ptr<CVRReportPluginInfoList> m_reportPlugins;
 
     // ---- bookmarks (CMOXDocWindowBookmarks.cpp) ----
 public:

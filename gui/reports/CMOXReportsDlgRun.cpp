@@ -250,9 +250,7 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
     if (runLocally) {
         progress.setValue(static_cast<int>(progress.maximum() * 0.99));
         RestoreCursorOnce();
-        VRMessageBox(CZQString("Error generating report: This report needs its report plug-in on this computer, "
-                               "which is not installed."),
-                     Owner(), QMessageBox::Critical);
+        m_main->RunExternalReportWithParams(guid, parameters);
         return;
     }
     CZQString localFile, fileType;

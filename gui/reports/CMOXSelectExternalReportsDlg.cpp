@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/plugins/CVRReportClientPluginLoader.h"
 #include "records/CMOXExternalReportInfo.h"
 #include "records/CMOXReport.h"
 #include "records/CVRReportPluginInfo.h"
@@ -212,8 +213,8 @@ bool CMOXSelectExternalReportsDlg::UpdateReportList() {
 void CMOXSelectExternalReportsDlg::UpdateOKButton() { m_btnAdd->setEnabled(m_lstReportList->GetSelectedItemsCount() > 0); }
 
 void CMOXSelectExternalReportsDlg::UpdateCreateButton() {
-    // The client has no report plug-ins of its own with an editor yet.
-    m_btnCreate->setEnabled(false);
+    const CVRReportClientPluginInfo* plugin = m_main ? m_main->GetClientPluginInfoByGUID(m_guid) : nullptr;
+    m_btnCreate->setEnabled(plugin && plugin->m_supportsEditor);
 }
 
 uint32_t CMOXSelectExternalReportsDlg::DetermineDefaultOutputType() {
@@ -262,7 +263,10 @@ void CMOXSelectExternalReportsDlg::OnAdd() {
     accept();
 }
 
-void CMOXSelectExternalReportsDlg::OnCreate() { reject(); }
+void CMOXSelectExternalReportsDlg::OnCreate() {
+    if (m_main) m_main->OpenExternalReportEditor(m_guid, nullptr);
+    reject();
+}
 
 // ---------------------------------------------------------------- output type
 

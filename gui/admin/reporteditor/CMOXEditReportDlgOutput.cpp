@@ -29,6 +29,7 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
+#include "gui/plugins/CVRReportClientPluginLoader.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXReport.h"
@@ -541,9 +542,16 @@ void CMOXEditReportDlg::InitializeCtrlsExternal() {
     m_stackOutput->setCurrentWidget(m_pageExternal);
     SetQtWidgetReadOnly(m_editOriginalName, palette().color(QPalette::Window), true);
     SetQtWidgetReadOnly(m_editAddlInfo, palette().color(QPalette::Window), true);
-    // This client has no report plug-ins of its own: nothing edits the report.
+    // "Edit..." runs the report's own editor: the client-side plug-in of
+    // its GUID, when one is installed and has an editor.
+    bool hasEditor = false;
+    if (auto* report = dynamic_cast<CMOXExternalReport*>(m_pReport)) {
+        const CVRReportClientPluginInfo* plugin =
+            m_pDocWindow ? m_pDocWindow->GetClientPluginInfoByGUID(report->m_info.m_text3) : nullptr;
+        hasEditor = plugin && plugin->m_supportsEditor;
+    }
     m_buttonEdit->show();
-    m_buttonEdit->setEnabled(false);
+    m_buttonEdit->setEnabled(hasEditor);
     connect(m_buttonEdit, &QPushButton::clicked, this, &CMOXEditReportDlg::slotOpenExternalEditor);
 }
 
@@ -867,7 +875,9 @@ void CMOXEditReportDlg::slotHistoryDiffOptions() {
 }
 
 void CMOXEditReportDlg::slotOpenExternalEditor() {
-    // Report plug-ins are not loaded by this client: there is no editor to open.
+    auto* report = dynamic_cast<CMOXExternalReport*>(m_pReport);
+    if (!report || !m_pDocWindow) return;
+    m_pDocWindow->OpenExternalReportEditor(report->m_info.m_text3, report);
 }
 
 // ---------------------------------------------------------------- OK

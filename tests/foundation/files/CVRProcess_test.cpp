@@ -84,22 +84,27 @@ TEST(CVRProcessStart, AlreadyRunning) {
 }
 
 TEST(CVRProcessRun, OutputAndExitStatus) {
+    // The status as a signed byte, and the exit code as it is (0 to 255).
     struct Row {
         const char* script;
         const char* output;
         int status;
+        int code;
     } rows[] = {
-        {"echo hello; echo oops >&2; exit 3", "hello\noops\n", 3},
-        {"printf abc; exit 255", "abc", -1},
-        {"exit 0", "", 0},
-        {"kill -9 $$", "", -1},  // ended by a signal: not a success
+        {"echo hello; echo oops >&2; exit 3", "hello\noops\n", 3, 3},
+        {"printf abc; exit 255", "abc", -1, 255},
+        {"exit 0", "", 0, 0},
+        {"exit 128", "", -128, 128},
+        {"kill -9 $$", "", -1, -1},  // ended by a signal: not a success
     };
     for (const auto& r : rows) {
         CVRProcess p;
+        EXPECT_EQ(p.GetProcessExitCode(), -1);
         StartShell(p, r.script);
         EXPECT_TRUE(p.WaitForProcessToComplete(0)) << r.script;
         EXPECT_EQ(Str(p.GetProcessOutput()), r.output) << r.script;
         EXPECT_EQ(p.GetProcessReturnValue(), r.status) << r.script;
+        EXPECT_EQ(p.GetProcessExitCode(), r.code) << r.script;
         EXPECT_EQ(p.GetProcessID(), 0);
         EXPECT_FALSE(p.IsProcessRunning());
     }
@@ -155,6 +160,17 @@ TEST(CVRProcessRun, Environment) {
         ASSERT_TRUE(p.Exec());
         ASSERT_TRUE(p.WaitForProcessToComplete(0));
         EXPECT_EQ(Str(p.GetProcessOutput()), "TMOX_A=x y\n");
+    }
+    {
+        // A removed name goes wherever it is in the list; others stay.
+        CVRProcess p;
+        p.AddEnvironmentVar(CZQString("TMOX_A"), CZQString("1"));
+        p.AddEnvironmentVar(CZQString("TMOX_AB"), CZQString("2"));
+        p.AddEnvironmentVar(CZQString("TMOX_A"), CZQString("3"));
+        EXPECT_TRUE(p.RemoveEnvironmentVar(CZQString("TMOX_A")));
+        EXPECT_FALSE(p.RemoveEnvironmentVar(CZQString("TMOX_A")));
+        EXPECT_FALSE(p.RemoveEnvironmentVar(CZQString("")));
+        EXPECT_EQ(Vec(p.GetEnvironment()), std::vector<std::string>{"TMOX_AB=2"});
     }
     {
         setenv("TMOX_PROBE", "seen", 1);
