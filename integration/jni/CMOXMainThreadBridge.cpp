@@ -1,6 +1,5 @@
 #include "integration/jni/CMOXMainThreadBridge.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -8,6 +7,7 @@
 
 #include <future>
 
+#include "integration/core/QtInitCapsule.h"
 #include "jnicommon/JniCommon.h"
 
 namespace tmoxjni {
@@ -27,15 +27,15 @@ CMOXMainThreadBridge::CMOXMainThreadBridge() {
     std::promise<QObject*> ready;
     std::future<QObject*> started = ready.get_future();
     m_thread = std::thread([this, &ready] {
-        static int argc = 1;
-        static char name[] = "TavrinMOXSCCI";
-        static char* argv[] = {name, nullptr};
-        auto* app = new QApplication(argc, argv);
+        // The hosted application, made and owned here: it lives on this
+        // thread until Shutdown, whatever the adapters' own capsules do.
+        QtInitCapsule hosted;
+        hosted.init(true);
         auto* context = new QObject;
         ready.set_value(context);
-        app->exec();
+        QCoreApplication::exec();
         delete context;
-        delete app;
+        hosted.uninit();
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_attachedVm) m_attachedVm->DetachCurrentThread();
         m_attachedVm = nullptr;

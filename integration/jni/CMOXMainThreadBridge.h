@@ -7,8 +7,10 @@
 //
 // When the process already runs a Qt application (a host of our own, the
 // tests), its thread is the bridge thread. Otherwise the bridge starts one
-// thread of its own, creates the application there and runs its loop until
-// Shutdown; a Java host's threads then all call into it.
+// thread of its own, makes the hosted application there (CZazoApplication,
+// through a QtInitCapsule that owns it) and runs its loop until Shutdown; a
+// Java host's threads then all call into it, and the adapters' own capsules
+// borrow that application.
 #pragma once
 
 #include <jni.h>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/text/CZQString.h"
+#include "integration/core/CZazoApplication.h"
 #include "integration/jni/CMOXMainThreadBridge.h"
 #include "integration/jni/JNIHelpers.h"
 #include "tests/integration/jni/JvmForTests.h"
@@ -34,7 +35,8 @@ void Report(const char* what, bool ok) {
 
 int main() {
     CMOXMainThreadBridge& bridge = CMOXMainThreadBridge::Instance();
-    Report("own application", bridge.OwnsApplication() && QCoreApplication::instance() != nullptr);
+    Report("own application", bridge.OwnsApplication() &&
+                                  qobject_cast<CZazoApplication*>(QCoreApplication::instance()) != nullptr);
 
     QThread* appThread = nullptr;
     const bool moved = bridge.Perform([&] {
