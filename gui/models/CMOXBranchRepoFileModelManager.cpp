@@ -1,4 +1,5 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -519,7 +520,8 @@ void CMOXBranchRepoFileModelManager::FetchRepositoryForBranch(CMOXBranchTreeMode
         item->SetTopmostRepoTreeModelItem(nullptr);
         m_branchTreeModel->DestroyRepoTreeModelItem(old);
         EndUpdateRepoTreeModel(false);
-    } else if (forceSynchronous || m_forceSynchronousFetch || !QueuedWorker()) {
+    } else if (forceSynchronous || m_forceSynchronousFetch || MOXIsHostedLibrary() || !QueuedWorker()) {
+        // A hosted build has no background queries: the tree is read at once.
         GetRepoTreeSynchronous(item, path, true, false, kTreeNumber, true, list.get());
         EndUpdateRepoTreeModel(false);
     } else if (!(branch.m_flags & CMOXBranch::kFlagLoading)) {

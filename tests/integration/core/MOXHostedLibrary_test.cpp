@@ -12,6 +12,11 @@
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "integration/core/CConnectionContext.h"
+#include "records/CMOXBranch.h"
+#include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -70,6 +75,31 @@ private slots:
             // The desktop writes its own program's path; the host's stays out.
             QCOMPARE(value == CZQString("\"/opt/tavrin\""), on);
         }
+    }
+
+    // A branch's repository tree is read at once, never queued for a
+    // background query that a host would have to wait for.
+    void repositoryTreesAreReadAtOnce() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo"}), server.error().c_str());
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+        const bool save = true;
+        const CZQString address("127.0.0.1"), user("ann"), password("pw"), key;
+        const long port = server.port();
+        QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(&save, nullptr, nullptr, &user, &password, &address, &port,
+                                                        &key));
+        Hosted hosted(true);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CMOXBranchRepoFileModelManager& models = context.ClientCache()->GetModelManager();
+        QVERIFY(models.GetBranchTreeModel());
+        models.RefreshBranchesRepositories(CZQString("Demo"), CZQString("Demo"));
+        const QModelIndex index = models.GetBranchTreeModel()->FindIndexForBranch(CZQString("Demo"), CZQString("Demo"));
+        auto* item = static_cast<CMOXBranchTreeModelItem*>(index.data(Qt::UserRole).value<void*>());
+        QVERIFY(item && item->GetBranch());
+        QVERIFY(!(item->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
+        QVERIFY(item->GetTopmostRepoTreeModelItem());
+        context.Disconnect(true);
     }
 
     void dialogsAreCentredInTheirScreen() {
