@@ -676,6 +676,17 @@ public:
     uint8_t GetFile(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
                     CMOXFileList*& list, CZQString* text, const CZQString& text9, bool flag14,
                     const CVRDateTime* dateTime10, uint32_t number15);
+    // One file's list entry per ask (repository, branch, file name), each
+    // asked as GetFile asks for one file, all in one bundle and one
+    // exchange. lists gets one entry per ask: the member's list, null for a
+    // member that failed or sent none. The status of the exchange.
+    struct FileListAskOfBundle {
+        CZQString repository;
+        CZQString branch;
+        CZQString fileName;
+    };
+    uint8_t GetFilesInBundle(const std::vector<FileListAskOfBundle>& asks,
+                             std::vector<std::unique_ptr<CMOXFileList>>& lists);
     uint8_t GetFileListObj(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
                            CMOXFileList*& list);
     uint8_t GetRepository(const CZQString& repository, const CZQString& branch, CMOXFileList*& list);

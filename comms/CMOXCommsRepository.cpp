@@ -218,6 +218,48 @@ uint8_t CMOXComms::GetFile(const CZQString& repository, const CZQString& branch,
     });
 }
 
+uint8_t CMOXComms::GetFilesInBundle(const std::vector<FileListAskOfBundle>& asks,
+                                   std::vector<std::unique_ptr<CMOXFileList>>& lists) {
+    lists.clear();
+    lists.resize(asks.size());
+    CMOXRequestBundledRequests bundle;
+    const CZQString nobody, noText;
+    for (const FileListAskOfBundle& one : asks) {
+        FileListAsk ask;
+        ask.repository = &one.repository;
+        ask.branch = &one.branch;
+        ask.fileName = &one.fileName;
+        ask.checkedOutTo = &nobody;
+        ask.text9 = &noText;
+        auto* request = new CMOXRequestGetFileList();
+        Fill(*request, ask);
+        bundle.AddRequest(request);
+    }
+    if (asks.empty()) return CMOXCommsStatus::kOK;
+    bundle.SetBundleFlag(false);
+    uint8_t status = ServerConnect(false);
+    CZQRequestResponse* received = nullptr;
+    if (status == CMOXCommsStatus::kOK) status = ProcessRequestWithResponse(&bundle, received);
+    ServerDisconnect(false);
+    std::unique_ptr<CZQRequestResponse> owned(received);
+    auto* replies = dynamic_cast<CMOXRequestBundledRequestsResp*>(received);
+    if (status != CMOXCommsStatus::kOK) return status;
+    // A refused bundle answers with an error of its own and no members.
+    if (!replies || replies->GetCommandStatus() != kCmdStatusOK) {
+        status = received && received->GetCommandStatus() != kCmdStatusOK ? received->GetCommandStatus()
+                                                                           : uint8_t(CMOXCommsStatus::kNoPayload);
+        if (received) m_lastError = received->GetErrorTextRef();
+        if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);
+        return status;
+    }
+    for (uint32_t i = 1; i <= asks.size(); ++i) {
+        auto* member = dynamic_cast<CMOXRequestGetFileListResp*>(replies->GetResponseAt(i));
+        if (!member || member->GetCommandStatus() != kCmdStatusOK || !member->GetFileList()) continue;
+        lists[i - 1].reset(member->ReleaseFileList());
+    }
+    return status;
+}
+
 uint8_t CMOXComms::GetFileListObj(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
                                   CMOXFileList*& list) {
     list = nullptr;

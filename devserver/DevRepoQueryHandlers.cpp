@@ -338,23 +338,35 @@ void HandleArchiveLocations(DevConnection& c, CZQRequest& request) {
 
 // ---------------------------------------------------------------- integration status
 
-// Per queried path: no failure mark and status bit 1 (under control), plus
-// bit 2 when someone has it checked out; failure mark 1 for a path that is
-// no file of the model.
+// Per queried entry (its branch and server path): failure mark 1 for a path
+// that is no file of that branch; else the flags of a real server's answer:
+// 0x01 checked out, 0x02 by the asking user, 0x04 by more than one user, 0x08
+// exclusively. A file checked out by nobody answers 0x20 (known, no
+// check-out), which the client turns into "under version control" alone.
 void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetZAZOQueryInfoData*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed status query.");
     DevRepository& model = DevRepository::Instance();
     CMOXRequestGetZAZOQueryInfoDataResp response;
-    for (uint32_t i = 1; i <= ask->m_serverPaths.GetCount(); ++i) {
-        const std::string path = DevText(*ask->m_serverPaths.GetStringAt(i));
-        const std::string mainline = model.MainlineOf(path);
+    const uint32_t count = ask->m_secondTexts.GetCount();
+    for (uint32_t i = 1; i <= count; ++i) {
+        const CZQString* branchText = ask->m_serverPaths.GetStringAt(ask->m_serverPaths.GetCount() == 1 ? 1 : i);
+        const std::string branch = branchText ? DevText(*branchText) : std::string();
+        const std::string path = DevText(*ask->m_secondTexts.GetStringAt(i));
         DevFile file;
         DevFileVersion version;
-        const bool known = !mainline.empty() && model.FindBranchVersion(mainline, path, std::string(), file, version);
+        const bool known = !branch.empty() && model.FindBranchVersion(branch, path, std::string(), file, version);
         uint32_t position = i, failure = known ? 0 : 1, bits = 0;
         ask->m_positions.FetchItemAt(i, &position);
-        if (known) bits = 1 | (model.Checkouts(mainline, path).empty() ? 0 : 2);
+        if (known) {
+            const std::vector<DevCheckout> outs = model.Checkouts(branch, path);
+            bits = outs.empty() ? 0x20 : 0x01;
+            for (const DevCheckout& out : outs) {
+                if (out.user == c.m_user) bits |= 0x02;
+                if (out.exclusive) bits |= 0x08;
+            }
+            if (outs.size() > 1) bits |= 0x04;
+        }
         response.m_failures.InsertItemsAt(1, i, &failure);
         response.m_positions.InsertItemsAt(1, i, &position);
         response.m_statusBits.InsertItemsAt(1, i, &bits);

@@ -382,14 +382,16 @@ TEST_F(CommsRepositoryTest, ArchiveLocationsAndStatusQuery) {
     EXPECT_EQ(nullptr, none);
 
     CMOXRequestGetZAZOQueryInfoData query;
-    for (const char* path : {"Main/a.txt", "Main/gone.txt", "Main/src/b.c"}) query.m_serverPaths.AddStringToList(path);
+    // One branch for all entries, then their server paths.
+    query.m_serverPaths.AddStringToList("Main");
+    for (const char* path : {"Main/a.txt", "Main/gone.txt", "Main/src/b.c"}) query.m_secondTexts.AddStringToList(path);
     for (uint32_t position : {7u, 8u, 9u}) query.m_positions.InsertItemsAt(1, query.m_positions.GetCount() + 1, &position);
     CZQRequestResponse* reply = nullptr;
     ASSERT_EQ(0, m_comms.GetZAZOQueryInfoData(query, reply)) << Text(m_comms.GetLastErrorMessage());
     std::unique_ptr<CZQRequestResponse> ownedReply(reply);
     auto* status = dynamic_cast<CMOXRequestGetZAZOQueryInfoDataResp*>(reply);
     ASSERT_NE(nullptr, status);
-    const uint32_t failures[] = {0, 1, 0}, positions[] = {7, 8, 9}, bits[] = {3, 0, 1};
+    const uint32_t failures[] = {0, 1, 0}, positions[] = {7, 8, 9}, bits[] = {0x0B, 0, 0x20};  // out by ann exclusively; gone; out by nobody
     for (uint32_t i = 1; i <= 3; ++i) {
         uint32_t f = 99, p = 99, b = 99;
         status->m_failures.FetchItemAt(i, &f);

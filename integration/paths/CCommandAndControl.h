@@ -1,0 +1,93 @@
+// CCommandAndControl: the host-independent base of the integration's
+// adapters. It makes and releases connection contexts and resolves a host's
+// local folders and files to a branch and repository through the
+// working-directory metadata files: the folder's own file, the walk up the
+// folder tree, the issue tracker's qualified names (which never touch the
+// disk) and the fallback through the host project's folder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/text/CZQString.h"
+#include "integration/status/CZazoStatusCache.h"
+
+class CConnectionContext;
+class CMOXFileList;
+class CZQStringList;
+class CZazoLocationDataList;
+class QWidget;
+
+class CCommandAndControl {
+public:
+    CCommandAndControl() = default;
+    CCommandAndControl(const CCommandAndControl&) = delete;
+    CCommandAndControl& operator=(const CCommandAndControl&) = delete;
+    virtual ~CCommandAndControl();
+
+    virtual int64_t getMaxCheckinCommentLength() const { return m_maxCheckinCommentLength; }
+    virtual int64_t getMaxCheckoutCommentLength() const { return m_maxCheckoutCommentLength; }
+    virtual bool getCheckLocalPaths() const { return m_checkLocalPaths; }
+    // 11 without an out-pointer; else a new context for the host in *out.
+    virtual uint8_t InitializeContext(void** out, const CZQString& hostName, bool silently);
+    // Disconnects a connected context (forced), deletes it, nulls the pointer.
+    virtual uint8_t UnInitializeContext(CConnectionContext*& context);
+
+    // True when the path, without trailing "/" and "\", has no "/".
+    static bool IsRootRepository(const CZQString& repositoryPath);
+    // A local folder's branch and repository. ownFile (when given) tells
+    // whether the folder itself holds the metadata file; with create, a
+    // folder resolved through another folder's file gets a file of its own.
+    static bool DetermineBranchRepository(CConnectionContext* context, const CZQString& folder, CZQString& branch,
+                                          CZQString& repository, bool* ownFile, bool create);
+    static bool DetermineBranchRepositoryFile(CConnectionContext* context, const CZQString& path, CZQString& branch,
+                                              CZQString& repository, CZQString& fileName, bool* ownFile, bool create);
+    // The mainline and branch of the first path of the list that resolves.
+    static bool DetermineMainlineBranch(CConnectionContext* context, const CZQStringList& paths, CZQString& mainline,
+                                        CZQString& branch);
+    // Of a folder (the context's project folder when empty).
+    static bool DetermineMainlineBranch(CConnectionContext* context, const CZQString& folder, CZQString& mainline,
+                                        CZQString& branch);
+
+    // Host paths to parallel lists, one entry per accepted path: branches
+    // (the first branch wins; later ones are warned about and not added,
+    // except for the issue tracker, which gets every branch), repositories,
+    // server paths, file names and local paths. One resolution per folder
+    // (a folder resolved through another gets its own metadata file). An
+    // unresolved path is reported and dropped, or with keepUnresolved kept
+    // as empty entries. Always true.
+    virtual bool ProcessLocalFileList(CConnectionContext* context, QWidget* parent, const CZQStringList& paths,
+                                      CZQString* mainline, CZQStringList& branches, CZQStringList* repositories,
+                                      CZQStringList* serverPaths, CZQStringList* fileNames, CZQStringList* localPaths,
+                                      bool keepUnresolved);
+    // One parsed issue-tracker location per qualified name. Always true.
+    virtual bool ProcessBrindelFileList(CConnectionContext* context, QWidget* parent, const CZQStringList& names,
+                                        CZazoLocationDataList& locations);
+    // Removes, reports and deletes every entry whose status is not 0 (the
+    // statuses removed with them, 1-based in step with the list).
+    virtual void ProcessFileListForMissingFiles(CConnectionContext* context, CMOXFileList* list,
+                                                std::vector<uint8_t>* statuses);
+    // A folder's files for an add: their absolute paths, names and the
+    // folder's server path (repository + "/" + the folder's name) per file;
+    // each folder's server path and local path once. Metadata files are
+    // never listed; with recursive, sub-folders the same way.
+    virtual void ProcessLocalFileListForAdd(const CZQString& folder, const CZQString& repository,
+                                            CZQStringList& files, CZQStringList& fileRepositories,
+                                            CZQStringList& fileNames, CZQStringList& folderServerPaths,
+                                            CZQStringList& localFolders, bool recursive);
+
+    // The issue tracker's hosts, which name files by qualified names.
+    static bool IsIssueTrackerHost(const CConnectionContext* context);
+    // A folder path with "\" turned into "/", "." and ".." components
+    // removed and trailing "/" removed.
+    static CZQString NormaliseFolder(const CZQString& folder);
+
+    CZazoStatusCache& GetStatusCache() { return m_statusCache; }
+    void SetCheckLocalPaths(bool check) { m_checkLocalPaths = check; }
+
+protected:
+    int64_t m_maxCheckinCommentLength = 4096;
+    int64_t m_maxCheckoutCommentLength = 4096;
+    CZazoStatusCache m_statusCache;
+    bool m_checkLocalPaths = true;
+};
