@@ -222,6 +222,7 @@ void CZQDatabaseConfigureAddEditDlg::Initialize() {
     connect(m_pbuttonOK, &QPushButton::clicked, this, &CZQDatabaseConfigureAddEditDlg::accept);
     connect(m_pbuttonCancel, &QPushButton::clicked, this, &CZQDatabaseConfigureAddEditDlg::reject);
     connect(m_peditServerAddress, &QLineEdit::textEdited, this, &CZQDatabaseConfigureAddEditDlg::slotAddressChanged);
+    m_fixedHeight = true;
     ResizeBeforeShow(kResizeRequested, kResizeSizeHint, 550, -1);
 }
 

@@ -334,8 +334,11 @@ private slots:
         QVERIFY(s.ok());
         QStringList projects;
         bool okAfterFailure = true;
+        bool heightFixed = false;
         const QStringList shown = s.Run({On<View>([](View& v) { v.m_pbuttonAdd->click(); }),
                                          On<Edit>([&](Edit& e) {
+                                             // Shown at its first size: only the width can change.
+                                             heightFixed = e.IsFixedHeight() && e.minimumHeight() == e.maximumHeight();
                                              e.m_peditServerAddress->setText("127.0.0.1");
                                              e.m_peditServerPort->setText("8080");
                                              e.m_pbuttonFetch->click();
@@ -354,6 +357,7 @@ private slots:
                                          On<View>([](View& v) { v.reject(); })});
         QCOMPARE(projects, (QStringList{"Tracker Sample", "Web Portal", "Archive"}));
         QVERIFY(!okAfterFailure);
+        QVERIFY(heightFixed);
         QCOMPARE(shown, QStringList{"Cannot reach the Pelcor ALM server."});
     }
 
