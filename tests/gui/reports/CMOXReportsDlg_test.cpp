@@ -5,6 +5,7 @@
 // delete, duplicate and their refusals, Add through the report type chooser,
 // and an external report whose result is opened, or only saved when it
 // would run as a program.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include "gui/reports/CMOXReportsDlg.h"
 #include "gui/reports/CMOXSelectExternalReportsDlg.h"
 #include "gui/reports/CMOXSelectReportTypeDlg.h"
+#include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
@@ -168,6 +170,41 @@ private slots:
                 QVERIFY2(bytes.contains("main.c") && bytes.contains("util.c"), bytes.constData());
             else
                 QCOMPARE(bytes, QByteArray("Filename  Version  \nmain.c    1        \nutil.c    1        \n"));
+        }
+    }
+
+    // Labeled Files Report: the labelled files report dialog over the source
+    // view's branch and repository, its report in its own preview window;
+    // Cancel there leaves nothing open.
+    void labeledFilesReportFromTheDialog() {
+        for (const bool cancel : {false, true}) {
+            Session session(Seed({"--line", "label Release-1 Demo/src/main.c 1"}), "demo", "Demo/src");
+            QVERIFY2(session.ok(), session.error().c_str());
+            QString label;
+            bool done = false;
+            const QStringList shown = session.Run(
+                session.ReportsCommand(),
+                {On<CMOXReportsDlg>([](CMOXReportsDlg& d) { d.m_buttonLabeledFiles->click(); }),
+                 On<CGenerateLabeledFilesReportDlg>([&](CGenerateLabeledFilesReportDlg& d) {
+                     label = d.mcboLabel->currentText();
+                     (cancel ? d.m_buttonCancel : d.m_buttonOk)->click();
+                 }),
+                 On<CMOXReportsDlg>([](CMOXReportsDlg& d) { d.m_buttonClose->click(); })},
+                &done);
+            QVERIFY(done);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(label, QStringLiteral("Release-1"));
+            CMOXPreviewView* preview = nullptr;
+            for (QWidget* window : session.window().GetWindowList())
+                if (auto* found = qobject_cast<CMOXPreviewView*>(window)) preview = found;
+            if (cancel) {
+                QVERIFY(!preview);
+                continue;
+            }
+            QVERIFY(preview);
+            QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Labeled Files Report"));
+            const QByteArray bytes = Contents(ToQString(preview->GetReport().GetFile()->GetFileName()));
+            QVERIFY2(bytes.contains("Release-1") && bytes.contains("main.c"), bytes.constData());
         }
     }
 
