@@ -552,6 +552,9 @@ private slots:
             })};
             const QString target = row.saveAs && *row.saveAs ? saved.filePath(row.saveAs) : QString();
             if (row.saveAs) steps.push_back(tmoxqtest::ChooseFile(target));
+            // Downloads land in the temporary folder as ZQf* with the result's type.
+            const QDir downloads(QStringLiteral("/tmp"));
+            const QStringList before = downloads.entryList({QStringLiteral("ZQf*.sh")}, QDir::Files);
             bool done = false;
             const QStringList shown = session.Run(session.ReportsCommand(), steps, &done);
             QVERIFY2(done, row.name);
@@ -569,9 +572,12 @@ private slots:
                 QCOMPARE(Contents(opened), QByteArray("Dev Charts report plain\n"));
                 continue;
             }
-            // Never opened.
+            // Never opened; saved or, after a cancelled Save As, not left behind.
             QVERIFY2(handler.Starts().isEmpty(), row.name);
             if (!target.isEmpty()) QCOMPARE(Contents(target), QByteArray("echo hello"));
+            for (const QString& name : downloads.entryList({QStringLiteral("ZQf*.sh")}, QDir::Files))
+                QVERIFY2(before.contains(name) || Contents(downloads.filePath(name)) != QByteArray("echo hello"),
+                         qPrintable(name));
         }
     }
 
