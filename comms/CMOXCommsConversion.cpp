@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXCommsExchange.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestRDBMSConnection.h"
@@ -10,23 +11,6 @@
 #include "protocol/CMOXRequestUpgradeMainline.h"
 
 namespace {
-
-// Connects on demand, sends the request, has take judge a reply of class
-// Reply (another reply or none gives 16), disconnects.
-template <class Reply, class Take>
-uint8_t Exchange(CMOXComms& comms, CZQRequest& request, Take take) {
-    uint8_t status = comms.ServerConnect(false);
-    if (status != CMOXCommsStatus::kOK) return status;
-    CZQRequestResponse* raw = nullptr;
-    status = comms.ProcessRequestWithResponse(&request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status == CMOXCommsStatus::kOK) {
-        auto* typed = dynamic_cast<Reply*>(raw);
-        status = typed ? take(*typed) : CMOXCommsStatus::kNoPayload;
-    }
-    comms.ServerDisconnect(false);
-    return status;
-}
 
 uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
 
@@ -54,7 +38,7 @@ uint8_t MOXConvertMainlineToConnection(CMOXComms& comms, const CZQString& mainli
     request.m_mainline = mainline;
     request.m_connectionId = connectionId;
     request.m_checkOnly = checkOnly ? 1 : 0;
-    return Exchange<CZQRequestResponse>(comms, request, TakeNothing);
+    return MOXExchange<CZQRequestResponse>(comms, request, TakeNothing);
 }
 
 uint8_t MOXUpgradeRDBMSLocation(CMOXComms& comms, const CZQString& source) {
@@ -64,7 +48,7 @@ uint8_t MOXUpgradeRDBMSLocation(CMOXComms& comms, const CZQString& source) {
 
 uint8_t MOXGetConvertServerDBStatus(CMOXComms& comms, CZQString& notes, int32_t& code) {
     CMOXRequestConvertServerDBStatus request;
-    return Exchange<CMOXRequestConvertServerDBStatusResp>(
+    return MOXExchange<CMOXRequestConvertServerDBStatusResp>(
         comms, request, [&](CMOXRequestConvertServerDBStatusResp& reply) {
             if (!reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
             notes = reply.m_progress;
@@ -77,5 +61,5 @@ uint8_t MOXEndConvertServerDBProcess(CMOXComms& comms, bool switchTo, const CZQD
     CMOXRequestEndConvertServerDBProcess request;
     request.m_switchToNewLocation = switchTo ? 1 : 0;
     if (switchTo && connection) request.m_destination.CopyFrom(*connection);
-    return Exchange<CZQRequestResponse>(comms, request, TakeNothing);
+    return MOXExchange<CZQRequestResponse>(comms, request, TakeNothing);
 }

@@ -1,8 +1,7 @@
 #include "comms/CMOXDatabaseAnalysis.h"
 
-#include <memory>
-
 #include "comms/CMOXComms.h"
+#include "comms/MOXCommsExchange.h"
 #include "protocol/CMOXRequestDatabaseAdmin.h"
 
 namespace {
@@ -10,24 +9,6 @@ namespace {
 void CopyStrings(const CZQStringList& from, CZQStringList& to) {
     to.EmptyListAndDeleteContents();
     for (uint32_t i = 1; i <= from.GetCount(); ++i) to.AddStringToList(*from.GetStringAt(i));
-}
-
-// Connect, one exchange, disconnect; take runs on a reply of class Reply.
-template <class Reply, class Take>
-uint8_t Exchange(CMOXComms& comms, CZQRequest& request, Take take) {
-    uint8_t status = comms.ServerConnect(false);
-    if (status != CMOXCommsStatus::kOK) return status;
-    CZQRequestResponse* raw = nullptr;
-    status = comms.ProcessRequestWithResponse(&request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status == CMOXCommsStatus::kOK) {
-        if (auto* typed = dynamic_cast<Reply*>(reply.get()))
-            take(*typed);
-        else
-            status = CMOXCommsStatus::kNoPayload;
-    }
-    comms.ServerDisconnect(false);
-    return status;
 }
 
 }  // namespace
@@ -38,7 +19,8 @@ uint8_t MOXAnalyzeDatabase(CMOXComms& comms, bool repair, const CZQString& conne
     request.m_repair = repair ? 1 : 0;
     request.m_connectionName = connectionName;
     CopyStrings(options, request.m_options);
-    return Exchange<CMOXRequestAnalyzeDbResp>(comms, request, [](CMOXRequestAnalyzeDbResp&) {});
+    return MOXExchange<CMOXRequestAnalyzeDbResp>(comms, request,
+                                                 [](CMOXRequestAnalyzeDbResp&) { return CMOXCommsStatus::kOK; });
 }
 
 uint8_t MOXGetAnalyzeDatabaseStatus(CMOXComms& comms, uint32_t jobId, bool cancel, bool openingCheck,
@@ -47,11 +29,12 @@ uint8_t MOXGetAnalyzeDatabaseStatus(CMOXComms& comms, uint32_t jobId, bool cance
     request.m_position = jobId;
     request.m_cancel = cancel ? 1 : 0;
     request.m_queryOnly = openingCheck ? 1 : 0;
-    return Exchange<CMOXRequestAnalyzeDbStatusResp>(comms, request, [&](CMOXRequestAnalyzeDbStatusResp& reply) {
+    return MOXExchange<CMOXRequestAnalyzeDbStatusResp>(comms, request, [&](CMOXRequestAnalyzeDbStatusResp& reply) {
         job.output = reply.m_output;
         job.jobId = reply.m_position;
         job.state = reply.m_state;
         job.connectionName = reply.m_connectionName;
         CopyStrings(reply.m_options, job.options);
+        return CMOXCommsStatus::kOK;
     });
 }
