@@ -13,7 +13,15 @@
 #include "integration/status/CZazoStatusCache.h"
 
 class CConnectionContext;
+class CMOXCachedClientHiddenFile;
+class CMOXClientDoc;
+class CMOXEvent;
 class CMOXFileList;
+class CMOXProgressDlg;
+class CVRDateTime;
+class CZazoActionOptions;
+class CZazoAddOptions;
+class CZazoGetOptions;
 class CZQStringList;
 class CZazoLocationDataList;
 class QWidget;
@@ -32,6 +40,52 @@ public:
     virtual uint8_t InitializeContext(void** out, const CZQString& hostName, bool silently);
     // Disconnects a connected context (forced), deletes it, nulls the pointer.
     virtual uint8_t UnInitializeContext(CConnectionContext*& context);
+
+    // Creates a repository on the server, its missing parents first with
+    // createParents; 59 for a mainline root.
+    virtual uint8_t CreateRepository(QWidget* parent, CMOXClientDoc* document, const CZQString& branch,
+                                     const CZQString& repositoryPath, const CZQString& localFolder,
+                                     const CZQString& comment, bool createParents);
+    // Checks a host's local folder against the known working directories.
+    virtual void LocalPathChecking(CConnectionContext* context, QWidget* parent, const CZQString& localFolder);
+    // The server's entries under the host's local folders. False when the
+    // options are missing or their first host option bit is clear.
+    virtual bool ProcessLocalPathList(CConnectionContext* context, QWidget* parent, const CZQStringList& folders,
+                                      CZazoActionOptions* options, CZQStringList& branches, CMOXFileList& files,
+                                      CZQString& errorText);
+    // 45 for an empty branch.
+    virtual uint8_t FetchFileListForBranch(CConnectionContext* context, const CZQString& branch,
+                                           const CZQStringList& localPaths, CMOXFileList*& files, CZQString& text,
+                                           uint32_t requestFlag, bool forceServer, bool keepMissing,
+                                           const CZQString& label, bool byLabel, const CVRDateTime* timestamp,
+                                           uint32_t version);
+    // The status of the last server call; 11 when no group had server paths.
+    virtual uint8_t FetchFileList(CConnectionContext* context, CZazoLocationDataList& locations,
+                                  CMOXFileList& files, uint32_t requestFlag, bool keepMissing,
+                                  const CZQString& label, bool byLabel, const CVRDateTime* timestamp,
+                                  uint32_t version);
+    // Gets the listed entries (11 when the two lists do not match).
+    virtual uint8_t GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
+                             CZazoGetOptions& options, const CZQStringList& localPaths, CMOXFileList& serverFiles,
+                             const CZQString& engineText, CMOXCachedClientHiddenFile*& hiddenFileCache,
+                             bool engineFlag) const;
+
+    // Makes the action's comment meet the mainline's minimum length: 0, or
+    // 76 when the user cancels. Actions as CFileActionError's.
+    uint8_t PromptForComments(QWidget* parent, CMOXClientDoc* document, int action, CZazoActionOptions& options,
+                              const CZQString& mainline) const;
+    // The same for a rename comment.
+    uint8_t PromptForComments(QWidget* parent, CMOXClientDoc* document, CZQString& comment,
+                              const CZQString& mainline) const;
+    // Fills in a code review and the prompt-for-issue-link choice when the
+    // repositories demand them.
+    static void MakeAddOptionsValid(QWidget* parent, CMOXClientDoc* document, CZazoAddOptions& options,
+                                    const CZQString& mainline, const CZQString& branch,
+                                    const CZQStringList& repositories);
+    // The event type's basic description with the renamable field codes
+    // replaced by the server's names (empty without an event); returns text.
+    static const CZQString& ZAZOGetEventDescription(CConnectionContext* context, const CMOXEvent* event,
+                                               CZQString& text);
 
     // True when the path, without trailing "/" and "\", has no "/".
     static bool IsRootRepository(const CZQString& repositoryPath);

@@ -1,0 +1,86 @@
+// What the tests of the integration's operations share: a login saved for a
+// devserver, working-directory metadata files, a host text output that
+// records what the operations write, and the test adapter, a subclass of the
+// operations object as each host family's adapter is.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/operations/CCommandAndControl_zazo.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
+
+namespace zazotest {
+
+inline QString Q(const CZQString& s) {
+    return QString::fromUtf8(s.GetSafeStringPtr(), static_cast<int>(s.GetLength()));
+}
+inline CZQString Z(const QString& s) { return CZQString::fromUTF8(s.toUtf8().constData()); }
+
+// Fills out (emptied first) with the items.
+inline void FillList(CZQStringList& out, const QStringList& items) {
+    out.Clear();
+    for (const QString& item : items) out.AddStringToList(Z(item));
+}
+
+// The devserver as the one saved connection, with this user's login kept,
+// so a context connects without a prompt.
+inline void SaveLogin(const tmoxtest::DevServer& server, const char* user, const char* password) {
+    const std::string port = std::to_string(server.port());
+    QVERIFY(tmoxqtest::WriteClientSettings("TotalConnection:1\nConnectionName1:dev\nConnectionAddress1:127.0.0.1\n"
+                                           "ConnectionPublicKey1:\nConnectionPort1:" + port +
+                                           "\nConnectionOrder1:1\nConnectionSSO1:0\n"));
+    const CZQString address("127.0.0.1"), key;
+    const long serverPort = server.port();
+    QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(nullptr, nullptr, nullptr, nullptr, nullptr, &address,
+                                                    &serverPort, &key));
+    const bool save = true;
+    const CZQString name(user), secret(password);
+    QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(&save, nullptr, nullptr, &name, &secret, nullptr, nullptr,
+                                                    nullptr));
+}
+
+// Makes folder a working directory of branch and repository.
+inline bool MakeWorkingDirectory(const QString& folder, const char* branch, const char* repository,
+                                 const char* mainlineId = "") {
+    CMOXClientHiddenFile metadata{Z(folder)};
+    return metadata.CreateHiddenFile(CZQString(branch), CZQString(repository), CZQString(mainlineId),
+                                     CMOXClientHiddenFile::kNoId);
+}
+
+// The host's text output: every line the operations write, with its kind.
+// One recorder per process (the callback is a plain function).
+struct TextOutRecorder {
+    static std::vector<std::pair<long, QString>>& Lines() {
+        static std::vector<std::pair<long, QString>> lines;
+        return lines;
+    }
+    static long Write(const char* text, long kind) {
+        Lines().emplace_back(kind, QString::fromUtf8(text ? text : ""));
+        return 0;
+    }
+    static void Attach(CConnectionContext& context) {
+        Lines().clear();
+        context.SetTextOutFunction(&TextOutRecorder::Write);
+    }
+    static QStringList OfKind(long kind) {
+        QStringList out;
+        for (const auto& line : Lines())
+            if (line.first == kind) out << line.second;
+        return out;
+    }
+};
+
+// The test adapter: the operations object as a host family derives it.
+class TestAdapter : public CCommandAndControl_zazo {};
+
+}  // namespace zazotest
