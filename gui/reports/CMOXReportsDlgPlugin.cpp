@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -39,19 +39,6 @@ QString MenuItemName(const QString& name) {
     escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
     escaped.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     return escaped;
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -108,7 +95,7 @@ void CMOXReportsDlg::slotMakePlugin() {
     bool written = fd >= 0;
     int error = fd >= 0 ? 0 : errno;
     if (written) {
-        written = WriteAll(fd, text);
+        written = zq_writeall(fd, text.constData(), static_cast<size_t>(text.size()));
         if (!written) error = errno;
         if (written) {
             written = CZQFile::CommitReplacement(fd, tempPath, finalPath);

@@ -3,7 +3,8 @@
 // the edges (quotes, control characters, long names); and Create Plug-in
 // from the reports dialog: written into the client's plug-in folder, the
 // overwrite question the second time, Cancel keeping the file, a missing
-// folder told.
+// folder told; and a write that fails when the disk fills (its own run,
+// with the local fault switch armed for one folder).
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -11,9 +12,13 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ReportsTest.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/reports/CMOXReportsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "support/qt/QtTestMain.h"
@@ -154,5 +159,64 @@ private slots:
     }
 };
 
+// Create Plug-in when the disk fills while the file is written: the failure
+// is told with its reason and the path, nothing is left behind (neither the
+// new file nor a temporary), and a file the user had edited stays as it was.
+// Runs only under its own test entry, which arms TMOX_TEST_LOCAL_FAULT
+// (write:ENOSPC:100:FOLDER) before the program starts.
+class CMOXReportsDlgPluginWriteFaultTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+    void cleanupTestCase() { CMOXDocWindow::SetDefaultPluginPathForTests(CZQString()); }
+
+    void aFailedWriteLeavesNothingAndKeepsTheUsersFile() {
+        const QString fault = qEnvironmentVariable("TMOX_TEST_LOCAL_FAULT");
+        if (!fault.startsWith(QLatin1String("write:ENOSPC:"))) QSKIP("runs with the write fault armed only");
+        const QString folder = fault.section(QLatin1Char(':'), 3);
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        CMOXDocWindow::SetDefaultPluginPathForTests(CZQStringFromQString(folder));
+        Session session({"--line", "report history demo public Q&A current"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        const QString path = folder + "/RunReport_1.xml";
+        const QString told = "Error creating plug-in file: " + QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                             "\n[" + path + "]";
+        const struct {
+            const char* name;
+            const char* before;  // the file already there, or none
+        } rows[] = {
+            {"no file yet", nullptr},
+            {"the user's edited file", "the user's own edits"},
+        };
+        for (const auto& row : rows) {
+            QFile::remove(path);
+            if (row.before) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(row.before);
+            }
+            std::deque<tmoxqtest::Step> steps{On<CMOXReportsDlg>([](CMOXReportsDlg& d) {
+                Select(d.m_listReports, {"Q&A"});
+                d.m_buttonMakePlugin->click();
+                d.reject();
+            })};
+            if (row.before) steps.push_back(Answer("Overwrite"));
+            const QStringList shown = session.Run(session.ReportsCommand(), steps);
+            QVERIFY2(!shown.isEmpty() && shown.back() == told, row.name);
+            const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            QCOMPARE(left, row.before ? QStringList{"RunReport_1.xml"} : QStringList());
+            if (row.before) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), QByteArray(row.before));
+            }
+        }
+        QVERIFY(session.window().GetGuiPlugins().isEmpty());
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXReportsDlgPluginTest)
+TMOX_QTEST_CLASS(CMOXReportsDlgPluginWriteFaultTest)
 #include "CMOXReportsDlgPlugin_test.moc"
