@@ -193,9 +193,12 @@ CMOXAsyncCommsManager::CMOXAsyncCommsManager(CMOXComms* main, CMOXMainThreadDisp
 
 CMOXAsyncCommsManager::CMOXAsyncCommsManager(CMOXComms* main, CMOXMainThreadDispatcher& dispatcher,
                                              const Settings& settings)
-    : m_settings(settings), m_main(main), m_dispatcher(dispatcher), m_pool(new CMOXThreadPool(settings.poolThreads)) {
+    : m_settings(settings),
+      m_main(main),
+      m_dispatcher(dispatcher),
+      m_pool(settings.background ? new CMOXThreadPool(settings.poolThreads) : nullptr) {
     InitializeAsyncComms();
-    m_thread = std::thread([this] { Run(); });
+    if (settings.background) m_thread = std::thread([this] { Run(); });
 }
 
 CMOXAsyncCommsManager::~CMOXAsyncCommsManager() {

@@ -136,6 +136,9 @@ public:
         std::chrono::milliseconds idleCheckLockWait{250};
         size_t connections = 2;
         size_t poolThreads = 2;
+        // False: no polling thread and no pool are started, so registered
+        // workers are never served (a client that runs every query at once).
+        bool background = true;
     };
 
     // Builds the holders from main (not owned; null: none) and starts the
@@ -161,6 +164,8 @@ public:
     void slotDelayedDisconnectComms();
 
     CMOXThreadPool& Pool() { return *m_pool; }
+    // Whether the polling thread was started.
+    bool IsRunning() const { return m_thread.joinable(); }
     CMOXMainThreadDispatcher& Dispatcher() { return m_dispatcher; }
     const Settings& GetSettings() const { return m_settings; }
     // For tests: the holder at a 0-based position (null past the end).

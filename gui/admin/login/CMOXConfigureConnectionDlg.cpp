@@ -388,6 +388,6 @@ uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOX
     if (status != 0) return status;
     const uint8_t connected =
         document.ClientCache()->InitialServerConnect(force, document.GetUserOptions(), 0, CZQString());
-    document.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+    if (CMOXAsyncCommsManager* async = document.AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
     return connected;
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
@@ -51,6 +52,13 @@ List* CopyOf(const std::shared_ptr<List>& list) {
     return list ? list->Clone() : nullptr;
 }
 
+// Hosted in another program, the client runs its server requests at once on
+// the calling thread: the asynchronous service starts no thread.
+CMOXAsyncCommsManager::Settings ForThisBuild(CMOXAsyncCommsManager::Settings settings) {
+    if (MOXIsHostedLibrary()) settings.background = false;
+    return settings;
+}
+
 }  // namespace
 
 CMOXClientCacheManager::CMOXClientCacheManager(CMOXClientDoc* clientDoc)
@@ -61,7 +69,7 @@ CMOXClientCacheManager::CMOXClientCacheManager(CMOXClientDoc* clientDoc,
     : m_comms(this),
       m_syntaxHighlighterFactory(clientDoc),
       m_shelvesController(this),
-      m_asyncComms(&m_comms, *this, asyncSettings),
+      m_asyncComms(&m_comms, *this, ForThisBuild(asyncSettings)),
       m_modelManager(clientDoc, this),
       m_codeReviewListController(this),
       m_codeReviewHistoryController(this) {}

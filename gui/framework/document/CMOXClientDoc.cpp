@@ -49,7 +49,12 @@ CMOXComms* CMOXClientDoc::Comms() { return &m_cacheManager->GetComms(); }
 
 CMOXClientCacheManager* CMOXClientDoc::ClientCache() { return m_cacheManager.get(); }
 
-CMOXAsyncCommsManager* CMOXClientDoc::AsyncCommsManager() { return &m_cacheManager->GetAsyncCommsManager(); }
+// None where the service runs nothing in the background (a client hosted in
+// another program): callers take their requests' synchronous paths.
+CMOXAsyncCommsManager* CMOXClientDoc::AsyncCommsManager() {
+    CMOXAsyncCommsManager& service = m_cacheManager->GetAsyncCommsManager();
+    return service.GetSettings().background ? &service : nullptr;
+}
 
 uint8_t CMOXClientDoc::ServerConnect(bool force) {
     bool applied = false;

@@ -1,14 +1,23 @@
 // The document's annotation: the server's annotation of a file version,
-// fetched under a progress dialog, shown in a new annotate results window.
+// fetched under a progress dialog, shown in a new annotate results window;
+// hosted in another program, which has no main window, the results window
+// runs inside a modal dialog over the host's widget.
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
 #include "records/CMOXAnnotationLine.h"
 
@@ -32,7 +41,8 @@ bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString
     }
     std::unique_ptr<CMOXAnnotationLineList> ownedLines(lines);
     std::unique_ptr<CMOXAnnotationEventDataList> ownedEvents(events);
-    if (status != 0 || !lines) {
+    const bool hosted = MOXIsHostedLibrary();
+    if (status != 0 || !lines || (hosted && !events)) {
         const CZQString error = comms->GetLastErrorMessage();
         VRMessageIfErrorBox(status == 0 ? uint8_t(255) : status, CZQString("Error creating annotation: "), parent,
                             nullptr, &error);
@@ -40,6 +50,27 @@ bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString
     }
     auto* window = new CMOXAnnotateResultsWindow(nullptr, this);
     window->SetAnnotationData(branch, filePath, ownedLines.release(), ownedEvents.release());
+    if (!hosted) {
+        window->show();
+        return true;
+    }
+    // The results live as long as the dialog: closing it (its Close button or
+    // the title bar's) ends the call and takes the results window with it.
+    QDialog dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowIcon(window->windowIcon());
+    dialog.setWindowTitle(window->windowTitle());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(window);
+    auto* row = new QHBoxLayout;
+    row->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto* close = new QPushButton(QStringLiteral("Close"), &dialog);
+    row->addWidget(close);
+    layout->addLayout(row);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
     window->show();
+    SetQtCenterDialog(&dialog);
+    dialog.exec();
+    window->close();  // keeps its layout, as a closed desktop window does
     return true;
 }

@@ -1,6 +1,9 @@
 // The desktop classes' hosted variants against their desktop behaviour, with
 // the switch off and on: which dialogs remember their layout, the settings
-// the document writes, dialogs centred in their screen.
+// the document writes, dialogs centred in their screen, annotation results
+// in a modal dialog.
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 #include <typeinfo>
@@ -13,11 +16,15 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/panes/history/CMOXAnnotateResults.h"
+#include "gui/panes/history/CMOXAnnotateTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "integration/core/CConnectionContext.h"
+#include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXBranch.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -100,6 +107,85 @@ private slots:
         QVERIFY(!(item->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
         QVERIFY(item->GetTopmostRepoTreeModelItem());
         context.Disconnect(true);
+    }
+
+    // A host has no main window: the annotation results run in a modal
+    // dialog and the call returns once it is closed, by its Close button or
+    // the title bar's, with the results window gone.
+    void annotationResultsRunInAModalDialog() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/main.c text 1 86400 one\\n", "--line",
+                               "file Demo/src/main.c text 2 172800 two\\n"}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+        const bool save = true;
+        const CZQString address("127.0.0.1"), user("ann"), password("pw"), key;
+        const long port = server.port();
+        QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(&save, nullptr, nullptr, &user, &password, &address, &port,
+                                                        &key));
+        Hosted hosted(true);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        const struct {
+            const char* name;
+            bool byCloseButton;
+        } rows[] = {{"Close button", true}, {"title bar", false}};
+        for (const auto& row : rows) {
+            QPointer<CMOXAnnotateResultsWindow> results;
+            QString title, firstLine;
+            const bool byButton = row.byCloseButton;
+            tmoxqtest::Driver driver({tmoxqtest::On<QDialog>([&](QDialog& dialog) {
+                results = dialog.findChild<CMOXAnnotateResultsWindow*>();
+                title = dialog.windowTitle();
+                if (results)
+                    firstLine = results->m_list->model()->index(0, CMOXAnnotateListModel::kContent).data().toString();
+                QPushButton* close = nullptr;
+                for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                    if (button->text() == QLatin1String("Close")) close = button;
+                if (byButton && close)
+                    close->click();
+                else
+                    dialog.close();
+            })});
+            bool shown = false;
+            CMOXAnnotationParameters parameters;
+            const QStringList boxes = driver.Run([&] {
+                shown = context.LaunchAnnotateResultsWindow(nullptr, CZQString("Demo"), CZQString("Demo/src/main.c"),
+                                                            &parameters);
+            });
+            QVERIFY2(shown, row.name);
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(boxes, QStringList());
+            QCOMPARE(title, QStringLiteral("Annotate - main.c (version 2)"));
+            QCOMPARE(firstLine, QStringLiteral("two"));
+            QVERIFY2(results.isNull(), row.name);
+        }
+        context.Disconnect(true);
+    }
+
+    // Hosted, the client runs its requests at once: the document's
+    // asynchronous service starts no thread and is not offered to callers,
+    // and a changed password goes to the connection and the saved settings
+    // only.
+    void nothingRunsInTheBackground() {
+        for (const bool on : {false, true}) {
+            Hosted hosted(on);
+            CMOXClientDoc doc;
+            QCOMPARE(doc.ClientCache()->GetAsyncCommsManager().IsRunning(), !on);
+            QCOMPARE(doc.AsyncCommsManager() != nullptr, !on);
+        }
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+        Hosted hosted(true);
+        CMOXClientDoc doc;
+        QVERIFY(doc.ChangeOurUsername(CZQString("bea")));
+        QVERIFY(doc.ChangeOurPassword(CZQString("new secret")));
+        QCOMPARE(QString(doc.Comms()->GetUserName().GetSafeStringPtr()), QStringLiteral("bea"));
+        CZQString user, password;
+        QVERIFY(CMOXClientDoc::GetSavedConnectionConfig(nullptr, nullptr, nullptr, &user, &password, nullptr, nullptr,
+                                                        nullptr, false));
+        QCOMPARE(QString(user.GetSafeStringPtr()), QStringLiteral("bea"));
+        QCOMPARE(QString(password.GetSafeStringPtr()), QStringLiteral("new secret"));
     }
 
     void dialogsAreCentredInTheirScreen() {
