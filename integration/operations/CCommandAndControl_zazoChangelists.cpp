@@ -1,14 +1,523 @@
+// Changelists and issue links: the issue tracker's add-in checks files in
+// linked to an item, attaches an item to changelists, asks whether a
+// changelist is committed, commits, shows, detaches and gets one; the other
+// hosts stamp changelist ids on pending links and learn which local files a
+// committed changelist changed.
 #include "integration/operations/CCommandAndControl_zazo.h"
 
-// Not built yet: every operation here answers 11 until its steps land.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
-uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect( CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoCheckinOptions& /*options*/, const CZQString& /*mainline*/, const CZQStringList& /*localPaths*/, uint16_t /*firstItemId*/, uint32_t /*secondItemId*/, const CZQString& /*serverAddress*/, int /*port*/, const CZQString& /*databaseName*/, const CZQString& /*summary*/, const CZQString& /*description*/, uint32_t /*itemType*/, const CZQString& /*typeName*/, const CZQString& /*callerName*/, CAdvDynamicArray* /*statuses*/, CZQStringList* /*newVersions*/) { return 11; }
-uint8_t CCommandAndControl_zazo::AttachChangelist(CConnectionContext* /*context*/, QWidget* /*parent*/, CZQStringList& /*changelistIds*/, CZQStringList& /*changelistNames*/, CZQStringList& /*changelistTexts*/, uint16_t /*firstItemId*/, uint32_t /*secondItemId*/, const CZQString& /*serverAddress*/, int /*port*/, const CZQString& /*serverPublicKey*/, const CZQString& /*databaseName*/, const CZQString& /*details*/, const CZQString& /*unused*/, bool* /*committed*/, uint32_t /*itemType*/, const CZQString& /*typeName*/, const CZQString& /*callerName*/) { return 11; }
-uint8_t CCommandAndControl_zazo::IsChangelistCommitted(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQString& /*mainline*/, uint32_t /*changelistId*/, bool* /*committed*/) { return 11; }
-uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQString& /*mainline*/, uint32_t /*changelistId*/) { return 11; }
-uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQString& /*mainline*/, uint32_t /*changelistId*/, bool* /*changed*/) { return 11; }
-uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQStringList& /*changelistIds*/, const CZQStringList& /*texts*/, uint32_t /*itemType*/, uint8_t* /*unused*/, uint16_t /*firstNumber*/, uint16_t /*secondNumber*/, const CZQString& /*serverAddress*/, int /*port*/, const CZQString& /*databaseName*/) { return 11; }
-uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoGetOptions& /*options*/, const CZQString& /*mainline*/, uint32_t /*changelistId*/) { return 11; }
-CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* /*context*/, const CZQString& /*branch*/, const CZQString& /*repositoryPath*/, const CZQString& /*filePath*/, bool /*isFolder*/, const CZazoGetOptions* /*options*/) { return nullptr; }
-void CCommandAndControl_zazo::ProcessChangelistAttachToDefect(CConnectionContext* /*context*/, uint32_t /*changelistId*/, CMOXAttachActionList* /*attachActions*/, CMOXFixDefectActionList* /*fixActions*/) {}
-void CCommandAndControl_zazo::UpdateChangedFilesList(CConnectionContext* /*context*/, const CMOXChangelistList& /*changelists*/) {}
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "foundation/text/StringUtils.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
+#include "integration/core/ZazoHostKinds.h"
+#include "integration/dialogs/CZazoSelectChangelistDlg.h"
+#include "integration/operations/ZazoIssueLinkText.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoGetOptions.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXDetachAction.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+
+namespace {
+
+constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
+constexpr uint8_t kNothingCommitted = 255;
+constexpr uint8_t kCancelled = 76;
+constexpr uint8_t kNoContext = 71;
+constexpr uint8_t kFileRemoved = 6;
+
+const char* const kIssueTrackerHost = "Corvane BrindelPro";
+
+bool IsIssueTrackerFamily(CConnectionContext* context) {
+    return ZazoHostName::ContainsExact(context->GetCallerApp(), kIssueTrackerHost);
+}
+
+// The server's text goes to the host when the operation failed.
+uint8_t ErrorEpilogue(CConnectionContext* context, uint8_t status) {
+    if (status != 0) {
+        const CZQString& text = context->GetLastServerErrorMessage();
+        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+    }
+    return status;
+}
+
+CZQString RepositoryPath(const CZQString& repository, const CZQString& name) {
+    CZQString path(repository);
+    path += "/";
+    path += name;
+    return path;
+}
+
+// Frees an owning list the comms layer or a fetch step handed over, with
+// the records it holds.
+struct ListDeleter {
+    template <class List>
+    void operator()(List* list) const {
+        if (!list) return;
+        list->EmptyListAndDeleteContents();
+        delete list;
+    }
+};
+using OwnedChangelists = std::unique_ptr<CMOXChangelistList, ListDeleter>;
+using OwnedFileList = std::unique_ptr<CMOXFileList, ListDeleter>;
+
+// Restores what the operation lent the check-in options for one run.
+class LentCheckinLinks {
+public:
+    LentCheckinLinks(CZazoCheckinOptions& options, const CMOXAttachActionList& attachActions)
+        : m_options(options), m_prompt(options.GetPromptForIntegration()) {
+        m_attach.CopyFrom(options.GetAttachActionList());
+        options.GetFixDefectActionList().Clone(m_fix);
+        options.SetPromptForIntegration(false);
+        options.SetAttachActionList(attachActions);
+        options.SetFixDefectActionList(CMOXFixDefectActionList());
+    }
+    ~LentCheckinLinks() {
+        m_options.SetPromptForIntegration(m_prompt);
+        m_options.SetAttachActionList(m_attach);
+        m_options.SetFixDefectActionList(m_fix);
+        m_attach.EmptyListAndDeleteContents();
+    }
+    LentCheckinLinks(const LentCheckinLinks&) = delete;
+    LentCheckinLinks& operator=(const LentCheckinLinks&) = delete;
+
+private:
+    CZazoCheckinOptions& m_options;
+    bool m_prompt;
+    CMOXAttachActionList m_attach;
+    CMOXFixDefectActionList m_fix;
+};
+
+}  // namespace
+
+void CCommandAndControl_zazo::ProcessChangelistAttachToDefect(CConnectionContext* context, uint32_t changelistId,
+                                                              CMOXAttachActionList* attachActions,
+                                                              CMOXFixDefectActionList* fixActions) {
+    std::unique_ptr<CMOXAttachActionList> attach(attachActions);
+    std::unique_ptr<CMOXFixDefectActionList> fix(fixActions);
+    if (context && changelistId != kNoChangelist && attach && fix) {
+        for (uint32_t i = 1; i <= attach->GetCount(); ++i)
+            if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->SetChangelistID(changelistId);
+        context->GetDocument().ProcessPendingAttachments(nullptr, *attach, *fix, IsIssueTrackerFamily(context));
+    }
+    if (attach) attach->EmptyListAndDeleteContents();
+}
+
+void CCommandAndControl_zazo::UpdateChangedFilesList(CConnectionContext* context,
+                                                     const CMOXChangelistList& changelists) {
+    if (!context) return;
+    CMOXClientCacheManager* cache = context->GetDocument().ClientCache();
+    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CZQStringList files;
+    for (uint32_t i = 1; i <= changelists.GetCount(); ++i) {
+        const CMOXChangelist* changelist = changelists.FetchChangelistAt(i);
+        if (!changelist) continue;
+        for (uint32_t e = 1; e <= changelist->GetEventCount(); ++e) {
+            const CMOXChangelistEvent* event = changelist->GetEventAt(e);
+            if (!event) continue;
+            const uint32_t branchId =
+                model ? model->FindBranchIDByName(event->m_branch, event->m_repository) : kNoChangelist;
+            CZQString folder;
+            if (!cache || !cache->GetLocalWorkingDirectory(event->m_repository, false, branchId, folder) ||
+                folder.IsEmpty())
+                continue;
+            folder += "/";
+            folder += event->m_name;
+            files.AddStringToList(folder);
+        }
+    }
+    context->SetFileStatusesToUpdate(files);
+    files.EmptyListAndDeleteContents();
+}
+
+uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
+    CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options, const CZQString& mainline,
+    const CZQStringList& localPaths, uint16_t firstItemId, uint32_t secondItemId, const CZQString& serverAddress,
+    int port, const CZQString& databaseName, const CZQString& summary, const CZQString& description,
+    uint32_t itemType, const CZQString& typeName, const CZQString& callerName, CAdvDynamicArray* statuses,
+    CZQStringList* newVersions) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+    if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled) {
+        context->Disconnect(false);
+        return kCancelled;
+    }
+
+    // The files as the check-in will find them: the issue links name each.
+    CZQStringList branches;
+    OwnedFileList files;
+    CZQString listText;
+    if (options.GetHostOptionBits() & 0x1) {
+        files.reset(new CMOXFileList());
+        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
+    } else {
+        CZQStringList serverPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
+                             true);
+        const CZQString* first = branches.GetStringAt(1);
+        CMOXFileList* fetched = nullptr;
+        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText, 0, true,
+                                        false, CZQString(), false, nullptr, 0);
+        files.reset(fetched);
+        serverPaths.EmptyListAndDeleteContents();
+    }
+
+    bool ranCheckin = false;
+    if (status == 0 && files && files->GetCount() > 0) {
+        CMOXZQDatabaseConfiguration connection;
+        connection.SetZQServerIP(serverAddress);
+        connection.SetZQServerPort(port);
+        connection.SetConnectionName(databaseName);
+        connection.SetZQDatabaseName(databaseName);
+        CMOXAttachActionList attachActions;
+        if (doc.IsVUDurIntegrationEnabled() && IsIssueTrackerFamily(context)) {
+            const CZQString* firstBranch = branches.GetStringAt(1);
+            const CZQString details = ZazoItemDetailsText(summary, description, itemType, typeName, callerName);
+            for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+                const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+                if (!item) continue;
+                auto* action = new CMOXAttachAction();
+                action->m_trackerDatabase = connection;
+                ConstructTavrinToVIZor5QualifiedFilename(firstBranch ? *firstBranch : CZQString(),
+                                                         item->m_repositoryPath, item->m_name,
+                                                         action->m_qualifiedFileName);
+                action->m_itemKind = itemType;
+                action->m_itemNumber = firstItemId;
+                action->m_itemRecordID = secondItemId;
+                action->m_comment = details;
+                attachActions.AddAttachActionToList(action);
+            }
+        }
+        // The check-in operation itself runs with these links as the
+        // option set's own, so they travel with the check-ins.
+        CAdvDynamicArray runStatuses;
+        {
+            LentCheckinLinks lent(options, attachActions);
+            status = CheckinFiles(context, parent, options, mainline, localPaths, &runStatuses, nullptr, nullptr);
+        }
+        ranCheckin = true;
+        attachActions.EmptyListAndDeleteContents();
+        if (statuses) statuses->AppendListFromList(&runStatuses);
+        if (newVersions) {
+            // The versions now on the server of the files checked in.
+            newVersions->EmptyListAndDeleteContents();
+            CZQStringList serverPaths;
+            for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+                const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+                serverPaths.AddStringToList(item ? RepositoryPath(item->m_repositoryPath, item->m_name)
+                                                 : CZQString());
+            }
+            const CZQString* first = branches.GetStringAt(1);
+            CMOXFileList* after = nullptr;
+            CZQString text;
+            if (first && status == 0 &&
+                FetchFileListForBranch(context, *first, serverPaths, after, text, 0, true, true, CZQString(), false,
+                                       nullptr, 0) != 0)
+                after = nullptr;
+            OwnedFileList now(after);
+            for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+                const CMOXFileListObj* before = files->FetchMOXFileListObjAt(i);
+                const CMOXFileListObj* item =
+                    now && before ? now->FindMOXFileListObj(before->m_repositoryPath, before->m_name, true) : nullptr;
+                const bool checkedIn = i <= runStatuses.GetCount() && runStatuses.GetUInt32At(i) == 0;
+                newVersions->AddStringToList(checkedIn && item && item->m_version != before->m_version
+                                                 ? item->m_version
+                                                 : CZQString());
+            }
+            serverPaths.EmptyListAndDeleteContents();
+        }
+    }
+    branches.EmptyListAndDeleteContents();
+    files.reset();
+    context->Disconnect(false);
+    // The check-in told the host its own failure.
+    return ranCheckin ? status : ErrorEpilogue(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::AttachChangelist(
+    CConnectionContext* context, QWidget* parent, CZQStringList& changelistIds, CZQStringList& changelistNames,
+    CZQStringList& changelistTexts, uint16_t firstItemId, uint32_t secondItemId, const CZQString& serverAddress,
+    int port, const CZQString& serverPublicKey, const CZQString& databaseName, const CZQString& details,
+    const CZQString& /*unused*/, bool* committed, uint32_t itemType, const CZQString& typeName,
+    const CZQString& callerName) {
+    if (!context) return kNoContext;
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+    CMOXZQDatabaseConfiguration connection;
+    connection.SetZQServerIP(serverAddress);
+    connection.SetZQServerPort(port);
+    connection.SetZQDatabaseName(databaseName);
+    connection.SetRSAPublicKey(serverPublicKey);
+    CZQDropdownData* projects = nullptr;
+    CZQDropdownData* keys = nullptr;
+    CMOXComms* comms = doc.Comms();
+    if (comms && comms->FetchZQDatabasesFromZQServer(serverAddress, CZQString::fromInt(port), serverPublicKey,
+                                                     projects, keys) == 0 &&
+        projects) {
+        for (uint32_t i = 1; i <= projects->GetCount(); ++i) {
+            uint32_t id = 0;
+            CZQString name;
+            if (projects->GetEntryAt(i, &id, name) && name.Compare(databaseName) == 0) {
+                connection.SetZQDatabaseID(id);
+                break;
+            }
+        }
+    }
+    delete projects;
+    delete keys;
+    const CZQString text = ZazoChangelistItemDetailsText(itemType, typeName, callerName, details);
+    CZazoSelectChangelistDlg dialog(&doc, parent, connection, itemType, typeName, secondItemId, firstItemId,
+                                    changelistIds, changelistNames, changelistTexts, text);
+    CenterQtDialog(&dialog, 150, 250);
+    if (dialog.exec() == 1 && committed) *committed = dialog.AreSelectedChangelistsCommitted();
+    context->Disconnect(false);
+    return ErrorEpilogue(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::IsChangelistCommitted(CConnectionContext* context, QWidget* parent,
+                                                       const CZQString& mainline, uint32_t changelistId,
+                                                       bool* committed) {
+    if (!context) return kNoContext;
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXChangelistList* raw = nullptr;
+    CMOXComms* comms = context->GetDocument().Comms();
+    status = comms ? comms->GetSingleChangelist(raw, mainline, false, changelistId, 1) : 11;
+    OwnedChangelists list(raw);
+    const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
+    if (changelist && committed) *committed = !changelist->m_pending;
+    list.reset();
+    context->Disconnect(false);
+    return ErrorEpilogue(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, QWidget* parent,
+                                                  const CZQString& mainline, uint32_t changelistId) {
+    if (!context) return kNoContext;
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+    CMOXChangelistList* raw = nullptr;
+    CMOXComms* comms = doc.Comms();
+    status = comms ? comms->GetSingleChangelist(raw, mainline, true, changelistId, 0) : 11;
+    OwnedChangelists list(raw);
+    bool committed = false;
+    if (status == 0 && list) {
+        for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+            CMOXChangelist* changelist = list->FetchChangelistAtNonConst(i);
+            if (!changelist) continue;
+            CMOXCommitChangelistResultList* results = nullptr;
+            const auto outcome =
+                CMOXChangelistsPane::ProcessCommitChangelist(&doc, parent, changelist, mainline, results);
+            if (results) results->EmptyListAndDeleteContents();
+            delete results;
+            committed = outcome == CMOXChangelistsPane::CommitOutcome::kCommitted;
+            if (!committed) break;
+        }
+    }
+    list.reset();
+    context->Disconnect(false);
+    if (status == 0) return committed ? 0 : kNothingCommitted;
+    return ErrorEpilogue(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWidget* parent,
+                                                const CZQString& mainline, uint32_t changelistId, bool* changed) {
+    if (changed) *changed = false;
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    {
+        CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent, changelistId, true, false, CZQString());
+        CenterQtDialog(&dialog, 80, 80);
+        dialog.exec();
+        const CMOXChangelistsPane* pane = dialog.GetPane();
+        if (pane && pane->GetRecentlyCommitedChangelists())
+            UpdateChangedFilesList(context, *pane->GetRecentlyCommitedChangelists());
+        if (changed) *changed = dialog.WasChangeToFilesMade();
+    }
+    context->Disconnect(false);
+    return ErrorEpilogue(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, QWidget* parent,
+                                                  const CZQStringList& changelistIds, const CZQStringList& texts,
+                                                  uint32_t itemType, uint8_t* /*unused*/, uint16_t firstNumber,
+                                                  uint16_t secondNumber, const CZQString& serverAddress, int port,
+                                                  const CZQString& databaseName) {
+    if (!context) return kNoContext;
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+    CMOXZQDatabaseConfiguration connection;
+    connection.SetZQServerIP(serverAddress);
+    connection.SetZQServerPort(port);
+    connection.SetZQDatabaseName(databaseName);
+    CMOXDetachActionList detachActions;
+    const bool tracker = IsIssueTrackerFamily(context);
+    if (doc.IsVUDurIntegrationEnabled() && tracker) {
+        for (uint32_t i = 1; i <= changelistIds.GetCount() && i <= texts.GetCount(); ++i) {
+            const CZQString* id = changelistIds.GetStringAt(i);
+            const CZQString* text = texts.GetStringAt(i);
+            if (!id || !text) continue;
+            auto* action = new CMOXDetachAction();
+            action->m_connection = connection;
+            action->m_changelistID = static_cast<uint32_t>(std::strtoul(id->GetSafeStringPtr(), nullptr, 10));
+            action->m_mainline = *text;
+            action->m_tableCode = itemType;
+            action->m_itemNumber = firstNumber;
+            action->m_recordID = secondNumber;
+            detachActions.AddDetachActionToList(action);
+        }
+    }
+    CZQString user, password;
+    if (CMOXClientCacheManager* cache = doc.ClientCache()) {
+        cache->GetBrindelUsername(user, false);
+        cache->GetBrindelPassword(password, false);
+    }
+    CMOXComms* comms = doc.Comms();
+    status = comms ? comms->DetachChangelistFromDefects(detachActions, user, password, tracker) : 11;
+    detachActions.EmptyListAndDeleteContents();
+    context->Disconnect(false);
+    return ErrorEpilogue(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWidget* parent,
+                                               CZazoGetOptions& options, const CZQString& mainline,
+                                               uint32_t changelistId) {
+    if (!context) return kNoContext;
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+    CMOXChangelistList* raw = nullptr;
+    CMOXComms* comms = doc.Comms();
+    status = comms ? comms->GetSingleChangelist(raw, mainline, false, changelistId, 1) : 11;
+    OwnedChangelists list(raw);
+    const CMOXGetEventOptions* get = options.IsValid() ? options.GetGetOptions() : nullptr;
+    const CMOXGetEventOptions defaults;
+    const CMOXGetEventOptions& choices = get ? *get : defaults;
+    for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i) {
+        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
+        if (!changelist) continue;
+        CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
+        progress.setAutoClose(false);
+        if (changelist->m_pending) {
+            CZQStringList serverPaths;
+            for (uint32_t e = 1; e <= changelist->GetEventCount(); ++e)
+                if (const CMOXChangelistEvent* event = changelist->GetEventAt(e))
+                    serverPaths.AddStringToList(RepositoryPath(event->m_repository, event->m_name));
+            CMOXFileList* fetched = nullptr;
+            CZQString text;
+            status = FetchFileListForBranch(context, changelist->m_branch, serverPaths, fetched, text, 1, false, false,
+                                            CZQString(), false, nullptr, 0);
+            OwnedFileList items(fetched);
+            if (status == 0 && items && items->GetCount() > 0) {
+                CZQStringList branch;
+                branch.AddStringToList(changelist->m_branch);
+                status = CCommandAndControl::GetFiles(context, parent, &progress, options, branch, *items, text,
+                                                      m_cachedHiddenFile, true);
+                branch.EmptyListAndDeleteContents();
+            }
+            serverPaths.EmptyListAndDeleteContents();
+        } else {
+            progress.setRange(0, static_cast<int>(changelist->GetEventCount()));
+            for (uint32_t e = 1; e <= changelist->GetEventCount(); ++e) {
+                const CMOXChangelistEvent* event = changelist->GetEventAt(e);
+                if (!event) continue;
+                if (event->GetType() == kEventOptionsRemove) {
+                    status = kFileRemoved;
+                    continue;
+                }
+                CZQString localPath;
+                if (const auto* add = dynamic_cast<const CMOXChangelistAddEvent*>(event))
+                    localPath = add->m_localFilePath;
+                else if (const auto* checkin = dynamic_cast<const CMOXChangelistCheckInEvent*>(event))
+                    localPath = checkin->m_localFilePath;
+                WritableFileOperation policy = static_cast<WritableFileOperation>(choices.m_writableFileOperation);
+                CZQString errorText;
+                status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+                    parent, &doc, &progress, event->m_branch, RepositoryPath(event->m_repository, event->m_name),
+                    event->m_version, localPath, policy, static_cast<FileDate>(choices.m_fileTimestamp),
+                    choices.m_makeWritable, choices.m_forceFetch, false, errorText);
+                progress.setValue(progress.maximum());
+            }
+        }
+        delete m_cachedHiddenFile;
+        m_cachedHiddenFile = nullptr;
+    }
+    list.reset();
+    context->Disconnect(false);
+    return status == 0 ? 0 : ErrorEpilogue(context, status);
+}
+
+CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* context, const CZQString& branch,
+                                                        const CZQString& repositoryPath, const CZQString& filePath,
+                                                        bool isFolder, const CZazoGetOptions* options) {
+    if (!context) return nullptr;
+    CZQString fileName(filePath);
+    fileName.TrimRightAscii("/\\");
+    const int slash = std::max(fileName.ReverseFind('/'), fileName.ReverseFind('\\'));
+    if (slash >= 0) fileName = fileName.Mid(slash + 1, static_cast<int>(fileName.GetLength()) - slash - 1);
+    CZQString repository(repositoryPath);
+    if (isFolder && !ZazoHostName::IsXcodeHost(context->GetCallerApp())) {
+        repository.TrimRightAscii("/\\");
+        const int last = std::max(repository.ReverseFind('/'), repository.ReverseFind('\\'));
+        repository = last >= 0 ? repository.Left(last) : CZQString();
+    }
+    repository.TrimLeftAscii("/\\");
+    repository.TrimRightAscii("/\\");
+
+    CZQString label;
+    bool includeRemoved = false;
+    const CVRDateTime* timestamp = nullptr;
+    uint32_t stateId = 0;
+    const CMOXGetEventOptions* get = options && options->IsValid() ? options->GetGetOptions() : nullptr;
+    if (!isFolder && get) {
+        switch (get->m_getBy) {
+        case CMOXGetEventOptions::kGetByLabel:
+            label = get->m_label;
+            includeRemoved = get->m_historic;
+            break;
+        case CMOXGetEventOptions::kGetByTimestamp:
+            timestamp = &get->m_timestamp;
+            includeRemoved = get->m_historic;
+            break;
+        case CMOXGetEventOptions::kGetByVersion:
+            stateId = get->m_versionNumber;
+            includeRemoved = get->m_historic;
+            break;
+        default:
+            break;
+        }
+    }
+    CMOXComms* comms = context->GetDocument().Comms();
+    if (!comms) return nullptr;
+    CMOXFileList* raw = nullptr;
+    const uint8_t status =
+        comms->GetFile(repository, branch, fileName, raw, nullptr, label, includeRemoved, timestamp, stateId);
+    OwnedFileList list(raw);
+    if (status != 0 || !list) return nullptr;
+    const CMOXFileListObj* item = list->FetchMOXFileListObjAt(isFolder ? 1 : 2);
+    return item ? item->Clone() : nullptr;
+}
