@@ -146,10 +146,14 @@ uint8_t CMOXComms::GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, c
         std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
         bundle.reset();
         if (status != CMOXCommsStatus::kOK || !reply) break;
+        // The bundle's members answer its requests in order: member m is the
+        // mainline first + m - 1 of this bundle.
+        const uint32_t first = i - (i - 1) % batch;
         for (uint32_t m = 1; CZQRequestResponse* member = reply->GetResponseAt(m); ++m) {
             auto* part = dynamic_cast<CMOXRequestGetChangelistsResp*>(member);
             if (!part || !part->GetChangelists()) continue;
             std::unique_ptr<CMOXChangelistList> found(part->ReleaseChangelists());
+            if (const CZQString* asked = mainlines.GetStringAt(first + m - 1)) found->SetMainlineNameForZAZO(*asked);
             if (!list) list = new CMOXChangelistList();
             list->AddChangelistListToList(found.get());
             if (highestTotal && part->m_totalCount > *highestTotal) *highestTotal = part->m_totalCount;

@@ -378,6 +378,7 @@ void CMOXChangelist::CopyFrom(const CMOXChangelist& other) {
     m_attachActions.EmptyListAndDeleteContents();
     m_externalAttachments.EmptyListAndDeleteContents();
     MOXRecordCopy::CopyMembers(other, *this, CZQReqBuffer::kDefaultSize, 4096);
+    m_mainlineName = other.m_mainlineName;
 }
 
 bool CMOXChangelist::InsertEventInList(CMOXChangelistEvent* event, int index) {
@@ -509,6 +510,11 @@ bool CMOXChangelistList::AddChangelistListToList(CMOXChangelistList* other) {
     for (uint32_t i = 1; i <= other->GetCount(); ++i) AddChangelist(other->FetchChangelistAtNonConst(i));
     if (other->m_itemCount > 0) other->RemoveItemsAt(other->m_itemCount, 1);
     return true;
+}
+
+void CMOXChangelistList::SetMainlineNameForZAZO(const CZQString& mainline) {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CMOXChangelist* changelist = FetchChangelistAtNonConst(i)) changelist->m_mainlineName = mainline;
 }
 
 const CMOXChangelist* CMOXChangelistList::FetchChangelistAt(uint32_t index) const {

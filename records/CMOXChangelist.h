@@ -165,6 +165,9 @@ public:
     uint32_t m_furtherID = 0xFFFFFFFFu;
     CMOXExternalIssueAttachmentList m_externalAttachments;
     uint32_t m_codeReviewID = 0xFFFFFFFFu;
+    // The mainline the changelist was listed from, when a listing across
+    // mainlines tagged it; kept by copies, never on the wire.
+    CZQString m_mainlineName;
 };
 
 // Owning list of changelists, sorted by name (ignoring case) by default; hands
@@ -200,6 +203,8 @@ public:
     uint32_t GetNextAvailableRecordIdForSavingOff() const { return m_nextRecordID; }
     // Moves every changelist of other to the end of this list.
     bool AddChangelistListToList(CMOXChangelistList* other);
+    // Tags every changelist of the list with the mainline it came from.
+    void SetMainlineNameForZAZO(const CZQString& mainline);
     const CMOXChangelist* FetchChangelistAt(uint32_t index) const;
     CMOXChangelist* FetchChangelistAtNonConst(uint32_t index);
     CMOXChangelist* FetchChangelistByIDCheckingForDuplicateNames(uint32_t id, const CZQString& name,

@@ -271,6 +271,14 @@ TEST_F(CommsChangelistsTest, ChangelistsAcrossMainlinesComeInBundles) {
     std::unique_ptr<CMOXChangelistList> list(raw);
     EXPECT_EQ((std::vector<std::string>{"In main", "In second"}), Names(raw));
     EXPECT_EQ(1, highest);
+    // Each changelist is tagged with the mainline its request asked for
+    // (the second one from the second bundle), and copies keep the tag.
+    ASSERT_EQ(2u, raw->GetCount());
+    EXPECT_EQ("Main", Text(raw->FetchChangelistAt(1)->m_mainlineName));
+    EXPECT_EQ("Second", Text(raw->FetchChangelistAt(2)->m_mainlineName));
+    EXPECT_EQ("In second", Text(raw->FetchChangelistAt(2)->m_name));
+    std::unique_ptr<CMOXChangelist> copy(raw->FetchChangelistAt(2)->Clone());
+    EXPECT_EQ("Second", Text(copy->m_mainlineName));
 
     CZQStringList none;
     ASSERT_EQ(0, m_comms.GetChangelistsAcrossAllMainlines(raw, none, true, "ann", 0, &highest));
