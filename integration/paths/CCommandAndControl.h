@@ -64,7 +64,12 @@ public:
                                   CMOXFileList& files, uint32_t requestFlag, bool keepMissing,
                                   const CZQString& label, bool byLabel, const CVRDateTime* timestamp,
                                   uint32_t version);
-    // Gets the listed entries (11 when the two lists do not match).
+    // Gets the listed entries into their working directories (a file
+    // entry's own, else its repository entry's) through the desktop
+    // client's get engine, the local copies treated as the options' writable
+    // files answer says; a repository entry's missing folder is made.
+    // localPaths holds the branch of each entry, or one branch for all (11
+    // when the two lists do not match). Failures are told to the host.
     virtual uint8_t GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
                              CZazoGetOptions& options, const CZQStringList& localPaths, CMOXFileList& serverFiles,
                              const CZQString& engineText, CMOXCachedClientHiddenFile*& hiddenFileCache,

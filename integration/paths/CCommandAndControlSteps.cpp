@@ -1,6 +1,345 @@
+// The base class's shared steps: the server's file lists for host folders
+// and paths, the get of a prepared file list through the desktop client's
+// get engine, the comment prompt that enforces the mainline's minimum
+// comment lengths, the code review and issue-link demands of an add, and a
+// history event's description for a host.
 #include "integration/paths/CCommandAndControl.h"
 
-// Not built yet: each step here answers 11 (or does nothing) until it lands.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/review/CMOXCodeReviewListDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
+#include "integration/options/CZazoActionOptions.h"
+#include "integration/options/CZazoAddOptions.h"
+#include "integration/options/CZazoGetOptions.h"
+#include "integration/paths/CZazoLocationData.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CRepositoryObj.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+namespace {
+
+constexpr uint32_t kNoCodeReview = 0xFFFFFFFFu;
+
+std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str(), static_cast<unsigned int>(s.size())); }
+
+void Tell(CConnectionContext* context, const std::string& text, long kind, const uint8_t* status = nullptr) {
+    if (context) context->WriteToTextOut(Z(text), kind, status);
+}
+
+// "Error on Get: " and the status's own text, the status on the trace.
+void ReportGetFailure(CConnectionContext* context, uint8_t status) {
+    if (status == kCmdStatusOK || status == kCmdStatusCancelled) return;
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(status, text);
+    Tell(context, "Error on Get: " + Str(text), kZazoTextError, &status);
+}
+
+// The comment rule of each prompted action: the event options it reads,
+// the dialog type whose own check matches it, the minimum and the name.
+struct CommentRule {
+    int32_t optionsType;
+    CGenericFilesCommentsDlg::eDlgType dialogType;
+    int16_t (CMOXMainlineOptions::*minimum)() const;
+    const char* name;
+};
+
+bool RuleFor(int action, CommentRule& rule) {
+    using Dlg = CGenericFilesCommentsDlg;
+    switch (action) {
+        case CFileActionError::FileAdd:
+            rule = {kEventOptionsAdd, static_cast<Dlg::eDlgType>(7), &CMOXMainlineOptions::GetMinCommentLengthForAdd,
+                    "Add"};
+            return true;
+        case CFileActionError::FileRemove:
+            rule = {kEventOptionsRemove, static_cast<Dlg::eDlgType>(3),
+                    &CMOXMainlineOptions::GetMinCommentLengthForRemove, "Remove"};
+            return true;
+        case CFileActionError::FileRename:
+            rule = {kEventOptionsRename, static_cast<Dlg::eDlgType>(9),
+                    &CMOXMainlineOptions::GetMinCommentLengthForRename, "Rename"};
+            return true;
+        case CFileActionError::FileCheckin:
+            rule = {kEventOptionsCheckIn, Dlg::kDlgTypeCheckIn, &CMOXMainlineOptions::GetMinCommentLengthForCheckin,
+                    "Check In"};
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The minimum of the rule for the mainline; 0 without its options.
+int MinimumFor(CMOXClientDoc* document, const CZQString& mainline, const CommentRule& rule, QWidget* parent) {
+    CMOXClientCacheManager* cache = document ? document->ClientCache() : nullptr;
+    if (!cache) return 0;
+    const std::shared_ptr<CMOXMainlineOptions> options = cache->GetMainlineOptions(mainline, true, parent);
+    if (!options) return 0;
+    return ((*options).*rule.minimum)();
+}
+
+// Asks for a comment of at least minimum bytes, starting from comment: 0
+// with the comment in place, 76 when the user cancels. The dialog shows the
+// comment box and its buttons alone.
+uint8_t AskForComment(QWidget* parent, CMOXClientDoc* document, const CZQString& mainline, const CommentRule& rule,
+                      int minimum, CZQString& comment) {
+    if (static_cast<int>(comment.GetLength()) >= minimum) return kCmdStatusOK;
+    CZQString title;
+    title.SafeFormat("Comments of length %d are required for %s", minimum, rule.name);
+    CGenericFilesCommentsDlg dialog(mainline, document, rule.dialogType, parent);
+    dialog.setWindowTitle(QString::fromUtf8(title.GetSafeStringPtr(), static_cast<int>(title.GetLength())));
+    if (g_ppixmapMain) dialog.setWindowIcon(QIcon(*g_ppixmapMain));
+    for (QWidget* field : {static_cast<QWidget*>(dialog.m_labelBranch), static_cast<QWidget*>(dialog.m_peditBranch),
+                           static_cast<QWidget*>(dialog.m_labelFiles), static_cast<QWidget*>(dialog.m_peditFiles),
+                           static_cast<QWidget*>(dialog.m_labelComments)})
+        if (field) field->hide();
+    dialog.HideOptionalCheckbox();
+    dialog.SetCommentsText(comment);
+    CZQString text = comment;
+    while (static_cast<int>(text.GetLength()) < minimum) {
+        if (dialog.exec() != QDialog::Accepted) return kCmdStatusCancelled;
+        dialog.GetCommentsText(text);
+    }
+    comment = text;
+    return kCmdStatusOK;
+}
+
+// One get of the bundle: the files of one repository of one branch going
+// into one folder (empty: the working directories the server records).
+struct GetGroup {
+    CZQString branch;
+    CZQString repository;
+    CZQString folder;
+    std::vector<CZQString> names;
+};
+
+// The working directory of a file entry: its own, else that of the
+// repository entry of its repository listed before it.
+CZQString WorkingDirectoryOf(const CMOXFileListObj& entry, const std::map<std::string, CZQString>& repositories) {
+    if (const CZQString* own = entry.GetCheckoutWorkDir())
+        if (!own->IsEmpty()) return *own;
+    const auto found = repositories.find(Str(entry.m_repositoryPath));
+    return found == repositories.end() ? CZQString() : found->second;
+}
+
+CMOXGetOptions EngineOptions(const CZazoGetOptions& options, const GetGroup& group) {
+    CMOXGetOptions engine;
+    engine.branch = group.branch;
+    engine.repository = group.repository;
+    engine.localDirectory = group.folder;
+    if (const CMOXGetEventOptions* get = options.GetGetOptions()) {
+        engine.fileDate = static_cast<FileDate>(get->m_fileTimestamp);
+        engine.editable = get->m_makeWritable;
+        engine.force = get->m_forceFetch;
+        // The entries were listed as of the label, moment or state: the get
+        // takes the same versions.
+        switch (get->m_getBy) {
+            case CMOXGetEventOptions::kGetByLabel:
+                engine.basis = CMOXGetBasis::kLabel;
+                engine.label = get->m_label;
+                engine.includeRemoved = get->m_historic;
+                break;
+            case CMOXGetEventOptions::kGetByTimestamp:
+                engine.basis = CMOXGetBasis::kTimestamp;
+                engine.timestamp = get->m_timestamp;
+                engine.includeRemoved = get->m_historic;
+                break;
+            case CMOXGetEventOptions::kGetByVersion:
+                engine.basis = CMOXGetBasis::kState;
+                engine.stateId = get->m_versionNumber;
+                engine.includeRemoved = get->m_historic;
+                break;
+            default:
+                break;
+        }
+    }
+    return engine;
+}
+
+}  // namespace
+
+uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
+                                     CZazoGetOptions& options, const CZQStringList& localPaths,
+                                     CMOXFileList& serverFiles, const CZQString& /*engineText*/,
+                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/) const {
+    const uint32_t entries = serverFiles.GetCount();
+    const uint32_t paths = localPaths.GetCount();
+    if (paths != 1 && paths != entries) return kCmdStatusInvalidParameter;
+    if (!context) return kCmdStatusInvalidParameter;
+    const uint8_t connected = context->Connect(parent, true, false);
+    if (connected != kCmdStatusOK) return connected;
+
+    if (progress) {
+        progress->SetRange(0, static_cast<int>(entries));
+        if (entries > 1) progress->Show();
+    }
+    const CMOXGetEventOptions* get = options.GetGetOptions();
+    const bool autoMerge = get && get->m_autoMergeFirst;
+    CMOXLocalFilePolicies policies;
+    policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
+        static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
+
+    // The bundle: one get per branch, repository and folder, in the order
+    // their first entries come.
+    std::vector<GetGroup> bundle;
+    std::map<std::tuple<std::string, std::string, std::string>, size_t> groupOf;
+    std::map<std::string, CZQString> repositoryFolders;
+    for (uint32_t n = 1; n <= entries; ++n) {
+        const CMOXFileListObj* entry = serverFiles.FetchMOXFileListObjAt(n);
+        if (!entry) continue;
+        // One branch given stands for every entry.
+        const CZQString& branch = *localPaths.GetStringAt(paths == 1 ? 1 : n);
+        if (entry->IsRepository()) {
+            const CZQString* folder = entry->GetCheckoutWorkDir();
+            const CZQString directory = folder ? *folder : CZQString();
+            repositoryFolders[Str(entry->m_repositoryPath)] = directory;
+            if (!directory.IsEmpty() && !zq_isdir(directory, 'r')) zq_mkdir(directory, true);
+            continue;
+        }
+        if (branch.IsEmpty()) continue;
+        if (progress) {
+            progress->SetLabelText(entry->m_name);
+            progress->ProcessEvents();
+        } else {
+            QCoreApplication::processEvents();
+        }
+        GetGroup group{branch, entry->m_repositoryPath, WorkingDirectoryOf(*entry, repositoryFolders), {}};
+        if (!group.folder.IsEmpty() && !zq_isdir(group.folder, 'r')) zq_mkdir(group.folder, true);
+        const auto key = std::make_tuple(Str(group.branch), Str(group.repository), Str(group.folder));
+        const auto found = groupOf.find(key);
+        if (found == groupOf.end()) {
+            groupOf.emplace(key, bundle.size());
+            group.names.push_back(entry->m_name);
+            bundle.push_back(std::move(group));
+        } else {
+            bundle[found->second].names.push_back(entry->m_name);
+        }
+        if (progress) progress->SetValue(progress->Value() + 1);
+    }
+
+    uint8_t result = kCmdStatusOK;
+    for (const GetGroup& group : bundle) {
+        CZQString errorText;
+        const uint8_t status = CMOXGetCheckoutCommonDlg::GetFiles(parent, context, progress, group.names,
+                                                                  EngineOptions(options, group), policies,
+                                                                  errorText, autoMerge);
+        ReportGetFailure(context, status);
+        if (result == kCmdStatusOK) result = status;
+        if (status == kCmdStatusCancelled) break;
+    }
+    if (progress) progress->SetValue(progress->Maximum());
+    context->Disconnect(false);
+    return result;
+}
+
+uint8_t CCommandAndControl::PromptForComments(QWidget* parent, CMOXClientDoc* document, int action,
+                                              CZazoActionOptions& options, const CZQString& mainline) const {
+    CommentRule rule{};
+    if (!RuleFor(action, rule)) return kCmdStatusOK;
+    const int minimum = MinimumFor(document, mainline, rule, parent);
+    if (minimum <= 0) return kCmdStatusOK;
+    CMOXEventOptions* record = options.GetEventOptions();
+    if (record && record->GetType() != rule.optionsType) record = nullptr;
+    CZQString comment = record ? record->GetComment() : CZQString();
+    if (static_cast<int>(comment.GetLength()) >= minimum) return kCmdStatusOK;
+    const uint8_t status = AskForComment(parent, document, mainline, rule, minimum, comment);
+    if (status != kCmdStatusOK) return status;
+    if (record) record->SetComment(comment);
+    return kCmdStatusOK;
+}
+
+uint8_t CCommandAndControl::PromptForComments(QWidget* parent, CMOXClientDoc* document, CZQString& comment,
+                                              const CZQString& mainline) const {
+    CommentRule rule{};
+    RuleFor(CFileActionError::FileRename, rule);
+    const int minimum = MinimumFor(document, mainline, rule, parent);
+    if (minimum <= 0) return kCmdStatusOK;
+    return AskForComment(parent, document, mainline, rule, minimum, comment);
+}
+
+void CCommandAndControl::MakeAddOptionsValid(QWidget* parent, CMOXClientDoc* document, CZazoAddOptions& options,
+                                             const CZQString& mainline, const CZQString& /*branch*/,
+                                             const CZQStringList& repositories) {
+    CMOXComms* comms = document ? document->Comms() : nullptr;
+    if (!comms) return;
+    CMOXAddEventOptions* add = options.GetAddOptions();
+    if (!add || add->m_codeReviewID == 0 || add->m_codeReviewID == kNoCodeReview) {
+        CZQStringList texts;
+        CMOXCodeReviewRepoSettingsList* raw = nullptr;
+        const uint8_t status = comms->GetRepositoryCodeReviewSettings(mainline, repositories, texts, raw);
+        std::unique_ptr<CMOXCodeReviewRepoSettingsList> settings(raw);
+        for (uint32_t i = 1; status == kCmdStatusOK && settings && i <= settings->GetCount(); ++i) {
+            const CMOXCodeReviewRepoSettings* setting = settings->FetchCodeReviewRepoSettingsAt(i);
+            if (!setting || setting->m_onAddFiles != CMOXCodeReviewRepoSettings::kRequire) continue;
+            CMOXCodeReviewListDlg dialog(parent, document, mainline, CMOXOperationDialogs::kSelectorFilterMine);
+            CZQString chosen;
+            uint32_t id = kNoCodeReview;
+            if (dialog.exec() == QDialog::Accepted && dialog.GetSelectedCodeReviewID(chosen, id) &&
+                chosen.Compare(mainline, true) == 0 && add)
+                add->m_codeReviewID = id;
+            break;
+        }
+    }
+    if (options.GetPromptForIntegration()) return;
+    CZQStringList strings;
+    CMOXZQProRepositoryIntegrationList* raw = nullptr;
+    const uint8_t status = comms->GetRepoVUDurIntegrationSettings(mainline, repositories, strings, raw);
+    std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
+    if (status != kCmdStatusOK || !settings) return;
+    for (uint32_t i = 1; i <= settings->GetCount(); ++i) {
+        const CMOXZQProRepositoryIntegration* link = settings->GetAt(i);
+        if (!link) continue;
+        using Link = CMOXZQProRepositoryIntegration;
+        if (link->m_defectMode == Link::kRequired || link->m_testCaseMode == Link::kRequired ||
+            link->m_requirementMode == Link::kRequired) {
+            if (options.IsValid()) options.SetPromptForIntegration(true);
+            return;
+        }
+    }
+}
+
+const CZQString& CCommandAndControl::ZAZOGetEventDescription(CConnectionContext* context, const CMOXEvent* event,
+                                                        CZQString& text) {
+    if (!event) {
+        text = CZQString("");
+        return text;
+    }
+    text = CZQString(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
+    QtReplaceRenamableFieldCodesInCZQString(text, context);
+    return text;
+}
+
+// ---- file lists ----
 
 bool CCommandAndControl::ProcessLocalPathList(CConnectionContext* /*context*/, QWidget* /*parent*/,
                                               const CZQStringList& /*folders*/, CZazoActionOptions* /*options*/,
@@ -16,17 +355,3 @@ uint8_t CCommandAndControl::FetchFileList(CConnectionContext* /*context*/, CZazo
                                           CMOXFileList& /*files*/, uint32_t /*requestFlag*/, bool /*keepMissing*/,
                                           const CZQString& /*label*/, bool /*byLabel*/,
                                           const CVRDateTime* /*timestamp*/, uint32_t /*version*/) { return 11; }
-uint8_t CCommandAndControl::GetFiles(CConnectionContext* /*context*/, QWidget* /*parent*/,
-                                     CMOXProgressDlg* /*progress*/, CZazoGetOptions& /*options*/,
-                                     const CZQStringList& /*localPaths*/, CMOXFileList& /*serverFiles*/,
-                                     const CZQString& /*engineText*/,
-                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/) const { return 11; }
-uint8_t CCommandAndControl::PromptForComments(QWidget* /*parent*/, CMOXClientDoc* /*document*/, int /*action*/,
-                                              CZazoActionOptions& /*options*/, const CZQString& /*mainline*/) const { return 0; }
-uint8_t CCommandAndControl::PromptForComments(QWidget* /*parent*/, CMOXClientDoc* /*document*/,
-                                              CZQString& /*comment*/, const CZQString& /*mainline*/) const { return 0; }
-void CCommandAndControl::MakeAddOptionsValid(QWidget* /*parent*/, CMOXClientDoc* /*document*/,
-                                             CZazoAddOptions& /*options*/, const CZQString& /*mainline*/,
-                                             const CZQString& /*branch*/, const CZQStringList& /*repositories*/) {}
-const CZQString& CCommandAndControl::ZAZOGetEventDescription(CConnectionContext* /*context*/, const CMOXEvent* /*event*/,
-                                                        CZQString& text) { text = CZQString(); return text; }
