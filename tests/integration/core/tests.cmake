@@ -31,6 +31,11 @@ if(TARGET tmox-devserver)
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Set Working Directory" --dialog workdir --locked)
   set_tests_properties(screenshot:integration-workdir-locked PROPERTIES
                        ENVIRONMENT "${TMOX_INTEGRATION_SHOT_ENV};TMOX_SCREENSHOT_AS=integration-workdir-locked" TIMEOUT 120)
+  # The changelists window a host opens through the operations object.
+  add_test(NAME screenshot:integration-changelists
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Changelists" --dialog changelists --host Eclipse)
+  set_tests_properties(screenshot:integration-changelists PROPERTIES
+                       ENVIRONMENT "${TMOX_INTEGRATION_SHOT_ENV};TMOX_SCREENSHOT_AS=integration-changelists;TMOX_SCREENSHOT_SEED=changelist Demo - demo pending 0 Fix the build" TIMEOUT 120)
 endif()
 
 # The shared library a host loads: a plain C host loads and unloads it

@@ -8,6 +8,8 @@
 //       the repository browser's set working directory dialog
 //   tmox-integration-shot --dialog message
 //       the adapters' message box
+//   tmox-integration-shot --dialog changelists [--project-data MAINLINE] [--local-path PATH]
+//       the changelists window a host opens through the operations object
 #include <QMessageBox>
 #include <cstdio>
 #include <cstring>
@@ -19,9 +21,13 @@
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/core/ZazoMessageBox.h"
 #include "integration/dialogs/CZazoSetWorkingDirectoryDlg.h"
+#include "integration/operations/CCommandAndControl_zazo.h"
+
+// The operations object as a host family's adapter derives it.
+class ShotAdapter : public CCommandAndControl_zazo {};
 
 int main(int argc, char** argv) {
-    std::string dialog = "login", host = "KDev", project = "Web", localPath, message;
+    std::string dialog = "login", host = "KDev", project = "Web", localPath, message, projectData = "Demo";
     bool locked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -32,6 +38,7 @@ int main(int argc, char** argv) {
         else if (arg == "--host") value(host);
         else if (arg == "--project") value(project);
         else if (arg == "--local-path") value(localPath);
+        else if (arg == "--project-data") value(projectData);
         else if (arg == "--locked") locked = true;
     }
     QtInitCapsule capsule;
@@ -55,6 +62,11 @@ int main(int argc, char** argv) {
         } else if (dialog == "message") {
             result = ZazoMessageBox(nullptr, CZQString("The file has been checked in."), g_ppixmapConnect,
                                     QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
+        } else if (dialog == "changelists") {
+            context.SetExtProjectData(projectData.c_str());
+            ShotAdapter adapter;
+            bool changed = false;
+            result = adapter.ShowChangelists(&context, nullptr, CZQString(localPath.c_str()), &changed, true);
         } else {
             std::fprintf(stderr, "unknown dialog %s\n", dialog.c_str());
             result = 2;
