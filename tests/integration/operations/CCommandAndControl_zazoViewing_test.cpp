@@ -32,6 +32,7 @@
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "integration/options/CZazoActionOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -310,6 +311,34 @@ private slots:
         QCOMPARE(int(m_adapter.Annotate(&context, &host, Z(m_dir.path() + "/elsewhere/a.txt"))), 0);
         Released(context);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+    }
+
+    // A snapshot's versions are its parent's: the annotation is asked there.
+    void annotateOfASnapshotGoesToItsParent() {
+        RecordingContext context;
+        Warm(context);
+        CMOXRequestAddBranch create;
+        create.m_newBranch = Z("Snap");
+        create.m_parentBranch = Z("Main");
+        create.m_repository = Z("Main");
+        create.m_branchType = 2;
+        QCOMPARE(int(context.Comms()->CreateBranch(create, nullptr)), 0);
+        const QString snapshot = m_dir.path() + "/snap";
+        QVERIFY(QDir().mkpath(snapshot));
+        QVERIFY(zazotest::MakeWorkingDirectory(snapshot, "Snap", "Main/src"));
+        TextOutRecorder::Attach(context);
+        QStringList seen;
+        uint8_t status = 255;
+        Driver driver({On<CMOXAnnotateDlg>([&seen](CMOXAnnotateDlg& dialog) {
+            seen << dialog.m_editBranch->text() + " " + dialog.m_editFile->text();
+            dialog.m_buttonAnnotate->click();
+        })});
+        driver.Run([&]() { status = m_adapter.Annotate(&context, nullptr, Z(snapshot + "/a.txt")); });
+        QCOMPARE(int(status), 0);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().startsWith("Main "), qPrintable(seen.first()));
+        QCOMPARE(context.launches, QStringList{"annotate Main Main/src/a.txt"});
+        Released(context);
     }
 
     void changelistsOpenForThePathsMainline_data() {
