@@ -2,6 +2,7 @@
 
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
 
@@ -44,7 +45,8 @@ int CMOXLabelTreeView::GetSecondarySortColumn(bool* ascending) const {
 void CMOXLabelTreeView::slotSortIndicatorChanged(int logicalIndex, Qt::SortOrder) {
     CVRQCustSortHeaderView* head = GetSortHeader();
     if (!head) return;
-    const bool secondary = m_allowSecondarySort && moxApp && moxApp->IsShiftKeyHeld();
+    // Hosted in another program, a Shift-click is a plain click.
+    const bool secondary = m_allowSecondarySort && !MOXIsHostedLibrary() && moxApp && moxApp->IsShiftKeyHeld();
     VRQTreeViewUtils::ApplyHeaderClick(head, logicalIndex, secondary);
     VRQTreeViewUtils::SyncStandardSortIndicator(head);
     CVRChangeCursor wait;

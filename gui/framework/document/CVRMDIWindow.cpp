@@ -7,6 +7,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void CVRMDIWindow::RestoreLayout() {
 void CVRMDIWindow::show() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
     RestoreLayout();
-    if (!focusWidget() && centralWidget()) {
+    // Focus is the main window's to settle; a host has none.
+    if (!MOXIsHostedLibrary() && !focusWidget() && centralWidget()) {
         centralWidget()->setFocus(Qt::OtherFocusReason);
         centralWidget()->clearFocus();
     }

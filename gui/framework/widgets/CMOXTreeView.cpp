@@ -9,6 +9,7 @@
 
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/views/CVRQHyperlinkLabel.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
@@ -75,7 +76,8 @@ void CMOXTreeView::setSortingEnabled(bool enable) {
 
 void CMOXTreeView::slotSortIndicatorChanged(int inLogicalIdx, Qt::SortOrder) {
     if (!m_sortHeader) return;
-    const bool secondary = m_allowSecondarySort && moxApp && moxApp->IsShiftKeyHeld();
+    // Hosted in another program, a Shift-click is a plain click.
+    const bool secondary = m_allowSecondarySort && !MOXIsHostedLibrary() && moxApp && moxApp->IsShiftKeyHeld();
     VRQTreeViewUtils::ApplyHeaderClick(m_sortHeader, inLogicalIdx, secondary);
     VRQTreeViewUtils::SyncStandardSortIndicator(m_sortHeader);
     if (auto* proxy = qobject_cast<CVRQTreeViewSortFilterProxyModel*>(model())) {

@@ -7,6 +7,7 @@
 
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
@@ -66,7 +67,8 @@ void CMOXTreeWidget::Sort(int primaryCol, Qt::SortOrder primaryOrder, int second
 void CMOXTreeWidget::OnColumnHeaderClicked(int inLogicalIdx) {
     CVRQCustSortHeaderView* sortHeader = GetSortHeader();
     if (!sortHeader) return;
-    const bool secondary = m_allowSecondarySort && moxApp && moxApp->IsShiftKeyHeld();
+    // Hosted in another program, a Shift-click is a plain click.
+    const bool secondary = m_allowSecondarySort && !MOXIsHostedLibrary() && moxApp && moxApp->IsShiftKeyHeld();
     VRQTreeViewUtils::ApplyHeaderClick(sortHeader, inLogicalIdx, secondary);
     SortByHeader();
 }

@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/views/CVRQHyperlinkLabel.h"
@@ -641,7 +642,10 @@ void CMOXAnnotateResultsWindow::slotAnnotateFileInRelatedBranch(const CZQString&
     }
     if (!file) return;
     const uint32_t fixed = static_cast<uint32_t>(std::strtoul(branchVersion.GetSafeStringPtr(), nullptr, 10));
-    CMOXAnnotateDlg dialog(doc, file.get(), related, dynamic_cast<QWidget*>(doc), fixed, true);
+    // Hosted in another program there is no main window: the results window
+    // itself is the dialog's parent.
+    QWidget* parent = MOXIsHostedLibrary() ? static_cast<QWidget*>(this) : dynamic_cast<QWidget*>(doc);
+    CMOXAnnotateDlg dialog(doc, file.get(), related, parent, fixed, true);
     dialog.exec();
 }
 

@@ -135,7 +135,9 @@ private slots:
             QPointer<CMOXAnnotateResultsWindow> results;
             QString title, firstLine;
             const bool byButton = row.byCloseButton;
-            tmoxqtest::Driver driver({tmoxqtest::On<QDialog>([&](QDialog& dialog) {
+            // The step waits for the dialog that holds the results (the
+            // progress dialog before it may show too).
+            const auto act = [&](QDialog& dialog) {
                 results = dialog.findChild<CMOXAnnotateResultsWindow*>();
                 title = dialog.windowTitle();
                 if (results)
@@ -147,7 +149,13 @@ private slots:
                     close->click();
                 else
                     dialog.close();
-            })});
+            };
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                auto* dialog = qobject_cast<QDialog*>(modal);
+                if (!dialog || !dialog->findChild<CMOXAnnotateResultsWindow*>()) return false;
+                QTimer::singleShot(0, dialog, [dialog, &act] { act(*dialog); });
+                return true;
+            }});
             bool shown = false;
             CMOXAnnotationParameters parameters;
             const QStringList boxes = driver.Run([&] {

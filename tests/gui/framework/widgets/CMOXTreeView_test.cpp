@@ -18,6 +18,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
@@ -305,6 +306,14 @@ private slots:
         ClickHeader(single.header(), 1, true);
         QCOMPARE(single.GetSortHeader()->m_primarySortCol, 1);
         QCOMPARE(single.GetSortHeader()->m_secondarySortCol, -1);
+        // Hosted in another program there is no secondary sort either.
+        MOXSetHostedLibrary(true);
+        ClickHeader(header, 0, true);
+        MOXSetHostedLibrary(false);
+        QCOMPARE(header->m_primarySortCol, 0);
+        QCOMPARE(header->m_primarySortOrder, Qt::AscendingOrder);
+        QCOMPARE(header->m_secondarySortCol, -1);
+        QCOMPARE(Names(&model), QStringList({"a", "b", "c", "d"}));
 
         model.setHorizontalHeaderLabels({"Name", "Size", "Kind", "Date"});
         view.Sort(1, Qt::AscendingOrder, 0, Qt::DescendingOrder);
