@@ -5,6 +5,7 @@
 // silent check reads the metadata line; every exit after a connect gives
 // the connection back.
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -258,6 +259,28 @@ private slots:
         const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
         QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
         if (!error.isEmpty()) QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
+    }
+
+    // A change made in the properties window and sent with OK tells the
+    // host that something changed.
+    void propertiesAcceptedSetTheChangedFlag() {
+        RecordingContext context;
+        Warm(context);
+        CZazoPropertiesOptions options{CZQString()};
+        bool changed = false;
+        uint8_t status = 255;
+        Driver driver({On<CMOXPropertiesFileDlg>([](CMOXPropertiesFileDlg& dialog) {
+            QComboBox* keywords = dialog.m_comboExpandKeywords;
+            const int other = (keywords->currentIndex() + 1) % keywords->count();
+            keywords->setCurrentIndex(other);
+            emit keywords->activated(other);
+            dialog.m_buttonOK->click();
+        })});
+        driver.Run([&]() { status = m_adapter.Properties(&context, nullptr, Z(m_work + "/a.txt"), options, &changed, false); });
+        QCOMPARE(int(status), 0);
+        QVERIFY(driver.Done());
+        QVERIFY(changed);
+        Released(context);
     }
 
     void historyOfAMissingFileReportsTheServersAnswer() {
