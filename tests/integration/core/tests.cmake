@@ -40,7 +40,7 @@ endif()
 
 # The shared library a host loads: a plain C host loads and unloads it
 # without a Qt application, and its dynamic symbols are exactly the entry
-# points of exports.txt.
+# points of the tables tests/integration/hostless/exports*.txt.
 if(TARGET TavrinMOXSCCI)
   add_executable(integration_load_library "${CMAKE_SOURCE_DIR}/tests/integration/hostless/LoadLibraryMain.c")
   target_link_libraries(integration_load_library PRIVATE ${CMAKE_DL_LIBS})
@@ -55,5 +55,5 @@ if(TARGET TavrinMOXSCCI)
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   add_test(NAME integration_hostless:exports
            COMMAND "${CMAKE_SOURCE_DIR}/tests/integration/hostless/check-exports" "$<TARGET_FILE:TavrinMOXSCCI>"
-                   "${CMAKE_SOURCE_DIR}/tests/integration/hostless/exports.txt")
+                   "${CMAKE_SOURCE_DIR}/tests/integration/hostless")
 endif()
