@@ -174,6 +174,18 @@ uint8_t ShowItemOfPath(
     return FinishWithServerText(context, status);
 }
 
+// What to annotate asked in the annotate dialog, then the annotation shown
+// in its results window; version fixes the annotated version (0: none).
+void AnnotateInWindow(CConnectionContext* context, QWidget* parent, const CMOXFileListObj* file,
+                      const CZQString& branch, uint32_t version) {
+    CMOXAnnotateDlg dialog(context, file, branch, parent, version, false);
+    CenterQtDialog(&dialog, kDialogOffset, kDialogOffset);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The parameters stay the dialog's.
+    context->LaunchAnnotateResultsWindow(parent, branch, dialog.GetFullFilePath(),
+                                         const_cast<CMOXAnnotationParameters*>(dialog.GetParameters()));
+}
+
 }  // namespace
 
 uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* parent, const CZQString& localPath) {
@@ -209,21 +221,11 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
                     status = comms->GetFileVersionInRelatedBranch(branch, JoinPath(repository, fileName),
                                                                   CZQString("1"), relatedBranch, related, &version);
                     std::unique_ptr<CMOXFileListObj> relatedFile(related);
-                    if (status == kCmdStatusOK && relatedFile) {
-                        CMOXAnnotateDlg dialog(context, relatedFile.get(), relatedBranch, parent, version, false);
-                        CenterQtDialog(&dialog, kDialogOffset, kDialogOffset);
-                        if (dialog.exec() == QDialog::Accepted)
-                            context->LaunchAnnotateResultsWindow(
-                                parent, relatedBranch, dialog.GetFullFilePath(),
-                                const_cast<CMOXAnnotationParameters*>(dialog.GetParameters()));
-                    }
+                    if (status == kCmdStatusOK && relatedFile)
+                        AnnotateInWindow(context, parent, relatedFile.get(), relatedBranch, version);
                 }
             } else {
-                CMOXAnnotateDlg dialog(context, file, branch, parent, 0, false);
-                CenterQtDialog(&dialog, kDialogOffset, kDialogOffset);
-                if (dialog.exec() == QDialog::Accepted)
-                    context->LaunchAnnotateResultsWindow(parent, branch, dialog.GetFullFilePath(),
-                                                         const_cast<CMOXAnnotationParameters*>(dialog.GetParameters()));
+                AnnotateInWindow(context, parent, file, branch, 0);
             }
         }
         if (list) list->EmptyListAndDeleteContents();
