@@ -70,6 +70,16 @@ bool DevRepository::IsRemovedLocked(const std::string& fullPath) const {
     return file && file->removed;
 }
 
+bool DevRepository::IsFileRemoved(const std::string& branch, const std::string& fullPath) const {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (IsRemovedLocked(fullPath)) return true;
+    }
+    DevFile file;
+    DevFileVersion version;
+    return BranchRemovedFile(branch, fullPath, file, version);
+}
+
 void DevRepository::InstallBranchDirectives() { s_branchDirective = &DevRepository::ApplyBranchDirectiveLocked; }
 
 bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::string& cmd, const std::string& first,

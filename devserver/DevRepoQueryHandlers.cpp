@@ -341,8 +341,10 @@ void HandleArchiveLocations(DevConnection& c, CZQRequest& request) {
 // Per queried entry (its branch and server path): failure mark 1 for a path
 // that is no file of that branch; else the flags of a real server's answer:
 // 0x01 checked out, 0x02 by the asking user, 0x04 by more than one user, 0x08
-// exclusively. A file checked out by nobody answers 0x20 (known, no
-// check-out), which the client turns into "under version control" alone.
+// exclusively, 0x10 removed (alone), 0x40 out of date (the version the
+// client recorded for it, when it sent one per path, is not the tip). A file
+// checked out by nobody answers 0x20 (known, no check-out), which the client
+// turns into "under version control" alone.
 void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetZAZOQueryInfoData*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed status query.");
@@ -355,10 +357,15 @@ void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
         const std::string path = DevText(*ask->m_secondTexts.GetStringAt(i));
         DevFile file;
         DevFileVersion version;
-        const bool known = !branch.empty() && model.FindBranchVersion(branch, path, std::string(), file, version);
+        const bool known = !branch.empty() && (model.FindBranchVersion(branch, path, std::string(), file, version) ||
+                                                model.IsFileRemoved(branch, path));
         uint32_t position = i, failure = known ? 0 : 1, bits = 0;
         ask->m_positions.FetchItemAt(i, &position);
-        if (known) {
+        const CZQString* recorded =
+            ask->m_recordedTexts.GetCount() == count ? ask->m_recordedTexts.GetStringAt(i) : nullptr;
+        if (known && model.IsFileRemoved(branch, path)) {
+            bits = 0x10;
+        } else if (known) {
             const std::vector<DevCheckout> outs = model.Checkouts(branch, path);
             bits = outs.empty() ? 0x20 : 0x01;
             for (const DevCheckout& out : outs) {
@@ -366,6 +373,7 @@ void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
                 if (out.exclusive) bits |= 0x08;
             }
             if (outs.size() > 1) bits |= 0x04;
+            if (recorded && !recorded->IsEmpty() && DevText(*recorded) != version.version) bits |= 0x40;
         }
         response.m_failures.InsertItemsAt(1, i, &failure);
         response.m_positions.InsertItemsAt(1, i, &position);

@@ -422,6 +422,9 @@ public:
     std::map<uint32_t, std::string> ShareBases() const;
     // Whether a removed repository is kept at path.
     bool IsRepoRemoved(const std::string& path) const;
+    // Whether the file at the full path is kept as removed (the mainline's
+    // removal, or the branch's own).
+    bool IsFileRemoved(const std::string& branch, const std::string& fullPath) const;
 
     // A version's bytes as sent: stored LF text in the line-end form asked
     // for (the Append forms end with one more line end); other types as
