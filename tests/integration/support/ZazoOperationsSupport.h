@@ -28,7 +28,7 @@ inline CZQString Z(const QString& s) { return CZQString::fromUTF8(s.toUtf8().con
 
 // Fills out (emptied first) with the items.
 inline void FillList(CZQStringList& out, const QStringList& items) {
-    out.Clear();
+    out.EmptyListAndDeleteContents();
     for (const QString& item : items) out.AddStringToList(Z(item));
 }
 
