@@ -75,6 +75,9 @@ CMOXRepositoryBrowser::~CMOXRepositoryBrowser() {
     // The controller lets go of the trees before they go.
     delete m_controller;
     m_controller = nullptr;
+    // The menu lets go of the commands before they go.
+    delete m_menu;
+    m_menu = nullptr;
 }
 
 void CMOXRepositoryBrowser::BuildControls() {
@@ -90,7 +93,7 @@ void CMOXRepositoryBrowser::BuildControls() {
             setWindowTitle(titled.arg(ToQString(repository)));
     }
 
-    m_actions = new CMOXActions(this);
+    m_actions = std::make_unique<CMOXActions>(this);
     m_actions->InitializeActionGroup(CMOXActions::ZazoRepoBrowserWindow, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -140,7 +143,7 @@ void CMOXRepositoryBrowser::BuildControls() {
 
     // Create, working directory and properties, over the repository tree.
     m_menu = new CMOXPopupMenu(m_repoTree, nullptr);
-    m_menu->CreateMenu(CMOXPopupMenu::MenuRepositoryBrowser, m_actions);
+    m_menu->CreateMenu(CMOXPopupMenu::MenuRepositoryBrowser, m_actions.get());
 
     setMinimumSize(780, 510);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

@@ -62,7 +62,7 @@ public:
     CMOXBranchTreeView* GetBranchTreeView() const { return m_branchTree; }
     CMOXRepoTreeView* GetRepoTreeView() const { return m_repoTree; }
     CMOXBranchRepoViewController* GetViewController() const { return m_controller; }
-    CMOXActions* GetActions() const { return m_actions; }
+    CMOXActions* GetActions() const { return m_actions.get(); }
     CMOXPopupMenu* GetContextMenu() const { return m_menu; }
     QPushButton* GetCreateButton() const { return m_buttonCreate; }
     QPushButton* GetOKButton() const { return m_buttonOK; }
@@ -101,7 +101,8 @@ private:
     std::unique_ptr<CMOXFileListObj> m_chosenParent;
     CZQString m_branchName;
     CZQString m_mainlineName;
-    CMOXActions* m_actions = nullptr;
+    // Not a child of the dialog: the dialog deletes it.
+    std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_menu = nullptr;
     CZQString m_project;
     CZQString m_defaultWorkingPath;

@@ -8,19 +8,19 @@
 
 #include <memory>
 
-#include "comms/CMOXComms.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
-#include "records/CMOXFileListObj.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "integration/support/ZazoOperationsSupport.h"
+#include "RepositorySession.h"
 
 using tmoxqtest::Answer;
 using tmoxqtest::Driver;
 using zazotest::Q;
 using zazotest::TestAdapter;
 using zazotest::TextOutRecorder;
+using zazotest::Unwrapped;
 using zazotest::Z;
+using Session = zazotest::RepositorySession;
+using zazotest::EntryOf;
 
 namespace {
 
@@ -31,49 +31,6 @@ const QString kMismatch = QStringLiteral(
     "The project at \"%1\" has been associated with the branch: \"Main\", repository: \"Main/web\". \nThe working "
     "directory for that repository is \"/elsewhere/web\" which does not match the local path. \n\nYou may "
     "experience problems using the integration because of this mismatch.");
-
-// A box's text without the line breaks the box adds to fit its width
-// (after a blank); the texts' own breaks follow a blank too.
-QStringList Unwrapped(QStringList texts) {
-    for (QString& text : texts) text.replace(QStringLiteral(" \n"), QStringLiteral(" "));
-    return texts;
-}
-
-// The server's entry of a repository: whether it exists, and its working
-// directory.
-struct Entry {
-    bool found = false;
-    QString workingDir;
-};
-Entry EntryOf(CConnectionContext& context, const char* repository) {
-    Entry entry;
-    CMOXFileList* raw = nullptr;
-    const uint8_t status =
-        context.Comms()->GetFile(CZQString(repository), CZQString("Main"), CZQString(""), raw, nullptr, CZQString(),
-                                 false, nullptr, 0);
-    std::unique_ptr<CMOXFileList> list(raw);
-    const CMOXFileListObj* first = list ? list->FetchMOXFileListObjAt(1) : nullptr;
-    entry.found = status == 0 && first;
-    if (first) entry.workingDir = Q(MOXRepositoryWorkingDir(*first));
-    return entry;
-}
-
-struct Session {
-    bool Start(std::vector<std::string> lines) {
-        std::vector<std::string> args = {"--user", "ann:pw"};
-        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
-        if (!server.Start(args)) return false;
-        zazotest::SaveLogin(server, "ann", "pw");
-        context = std::make_unique<CConnectionContext>(CZQString("Eclipse"), false);
-        TextOutRecorder::Attach(*context);
-        return context->Connect(nullptr, false, false) == 0;
-    }
-    ~Session() {
-        if (context) context->Disconnect(true);
-    }
-    tmoxtest::DevServer server;
-    std::unique_ptr<CConnectionContext> context;
-};
 
 }  // namespace
 

@@ -10,6 +10,10 @@
 //       the adapters' message box
 //   tmox-integration-shot --dialog changelists [--project-data MAINLINE] [--local-path PATH]
 //       the changelists window a host opens through the operations object
+//   tmox-integration-shot --dialog browser [--project NAME] [--local-path PATH] [--no-create]
+//       the repository browser of the local path check's "Fix", logged in
+//   tmox-integration-shot --dialog createrepo [--project NAME] [--local-path PATH] [--locked]
+//       the repository browser's create repository dialog under Demo/src
 #include <QMessageBox>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,10 @@
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/core/ZazoMessageBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "integration/dialogs/CMOXRepositoryBrowser.h"
+#include "integration/dialogs/CZazoCreateRepositoryDlg.h"
 #include "integration/dialogs/CZazoSetWorkingDirectoryDlg.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
 
@@ -28,7 +36,7 @@ class ShotAdapter : public CCommandAndControl_zazo {};
 
 int main(int argc, char** argv) {
     std::string dialog = "login", host = "KDev", project = "Web", localPath, message, projectData = "Demo";
-    bool locked = false;
+    bool locked = false, allowCreate = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -40,6 +48,7 @@ int main(int argc, char** argv) {
         else if (arg == "--local-path") value(localPath);
         else if (arg == "--project-data") value(projectData);
         else if (arg == "--locked") locked = true;
+        else if (arg == "--no-create") allowCreate = false;
     }
     QtInitCapsule capsule;
     capsule.init(true);
@@ -59,6 +68,24 @@ int main(int argc, char** argv) {
             CZazoSetWorkingDirectoryDlg box(&context, CZQString("Demo"), CZQString("Demo/src"),
                                             CZQString("/home/demo/src"), !locked, nullptr);
             result = box.exec();
+        } else if (dialog == "browser" || dialog == "createrepo") {
+            // Both run on the logged-in connection, as the check's do.
+            if (context.Connect(nullptr, false, false) != 0) {
+                std::fprintf(stderr, "tmox-integration-shot: could not connect\n");
+                result = 2;
+            } else if (dialog == "browser") {
+                context.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+                CMOXRepositoryBrowser browser(nullptr, &context, allowCreate, CZQString(project.c_str()),
+                                              CZQString(localPath.c_str()), 1);
+                result = browser.exec();
+            } else {
+                CZazoCreateRepositoryDlg box(&context, CZQString("Demo"), CZQString("Demo/src"),
+                                             CZQString("/home/demo/src"), !locked, nullptr);
+                box.SetDefaultRepositoryName(CZQString(project.c_str()));
+                box.SetDefaultRepositoryWorkingPath(CZQString(localPath.empty() ? "/home/demo/web" : localPath.c_str()));
+                result = box.exec();
+            }
+            if (result != 2) context.Disconnect(true);
         } else if (dialog == "message") {
             result = ZazoMessageBox(nullptr, CZQString("The file has been checked in."), g_ppixmapConnect,
                                     QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
