@@ -71,6 +71,15 @@ bool Select(CMOXRepositoryBrowser& browser, const char* path) {
     return Q(browser.GetViewController()->GetSelectedRepoProjectPath()) == QString::fromUtf8(path);
 }
 
+// The repository removed on the server, as by another user.
+bool RemoveOnServer(CConnectionContext& context, const char* branch, const char* path) {
+    CMOXRequestDeleteFileOrDirectory removal;
+    removal.m_event.m_branch = branch;
+    removal.m_event.m_repository = path;
+    removal.m_event.m_isRepository = true;
+    return context.Comms()->RemoveRepository(removal) == 0;
+}
+
 // The command from the right-click menu of the active browser.
 void Trigger(CMOXRepositoryBrowser& browser, CMOXAction* action) {
     browser.activateWindow();
@@ -173,11 +182,7 @@ private slots:
         bool stayed = false;
         Driver driver({Answer("Fix"), On<CMOXRepositoryBrowser>([&](CMOXRepositoryBrowser& browser) {
                            if (!Select(browser, "Main/lib")) return browser.reject();
-                           CMOXRequestDeleteFileOrDirectory removal;
-                           removal.m_event.m_branch = "Main";
-                           removal.m_event.m_repository = "Main/lib";
-                           removal.m_event.m_isRepository = true;
-                           QCOMPARE(int(s.context->Comms()->RemoveRepository(removal)), 0);
+                           QVERIFY(RemoveOnServer(*s.context, "Main", "Main/lib"));
                            browser.GetOKButton()->click();
                            stayed = browser.isVisible() && browser.result() != QDialog::Accepted;
                            Select(browser, "Main/web");
@@ -194,6 +199,50 @@ private slots:
         QCOMPARE(Unwrapped(TextOutRecorder::OfKind(kZazoTextError)), Unwrapped({kNoAssociation.arg(root.path())}));
         QVERIFY(!QFile::exists(root.path() + "/.MyMOXServerInfo"));
         QVERIFY(EntryOf(*s.context, "Main/web").workingDir.isEmpty());
+    }
+
+    // What a caller reads after OK: the repository (with its working
+    // directory), its parent, the branch and the mainline of the repository
+    // accepted last, not of one refused before; a cancelled run records
+    // nothing.
+    void theResultsOfTheRepositoryAcceptedLast() {
+        Session s;
+        QVERIFY2(s.Start(Seed({"mainline Second MID-2", "repo Second/old", "workdir ann Main Main/web /work/web"})),
+                 s.server.error().c_str());
+        s.context->ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        CMOXRepositoryBrowser browser(nullptr, s.context.get(), false, CZQString(), CZQString(), 0);
+        QString refusedMainline;
+        Driver driver({On<CMOXRepositoryBrowser>([&](CMOXRepositoryBrowser& shown) {
+            if (!QTest::qWaitFor([&]() { return shown.GetBranchTreeView()->SetSelectedBranch(
+                                             CZQString("Second"), CZQString("Second"), true); }, 10000) ||
+                !Select(shown, "Second/old"))
+                return shown.reject();
+            QVERIFY(RemoveOnServer(*s.context, "Second", "Second/old"));
+            shown.GetOKButton()->click();
+            refusedMainline = Q(shown.GetMainlineName());
+            shown.GetBranchTreeView()->SetSelectedBranch(CZQString("Main"), CZQString("Main"), true);
+            if (!Select(shown, "Main/web")) return shown.reject();
+            shown.GetOKButton()->click();
+        })});
+        int result = -1;
+        const QStringList boxes = driver.Run([&]() { result = browser.exec(); });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(Unwrapped(boxes), Unwrapped({kInvalid}));
+        QCOMPARE(refusedMainline, QStringLiteral("Second"));
+        QCOMPARE(Q(browser.GetMainlineName()), QStringLiteral("Main"));
+        QCOMPARE(Q(browser.GetBranchName()), QStringLiteral("Main"));
+        QVERIFY(browser.GetChosenRepository());
+        QCOMPARE(Q(browser.GetChosenRepository()->m_repositoryPath), QStringLiteral("Main/web"));
+        QCOMPARE(Q(browser.GetChosenWorkingDirectory()), QStringLiteral("/work/web"));
+        QVERIFY(browser.GetChosenParentRepository());
+        QCOMPARE(Q(browser.GetChosenParentRepository()->m_repositoryPath), QStringLiteral("Main"));
+
+        CMOXRepositoryBrowser cancelled(nullptr, s.context.get(), false, CZQString(), CZQString(), 0);
+        Driver cancel({On<CMOXRepositoryBrowser>([](CMOXRepositoryBrowser& shown) { shown.reject(); })});
+        cancel.Run([&]() { result = cancelled.exec(); });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!cancelled.GetChosenRepository());
+        QVERIFY(cancelled.GetMainlineName().IsEmpty());
     }
 
     // Create Repository (button and right-click command) and Set Working
