@@ -5,6 +5,8 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
+#include <string>
+
 namespace {
 
 int32_t ItemAt(const LArray& list, uint32_t index) {
@@ -14,6 +16,15 @@ int32_t ItemAt(const LArray& list, uint32_t index) {
 }
 
 void Append(LArray& list, int32_t v) { list.InsertItemsAt(1, LArray::index_Last, &v); }
+
+const CMOXContextMenuItems::PluginHost*& Host() {
+    static const CMOXContextMenuItems::PluginHost* host = nullptr;
+    return host;
+}
+
+// A plug-in command's text is one token of the settings form: its ";" are
+// kept as the character 7.
+constexpr char kEscapedSemicolon = 7;
 
 bool AllDigits(const char* p, uint32_t n) {
     if (n == 0) return false;
@@ -47,9 +58,34 @@ bool ReadList(CZQReqBuffer& buffer, LArray& list) {
 
 }  // namespace
 
+void CMOXContextMenuItems::InstallPluginHost(const PluginHost* host) { Host() = host; }
+
+const CMOXContextMenuItems::PluginHost* CMOXContextMenuItems::GetPluginHost() { return Host(); }
+
 CMOXContextMenuItems::CMOXContextMenuItems() : m_branch(4), m_repository(4), m_file(4) {}
 
 CMOXContextMenuItems::~CMOXContextMenuItems() = default;
+
+void CMOXContextMenuItems::ReadUserSettings() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    Read(settings);
+}
+
+bool CMOXContextMenuItems::MenuOfList(const LArray& list, Menu& menu) const {
+    if (&list == &m_branch) menu = kBranchMenu;
+    else if (&list == &m_repository) menu = kRepositoryMenu;
+    else if (&list == &m_file) menu = kFileMenu;
+    else return false;
+    return true;
+}
+
+CMOXPluginAction* CMOXContextMenuItems::GetPluginAction(Menu menu, int32_t item) const {
+    if (item < kFirstPluginItem) return nullptr;
+    const std::vector<CMOXPluginAction*>& actions = m_plugins[menu];
+    const uint32_t index = static_cast<uint32_t>(item - kFirstPluginItem);
+    return index < actions.size() ? actions[index] : nullptr;
+}
 
 bool CMOXContextMenuItems::Read(const CZQRegistry& registry) {
     struct Key {
@@ -76,42 +112,82 @@ bool CMOXContextMenuItems::Write(CZQRegistry& registry) const {
                 {g_zqstringEnv_ContextMenuDefaultItems_File, m_file}};
     bool stored = true;
     for (const auto& k : keys) {
-        // No plug-in commands in this build: their numbers have no entry to name.
         CZQString value;
-        for (uint32_t i = 1; i <= k.list.GetCount(); ++i) {
-            const int32_t item = ItemAt(k.list, i);
-            if (item >= kFirstPluginItem) continue;
-            value += static_cast<int>(item);
-            value += ";";
+        if (Host()) {
+            value = BuildRegistryStringFromArray(k.list);
+        } else {
+            // No plug-in commands in the command-line client: their numbers
+            // have no entry to name.
+            for (uint32_t i = 1; i <= k.list.GetCount(); ++i) {
+                const int32_t item = ItemAt(k.list, i);
+                if (item >= kFirstPluginItem) continue;
+                value += static_cast<int>(item);
+                value += ";";
+            }
         }
         stored = registry.SetProperty(k.name.GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;
     }
     return stored;
 }
 
-void CMOXContextMenuItems::BuildArrayFromRegistryString(const CZQString& text, LArray& list) const {
+void CMOXContextMenuItems::BuildArrayFromRegistryString(const CZQString& text, LArray& list) {
     list.Clear();
     list.AdjustAllocation(20);
+    Menu menu = kBranchMenu;
+    const bool ownList = MenuOfList(list, menu);
     const char* p = text.GetSafeStringPtr();
     const uint32_t n = text.GetLength();
     uint32_t start = 0;
     for (uint32_t i = 0; i < n; ++i) {
         if (p[i] != ';') continue;
         const uint32_t length = i - start;
-        if (AllDigits(p + start, length)) {
-            CZQString token(p + start, length);
-            const int32_t v = token.AtoI();
-            // A plug-in command needs a main window; a bare number of one is
-            // kept like any other.
-            if (v != 0 || (length == 1 && p[start] == '0')) Append(list, v);
-        }
+        const char* token = p + start;
         start = i + 1;
+        const bool separator = length == 1 && token[0] == '0';
+        int32_t v = 0;
+        if (AllDigits(token, length)) v = CZQString(token, length).AtoI();
+        if (v == 0 && !separator && length > 1 && m_window && Host() && ownList) {
+            // A plug-in command, named by its text.
+            uint32_t skip = 0;
+            while (skip < length && token[skip] == '|') ++skip;
+            std::string name(token + skip, length - skip);
+            for (char& c : name)
+                if (c == kEscapedSemicolon) c = ';';
+            if (CMOXPluginAction* action = Host()->find(m_window, menu, CZQString(name.c_str()))) {
+                m_plugins[menu].push_back(action);
+                v = kFirstPluginItem + static_cast<int32_t>(m_plugins[menu].size() - 1);
+            }
+        }
+        // Anything else that is no number (a command no longer installed)
+        // is dropped.
+        if (v != 0 || separator) Append(list, v);
     }
 }
 
 CZQString CMOXContextMenuItems::BuildRegistryStringFromArray(const LArray& list) const {
     CZQString out;
-    BuildDbStringFromArray(list, out);
+    if (!Host()) {
+        BuildDbStringFromArray(list, out);
+        return out;
+    }
+    Menu menu = kBranchMenu;
+    const bool ownList = MenuOfList(list, menu);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const int32_t item = ItemAt(list, i);
+        if (item < kFirstPluginItem) {
+            out += static_cast<int>(item);
+            out += ";";
+            continue;
+        }
+        const CMOXPluginAction* action = ownList ? GetPluginAction(menu, item) : nullptr;
+        if (!action) continue;
+        std::string name = Host()->text(action).GetSafeStringPtr();
+        for (char& c : name)
+            if (c == ';') c = kEscapedSemicolon;
+        out += "|";
+        out += name.c_str();
+        out += ";";
+    }
     return out;
 }
 
@@ -165,6 +241,11 @@ void CMOXContextMenuItems::CopyFrom(const CMOXContextMenuItems* other) {
     other->WriteMembersToReqBuffer(scratch);
     scratch.SetCursor(CZQReqBuffer::kHeaderSize);
     ReadMembersFromReqBuffer(scratch);
+    if (other->m_window) m_window = other->m_window;
+    CopyPluginPointersFrom(other);
 }
 
-void CMOXContextMenuItems::CopyPluginPointersFrom(const CMOXContextMenuItems*) {}
+void CMOXContextMenuItems::CopyPluginPointersFrom(const CMOXContextMenuItems* other) {
+    if (other == nullptr || other == this) return;
+    for (int m = 0; m < 3; ++m) m_plugins[m] = other->m_plugins[m];
+}

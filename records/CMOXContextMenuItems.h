@@ -3,38 +3,67 @@
 // built-in commands, 100 and up plug-in commands), kept in the user's settings
 // file and carried inside the user option records.
 //
-// This is the command-line build: no main window, so no plug-in commands and no
-// item texts or icons; settings texts keep their decimal numbers only.
+// Plug-in commands belong to the desktop client's main window. The desktop
+// client installs a plug-in host (when its main window builds its record):
+// from then on a record with a main window finds the commands its settings
+// name, keeps one list of them per menu, and writes them back by their text.
+// Without the host (the command-line client) there are no plug-in commands:
+// settings texts keep their decimal numbers only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/containers/LArray.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXDocWindow;
+class CMOXPluginAction;
 class CZQReqBuffer;
 class CZQRegistry;
+class QIcon;
 
 class CMOXContextMenuItems {
 public:
     // Item numbers from 100 up name plug-in commands.
     static constexpr int32_t kFirstPluginItem = 100;
 
-    // Three empty lists; the settings are not read.
+    enum Menu { kBranchMenu = 0, kRepositoryMenu = 1, kFileMenu = 2 };
+
+    // What the desktop client answers about its plug-in commands: the
+    // command a menu offers under a text (null when none), and a command's
+    // text as its description gives it.
+    struct PluginHost {
+        CMOXPluginAction* (*find)(CMOXDocWindow* window, Menu menu, const CZQString& text);
+        CZQString (*text)(const CMOXPluginAction* action);
+    };
+    // Once, by the desktop client; null takes it away again.
+    static void InstallPluginHost(const PluginHost* host);
+    static const PluginHost* GetPluginHost();
+
+    // Three empty lists and no main window; the settings are not read.
     CMOXContextMenuItems();
+    // Desktop client: the main window's record. Reads the user's settings
+    // file, finding the plug-in commands it names.
+    explicit CMOXContextMenuItems(CMOXDocWindow* window);
     CMOXContextMenuItems(const CMOXContextMenuItems&) = delete;
     CMOXContextMenuItems& operator=(const CMOXContextMenuItems&) = delete;
     virtual ~CMOXContextMenuItems();
 
     // The three settings keys; a missing key leaves that menu empty.
     bool Read(const CZQRegistry& registry);
-    // The three settings keys, each item's number followed by ";" (plug-in
-    // numbers skipped: this build has no plug-in commands to name).
+    // The three settings keys in the settings form. Without the plug-in
+    // host, plug-in numbers are skipped (no command to name).
     bool Write(CZQRegistry& registry) const;
 
-    // Settings form: every token followed by ";". Reading keeps the decimal
-    // numbers and "0"; a final token without ";" is ignored.
-    void BuildArrayFromRegistryString(const CZQString& text, LArray& list) const;
+    // Settings form: every token followed by ";" (a final token without ";"
+    // is ignored). Reading keeps the decimal numbers and "0"; with a main
+    // window a "|" token names a plug-in command of the menu (";" in its
+    // text written as the character 7), appended to the menu's plug-in list
+    // and kept as 100 plus its place there. Writing names each plug-in item
+    // by its command's text (nothing for a number beyond the list); without
+    // the plug-in host every number is written in decimal.
+    void BuildArrayFromRegistryString(const CZQString& text, LArray& list);
     CZQString BuildRegistryStringFromArray(const LArray& list) const;
     // Plain numeric form: every number in decimal followed by ";".
     static void BuildArrayFromDbString(const CZQString& text, LArray& list);
@@ -44,14 +73,25 @@ public:
     static uint32_t GetNonSeperatorCount(const LArray* list);
 
     // Three u32 counts each followed by their i32 item numbers (branch,
-    // repository, file).
+    // repository, file); plug-in items travel as their numbers.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
 
-    // Copies the three lists; null or this record does nothing.
+    // Copies the three lists, the other's main window when it has one, and
+    // its plug-in lists (the pointers); null or this record does nothing.
     void CopyFrom(const CMOXContextMenuItems* other);
-    // No plug-in commands in this build.
+    // Only the other's three plug-in lists; null does nothing.
     void CopyPluginPointersFrom(const CMOXContextMenuItems* other);
+
+    // Desktop client only (defined with the main window's plug-ins): the
+    // text of an item as shown, without "&" marks, and its icon. Empty and
+    // the null icon without a main window or before its command table exists.
+    CZQString GetTextForBranchMenuEnum(int32_t item) const;
+    CZQString GetTextForRepoMenuEnum(int32_t item) const;
+    CZQString GetTextForFileMenuEnum(int32_t item) const;
+    QIcon GetIconForBranchMenuEnum(int32_t item) const;
+    QIcon GetIconForRepoMenuEnum(int32_t item) const;
+    QIcon GetIconForFileMenuEnum(int32_t item) const;
 
     LArray& GetBranchItems() { return m_branch; }
     LArray& GetRepositoryItems() { return m_repository; }
@@ -60,8 +100,24 @@ public:
     const LArray& GetRepositoryItems() const { return m_repository; }
     const LArray& GetFileItems() const { return m_file; }
 
+    CMOXDocWindow* GetMainWindow() const { return m_window; }
+    // A menu's plug-in commands in list order (not owned), and the one an
+    // item number names: null below 100 or beyond the list.
+    std::vector<CMOXPluginAction*>& GetPluginActions(Menu menu) { return m_plugins[menu]; }
+    const std::vector<CMOXPluginAction*>& GetPluginActions(Menu menu) const { return m_plugins[menu]; }
+    CMOXPluginAction* GetPluginAction(Menu menu, int32_t item) const;
+
 private:
+    // The user's settings file, read as the constructors with a main window do.
+    void ReadUserSettings();
+    // The menu a list of this record belongs to; false for any other list.
+    bool MenuOfList(const LArray& list, Menu& menu) const;
+    CZQString TextForMenuEnum(Menu menu, int32_t item) const;
+    QIcon IconForMenuEnum(Menu menu, int32_t item) const;
+
     LArray m_branch;
     LArray m_repository;
     LArray m_file;
+    CMOXDocWindow* m_window = nullptr;
+    std::vector<CMOXPluginAction*> m_plugins[3];
 };

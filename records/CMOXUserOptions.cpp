@@ -485,9 +485,12 @@ bool CMOXUserOptions::WriteDialogDefaultsToRegistry(CZQRegistry& registry, bool 
 bool CMOXUserOptions::WriteContextMenuToRegistry(CZQRegistry& registry, bool writeRequired) const {
     const CMOXContextMenuItems* held = GetContextMenuItems();
     if (held == nullptr) return true;
+    // The stored layouts read with the held record's window and plug-in
+    // commands, so that a menu kept as stored keeps its plug-in entries and
+    // the held numbers still name theirs.
     CMOXContextMenuItems merged;
+    merged.CopyFrom(held);
     merged.Read(registry);
-    merged.CopyPluginPointersFrom(held);
     for (int group : kMenuGroups)
         if (writeRequired || !IsRequired(group))
             CopyMenu(MenuOfGroup(merged, group), MenuOfGroup(*held, group));

@@ -10,6 +10,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
 #include "records/CMOXContextMenuItems.h"
 
 namespace {
@@ -294,8 +295,16 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
     const int32_t count = kind == MenuBranchTree       ? int32_t(std::size(kBranchTreeItems))
                           : kind == MenuRepositoryTree ? int32_t(std::size(kRepositoryTreeItems))
                                                        : int32_t(std::size(kFileListItems));
-    // Plug-in items (from 100) have no commands in this client: like any
-    // other number outside the table, they add nothing.
+    if (item >= CMOXContextMenuItems::kFirstPluginItem) {
+        // A plug-in command of the layout's list for this menu; its rules
+        // enable and show it here as on the menu bar.
+        const CMOXContextMenuItems::Menu menuOfKind = kind == MenuBranchTree       ? CMOXContextMenuItems::kBranchMenu
+                                                      : kind == MenuRepositoryTree ? CMOXContextMenuItems::kRepositoryMenu
+                                                                                   : CMOXContextMenuItems::kFileMenu;
+        if (m_pContextMenuItems)
+            if (CMOXPluginAction* action = m_pContextMenuItems->GetPluginAction(menuOfKind, item)) menu << action;
+        return;
+    }
     if (item < 1 || item > count) return;
     const SourceViewItem& entry = items[item - 1];
     if (entry.plain)

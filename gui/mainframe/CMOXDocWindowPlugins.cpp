@@ -8,6 +8,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
+#include "records/CMOXContextMenuItems.h"
 #include "records/CMOXToolTipShowOptions.h"
 
 namespace {
@@ -35,6 +36,10 @@ void CMOXDocWindow::InitializeAllPlugins() {
         if (const CMOXPluginDirectory* folder = folders.FetchPluginDirAtNonConst(i))
             InitializePluginsForDirectoryPath(folder->m_path);
     UpdateEnablingAndVisibilityForPlugins();
+    // The user's right-click layouts, read once the commands they name are
+    // loaded: this record keeps them, and the options read later take over
+    // its window and plug-in commands.
+    GetUserOptions().SetContextMenuItems(new CMOXContextMenuItems(this));
 }
 
 void CMOXDocWindow::InitializePluginsForDirectoryPath(const CZQString& folder) {
