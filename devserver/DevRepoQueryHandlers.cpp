@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevWorkflowState.h"
 #include "devserver/DevRepository.h"
@@ -224,8 +225,11 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
     return response;
 }
 
-// The named files as the branch sees them; values hold each row's 1-based
-// position among the selected names. Names that are no file are left out.
+// The named files as the branch sees them (as of the label, the moment or
+// in the workflow state asked for), one row per selected name and one
+// status per row: 0 for a file found, 6 for a name that is no file of the
+// branch (then also at that moment, in that state), 1 for a path of no
+// mainline. A row that names no file carries the path's repository and name.
 void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetSelectFileList*>(&request);
     if (!ask)
@@ -236,42 +240,75 @@ void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
     checkoutFilter.checkedOutOnly = ask->m_checkedOutOnly != 0;
     checkoutFilter.user = DevText(ask->m_checkoutUser);
     checkoutFilter.ownWhenNoUser = ask->m_secondFlag != 0;
+    DevSelect select;
+    select.label = DevText(ask->m_label);
+    if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
+    const bool latest = select.label.empty() && select.timestamp < 0;
+    const bool byState = ask->m_stateId != 0 && ask->m_stateId != DevNoState;
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     std::unique_ptr<CAdvDynamicArray> values(new CAdvDynamicArray(4));
     std::string mainlineId;
+    auto missing = [&](const std::string& fullPath, uint32_t status) {
+        const size_t slash = fullPath.rfind('/');
+        auto* row = new CMOXFileListObj();
+        row->m_repositoryPath = DevStr(slash == std::string::npos ? std::string() : fullPath.substr(0, slash));
+        row->m_name = DevStr(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1));
+        list->AddMOXFileListObjToList(row, false, false);
+        values->InsertItemsAt(1, values->GetCount() + 1, &status);
+    };
     const uint32_t count = ask->m_selectedFiles ? ask->m_selectedFiles->GetCount() : 0;
     for (uint32_t i = 1; i <= count; ++i) {
         const std::string fullPath = DevText(*ask->m_selectedFiles->GetStringAt(i));
         const std::string mainline = model.MainlineOf(fullPath);
-        if (mainline.empty()) continue;
+        if (mainline.empty()) {
+            missing(fullPath, kCmdStatusInvalidRepository);
+            continue;
+        }
         const std::string branch = branchAsked.empty() ? mainline : branchAsked;
         if (!model.IsBranchOf(branch, mainline))
             return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
         if (mainlineId.empty()) mainlineId = model.MainlineId(mainline);
         DevFile file;
-        DevFileVersion version;
-        if (!model.FindBranchVersion(branch, fullPath, std::string(), file, version)) continue;
+        DevFileVersion seen;
+        if (!model.FindBranchVersion(branch, fullPath, std::string(), file, seen)) {
+            missing(fullPath, kCmdStatusRecordNotFound);
+            continue;
+        }
         const std::string repoPath = fullPath.substr(0, fullPath.size() - file.name.size() - 1);
+        const DevFileVersion* version = &seen;
+        if (!latest) {
+            // As the file list does: the versions the repository holds.
+            const std::vector<const DevRepo*> repos = model.Repos(repoPath, false);
+            const DevFile* held = repos.empty() ? nullptr : repos.front()->Find(file.name);
+            if (!select.label.empty()) select.labelledVersion = DevLabelledVersion(branch, fullPath, select.label);
+            version = held ? DevRepository::Pick(*held, select) : nullptr;
+        }
+        if (!version || (byState && DevFileState(branch, fullPath) != ask->m_stateId)) {
+            missing(fullPath, kCmdStatusRecordNotFound);
+            continue;
+        }
         auto* row = new CMOXFileListObj();
         row->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
         row->m_repositoryPath = DevStr(repoPath);
         row->m_name = DevStr(file.name);
         row->m_archiveID = file.archiveId;
         row->m_fileType = static_cast<int16_t>(file.type);
-        row->m_size = static_cast<int64_t>(version.bytes ? version.bytes->size() : 0);
-        row->m_version = DevStr(version.version);
-        row->m_lastModified = DevTimeOf(version.Modified());
-        row->m_lastCheckin = DevTimeOf(version.checkin);
+        row->m_size = static_cast<int64_t>(version->bytes ? version->bytes->size() : 0);
+        row->m_version = DevStr(version->version);
+        row->m_lastModified = DevTimeOf(version->Modified());
+        row->m_lastCheckin = DevTimeOf(version->checkin);
         row->m_recordID = file.archiveId;
-        row->m_versionRecordID = version.recordId;
+        row->m_versionRecordID = version->recordId;
         const std::string folder = model.WorkingDir(c.m_user, branch, repoPath);
         if (!model.DescribeCheckouts(branch, fullPath, c.m_user, folder, checkoutFilter, *row)) {
+            // Left out by the check-out filter: no row.
             delete row;
             continue;
         }
+        if (!folder.empty() && !row->GetCheckoutWorkDir()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
-        const uint32_t position = i;
-        values->InsertItemsAt(1, values->GetCount() + 1, &position);
+        const uint32_t found = kCmdStatusOK;
+        values->InsertItemsAt(1, values->GetCount() + 1, &found);
     }
     CMOXRequestGetSelectFileListResp response;
     response.SetFileList(list.release());

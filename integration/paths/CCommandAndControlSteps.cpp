@@ -341,17 +341,142 @@ const CZQString& CCommandAndControl::ZAZOGetEventDescription(CConnectionContext*
 
 // ---- file lists ----
 
-bool CCommandAndControl::ProcessLocalPathList(CConnectionContext* /*context*/, QWidget* /*parent*/,
-                                              const CZQStringList& /*folders*/, CZazoActionOptions* /*options*/,
-                                              CZQStringList& /*branches*/, CMOXFileList& /*files*/,
-                                              CZQString& /*errorText*/) { return false; }
-uint8_t CCommandAndControl::FetchFileListForBranch(CConnectionContext* /*context*/, const CZQString& /*branch*/,
-                                                   const CZQStringList& /*localPaths*/, CMOXFileList*& /*files*/,
-                                                   CZQString& /*text*/, uint32_t /*requestFlag*/,
-                                                   bool /*forceServer*/, bool /*keepMissing*/,
-                                                   const CZQString& /*label*/, bool /*byLabel*/,
-                                                   const CVRDateTime* /*timestamp*/, uint32_t /*version*/) { return 11; }
-uint8_t CCommandAndControl::FetchFileList(CConnectionContext* /*context*/, CZazoLocationDataList& /*locations*/,
-                                          CMOXFileList& /*files*/, uint32_t /*requestFlag*/, bool /*keepMissing*/,
-                                          const CZQString& /*label*/, bool /*byLabel*/,
-                                          const CVRDateTime* /*timestamp*/, uint32_t /*version*/) { return 11; }
+namespace {
+
+// Moves every entry of from to the end of to; an entry to refuses is deleted.
+void MoveEntries(CMOXFileList& from, CMOXFileList& to) {
+    while (from.GetCount() > 0) {
+        CMOXFileListObj* entry = from.FetchMOXFileListObjAt(1);
+        from.RemoveItemsAt(1, 1);
+        if (entry && !to.AddMOXFileListObjToList(entry, false, false)) delete entry;
+    }
+}
+
+std::vector<uint8_t> StatusesOf(const CAdvDynamicArray* values) {
+    std::vector<uint8_t> statuses;
+    for (uint32_t i = 1; values && i <= values->GetCount(); ++i)
+        statuses.push_back(static_cast<uint8_t>(values->GetUInt32At(i)));
+    return statuses;
+}
+
+// The entries of the server paths on the branch, the missing ones removed
+// and reported unless keepMissing.
+uint8_t SelectFileList(CCommandAndControl& base, CConnectionContext* context, const CZQString& branch,
+                       const CZQStringList& paths, CMOXFileList*& files, CZQString& text, uint32_t requestFlag,
+                       bool keepMissing, const CZQString& label, bool byLabel, const CVRDateTime* timestamp,
+                       uint32_t version) {
+    files = nullptr;
+    CMOXComms* comms = context ? context->Comms() : nullptr;
+    if (!comms) return kCmdStatusInvalidParameter;
+    CAdvDynamicArray* raw = nullptr;
+    const uint8_t status = comms->GetSelectFileList(files, raw, text, branch, paths, nullptr, false, CZQString(""),
+                                                    requestFlag != 0, false, label, byLabel, false, timestamp,
+                                                    version);
+    std::unique_ptr<CAdvDynamicArray> values(raw);
+    if (!keepMissing && files && values) {
+        std::vector<uint8_t> statuses = StatusesOf(values.get());
+        base.ProcessFileListForMissingFiles(context, files, &statuses);
+    }
+    return status;
+}
+
+}  // namespace
+
+bool CCommandAndControl::ProcessLocalPathList(CConnectionContext* context, QWidget* /*parent*/,
+                                              const CZQStringList& folders, CZazoActionOptions* options,
+                                              CZQStringList& branches, CMOXFileList& files, CZQString& errorText) {
+    if (!options || (options->GetHostOptionBits() & 1) == 0) return false;
+    const bool recursive = (options->GetHostOptionBits() & 2) != 0;
+    CMOXComms* comms = context ? context->Comms() : nullptr;
+    const CMOXGetEventOptions* get = nullptr;
+    if (auto* getOptions = dynamic_cast<CZazoGetOptions*>(options)) get = getOptions->GetGetOptions();
+    CZQString accepted;
+    for (uint32_t i = 1; i <= folders.GetCount(); ++i) {
+        const CZQString& folder = *folders.GetStringAt(i);
+        CZQString branch, repository;
+        if (!DetermineBranchRepository(context, folder, branch, repository, nullptr, false)) continue;
+        if (accepted.IsEmpty()) {
+            accepted = branch;
+            branches.AddStringToList(branch);
+        } else if (branch.Compare(accepted, true) != 0) {
+            Tell(context, "Branch \"" + Str(branch) + "\" found for local path \"" + Str(folder) +
+                              "\" does not match previous branch name \"" + Str(accepted) +
+                              "\" found so it will be ignored.",
+                 kZazoTextWarning);
+            continue;
+        }
+        CMOXFileListQuery query(repository, accepted, recursive);
+        if (get) {
+            switch (get->m_getBy) {
+                case CMOXGetEventOptions::kGetByLabel:
+                    query.Label(get->m_label).IncludeRemoved(get->m_historic);
+                    break;
+                case CMOXGetEventOptions::kGetByTimestamp:
+                    query.At(get->m_timestamp).IncludeRemoved(get->m_historic);
+                    break;
+                case CMOXGetEventOptions::kGetByVersion:
+                    query.State(get->m_versionNumber).IncludeRemoved(get->m_historic);
+                    break;
+                default:
+                    break;
+            }
+        }
+        CMOXFileList* raw = nullptr;
+        const uint8_t status =
+            comms ? comms->GetFileList(query, raw, &errorText) : uint8_t(kCmdStatusInvalidParameter);
+        std::unique_ptr<CMOXFileList> listed(raw);
+        if (status != kCmdStatusOK) {
+            Tell(context, "The Branch: \"" + Str(accepted) + "\", Repository: \"" + Str(repository) +
+                              "\" associated with the local directory \"" + Str(folder) +
+                              "\" could not be found in Tavrin MOX.",
+                 kZazoTextError);
+            break;
+        }
+        if (listed) MoveEntries(*listed, files);
+    }
+    return true;
+}
+
+uint8_t CCommandAndControl::FetchFileListForBranch(CConnectionContext* context, const CZQString& branch,
+                                                   const CZQStringList& localPaths, CMOXFileList*& files,
+                                                   CZQString& text, uint32_t requestFlag, bool forceServer,
+                                                   bool keepMissing, const CZQString& label, bool byLabel,
+                                                   const CVRDateTime* timestamp, uint32_t version) {
+    if (branch.IsEmpty()) return kCmdStatusInvalidBranch;
+    if (localPaths.GetCount() == 1 && requestFlag == 0 && !forceServer) {
+        // One path: its entry is made here, without the server.
+        const std::string path = Str(*localPaths.GetStringAt(1));
+        const size_t cut = path.find_last_of("/\\");
+        auto* entry = new CMOXFileListObj();
+        entry->m_repositoryPath = Z(cut == std::string::npos ? std::string() : path.substr(0, cut));
+        entry->m_name = Z(cut == std::string::npos ? path : path.substr(cut + 1));
+        files = new CMOXFileList();
+        files->AddMOXFileListObjToList(entry, false, false);
+        return kCmdStatusOK;
+    }
+    return SelectFileList(*this, context, branch, localPaths, files, text, requestFlag, keepMissing, label, byLabel,
+                          timestamp, version);
+}
+
+uint8_t CCommandAndControl::FetchFileList(CConnectionContext* context, CZazoLocationDataList& locations,
+                                          CMOXFileList& files, uint32_t requestFlag, bool keepMissing,
+                                          const CZQString& label, bool byLabel, const CVRDateTime* timestamp,
+                                          uint32_t version) {
+    CZazoLocationDataGroupedByBranch groups;
+    locations.GetLocationDataGroupedByBranch(groups);
+    uint8_t status = kCmdStatusInvalidParameter;
+    for (uint32_t i = 1; i <= groups.GetCount(); ++i) {
+        const CZazoLocationDataListShared* group = groups.FetchZazoLocationDataListAt(i);
+        if (!group) continue;
+        CZQStringList paths;
+        group->GetServerPathsList(paths);
+        if (paths.GetCount() == 0) continue;
+        CMOXFileList* raw = nullptr;
+        CZQString text("");
+        status = SelectFileList(*this, context, group->GetBranchNameForDisplay(), paths, raw, text, requestFlag,
+                                keepMissing, label, byLabel, timestamp, version);
+        std::unique_ptr<CMOXFileList> listed(raw);
+        if (listed) MoveEntries(*listed, files);
+    }
+    return status;
+}

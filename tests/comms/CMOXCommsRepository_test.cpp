@@ -284,14 +284,16 @@ TEST_F(CommsRepositoryTest, SelectListKeepsTheServersValuesAndText) {
         << Text(m_comms.GetLastErrorMessage());
     std::unique_ptr<CMOXFileList> ownedList(list);
     std::unique_ptr<CAdvDynamicArray> ownedValues(values);
-    EXPECT_EQ((std::vector<std::string>{"Main/src/b.c@1", "Main/a.txt@2"}), Rows(list));
+    EXPECT_EQ((std::vector<std::string>{"Main/nothere.txt@", "Main/src/b.c@1", "Main/a.txt@2"}), Rows(list));
     ASSERT_NE(nullptr, values);
-    ASSERT_EQ(2u, values->GetCount());
-    uint32_t first = 0, second = 0;
+    ASSERT_EQ(3u, values->GetCount());
+    uint32_t first = 0, second = 1, third = 1;
     values->FetchItemAt(1, &first);
     values->FetchItemAt(2, &second);
-    EXPECT_EQ(2u, first);
-    EXPECT_EQ(3u, second);
+    values->FetchItemAt(3, &third);
+    EXPECT_EQ(6u, first);
+    EXPECT_EQ(0u, second);
+    EXPECT_EQ(0u, third);
     EXPECT_EQ("MID-1", Text(text));
     EXPECT_TRUE(when.IsDateTimeSet());
 }
