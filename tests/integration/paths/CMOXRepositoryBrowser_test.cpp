@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "gui/browse/CMOXBranchTreeView.h"
@@ -126,6 +127,29 @@ private slots:
             QCOMPARE(Texts(browser.GetContextMenu()->actions()),
                      QStringList({"Create &Repository...", "Set &Working Directory...", "&Info"}));
         }
+    }
+
+    // The commands start disabled and are enabled when the right-click
+    // menu opens (each checks its own conditions when it runs).
+    void theRightClickMenuEnablesItsCommands() {
+        CMOXClientDoc doc;
+        CMOXRepositoryBrowser browser(nullptr, &doc, true, CZQString("web"), CZQString(), 1);
+        CMOXActions& actions = *browser.GetActions();
+        const QList<CMOXAction*> commands = {actions.actionCreateRepo, actions.actionSetWorkingDir,
+                                             actions.actionProperties};
+        for (const CMOXAction* command : commands) QVERIFY(!command->isEnabled());
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QString shownMenu;
+        QTimer::singleShot(0, [&]() {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shownMenu = popup->metaObject()->className();
+                popup->close();
+            }
+        });
+        emit browser.GetRepoTreeView()->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(shownMenu, QStringLiteral("CMOXPopupMenu"));
+        for (const CMOXAction* command : commands) QVERIFY(command->isEnabled());
     }
 
     // Fix, a repository chosen (OK only with one selected), its working
