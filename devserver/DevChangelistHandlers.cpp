@@ -120,6 +120,9 @@ CMOXChangelist* Describe(const Entry& e) {
 struct ListAsk {
     std::string mainline, user, branch;
     bool pending = true;
+    // The one changelist named by id, pending or committed (the
+    // single-changelist mode of a listing that does not ask for pending ones).
+    bool anyState = false;
     uint32_t id = 0xFFFFFFFFu;
     int32_t page = 0, pageSize = 0;
     const CMOXRuleList* rules = nullptr;
@@ -159,7 +162,7 @@ bool FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
     std::lock_guard<std::mutex> guard(g_lock);
     for (const auto& pair : g_entries) {
         const Entry& e = *pair.second;
-        if (e.committed == ask.pending || Fold(e.mainline) != Fold(ask.mainline)) continue;
+        if ((!ask.anyState && e.committed == ask.pending) || Fold(e.mainline) != Fold(ask.mainline)) continue;
         if (!ask.user.empty() && Fold(e.user) != Fold(ask.user)) continue;
         if (!ask.branch.empty() && Fold(e.branch) != Fold(ask.branch)) continue;
         if (ask.id != 0xFFFFFFFFu && e.id != ask.id) continue;
@@ -209,6 +212,7 @@ std::unique_ptr<CZQRequestResponse> ChangelistsReply(DevConnection& c, CZQReques
     if (list.user.empty() && !ask->m_computer.IsEmpty()) list.user = c.m_user;
     list.pending = ask->m_pending != 0;
     list.id = ask->m_changelistId;
+    list.anyState = ask->m_singleChangelist != 0 && !list.pending && list.id != 0xFFFFFFFFu;
     list.page = ask->m_page;
     list.pageSize = ask->m_pageSize;
     std::unique_ptr<CMOXRequestGetChangelistsResp> response(new CMOXRequestGetChangelistsResp());

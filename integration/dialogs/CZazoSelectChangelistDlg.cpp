@@ -87,7 +87,11 @@ CZazoSelectChangelistDlg::CZazoSelectChangelistDlg(CMOXClientDoc* doc, QWidget* 
     slotUpdateEnables();
 }
 
-CZazoSelectChangelistDlg::~CZazoSelectChangelistDlg() = default;
+CZazoSelectChangelistDlg::~CZazoSelectChangelistDlg() {
+    // The pane's tree goes after this object: its last selection changes
+    // must not reach it.
+    if (m_pane && m_pane->GetTreeWidget()) disconnect(m_pane->GetTreeWidget(), nullptr, this, nullptr);
+}
 
 void CZazoSelectChangelistDlg::AdaptPane() {
     CMOXChangelistsPane& p = *m_pane;
