@@ -26,18 +26,6 @@ namespace {
 
 const char* const kCommentTooLongText = "Comments must be less than %d characters long.";
 
-int32_t ChoiceOfText(const QComboBox* combo, const char* const* texts) {
-    const QString text = combo->currentText();
-    if (text == QString::fromUtf8(texts[1])) return 1;
-    if (text == QString::fromUtf8(texts[2])) return 2;
-    return 0;
-}
-
-void SelectText(QComboBox* combo, const char* const* texts, int32_t value) {
-    const int row = combo->findText(QString::fromUtf8(texts[value == 1 || value == 2 ? value : 0]));
-    if (row >= 0) combo->setCurrentIndex(row);
-}
-
 }  // namespace
 
 CZazoCheckoutFilesDlg::CZazoCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t host,
@@ -67,8 +55,8 @@ void CZazoCheckoutFilesDlg::InitializeCtrls() {
         m_checkExclusiveCheckout->setChecked(checkout->m_exclusive);
         m_checkForce->setChecked(checkout->m_forceFetch);
         m_texteditComments->setPlainText(ToQString(checkout->GetComment()));
-        SelectText(m_comboWritableFiles, kMOXWritableFileTexts, checkout->m_writableFileOperation);
-        SelectText(m_comboFileTimestamp, kMOXFileDateTexts, checkout->m_fileTimestamp);
+        H::SelectChoice(m_comboWritableFiles, kMOXWritableFileTexts, checkout->m_writableFileOperation);
+        H::SelectChoice(m_comboFileTimestamp, kMOXFileDateTexts, checkout->m_fileTimestamp);
     }
     const bool useFlag = m_options && m_options->GetUseChangelist();
     const bool stored = m_options && m_options->GetChangelistID() != CZazoActionOptions::kNoChangelist;
@@ -77,11 +65,7 @@ void CZazoCheckoutFilesDlg::InitializeCtrls() {
     m_checkCheckInChangelist->setEnabled(!(mainlineOptions && use == 2) || useFlag);
     m_checkShowPendingChangelistsAfter->setChecked(m_options && m_options->GetShowPendingChangelists());
     if (use == 2) m_checkShowPendingChangelistsAfter->setEnabled(false);
-    m_editBranch->setText(ToQString(m_branch));
-    if (m_branch.IsEmpty()) {
-        m_labelBranch->hide();
-        m_editBranch->hide();
-    }
+    H::ShowBranch(m_labelBranch, m_editBranch, m_branch);
     H::ShowFiles(this, m_editFiles, m_filesText, m_files);
     ApplyHostRules();
     connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
@@ -180,9 +164,9 @@ bool CZazoCheckoutFilesDlg::CopyTo(CZazoActionOptions* options) const {
         checkout->m_exclusive = m_checkExclusiveCheckout->isChecked();
         checkout->m_forceFetch = m_checkForce->isChecked();
         checkout->SetComment(CZQStringFromQString(m_texteditComments->toPlainText()));
-        checkout->m_writableFileOperation = ChoiceOfText(m_comboWritableFiles, kMOXWritableFileTexts);
+        checkout->m_writableFileOperation = H::ChoiceOfText(m_comboWritableFiles, kMOXWritableFileTexts);
         set->SetWritableFilesAnswer(checkout->m_writableFileOperation);
-        checkout->m_fileTimestamp = ChoiceOfText(m_comboFileTimestamp, kMOXFileDateTexts);
+        checkout->m_fileTimestamp = H::ChoiceOfText(m_comboFileTimestamp, kMOXFileDateTexts);
     }
     set->SetChangelistID(m_changelist->m_chosenId);
     set->SetShowPendingChangelists(m_checkShowPendingChangelistsAfter->isChecked());

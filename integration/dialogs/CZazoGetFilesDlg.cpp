@@ -23,18 +23,6 @@ namespace {
 // The rows of the get-based-on list.
 enum : int { kByLatest = 0, kByTimestamp = 1, kByLabel = 2, kByState = 3 };
 
-int32_t ChoiceOfText(const QComboBox* combo, const char* const* texts) {
-    const QString text = combo->currentText();
-    if (text == QString::fromUtf8(texts[1])) return 1;
-    if (text == QString::fromUtf8(texts[2])) return 2;
-    return 0;
-}
-
-void SelectText(QComboBox* combo, const char* const* texts, int32_t value) {
-    const int row = combo->findText(QString::fromUtf8(texts[value == 1 || value == 2 ? value : 0]));
-    if (row >= 0) combo->setCurrentIndex(row);
-}
-
 }  // namespace
 
 CZazoGetFilesDlg::CZazoGetFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t host, CZazoGetOptions* options,
@@ -54,18 +42,14 @@ void CZazoGetFilesDlg::InitializeCtrls() {
         m_checkForce->setChecked(get->m_forceFetch);
         m_checkMakeWritable->setChecked(get->m_makeWritable);
         m_checkAutoMergeFirst->setChecked(get->m_autoMergeFirst);
-        SelectText(m_comboWritableFiles, kMOXWritableFileTexts, get->m_writableFileOperation);
-        SelectText(m_comboFileTimestamp, kMOXFileDateTexts, get->m_fileTimestamp);
+        H::SelectChoice(m_comboWritableFiles, kMOXWritableFileTexts, get->m_writableFileOperation);
+        H::SelectChoice(m_comboFileTimestamp, kMOXFileDateTexts, get->m_fileTimestamp);
     }
     SelectGetBasedOn();
     for (QWidget* widget : {static_cast<QWidget*>(m_labelLocation), static_cast<QWidget*>(m_editLocation),
                             static_cast<QWidget*>(m_buttonBrowse)})
         widget->hide();
-    m_editBranch->setText(ToQString(m_branch));
-    if (m_branch.IsEmpty()) {
-        m_labelBranch->hide();
-        m_editBranch->hide();
-    }
+    H::ShowBranch(m_labelBranch, m_editBranch, m_branch);
     H::ShowFiles(this, m_editFiles, m_filesText, m_files);
     // Connected before the host rules, which may take Cancel away again.
     connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept, Qt::UniqueConnection);
@@ -181,9 +165,9 @@ bool CZazoGetFilesDlg::CopyTo(CZazoActionOptions* options) const {
     } else {
         get->m_versionNumber = 0;
     }
-    get->m_writableFileOperation = ChoiceOfText(m_comboWritableFiles, kMOXWritableFileTexts);
+    get->m_writableFileOperation = H::ChoiceOfText(m_comboWritableFiles, kMOXWritableFileTexts);
     set->SetWritableFilesAnswer(get->m_writableFileOperation);
-    get->m_fileTimestamp = ChoiceOfText(m_comboFileTimestamp, kMOXFileDateTexts);
+    get->m_fileTimestamp = H::ChoiceOfText(m_comboFileTimestamp, kMOXFileDateTexts);
     return true;
 }
 

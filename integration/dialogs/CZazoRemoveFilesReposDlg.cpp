@@ -45,10 +45,7 @@ void CZazoRemoveFilesReposDlg::InitializeCtrls() {
     const std::shared_ptr<CMOXMainlineOptions> mainlineOptions =
         doc->ClientCache()->GetMainlineOptions(m_mainline, true, this);
     const int16_t use = mainlineOptions ? mainlineOptions->GetChangelistUseOption() : 0;
-    if (m_branch.IsEmpty()) {
-        m_labelBranch->hide();
-        m_editBranch->hide();
-    }
+    H::ShowBranch(m_labelBranch, m_editBranch, m_branch);
     const CMOXRemoveEventOptions* remove =
         m_options && m_options->IsValid() ? m_options->GetRemoveOptions() : nullptr;
     m_editComments->setPlainText(remove ? ToQString(remove->GetComment()) : QString());

@@ -37,15 +37,9 @@ void CZazoUndoCheckoutDlg::InitializeCtrls() {
     const CMOXUndoCheckOutEventOptions* undo =
         m_options && m_options->IsValid() ? m_options->GetUndoCheckOutOptions() : nullptr;
     m_checkRecursive->setChecked(undo && undo->m_firstFlag);
-    const int32_t local = undo ? undo->m_localFileOption : 0;
-    const int row = m_comboFileOverwrite->findText(QString::fromUtf8(kLocalFileTexts[local == 1 || local == 2 ? local : 0]));
-    if (row >= 0) m_comboFileOverwrite->setCurrentIndex(row);
+    H::SelectChoice(m_comboFileOverwrite, kLocalFileTexts, undo ? undo->m_localFileOption : 0);
     m_checkMakeWritable->setChecked(undo && undo->m_secondFlag);
-    m_editBranch->setText(ToQString(m_branch));
-    if (m_branch.IsEmpty()) {
-        m_labelBranch->hide();
-        m_editBranch->hide();
-    }
+    H::ShowBranch(m_labelBranch, m_editBranch, m_branch);
     H::ShowFiles(this, m_editFiles, m_filesText, m_fileNames);
     ApplyHostRules();
     adjustSize();
@@ -92,10 +86,7 @@ bool CZazoUndoCheckoutDlg::CopyTo(CZazoActionOptions* options) const {
     if (!set) return false;
     CMOXUndoCheckOutEventOptions* undo = set->IsValid() ? set->GetUndoCheckOutOptions() : nullptr;
     if (!undo) return true;
-    const QString chosen = m_comboFileOverwrite->currentText();
-    undo->m_localFileOption = 0;
-    for (int32_t value = 1; value <= 2; ++value)
-        if (chosen == QString::fromUtf8(kLocalFileTexts[value])) undo->m_localFileOption = value;
+    undo->m_localFileOption = H::ChoiceOfText(m_comboFileOverwrite, kLocalFileTexts);
     undo->m_secondFlag = m_checkMakeWritable->isEnabled() && m_checkMakeWritable->isChecked();
     undo->m_firstFlag = m_checkRecursive->isChecked();
     return true;

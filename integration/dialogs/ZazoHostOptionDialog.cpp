@@ -1,9 +1,11 @@
 #include "integration/dialogs/ZazoHostOptionDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <vector>
@@ -79,6 +81,13 @@ QCheckBox* AddShiftOnlyBox(QDialog* dialog, QWidget* anchor, const bool* showOnl
     return box;
 }
 
+void ShowBranch(QLabel* label, QLineEdit* edit, const CZQString& branch) {
+    edit->setText(ToQString(branch));
+    if (!branch.IsEmpty()) return;
+    label->hide();
+    edit->hide();
+}
+
 void ShowFiles(QDialog* dialog, QLineEdit* edit, const CZQString& filesText, const CZQStringList* files) {
     if (!filesText.IsEmpty()) {
         edit->setText(ToQString(filesText));
@@ -93,6 +102,18 @@ CZQString FilesTextOf(const CZazoLocationDataList& locations) {
     CZQGrowString text;
     locations.GetServerPathsForDisplay(text);
     return CZQString(text);
+}
+
+int32_t ChoiceOfText(const QComboBox* combo, const char* const* texts) {
+    const QString text = combo->currentText();
+    for (int32_t value = 1; value <= 2; ++value)
+        if (text == QString::fromUtf8(texts[value])) return value;
+    return 0;
+}
+
+void SelectChoice(QComboBox* combo, const char* const* texts, int32_t value) {
+    const int row = combo->findText(QString::fromUtf8(texts[value == 1 || value == 2 ? value : 0]));
+    if (row >= 0) combo->setCurrentIndex(row);
 }
 
 int Run(QDialog* dialog) {

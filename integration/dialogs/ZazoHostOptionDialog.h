@@ -20,7 +20,9 @@ class CZazoActionOptions;
 class CZazoLocationDataList;
 class CZQStringList;
 class QCheckBox;
+class QComboBox;
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -56,10 +58,16 @@ void RewordChangelistBox(QCheckBox* box);
 // A new check box in the layout row after anchor's (the rows below move
 // down one), checked as the preference says.
 QCheckBox* AddShiftOnlyBox(QDialog* dialog, QWidget* anchor, const bool* showOnlyOnShift);
+// The branch, or no branch row when it is empty.
+void ShowBranch(QLabel* label, QLineEdit* edit, const CZQString& branch);
 // The files text, or the file list joined by ", " and cut to fit.
 void ShowFiles(QDialog* dialog, QLineEdit* edit, const CZQString& filesText, const CZQStringList* files);
 // The server paths of the locations joined by ", ".
 CZQString FilesTextOf(const CZazoLocationDataList& locations);
+// A three-entry option list (texts: values 0, 1, 2) read and set by the
+// entries' texts: an unknown text reads as 0, an unknown value selects 0.
+int32_t ChoiceOfText(const QComboBox* combo, const char* const* texts);
+void SelectChoice(QComboBox* combo, const char* const* texts, int32_t value);
 // Centres the dialog over its parent's window and runs it; the result code.
 int Run(QDialog* dialog);
 
