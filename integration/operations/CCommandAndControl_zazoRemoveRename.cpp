@@ -1,9 +1,318 @@
+// Removing files and repositories from the server and renaming files for a
+// host. Removal runs the desktop client's remove engine over a file list;
+// a rename runs the rename step directly when the host names the new name,
+// else the rename dialog. Nothing local is touched: the host refreshes.
+#include <memory>
+#include <string>
+
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXRenameDlg.h"
+#include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
+#include "integration/options/CZazoRemoveOptions.h"
+#include "integration/paths/ZazoHostText.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
-// Not built yet: every operation here answers 11 until its steps land.
+namespace {
 
-uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoRemoveOptions& /*options*/, const CZQString& /*mainline*/, const CZQStringList& /*localPaths*/) { return 11; }
-uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoRemoveOptions& /*options*/, const CZQString& /*mainline*/, const CZQString& /*branch*/, const CZQStringList& /*repositoryFilePaths*/) { return 11; }
-uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoRemoveOptions& /*options*/, const CZQString& /*mainline*/, const CZQString& /*branch*/, const CZQString& /*repositoryPath*/) { return 11; }
-uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQString& /*localPath*/, CZQString& /*newLocalPath*/, const CZQString& /*comment*/) { return 11; }
-uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQString& /*branch*/, const CZQString& /*repositoryPath*/, CZQString& /*newName*/, const CZQString& /*comment*/, bool /*isRepository*/) { return 11; }
+constexpr uint8_t kNoContext = 71;
+const char* const kRemovingFiles = "Removing files...";
+const char* const kNoRepositoryForFile = "Unable to determine a repository for %s because of missing hidden file.";
+const char* const kMoveNotSupported = "Tavrin MOX does not support moving files between repositories.";
+const char* const kErrorRenamingFile = "Error renaming file: ";
+
+std::string Bytes(const CZQString& text) { return text.GetSafeStringPtr(); }
+CZQString Text(const std::string& bytes) {
+    return CZQString::fromUTF8(bytes.c_str(), static_cast<unsigned int>(bytes.size()));
+}
+
+// The folder part of a path, up to its last "/" (empty without one).
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+void TrimSeparators(std::string& path) {
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+}
+
+// The server error text of a failed operation, to the host as an error.
+void ReportServerError(CConnectionContext* context, uint8_t& status) {
+    if (status == kCmdStatusOK) return;
+    const CZQString text = context->GetLastServerErrorMessage();
+    if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+}
+
+// The remove event options the engine gets: the option set's own, or a
+// default record made for this call (freed with the holder).
+const CMOXRemoveEventOptions& RemoveEventOptions(const CZazoRemoveOptions& options,
+                                                 std::unique_ptr<CMOXRemoveEventOptions>& made) {
+    CMOXRemoveEventOptions* own = options.IsValid() ? options.GetRemoveOptions() : nullptr;
+    if (own) return *own;
+    made = std::make_unique<CMOXRemoveEventOptions>();
+    return *made;
+}
+
+// The progress window of a removal: no Cancel button, closed by the caller.
+std::unique_ptr<CMOXProgressDlg> RemoveProgress(QWidget* parent, int count) {
+    auto progress = std::make_unique<CMOXProgressDlg>(parent, CZQString(kRemovingFiles), false, g_ppixmapRemoveFiles);
+    progress->setAutoClose(false);
+    progress->SetRange(0, count);
+    progress->show();
+    return progress;
+}
+
+// Runs the remove engine over the list with the option set's settings; the
+// set's show-errors answer comes back as the engine leaves it.
+uint8_t RunRemoveEngine(CConnectionContext* context, QWidget* parent, CZazoRemoveOptions& options,
+                        const CZQString& branch, const CMOXFileList& items, CMOXProgressDlg& progress,
+                        CAdvDynamicArray& statuses) {
+    std::unique_ptr<CMOXRemoveEventOptions> made;
+    const CMOXRemoveEventOptions& events = RemoveEventOptions(options, made);
+    bool showErrors = options.GetShowErrors();
+    const uint8_t status =
+        CVRRemoveFilesReposDlg::HandleRemoveFiles(parent, &context->GetDocument(), branch, &items, events,
+                                                  options.GetChangelistID(), &progress, &showErrors,
+                                                  options.GetCancelAllowed(), &statuses);
+    options.SetShowErrors(showErrors);
+    if (progress.wasCanceled() || !progress.isVisible())
+        progress.reset();
+    else
+        progress.SetValue(progress.Maximum());
+    return status;
+}
+
+// One error line per item the engine did not remove (52, already checked
+// out, is no failure here).
+void ReportRemoveFailures(CConnectionContext* context, const CMOXFileList& items, const CAdvDynamicArray& statuses,
+                          bool repositoryPaths) {
+    const CZQString errorText = context->GetLastServerErrorMessage();
+    for (uint32_t i = 1; i <= statuses.GetCount(); ++i) {
+        const uint32_t entry = statuses.GetUInt32At(i);
+        const CMOXFileListObj* item = items.FetchMOXFileListObjAt(i);
+        if (entry == kCmdStatusOK || entry == kCmdStatusAlreadyCheckedOut || !item) continue;
+        std::string path = Bytes(item->m_repositoryPath) + "/" + Bytes(item->m_name);
+        if (repositoryPaths) TrimSeparators(path);
+        CFileActionError::ReportError(context, errorText, Text(path), CFileActionError::FileRemove,
+                                      static_cast<uint8_t>(entry));
+    }
+}
+
+void FinishProgress(CMOXProgressDlg& progress) {
+    progress.SetValue(progress.Maximum());
+    progress.close();
+}
+
+// The pending changelists window the option set asked for; the host learns
+// the files of the changelists committed there.
+void ShowPendingChangelists(CCommandAndControl_zazo& operations, CConnectionContext* context,
+                                   QWidget* parent, const CZQString& mainline, const uint32_t* select) {
+    CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent);
+    if (select) dialog.updateSelection(*select);
+    dialog.exec();
+    if (const CMOXChangelistsPane* pane = dialog.GetPane())
+        if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
+            operations.UpdateChangedFilesList(context, *committed);
+}
+
+}  // namespace
+
+uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidget* parent,
+                                             CZazoRemoveOptions& options, const CZQString& mainline,
+                                             const CZQStringList& localPaths) {
+    if (localPaths.GetCount() == 0) return kCmdStatusOK;
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    const uint8_t connected = context->Connect(parent, true, false);
+    if (connected != kCmdStatusOK) return connected;
+
+    CZQStringList branches, repositoryFilePaths;
+    ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &repositoryFilePaths, nullptr,
+                         nullptr, false);
+    const CZQString* first = branches.GetStringAt(1);
+    const uint8_t status =
+        RemoveFiles(context, parent, options, mainline, first ? *first : CZQString(), repositoryFilePaths);
+    context->Disconnect(false);
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidget* parent,
+                                             CZazoRemoveOptions& options, const CZQString& mainline,
+                                             const CZQString& branch, const CZQStringList& repositoryFilePaths) {
+    if (branch.IsEmpty()) return kCmdStatusInvalidParameter;
+    if (!context) return kNoContext;
+    if (repositoryFilePaths.GetCount() == 0) return kCmdStatusOK;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kCmdStatusOK) {
+        ReportServerError(context, status);
+        return status;
+    }
+
+    CMOXFileList* fetched = nullptr;
+    CZQString text;
+    status = FetchFileListForBranch(context, branch, repositoryFilePaths, fetched, text, 0, false, false,
+                                    CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> items(fetched);
+    if (items && status == kCmdStatusOK && items->GetCount() > 0) {
+        const uint8_t prompted =
+            PromptForComments(parent, &context->GetDocument(), CFileActionError::FileRemove, options, mainline);
+        if (prompted == kCmdStatusCancelled) {
+            items->EmptyListAndDeleteContents();
+            context->Disconnect(false);
+            return prompted;
+        }
+        std::unique_ptr<CMOXProgressDlg> progress = RemoveProgress(parent, static_cast<int>(items->GetCount()));
+        CAdvDynamicArray statuses;
+        status = RunRemoveEngine(context, parent, options, branch, *items, *progress, statuses);
+        ReportRemoveFailures(context, *items, statuses, false);
+        FinishProgress(*progress);
+    }
+    if (items) items->EmptyListAndDeleteContents();
+    items.reset();
+
+    if (status == kCmdStatusOK && options.GetShowPendingChangelists()) {
+        const uint32_t select = options.GetChangelistID();
+        ShowPendingChangelists(*this, context, parent, mainline, &select);
+    }
+    context->Disconnect(false);
+    ReportServerError(context, status);
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, QWidget* parent,
+                                                  CZazoRemoveOptions& options, const CZQString& mainline,
+                                                  const CZQString& branch, const CZQString& repositoryPath) {
+    if (branch.IsEmpty()) return kCmdStatusInvalidParameter;
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kCmdStatusOK) {
+        ReportServerError(context, status);
+        return status;
+    }
+
+    CMOXFileList items;
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = repositoryPath;
+    item->m_flags |= CMOXFileListObj::kFlagRepository;
+    items.AddMOXFileListObjToList(item, false, false);
+
+    const uint8_t prompted =
+        PromptForComments(parent, &context->GetDocument(), CFileActionError::FileRemove, options, mainline);
+    if (prompted == kCmdStatusCancelled) {
+        items.EmptyListAndDeleteContents();
+        context->Disconnect(false);
+        return prompted;
+    }
+    {
+        std::unique_ptr<CMOXProgressDlg> progress = RemoveProgress(parent, 1);
+        CAdvDynamicArray statuses;
+        status = RunRemoveEngine(context, parent, options, branch, items, *progress, statuses);
+        ReportRemoveFailures(context, items, statuses, true);
+        FinishProgress(*progress);
+    }
+    items.EmptyListAndDeleteContents();
+    context->Disconnect(false);
+
+    if (status == kCmdStatusOK) {
+        if (options.GetShowPendingChangelists()) ShowPendingChangelists(*this, context, parent, mainline, nullptr);
+        return kCmdStatusOK;
+    }
+    ReportServerError(context, status);
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QWidget* parent,
+                                                 const CZQString& localPath, CZQString& newLocalPath,
+                                                 const CZQString& comment) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kCmdStatusOK) {
+        ReportServerError(context, status);
+        return status;
+    }
+
+    CZQString branch, repository, fileName;
+    if (!DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr, false)) {
+        // Formatted into the host's buffer size, cut at a character.
+        const std::string message = [&] {
+            std::string line(kNoRepositoryForFile);
+            const size_t at = line.find("%s");
+            line.replace(at, 2, Bytes(localPath));
+            char buffer[kZazoHostBufferBytes];
+            ZazoWriteHostBytes(line.data(), line.size(), buffer, true);
+            return std::string(buffer);
+        }();
+        context->WriteToTextOut(Text(message), kZazoTextError);
+        status = kCmdStatusHiddenFileNotFound;
+    } else {
+        const std::string itemPath = Bytes(repository) + "/" + Bytes(fileName);
+        const std::string wanted = Bytes(newLocalPath);
+        if (!wanted.empty() && FolderOf(wanted) != FolderOf(Bytes(localPath))) {
+            status = kCmdStatusUnsupportedCommand;
+            context->WriteToTextOut(CZQString(kMoveNotSupported), kZazoTextError, &status);
+        } else {
+            const std::string repositoryText = Bytes(repository);
+            const CZQString mainline = Text(repositoryText.substr(0, repositoryText.find('/')));
+            CZQString workingComment = comment;
+            const uint8_t prompted = PromptForComments(parent, &context->GetDocument(), workingComment, mainline);
+            if (prompted != kCmdStatusOK) {
+                context->Disconnect(false);
+                return prompted;
+            }
+            CZQString newName = wanted.empty() ? CZQString() : Text(NameOf(wanted));
+            status = RenameFileRepository(context, parent, branch, Text(itemPath), newName, workingComment, false);
+            if (status == kCmdStatusOK && wanted.empty()) newLocalPath = newName;
+        }
+    }
+    context->Disconnect(false);
+    ReportServerError(context, status);
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* context, QWidget* parent,
+                                                      const CZQString& branch, const CZQString& repositoryPath,
+                                                      CZQString& newName, const CZQString& comment,
+                                                      bool isRepository) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = kCmdStatusOK;
+    if (!newName.IsEmpty()) {
+        std::string path = Bytes(repositoryPath);
+        TrimSeparators(path);
+        const size_t slash = path.find_last_of("/\\");
+        std::string parentPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        TrimSeparators(parentPath);
+        const std::string currentName = slash == std::string::npos ? path : path.substr(slash + 1);
+        status = CMOXRenameDlg::RenameFileOrRepository(parent, &context->GetDocument(), branch.GetSafeStringPtr(),
+                                                       parentPath.c_str(), currentName.c_str(),
+                                                       newName.GetSafeStringPtr(), comment.GetSafeStringPtr(),
+                                                       CMOXRenameDlg::eRenameFile);
+        if (status != kCmdStatusOK && status != kCmdStatusSharedRenameInChangelist) {
+            CZQString line(kErrorRenamingFile), standard;
+            MOXGetDefaultErrorTextForCmdStatus(status, standard);
+            line += standard;
+            context->WriteToTextOut(line, kZazoTextError, &status);
+        }
+    } else {
+        CMOXRenameDlg dialog(parent, &context->GetDocument(), branch, repositoryPath, isRepository);
+        if (dialog.exec() == QDialog::Accepted) newName = dialog.GetNewName();
+    }
+    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), repositoryPath,
+                                  CFileActionError::FileRename, status);
+    return status;
+}
