@@ -308,11 +308,15 @@ private slots:
             entry->m_name = CZQString(name);
             files.AddMOXFileListObjToList(entry, false, false);
         }
-        CZQStringList branches;
-        FillList(branches, {"Main", "Main"});
         CMOXCachedClientHiddenFile* cache = nullptr;
-        QCOMPARE(int(base.GetFiles(&context, nullptr, nullptr, options, branches, files, CZQString(""), cache, true)),
-                 11);
+        // Two, one short of and one past the five entries.
+        for (int count : {2, 4, 6}) {
+            CZQStringList branches;
+            for (int i = 0; i < count; ++i) branches.AddStringToList(CZQString("Main"));
+            QCOMPARE(int(base.GetFiles(&context, nullptr, nullptr, options, branches, files, CZQString(""), cache,
+                                       true)),
+                     11);
+        }
         CZQStringList none;
         QCOMPARE(int(base.GetFiles(&context, nullptr, nullptr, options, none, files, CZQString(""), cache, true)), 11);
     }
@@ -327,12 +331,14 @@ private slots:
         QTest::addColumn<bool>("writable");
         QTest::addColumn<int>("answer");  // 1 replace, 2 skip, 0 ask (answered Skip)
         QTest::addColumn<QString>("after");
-        QTest::newRow("missing") << false << false << false << 2 << "server a\n";
-        QTest::newRow("edited writable, skip") << true << true << true << 2 << "my work\n";
-        QTest::newRow("edited writable, asked, skip") << true << true << true << 0 << "my work\n";
-        QTest::newRow("edited writable, replace") << true << true << true << 1 << "server a\n";
-        QTest::newRow("edited read-only, skip") << true << true << false << 2 << "server a\n";
-        QTest::newRow("unedited writable, skip") << true << false << true << 2 << "server a\n";
+        QTest::addColumn<bool>("perEntry");  // a branch per entry instead of one for all
+        QTest::newRow("missing") << false << false << false << 2 << "server a\n" << false;
+        QTest::newRow("missing, a branch per entry") << false << false << false << 2 << "server a\n" << true;
+        QTest::newRow("edited writable, skip") << true << true << true << 2 << "my work\n" << false;
+        QTest::newRow("edited writable, asked, skip") << true << true << true << 0 << "my work\n" << false;
+        QTest::newRow("edited writable, replace") << true << true << true << 1 << "server a\n" << false;
+        QTest::newRow("edited read-only, skip") << true << true << false << 2 << "server a\n" << false;
+        QTest::newRow("unedited writable, skip") << true << false << true << 2 << "server a\n" << false;
     }
     void getKeepsTheUsersWork() {
         QFETCH(bool, present);
@@ -340,6 +346,7 @@ private slots:
         QFETCH(bool, writable);
         QFETCH(int, answer);
         QFETCH(QString, after);
+        QFETCH(bool, perEntry);
         StartServer();
         const QString a = Work() + "/a.c";
         if (present) QVERIFY(WriteFile(a, edited ? "my work\n" : "server a\n", writable));
@@ -362,7 +369,7 @@ private slots:
         QVERIFY(options.IsValid());
         options.SetWritableFilesAnswer(answer);
         CZQStringList branches;
-        FillList(branches, {"Main"});
+        FillList(branches, perEntry ? QStringList{"Main", "Main", "Main"} : QStringList{"Main"});
         CMOXProgressDlg progress(nullptr, CZQString("Getting files"), true);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
