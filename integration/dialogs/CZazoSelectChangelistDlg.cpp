@@ -159,6 +159,7 @@ void CZazoSelectChangelistDlg::accept() {
         auto* action = new CMOXAttachAction();
         action->m_trackerDatabase = m_connection;
         action->SetChangelistID(changelist->GetDBRecordID());
+        action->m_mainline = changelist->m_mainlineName;
         action->m_itemKind = m_itemType;
         action->m_itemRecordID = m_firstItemId;
         action->m_itemNumber = static_cast<int32_t>(m_secondItemId);

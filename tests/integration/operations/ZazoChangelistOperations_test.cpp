@@ -35,8 +35,8 @@ constexpr uint32_t kDefect = CMOXAttachAction::kItemKindDefect;
 const char* const kTrackerHost = "Corvane BrindelPro2011";
 
 // A server with Main, two files, the tracker switched on and the seed lines
-// given; the login saved for ann.
-bool StartServer(tmoxtest::DevServer& server, const QStringList& lines) {
+// given (and further server arguments); the login saved for ann.
+bool StartServer(tmoxtest::DevServer& server, const QStringList& lines, const QStringList& extra = {}) {
     std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
                                      "file Main/a.c text 1 1000 alpha", "--line", "file Main/b.c text 1 1000 beta",
                                      "--line", "serveroption tracker"};
@@ -44,6 +44,7 @@ bool StartServer(tmoxtest::DevServer& server, const QStringList& lines) {
         args.push_back("--line");
         args.push_back(line.toStdString());
     }
+    for (const QString& arg : extra) args.push_back(arg.toStdString());
     if (!server.Start(args)) return false;
     SaveLogin(server, "ann", "pw");
     return true;
@@ -267,6 +268,31 @@ private slots:
         context.Disconnect(true);
     }
 
+    // A pending changelist's files come from the server's current versions
+    // into the working directory.
+    void getPendingChangelist() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {"workdiron " + QSysInfo::machineHostName() + " ann Main Main " + folder.path(),
+                                      "changelist Main Main ann pending 1000 Work",
+                                      "changelistaction checkin Main/a.c version=1 local=" + folder.filePath("a.c")}),
+                 server.error().c_str());
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        TestAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZazoGetOptions options(defaults);
+        const int start = AtRest(context);
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 1)), 0);
+        QCOMPARE(UseCount(context), start);
+        QFile got(folder.filePath("a.c"));
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), QByteArray("alpha"));
+        QVERIFY(TextOutRecorder::OfKind(kZazoTextError).isEmpty());
+        context.Disconnect(true);
+    }
+
     void fileObject() {
         tmoxtest::DevServer server;
         QVERIFY2(StartServer(server, {}), server.error().c_str());
@@ -353,6 +379,104 @@ private slots:
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
         QCOMPARE(LinkCount(context, 1), 1u);
         context.Disconnect(true);
+    }
+
+    // A server failure is its status with the server's text, not 255.
+    void commitServerFailure() {
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {}, {"--fault", "error-type=1652"}), server.error().c_str());
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        TestAdapter adapter;
+        const int start = AtRest(context);
+        QCOMPARE(int(adapter.CommitChangelist(&context, nullptr, CZQString("Main"), 1)), 16);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError),
+                 QStringList{"Fault switch: error reply for request type 1652."});
+        QCOMPARE(UseCount(context), start);
+        context.Disconnect(true);
+    }
+
+    // The changelist shown for the host, closed again: nothing changed.
+    void viewChangelist() {
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Old"}), server.error().c_str());
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TestAdapter adapter;
+        const int start = AtRest(context);
+        CZQStringList stale;
+        FillList(stale, {"/old"});
+        context.SetFileStatusesToUpdate(stale);
+        bool changed = true;
+        int result = -1;
+        QString title;
+        tmoxqtest::Driver driver({tmoxqtest::On<QDialog>([&title](QDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.reject();
+        })});
+        driver.Run([&] { result = adapter.ViewChangelist(&context, nullptr, CZQString("Main"), 1, &changed); });
+        QVERIFY(driver.Done());
+        QCOMPARE(title, QStringLiteral("Changelists"));
+        QCOMPARE(result, 0);
+        QVERIFY(!changed);
+        QCOMPARE(context.GetFileStatusesToUpdate().GetCount(), 0u);
+        QCOMPARE(UseCount(context), start);
+        context.Disconnect(true);
+    }
+
+    // The three lists must fit the host's buffers: a measure of 255 passes,
+    // 256 keeps the chooser open with empty lists.
+    void chooserBufferLimit_data() {
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("accepted");
+        // ids "3+1+3" and branches "3+4+3" stay small; names: 3 + length + 3.
+        QTest::newRow("255") << 249 << true;
+        QTest::newRow("256") << 250 << false;
+    }
+    void chooserBufferLimit() {
+        QFETCH(int, nameLength);
+        QFETCH(bool, accepted);
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        uint32_t made = 0xFFFFFFFFu;
+        QCOMPARE(int(context.GetDocument().Comms()->NewChangelist("Main", Z(QString(nameLength, 'n')), made, "Main")),
+                 0);
+        CMOXZQDatabaseConfiguration connection;
+        CZQStringList ids, names, branches;
+        CZazoSelectChangelistDlg dialog(&context.GetDocument(), nullptr, connection, kDefect, CZQString("Defect"), 101,
+                                        1, ids, names, branches, CZQString("Crash"));
+        bool stayedOpen = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoSelectChangelistDlg>([&](CZazoSelectChangelistDlg& shown) {
+            shown.GetPane()->GetTreeWidget()->topLevelItem(0)->setSelected(true);
+            shown.GetOKButton()->click();
+            stayedOpen = shown.isVisible();
+            if (stayedOpen) shown.reject();
+        })});
+        int answer = -1;
+        const QStringList boxes = driver.Run([&] { answer = dialog.exec(); });
+        QCOMPARE(answer, accepted ? 1 : 0);
+        QCOMPARE(stayedOpen, !accepted);
+        QCOMPARE(ids.GetCount(), accepted ? 1u : 0u);
+        QCOMPARE(names.GetCount(), accepted ? 1u : 0u);
+        QCOMPARE(boxes, accepted ? QStringList() : QStringList{"Unable to attach selected item. Buffer limit exceeded."});
+        QCOMPARE(LinkCount(context, made), accepted ? 1u : 0u);
+        context.Disconnect(true);
+    }
+
+    void chooserCommittedFilter() {
+        CMOXZQDatabaseConfiguration connection;
+        CZQStringList ids, names, branches;
+        CZazoSelectChangelistDlg dialog(nullptr, nullptr, connection, kDefect, CZQString("Defect"), 101, 1, ids, names,
+                                        branches, CZQString());
+        QComboBox* filter = dialog.GetPane()->m_comboFilterChangelistsBy;
+        QCOMPARE(filter->itemText(0), QStringLiteral("My Pending"));
+        QCOMPARE(filter->findText(QStringLiteral("Pending for user...")), -1);
+        QVERIFY(!dialog.AreSelectedChangelistsCommitted());
+        filter->setCurrentIndex(filter->findText(QStringLiteral("My Committed")));
+        QVERIFY(dialog.AreSelectedChangelistsCommitted());
+        QVERIFY(!dialog.GetOKButton()->isEnabled());
+        QCOMPARE(dialog.GetPane()->m_buttonClose->text(), QStringLiteral("Cancel"));
     }
 
     // A tracker check-in links every file to the item; other hosts link none.
