@@ -265,17 +265,20 @@ private slots:
         options.SetPromptForIntegration(promptBefore);
         CZQStringList repositories;
         FillList(repositories, {"Main/src", "Main/src"});
-        bool opened = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCodeReviewListDlg>([&opened](CMOXCodeReviewListDlg& d) {
-            opened = true;
+        int opened = 0;
+        auto choose = tmoxqtest::On<CMOXCodeReviewListDlg>([&opened](CMOXCodeReviewListDlg& d) {
+            ++opened;
             d.SetSelectedCodeReviewByID(CZQString("Main"), 1);
             d.accept();
-        })});
+        });
+        // A second step would take a second dialog.
+        tmoxqtest::Driver driver({choose, choose});
         driver.Run([&] {
             CCommandAndControl::MakeAddOptionsValid(nullptr, &context, options, CZQString("Main"), CZQString("Main"),
                                                     repositories);
         });
-        QCOMPARE(opened, dialog);
+        // At most once, though both repositories demand a review.
+        QCOMPARE(opened, dialog ? 1 : 0);
         QCOMPARE(uint(options.GetAddOptions()->m_codeReviewID), reviewAfter);
         QCOMPARE(options.GetPromptForIntegration(), promptAfter);
         context.Disconnect(true);
