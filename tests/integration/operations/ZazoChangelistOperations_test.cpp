@@ -89,6 +89,28 @@ uint32_t LinkCount(CConnectionContext& context, uint32_t changelist) {
     return count;
 }
 
+// An adapter whose check-in records what it was handed and checks in
+// nothing, as a host adapter overriding the slot would.
+class CheckinRecordingAdapter : public TestAdapter {
+public:
+    uint8_t CheckinFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoCheckinOptions& options,
+                         const CZQString& /*mainline*/, const CZQStringList& localPaths, CAdvDynamicArray* statuses,
+                         CMOXAttachActionList* attachActions, CMOXFixDefectActionList* fixActions) override {
+        ++runs;
+        links.CopyFrom(options.GetAttachActionList());
+        prompted = options.GetPromptForIntegration();
+        handedLists = attachActions || fixActions;
+        for (uint32_t i = 1; i <= localPaths.GetCount(); ++i)
+            if (statuses) statuses->AddUInt32(answer);
+        return answer;
+    }
+    int runs = 0;
+    uint8_t answer = 0;
+    bool prompted = true;
+    bool handedLists = true;
+    CMOXAttachActionList links;
+};
+
 }  // namespace
 
 class ZazoChangelistOperationsTest : public QObject {
@@ -477,6 +499,139 @@ private slots:
         QVERIFY(dialog.AreSelectedChangelistsCommitted());
         QVERIFY(!dialog.GetOKButton()->isEnabled());
         QCOMPARE(dialog.GetPane()->m_buttonClose->text(), QStringLiteral("Cancel"));
+    }
+
+    // A tracker server that cannot be reached leaves the project unknown;
+    // the chooser still opens, and a cancelled one changes nothing.
+    void attachChangelistTrackerUnreachable() {
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {"changelist Main Main ann pending 1000 Work"}), server.error().c_str());
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        TestAdapter adapter;
+        const int start = AtRest(context);
+        CZQStringList ids, names, branches;
+        bool committed = true;
+        bool opened = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoSelectChangelistDlg>([&opened](CZazoSelectChangelistDlg& dialog) {
+            opened = true;
+            dialog.reject();
+        })});
+        uint8_t status = 0xEE;
+        driver.Run([&] {
+            status = adapter.AttachChangelist(&context, nullptr, ids, names, branches, 1, 101, CZQString("tracker.example"),
+                                              0, CZQString(), CZQString("Tracker Sample"), CZQString("details"),
+                                              CZQString(), &committed, kDefect, CZQString("Defect"),
+                                              CZQString(kTrackerHost));
+        });
+        QVERIFY(opened);
+        QCOMPARE(int(status), 0);
+        QVERIFY(committed);
+        QCOMPARE(ids.GetCount() + names.GetCount() + branches.GetCount(), 0u);
+        QVERIFY(TextOutRecorder::OfKind(kZazoTextError).isEmpty());
+        QCOMPARE(UseCount(context), start);
+        QCOMPARE(LinkCount(context, 1), 0u);
+        context.Disconnect(true);
+    }
+
+    // The check-in runs through its slot with one link per file as the
+    // option set's own; the caller's links come back afterwards.
+    void checkinLinksThroughTheSlot_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("links");
+        QTest::newRow("tracker add-in") << QString(kTrackerHost) << 1;
+        QTest::newRow("another host") << QStringLiteral("Eclipse") << 0;
+    }
+    void checkinLinksThroughTheSlot() {
+        QFETCH(QString, host);
+        QFETCH(int, links);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        QFile file(folder.filePath("a.c"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alpha");
+        file.close();
+        CConnectionContext context(Z(host), true);
+        TextOutRecorder::Attach(context);
+        CheckinRecordingAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZazoCheckinOptions options(defaults);
+        options.SetPromptForIntegration(true);
+        CMOXAttachActionList own;
+        own.AddAttachActionToList(new CMOXAttachAction(CZQString("Main::Main/own.c"), 7));
+        options.SetAttachActionList(own);
+        own.EmptyListAndDeleteContents();
+        CZQStringList paths;
+        FillList(paths, {folder.filePath("a.c")});
+        CAdvDynamicArray statuses;
+        statuses.AddUInt32(99);  // the caller's entries stay in front
+        CZQStringList versions;
+        const int start = AtRest(context);
+        const uint8_t status = adapter.CheckinFilesAndLinkWithDefect(
+            &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
+            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect, CZQString("Defect"),
+            Z(host), &statuses, &versions);
+        QCOMPARE(int(status), 0);
+        QCOMPARE(adapter.runs, 1);
+        QVERIFY(!adapter.prompted);
+        QVERIFY(!adapter.handedLists);
+        QCOMPARE(int(adapter.links.GetCount()), links);
+        if (links) {
+            const CMOXAttachAction* link = adapter.links.GetAttachAction(1);
+            QCOMPARE(Q(link->m_qualifiedFileName), QStringLiteral("Main::Main/a.c"));
+            QCOMPARE(link->m_itemKind, kDefect);
+            QCOMPARE(link->m_itemNumber, 1);
+            QCOMPARE(link->m_itemRecordID, 101u);
+            QCOMPARE(Q(link->m_comment), QStringLiteral("Defect Summary: Crash;\nDefect Description: On save;\n"
+                                                       "Type: 1684431732;\nType Name: Defect;\n"
+                                                       "Caller Name: Corvane BrindelPro2011;\n"));
+            QCOMPARE(Q(link->m_trackerDatabase.GetConnectionName()), QStringLiteral("Tracker Sample"));
+            QCOMPARE(Q(link->m_trackerDatabase.GetZQDatabaseName()), QStringLiteral("Tracker Sample"));
+            QCOMPARE(Q(link->m_trackerDatabase.GetZQServerIP()), QStringLiteral("tracker.example"));
+            QCOMPARE(link->m_trackerDatabase.GetZQServerPort(), 80);
+        }
+        // The option set is as the caller left it.
+        QVERIFY(options.GetPromptForIntegration());
+        QCOMPARE(options.GetAttachActionList().GetCount(), 1u);
+        QCOMPARE(Q(options.GetAttachActionList().GetAttachAction(1)->m_qualifiedFileName),
+                 QStringLiteral("Main::Main/own.c"));
+        QCOMPARE(statuses.GetCount(), 2u);
+        QCOMPARE(statuses.GetUInt32At(1), 99u);
+        QCOMPARE(statuses.GetUInt32At(2), 0u);
+        // Nothing new on the server: no new version.
+        QCOMPARE(versions.GetCount(), 1u);
+        QVERIFY(versions.GetStringAt(1)->IsEmpty());
+        QCOMPARE(UseCount(context), start);
+        adapter.links.EmptyListAndDeleteContents();
+        context.Disconnect(true);
+    }
+
+    // Nothing the host named is on the server: no check-in, the list
+    // step's status.
+    void checkinNothingToLink() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        CheckinRecordingAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZazoCheckinOptions options(defaults);
+        CZQStringList paths;
+        FillList(paths, {folder.filePath("none.c")});
+        const int start = AtRest(context);
+        adapter.CheckinFilesAndLinkWithDefect(&context, nullptr, options, CZQString("Main"), paths, 1, 101,
+                                              CZQString("tracker.example"), 80, CZQString("Tracker Sample"),
+                                              CZQString(), CZQString(), kDefect, CZQString("Defect"),
+                                              CZQString(kTrackerHost), nullptr, nullptr);
+        QCOMPARE(adapter.runs, 0);
+        QCOMPARE(UseCount(context), start);
+        context.Disconnect(true);
     }
 
     // A tracker check-in links every file to the item; other hosts link none.
