@@ -1,14 +1,332 @@
+// The operations object itself, closing a project and the three adds.
 #include "integration/operations/CCommandAndControl_zazo.h"
 
-// Not built yet: every operation here answers 11 until its steps land.
+#include <algorithm>
+#include <memory>
+#include <vector>
 
-CCommandAndControl_zazo::~CCommandAndControl_zazo() = default;
+#include <QWidget>
 
-CCommandAndControl_msscci::CCommandAndControl_msscci() = default;
-CCommandAndControl_msscci::~CCommandAndControl_msscci() = default;
+#include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCache.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CVRAddFilesDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
+#include "integration/core/QtInitCapsule.h"
+#include "integration/core/ZazoHostKinds.h"
+#include "integration/options/CZazoAddOptions.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/MOXCmdStatus.h"
 
-uint8_t CCommandAndControl_zazo::Uninitialize(CConnectionContext*& /*context*/) { return 11; }
-uint8_t CCommandAndControl_zazo::CloseProject(CConnectionContext* /*context*/) { return 11; }
-uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoAddOptions& /*options*/, const CZQString& /*mainline*/, const CZQStringList& /*localPaths*/, CMOXAttachActionList* /*attachActions*/, CMOXFixDefectActionList* /*fixActions*/) { return 11; }
-uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoAddOptions& /*options*/, const CZQString& /*mainline*/, const CZQString& /*branch*/, const CZQStringList& /*repositories*/, const CZQStringList& /*localPaths*/, const CZQStringList& /*fileNames*/, CMOXAttachActionList* /*attachActions*/, CMOXFixDefectActionList* /*fixActions*/) { return 11; }
-uint8_t CCommandAndControl_zazo::AddRepositories(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoAddOptions& /*options*/, const CZQString& /*branch*/, const CZQStringList& /*repositoryPaths*/, const CZQStringList& /*entries*/) { return 11; }
+namespace {
+
+// An operation asked for without a connection context.
+constexpr uint8_t kStatusNoContext = 71;
+
+const char* const kAddFilesErrorPrefix = "Error adding files: ";
+const char* const kAllAddedFiles = "<all added files>";
+const char* const kAddingFilesTitle = "Adding files";
+const char* const kRepositoryExistsText =
+    "Unable to add the repository%s\"%s\"\nbecause a repository with the same name and parent already exists.";
+
+// The hosts whose add options are made valid before an add.
+bool MakesAddOptionsValid(const CZQString& caller) {
+    return caller == CZQString("Microsoft Visual C++") || caller == CZQString("VsScc") ||
+           caller == CZQString("VssProvider");
+}
+
+bool IsIssueTrackerCaller(const CZQString& caller) { return caller.Find(CZQString("Corvane BrindelPro")) >= 0; }
+
+// A failed operation's server text goes to the host as an error.
+void ReportServerError(CConnectionContext* context, uint8_t& status) {
+    if (status == 0) return;
+    const CZQString text = context->GetLastServerErrorMessage();
+    if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+}
+
+// A repository path without its trailing "\" and "/".
+CZQString WithoutTrailingSeparators(CZQString path) {
+    path.TrimRightAscii("\\/");
+    return path;
+}
+
+// Splits a full repository path at its last "/" into the parent path and
+// the new repository's name.
+void SplitRepositoryPath(const CZQString& path, CZQString& parent, CZQString& name) {
+    const int slash = path.ReverseFind('/');
+    if (slash < 0) {
+        parent = CZQString();
+        name = path;
+        return;
+    }
+    parent = WithoutTrailingSeparators(path.Left(slash));
+    name = path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
+}
+
+}  // namespace
+
+CCommandAndControl_zazo::~CCommandAndControl_zazo() {
+    delete m_cachedHiddenFile;
+    m_cachedHiddenFile = nullptr;
+}
+
+// The Microsoft-interface adapter keeps the hosted Qt runtime alive for as
+// long as one exists; the guard of this unit takes the runtime for the
+// library's load time.
+namespace {
+QtInitCapsule gMsscciCapsule;
+}
+
+CCommandAndControl_msscci::CCommandAndControl_msscci() { gMsscciCapsule.init(); }
+
+CCommandAndControl_msscci::~CCommandAndControl_msscci() {
+    delete m_ownedFirst;
+    m_ownedFirst = nullptr;
+    delete m_ownedSecond;
+    m_ownedSecond = nullptr;
+    gMsscciCapsule.uninit();
+}
+
+uint8_t CCommandAndControl_zazo::Uninitialize(CConnectionContext*& context) { return UnInitializeContext(context); }
+
+uint8_t CCommandAndControl_zazo::CloseProject(CConnectionContext* context) {
+    if (!context) return 0;
+    CMOXComms* comms = context->Comms();
+    if (comms && comms->IsConnected()) context->Disconnect(true);
+    context->SetProjectName(CZQString());
+    context->SetLocalProjPath(CZQString());
+    if (CMOXClientCacheManager* cache = context->ClientCache()) cache->GetClientCache().ClearCache();
+    return 0;
+}
+
+uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* parent, CZazoAddOptions& options,
+                                          const CZQString& mainline, const CZQStringList& localPaths,
+                                          CMOXAttachActionList* attachActions,
+                                          CMOXFixDefectActionList* fixActions) {
+    if (localPaths.GetCount() == 0) return 0;
+    if (!context) return kStatusNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status == 0) {
+        status = PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline);
+        if (status == kCmdStatusCancelled) {
+            context->Disconnect(false);
+            return kCmdStatusCancelled;
+        }
+        CZQStringList branches, repositories, fileNames, resolvedPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, &repositories, nullptr, &fileNames,
+                             &resolvedPaths, false);
+        const CZQString* first = branches.GetStringAt(1);
+        status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
+                          resolvedPaths, fileNames, attachActions, fixActions);
+        context->Disconnect(false);
+        if (status == kCmdStatusNoSecurityAccess) {
+            const CZQString text = context->GetLastServerErrorMessage();
+            VRMessageIfErrorBox(status, CZQString(kAddFilesErrorPrefix), parent, nullptr, &text);
+        }
+    }
+    ReportServerError(context, status);
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* parent, CZazoAddOptions& options,
+                                          const CZQString& mainline, const CZQString& branch,
+                                          const CZQStringList& repositories, const CZQStringList& localPaths,
+                                          const CZQStringList& fileNames, CMOXAttachActionList* attachActions,
+                                          CMOXFixDefectActionList* fixActions) {
+    if (localPaths.GetCount() == 0) return 0;
+    if (!context) return kStatusNoContext;
+    context->ClearFileStatusesToUpdate();
+    CMOXExternalIssueAttachmentList external;
+    std::unique_ptr<CMOXFileList> allAdded;
+    uint8_t status = context->Connect(parent, true, false);
+    if (status == 0) {
+        if (PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline) ==
+            kCmdStatusCancelled) {
+            context->Disconnect(false);
+            external.EmptyListAndDeleteContents();
+            return kCmdStatusCancelled;
+        }
+        if (MakesAddOptionsValid(context->GetCallerApp()))
+            MakeAddOptionsValid(parent, context, options, mainline, branch, repositories);
+
+        // The user may link the whole add to issue-tracker items first.
+        CMOXAttachActionList dialogAttachActions;
+        CMOXFixDefectActionList dialogFixActions;
+        if (options.GetPromptForIntegration() &&
+            (context->IsVUDurIntegrationEnabled() ||
+             (context->IsExternalIssuePluginActive() && !IsIssueTrackerCaller(context->GetCallerApp())))) {
+            auto* item = new CMOXFileListObj();
+            item->m_name = CZQString(kAllAddedFiles);
+            const CZQString* firstRepository = repositories.GetStringAt(1);
+            if (firstRepository && !firstRepository->IsEmpty()) item->m_repositoryPath = *firstRepository;
+            allAdded.reset(new CMOXFileList());
+            allAdded->AddMOXFileListObjToList(item, false, false);
+            CMOXAttachToBrindelDlg dialog(context, parent, branch, allAdded.get(), dialogAttachActions,
+                                          dialogFixActions, external);
+            CenterQtDialog(&dialog, 0, 0);
+            dialog.exec();
+        }
+
+        const uint32_t count = localPaths.GetCount();
+        CMOXProgressDlg progress(parent, CZQString(kAddingFilesTitle), false, g_ppixmapAddFile);
+        progress.setAutoClose(false);
+        progress.setRange(0, static_cast<int>(count));
+        if (count >= 2) progress.show();
+
+        std::unique_ptr<CMOXAddEventOptions> defaults;
+        const CMOXAddEventOptions* eventOptions = options.IsValid() ? options.GetAddOptions() : nullptr;
+        if (!eventOptions) {
+            defaults.reset(new CMOXAddEventOptions());
+            eventOptions = defaults.get();
+        }
+        bool askWhenExists = options.GetAskWhenExists();
+        bool askWhenDeletedExists = options.GetAskWhenDeletedExists();
+        std::vector<uint8_t> statuses;
+        status = CVRAddFilesDlg::AddFilesToServer(parent, context, branch, mainline, repositories, localPaths,
+                                                  fileNames, *eventOptions, options.GetChangelistID(), progress,
+                                                  &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
+                                                  options.GetCancelAllowed(), &statuses, nullptr,
+                                                  &dialogFixActions, &external);
+        options.SetAskWhenExists(askWhenExists);
+        options.SetAskWhenDeletedExists(askWhenDeletedExists);
+        if (progress.wasCanceled() || !progress.isVisible())
+            progress.reset();
+        else
+            progress.setValue(progress.maximum());
+        defaults.reset();
+
+        // A file that already holds the state asked for (52) is no failure.
+        const CZQString errorText = context->GetLastServerErrorMessage();
+        for (size_t i = 0; i < statuses.size(); ++i) {
+            const uint8_t fileStatus = statuses[i];
+            const CZQString* path = localPaths.GetStringAt(static_cast<uint32_t>(i + 1));
+            if (fileStatus == 0 || fileStatus == kCmdStatusAlreadyCheckedOut || !path) continue;
+            CFileActionError::ReportError(context, errorText, *path, CFileActionError::FileAdd, fileStatus);
+        }
+        progress.setValue(progress.maximum());
+
+        if (attachActions && status == 0)
+            ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);
+        if (status == 0 && options.GetShowPendingChangelists()) {
+            CMOXChangelistsDlg changelists(context, mainline, parent, CZazoActionOptions::kNoChangelist, false,
+                                           false);
+            changelists.updateSelection(options.GetChangelistID());
+            changelists.exec();
+            if (CMOXChangelistsPane* pane = changelists.GetPane())
+                if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
+                    UpdateChangedFilesList(context, *committed);
+        }
+        context->Disconnect(false);
+        progress.close();
+        dialogAttachActions.EmptyListAndDeleteContents();
+        dialogFixActions.EmptyListAndDeleteContents();
+    }
+    ReportServerError(context, status);
+    if (allAdded) {
+        allAdded->EmptyListAndDeleteContents();
+        allAdded.reset();
+    }
+    if (status == kCmdStatusAlreadyInPendingChangelist && options.GetChangelistID() != CZazoActionOptions::kNoChangelist) {
+        CMOXComms* comms = context->Comms();
+        const CZQString text = comms ? comms->GetLastErrorMessage() : CZQString();
+        VRMessageIfErrorBox(status, CZQString(kAddFilesErrorPrefix), parent, g_ppixmapAddFile, &text);
+    }
+    external.EmptyListAndDeleteContents();
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::AddRepositories(CConnectionContext* context, QWidget* parent,
+                                                 CZazoAddOptions& options, const CZQString& branch,
+                                                 const CZQStringList& repositoryPaths, const CZQStringList& entries) {
+    const uint32_t count = entries.GetCount();
+    if (count == 0) return 0;
+    if (!context) return kStatusNoContext;
+    context->ClearFileStatusesToUpdate();
+    CZQString comment;
+    if (options.IsValid()) comment = options.GetAddOptions()->GetComment();
+    comment.TrimRight();
+    CMOXComms* comms = context->Comms();
+    if (!comms) return kStatusNoContext;
+
+    uint32_t batchSize = count > 100 ? 25 : 15;
+    bool ignoreAll = false;
+    std::unique_ptr<CMOXRequestBundledRequests> bundle;
+    uint32_t i = 1;
+    while (i <= count) {
+        const CZQString* path = repositoryPaths.GetStringAt(i);
+        if (!path || !entries.GetStringAt(i)) return kCmdStatusGeneralError;
+        auto* request = new CMOXRequestAddRepository();
+        CMOXChangelistCreateRepositoryEvent& event = request->m_event;
+        event.m_branch = branch;
+        SplitRepositoryPath(*path, event.m_repository, event.m_name);
+        event.SetComment(comment);
+        if (!bundle) bundle.reset(new CMOXRequestBundledRequests());
+        bundle->AddRequest(request);
+        uint32_t next = i + 1;
+        if (bundle->GetRequestCount() >= batchSize || i == count) {
+            const uint32_t bundleSize = bundle->GetRequestCount();
+            CMOXRequestBundledRequestsResp* reply = nullptr;
+            uint8_t status = comms->ProcessBundledRequestWithResponse(bundle.get(), reply);
+            std::unique_ptr<CMOXRequestBundledRequestsResp> response(reply);
+            if (!response || response->GetResponseCount() == 0) {
+                const CZQString text = comms->GetLastErrorMessage();
+                VRMessageIfErrorBox(status, CZQString(kAddFilesErrorPrefix), parent, nullptr, &text);
+            } else {
+                status = 0;
+                for (uint32_t member = 1; member <= response->GetResponseCount() && status == 0; ++member) {
+                    CZQRequestResponse* answer = response->GetResponseAt(member);
+                    const uint8_t memberStatus = answer ? answer->GetCommandStatus() : 0;
+                    if (memberStatus == 0) continue;
+                    if (memberStatus == kCmdStatusRepositoryAlreadyExists) {
+                        // From here on one repository a request, so that each
+                        // conflict names its own. The run goes on behind the
+                        // last member the server answered: repositories it
+                        // created in this bundle are not sent again.
+                        const uint32_t position = i - bundleSize + member;
+                        batchSize = 1;
+                        const uint32_t answered = std::min(response->GetResponseCount(), bundleSize);
+                        next = std::max(position, i - bundleSize + answered) + 1;
+                        const CZQString* existing = repositoryPaths.GetStringAt(position);
+                        if (ignoreAll || !existing) continue;
+                        const CZQString separator(existing->GetLength() >= 51 ? "\n" : " ");
+                        CZQString text;
+                        text.Format(static_cast<unsigned int>(existing->GetLength()) + 200, kRepositoryExistsText, separator.GetSafeStringPtr(),
+                                    existing->GetSafeStringPtr());
+                        CVRMessageBox box(text, parent, g_ppixmapCreateRepo, CVRMessageBox::MBIgnore,
+                                          CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBCancel);
+                        const int answerButton = box.exec();
+                        if (answerButton == CVRMessageBox::MBCancel)
+                            status = kCmdStatusCancelled;
+                        else if (answerButton == CVRMessageBox::MBIgnoreAll)
+                            ignoreAll = true;
+                        continue;
+                    }
+                    CZQString text;
+                    answer->GetErrorText(text);
+                    VRMessageIfErrorBox(memberStatus, CZQString(kAddFilesErrorPrefix), parent, nullptr, &text);
+                    status = memberStatus;
+                }
+            }
+            response.reset();
+            bundle.reset();
+            if (status != 0) return status;
+        }
+        i = next;
+    }
+    return 0;
+}
