@@ -1,5 +1,6 @@
 #include "protocol/CZQRequestFactory.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,13 +22,30 @@ Registry& TheRegistry() {
     return *registry;
 }
 
+// The fixed plain-response types, and which of them a build has turned
+// back into ordinary unknown types (one bit each, in table order).
+const uint16_t kPlainResponseTypes[] = {92, 118, 492, 1736, 1739};
+std::atomic<uint32_t> gPlainResponsesOff{0};
+
 }  // namespace
 
 bool CZQRequestFactory::IsPlainResponseType(uint16_t type) {
-    switch (type) {
-        case 92: case 118: case 492: case 1736: case 1739: return true;
-        default: return false;
+    const uint32_t off = gPlainResponsesOff.load();
+    for (uint32_t i = 0; i < sizeof kPlainResponseTypes / sizeof kPlainResponseTypes[0]; ++i)
+        if (kPlainResponseTypes[i] == type) return (off & (1u << i)) == 0;
+    return false;
+}
+
+bool CZQRequestFactory::SetPlainResponseType(uint16_t type, bool plain) {
+    for (uint32_t i = 0; i < sizeof kPlainResponseTypes / sizeof kPlainResponseTypes[0]; ++i) {
+        if (kPlainResponseTypes[i] != type) continue;
+        if (plain)
+            gPlainResponsesOff.fetch_and(~(1u << i));
+        else
+            gPlainResponsesOff.fetch_or(1u << i);
+        return true;
     }
+    return false;
 }
 
 bool CZQRequestFactory::Register(Direction direction, uint16_t type, CZQRequestCreator creator) {

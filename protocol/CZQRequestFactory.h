@@ -30,6 +30,10 @@ public:
     static CZQRequestCreator Find(Direction direction, uint16_t type);
     // Response types that always build a plain response, also with flag 0x4.
     static bool IsPlainResponseType(uint16_t type);
+    // Makes one of those types plain again or (plain false) an unknown type
+    // like any other, built by the fallbacks; false for a type that is not
+    // one of them.
+    static bool SetPlainResponseType(uint16_t type, bool plain);
 
     // The same as CZQRequest::ConstructRequestFromBuffer.
     static CZQRequest* Construct(CZQReqBuffer& buffer);

@@ -13,6 +13,7 @@
 #include "integration/core/CZazoTracer.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/core/ZazoMessageBox.h"
+#include "integration/core/ZazoRequestFactory.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
 
 using namespace ZazoHostName;
@@ -126,6 +127,8 @@ CZQString CConnectionContext::ConnectFailureText(const CZQString& address, long 
 CConnectionContext::CConnectionContext(const CZQString& callerApp, bool silently)
     : QObject(nullptr), CMOXClientDoc(ForceNoLoadZQIntegration(callerApp)), m_silently(silently),
       m_callerApp(callerApp) {
+    // Replies reach this library through the integration's own message set.
+    MOXZazoRestrictRequestFactory();
     m_tracer = new CZazoTracer;
     if (const char* file = ZazoTraceFileForHost(callerApp)) m_tracer->SetTraceFile(file);
     if (ContainsExact(callerApp, "Corvane BrindelPro") && ContainsExact(callerApp, "Integration"))

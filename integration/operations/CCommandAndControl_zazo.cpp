@@ -77,6 +77,12 @@ void SplitRepositoryPath(const CZQString& path, CZQString& parent, CZQString& na
     name = path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
 }
 
+// Creates the repositories in bundles of 25 (more than 100) or 15, one a
+// request after the first that already exists; the status.
+uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, const CZQString& branch,
+                              const CZQString& comment, const CZQStringList& repositoryPaths,
+                              const CZQStringList& entries);
+
 }  // namespace
 
 CCommandAndControl_zazo::~CCommandAndControl_zazo() {
@@ -260,8 +266,23 @@ uint8_t CCommandAndControl_zazo::AddRepositories(CConnectionContext* context, QW
     CZQString comment;
     if (options.IsValid()) comment = options.GetAddOptions()->GetComment();
     comment.TrimRight();
+    // The bundles go through the context's connection: a context that has
+    // not been connected yet (or whose idle connection was closed) has no
+    // server to send them to.
+    const uint8_t connected = context->Connect(parent, true, false);
+    if (connected != 0) return connected;
+    const uint8_t status = SendRepositoryBundles(context, parent, branch, comment, repositoryPaths, entries);
+    context->Disconnect(false);
+    return status;
+}
+
+namespace {
+
+uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, const CZQString& branch,
+                              const CZQString& comment, const CZQStringList& repositoryPaths,
+                              const CZQStringList& entries) {
+    const uint32_t count = entries.GetCount();
     CMOXComms* comms = context->Comms();
-    if (!comms) return kStatusNoContext;
 
     uint32_t batchSize = count > 100 ? 25 : 15;
     bool ignoreAll = false;
@@ -330,3 +351,5 @@ uint8_t CCommandAndControl_zazo::AddRepositories(CConnectionContext* context, QW
     }
     return 0;
 }
+
+}  // namespace

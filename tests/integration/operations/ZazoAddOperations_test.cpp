@@ -1,0 +1,429 @@
+// The operations object's adds and project close against tmox-devserver,
+// through the test adapter: files added with the seven- and ten-argument
+// forms (metadata lines written, the connection given back), a server
+// failure told to the host as an error line, repositories created in
+// bundles (25 above 100 entries, else 15; one a request after the first
+// "already exists"), the already-exists question answered Ignore, Ignore
+// All and Cancel, a missing entry, the guards without a context or paths,
+// and closing a project on a connected and an idle context.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "integration/options/CZazoAddOptions.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEventOptions.h"
+#include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "integration/dialogs/CZazoLoginDlg.h"
+#include "integration/core/ZazoRequestFactory.h"
+#include "integration/support/ZazoOperationsSupport.h"
+
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using zazotest::FillList;
+using zazotest::Q;
+using zazotest::TestAdapter;
+using zazotest::TextOutRecorder;
+using zazotest::Z;
+
+namespace {
+
+const char* const kExistsText =
+    "Unable to add the repository%1\"%2\"\nbecause a repository with the same name and parent already exists.";
+
+QString ExistsQuestion(const QString& path) {
+    return QString::fromLatin1(kExistsText).arg(path.toUtf8().size() >= 51 ? "\n" : " ", path);
+}
+
+// The texts of the client's message boxes without the breaks the box puts
+// into long lines (a break it adds follows a blank).
+QStringList Unwrapped(QStringList texts) {
+    for (QString& text : texts) text.replace(" \n", " ");
+    return texts;
+}
+
+// The requests the server read, as recorded: one type per line; the members
+// of a bundle follow it.
+struct RecordedBundles {
+    QList<int> memberCounts;  // one entry per bundle
+    int requestsOfType(int type) const { return types.count(type); }
+    QList<int> types;
+};
+
+RecordedBundles ReadRecord(const QString& path) {
+    RecordedBundles out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    bool inBundle = false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        const int type = line.left(line.indexOf(' ')).toInt();
+        out.types << type;
+        if (type == 1601) {
+            out.memberCounts << 0;
+            inBundle = true;
+        } else if (inBundle && type == 1570) {
+            ++out.memberCounts.last();
+        } else {
+            inBundle = false;
+        }
+    }
+    return out;
+}
+
+// One devserver with the mainline Demo for ann, its login saved, a working
+// folder of Demo, and a context of a plain host.
+struct AddFixture {
+    QTemporaryDir work;  // removed last, once the server has stopped
+    tmoxtest::DevServer server;
+    QString record;
+    std::unique_ptr<CConnectionContext> context;
+
+    int baseline = 0;  // the uses of the connection between operations
+
+    bool Start(const std::vector<std::string>& more = {}, bool warm = true) {
+        record = work.path() + "/requests.txt";
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src",
+                                         "--line", "workdir ann Demo Demo " + Folder().toStdString(),
+                                         "--fault", "record=" + record.toStdString()};
+        args.insert(args.end(), more.begin(), more.end());
+        if (!server.Start(args)) {
+            qWarning("%s", server.error().c_str());
+            return false;
+        }
+        zazotest::SaveLogin(server, "ann", "pw");
+        if (QTest::currentTestFailed()) return false;
+        QDir().mkpath(Folder());
+        if (!zazotest::MakeWorkingDirectory(Folder(), "Demo", "Demo")) return false;
+        context.reset(new CConnectionContext(CZQString("Test Host"), false));
+        TextOutRecorder::Attach(*context);
+        // As after a host's earlier operation: the connection is held open
+        // for the delayed disconnect, one use.
+        if (warm && (context->Connect(nullptr, false, false) != 0 || context->Disconnect(false) != 0)) return false;
+        baseline = UseCount();
+        return true;
+    }
+    QString Folder() const { return work.path() + "/demo"; }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = Folder() + "/" + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+        return path;
+    }
+    bool InMetadata(const QString& name) {
+        CMOXClientHiddenFile metadata{Z(Folder())};
+        uint64_t checksum = 0;
+        return metadata.GetMOXFileInfo(Z(name), checksum);
+    }
+    int UseCount() { return context->Comms()->GetUseCount(); }
+};
+
+CZazoAddOptions DefaultAddOptions() {
+    CMOXDialogDefaults defaults;
+    return CZazoAddOptions(defaults);
+}
+
+}  // namespace
+
+class ZazoAddOperationsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { g_sessionLoginConfig.Reset(); }
+
+    void guardsWithoutContextOrPaths() {
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList none, one;
+        one.AddStringToList(CZQString("/tmp/a.txt"));
+        const CZQString mainline("Demo"), branch("Demo");
+        // Nothing to act on is success, even without a context.
+        QCOMPARE(int(adapter.AddFiles(nullptr, nullptr, options, mainline, none, nullptr, nullptr)), 0);
+        QCOMPARE(int(adapter.AddFiles(nullptr, nullptr, options, mainline, branch, none, none, none, nullptr,
+                                      nullptr)),
+                 0);
+        QCOMPARE(int(adapter.AddRepositories(nullptr, nullptr, options, branch, one, none)), 0);
+        // Work without a context is 71.
+        QCOMPARE(int(adapter.AddFiles(nullptr, nullptr, options, mainline, one, nullptr, nullptr)), 71);
+        QCOMPARE(int(adapter.AddFiles(nullptr, nullptr, options, mainline, branch, one, one, one, nullptr,
+                                      nullptr)),
+                 71);
+        QCOMPARE(int(adapter.AddRepositories(nullptr, nullptr, options, branch, one, one)), 71);
+        QCOMPARE(int(adapter.CloseProject(nullptr)), 0);
+    }
+
+    void addsFilesThroughBothForms() {
+        AddFixture f;
+        QVERIFY(f.Start());
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        const QString first = f.Write("one.txt", "one\n");
+        const QString second = f.Write("two.txt", "two\n");
+        CZQStringList paths;
+        FillList(paths, {first, second});
+        QStringList boxes = Driver({}).Run([&]() {
+            QCOMPARE(int(adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr,
+                                          nullptr)),
+                     0);
+        });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QVERIFY(f.InMetadata("one.txt"));
+        QVERIFY(f.InMetadata("two.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
+        QVERIFY(TextOutRecorder::OfKind(kZazoTextError).isEmpty());
+        QCOMPARE(ReadRecord(f.record).requestsOfType(1556), 2);
+
+        // The ten-argument form takes the lists as they are.
+        const QString third = f.Write("three.txt", "three\n");
+        CZQStringList repositories, locals, names;
+        FillList(repositories, {"Demo"});
+        FillList(locals, {third});
+        FillList(names, {"three.txt"});
+        boxes = Driver({}).Run([&]() {
+            QCOMPARE(int(adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), CZQString("Demo"),
+                                          repositories, locals, names, nullptr, nullptr)),
+                     0);
+        });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QVERIFY(f.InMetadata("three.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
+        QCOMPARE(ReadRecord(f.record).requestsOfType(1556), 3);
+        // Every reply these requests got is one the integration's factory
+        // builds with its own class.
+        for (int type : ReadRecord(f.record).types)
+            QVERIFY2(!MOXZazoIsRemovedRequestType(true, uint16_t(type)), qPrintable(QString::number(type)));
+    }
+
+    void refusedFilesAreToldOneLineEach_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one file sent alone, skipped") << "error-type=1556" << 1 << int(CVRMessageBox::MBSkip) << 0 << 1;
+        QTest::newRow("two in a bundle, both skipped")
+            << "member-error-type=1556" << 2 << int(CVRMessageBox::MBSkip) << 0 << 2;
+        QTest::newRow("two in a bundle, cancelled at the first")
+            << "member-error-type=1556" << 2 << int(CVRMessageBox::MBCancel) << 76 << 1;
+    }
+    void refusedFilesAreToldOneLineEach() {
+        QFETCH(QString, fault);
+        QFETCH(int, files);
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        QFETCH(int, lines);
+        AddFixture f;
+        QVERIFY(f.Start({"--fault", fault.toStdString(), "--fault", "error-silent"}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        const QString first = f.Write("one.txt", "one\n");
+        const QString second = f.Write("two.txt", "two\n");
+        CZQStringList paths;
+        FillList(paths, files == 1 ? QStringList{first} : QStringList{first, second});
+        // The add engine asks about each refused file.
+        int questions = 0;
+        CMOXGetCheckoutCommonDlg::SetPromptHook(
+            [&](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
+                ++questions;
+                return answer;
+            });
+        uint8_t result = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        CMOXGetCheckoutCommonDlg::SetPromptHook(nullptr);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(int(result), status);
+        QCOMPARE(questions, lines);
+        QVERIFY(!f.InMetadata("one.txt"));
+        QVERIFY(!f.InMetadata("two.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
+        // One line per refused file, the status's own text without a
+        // server text.
+        QStringList expected;
+        for (const QString& path : QStringList{first, second}.mid(0, lines))
+            expected << "Error on Add with file \"" + path + "\": General error";
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), expected);
+    }
+
+    void aFailedConnectIsNotReleased() {
+        AddFixture f;
+        QVERIFY(f.Start({}, false));
+        f.server.Stop();
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        uint8_t status = 0;
+        // The failure box is closed and the host login dialog cancelled.
+        Driver({tmoxqtest::On<CZazoLoginDlg>([](CZazoLoginDlg& dialog) { dialog.reject(); })}).Run([&]() {
+            status = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        QVERIFY(status != 0);
+        QCOMPARE(f.UseCount(), f.baseline);
+        QVERIFY(!f.context->Comms()->IsConnected());
+    }
+
+    void repositoriesGoInBundles_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("bundles");
+        QTest::newRow("100: bundles of 15") << 100 << QList<int>{15, 15, 15, 15, 15, 15, 10};
+        QTest::newRow("101: bundles of 25") << 101 << QList<int>{25, 25, 25, 25, 1};
+        QTest::newRow("15: one bundle") << 15 << QList<int>{15};
+        QTest::newRow("16: a full bundle and one") << 16 << QList<int>{15, 1};
+    }
+    void repositoriesGoInBundles() {
+        QFETCH(int, count);
+        QFETCH(QList<int>, bundles);
+        AddFixture f;
+        QVERIFY(f.Start());
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        QStringList repositories;
+        for (int i = 1; i <= count; ++i) repositories << QString("Demo/src/r%1").arg(i);
+        CZQStringList paths;
+        FillList(paths, repositories);
+        QStringList boxes = Driver({}).Run([&]() {
+            QCOMPARE(int(adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths)),
+                     0);
+        });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(ReadRecord(f.record).memberCounts, bundles);
+        QCOMPARE(f.UseCount(), f.baseline);
+        // Every one is there: a second run meets each as existing.
+        boxes = Driver({Answer("I&gnore All")}).Run([&]() {
+            QCOMPARE(int(adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths)),
+                     0);
+        });
+        QCOMPARE(Unwrapped(boxes), QStringList{ExistsQuestion(repositories.first())});
+    }
+
+    void existingRepositoriesAreAskedAbout_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("Ignore") << "&Ignore" << 0 << 2;
+        QTest::newRow("Ignore All") << "I&gnore All" << 0 << 1;
+        QTest::newRow("Cancel") << "&Cancel" << 76 << 1;
+    }
+    void existingRepositoriesAreAskedAbout() {
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(int, questions);
+        AddFixture f;
+        // Of 20 repositories the 2nd and 3rd exist: the first bundle of 15
+        // meets them, and the rest go one a request.
+        QVERIFY(f.Start({"--line", "repo Demo/src/r2", "--line", "repo Demo/src/r3"}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        QStringList repositories;
+        for (int i = 1; i <= 20; ++i) repositories << QString("Demo/src/r%1").arg(i);
+        CZQStringList paths;
+        FillList(paths, repositories);
+        uint8_t result = 0;
+        const QStringList boxes = Driver({Answer(answer), Answer(answer)}).Run([&]() {
+            result = adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths);
+        });
+        QCOMPARE(int(result), status);
+        QStringList expected{ExistsQuestion("Demo/src/r2"), ExistsQuestion("Demo/src/r3")};
+        QCOMPARE(Unwrapped(boxes), expected.mid(0, questions));
+        const QList<int> bundles = ReadRecord(f.record).memberCounts;
+        if (status == 0)
+            QCOMPARE(bundles, (QList<int>{15, 1, 1, 1, 1, 1}));
+        else
+            QCOMPARE(bundles, QList<int>{15});
+        QCOMPARE(f.UseCount(), f.baseline);
+    }
+
+    void existsQuestionBreaksLongPaths_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("50 bytes: on the first line") << 50;
+        QTest::newRow("51 bytes: a line of its own") << 51;
+    }
+    void existsQuestionBreaksLongPaths() {
+        QFETCH(int, length);
+        const QString prefix = "Demo/src/";
+        const QString path = prefix + QString(length - prefix.size(), 'x');
+        AddFixture f;
+        QVERIFY(f.Start({"--line", "repo " + path.toStdString()}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths;
+        FillList(paths, {path});
+        const QStringList boxes = Driver({Answer("&Ignore")}).Run([&]() {
+            QCOMPARE(int(adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths)),
+                     0);
+        });
+        const QString separator = length >= 51 ? "\n" : " ";
+        QCOMPARE(Unwrapped(boxes), QStringList{"Unable to add the repository" + separator + "\"" + path +
+                                    "\"\nbecause a repository with the same name and parent already exists."});
+    }
+
+    void aMissingEntryStopsBeforeSending() {
+        AddFixture f;
+        QVERIFY(f.Start());
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths, entries;
+        FillList(paths, {"Demo/src/a", "Demo/src/b"});
+        FillList(entries, {"1", "2", "3"});
+        QCOMPARE(int(adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, entries)),
+                 16);
+        QCOMPARE(ReadRecord(f.record).requestsOfType(1601), 0);
+        QCOMPARE(f.UseCount(), f.baseline);
+    }
+
+    void aMemberErrorEndsTheRun() {
+        AddFixture f;
+        QVERIFY(f.Start());
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths;
+        FillList(paths, {"Demo/src/a", "Demo/nowhere/b", "Demo/src/c"});
+        uint8_t result = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            result = adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths);
+        });
+        QVERIFY(result != 0 && result != 59);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith("Error adding files: "), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains("Repository not found: Demo/nowhere"), qPrintable(boxes.first()));
+    }
+
+    void closeProjectForgetsTheProject_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("idle") << false;
+    }
+    void closeProjectForgetsTheProject() {
+        QFETCH(bool, connected);
+        AddFixture f;
+        QVERIFY(f.Start());
+        TestAdapter adapter;
+        f.context->SetProjectName(CZQString("Web"));
+        f.context->SetLocalProjPath(Z(f.Folder()));
+        if (connected) {
+            QCOMPARE(int(f.context->Connect(nullptr, false, false)), 0);
+            QCOMPARE(int(f.context->Disconnect(false)), 0);
+            QVERIFY(f.context->Comms()->IsConnected());  // kept for the delayed disconnect
+        }
+        QCOMPARE(int(adapter.CloseProject(f.context.get())), 0);
+        QVERIFY(!f.context->Comms()->IsConnected());
+        QVERIFY(f.context->GetProjectName().IsEmpty());
+        QVERIFY(f.context->GetLocalProjPath().IsEmpty());
+        QCOMPARE(f.UseCount(), 0);
+        // The context serves the next project.
+        QCOMPARE(int(f.context->Connect(nullptr, false, false)), 0);
+        QCOMPARE(int(f.context->Disconnect(true)), 0);
+    }
+};
+
+TMOX_QTEST_CLASS(ZazoAddOperationsTest)
+#include "ZazoAddOperations_test.moc"
