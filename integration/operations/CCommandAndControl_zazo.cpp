@@ -91,20 +91,25 @@ CCommandAndControl_zazo::~CCommandAndControl_zazo() {
 }
 
 // The Microsoft-interface adapter keeps the hosted Qt runtime alive for as
-// long as one exists; the guard of this unit takes the runtime for the
-// library's load time.
+// long as one exists, through the guard of this unit. The guard is made on
+// first use, after the capsules' shared application record, so that it goes
+// at exit before that record does.
 namespace {
-QtInitCapsule gMsscciCapsule;
+QtInitCapsule& MsscciCapsule() {
+    QtInitCapsule::SharedApplication();
+    static QtInitCapsule capsule;
+    return capsule;
 }
+}  // namespace
 
-CCommandAndControl_msscci::CCommandAndControl_msscci() { gMsscciCapsule.init(); }
+CCommandAndControl_msscci::CCommandAndControl_msscci() { MsscciCapsule().init(); }
 
 CCommandAndControl_msscci::~CCommandAndControl_msscci() {
     delete m_ownedFirst;
     m_ownedFirst = nullptr;
     delete m_ownedSecond;
     m_ownedSecond = nullptr;
-    gMsscciCapsule.uninit();
+    MsscciCapsule().uninit();
 }
 
 uint8_t CCommandAndControl_zazo::Uninitialize(CConnectionContext*& context) { return UnInitializeContext(context); }
