@@ -12,8 +12,10 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
@@ -23,6 +25,7 @@
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -609,6 +612,49 @@ private slots:
         context.Disconnect(true);
     }
 
+    // A mainline that asks for check-in comments: cancelling the prompt
+    // checks nothing in and gives the connection back.
+    void checkinCommentCancelled() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CMOXClientCacheManager* cache = context.ClientCache();
+        std::shared_ptr<CMOXOptions> current = cache->GetServerOptions(nullptr);
+        QVERIFY(current);
+        CMOXOptions options(*current);
+        options.m_minCommentLengthForCheckin = 7;
+        QCOMPARE(int(cache->SetServerOptions(&options)), 0);
+        cache->RefreshServerOptions(nullptr);
+        context.Disconnect(false);
+        const int start = UseCount(context);
+        CheckinRecordingAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZazoCheckinOptions checkin(defaults);
+        CZQStringList paths;
+        FillList(paths, {folder.filePath("a.c")});
+        bool asked = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CGenericFilesCommentsDlg>([&asked](CGenericFilesCommentsDlg& dialog) {
+            asked = true;
+            dialog.reject();
+        })});
+        uint8_t status = 0;
+        driver.Run([&] {
+            status = adapter.CheckinFilesAndLinkWithDefect(&context, nullptr, checkin, CZQString("Main"), paths, 1, 101,
+                                                           CZQString("tracker.example"), 80, CZQString("Tracker Sample"),
+                                                           CZQString(), CZQString(), kDefect, CZQString("Defect"),
+                                                           CZQString(kTrackerHost), nullptr, nullptr);
+        });
+        QVERIFY(asked);
+        QCOMPARE(int(status), 76);
+        QCOMPARE(adapter.runs, 0);
+        QCOMPARE(UseCount(context), start);
+        context.Disconnect(true);
+    }
+
     // Nothing the host named is on the server: no check-in, the list
     // step's status.
     void checkinNothingToLink() {
@@ -661,7 +707,7 @@ private slots:
             CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect, CZQString("Defect"),
             CZQString(kTrackerHost), &statuses, &versions);
         QCOMPARE(UseCount(context), start);
-        if (status == 11) QSKIP("the check-in operation and its file-list step are not built yet");
+        if (status == 11) QSKIP("the check-in operation is not built yet");
         QCOMPARE(int(status), 0);
         QCOMPARE(statuses.GetCount(), 1u);
         QCOMPARE(statuses.GetUInt32At(1), 0u);
