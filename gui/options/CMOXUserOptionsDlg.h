@@ -27,6 +27,7 @@
 #include "records/CMOXUserOptions.h"
 
 class CMOXGuiPlugin;
+class CMOXPluginAction;
 class QSpacerItem;
 class CMOXDocWindow;
 class CMOXTreeWidget;
@@ -400,15 +401,19 @@ public:
 
     // Branch Menu, Repository Menu and File List Menu pages, over the
     // dialog's own copy of the context-menu layouts (item numbers: 0 a
-    // separator, 1 and up the built-in commands of the menu). Plug-in
-    // commands (100 and up) are not loaded by this client: the fill flag
-    // offers none, and a stored plug-in number shows no entry.
+    // separator, 1 and up the built-in commands of the menu, 100 and up the
+    // layout's plug-in commands of the menu). With the fill flag, the main
+    // window's plug-in commands of the menu that the layout lacks are offered
+    // in the available list.
     void PopulateBranchMenuTab(bool withPlugins);
     void PopulateRepositoryMenuTab(bool withPlugins);
     void PopulateFileListMenuTab(bool withPlugins);
     void AddBranchMenuItemToView(int item, QListWidget* list, bool select);
     void AddRepositoryMenuItemToView(int item, QListWidget* list, bool select);
     void AddFileMenuItemToView(int item, QListWidget* list, bool select);
+    // An entry for a plug-in command (its text without mnemonics, its icon);
+    // nothing without a command or a list.
+    void AddPluginActionToView(CMOXPluginAction* action, QListWidget* list, bool select);
     void SetDefaultBranchMenuConfiguration();
     void SetDefaultRepositoryMenuConfiguration();
     void SetDefaultFileMenuConfiguration();
@@ -563,7 +568,10 @@ private:
     struct MenuPage;
     MenuPage Menu(int menu) const;
     void InitializeMenuPages();
-    void PopulateMenuTab(int menu);
+    void PopulateMenuTab(int menu, bool withPlugins);
+    // The main window's plug-in commands of the menu, into the available
+    // list: all of them, or those the dialog's layout does not list yet.
+    void OfferPluginCommands(int menu, bool all);
     void AddMenuItemToView(int menu, int item, QListWidget* list, bool select);
     void SetDefaultMenuConfiguration(int menu);
     void BuildContextMenuConfig(int menu);

@@ -23,6 +23,8 @@
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
+#include "records/CMOXContextMenuItems.h"
 
 namespace {
 
@@ -138,6 +140,27 @@ bool HasItemNumber(const QListWidgetItem* entry) { return entry->data(Qt::UserRo
 
 int32_t ItemNumber(const QListWidgetItem* entry) { return entry->data(Qt::UserRole).toInt(); }
 
+// A plug-in entry carries its command instead of a number.
+constexpr int kPluginRole = Qt::UserRole + 1;
+
+CMOXPluginAction* PluginOf(const QListWidgetItem* entry) {
+    return static_cast<CMOXPluginAction*>(entry->data(kPluginRole).value<void*>());
+}
+
+bool IsSeparator(const QListWidgetItem* entry) { return !PluginOf(entry) && ItemNumber(entry) == 0; }
+
+CMOXContextMenuItems::Menu RecordMenu(int menu) {
+    return menu == kBranch       ? CMOXContextMenuItems::kBranchMenu
+           : menu == kRepository ? CMOXContextMenuItems::kRepositoryMenu
+                                 : CMOXContextMenuItems::kFileMenu;
+}
+
+bool OfferedIn(const CMOXPluginAction& action, int menu) {
+    return menu == kBranch       ? action.IsOfferedInBranchContext()
+           : menu == kRepository ? action.IsOfferedInRepositoryContext()
+                                 : action.IsOfferedInFileContext();
+}
+
 }  // namespace
 
 struct CMOXUserOptionsDlg::MenuPage {
@@ -173,7 +196,9 @@ CMOXUserOptionsDlg::MenuPage CMOXUserOptionsDlg::Menu(int menu) const {
 }
 
 void CMOXUserOptionsDlg::InitializeMenuPages() {
-    m_menuConfig = std::make_unique<CMOXContextMenuItems>();
+    // With the main window: its record of the stored layouts and the
+    // plug-in commands they name (SetUserOptions takes the record's over).
+    m_menuConfig = m_window ? std::make_unique<CMOXContextMenuItems>(m_window) : std::make_unique<CMOXContextMenuItems>();
     for (QFrame* frame : {m_frameBranchMenuDefault, m_frameRepoMenuDefault, m_frameFileListMenuDefault})
         if (frame) frame->hide();
     using Slot = void (CMOXUserOptionsDlg::*)();
@@ -218,8 +243,10 @@ void CMOXUserOptionsDlg::InitializeMenuPages() {
 
 void CMOXUserOptionsDlg::AddMenuItemToView(int menu, int item, QListWidget* list, bool select) {
     if (!list || !m_menuConfig) return;
-    // Plug-in numbers (from 100) name commands of plug-ins, which this
-    // client does not load: like every number outside the table, no entry.
+    if (item >= CMOXContextMenuItems::kFirstPluginItem) {
+        AddPluginActionToView(m_menuConfig->GetPluginAction(RecordMenu(menu), item), list, select);
+        return;
+    }
     if (item < 0 || item > kMenus[menu].lastItem) return;
     QString text;
     QIcon icon;
@@ -228,6 +255,37 @@ void CMOXUserOptionsDlg::AddMenuItemToView(int menu, int item, QListWidget* list
     entry->setData(Qt::UserRole, item);
     list->addItem(entry);
     if (select) entry->setSelected(true);
+}
+
+void CMOXUserOptionsDlg::AddPluginActionToView(CMOXPluginAction* action, QListWidget* list, bool select) {
+    if (!action || !list) return;
+    // "&&" shows one "&"; every other "&" is a mnemonic mark.
+    QString text = action->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    auto* entry = new CVRQListWidgetItem(action->icon(), text);
+    entry->setData(kPluginRole, QVariant::fromValue<void*>(action));
+    list->addItem(entry);
+    if (select) entry->setSelected(true);
+}
+
+void CMOXUserOptionsDlg::OfferPluginCommands(int menu, bool all) {
+    if (!m_window || !m_menuConfig) return;
+    const LArray& layout = LayoutOf(*m_menuConfig, menu);
+    const auto inMenu = [&](const CMOXPluginAction* action) {
+        if (all) return false;
+        for (uint32_t i = 1; i <= layout.GetCount(); ++i) {
+            int32_t item = 0;
+            layout.FetchItemAt(i, &item);
+            if (m_menuConfig->GetPluginAction(RecordMenu(menu), item) == action) return true;
+        }
+        return false;
+    };
+    const MenuPage p = Menu(menu);
+    for (const CMOXGuiPlugin* plugin : m_window->GetGuiPlugins())
+        for (CMOXPluginAction* action : plugin->GetActions())
+            if (OfferedIn(*action, menu) && !inMenu(action)) AddPluginActionToView(action, p.available, false);
 }
 
 void CMOXUserOptionsDlg::AddBranchMenuItemToView(int item, QListWidget* list, bool select) {
@@ -257,7 +315,7 @@ void CMOXUserOptionsDlg::SetDefaultBranchMenuConfiguration() { SetDefaultMenuCon
 void CMOXUserOptionsDlg::SetDefaultRepositoryMenuConfiguration() { SetDefaultMenuConfiguration(kRepository); }
 void CMOXUserOptionsDlg::SetDefaultFileMenuConfiguration() { SetDefaultMenuConfiguration(kFile); }
 
-void CMOXUserOptionsDlg::PopulateMenuTab(int menu) {
+void CMOXUserOptionsDlg::PopulateMenuTab(int menu, bool withPlugins) {
     if (!m_menuConfig) return;
     const MenuPage p = Menu(menu);
     const LArray& layout = LayoutOf(*m_menuConfig, menu);
@@ -278,13 +336,14 @@ void CMOXUserOptionsDlg::PopulateMenuTab(int menu) {
         AddMenuItemToView(menu, 0, p.available, false);
         for (int32_t item : items) AddMenuItemToView(menu, item, p.current, false);
     }
+    if (withPlugins) OfferPluginCommands(menu, false);
     p.available->sortItems();
     UpdateMenuEnables(menu);
 }
 
-void CMOXUserOptionsDlg::PopulateBranchMenuTab(bool) { PopulateMenuTab(kBranch); }
-void CMOXUserOptionsDlg::PopulateRepositoryMenuTab(bool) { PopulateMenuTab(kRepository); }
-void CMOXUserOptionsDlg::PopulateFileListMenuTab(bool) { PopulateMenuTab(kFile); }
+void CMOXUserOptionsDlg::PopulateBranchMenuTab(bool withPlugins) { PopulateMenuTab(kBranch, withPlugins); }
+void CMOXUserOptionsDlg::PopulateRepositoryMenuTab(bool withPlugins) { PopulateMenuTab(kRepository, withPlugins); }
+void CMOXUserOptionsDlg::PopulateFileListMenuTab(bool withPlugins) { PopulateMenuTab(kFile, withPlugins); }
 
 // ---- building the layouts back ----
 
@@ -293,12 +352,19 @@ void CMOXUserOptionsDlg::BuildContextMenuConfig(int menu) {
     const MenuPage p = Menu(menu);
     const MenuTables& t = kMenus[menu];
     LArray& layout = LayoutOf(*m_menuConfig, menu);
+    std::vector<CMOXPluginAction*>& plugins = m_menuConfig->GetPluginActions(RecordMenu(menu));
     layout.Clear();
+    plugins.clear();
     const int count = p.current->count();
     bool asReference = static_cast<size_t>(count) == t.referenceCount;
     for (int row = 0; row < count; ++row) {
         const QListWidgetItem* entry = p.current->item(row);
-        const int32_t item = HasItemNumber(entry) ? ItemNumber(entry) : 0;
+        int32_t item = HasItemNumber(entry) ? ItemNumber(entry) : 0;
+        if (CMOXPluginAction* action = PluginOf(entry)) {
+            plugins.push_back(action);
+            item = CMOXContextMenuItems::kFirstPluginItem + static_cast<int32_t>(plugins.size() - 1);
+            asReference = false;
+        }
         if (asReference && item <= t.lastItem) asReference = t.reference[row] == item;
         layout.InsertItemsAt(1, layout.GetCount() + 1, &item);
     }
@@ -344,8 +410,11 @@ void CMOXUserOptionsDlg::CopyMenusInto(CMOXBaseUserOptions& options) const {
     }
     // Into the record's own layouts: the open menus point at them. A menu
     // the server requires keeps the record's layout.
-    for (int m = 0; m < 3; ++m)
-        if (!m_required.Get(kMenus[m].group)) LayoutOf(*target, m).Copy(LayoutOf(*m_menuConfig, m));
+    for (int m = 0; m < 3; ++m) {
+        if (m_required.Get(kMenus[m].group)) continue;
+        LayoutOf(*target, m).Copy(LayoutOf(*m_menuConfig, m));
+        target->GetPluginActions(RecordMenu(m)) = m_menuConfig->GetPluginActions(RecordMenu(m));
+    }
 }
 
 // ---- the buttons ----
@@ -359,7 +428,7 @@ void CMOXUserOptionsDlg::AddMenuItems(int menu) {
             ++row;
             continue;
         }
-        if (ItemNumber(entry) == 0) {
+        if (IsSeparator(entry)) {
             // The separator entry stays: each use adds one line.
             AddMenuItemToView(menu, 0, p.current, true);
             ++row;
@@ -384,7 +453,7 @@ void CMOXUserOptionsDlg::RemoveMenuItems(int menu) {
             continue;
         }
         p.current->takeItem(row);
-        if (ItemNumber(entry) == 0) {
+        if (IsSeparator(entry)) {
             delete entry;
             continue;
         }
@@ -428,7 +497,9 @@ void CMOXUserOptionsDlg::ResetMenu(int menu) {
                            CZQString(kMOXProductName), QMessageBox::Warning))
         return;
     SetDefaultMenuConfiguration(menu);
-    // Plug-in commands would be offered here; this client loads none.
+    // The default menus hold no plug-in command: every one is available.
+    OfferPluginCommands(menu, true);
+    Menu(menu).available->sortItems();
 }
 
 void CMOXUserOptionsDlg::UpdateMenuEnables(int menu) {

@@ -13,11 +13,10 @@
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/plugins/CMOXGuiPlugin.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -46,7 +45,8 @@ const char kDescription[] =
     "  </menu-item>\n"
     "</Tavrin-Plugin>\n";
 
-// What a right click on the tree shows (text, " (off)" when disabled), and
+// What a right click on the tree shows (the texts; a plug-in command's with
+// " (off)" when its rules disable it), and
 // optionally the entry of that text clicked (the menu pictured first when
 // TMOX_SCREENSHOT_DIR names a folder).
 QStringList RightClick(CMOXSourceView& view, QWidget* tree, bool fileList, const QString& click = QString()) {
@@ -59,7 +59,8 @@ QStringList RightClick(CMOXSourceView& view, QWidget* tree, bool fileList, const
         QAction* chosen = nullptr;
         for (QAction* entry : popup->actions()) {
             if (entry->isSeparator()) continue;
-            shown << entry->text() + (entry->isEnabled() ? QString() : QStringLiteral(" (off)"));
+            const bool off = qobject_cast<CMOXPluginAction*>(entry) && !entry->isEnabled();
+            shown << entry->text() + (off ? QStringLiteral(" (off)") : QString());
             if (entry->text() == click) chosen = entry;
         }
         if (chosen)
@@ -108,18 +109,12 @@ private slots:
         window->activateWindow();
         const auto branch = [&] { return RightClick(*view, view->m_pBranchTreeView, false); };
         const auto repository = [&] { return RightClick(*view, view->m_pRepoTreeView, false); };
-        // The built-in commands as the menu bar has them.
-        const auto shown = [](CMOXAction* command) {
-            return command->text() + (command->isEnabled() ? QString() : QStringLiteral(" (off)"));
-        };
-        const QString get = shown(window->GetActions().actionGet);
-        const QString promote = shown(window->GetActions().actionPromoteBranch);
         // No file chosen yet: the commands are there, disabled by their rules.
-        QTRY_COMPARE_WITH_TIMEOUT(repository(), (QStringList{"&Inspect (off)", get}), 5000);
-        QCOMPARE(branch(), (QStringList{promote, "Label It (off)"}));
+        QTRY_COMPARE_WITH_TIMEOUT(repository(), (QStringList{"&Inspect (off)", "&Get"}), 5000);
+        QCOMPARE(branch(), (QStringList{"&Promote Branch...", "Label It (off)"}));
 
         QVERIFY(mainwintest::SelectFiles(*view, {QStringLiteral("it's.c"), QStringLiteral("main.c")}));
-        QTRY_COMPARE_WITH_TIMEOUT(branch(), (QStringList{promote, "Label It"}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(branch(), (QStringList{"&Promote Branch...", "Label It"}), 5000);
         const QString before = window->GetActivityLogPane()->toPlainText();
         tmoxqtest::Driver driver({});
         QStringList fileMenu;

@@ -2,12 +2,15 @@
 // named by their text found again when read, written back by their text,
 // kept through copies and through the user options' save; their texts and
 // icons; and the right-click menus built from such a layout.
+#include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 #include "PluginTestSupport.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
+#include "gui/options/CMOXUserOptionsDlg.h"
 #include "records/CMOXContextMenuItems.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXUserOptions.h"
@@ -60,6 +63,12 @@ Loaded LoadCommands(Fixture& f) {
 }
 
 const char kEscaped[] = "Semi\x07" "colon";
+
+QStringList Rows(const QListWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+}
 
 }  // namespace
 
@@ -242,6 +251,55 @@ private slots:
         QVERIFY(menu.CreateMenu(CMOXPopupMenu::MenuFileList, &table));
         QCOMPARE(plugintest::Texts(&menu), (QStringList{"Sh&ip", "--", "--", "Semi;colon", "&Get"}));
         QCOMPARE(menu.actions().first(), static_cast<QAction*>(c.ship));
+    }
+
+    // The user options' menu pages: a stored layout's plug-in entries show
+    // in the menu, the other plug-in commands of the menu are offered, and
+    // what the user chooses is kept as plug-in entries by OK.
+    void menuPagesOfferAndKeepPluginCommands() {
+        Fixture f;
+        const Loaded c = LoadCommands(f);
+        CMOXUserOptions source(true);
+        auto* stored = new CMOXContextMenuItems(&f.Window());
+        stored->BuildArrayFromRegistryString(CZQString("3;|Sh&ip;0;|Gone;"), stored->GetFileItems());
+        source.SetContextMenuItems(stored);
+        CMOXUserOptionsDlg dialog(&f.Window(), nullptr);
+        dialog.SetUserOptions(source, false);
+        QListWidget* current = dialog.m_listwidgetCurrentFileMenuItems;
+        QListWidget* available = dialog.m_listwidgetAvailableFileMenuItems;
+        QCOMPARE(Rows(current), (QStringList{"Get", "Ship", "<separator>"}));
+        QVERIFY(Rows(available).contains("Semi;colon"));
+        QVERIFY(!Rows(available).contains("Ship"));
+        // Menus without a stored layout offer their plug-in commands beside the default.
+        QVERIFY(Rows(dialog.m_listwidgetAvailableBranchMenuItems).contains("Tag"));
+        QVERIFY(Rows(dialog.m_listwidgetAvailableRepoMenuItems).contains("Ship"));
+        QVERIFY(!Rows(dialog.m_listwidgetAvailableRepoMenuItems).contains("Tag"));
+
+        // Semi;colon in, Ship out, the separator entry stays available.
+        available->clearSelection();
+        available->findItems("Semi;colon", Qt::MatchExactly).first()->setSelected(true);
+        available->findItems("<separator>", Qt::MatchExactly).first()->setSelected(true);
+        dialog.m_buttonFileMenuAddItem->click();
+        current->clearSelection();
+        current->findItems("Ship", Qt::MatchExactly).first()->setSelected(true);
+        dialog.m_buttonFileMenuRemoveItem->click();
+        QCOMPARE(Rows(current), (QStringList{"Get", "<separator>", "<separator>", "Semi;colon"}));
+        QVERIFY(Rows(available).contains("Ship") && Rows(available).contains("<separator>"));
+        QVERIFY(!Rows(available).contains("Semi;colon"));
+
+        dialog.BuildBranchContextMenuConfig();
+        dialog.BuildRepositoryContextMenuConfig();
+        dialog.BuildFileContextMenuConfig();
+        CMOXUserOptions target(true);
+        dialog.GetUserOptions(target);
+        const CMOXContextMenuItems* kept = target.GetContextMenuItems();
+        QVERIFY(kept);
+        QCOMPARE(Items(kept->GetFileItems()), (QList<int>{3, 0, 0, 100}));
+        QCOMPARE(kept->GetPluginAction(CMOXContextMenuItems::kFileMenu, 100), c.semicolon);
+        QCOMPARE(QByteArray(kept->BuildRegistryStringFromArray(kept->GetFileItems()).GetSafeStringPtr()),
+                 QByteArray("3;0;0;|") + kEscaped + ";");
+        // The branch menu left at its default stays the default.
+        QCOMPARE(kept->GetBranchItems().GetCount(), 0u);
     }
 };
 
