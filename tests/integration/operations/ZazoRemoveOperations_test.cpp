@@ -7,9 +7,11 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXDialogDefaults.h"
@@ -131,6 +133,38 @@ private slots:
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 
+    // Files checked out elsewhere: Skip All in the engine's question turns
+    // the option set's show-errors off; each file still gets its line and
+    // stays on the server.
+    void skipAllTurnsErrorsOff() {
+        ServerSession s;
+        QVERIFY(s.Start({kSeedA, kSeedB, "checkout bob Main Main/src/a.txt shared /bob",
+                         "checkout bob Main Main/src/b.txt shared /bob"}));
+        CZQStringList paths;
+        FillList(paths, {"Main/src/a.txt", "Main/src/b.txt"});
+        CZazoRemoveOptions options{CMOXDialogDefaults()};
+        QVERIFY(options.GetShowErrors());
+        tmoxqtest::Driver driver({tmoxqtest::Answer("S&kip All")});
+        uint8_t status = 99;
+        const QStringList boxes = driver.Run([&] {
+            status = s.operations.RemoveFiles(s.context.get(), nullptr, options, CZQString("Main"), CZQString("Main"),
+                                              paths);
+        });
+        QVERIFY(driver.Done());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith("The file \"a.txt\" is currently checked out and cannot be removed."),
+                 qPrintable(boxes[0]));
+        QCOMPARE(int(status), 0);
+        QVERIFY(!options.GetShowErrors());
+        const QStringList errors = TextOutRecorder::OfKind(3);
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors[0].startsWith("Error on Remove with file \"Main/src/a.txt\": "), qPrintable(errors[0]));
+        QVERIFY2(errors[1].startsWith("Error on Remove with file \"Main/src/b.txt\": "), qPrintable(errors[1]));
+        QCOMPARE(s.ServerWord("Main/src/a.txt"), int64_t(0x5));
+        QCOMPARE(s.ServerWord("Main/src/b.txt"), int64_t(0x5));
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
     // A repository and its files go; the local folder stays as it was.
     void removeRepository() {
         ServerSession s;
@@ -184,6 +218,64 @@ private slots:
         });
         QCOMPARE(int(status), 0);
         QVERIFY(shown);
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
+    // A comment the mainline demands, refused: 76, nothing removed, the
+    // connection given back.
+    void cancelledCommentRemovesNothing() {
+        ServerSession s;
+        QVERIFY(s.Start({kSeedA, "repo Main/src/sub"}));
+        QVERIFY(s.RequireComments(5, 0));
+        const LocalCopy copy = LocalCopy::Make(s, "a.txt", true, true);
+        CZQStringList local, server;
+        FillList(local, {QString::fromStdString(copy.path)});
+        FillList(server, {"Main/src/a.txt"});
+        CZazoRemoveOptions options{CMOXDialogDefaults()};
+        const auto cancel = [] {
+            return tmoxqtest::On<CGenericFilesCommentsDlg>([](CGenericFilesCommentsDlg& dialog) { dialog.reject(); });
+        };
+        const CZQString main("Main");
+        const std::function<uint8_t()> runs[] = {
+            [&] { return s.operations.RemoveFiles(s.context.get(), nullptr, options, main, local); },
+            [&] { return s.operations.RemoveFiles(s.context.get(), nullptr, options, main, main, server); },
+            [&] {
+                return s.operations.RemoveRepository(s.context.get(), nullptr, options, main, main,
+                                                     CZQString("Main/src/sub"));
+            },
+        };
+        for (const auto& run : runs) {
+            tmoxqtest::Driver driver({cancel()});
+            uint8_t status = 0;
+            driver.Run([&] { status = run(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(int(status), 76);
+            QCOMPARE(s.UseCount(), s.restingUseCount);
+        }
+        QCOMPARE(s.ServerWord("Main/src/a.txt"), int64_t(0x1));
+        QVERIFY(RepositoryListed("Main/src/sub"));
+        QVERIFY(copy.Unchanged());
+    }
+
+    // Several paths the server does not list: nothing to remove, yet the
+    // changelists window shows as asked and the answer is 0.
+    void nothingListedStillShowsChangelists() {
+        ServerSession s;
+        QVERIFY(s.Start({kSeedA}));
+        CZazoRemoveOptions options{CMOXDialogDefaults()};
+        options.SetShowPendingChangelists(true);
+        CZQStringList paths;
+        FillList(paths, {"Main/src/none1.txt", "Main/src/none2.txt"});
+        bool shown = false;
+        tmoxqtest::Driver driver({CloseChangelists(&shown)});
+        uint8_t status = 99;
+        driver.Run([&] {
+            status = s.operations.RemoveFiles(s.context.get(), nullptr, options, CZQString("Main"), CZQString("Main"),
+                                              paths);
+        });
+        QCOMPARE(int(status), 0);
+        QVERIFY(shown);
+        QCOMPARE(s.ServerWord("Main/src/a.txt"), int64_t(0x1));
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 

@@ -5,11 +5,13 @@
 // file is never touched and the connection is given back each time.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <string>
 
 #include "gui/operations/CMOXRenameDlg.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/MOX_Constants.h"
 #include "ZazoServerSession.h"
@@ -187,6 +189,38 @@ private slots:
         const QStringList errors = TextOutRecorder::OfKind(3);
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors[0], shownBytes ? line.left(shownBytes) : line);
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
+    // The mainline demands a rename comment: the one typed is the rename's;
+    // a refused prompt answers 76 and renames nothing.
+    void renameComment_data() {
+        QTest::addColumn<QString>("typed");  // empty: cancelled
+        QTest::addColumn<int>("status");
+        QTest::newRow("typed") << "long enough" << 0;
+        QTest::newRow("cancelled") << "" << 76;
+    }
+    void renameComment() {
+        QFETCH(QString, typed);
+        QFETCH(int, status);
+        ServerSession s;
+        QVERIFY(s.Start({kSeedB}));
+        QVERIFY(s.RequireComments(0, 6));
+        const std::string local = s.dir.write("work/b.txt", kLocalText);
+        CZQString wanted = Z(QString::fromStdString(s.work) + "/b2.txt");
+        tmoxqtest::Driver driver({tmoxqtest::On<CGenericFilesCommentsDlg>([typed](CGenericFilesCommentsDlg& dialog) {
+            if (typed.isEmpty()) return dialog.reject();
+            dialog.m_peditComments->setPlainText(typed);
+            dialog.m_buttonOK->click();
+        })});
+        uint8_t result = 99;
+        driver.Run([&] {
+            result = s.operations.RenameLocalFile(s.context.get(), nullptr, Z(QString::fromStdString(local)), wanted,
+                                                  CZQString("ab"));
+        });
+        QVERIFY(driver.Done());
+        QCOMPARE(int(result), status);
+        QCOMPARE(s.ServerWord("Main/src/b2.txt"), int64_t(status == 0 ? 0x1 : 0));
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 

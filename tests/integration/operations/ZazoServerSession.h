@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "records/CMOXOptions.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/status/CZazoStatusCache.h"
 #include "support/TestSupport.h"
@@ -54,6 +56,24 @@ struct ServerSession {
     }
 
     int UseCount() { return context->Comms()->GetUseCount(); }
+
+    // The server's shortest comments for a remove and a rename, set through
+    // the connected context.
+    bool RequireComments(int16_t remove, int16_t rename) {
+        if (context->Connect(nullptr, false, false) != 0) return false;
+        CMOXClientCacheManager& cache = *context->ClientCache();
+        const std::shared_ptr<CMOXOptions> held = cache.GetServerOptions(nullptr);
+        bool stored = false;
+        if (held) {
+            CMOXOptions changed(*held);
+            changed.m_minCommentLengthForRemove = remove;
+            changed.m_minCommentLengthForRename = rename;
+            stored = cache.SetServerOptions(&changed) == 0;
+            cache.RefreshServerOptions(nullptr);
+        }
+        context->Disconnect(false);
+        return stored;
+    }
     QString Local(const std::string& name) const { return QString::fromStdString(work + "/" + name); }
 
     // The server's word for a repository file path (0 when it is not there),
