@@ -9,11 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "records/CMOXOptions.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoAddOptions.h"
 #include "records/CMOXDialogDefaults.h"
@@ -164,6 +168,8 @@ private slots:
         QVERIFY(f.Start());
         TestAdapter adapter;
         CZazoAddOptions options = DefaultAddOptions();
+        // Without an issue tracker or external plug-in nothing is offered.
+        options.SetPromptForIntegration(true);
         const QString first = f.Write("one.txt", "one\n");
         const QString second = f.Write("two.txt", "two\n");
         CZQStringList paths;
@@ -199,6 +205,46 @@ private slots:
         // builds with its own class.
         for (int type : ReadRecord(f.record).types)
             QVERIFY2(!MOXZazoIsRemovedRequestType(true, uint16_t(type)), qPrintable(QString::number(type)));
+    }
+
+    void aMainlineDemandingCommentsAsksFirst_data() {
+        QTest::addColumn<QString>("typed");  // empty: the prompt is cancelled
+        QTest::addColumn<int>("status");
+        QTest::newRow("cancelled") << "" << 76;
+        QTest::newRow("long enough") << "a new file" << 0;
+    }
+    void aMainlineDemandingCommentsAsksFirst() {
+        QFETCH(QString, typed);
+        QFETCH(int, status);
+        AddFixture f;
+        QVERIFY(f.Start());
+        // The server's options ask for add comments of 5 bytes at least.
+        CMOXClientCacheManager* cache = f.context->ClientCache();
+        std::shared_ptr<CMOXOptions> current = cache->GetServerOptions(nullptr);
+        QVERIFY(current);
+        CMOXOptions demanding(*current);
+        demanding.m_minCommentLengthForAdd = 5;
+        QCOMPARE(int(cache->SetServerOptions(&demanding)), 0);
+        cache->RefreshServerOptions(nullptr);
+
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        const int addsBefore = ReadRecord(f.record).requestsOfType(1556);
+        uint8_t result = 255;
+        Driver({tmoxqtest::On<CGenericFilesCommentsDlg>([typed](CGenericFilesCommentsDlg& dialog) {
+            if (typed.isEmpty()) return dialog.reject();
+            dialog.m_peditComments->setPlainText(typed);
+            dialog.m_buttonOK->click();
+        })}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        QCOMPARE(int(result), status);
+        QCOMPARE(f.UseCount(), f.baseline);
+        QCOMPARE(ReadRecord(f.record).requestsOfType(1556) - addsBefore, status == 0 ? 1 : 0);
+        QCOMPARE(f.InMetadata("one.txt"), status == 0);
+        if (status == 0) QCOMPARE(Q(options.GetAddOptions()->GetComment()), typed);
     }
 
     void refusedFilesAreToldOneLineEach_data() {
