@@ -320,7 +320,7 @@ private slots:
 
     void fileObject() {
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        QVERIFY2(StartServer(server, {"file Main/sub/c.c text 1 1000 gamma"}), server.error().c_str());
         CConnectionContext context(CZQString("Eclipse"), true);
         TestAdapter adapter;
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
@@ -331,6 +331,12 @@ private slots:
         QCOMPARE(Q(item->m_name), QStringLiteral("a.c"));
         QVERIFY(!adapter.GetFileObject(&context, CZQString("Main"), CZQString("Main"), CZQString("none.c"), false,
                                        nullptr));
+        // A folder is listed from its parent: the listing's first entry, a
+        // repository.
+        std::unique_ptr<CMOXFileListObj> folder(
+            adapter.GetFileObject(&context, CZQString("Main"), CZQString("Main/sub/"), CZQString("sub"), true, nullptr));
+        QVERIFY(folder);
+        QVERIFY(folder->IsRepository());
         context.Disconnect(true);
     }
 
