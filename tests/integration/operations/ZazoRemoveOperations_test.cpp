@@ -187,9 +187,7 @@ private slots:
                                               CZQString("Main/nowhere/")) != 0);
         const QStringList errors = TextOutRecorder::OfKind(3);
         QVERIFY(!errors.isEmpty());
-        QVERIFY2(errors[0].startsWith("Error on Remove with file \"Main/nowhere/\": ") ||
-                     errors[0].startsWith("Error on Remove with file \"Main/nowhere\": "),
-                 qPrintable(errors[0]));
+        QVERIFY2(errors[0].startsWith("Error on Remove with file \"Main/nowhere\": "), qPrintable(errors[0]));
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 

@@ -224,6 +224,40 @@ private slots:
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 
+    // The repository-path form: a path with trailing separators renamed
+    // directly; a repository through the dialog, its new name handed back.
+    void renameOnTheServer() {
+        ServerSession s;
+        QVERIFY(s.Start({kSeedB, "repo Main/src/sub"}));
+        CZQString name("b3.txt");
+        QCOMPARE(int(s.operations.RenameFileRepository(s.context.get(), nullptr, CZQString("Main"),
+                                                       CZQString("Main/src/b.txt/\\"), name, CZQString(), false)),
+                 0);
+        QCOMPARE(s.ServerWord("Main/src/b3.txt"), int64_t(0x1));
+        QCOMPARE(s.ServerWord("Main/src/b.txt"), int64_t(0));
+
+        CZQString chosen;
+        bool shown = false;
+        QString title;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXRenameDlg>([&](CMOXRenameDlg& dialog) {
+            shown = true;
+            title = dialog.windowTitle();
+            dialog.m_editNewName->setText("renamed");
+            dialog.m_buttonOK->click();
+        })});
+        uint8_t status = 99;
+        driver.Run([&] {
+            status = s.operations.RenameFileRepository(s.context.get(), nullptr, CZQString("Main"),
+                                                       CZQString("Main/src/sub"), chosen, CZQString(), true);
+        });
+        QVERIFY(shown);
+        QCOMPARE(title, QString("Rename Repository"));
+        QCOMPARE(int(status), 0);
+        QCOMPARE(Q(chosen), QString("renamed"));
+        QCOMPARE(TextOutRecorder::OfKind(3), QStringList{});
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
     void noContext() {
         zazotest::TestAdapter operations;
         CZQString name("x.txt");
