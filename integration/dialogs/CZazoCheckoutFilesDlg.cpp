@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,8 +62,11 @@ void CZazoCheckoutFilesDlg::InitializeCtrls() {
     const bool useFlag = m_options && m_options->GetUseChangelist();
     const bool stored = m_options && m_options->GetChangelistID() != CZazoActionOptions::kNoChangelist;
     m_checkCheckInChangelist->setChecked(stored || use == 1 || useFlag);
-    // Where users cannot use changelists the box can only be switched off.
-    m_checkCheckInChangelist->setEnabled(!(mainlineOptions && use == 2) || useFlag);
+    // Where users cannot use changelists the box can only be switched off
+    // (the form closed the whole section for that rule).
+    const bool boxEnabled = !(mainlineOptions && use == 2) || useFlag;
+    m_checkCheckInChangelist->setEnabled(boxEnabled);
+    if (boxEnabled && m_frameChangelist->GetContentsBox()) m_frameChangelist->GetContentsBox()->setEnabled(true);
     m_checkShowPendingChangelistsAfter->setChecked(m_options && m_options->GetShowPendingChangelists());
     if (use == 2) m_checkShowPendingChangelistsAfter->setEnabled(false);
     H::ShowBranch(m_labelBranch, m_editBranch, m_branch);
