@@ -195,6 +195,9 @@ private slots:
             shiftChecked = d.m_checkShowOnlyOnShift->isChecked();
             recursiveShown = d.m_checkRecursive->isVisible();
             locationAfterRow = RowOf(d.m_checkShowOnlyOnShift) == RowOf(d.m_editLocation) + 1;
+            if (QTest::currentDataTag() == QString("unchanged folder") &&
+                !d.grab().save(tmoxqtest::TestOutputPath("integration-host-get.png")))
+                qWarning("no picture");
             if (!typed.isEmpty()) d.m_editLocation->setText(typed);
             d.m_checkShowOnlyOnShift->setChecked(!shiftChecked);
             (ok ? d.m_buttonOK : d.m_buttonCancel)->click();
