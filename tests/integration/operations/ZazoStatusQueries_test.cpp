@@ -93,7 +93,7 @@ private slots:
     void metadataFileAmongItsFiles() {
         ServerSession s;
         QVERIFY(s.Start({"file Main/src/a.txt text 1 0 a\\n", "file Main/src/b.txt text 1 0 b\\n",
-                         "checkout ann Main Main/src/a.txt shared /elsewhere"}));
+                         "file Main/src/b.txt text 2 0 b2\\n", "checkout ann Main Main/src/a.txt shared /elsewhere"}));
         Fetched(s, "a.txt", "a\n", true);
         Fetched(s, "b.txt", "b\n", false);
         CZQStringList paths;
@@ -101,8 +101,10 @@ private slots:
         int64_t words[4] = {-1, -1, -1, -1};
         QCOMPARE(int(s.operations.QueryFileStatus(s.context.get(), nullptr, paths, words, false)), 0);
         QCOMPARE(qint64(words[0]), qint64(0x81));
+        // The recorded versions travel in step with the paths (the metadata
+        // file's empty): only b.txt, recorded at 1 with 2 the tip, is out of date.
         QCOMPARE(qint64(words[1]), qint64(0x1803));
-        QCOMPARE(qint64(words[2]), qint64(0x1));
+        QCOMPARE(qint64(words[2]), qint64(0x21));
         QCOMPARE(qint64(words[3]), qint64(0));
         QCOMPARE(s.UseCount(), s.restingUseCount);
 
@@ -111,7 +113,7 @@ private slots:
         FillList(paths, {QString::fromStdString(s.dir.write("loose/x.txt", "x")), s.Local("b.txt")});
         QCOMPARE(int(s.operations.QueryFileStatus(s.context.get(), nullptr, paths, words, true)), 0);
         QCOMPARE(qint64(words[0]), qint64(0));
-        QCOMPARE(qint64(words[1]), qint64(0x1));
+        QCOMPARE(qint64(words[1]), qint64(0x21));
         FillList(paths, {});
         int64_t untouched = 0x55;
         QCOMPARE(int(s.operations.QueryFileStatus(s.context.get(), nullptr, paths, &untouched, false)), 0);
