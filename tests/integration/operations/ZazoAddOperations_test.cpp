@@ -8,14 +8,17 @@
 // and closing a project on a connected and an idle context.
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "records/CMOXOptions.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
@@ -205,6 +208,35 @@ private slots:
         // builds with its own class.
         for (int type : ReadRecord(f.record).types)
             QVERIFY2(!MOXZazoIsRemovedRequestType(true, uint16_t(type)), qPrintable(QString::number(type)));
+    }
+
+    void issueLinksAreOfferedForTheWholeAdd() {
+        AddFixture f;
+        QVERIFY(f.Start({"--line", "serveroption tracker"}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        options.SetPromptForIntegration(true);
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        uint8_t result = 255;
+        // The attach dialog starts with the tracker's item browser; closing
+        // it without a choice leaves nothing to attach.
+        QStringList seen;
+        const auto closeAny = [&seen](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || qobject_cast<QMessageBox*>(modal)) return false;
+            seen << modal->metaObject()->className();
+            QTimer::singleShot(0, dialog, [dialog]() { dialog->reject(); });
+            return true;
+        };
+        Driver({closeAny, closeAny}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        // The dialog's answer is not needed: the add goes on.
+        QCOMPARE(seen, QStringList{"CMOXBrindelBrowser"});
+        QCOMPARE(int(result), 0);
+        QVERIFY(f.InMetadata("one.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
     }
 
     void aMainlineDemandingCommentsAsksFirst_data() {
