@@ -239,6 +239,36 @@ private slots:
         QCOMPARE(f.UseCount(), f.baseline);
     }
 
+    void aPendingChangelistFailureIsShownOnlyFor214_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("214: told in a box") << 214;
+        QTest::newRow("16: no box") << 16;
+    }
+    void aPendingChangelistFailureIsShownOnlyFor214() {
+        QFETCH(int, status);
+        AddFixture f;
+        // The adds go as events of the pending changelist 1, which the
+        // server refuses.
+        QVERIFY(f.Start({"--line", "changelist Demo - ann pending 0 Work", "--fault", "error-type=1651", "--fault",
+                         "error-status=" + std::to_string(status)}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        options.SetChangelistID(1);
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        uint8_t result = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        QCOMPARE(int(result), status);
+        QCOMPARE(f.UseCount(), f.baseline);
+        const QString text = "Fault switch: error reply for request type 1651.";
+        QCOMPARE(Unwrapped(boxes), status == 214 ? QStringList{"Error adding files: " + text} : QStringList{});
+        // The server's text reaches the host as an error (once from each
+        // form of the add).
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), (QStringList{text, text}));
+    }
+
     void aMainlineDemandingCommentsAsksFirst_data() {
         QTest::addColumn<QString>("typed");  // empty: the prompt is cancelled
         QTest::addColumn<int>("status");
