@@ -1,17 +1,24 @@
 // The host check-out and remove dialogs against the devserver: ann's
 // pending changelists of the branch are listed once by name however often
-// the changelist box is toggled, and the one chosen comes back in the
-// option set.
+// the changelist box is toggled, the one chosen (or made through "<New
+// changelist>") comes back in the option set.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <memory>
 #include <QtTest>
 
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "comms/CMOXComms.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
+#include "integration/core/QtInitCapsule.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoRemoveOptions.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
@@ -45,9 +52,11 @@ class CZazoHostChangelistsTest : public QObject {
 
     tmoxtest::DevServer m_server;
     bool m_started = false;
+    QtInitCapsule m_capsule;  // the library's Qt runtime, as a host's calls run
 
 private slots:
     void initTestCase() {
+        m_capsule.init();
         m_started = m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
                                     "file Main/a.txt text 1 0 a\\n", "--line",
                                     "changelist Main Main ann pending 1000 Zeta", "--line",
@@ -55,6 +64,8 @@ private slots:
                                     "changelist Main Main ann committed 1002 Done"});
         QVERIFY2(m_started, m_server.error().c_str());
     }
+
+    void cleanupTestCase() { m_capsule.uninit(); }
 
     void checkoutListsAndKeepsTheChoice() {
         CMOXClientDoc doc;
@@ -81,6 +92,65 @@ private slots:
         QVERIFY(options.GetUseChangelist());
     }
 
+    // "<New changelist>": the changelist dialog makes it on the server and
+    // its id comes back; cancelling that dialog keeps the check-out open.
+    // The tracker's add-in is offered no attaching there.
+    void checkoutMakesANewChangelist_data() {
+        QTest::addColumn<int>("host");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("host 0") << 0 << "Host work";
+        QTest::newRow("host 1") << 1 << "Tracker work";
+    }
+    void checkoutMakesANewChangelist() {
+        QFETCH(int, host);
+        QFETCH(QString, name);
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, m_server));
+        CZazoCheckoutOptions options{CMOXDialogDefaults()};
+        CZQStringList files;
+        files.AddStringToList(CZQString("Main/a.txt"));
+        bool openAfterCancel = false, attachOffered = true;
+        int result = -1;
+        CZazoCheckoutFilesDlg* checkout = nullptr;
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CZazoCheckoutFilesDlg>([&](CZazoCheckoutFilesDlg& d) {
+                 checkout = &d;
+                 d.m_checkCheckInChangelist->setChecked(true);
+                 d.m_comboChangelistName->setCurrentIndex(0);
+                 d.m_buttonOK->click();
+             }),
+             tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) { d.reject(); }),
+             [&](QWidget* modal) {
+                 if (modal != checkout) return false;
+                 openAfterCancel = checkout->isVisible();
+                 QTimer::singleShot(0, checkout, [checkout]() { checkout->m_buttonOK->click(); });
+                 return true;
+             },
+             tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                 attachOffered = d.m_buttonAttach && d.m_buttonAttach->isVisible() && d.m_buttonAttach->isEnabled();
+                 d.m_editName->setText(name);
+                 d.m_buttonOk->click();
+             })});
+        bool accepted = false;
+        driver.Run([&] {
+            accepted = CZazoCheckoutFilesDlg::PromptForOptions(nullptr, &doc, host, CZQString("Main"), files, result,
+                                                               &options, true, CZQString("Main"));
+        });
+        QVERIFY(driver.Done());
+        QVERIFY(openAfterCancel);
+        QVERIFY(accepted);
+        if (host == 1) QVERIFY(!attachOffered);
+        CMOXChangelistList* raw = nullptr;
+        doc.Comms()->GetChangelistsForDialogCombo(raw, CZQString("Main"), CZQString("Main"), nullptr);
+        std::unique_ptr<CMOXChangelistList> pending(raw);
+        uint made = 0;
+        for (uint32_t i = 1; pending && i <= pending->GetCount(); ++i)
+            if (QString::fromUtf8(pending->FetchChangelistAt(i)->m_name.GetSafeStringPtr()) == name)
+                made = pending->FetchChangelistAt(i)->GetDBRecordID();
+        QVERIFY(made != 0);
+        QCOMPARE(uint(options.GetChangelistID()), made);
+    }
+
     void removeListsAndKeepsTheChoice() {
         CMOXClientDoc doc;
         QVERIFY(tmoxqtest::LogInToDevServer(doc, m_server));
@@ -104,7 +174,13 @@ private slots:
         });
         QVERIFY(driver.Done());
         QVERIFY(accepted);
-        QCOMPARE(seen, (QStringList{"<New changelist>", "Alpha", "Zeta"}));
+        // The changelists made above are listed too: every one once, by name.
+        QCOMPARE(seen.value(0), QString("<New changelist>"));
+        QStringList names = seen.mid(1), sorted = names;
+        sorted.sort();
+        QCOMPARE(names, sorted);
+        QCOMPARE(names.removeDuplicates(), 0);
+        QVERIFY(names.contains("Alpha") && names.contains("Zeta") && !names.contains("Done"));
         QCOMPARE(uint(options.GetChangelistID()), zeta);
     }
 };
