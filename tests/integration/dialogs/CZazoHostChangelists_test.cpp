@@ -1,7 +1,8 @@
 // The host check-out and remove dialogs against the devserver: ann's
 // pending changelists of the branch are listed once by name however often
 // the changelist box is toggled, the one chosen (or made through "<New
-// changelist>") comes back in the option set.
+// changelist>") comes back in the option set, and a changelist whose issue
+// links clash with the repository's tracker settings is refused.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,11 +19,14 @@
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoRemoveOptions.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXDialogDefaults.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -149,6 +153,67 @@ private slots:
                 made = pending->FetchChangelistAt(i)->GetDBRecordID();
         QVERIFY(made != 0);
         QCOMPARE(uint(options.GetChangelistID()), made);
+    }
+
+    // A pending changelist linked through the connection "Main Tracker":
+    // with the integration on and Main fixed to another connection the
+    // choice is refused with the conflict, the dialog stays open and the
+    // choice is reset; fixed to that connection, it is taken.
+    void checkoutRefusesAConflictingChangelist_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("fixed to another connection") << "integration Main fixed 1 1 1 Other Tracker" << true;
+        QTest::newRow("fixed to the attached one") << "integration Main fixed 1 1 1 Main Tracker" << false;
+    }
+    void checkoutRefusesAConflictingChangelist() {
+        QFETCH(QString, setting);
+        QFETCH(bool, refused);
+        tmoxqtest::OperationSession s({"file Main/a.txt text 1 1000 one\\n", setting.toStdString()});
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        uint32_t linked = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "linked", linked, "Main")), 0);
+        CMOXAttachActionList attach;
+        auto* action = new CMOXAttachAction(linked, 101, CZQString("Main"));
+        action->m_trackerDatabase.SetConnectionName("Main Tracker");
+        attach.AddAttachActionToList(action);
+        uint8_t attachStatus = 0;
+        CZQString attachError;
+        QCOMPARE(int(s.doc.Comms()->AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0)),
+                 0);
+        s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+
+        CZazoCheckoutOptions options{CMOXDialogDefaults()};
+        CZQStringList files;
+        files.AddStringToList(CZQString("Main/a.txt"));
+        bool openAfterOK = false;
+        uint chosenAfterOK = 0;
+        int result = -1;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckoutFilesDlg>([&](CZazoCheckoutFilesDlg& d) {
+            d.m_checkCheckInChangelist->setChecked(true);
+            d.m_comboChangelistName->setCurrentIndex(d.m_comboChangelistName->findText("linked"));
+            d.m_buttonOK->click();
+            openAfterOK = d.isVisible();
+            chosenAfterOK = d.GetChosenChangelistId();
+            if (openAfterOK) d.m_buttonCancel->click();
+        })});
+        bool accepted = false;
+        const QStringList boxes = driver.Run([&] {
+            accepted = CZazoCheckoutFilesDlg::PromptForOptions(nullptr, &s.doc, 0, CZQString("Main"), files, result,
+                                                               &options, true, CZQString("Main"));
+        });
+        QCOMPARE(openAfterOK, refused);
+        QCOMPARE(accepted, !refused);
+        if (refused) {
+            QCOMPARE(boxes, QStringList{"You cannot attach the selected files because the Pelcor ALM integration "
+                                        "settings conflict with issues that are currently attached to the "
+                                        "changelist."});
+            QCOMPARE(chosenAfterOK, uint(CZazoActionOptions::kNoChangelist));
+            QCOMPARE(uint(options.GetChangelistID()), uint(CZazoActionOptions::kNoChangelist));
+        } else {
+            QVERIFY(boxes.isEmpty());
+            QCOMPARE(uint(options.GetChangelistID()), uint(linked));
+        }
     }
 
     void removeListsAndKeepsTheChoice() {
