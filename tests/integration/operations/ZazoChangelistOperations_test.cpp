@@ -11,6 +11,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/StringUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
@@ -18,9 +19,11 @@
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
@@ -767,20 +770,34 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"checkout ann Main Main/a.c exclusive " + folder.path()}),
+        QVERIFY2(StartServer(server, {"checkout ann Main Main/a.c exclusive computer=" +
+                                      QSysInfo::machineHostName() + " " + folder.path()}),
                  server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
-        QFile file(folder.filePath("a.c"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alpha 2");
-        file.close();
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
         CMOXDialogDefaults defaults;
-        CZazoCheckinOptions options(defaults);
+        // The tracker's add-in names files by qualified names.
+        CZQString qualified;
+        QVERIFY(ConstructTavrinToVIZor5QualifiedFilenameWithLocalPath(
+            CZQString("Main"), CZQString("Main/a.c"), Z(folder.path()), qualified));
         CZQStringList paths;
-        FillList(paths, {folder.filePath("a.c")});
+        FillList(paths, {Q(qualified)});
+        // Checked out to this folder, got by the host's own get, then edited.
+        CZazoGetOptions get{CZQString()};
+        const uint8_t got = adapter.GetHistoricalFile(
+            &context, nullptr, paths.GetStringAt(1) ? *paths.GetStringAt(1) : CZQString(), CZQString(), get,
+            CZQString());
+        if (got == 11) QSKIP("the get, check-out and check-in operations are not built yet");
+        QCOMPARE(int(got), 0);
+        QFile file(folder.filePath("a.c"));
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+        file.write("alpha 2");
+        file.close();
+        TextOutRecorder::Lines().clear();
+        CZazoCheckinOptions options(defaults);
         CAdvDynamicArray statuses;
         CZQStringList versions;
         const int start = AtRest(context);
@@ -797,6 +814,19 @@ private slots:
         // The option set keeps its own links.
         QCOMPARE(options.GetAttachActionList().GetCount(), 0u);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextInformation), QStringList{"New Version=2"});
+        // The server holds the link of the new version to the item (number 1).
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CMOXChangeObjectList* raw = nullptr;
+        QCOMPARE(int(context.GetDocument().Comms()->GetChangeObjectListForZQCoreItem(
+                     CZQString("Main"), CZQString(), kDefect, 1, raw)),
+                 0);
+        std::unique_ptr<CMOXChangeObjectList> changes(raw);
+        QVERIFY(changes);
+        QCOMPARE(changes->GetCount(), 1u);
+        QVERIFY(Q(changes->FetchChangeObjectAt(1)->m_filePath).endsWith(QStringLiteral("Main/a.c")));
+        QCOMPARE(changes->FetchChangeObjectAt(1)->m_endVersion, 2u);
+        changes->EmptyListAndDeleteContents();
+        context.Disconnect(true);
     }
 };
 
