@@ -789,7 +789,7 @@ private slots:
         const uint8_t got = adapter.GetHistoricalFile(
             &context, nullptr, paths.GetStringAt(1) ? *paths.GetStringAt(1) : CZQString(), CZQString(), get,
             CZQString());
-        if (got == 11) QSKIP("the get, check-out and check-in operations are not built yet");
+        if (got == 11) QSKIP("the get and check-in operations are not built yet");
         QCOMPARE(int(got), 0);
         QFile file(folder.filePath("a.c"));
         file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
