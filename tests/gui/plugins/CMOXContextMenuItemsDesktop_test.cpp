@@ -122,6 +122,19 @@ private slots:
         Fill(items.GetFileItems(), {104, 3, 102});
         QCOMPARE(QByteArray(items.BuildRegistryStringFromArray(items.GetFileItems()).GetSafeStringPtr()),
                  QByteArray("3;|") + kEscaped + ";");
+        // A command whose text holds a line break cannot be one settings line.
+        const QString broken = f.Write(QStringLiteral("broken.xml"),
+                                       Fixture::Description("<menu-item name=\"Two&#10;Lines\"><location "
+                                                            "type=\"contextfile\"/><action path=\"/bin/true\"/>"
+                                                            "</menu-item>"));
+        f.Window().LoadNewPlugin(CZQStringFromQString(broken));
+        CMOXPluginAction* twoLines = f.Window().GetGuiPlugins().last()->GetActions().first();
+        QCOMPARE(twoLines->text(), QStringLiteral("Two\nLines"));
+        items.GetPluginActions(CMOXContextMenuItems::kFileMenu).push_back(twoLines);
+        Fill(items.GetFileItems(), {3, 103, 4});
+        QCOMPARE(QByteArray(items.BuildRegistryStringFromArray(items.GetFileItems()).GetSafeStringPtr()),
+                 QByteArray("3;4;"));
+        items.GetPluginActions(CMOXContextMenuItems::kFileMenu).pop_back();
         LArray other(4);
         Fill(other, {100, 3});
         QCOMPARE(QByteArray(items.BuildRegistryStringFromArray(other).GetSafeStringPtr()), QByteArray("3;"));
