@@ -1,7 +1,544 @@
+// Check-out, check-in and undo check-out for a host: the local paths become
+// a server file list, the desktop client's engine for the operation runs
+// over it, each failed file becomes one line for the host, each file's
+// status goes back to the caller, and a successful run links its work to
+// tracker items and shows the pending changelists when the host asks.
 #include "integration/operations/CCommandAndControl_zazo.h"
 
-// Not built yet: every operation here answers 11 until its steps land.
+#include <QProgressDialog>
 
-uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoCheckoutOptions& /*options*/, const CZQStringList& /*localPaths*/, bool /*unused*/, CAdvDynamicArray* /*statuses*/, CMOXAttachActionList* /*attachActions*/, CMOXFixDefectActionList* /*fixActions*/) { return 11; }
-uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoCheckinOptions& /*options*/, const CZQString& /*mainline*/, const CZQStringList& /*localPaths*/, CAdvDynamicArray* /*statuses*/, CMOXAttachActionList* /*attachActions*/, CMOXFixDefectActionList* /*fixActions*/) { return 11; }
-uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoUndoCheckoutOptions& /*options*/, const CZQStringList& /*localPaths*/, CAdvDynamicArray* /*statuses*/) { return 11; }
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/operations/CVRCheckoutFilesDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
+#include "integration/core/ZazoHostKinds.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoCheckoutOptions.h"
+#include "integration/options/CZazoUndoCheckoutOptions.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXMainlineOptions.h"
+
+namespace {
+
+constexpr uint8_t kOK = 0;
+constexpr uint8_t kAlreadyCheckedOut = 52;
+constexpr uint8_t kNotCheckedOut = 53;
+constexpr uint8_t kNoContext = 71;
+constexpr uint8_t kCancelled = 76;
+constexpr uint8_t kAlreadyInPendingChangelist = 214;
+constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
+
+const char* const kIssueTrackerHost = "Corvane BrindelPro";
+
+// The server's text goes to the host when the operation failed.
+uint8_t FinishWithServerText(CConnectionContext* context, uint8_t status) {
+    if (status != kOK) {
+        const CZQString& text = context->GetLastServerErrorMessage();
+        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+    }
+    return status;
+}
+
+// The web editor keeps its metadata reader from one call to the next.
+bool KeepsMetadataReader(const CConnectionContext* context) {
+    return ZazoHostName::Contains(context->GetCallerApp(), "4.0 [en]");
+}
+
+CZQString ServerPathOf(const CMOXFileListObj& item) {
+    CZQString path(item.m_repositoryPath);
+    path += "/";
+    path += item.m_name;
+    return path;
+}
+
+void FreeList(CMOXFileList* list) {
+    if (!list) return;
+    list->EmptyListAndDeleteContents();
+    delete list;
+}
+
+// The event options record of an option set, or a default one the call
+// owns while the set's own is not valid.
+template <class Record>
+class RunRecord {
+public:
+    RunRecord(bool valid, Record* own) {
+        if (valid && own) {
+            m_record = own;
+        } else {
+            m_default.reset(new Record());
+            m_record = m_default.get();
+        }
+    }
+    Record& operator*() const { return *m_record; }
+    Record* operator->() const { return m_record; }
+
+private:
+    Record* m_record = nullptr;
+    std::unique_ptr<Record> m_default;
+};
+
+// The host's statuses of one run: every entry appended to the caller's
+// array when one was given; each failure but the ones that say the state
+// already holds reported for its item.
+void ReportStatuses(CConnectionContext* context, const CMOXFileList& files, const CAdvDynamicArray& statuses,
+                    CFileActionError::Action action, uint8_t skipped, CAdvDynamicArray* out) {
+    for (uint32_t i = 1; i <= statuses.GetCount(); ++i) {
+        const uint32_t entry = statuses.GetUInt32At(i);
+        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        if (item && entry != kOK && entry != skipped)
+            CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), ServerPathOf(*item), action,
+                                          static_cast<uint8_t>(entry));
+        if (out) out->AddUInt32(entry);
+    }
+}
+
+// The check-out engine places each file in the folder of the repository
+// entry before it: a list of files alone (a server listing of host paths)
+// gets an entry ahead of each run of files of one repository, carrying the
+// files' working directory, with the branch list kept one entry per item.
+void AddRepositoryEntries(CMOXFileList& files, CZQStringList& branches) {
+    CMOXFileList out;
+    CZQStringList outBranches;
+    const CMOXFileListObj* previous = nullptr;
+    const uint32_t count = files.GetCount();
+    for (uint32_t i = 1; i <= count; ++i) {
+        CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        const CZQString* branch = branches.GetStringAt(i <= branches.GetCount() ? i : branches.GetCount());
+        const CZQString itemBranch = branch ? *branch : CZQString();
+        const bool newRun = !previous || (previous->IsFile() && !(previous->m_repositoryPath == item->m_repositoryPath));
+        if (item->IsFile() && newRun) {
+            auto* entry = new CMOXFileListObj();
+            entry->m_flags = CMOXFileListObj::kFlagRepository;
+            entry->m_repositoryPath = item->m_repositoryPath;
+            if (const CZQString* folder = item->GetCheckoutWorkDir()) entry->SetCheckoutWorkDir(*folder);
+            out.AddMOXFileListObjToList(entry, false, false);
+            outBranches.AddStringToList(itemBranch);
+        }
+        out.AddMOXFileListObjToList(item->Clone(), false, false);
+        outBranches.AddStringToList(itemBranch);
+        previous = item;
+    }
+    files.EmptyListAndDeleteContents();
+    for (uint32_t i = 1; i <= out.GetCount(); ++i)
+        files.AddMOXFileListObjToList(out.FetchMOXFileListObjAt(i), false, false);
+    out.Clear();  // the items are files' now
+    branches.EmptyListAndDeleteContents();
+    branches.AddStringListToList(outBranches);
+    outBranches.EmptyListAndDeleteContents();
+}
+
+// The branch of item i of a list: entry i of the branch list, the last one
+// for the items past it.
+CZQString BranchOfItem(const CZQStringList& branches, uint32_t i) {
+    const uint32_t count = branches.GetCount();
+    if (count == 0) return CZQString();
+    const CZQString* branch = branches.GetStringAt(i <= count ? i : count);
+    return branch ? *branch : CZQString();
+}
+
+}  // namespace
+
+// The pending changelists a host asked to see after its work; the local
+// files that changelists committed there changed are handed to the host.
+static void ShowPendingChangelists(CCommandAndControl_zazo& operations, CConnectionContext* context, QWidget* parent,
+                                   const CZQString& mainline, uint32_t changelistId) {
+    CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent, kNoChangelist, false, false, CZQString());
+    dialog.updateSelection(changelistId);
+    dialog.exec();
+    if (CMOXChangelistsPane* pane = dialog.GetPane())
+        if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
+            operations.UpdateChangedFilesList(context, *committed);
+}
+
+uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWidget* parent,
+                                               CZazoCheckoutOptions& options, const CZQStringList& localPaths,
+                                               bool /*unused*/, CAdvDynamicArray* statuses,
+                                               CMOXAttachActionList* attachActions,
+                                               CMOXFixDefectActionList* fixActions) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kOK) return FinishWithServerText(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+
+    CZQStringList branches;
+    CMOXFileList* files = nullptr;
+    CZQString listText;
+    if (options.GetHostOptionBits() & 0x1) {
+        files = new CMOXFileList();
+        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
+    } else {
+        CZQStringList serverPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
+                             true);
+        const CZQString* first = branches.GetStringAt(1);
+        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
+                                        false, CZQString(), false, nullptr, 0);
+        serverPaths.EmptyListAndDeleteContents();
+    }
+
+    if (status == kOK && files && files->GetCount() > 0) {
+        const uint32_t listed = files->GetCount();
+        AddRepositoryEntries(*files, branches);
+        CMOXProgressDlg progress(parent, CZQString("Checking Out Files..."), false, g_ppixmapRemoveFiles);
+        progress.setAutoClose(false);
+        if (localPaths.GetCount() >= 2) {
+            progress.SetRange(0, static_cast<int>(localPaths.GetCount()));
+            progress.show();
+        } else if (listed >= 2) {
+            progress.SetRange(0, static_cast<int>(listed));
+            progress.show();
+        } else {
+            progress.hide();
+        }
+        RunRecord<CMOXCheckOutEventOptions> record(options.IsValid(), options.GetCheckOutOptions());
+        bool reportLocked = options.GetInActionAnswer(0);
+        bool reportAlreadyCheckedOut = options.GetInActionAnswer(1);
+        WritableFileOperation writable = static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
+        std::vector<uint8_t> run;
+        CZQString errorText;
+        status = CVRCheckoutFilesDlg::ProcessCheckout(parent, &doc, progress, branches, files, *record, listText,
+                                                      errorText, options.GetChangelistID(), CZQString(),
+                                                      &reportLocked, &reportAlreadyCheckedOut, &writable, &run);
+        if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        options.SetInActionAnswer(0, reportLocked);
+        options.SetInActionAnswer(1, reportAlreadyCheckedOut);
+        options.SetWritableFilesAnswer(writable);
+        if (!KeepsMetadataReader(context)) {
+            delete m_cachedHiddenFile;
+            m_cachedHiddenFile = nullptr;
+        }
+        // One status per file, in list order.
+        uint32_t next = 0;
+        for (uint32_t i = 1; i <= files->GetCount() && next < run.size(); ++i) {
+            const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+            if (!item || item->IsRepository()) continue;
+            const uint8_t entry = run[next++];
+            if (entry != kOK && entry != kAlreadyCheckedOut)
+                CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), ServerPathOf(*item),
+                                              CFileActionError::FileCheckout, entry);
+            if (statuses) statuses->AddUInt32(entry);
+        }
+        progress.SetValue(progress.Maximum());
+        progress.close();
+    }
+    FreeList(files);
+    files = nullptr;
+    branches.EmptyListAndDeleteContents();
+
+    context->Disconnect(false);
+    status = FinishWithServerText(context, status);
+    if (status == kOK) {
+        if (attachActions) ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);
+        if (options.GetShowPendingChangelists()) {
+            CZQString mainline, branch;
+            const CZQString& host = context->GetCallerApp();
+            const bool firstPathOnly = (options.GetHostOptionBits() & 0x1) &&
+                                       (ZazoHostName::Equals(host, "Windows Shell Integration") ||
+                                        ZazoHostName::Equals(host, "Mac OS X Finder Integration"));
+            if (firstPathOnly && localPaths.GetCount() > 0)
+                DetermineMainlineBranch(context, *localPaths.GetStringAt(1), mainline, branch);
+            else
+                DetermineMainlineBranch(context, localPaths, mainline, branch);
+            ShowPendingChangelists(*this, context, parent, mainline, options.GetChangelistID());
+        }
+    }
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidget* parent,
+                                              CZazoCheckinOptions& options, const CZQString& mainline,
+                                              const CZQStringList& localPaths, CAdvDynamicArray* statuses,
+                                              CMOXAttachActionList* attachActions,
+                                              CMOXFixDefectActionList* fixActions) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kOK) {
+        status = FinishWithServerText(context, status);
+        if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist) {
+            CZQString text = context->GetDocument().Comms()->GetLastErrorMessage();
+            VRMessageIfErrorBox(status, CZQString("Error checking in files: "), parent, g_ppixmapCheckIn, &text);
+        }
+        return status;
+    }
+    CMOXClientDoc& doc = context->GetDocument();
+    if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled) {
+        context->Disconnect(false);
+        return kCancelled;
+    }
+
+    CZQStringList branches;
+    CMOXFileList* files = nullptr;
+    CZQString listText;
+    std::map<std::string, CZQString> hostFolders;  // server path -> the folder the host named it in
+    if (options.GetHostOptionBits() & 0x1) {
+        files = new CMOXFileList();
+        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
+    } else {
+        CZQStringList serverPaths, resolvedPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
+                             &resolvedPaths, true);
+        for (uint32_t i = 1; i <= serverPaths.GetCount() && i <= resolvedPaths.GetCount(); ++i) {
+            const CZQString* server = serverPaths.GetStringAt(i);
+            const CZQString* local = resolvedPaths.GetStringAt(i);
+            if (!server || !local || server->IsEmpty()) continue;
+            const int slash = local->ReverseFind('/');
+            if (slash > 0) hostFolders[server->GetSafeStringPtr()] = local->Left(slash);
+        }
+        const CZQString* first = branches.GetStringAt(1);
+        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
+                                        false, CZQString(), false, nullptr, 0);
+        serverPaths.EmptyListAndDeleteContents();
+        resolvedPaths.EmptyListAndDeleteContents();
+    }
+
+    if (status == kOK && files && files->GetCount() > 0) {
+        // The issue links: asked for in the attach dialog, or the ones the
+        // host stored in the option set.
+        CMOXAttachActionList chosenAttach;
+        CMOXFixDefectActionList chosenFix;
+        CMOXExternalIssueAttachmentList chosenExternal;
+        const bool prompt = options.GetPromptForIntegration();
+        if (prompt && (doc.IsVUDurIntegrationEnabled() ||
+                       (doc.IsExternalIssuePluginActive() &&
+                        !ZazoHostName::ContainsExact(context->GetCallerApp(), kIssueTrackerHost)))) {
+            CMOXAttachToBrindelDlg dialog(&doc, parent, BranchOfItem(branches, 1), files, chosenAttach, chosenFix,
+                                          chosenExternal);
+            CenterQtDialog(&dialog, 150, 250);
+            dialog.exec();
+        }
+        const CMOXAttachActionList& attach = prompt ? chosenAttach : options.GetAttachActionList();
+        const CMOXFixDefectActionList& fix = prompt ? chosenFix : options.GetFixDefectActionList();
+        CMOXExternalIssueAttachmentList external;
+        external.CopyFrom(prompt ? &chosenExternal : &options.GetExternalIssueAttachmentList());
+
+        CMOXProgressDlg progress(parent, CZQString("Checking In files"), false, g_ppixmapCheckIn);
+        progress.SetRange(0, static_cast<int>(localPaths.GetCount()));
+        progress.setAutoClose(false);
+
+        RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
+        CMOXCheckinOptions run;
+        run.userName = doc.Comms()->GetUserName();
+        run.comment = record->GetComment();
+        run.checkinLabel = record->m_label;
+        run.overwriteLabel = record->m_updateLabelWithVersion;
+        run.keepCheckedOut = record->m_keepCheckedOut;
+        run.getAfterCheckin = record->m_keepCheckedOut || !record->m_doNotGet;
+        run.makeWritable = record->m_makeWritable;
+        run.removeLocalCopy = record->m_removeLocalCopy;
+        run.updateVersionIfUnchanged = record->m_updateVersionEvenIfUnchanged;
+        run.skipServerAutoMerge = record->m_skipServerAutoMerge;
+        run.stateId = record->m_stateID;
+        run.codeReviewId = record->m_codeReviewID;
+        if (const std::shared_ptr<CMOXMainlineOptions> rules =
+                doc.ClientCache() ? doc.ClientCache()->GetMainlineOptions(mainline, true, parent) : nullptr)
+            run.withoutCheckout = rules->GetAllowCheckinWithoutCheckout();
+        // A file checked out to the folder it is taken from is in no other place.
+        run.otherFolder = [](const CMOXOtherFolderQuestion& question) {
+            return NormaliseFolder(question.checkoutDir) == NormaliseFolder(question.workDir) &&
+                           question.checkoutComputer.IsEmpty()
+                       ? CMOXTransferAnswer::kYes
+                       : CMOXTransferAnswer::kNo;
+        };
+        if (attach.GetCount() > 0) run.attachActions = &attach;
+        if (external.GetCount() > 0) run.externalAttachments = &external;
+
+        // The engine checks in the files of one branch and repository at a
+        // time; their statuses and new versions go back to the items' places.
+        struct Group {
+            CZQString branch, repository, folder;
+            std::vector<CZQString> names;
+            std::vector<uint32_t> positions;
+        };
+        std::vector<Group> groups;
+        std::map<std::tuple<std::string, std::string, std::string>, size_t> groupOf;
+        for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+            const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+            if (!item || item->IsRepository()) continue;
+            const CZQString branch = BranchOfItem(branches, i);
+            // The file is taken from the folder the host named it in, else
+            // its working directory, else the folder it was checked out to.
+            const CZQString* workDir = item->GetCheckoutWorkDir();
+            const auto named = hostFolders.find(ServerPathOf(*item).GetSafeStringPtr());
+            const CZQString folder = named != hostFolders.end()     ? named->second
+                                     : workDir && !workDir->IsEmpty() ? *workDir
+                                                                      : item->m_checkoutLocation;
+            const auto key = std::make_tuple(std::string(branch.GetSafeStringPtr()),
+                                             std::string(item->m_repositoryPath.GetSafeStringPtr()),
+                                             std::string(folder.GetSafeStringPtr()));
+            auto found = groupOf.find(key);
+            if (found == groupOf.end()) {
+                found = groupOf.emplace(key, groups.size()).first;
+                groups.push_back(Group{branch, item->m_repositoryPath, folder, {}, {}});
+            }
+            groups[found->second].names.push_back(item->m_name);
+            groups[found->second].positions.push_back(i);
+        }
+        std::vector<uint32_t> entries(files->GetCount(), kOK);
+        std::vector<CZQString> newVersions(files->GetCount());
+        CMOXCheckinRunExtras extras;
+        extras.applyCommentsToAll = options.GetApplyCommentToAll();
+        extras.fixActions = &fix;
+        for (const Group& group : groups) {
+            run.branch = group.branch;
+            run.repository = group.repository;
+            run.localDirectory = group.folder;
+            std::vector<uint8_t> groupStatuses;
+            std::vector<CZQString> groupVersions;
+            CZQString errorText;
+            const uint8_t one = CMOXCheckInDlg::CheckinFiles(parent, &doc, &progress, group.names, run,
+                                                             options.GetChangelistID(), groupStatuses, groupVersions,
+                                                             errorText, &extras);
+            for (size_t n = 0; n < group.positions.size(); ++n) {
+                const uint32_t at = group.positions[n] - 1;
+                if (n < groupStatuses.size()) entries[at] = groupStatuses[n];
+                if (n < groupVersions.size()) newVersions[at] = groupVersions[n];
+            }
+            if (one != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+            if (status == kOK) status = one;
+            if (one == kCancelled) break;
+        }
+        if (progress.WasCancelled() || progress.isHidden())
+            progress.reset();
+        else
+            progress.SetValue(progress.Maximum());
+
+        if (status != kOK)
+            CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), CZQString(),
+                                          CFileActionError::FileCheckin, status);
+        for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+            const uint32_t entry = entries[i - 1];
+            const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+            if (entry != kOK) {
+                if (item)
+                    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), ServerPathOf(*item),
+                                                  CFileActionError::FileCheckin, static_cast<uint8_t>(entry));
+            } else if (!newVersions[i - 1].IsEmpty()) {
+                CZQString line("New Version=");
+                line += newVersions[i - 1];
+                context->WriteToTextOut(line, kZazoTextInformation);
+            }
+            if (statuses) statuses->AddUInt32(entry);
+        }
+        progress.SetValue(progress.Maximum());
+        progress.close();
+        chosenAttach.EmptyListAndDeleteContents();
+        external.EmptyListAndDeleteContents();
+        chosenExternal.EmptyListAndDeleteContents();
+    }
+    FreeList(files);
+    files = nullptr;
+    branches.EmptyListAndDeleteContents();
+
+    if (status == kOK) {
+        if (attachActions) ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);
+        if (options.GetShowPendingChangelists())
+            ShowPendingChangelists(*this, context, parent, mainline, options.GetChangelistID());
+    }
+    context->Disconnect(false);
+    status = FinishWithServerText(context, status);
+    // The box names the changelist conflict only when the host chose one.
+    if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist) {
+        CZQString text = doc.Comms()->GetLastErrorMessage();
+        VRMessageIfErrorBox(status, CZQString("Error checking in files: "), parent, g_ppixmapCheckIn, &text);
+    }
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QWidget* parent,
+                                                 CZazoUndoCheckoutOptions& options, const CZQStringList& localPaths,
+                                                 CAdvDynamicArray* statuses) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kOK) return FinishWithServerText(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+
+    CZQStringList branches;
+    CMOXFileList* files = nullptr;
+    CZQString listText;
+    if ((options.GetHostOptionBits() & 0x1) &&
+        !ZazoHostName::ContainsExact(context->GetCallerApp(), kIssueTrackerHost)) {
+        files = new CMOXFileList();
+        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
+    } else {
+        CZQStringList serverPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
+                             true);
+        const CZQString* first = branches.GetStringAt(1);
+        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
+                                        false, CZQString(), false, nullptr, 0);
+        serverPaths.EmptyListAndDeleteContents();
+    }
+
+    if (status == kOK && files && files->GetCount() > 0) {
+        // The listing names every file's working directory; the undo engine
+        // takes a working directory on an item as a sign of another place
+        // than the one the file was checked out to, and asks. The same
+        // folder is no other place.
+        for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+            CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+            const CZQString* folder = item ? item->GetCheckoutWorkDir() : nullptr;
+            if (folder && NormaliseFolder(*folder) == NormaliseFolder(item->m_checkoutLocation))
+                item->ClearCheckoutWorkDir();
+        }
+        CMOXUndoCheckoutDlg dialog(&doc, BranchOfItem(branches, 1), parent);
+        dialog.SetFilesToRetrieve(files, true);
+        files = nullptr;  // the dialog's now
+        if (!dialog.BuildFinalFileList(parent)) {
+            status = kCancelled;
+        } else {
+            RunRecord<CMOXUndoCheckOutEventOptions> record(options.IsValid(), options.GetUndoCheckOutOptions());
+            bool firstAnswer = options.GetInActionAnswer(0);
+            bool secondAnswer = options.GetInActionAnswer(1);
+            WritableFileOperation localAnswer = static_cast<WritableFileOperation>(options.GetLocalFileAnswer());
+            CAdvDynamicArray run;
+            // The undo works on the dialog's final list, which the dialog keeps.
+            auto* finalList = const_cast<CMOXFileList*>(dialog.GetFiles());
+            status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
+                parent, &doc, branches, finalList, m_cachedHiddenFile, dialog.GetMainlineId(),
+                static_cast<FileOverwriteOperation>(record->m_localFileOption), record->m_secondFlag, true, true,
+                &firstAnswer, &secondAnswer, options.GetCancelAllowed(), &run, &localAnswer,
+                dialog.GetRemoveFromChangelist());
+            options.SetInActionAnswer(0, firstAnswer);
+            options.SetInActionAnswer(1, secondAnswer);
+            options.SetLocalFileAnswer(localAnswer);
+            if (!KeepsMetadataReader(context)) {
+                delete m_cachedHiddenFile;
+                m_cachedHiddenFile = nullptr;
+            }
+            if (finalList)
+                ReportStatuses(context, *finalList, run, CFileActionError::FileUncheckout, kNotCheckedOut, statuses);
+        }
+        dialog.close();
+    }
+    FreeList(files);
+    branches.EmptyListAndDeleteContents();
+    context->Disconnect(false);
+    return FinishWithServerText(context, status);
+}

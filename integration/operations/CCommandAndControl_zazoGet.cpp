@@ -1,7 +1,328 @@
+// Get: a host's local files (or the folders they name) at the latest
+// version, by label, timestamp or workflow state; whole repositories into
+// their working directories; one file, optionally one version of it. The
+// desktop client's get engine writes the files and their metadata lines.
 #include "integration/operations/CCommandAndControl_zazo.h"
 
-// Not built yet: every operation here answers 11 until its steps land.
+#include <QProgressDialog>
 
-uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoGetOptions& /*options*/, const CZQStringList& /*localPaths*/, const CZQString& /*targetDirectory*/) { return 11; }
-uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoGetOptions& /*options*/, const CZQStringList& /*localPaths*/) { return 11; }
-uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* /*context*/, QWidget* /*parent*/, const CZQString& /*localPath*/, const CZQString& /*version*/, const CZazoGetOptions& /*options*/, const CZQString& /*targetDirectory*/) { return 11; }
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/StringUtils.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
+#include "integration/core/ZazoHostKinds.h"
+#include "integration/options/CZazoGetOptions.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
+
+namespace {
+
+constexpr uint8_t kOK = 0;
+constexpr uint8_t kNoServerObject = 6;
+constexpr uint8_t kNoWorkingDirectory = 46;
+constexpr uint8_t kNoContext = 71;
+constexpr uint8_t kNotInWorkingDirectory = 80;
+constexpr uint8_t kNothingProcessed = 255;
+
+const char* const kNoMetadataText = "Unable to determine a repository for %s because of missing hidden file.";
+const char* const kSetWorkingDirectoryQuestion =
+    "The selected branch/repository does not have a working directory. \nDo you want to set its working "
+    "directory to the local path \"%s\"? \n\nIt is unlikely the integration will work until this is resolved.";
+const char* const kSetWorkingDirectoryFailedText = "Enable to set working directory for branch: \"%s\", repository \"%s\".";
+
+// The server's text goes to the host when the operation failed.
+uint8_t FinishWithServerText(CConnectionContext* context, uint8_t status) {
+    if (status != kOK) {
+        const CZQString& text = context->GetLastServerErrorMessage();
+        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+    }
+    return status;
+}
+
+// format with one or two texts, cut to 1024 bytes.
+CZQString Formatted(const char* format, const CZQString& first, const CZQString* second = nullptr) {
+    char buffer[1024];
+    if (second)
+        std::snprintf(buffer, sizeof buffer, format, first.GetSafeStringPtr(), second->GetSafeStringPtr());
+    else
+        std::snprintf(buffer, sizeof buffer, format, first.GetSafeStringPtr());
+    return CZQString(buffer);
+}
+
+// The part of path up to its last "/" (empty without one), and the rest.
+CZQString FolderOf(const CZQString& path) {
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? CZQString() : path.Left(slash);
+}
+CZQString LastPartOf(const CZQString& path) {
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? path : path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
+}
+
+// The folder-less paths only these hosts may hand over: they name files
+// relative to a folder of their own.
+bool MayNameBareFiles(const CConnectionContext* context) {
+    const CZQString& name = context->GetCallerApp();
+    return ZazoHostName::ContainsExact(name, "Corvane BrindelPro") || ZazoHostName::ContainsExact(name, "Xcode4");
+}
+
+// The web editor keeps its metadata reader from one call to the next.
+bool KeepsMetadataReader(const CConnectionContext* context) {
+    return ZazoHostName::Contains(context->GetCallerApp(), "4.0 [en]");
+}
+
+void FreeList(CMOXFileList* list) {
+    if (!list) return;
+    list->EmptyListAndDeleteContents();
+    delete list;
+}
+
+}  // namespace
+
+uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* parent, CZazoGetOptions& options,
+                                          const CZQStringList& localPaths, const CZQString& targetDirectory) {
+    if (!context) return kNoContext;
+    const bool folders = (options.GetHostOptionBits() & 0x1) != 0;
+    if (localPaths.GetCount() == 1 && !folders)
+        return GetHistoricalFile(context, parent, *localPaths.GetStringAt(1), CZQString(), options, targetDirectory);
+
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kOK) return FinishWithServerText(context, status);
+
+    CZQStringList branches;
+    CMOXFileList* files = nullptr;
+    CZQString listText;
+    if (folders) {
+        files = new CMOXFileList();
+        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
+    } else {
+        CZQStringList serverPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
+                             true);
+        CZQString label;
+        bool includeRemoved = false;
+        const CVRDateTime* timestamp = nullptr;
+        uint32_t stateId = 0;
+        const CMOXGetEventOptions* get = options.IsValid() ? options.GetGetOptions() : nullptr;
+        if (get) {
+            switch (get->m_getBy) {
+            case CMOXGetEventOptions::kGetByLabel:
+                label = get->m_label;
+                includeRemoved = get->m_historic;
+                break;
+            case CMOXGetEventOptions::kGetByTimestamp:
+                timestamp = &get->m_timestamp;
+                includeRemoved = get->m_historic;
+                break;
+            case CMOXGetEventOptions::kGetByVersion:
+                stateId = get->m_versionNumber;
+                includeRemoved = get->m_historic;
+                break;
+            default:
+                break;
+            }
+        }
+        const CZQString* first = branches.GetStringAt(1);
+        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
+                                        false, label, includeRemoved, timestamp, stateId);
+        serverPaths.EmptyListAndDeleteContents();
+
+        if (files && !targetDirectory.IsEmpty())
+            for (uint32_t i = 1; i <= files->GetCount(); ++i)
+                if (CMOXFileListObj* item = files->FetchMOXFileListObjAt(i)) item->SetCheckoutWorkDir(targetDirectory);
+        // One branch entry per item: a repository entry the listing put
+        // before its files gets an empty branch of its own.
+        if (files && files->GetCount() > 1 && branches.GetCount() > 1 && files->GetCount() != branches.GetCount()) {
+            for (uint32_t i = files->GetCount(); i >= 1 && branches.GetCount() != files->GetCount(); --i) {
+                const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+                if (!item || !item->IsRepository()) continue;
+                const int64_t at = static_cast<int64_t>(i) + branches.GetCount() - files->GetCount() + 1;
+                if (at < 1) break;
+                branches.AddStringToList(CZQString(), static_cast<uint32_t>(at));
+            }
+        }
+    }
+
+    if (status == kOK && files && files->GetCount() > 0) {
+        CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
+        progress.setAutoClose(false);
+        status = CCommandAndControl::GetFiles(context, parent, &progress, options, branches, *files, listText,
+                                              m_cachedHiddenFile, targetDirectory.IsEmpty());
+        delete m_cachedHiddenFile;
+        m_cachedHiddenFile = nullptr;
+        progress.SetValue(progress.Maximum());
+        progress.close();
+    }
+    FreeList(files);
+    branches.EmptyListAndDeleteContents();
+    context->Disconnect(false);
+    return FinishWithServerText(context, status);
+}
+
+uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* context, QWidget* parent,
+                                               CZazoGetOptions& /*options*/, const CZQStringList& localPaths) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    uint8_t status = kNothingProcessed;
+    CMOXClientDoc& doc = context->GetDocument();
+    for (uint32_t i = 1; i <= localPaths.GetCount(); ++i) {
+        const CZQString* path = localPaths.GetStringAt(i);
+        CZQString branch, repository;
+        DetermineBranchRepository(context, path ? *path : CZQString(), branch, repository, nullptr, false);
+        std::unique_ptr<CMOXFileListObj> object(GetFileObject(context, branch, repository, repository, true, nullptr));
+        if (!object) break;
+        // The server's entry names the repository inside its parent; the get
+        // dialog takes a repository item by its own full path.
+        object->m_repositoryPath = repository;
+        object->m_flags |= CMOXFileListObj::kFlagRepository;
+        // Its local folder: the server's working directory, else the folder
+        // the host named, which resolved to it.
+        const CZQString* own = object->GetCheckoutWorkDir();
+        if ((!own || own->IsEmpty()) && path && !path->IsEmpty()) object->SetCheckoutWorkDir(NormaliseFolder(*path));
+
+        // The dialog keeps pointing at the object while its list (a copy the
+        // dialog owns and replaces) changes.
+        CMOXGetFilesDlg dialog(&doc, object.get(), branch, false, parent);
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(object->Clone(), false, false);
+        dialog.SetFilesToRetrieve(list, true);
+        bool found = false;
+        const CZQString location(CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation);
+        status = dialog.BuildFinalFileList(&doc, found, nullptr, nullptr, 0, true, false, &location, true,
+                                           CMOXGetFilesDlg::kGetFileCommand);
+        if (status != kOK) continue;
+
+        CMOXProgressDlg progress(parent, CZQString("Recursive Get Files"), false, nullptr);
+        progress.show();
+        // Writable local files are skipped; a removed file edited here is asked about.
+        CMOXLocalFilePolicies policies;
+        policies.writable = kWritableFileSkip;
+        policies.checkedOut = kWritableFileSkip;
+        policies.modified = kWritableFileSkip;
+        policies.removedModified = kWritableFilePrompt;
+        CZQString errorText;
+        status = dialog.GetFiles(progress, policies, kFileDateCurrent, true, errorText, true);
+        if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        progress.close();
+    }
+    return status;
+}
+
+uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, QWidget* parent,
+                                                   const CZQString& localPath, const CZQString& version,
+                                                   const CZazoGetOptions& options,
+                                                   const CZQString& targetDirectory) {
+    if (!context) return kNoContext;
+    context->ClearFileStatusesToUpdate();
+    const bool qualifiedNames = IsIssueTrackerHost(context);
+    const CZQString folder = FolderOf(localPath);
+    // A bare file name would be written into whatever folder the host
+    // process happens to run in and then still fail: refuse it first.
+    if (!qualifiedNames && folder.IsEmpty() && !MayNameBareFiles(context)) {
+        CFileActionError::ReportError(context, CZQString(), localPath, CFileActionError::FileGet, kNoWorkingDirectory);
+        return kNoWorkingDirectory;
+    }
+    uint8_t status = context->Connect(parent, true, false);
+    if (status != kOK) return FinishWithServerText(context, status);
+    CMOXClientDoc& doc = context->GetDocument();
+
+    CZQString branch, repository;
+    if (!DetermineBranchRepository(context, folder, branch, repository, nullptr, false)) {
+        context->WriteToTextOut(Formatted(kNoMetadataText, localPath), kZazoTextError);
+        context->Disconnect(false);
+        return FinishWithServerText(context, kNotInWorkingDirectory);
+    }
+
+    CZQString fileName, repositoryFilePath, destination, localFolder;
+    if (qualifiedNames) {
+        CZQString qualifiedBranch;
+        DestructTavrinToVIZor5QualifiedFilenameWithLocalPath(localPath, qualifiedBranch, repositoryFilePath,
+                                                             localFolder);
+        fileName = LastPartOf(repositoryFilePath);
+        destination = targetDirectory.IsEmpty() ? localFolder : targetDirectory;
+        destination += "/";
+        destination += fileName;
+    } else {
+        fileName = LastPartOf(localPath);
+        repositoryFilePath = repository;
+        repositoryFilePath += "/";
+        repositoryFilePath += fileName;
+        destination = localPath;
+        localFolder = folder;
+        bool ask = folder.IsEmpty();
+        CMOXClientCacheManager* cache = doc.ClientCache();
+        if (!ask && cache) {
+            const std::shared_ptr<CMOXWorkingDirList> known = cache->GetWorkingDirectoriesForLocalMachine(parent);
+            ask = known && !known->IsValidWorkingDirectory(folder, doc.Comms()->GetClientDescription());
+        }
+        if (ask) {
+            const int answer = CMOXGetCheckoutCommonDlg::Ask(parent, Formatted(kSetWorkingDirectoryQuestion, folder),
+                                                             {CVRMessageBox::MBYes, CVRMessageBox::MBNo}, 1,
+                                                             g_ppixmapSourceView);
+            if (answer == CVRMessageBox::MBYes && cache) {
+                status = cache->SetWorkingDirectory(parent, branch, repository, folder, false, true, false, 1,
+                                                    doc.GetUserOptions().GetAlwaysCreateLocalDir());
+                if (status != kOK)
+                    context->WriteToTextOut(Formatted(kSetWorkingDirectoryFailedText, branch, &repository),
+                                            kZazoTextError);
+            } else if (answer != CVRMessageBox::MBYes) {
+                status = kNoWorkingDirectory;
+            }
+        }
+    }
+
+    if (status == kOK) {
+        CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
+        progress.m_transferDirection = 2;  // receiving
+        progress.SetSingleFileMode(true);
+        progress.setAutoClose(false);
+        CZQString workingVersion(version);
+
+        const CMOXGetEventOptions* get = options.IsValid() ? options.GetGetOptions() : nullptr;
+        const int32_t basis = get ? get->m_getBy : 0;
+        const bool bySnapshot = basis == CMOXGetEventOptions::kGetByLabel ||
+                                basis == CMOXGetEventOptions::kGetByTimestamp ||
+                                basis == CMOXGetEventOptions::kGetByVersion;
+        std::unique_ptr<CMOXFileListObj> object(GetFileObject(context, branch, repository, fileName, false, &options));
+        if (object) {
+            if (workingVersion.IsEmpty()) workingVersion = object->m_version;
+            object.reset();
+        } else if (workingVersion.IsEmpty() && bySnapshot) {
+            status = kNoServerObject;
+        }
+        if (status == kOK) {
+            WritableFileOperation policy =
+                static_cast<WritableFileOperation>(get ? get->m_writableFileOperation : kWritableFilePrompt);
+            CZQString errorText;
+            status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+                parent, &doc, &progress, branch, repositoryFilePath, workingVersion, destination, policy,
+                static_cast<FileDate>(get ? get->m_fileTimestamp : kFileDateCurrent), get && get->m_makeWritable,
+                get && get->m_forceFetch, !qualifiedNames || targetDirectory.IsEmpty(), errorText);
+            if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        }
+        progress.SetValue(progress.Maximum());
+        progress.close();
+    }
+
+    if (!KeepsMetadataReader(context)) {
+        delete m_cachedHiddenFile;
+        m_cachedHiddenFile = nullptr;
+    }
+    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), localPath, CFileActionError::FileGet,
+                                  status);
+    context->Disconnect(false);
+    return FinishWithServerText(context, status);
+}

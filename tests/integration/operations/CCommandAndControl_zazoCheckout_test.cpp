@@ -1,0 +1,282 @@
+// Check-out, check-in and undo check-out a host starts through the test
+// adapter, end to end on the devserver: the files' statuses back to the
+// host, a refused file as one error line, "New Version=" lines for files
+// checked in, the user's local edits kept or replaced as the undo options
+// say, and the connection given back on every exit after a connect.
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoCheckoutOptions.h"
+#include "integration/options/CZazoGetOptions.h"
+#include "integration/options/CZazoUndoCheckoutOptions.h"
+#include "integration/support/ZazoOperationsSupport.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "support/qt/PromptScript.h"
+#include "support/qt/QtTestMain.h"
+
+using zazotest::TextOutRecorder;
+using zazotest::Z;
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool Writable(const QString& path) { return QFileInfo(path).isWritable(); }
+
+bool SetWritable(const QString& path, bool writable) {
+    return ::chmod(path.toUtf8().constData(), writable ? 0644 : 0444) == 0;
+}
+
+void Warm(CConnectionContext& context) {
+    QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+    QCOMPARE(int(context.Disconnect(false)), 0);
+    QCOMPARE(context.Comms()->GetUseCount(), 1);
+}
+
+void Released(CConnectionContext& context) { QCOMPARE(context.Comms()->GetUseCount(), 1); }
+
+QList<uint32_t> Entries(const CAdvDynamicArray& array) {
+    QList<uint32_t> out;
+    for (uint32_t i = 1; i <= array.GetCount(); ++i) out << array.GetUInt32At(i);
+    return out;
+}
+
+}  // namespace
+
+class CCommandAndControlZazoCheckoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    tmoxtest::DevServer m_server;
+    QTemporaryDir m_dir;
+    QString m_work;
+    zazotest::TestAdapter m_adapter;
+
+    // Who has the file checked out on the server (empty: nobody).
+    QString CheckedOutBy(CConnectionContext& context, const char* name) {
+        std::unique_ptr<CMOXFileListObj> object(
+            m_adapter.GetFileObject(&context, Z("Main"), Z("Main/src"), Z(name), false, nullptr));
+        return object ? zazotest::Q(object->m_checkedOutBy) : QString("<none>");
+    }
+
+    // A fresh read-only copy of the tip of name in the working directory.
+    void GetFresh(CConnectionContext& context, const char* name) {
+        const QString path = m_work + "/" + name;
+        if (QFile::exists(path)) {
+            QVERIFY(SetWritable(path, true));
+            QVERIFY(QFile::remove(path));
+        }
+        CZazoGetOptions options{CZQString()};
+        QCOMPARE(int(m_adapter.GetHistoricalFile(&context, nullptr, Z(path), CZQString(), options, CZQString())), 0);
+    }
+
+    uint8_t CheckOut(CConnectionContext& context, const QStringList& names, CAdvDynamicArray* statuses) {
+        CZazoCheckoutOptions options{CZQString()};
+        CZQStringList paths;
+        QStringList full;
+        for (const QString& name : names) full << m_work + "/" + name;
+        zazotest::FillList(paths, full);
+        const uint8_t status = m_adapter.CheckoutFiles(&context, nullptr, options, paths, false, statuses, nullptr,
+                                                       nullptr);
+        paths.EmptyListAndDeleteContents();
+        return status;
+    }
+
+private slots:
+    void initTestCase() {
+        m_work = m_dir.path() + "/work";
+        QVERIFY2(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main", "--line",
+                                 "repo Main/src", "--line", "file Main/src/a.txt text 1 0 one\\n", "--line",
+                                 "file Main/src/b.txt text 1 0 bee\\n", "--line",
+                                 "file Main/src/locked.txt text 1 0 mine\\n", "--line",
+                                 "checkout bob Main Main/src/locked.txt exclusive /elsewhere", "--line",
+                                 "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString()}),
+                 m_server.error().c_str());
+        zazotest::SaveLogin(m_server, "ann", "pw");
+        QVERIFY(QDir().mkpath(m_work));
+        QVERIFY(zazotest::MakeWorkingDirectory(m_work, "Main", "Main/src"));
+    }
+
+    void init() { g_sessionLoginConfig.Reset(); }
+
+    void aNullContextAnswers71() {
+        CZazoCheckoutOptions checkout{CZQString()};
+        CZazoCheckinOptions checkin{CZQString()};
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/a.txt"});
+        QCOMPARE(int(m_adapter.CheckoutFiles(nullptr, nullptr, checkout, paths, false, nullptr, nullptr, nullptr)), 71);
+        QCOMPARE(int(m_adapter.CheckinFiles(nullptr, nullptr, checkin, Z("Main"), paths, nullptr, nullptr, nullptr)),
+                 71);
+        QCOMPARE(int(m_adapter.UncheckoutFiles(nullptr, nullptr, undo, paths, nullptr)), 71);
+        paths.EmptyListAndDeleteContents();
+    }
+
+    // Check out two files, check one in edited: its new version is told to
+    // the host; the other's check-out is undone.
+    void checkOutAndInWithTheNewVersion() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "a.txt");
+        GetFresh(context, "b.txt");
+        TextOutRecorder::Attach(context);
+        CAdvDynamicArray statuses;
+        QCOMPARE(int(CheckOut(context, {"a.txt", "b.txt"}, &statuses)), 0);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{0, 0}));
+        QCOMPARE(CheckedOutBy(context, "a.txt"), QString("ann"));
+        QVERIFY(Writable(m_work + "/a.txt"));
+        Released(context);
+
+        // Again: the files are already checked out, which is no failure.
+        QCOMPARE(int(CheckOut(context, {"a.txt"}, nullptr)), 0);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+
+        QVERIFY(Write(m_work + "/a.txt", "one and more\n"));
+        CZazoCheckinOptions checkin{CZQString()};
+        checkin.GetCheckInOptions()->SetComment(CZQString("more"));
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/a.txt"});
+        CAdvDynamicArray checkedIn;
+        QCOMPARE(int(m_adapter.CheckinFiles(&context, nullptr, checkin, Z("Main"), paths, &checkedIn, nullptr,
+                                            nullptr)),
+                 0);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(Entries(checkedIn), (QList<uint32_t>{0}));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextInformation), QStringList{"New Version=2"});
+        QCOMPARE(CheckedOutBy(context, "a.txt"), QString());
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        Released(context);
+
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        zazotest::FillList(paths, {m_work + "/b.txt"});
+        tmoxqtest::PromptScript prompts;
+        QCOMPARE(int(m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr)), 0);
+        QCOMPARE(int(prompts.asked.size()), 0);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString());
+        Released(context);
+    }
+
+    // A file another user holds exclusively: the engine asks once, the file
+    // gets its error line and its status back, the other file is checked
+    // out, and the connection is given back, also after Cancel.
+    void aRefusedCheckOut_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("skipped") << int(CVRMessageBox::MBSkip) << 0;
+        QTest::newRow("cancelled") << int(CVRMessageBox::MBCancel) << 76;
+    }
+    void aRefusedCheckOut() {
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "locked.txt");
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts({answer});
+        CAdvDynamicArray statuses;
+        const uint8_t result = CheckOut(context, {"locked.txt", "b.txt"}, &statuses);
+        if (status == 76)
+            QCOMPARE(int(result), 76);
+        else
+            QVERIFY2(result != 0 && result != 76, qPrintable(QString::number(result)));
+        QCOMPARE(int(prompts.asked.size()), 1);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{54, 0}));
+        const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
+        QCOMPARE(errors.value(0), QString("Error on Check Out with file \"Main/src/locked.txt\": "
+                                          "File is exclusively locked by bob."));
+        QCOMPARE(CheckedOutBy(context, "locked.txt"), QString("bob"));
+        Released(context);
+        // Leave b.txt as the next test expects it.
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/b.txt"});
+        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
+        paths.EmptyListAndDeleteContents();
+        Released(context);
+    }
+
+    // Undo with the local file edited or not, writable or not: the user's
+    // edit survives unless the options (or the user's answer) replace it.
+    void undoKeepsTheUsersWork_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("handling");
+        QTest::addColumn<int>("answer");  // to the question about local changes
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("undone");
+        const QByteArray edit("my edit\n"), original("bee\n");
+        const int leave = kFileOverwriteLeave, back = kFileOverwriteOriginal;
+        const int none = 0, no = CVRMessageBox::MBNo, yes = CVRMessageBox::MBYes;
+        QTest::newRow("unchanged, writable, original") << false << true << back << none << original << true;
+        QTest::newRow("unchanged, read-only, original") << false << false << back << none << original << true;
+        QTest::newRow("edited, writable, leave") << true << true << leave << none << edit << true;
+        QTest::newRow("edited, read-only, leave") << true << false << leave << none << edit << true;
+        QTest::newRow("edited, writable, original, No") << true << true << back << no << edit << false;
+        QTest::newRow("edited, read-only, original, No") << true << false << back << no << edit << false;
+        QTest::newRow("edited, writable, original, Yes") << true << true << back << yes << original << true;
+    }
+    void undoKeepsTheUsersWork() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, handling);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, undone);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "b.txt");
+        QCOMPARE(int(CheckOut(context, {"b.txt"}, nullptr)), 0);
+        const QString path = m_work + "/b.txt";
+        if (edited) {
+            QVERIFY(Write(path, "my edit\n"));
+        } else {
+            QVERIFY(Write(path, "bee\n"));
+        }
+        QVERIFY(SetWritable(path, writable));
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts(answer ? std::deque<int>{answer} : std::deque<int>{});
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = handling;
+        CZQStringList paths;
+        zazotest::FillList(paths, {path});
+        CAdvDynamicArray statuses;
+        QCOMPARE(int(m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, &statuses)), 0);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(prompts.asked.size()), answer ? 1 : 0);
+        QCOMPARE(Read(path), contents);
+        QCOMPARE(CheckedOutBy(context, "b.txt"), undone ? QString() : QString("ann"));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        Released(context);
+        if (!undone) {
+            undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+            zazotest::FillList(paths, {path});
+            QCOMPARE(int(m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr)), 0);
+            paths.EmptyListAndDeleteContents();
+        }
+        QVERIFY(SetWritable(path, true));
+    }
+};
+
+TMOX_QTEST_CLASS(CCommandAndControlZazoCheckoutTest)
+#include "CCommandAndControl_zazoCheckout_test.moc"
