@@ -305,7 +305,6 @@ void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
             delete row;
             continue;
         }
-        if (!folder.empty() && !row->GetCheckoutWorkDir()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
         const uint32_t found = kCmdStatusOK;
         values->InsertItemsAt(1, values->GetCount() + 1, &found);

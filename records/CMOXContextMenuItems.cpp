@@ -182,6 +182,9 @@ CZQString CMOXContextMenuItems::BuildRegistryStringFromArray(const LArray& list)
         const CMOXPluginAction* action = ownList ? GetPluginAction(menu, item) : nullptr;
         if (!action) continue;
         std::string name = Host()->text(action).GetSafeStringPtr();
+        // A settings value is one line: a text with a line break cannot be
+        // named there (and would keep the whole menu from being stored).
+        if (name.find_first_of("\r\n") != std::string::npos) continue;
         for (char& c : name)
             if (c == ';') c = kEscapedSemicolon;
         out += "|";

@@ -205,6 +205,8 @@ uint8_t CMOXDocWindow::InitialConnect(const CZQString& userName, const CZQString
 // Step 4 of the first connect: the logon succeeded.
 uint8_t CMOXDocWindow::AfterInitialLogon() {
     ApplyUserOptions();
+    // The layouts the server's required options may have changed.
+    RebuildCustomContextMenus();
     m_actionManager->InitializeForSecurity();
     bool refused = false;
     if (Comms()->GetPasswordExpired() && !m_changingPassword) {

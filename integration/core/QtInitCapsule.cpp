@@ -7,6 +7,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/views/QFreeImageHandler.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "integration/core/CZazoApplication.h"
 
 namespace {
@@ -72,6 +73,8 @@ void QtInitCapsule::init(bool owns, bool) {
     // The desktop classes run hosted: no main window (dialogs centred in
     // their screen), the hosted layouts and commands.
     MOXSetHostedLibrary(true);
+    // "<New changelist>" of the host dialogs opens the desktop client's dialog.
+    CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     if (isinit()) {
         if (gIconUses == 0) MOXLoadAllResources();
         ++gIconUses;

@@ -51,11 +51,13 @@ void CZazoCheckoutFilesDlg::InitializeCtrls() {
     const int16_t use = mainlineOptions ? mainlineOptions->GetChangelistUseOption() : 0;
     const CMOXCheckOutEventOptions* checkout =
         m_options && m_options->IsValid() ? m_options->GetCheckOutOptions() : nullptr;
+    // A set without its record shows every box cleared.
+    m_checkRecursive->setChecked(checkout && checkout->m_recursive);
+    // A mainline without shared check-outs keeps the form's locked exclusive box.
+    if (m_checkExclusiveCheckout->isEnabled()) m_checkExclusiveCheckout->setChecked(checkout && checkout->m_exclusive);
+    m_checkForce->setChecked(checkout && checkout->m_forceFetch);
+    m_texteditComments->setPlainText(checkout ? ToQString(checkout->GetComment()) : QString());
     if (checkout) {
-        m_checkRecursive->setChecked(checkout->m_recursive);
-        m_checkExclusiveCheckout->setChecked(checkout->m_exclusive);
-        m_checkForce->setChecked(checkout->m_forceFetch);
-        m_texteditComments->setPlainText(ToQString(checkout->GetComment()));
         H::SelectChoice(m_comboWritableFiles, kMOXWritableFileTexts, checkout->m_writableFileOperation);
         H::SelectChoice(m_comboFileTimestamp, kMOXFileDateTexts, checkout->m_fileTimestamp);
     }

@@ -37,11 +37,12 @@ CZazoGetFilesDlg::CZazoGetFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t 
 void CZazoGetFilesDlg::InitializeCtrls() {
     CVRGetFilesDlg::InitializeCtrls();
     const CMOXGetEventOptions* get = m_options && m_options->IsValid() ? m_options->GetGetOptions() : nullptr;
+    // A set without its record shows every box cleared.
+    m_checkRecursive->setChecked(get && get->m_recursive);
+    m_checkForce->setChecked(get && get->m_forceFetch);
+    m_checkMakeWritable->setChecked(get && get->m_makeWritable);
+    m_checkAutoMergeFirst->setChecked(get && get->m_autoMergeFirst);
     if (get) {
-        m_checkRecursive->setChecked(get->m_recursive);
-        m_checkForce->setChecked(get->m_forceFetch);
-        m_checkMakeWritable->setChecked(get->m_makeWritable);
-        m_checkAutoMergeFirst->setChecked(get->m_autoMergeFirst);
         H::SelectChoice(m_comboWritableFiles, kMOXWritableFileTexts, get->m_writableFileOperation);
         H::SelectChoice(m_comboFileTimestamp, kMOXFileDateTexts, get->m_fileTimestamp);
     }

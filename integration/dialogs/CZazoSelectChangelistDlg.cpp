@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -46,9 +45,10 @@ uint32_t ListMeasure(const CZQStringList& list) {
 }  // namespace
 
 CZazoSelectChangelistDlg::CZazoSelectChangelistDlg(CMOXClientDoc* doc, QWidget* parent,
-                                                   const CMOXZQDatabaseConfiguration& connection, uint32_t itemType,
-                                                   const CZQString& itemText, uint32_t firstItemId,
-                                                   uint32_t secondItemId, CZQStringList& ids, CZQStringList& names,
+                                                   const CMOXZQDatabaseConfiguration& connection,
+                                                   uint32_t itemType, const CZQString& itemText,
+                                                   uint32_t firstItemId, uint32_t secondItemId,
+                                                   CZQStringList& ids, CZQStringList& names,
                                                    CZQStringList& branches, const CZQString& summary)
     : CMOXDialog(doc, kMOXDialogType_ZazoSelectChangelistDlg, parent, kWindowFlags),
       m_connection(connection),
@@ -67,8 +67,8 @@ CZazoSelectChangelistDlg::CZazoSelectChangelistDlg(CMOXClientDoc* doc, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);
     layout->setSpacing(6);
-    m_pane = new CMOXChangelistsPane(doc, CZQString(), true, this, CMOXChangelistsPane::kNoChangelist, true, false,
-                                     CZQString());
+    m_pane = new CMOXChangelistsPane(doc, CZQString(), true, this, CMOXChangelistsPane::kNoChangelist, true,
+                                     false, CZQString());
     layout->addWidget(m_pane);
 
     adjustSize();
@@ -95,20 +95,34 @@ CZazoSelectChangelistDlg::~CZazoSelectChangelistDlg() {
 
 void CZazoSelectChangelistDlg::AdaptPane() {
     CMOXChangelistsPane& p = *m_pane;
-    QWidget* hidden[] = {p.m_labelDetailsButtons,  p.m_labelChangelistsButtons, p.m_buttonCommit,
-                         p.m_buttonRenameChangelist, p.m_buttonRemoveChangelist, p.m_labelActionsButtons,
-                         p.m_buttonSetComment,     p.m_buttonEditActionDetails, p.m_buttonMoveAction,
-                         p.m_buttonRemoveAction,   p.m_buttonGet,               p.m_buttonHistory,
-                         p.m_buttonDifferences,    p.m_buttonViewFile,          p.m_buttonMerge,
-                         p.m_buttonAttachToDefect, p.m_groupSavePrint,          p.m_frameSavePrint};
+    QWidget* hidden[] = {p.m_labelDetailsButtons,
+                         p.m_labelChangelistsButtons,
+                         p.m_buttonCommit,
+                         p.m_buttonRenameChangelist,
+                         p.m_buttonRemoveChangelist,
+                         p.m_labelActionsButtons,
+                         p.m_buttonSetComment,
+                         p.m_buttonEditActionDetails,
+                         p.m_buttonMoveAction,
+                         p.m_buttonRemoveAction,
+                         p.m_buttonGet,
+                         p.m_buttonHistory,
+                         p.m_buttonDifferences,
+                         p.m_buttonViewFile,
+                         p.m_buttonMerge,
+                         p.m_buttonAttachToDefect,
+                         p.m_groupSavePrint,
+                         p.m_frameSavePrint};
     for (QWidget* widget : hidden)
         if (widget) widget->hide();
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), p.m_buttonClose ? p.m_buttonClose->parentWidget() : &p);
+    m_okButton =
+        new QPushButton(QStringLiteral("OK"), p.m_buttonClose ? p.m_buttonClose->parentWidget() : &p);
     m_okButton->setObjectName(QStringLiteral("m_buttonOK"));
     m_okButton->setEnabled(false);
     if (QLayout* holder = LayoutHolding(p.layout(), p.m_buttonClose)) {
-        if (auto* box = qobject_cast<QBoxLayout*>(holder)) box->insertWidget(box->indexOf(p.m_buttonClose), m_okButton);
+        if (auto* box = qobject_cast<QBoxLayout*>(holder))
+            box->insertWidget(box->indexOf(p.m_buttonClose), m_okButton);
     }
     if (p.m_buttonClose) {
         p.m_buttonClose->setText(QStringLiteral("Cancel"));
@@ -178,9 +192,10 @@ void CZazoSelectChangelistDlg::accept() {
     if (attachActions.GetCount() > 0) {
         if (ListMeasure(m_ids) > kListBufferLimit || ListMeasure(m_names) > kListBufferLimit ||
             ListMeasure(m_branches) > kListBufferLimit) {
-            const char* text = attachActions.GetCount() == 1
-                                   ? "Unable to attach selected item. Buffer limit exceeded."
-                                   : "Too many items selected, buffer limit exceeded. Change selection and try again.";
+            const char* text =
+                attachActions.GetCount() == 1
+                    ? "Unable to attach selected item. Buffer limit exceeded."
+                    : "Too many items selected, buffer limit exceeded. Change selection and try again.";
             CVRMessageBox box(CZQString(text), this, g_ppixmapChangelist, CVRMessageBox::MBOK);
             box.exec();
             m_ids.EmptyListAndDeleteContents();

@@ -23,10 +23,11 @@ public:
     // this many bytes.
     static constexpr uint32_t kListBufferLimit = 255;
 
-    CZazoSelectChangelistDlg(CMOXClientDoc* doc, QWidget* parent, const CMOXZQDatabaseConfiguration& connection,
-                             uint32_t itemType, const CZQString& itemText, uint32_t firstItemId,
-                             uint32_t secondItemId, CZQStringList& ids, CZQStringList& names,
-                             CZQStringList& branches, const CZQString& summary);
+    CZazoSelectChangelistDlg(CMOXClientDoc* doc, QWidget* parent,
+                             const CMOXZQDatabaseConfiguration& connection, uint32_t itemType,
+                             const CZQString& itemText, uint32_t firstItemId, uint32_t secondItemId,
+                             CZQStringList& ids, CZQStringList& names, CZQStringList& branches,
+                             const CZQString& summary);
     ~CZazoSelectChangelistDlg() override;
 
     // True unless the filter shows "My Pending" (also without a pane).

@@ -3,8 +3,6 @@
 // changelist is committed, commits, shows, detaches and gets one; the other
 // hosts stamp changelist ids on pending links and learn which local files a
 // committed changelist changed.
-#include "integration/operations/CCommandAndControl_zazo.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +23,7 @@
 #include "integration/core/CFileActionError.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
+#include "integration/operations/CCommandAndControl_zazo.h"
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoGetOptions.h"
@@ -77,6 +76,35 @@ struct ListDeleter {
 using OwnedChangelists = std::unique_ptr<CMOXChangelistList, ListDeleter>;
 using OwnedFileList = std::unique_ptr<CMOXFileList, ListDeleter>;
 
+// This computer's working folder of the action's repository on its branch
+// (the branch unknown without the document's branch tree).
+bool WorkingFolderOf(CMOXClientDoc& doc, const CMOXChangelistEvent& event, CZQString& folder) {
+    CMOXClientCacheManager* cache = doc.ClientCache();
+    if (!cache) return false;
+    CMOXBranchTreeModel* model = cache->GetModelManager().GetBranchTreeModel();
+    const uint32_t branchId =
+        model ? model->FindBranchIDByName(event.m_branch, event.m_repository) : kNoChangelist;
+    return cache->GetLocalWorkingDirectory(event.m_repository, false, branchId, folder) && !folder.IsEmpty();
+}
+
+// Where an add or check-in action's file goes on this computer: the local
+// path it was recorded with when it was recorded here; another computer's
+// path means nothing here, so the file goes to this computer's working
+// folder of its repository instead (empty without one: nothing is fetched).
+CZQString LocalPathHere(CMOXClientDoc& doc, const CMOXChangelist& changelist,
+                        const CMOXChangelistEvent& event, const CZQString& recorded) {
+    const CZQString& madeOn = event.m_computer.IsEmpty() ? changelist.m_computer : event.m_computer;
+    CMOXComms* comms = doc.Comms();
+    if (!recorded.IsEmpty() && comms && !madeOn.IsEmpty() &&
+        madeOn.Compare(comms->GetClientDescription(), true) == 0)
+        return recorded;
+    CZQString folder;
+    if (!WorkingFolderOf(doc, event, folder)) return CZQString();
+    folder += "/";
+    folder += event.m_name;
+    return folder;
+}
+
 // Restores what the operation lent the check-in options for one run.
 class LentCheckinLinks {
 public:
@@ -106,7 +134,8 @@ private:
 
 }  // namespace
 
-void CCommandAndControl_zazo::ProcessChangelistAttachToDefect(CConnectionContext* context, uint32_t changelistId,
+void CCommandAndControl_zazo::ProcessChangelistAttachToDefect(CConnectionContext* context,
+                                                              uint32_t changelistId,
                                                               CMOXAttachActionList* attachActions,
                                                               CMOXFixDefectActionList* fixActions) {
     std::unique_ptr<CMOXAttachActionList> attach(attachActions);
@@ -114,7 +143,8 @@ void CCommandAndControl_zazo::ProcessChangelistAttachToDefect(CConnectionContext
     if (context && changelistId != kNoChangelist && attach && fix) {
         for (uint32_t i = 1; i <= attach->GetCount(); ++i)
             if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->SetChangelistID(changelistId);
-        context->GetDocument().ProcessPendingAttachments(nullptr, *attach, *fix, IsIssueTrackerFamily(context));
+        context->GetDocument().ProcessPendingAttachments(nullptr, *attach, *fix,
+                                                         IsIssueTrackerFamily(context));
     }
     if (attach) attach->EmptyListAndDeleteContents();
 }
@@ -122,21 +152,14 @@ void CCommandAndControl_zazo::ProcessChangelistAttachToDefect(CConnectionContext
 void CCommandAndControl_zazo::UpdateChangedFilesList(CConnectionContext* context,
                                                      const CMOXChangelistList& changelists) {
     if (!context) return;
-    CMOXClientCacheManager* cache = context->GetDocument().ClientCache();
-    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
     CZQStringList files;
     for (uint32_t i = 1; i <= changelists.GetCount(); ++i) {
         const CMOXChangelist* changelist = changelists.FetchChangelistAt(i);
         if (!changelist) continue;
         for (uint32_t e = 1; e <= changelist->GetEventCount(); ++e) {
             const CMOXChangelistEvent* event = changelist->GetEventAt(e);
-            if (!event) continue;
-            const uint32_t branchId =
-                model ? model->FindBranchIDByName(event->m_branch, event->m_repository) : kNoChangelist;
             CZQString folder;
-            if (!cache || !cache->GetLocalWorkingDirectory(event->m_repository, false, branchId, folder) ||
-                folder.IsEmpty())
-                continue;
+            if (!event || !WorkingFolderOf(context->GetDocument(), *event, folder)) continue;
             folder += "/";
             folder += event->m_name;
             files.AddStringToList(folder);
@@ -148,10 +171,10 @@ void CCommandAndControl_zazo::UpdateChangedFilesList(CConnectionContext* context
 
 uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options, const CZQString& mainline,
-    const CZQStringList& localPaths, uint16_t firstItemId, uint32_t secondItemId, const CZQString& serverAddress,
-    int port, const CZQString& databaseName, const CZQString& summary, const CZQString& description,
-    uint32_t itemType, const CZQString& typeName, const CZQString& callerName, CAdvDynamicArray* statuses,
-    CZQStringList* newVersions) {
+    const CZQStringList& localPaths, uint16_t firstItemId, uint32_t secondItemId,
+    const CZQString& serverAddress, int port, const CZQString& databaseName, const CZQString& summary,
+    const CZQString& description, uint32_t itemType, const CZQString& typeName, const CZQString& callerName,
+    CAdvDynamicArray* statuses, CZQStringList* newVersions) {
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
@@ -171,12 +194,12 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
         CZQStringList serverPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
-                             true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
+                             nullptr, true);
         const CZQString* first = branches.GetStringAt(1);
         CMOXFileList* fetched = nullptr;
-        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText, 0, true,
-                                        false, CZQString(), false, nullptr, 0);
+        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText,
+                                        0, true, false, CZQString(), false, nullptr, 0);
         files.reset(fetched);
         serverPaths.EmptyListAndDeleteContents();
     }
@@ -191,7 +214,8 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         CMOXAttachActionList attachActions;
         if (doc.IsVUDurIntegrationEnabled() && IsIssueTrackerFamily(context)) {
             const CZQString* firstBranch = branches.GetStringAt(1);
-            const CZQString details = ZazoItemDetailsText(summary, description, itemType, typeName, callerName);
+            const CZQString details =
+                ZazoItemDetailsText(summary, description, itemType, typeName, callerName);
             for (uint32_t i = 1; i <= files->GetCount(); ++i) {
                 const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
                 if (!item) continue;
@@ -212,7 +236,8 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         CAdvDynamicArray runStatuses;
         {
             LentCheckinLinks lent(options, attachActions);
-            status = CheckinFiles(context, parent, options, mainline, localPaths, &runStatuses, nullptr, nullptr);
+            status =
+                CheckinFiles(context, parent, options, mainline, localPaths, &runStatuses, nullptr, nullptr);
         }
         ranCheckin = true;
         attachActions.EmptyListAndDeleteContents();
@@ -230,14 +255,15 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
             CMOXFileList* after = nullptr;
             CZQString text;
             if (first && status == 0 &&
-                FetchFileListForBranch(context, *first, serverPaths, after, text, 0, true, true, CZQString(), false,
-                                       nullptr, 0) != 0)
+                FetchFileListForBranch(context, *first, serverPaths, after, text, 0, true, true, CZQString(),
+                                       false, nullptr, 0) != 0)
                 after = nullptr;
             OwnedFileList now(after);
             for (uint32_t i = 1; i <= files->GetCount(); ++i) {
                 const CMOXFileListObj* before = files->FetchMOXFileListObjAt(i);
                 const CMOXFileListObj* item =
-                    now && before ? now->FindMOXFileListObj(before->m_repositoryPath, before->m_name, true) : nullptr;
+                    now && before ? now->FindMOXFileListObj(before->m_repositoryPath, before->m_name, true)
+                                  : nullptr;
                 const bool checkedIn = i <= runStatuses.GetCount() && runStatuses.GetUInt32At(i) == 0;
                 newVersions->AddStringToList(checkedIn && item && item->m_version != before->m_version
                                                  ? item->m_version
@@ -254,11 +280,11 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
 }
 
 uint8_t CCommandAndControl_zazo::AttachChangelist(
-    CConnectionContext* context, QWidget* parent, CZQStringList& changelistIds, CZQStringList& changelistNames,
-    CZQStringList& changelistTexts, uint16_t firstItemId, uint32_t secondItemId, const CZQString& serverAddress,
-    int port, const CZQString& serverPublicKey, const CZQString& databaseName, const CZQString& details,
-    const CZQString& /*unused*/, bool* committed, uint32_t itemType, const CZQString& typeName,
-    const CZQString& callerName) {
+    CConnectionContext* context, QWidget* parent, CZQStringList& changelistIds,
+    CZQStringList& changelistNames, CZQStringList& changelistTexts, uint16_t firstItemId,
+    uint32_t secondItemId, const CZQString& serverAddress, int port, const CZQString& serverPublicKey,
+    const CZQString& databaseName, const CZQString& details, const CZQString& /*unused*/, bool* committed,
+    uint32_t itemType, const CZQString& typeName, const CZQString& callerName) {
     if (!context) return kNoContext;
     uint8_t status = context->Connect(parent, true, false);
     if (status != 0) return ErrorEpilogue(context, status);
@@ -271,8 +297,9 @@ uint8_t CCommandAndControl_zazo::AttachChangelist(
     CZQDropdownData* projects = nullptr;
     CZQDropdownData* keys = nullptr;
     CMOXComms* comms = doc.Comms();
-    if (comms && comms->FetchZQDatabasesFromZQServer(serverAddress, CZQString::fromInt(port), serverPublicKey,
-                                                     projects, keys) == 0 &&
+    if (comms &&
+        comms->FetchZQDatabasesFromZQServer(serverAddress, CZQString::fromInt(port), serverPublicKey,
+                                            projects, keys) == 0 &&
         projects) {
         for (uint32_t i = 1; i <= projects->GetCount(); ++i) {
             uint32_t id = 0;
@@ -342,14 +369,16 @@ uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, Q
 }
 
 uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWidget* parent,
-                                                const CZQString& mainline, uint32_t changelistId, bool* changed) {
+                                                const CZQString& mainline, uint32_t changelistId,
+                                                bool* changed) {
     if (changed) *changed = false;
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
     if (status != 0) return ErrorEpilogue(context, status);
     {
-        CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent, changelistId, true, false, CZQString());
+        CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent, changelistId, true, false,
+                                  CZQString());
         CenterQtDialog(&dialog, 80, 80);
         dialog.exec();
         const CMOXChangelistsPane* pane = dialog.GetPane();
@@ -362,10 +391,11 @@ uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWi
 }
 
 uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, QWidget* parent,
-                                                  const CZQStringList& changelistIds, const CZQStringList& texts,
-                                                  uint32_t itemType, uint8_t* /*unused*/, uint16_t firstNumber,
-                                                  uint16_t secondNumber, const CZQString& serverAddress, int port,
-                                                  const CZQString& databaseName) {
+                                                  const CZQStringList& changelistIds,
+                                                  const CZQStringList& texts, uint32_t itemType,
+                                                  uint8_t* /*unused*/, uint16_t firstNumber,
+                                                  uint16_t secondNumber, const CZQString& serverAddress,
+                                                  int port, const CZQString& databaseName) {
     if (!context) return kNoContext;
     uint8_t status = context->Connect(parent, true, false);
     if (status != 0) return ErrorEpilogue(context, status);
@@ -429,14 +459,14 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                     serverPaths.AddStringToList(RepositoryPath(event->m_repository, event->m_name));
             CMOXFileList* fetched = nullptr;
             CZQString text;
-            status = FetchFileListForBranch(context, changelist->m_branch, serverPaths, fetched, text, 1, false, false,
-                                            CZQString(), false, nullptr, 0);
+            status = FetchFileListForBranch(context, changelist->m_branch, serverPaths, fetched, text, 1,
+                                            false, false, CZQString(), false, nullptr, 0);
             OwnedFileList items(fetched);
             if (status == 0 && items && items->GetCount() > 0) {
                 CZQStringList branch;
                 branch.AddStringToList(changelist->m_branch);
-                status = CCommandAndControl::GetFiles(context, parent, &progress, options, branch, *items, text,
-                                                      m_cachedHiddenFile, true);
+                status = CCommandAndControl::GetFiles(context, parent, &progress, options, branch, *items,
+                                                      text, m_cachedHiddenFile, true);
                 branch.EmptyListAndDeleteContents();
             }
             serverPaths.EmptyListAndDeleteContents();
@@ -451,15 +481,17 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                 }
                 CZQString localPath;
                 if (const auto* add = dynamic_cast<const CMOXChangelistAddEvent*>(event))
-                    localPath = add->m_localFilePath;
+                    localPath = LocalPathHere(doc, *changelist, *event, add->m_localFilePath);
                 else if (const auto* checkin = dynamic_cast<const CMOXChangelistCheckInEvent*>(event))
-                    localPath = checkin->m_localFilePath;
-                WritableFileOperation policy = static_cast<WritableFileOperation>(choices.m_writableFileOperation);
+                    localPath = LocalPathHere(doc, *changelist, *event, checkin->m_localFilePath);
+                WritableFileOperation policy =
+                    static_cast<WritableFileOperation>(choices.m_writableFileOperation);
                 CZQString errorText;
                 status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-                    parent, &doc, &progress, event->m_branch, RepositoryPath(event->m_repository, event->m_name),
-                    event->m_version, localPath, policy, static_cast<FileDate>(choices.m_fileTimestamp),
-                    choices.m_makeWritable, choices.m_forceFetch, false, errorText);
+                    parent, &doc, &progress, event->m_branch,
+                    RepositoryPath(event->m_repository, event->m_name), event->m_version, localPath, policy,
+                    static_cast<FileDate>(choices.m_fileTimestamp), choices.m_makeWritable,
+                    choices.m_forceFetch, false, errorText);
                 progress.setValue(progress.maximum());
             }
         }
@@ -472,8 +504,9 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
 }
 
 CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* context, const CZQString& branch,
-                                                        const CZQString& repositoryPath, const CZQString& filePath,
-                                                        bool isFolder, const CZazoGetOptions* options) {
+                                                        const CZQString& repositoryPath,
+                                                        const CZQString& filePath, bool isFolder,
+                                                        const CZazoGetOptions* options) {
     if (!context) return nullptr;
     CZQString fileName(filePath);
     fileName.TrimRightAscii("/\\");
@@ -495,20 +528,20 @@ CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* cont
     const CMOXGetEventOptions* get = options && options->IsValid() ? options->GetGetOptions() : nullptr;
     if (!isFolder && get) {
         switch (get->m_getBy) {
-        case CMOXGetEventOptions::kGetByLabel:
-            label = get->m_label;
-            includeRemoved = get->m_historic;
-            break;
-        case CMOXGetEventOptions::kGetByTimestamp:
-            timestamp = &get->m_timestamp;
-            includeRemoved = get->m_historic;
-            break;
-        case CMOXGetEventOptions::kGetByVersion:
-            stateId = get->m_versionNumber;
-            includeRemoved = get->m_historic;
-            break;
-        default:
-            break;
+            case CMOXGetEventOptions::kGetByLabel:
+                label = get->m_label;
+                includeRemoved = get->m_historic;
+                break;
+            case CMOXGetEventOptions::kGetByTimestamp:
+                timestamp = &get->m_timestamp;
+                includeRemoved = get->m_historic;
+                break;
+            case CMOXGetEventOptions::kGetByVersion:
+                stateId = get->m_versionNumber;
+                includeRemoved = get->m_historic;
+                break;
+            default:
+                break;
         }
     }
     CMOXComms* comms = context->GetDocument().Comms();

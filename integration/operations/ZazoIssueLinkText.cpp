@@ -10,7 +10,8 @@ void AppendLine(CZQString& text, const char* name, const CZQString& value) {
     text += ";\n";
 }
 
-void AppendTypeLines(CZQString& text, uint32_t itemType, const CZQString& typeName, const CZQString& callerName) {
+void AppendTypeLines(CZQString& text, uint32_t itemType, const CZQString& typeName,
+                     const CZQString& callerName) {
     AppendLine(text, "Type: ", CZQString::fromUInt(itemType));
     AppendLine(text, "Type Name: ", typeName);
     AppendLine(text, "Caller Name: ", callerName);
@@ -27,8 +28,8 @@ CZQString ZazoItemDetailsText(const CZQString& summary, const CZQString& descrip
     return text;
 }
 
-CZQString ZazoChangelistItemDetailsText(uint32_t itemType, const CZQString& typeName, const CZQString& callerName,
-                                        const CZQString& hostDetails) {
+CZQString ZazoChangelistItemDetailsText(uint32_t itemType, const CZQString& typeName,
+                                        const CZQString& callerName, const CZQString& hostDetails) {
     if (ZazoHostName::ContainsExact(callerName, "Brindel")) return hostDetails;
     CZQString text;
     AppendTypeLines(text, itemType, typeName, callerName);

@@ -13,5 +13,5 @@ CZQString ZazoItemDetailsText(const CZQString& summary, const CZQString& descrip
 // The text of a changelist's link to an item: the host's own details when
 // the caller's name holds "Brindel" (case-sensitive), else the type, type
 // name and caller name lines.
-CZQString ZazoChangelistItemDetailsText(uint32_t itemType, const CZQString& typeName, const CZQString& callerName,
-                                        const CZQString& hostDetails);
+CZQString ZazoChangelistItemDetailsText(uint32_t itemType, const CZQString& typeName,
+                                        const CZQString& callerName, const CZQString& hostDetails);

@@ -53,12 +53,17 @@ public:
     virtual bool ProcessLocalPathList(CConnectionContext* context, QWidget* parent, const CZQStringList& folders,
                                       CZazoActionOptions* options, CZQStringList& branches, CMOXFileList& files,
                                       CZQString& errorText);
-    // 45 for an empty branch.
+    // The server's entries of the server paths on the branch (files, owned
+    // by the caller); one path without requestFlag or forceServer is made
+    // here without the server. Missing entries are reported and removed
+    // unless keepMissing. byLabel asks for removed files too; version is a
+    // workflow state. 45 for an empty branch.
     virtual uint8_t FetchFileListForBranch(CConnectionContext* context, const CZQString& branch,
                                            const CZQStringList& localPaths, CMOXFileList*& files, CZQString& text,
                                            uint32_t requestFlag, bool forceServer, bool keepMissing,
                                            const CZQString& label, bool byLabel, const CVRDateTime* timestamp,
                                            uint32_t version);
+    // The same per branch of the locations, all entries appended to files.
     // The status of the last server call; 11 when no group had server paths.
     virtual uint8_t FetchFileList(CConnectionContext* context, CZazoLocationDataList& locations,
                                   CMOXFileList& files, uint32_t requestFlag, bool keepMissing,

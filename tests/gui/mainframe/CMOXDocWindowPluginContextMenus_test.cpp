@@ -2,8 +2,11 @@
 // settings name a plug-in folder and right-click layouts that name the
 // plug-in's commands; after login the branch, repository and file menus
 // hold them where the layouts put them, enabled by their rules, and
-// choosing one from the file menu runs its program with the selection.
+// choosing one from the file menu runs its program with the selection; the
+// user options move and remove them, and store them by their text.
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QtTest>
 #include <cstdlib>
@@ -13,9 +16,12 @@
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
@@ -75,6 +81,13 @@ QStringList RightClick(CMOXSourceView& view, QWidget* tree, bool fileList, const
     return shown;
 }
 
+// The value of a settings line "key:value", or a null string.
+QString Setting(const QString& key) {
+    for (const QString& line : mainwintest::ReadSettings())
+        if (line.startsWith(key + ":")) return line.mid(key.size() + 1);
+    return QString();
+}
+
 }  // namespace
 
 class CMOXDocWindowPluginContextMenusTest : public QObject {
@@ -126,6 +139,28 @@ private slots:
         // The program ran with the selection: the list, blank and quote included, is one argument.
         QTRY_COMPARE_WITH_TIMEOUT(window->GetActivityLogPane()->toPlainText().mid(before.size()),
                                   QStringLiteral("inspected [2][it's.c, main.c][Demo]\n"), 10000);
+
+        // User Options: the file menu's plug-in command moved to the top and
+        // the repository menu's taken out; OK stores them by their text and
+        // the right-click menus follow.
+        tmoxqtest::Driver options({tmoxqtest::On<CMOXUserOptionsDlg>([](CMOXUserOptionsDlg& d) {
+                                       QListWidget* file = d.m_listwidgetCurrentFileMenuItems;
+                                       file->clearSelection();
+                                       file->item(file->count() - 1)->setSelected(true);
+                                       d.m_buttonFileMenuTop->click();
+                                       QListWidget* repo = d.m_listwidgetCurrentRepoMenuItems;
+                                       repo->clearSelection();
+                                       repo->item(0)->setSelected(true);
+                                       d.m_buttonRepoMenuRemoveItem->click();
+                                       d.m_buttonOK->click();
+                                   }),
+                                   tmoxqtest::Answer("&Yes"), tmoxqtest::Answer("&Yes")});
+        options.Run([&] { window->GetActions().actionUserOptions->m_pMenuAction->trigger(); });
+        QCOMPARE(Setting("ContextMenuDefaultItems_File"), QStringLiteral("|&Inspect;3;0;"));
+        QCOMPARE(Setting("ContextMenuDefaultItems_Repository"), QStringLiteral("4;"));
+        QCOMPARE(Setting("ContextMenuDefaultItems_Branch"), QStringLiteral("5;|Label It;"));
+        QCOMPARE(RightClick(*view, view->m_pFileListView, true), (QStringList{"&Inspect", "&Get"}));
+        QCOMPARE(repository(), QStringList{"&Get"});
     }
 };
 

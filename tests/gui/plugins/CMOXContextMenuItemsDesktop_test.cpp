@@ -14,6 +14,7 @@
 #include "records/CMOXContextMenuItems.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXUserOptions.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 using plugintest::Fixture;
@@ -35,14 +36,16 @@ void Fill(LArray& list, std::initializer_list<int32_t> items) {
     for (int32_t v : items) list.InsertItemsAt(1, LArray::index_Last, &v);
 }
 
-// Ship (file and repository menus, with an icon), "Semi;colon" (file menu)
-// and Tag (branch menu).
+// Ship (file and repository menus, with an icon), "Semi;colon" (file menu),
+// Tag and "R&&D" (branch menu).
 QByteArray Commands(const QString& iconPath) {
     return "<menu-item name=\"Sh&amp;ip\" icon=\"" + iconPath.toUtf8() +
            "\"><location type=\"contextfile\"/><location type=\"contextrepository\"/>"
            "<action path=\"/bin/true\"/></menu-item>"
            "<menu-item name=\"Semi;colon\"><location type=\"contextfile\"/><action path=\"/bin/true\"/></menu-item>"
-           "<menu-item name=\"Tag\"><location type=\"contextbranch\"/><action path=\"/bin/true\"/></menu-item>";
+           "<menu-item name=\"Tag\"><location type=\"contextbranch\"/><action path=\"/bin/true\"/></menu-item>"
+           "<menu-item name=\"R&amp;&amp;D\"><location type=\"contextbranch\"/><action path=\"/bin/true\"/>"
+           "</menu-item>";
 }
 
 struct Loaded {
@@ -119,6 +122,19 @@ private slots:
         Fill(items.GetFileItems(), {104, 3, 102});
         QCOMPARE(QByteArray(items.BuildRegistryStringFromArray(items.GetFileItems()).GetSafeStringPtr()),
                  QByteArray("3;|") + kEscaped + ";");
+        // A command whose text holds a line break cannot be one settings line.
+        const QString broken = f.Write(QStringLiteral("broken.xml"),
+                                       Fixture::Description("<menu-item name=\"Two&#10;Lines\"><location "
+                                                            "type=\"contextfile\"/><action path=\"/bin/true\"/>"
+                                                            "</menu-item>"));
+        f.Window().LoadNewPlugin(CZQStringFromQString(broken));
+        CMOXPluginAction* twoLines = f.Window().GetGuiPlugins().last()->GetActions().first();
+        QCOMPARE(twoLines->text(), QStringLiteral("Two\nLines"));
+        items.GetPluginActions(CMOXContextMenuItems::kFileMenu).push_back(twoLines);
+        Fill(items.GetFileItems(), {3, 103, 4});
+        QCOMPARE(QByteArray(items.BuildRegistryStringFromArray(items.GetFileItems()).GetSafeStringPtr()),
+                 QByteArray("3;4;"));
+        items.GetPluginActions(CMOXContextMenuItems::kFileMenu).pop_back();
         LArray other(4);
         Fill(other, {100, 3});
         QCOMPARE(QByteArray(items.BuildRegistryStringFromArray(other).GetSafeStringPtr()), QByteArray("3;"));
@@ -272,6 +288,7 @@ private slots:
         QVERIFY(!Rows(available).contains("Ship"));
         // Menus without a stored layout offer their plug-in commands beside the default.
         QVERIFY(Rows(dialog.m_listwidgetAvailableBranchMenuItems).contains("Tag"));
+        QVERIFY(Rows(dialog.m_listwidgetAvailableBranchMenuItems).contains("R&D"));
         QVERIFY(Rows(dialog.m_listwidgetAvailableRepoMenuItems).contains("Ship"));
         QVERIFY(!Rows(dialog.m_listwidgetAvailableRepoMenuItems).contains("Tag"));
 
@@ -300,6 +317,13 @@ private slots:
                  QByteArray("3;0;0;|") + kEscaped + ";");
         // The branch menu left at its default stays the default.
         QCOMPARE(kept->GetBranchItems().GetCount(), 0u);
+
+        // Reset: the default menu, and every plug-in command of the menu offered.
+        tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
+        driver.Run([&] { dialog.m_buttonFileMenuReset->click(); });
+        QVERIFY(!Rows(current).contains("Semi;colon"));
+        QVERIFY(Rows(available).contains("Semi;colon") && Rows(available).contains("Ship"));
+        QCOMPARE(available->findItems("Ship", Qt::MatchExactly).size(), 1);
     }
 };
 

@@ -57,3 +57,6 @@ if(TARGET TavrinMOXSCCI)
            COMMAND "${CMAKE_SOURCE_DIR}/tests/integration/hostless/check-exports" "$<TARGET_FILE:TavrinMOXSCCI>"
                    "${CMAKE_SOURCE_DIR}/tests/integration/hostless")
 endif()
+
+# The dialog driver library and its test.
+include("${CMAKE_SOURCE_DIR}/tests/integration/driver/driver.cmake")

@@ -102,6 +102,26 @@ private slots:
         QCOMPARE(options.GetWritableFilesAnswer(), options.GetCheckOutOptions()->m_writableFileOperation);
     }
 
+    // A mainline that allows no shared check-outs: the stored "not
+    // exclusive" does not unlock the box, and exclusive is stored.
+    void exclusiveLockedByMainline() {
+        CMOXClientDoc doc;
+        tmoxqtest::CacheServerOptions(doc);
+        tmoxqtest::CacheMainMainlineOptions(doc, [](CMOXMainlineOptions& o) { o.m_allowMultiUserCheckout = false; });
+        CZazoCheckoutOptions options{CZQString("6;4294967295;0;0;0;0;0;0;0;;0;")};
+        bool accepted = false, shownChecked = false, shownEnabled = true;
+        int result = -1;
+        RunCheckout(doc, 0, options, [&](CZazoCheckoutFilesDlg& d) {
+            shownChecked = d.m_checkExclusiveCheckout->isChecked();
+            shownEnabled = d.m_checkExclusiveCheckout->isEnabled();
+            d.m_buttonOK->click();
+        }, accepted, result);
+        QVERIFY(accepted);
+        QVERIFY(shownChecked);
+        QVERIFY(!shownEnabled);
+        QCOMPARE(Written(options), QString("6;4294967295;0;0;0;1;0;0;0;;0;"));
+    }
+
     // The comment as stored, in bytes: 4096 pass, 4097 are refused with the
     // box and the dialog stays open; a hidden comment is not checked.
     void commentLimitInStoredBytes_data() {

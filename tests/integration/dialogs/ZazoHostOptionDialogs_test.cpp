@@ -145,6 +145,8 @@ private slots:
         QTEST(dialog.m_checkCheckInChangelist->text(), "changelistBox");
         QCOMPARE(dialog.GetDialogType(), host == 2 || host == 3 ? kMOXDialogType_CheckOutZAZO : kMOXDialogType_CheckOut);
         QCOMPARE(dialog.windowTitle(), QString("Check Out Files"));
+        if (host == 3 && !dialog.grab().save(tmoxqtest::TestOutputPath("integration-host-checkout-msscci.png")))
+            qWarning("no picture");
     }
 
     void undoControlsByHost_data() {

@@ -8,18 +8,24 @@
 // and closing a project on a connected and an idle context.
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/review/CMOXCodeReviewListDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "records/CMOXOptions.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoAddOptions.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
@@ -205,6 +211,153 @@ private slots:
         // builds with its own class.
         for (int type : ReadRecord(f.record).types)
             QVERIFY2(!MOXZazoIsRemovedRequestType(true, uint16_t(type)), qPrintable(QString::number(type)));
+    }
+
+    void issueLinksAreOfferedForTheWholeAdd() {
+        AddFixture f;
+        QVERIFY(f.Start({"--line", "serveroption tracker"}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        options.SetPromptForIntegration(true);
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        uint8_t result = 255;
+        // The attach dialog starts with the tracker's item browser; closing
+        // it without a choice leaves nothing to attach.
+        QStringList seen;
+        const auto closeAny = [&seen](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || qobject_cast<QMessageBox*>(modal)) return false;
+            seen << modal->metaObject()->className();
+            QTimer::singleShot(0, dialog, [dialog]() { dialog->reject(); });
+            return true;
+        };
+        Driver({closeAny, closeAny}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        // The dialog's answer is not needed: the add goes on.
+        QCOMPARE(seen, QStringList{"CMOXBrindelBrowser"});
+        QCOMPARE(int(result), 0);
+        QVERIFY(f.InMetadata("one.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
+    }
+
+    void aPendingChangelistFailureIsShownOnlyFor214_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("214: told in a box") << 214;
+        QTest::newRow("16: no box") << 16;
+    }
+    void aPendingChangelistFailureIsShownOnlyFor214() {
+        QFETCH(int, status);
+        AddFixture f;
+        // The adds go as events of the pending changelist 1, which the
+        // server refuses.
+        QVERIFY(f.Start({"--line", "changelist Demo - ann pending 0 Work", "--fault", "error-type=1651", "--fault",
+                         "error-status=" + std::to_string(status)}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        options.SetChangelistID(1);
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        uint8_t result = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        QCOMPARE(int(result), status);
+        QCOMPARE(f.UseCount(), f.baseline);
+        const QString text = "Fault switch: error reply for request type 1651.";
+        QCOMPARE(Unwrapped(boxes), status == 214 ? QStringList{"Error adding files: " + text} : QStringList{});
+        // The server's text reaches the host as an error (once from each
+        // form of the add).
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), (QStringList{text, text}));
+    }
+
+    void pendingChangelistsAreShownWhenAsked_data() {
+        QTest::addColumn<bool>("show");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+    void pendingChangelistsAreShownWhenAsked() {
+        QFETCH(bool, show);
+        AddFixture f;
+        QVERIFY(f.Start());
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        options.SetShowPendingChangelists(show);
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        int shown = 0;
+        uint8_t result = 255;
+        Driver({tmoxqtest::On<CMOXChangelistsDlg>([&shown](CMOXChangelistsDlg& dialog) {
+            ++shown;
+            dialog.reject();
+        })}).Run([&]() {
+            result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        QCOMPARE(int(result), 0);
+        QCOMPARE(shown, show ? 1 : 0);
+        QVERIFY(f.InMetadata("one.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
+    }
+
+    void microsoftHostsHaveTheAddOptionsMadeValid_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("VsScc") << "VsScc" << 1;
+        QTest::newRow("VssProvider") << "VssProvider" << 1;
+        QTest::newRow("Microsoft Visual C++") << "Microsoft Visual C++" << 1;
+        QTest::newRow("a name that only contains one") << "VsScc 2" << 0;
+        QTest::newRow("another host") << "Test Host" << 0;
+    }
+    void microsoftHostsHaveTheAddOptionsMadeValid() {
+        QFETCH(QString, host);
+        QFETCH(int, asked);
+        AddFixture f;
+        QVERIFY(f.Start());
+        CConnectionContext context(Z(host), false);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        // The repository asks for a code review on every add.
+        CMOXRequestProperty request;
+        request.m_location = CZQString("Demo/src");
+        request.m_branch = CZQString("Demo");
+        request.m_itemName = CZQString("/");
+        request.m_setCodeReview = 1;
+        request.m_codeReviewUsesParent = 0;
+        request.m_onCheckinGiven = 0;
+        request.m_onAddGiven = 1;
+        request.m_codeReview.m_onAddFiles = 3;
+        CZQRequestResponse* reply = nullptr;
+        QCOMPARE(int(context.Comms()->GetOrSetProperties(request, reply)), 0);
+        delete reply;
+        QCOMPARE(int(context.Disconnect(false)), 0);
+        const int baseline = context.Comms()->GetUseCount();
+
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList repositories, locals, names;
+        QVERIFY(options.GetAddOptions());
+        options.GetAddOptions()->m_codeReviewID = 0;  // none chosen yet
+        FillList(repositories, {"Demo/src"});
+        QDir().mkpath(f.Folder() + "/src");
+        FillList(locals, {f.Write("src/one.txt", "one\n")});
+        FillList(names, {"one.txt"});
+        int reviews = 0;
+        // A file the server refuses for want of a review is skipped.
+        CMOXGetCheckoutCommonDlg::SetPromptHook(
+            [](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
+                return int(CVRMessageBox::MBSkip);
+            });
+        Driver({tmoxqtest::On<CMOXCodeReviewListDlg>([&reviews](CMOXCodeReviewListDlg& dialog) {
+            ++reviews;
+            dialog.reject();
+        })}).Run([&]() {
+            adapter.AddFiles(&context, nullptr, options, CZQString("Demo"), CZQString("Demo"), repositories, locals,
+                             names, nullptr, nullptr);
+        });
+        CMOXGetCheckoutCommonDlg::SetPromptHook(nullptr);
+        QCOMPARE(reviews, asked);
+        QCOMPARE(context.Comms()->GetUseCount(), baseline);
+        QCOMPARE(int(context.Disconnect(true)), 0);
     }
 
     void aMainlineDemandingCommentsAsksFirst_data() {

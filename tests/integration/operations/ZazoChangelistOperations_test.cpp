@@ -7,11 +7,11 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/StringUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
@@ -19,14 +19,16 @@
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoGetOptions.h"
+#include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
-#include "integration/support/ZazoOperationsSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -40,8 +42,10 @@ const char* const kTrackerHost = "Corvane BrindelPro2011";
 // A server with Main, two files, the tracker switched on and the seed lines
 // given (and further server arguments); the login saved for ann.
 bool StartServer(tmoxtest::DevServer& server, const QStringList& lines, const QStringList& extra = {}) {
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                     "file Main/a.c text 1 1000 alpha", "--line", "file Main/b.c text 1 1000 beta",
+    std::vector<std::string> args = {"--user", "ann:pw",
+                                     "--line", "mainline Main MID-1",
+                                     "--line", "file Main/a.c text 1 1000 alpha",
+                                     "--line", "file Main/b.c text 1 1000 beta",
                                      "--line", "serveroption tracker"};
     for (const QString& line : lines) {
         args.push_back("--line");
@@ -97,8 +101,9 @@ uint32_t LinkCount(CConnectionContext& context, uint32_t changelist) {
 class CheckinRecordingAdapter : public TestAdapter {
 public:
     uint8_t CheckinFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoCheckinOptions& options,
-                         const CZQString& /*mainline*/, const CZQStringList& localPaths, CAdvDynamicArray* statuses,
-                         CMOXAttachActionList* attachActions, CMOXFixDefectActionList* fixActions) override {
+                         const CZQString& /*mainline*/, const CZQStringList& localPaths,
+                         CAdvDynamicArray* statuses, CMOXAttachActionList* attachActions,
+                         CMOXFixDefectActionList* fixActions) override {
         ++runs;
         links.CopyFrom(options.GetAttachActionList());
         prompted = options.GetPromptForIntegration();
@@ -129,7 +134,8 @@ private slots:
         // A changelist's link: the host's own text for a caller named
         // Brindel (case-sensitive), else the last three lines.
         const CZQString host("the host's own;\n");
-        QCOMPARE(Q(ZazoChangelistItemDetailsText(kDefect, CZQString("Defect"), CZQString("Corvane BrindelPro"), host)),
+        QCOMPARE(Q(ZazoChangelistItemDetailsText(kDefect, CZQString("Defect"),
+                                                 CZQString("Corvane BrindelPro"), host)),
                  QStringLiteral("the host's own;\n"));
         QCOMPARE(Q(ZazoChangelistItemDetailsText(7, CZQString("Bug"), CZQString("Brin Del"), host)),
                  QStringLiteral("Type: 7;\nType Name: Bug;\nCaller Name: Brin Del;\n"));
@@ -144,20 +150,20 @@ private slots:
         CZazoGetOptions get(defaults);
         CZQStringList a, b, c;
         bool flag = true;
-        QCOMPARE(int(adapter.CheckinFilesAndLinkWithDefect(nullptr, nullptr, checkin, CZQString("Main"), a, 1, 2,
-                                                           CZQString("t"), 1, CZQString("d"), CZQString(), CZQString(),
-                                                           kDefect, CZQString(), CZQString(), nullptr, nullptr)),
+        QCOMPARE(int(adapter.CheckinFilesAndLinkWithDefect(
+                     nullptr, nullptr, checkin, CZQString("Main"), a, 1, 2, CZQString("t"), 1, CZQString("d"),
+                     CZQString(), CZQString(), kDefect, CZQString(), CZQString(), nullptr, nullptr)),
                  71);
         QCOMPARE(int(adapter.AttachChangelist(nullptr, nullptr, a, b, c, 1, 2, CZQString("t"), 1, CZQString(),
-                                              CZQString("d"), CZQString(), CZQString(), &flag, kDefect, CZQString(),
-                                              CZQString())),
+                                              CZQString("d"), CZQString(), CZQString(), &flag, kDefect,
+                                              CZQString(), CZQString())),
                  71);
         QCOMPARE(int(adapter.IsChangelistCommitted(nullptr, nullptr, CZQString("Main"), 1, &flag)), 71);
         QCOMPARE(int(adapter.CommitChangelist(nullptr, nullptr, CZQString("Main"), 1)), 71);
         QCOMPARE(int(adapter.ViewChangelist(nullptr, nullptr, CZQString("Main"), 1, &flag)), 71);
         QVERIFY(!flag);  // cleared before anything else
-        QCOMPARE(int(adapter.DetachChangelist(nullptr, nullptr, a, b, kDefect, nullptr, 1, 2, CZQString("t"), 1,
-                                              CZQString("d"))),
+        QCOMPARE(int(adapter.DetachChangelist(nullptr, nullptr, a, b, kDefect, nullptr, 1, 2, CZQString("t"),
+                                              1, CZQString("d"))),
                  71);
         QCOMPARE(int(adapter.GetChangelist(nullptr, nullptr, get, CZQString("Main"), 1)), 71);
         QVERIFY(!adapter.GetFileObject(nullptr, CZQString("Main"), CZQString("Main"), CZQString("a.c"), false,
@@ -170,14 +176,16 @@ private slots:
     // links nothing; detaching takes the link off again.
     void attachStampAndDetach() {
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Done"}), server.error().c_str());
+        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Done"}),
+                 server.error().c_str());
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
         const int start = UseCount(context);
 
-        adapter.ProcessChangelistAttachToDefect(&context, 0xFFFFFFFFu, LinkTo(101), new CMOXFixDefectActionList());
+        adapter.ProcessChangelistAttachToDefect(&context, 0xFFFFFFFFu, LinkTo(101),
+                                                new CMOXFixDefectActionList());
         QCOMPARE(LinkCount(context, 1), 0u);
         // Either list missing: nothing is linked, the other is still freed.
         adapter.ProcessChangelistAttachToDefect(&context, 1, LinkTo(101), nullptr);
@@ -211,7 +219,8 @@ private slots:
     // commit.
     void committedQueryAndCommit() {
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Old"}), server.error().c_str());
+        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Old"}),
+                 server.error().c_str());
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
@@ -260,20 +269,31 @@ private slots:
         context.Disconnect(true);
     }
 
-    // A committed changelist's files come back to their local paths; the
-    // result is that of the last action.
+    // A committed changelist's files come back; the result is that of the
+    // last action. Actions recorded on another computer name paths that mean
+    // nothing here: their files go to this computer's working folder of the
+    // repository, never to the recorded path, and without one nothing is
+    // fetched.
+    void getCommittedChangelist_data() {
+        QTest::addColumn<bool>("workingFolder");
+        QTest::newRow("working folder here") << true;
+        QTest::newRow("no working folder here") << false;
+    }
     void getCommittedChangelist() {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString localA = folder.filePath("a.c");
+        QFETCH(bool, workingFolder);
+        QTemporaryDir folder, elsewhere;
+        QVERIFY(folder.isValid() && elsewhere.isValid());
+        const QString recorded = elsewhere.filePath("a.c");
+        QStringList seed = {"changelist Main Main ann committed 1000 Removal last",
+                            "changelistaction checkin Main/a.c version=1 local=" + recorded,
+                            "changelistaction remove Main/b.c",
+                            "changelist Main Main ann committed 1000 Check-in last",
+                            "changelistaction remove Main/b.c",
+                            "changelistaction checkin Main/a.c version=1 local=" + recorded};
+        if (workingFolder)
+            seed << "workdiron " + QSysInfo::machineHostName() + " ann Main Main " + folder.path();
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Removal last",
-                                      "changelistaction checkin Main/a.c version=1 local=" + localA,
-                                      "changelistaction remove Main/b.c",
-                                      "changelist Main Main ann committed 1000 Check-in last",
-                                      "changelistaction remove Main/b.c",
-                                      "changelistaction checkin Main/a.c version=1 local=" + localA}),
-                 server.error().c_str());
+        QVERIFY2(StartServer(server, seed), server.error().c_str());
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
@@ -282,13 +302,60 @@ private slots:
         const int start = AtRest(context);
         QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 1)), 6);
         QCOMPARE(UseCount(context), start);
-        QFile got(localA);
+        QCOMPARE(QFile::exists(folder.filePath("a.c")), workingFolder);
+        QVERIFY(QFile::remove(folder.filePath("a.c")) == workingFolder);
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 2)),
+                 workingFolder ? 0 : 11);
+        QCOMPARE(UseCount(context), start);
+        if (workingFolder) {
+            QFile got(folder.filePath("a.c"));
+            QVERIFY(got.open(QIODevice::ReadOnly));
+            QCOMPARE(got.readAll(), QByteArray("alpha"));
+        }
+        QVERIFY(!QFile::exists(recorded));
+        context.Disconnect(true);
+    }
+
+    // An action recorded on this computer keeps its local path.
+    void getChangelistMadeHere() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        const QString local = folder.filePath("n.c");
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("new file");
+        file.close();
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        TestAdapter adapter;
+        const int start = AtRest(context);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CMOXComms& comms = *context.GetDocument().Comms();
+        uint32_t made = 0xFFFFFFFFu;
+        QCOMPARE(int(comms.NewChangelist("Main", "New file", made, "Main")), 0);
+        CMOXChangelistEventList events;
+        auto* add = new CMOXChangelistAddEvent();
+        add->m_branch = add->m_repository = CZQString("Main");
+        add->m_name = CZQString("n.c");
+        add->m_computer = comms.GetClientDescription();
+        add->m_localFilePath = Z(local);
+        events.AddEvent(add);
+        QCOMPARE(int(comms.AddEventsToChangelist(made, &events)), 0);
+        context.Disconnect(false);
+        int committed = -1;
+        const QStringList boxes = tmoxqtest::Driver({}).Run(
+            [&] { committed = adapter.CommitChangelist(&context, nullptr, CZQString("Main"), made); });
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(committed, 0);
+        QVERIFY(QFile::remove(local));
+        CMOXDialogDefaults defaults;
+        CZazoGetOptions options(defaults);
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), made)), 0);
+        QFile got(local);
         QVERIFY(got.open(QIODevice::ReadOnly));
-        QCOMPARE(got.readAll(), QByteArray("alpha"));
-        got.close();
-        QVERIFY(QFile::remove(localA));
-        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 2)), 0);
-        QVERIFY(QFile::exists(localA));
+        QCOMPARE(got.readAll(), QByteArray("new file"));
         QCOMPARE(UseCount(context), start);
         context.Disconnect(true);
     }
@@ -299,9 +366,10 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"workdiron " + QSysInfo::machineHostName() + " ann Main Main " + folder.path(),
-                                      "changelist Main Main ann pending 1000 Work",
-                                      "changelistaction checkin Main/a.c version=1 local=" + folder.filePath("a.c")}),
+        QVERIFY2(StartServer(server,
+                             {"workdiron " + QSysInfo::machineHostName() + " ann Main Main " + folder.path(),
+                              "changelist Main Main ann pending 1000 Work",
+                              "changelistaction checkin Main/a.c version=1 local=" + folder.filePath("a.c")}),
                  server.error().c_str());
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
@@ -325,16 +393,16 @@ private slots:
         TestAdapter adapter;
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
         // Only the last component of the file path counts.
-        std::unique_ptr<CMOXFileListObj> item(adapter.GetFileObject(&context, CZQString("Main"), CZQString("/Main/"),
-                                                                    CZQString("some\\where/a.c"), false, nullptr));
+        std::unique_ptr<CMOXFileListObj> item(adapter.GetFileObject(
+            &context, CZQString("Main"), CZQString("/Main/"), CZQString("some\\where/a.c"), false, nullptr));
         QVERIFY(item);
         QCOMPARE(Q(item->m_name), QStringLiteral("a.c"));
-        QVERIFY(!adapter.GetFileObject(&context, CZQString("Main"), CZQString("Main"), CZQString("none.c"), false,
-                                       nullptr));
+        QVERIFY(!adapter.GetFileObject(&context, CZQString("Main"), CZQString("Main"), CZQString("none.c"),
+                                       false, nullptr));
         // A folder is listed from its parent: the listing's first entry, a
         // repository.
-        std::unique_ptr<CMOXFileListObj> folder(
-            adapter.GetFileObject(&context, CZQString("Main"), CZQString("Main/sub/"), CZQString("sub"), true, nullptr));
+        std::unique_ptr<CMOXFileListObj> folder(adapter.GetFileObject(
+            &context, CZQString("Main"), CZQString("Main/sub/"), CZQString("sub"), true, nullptr));
         QVERIFY(folder);
         QVERIFY(folder->IsRepository());
         context.Disconnect(true);
@@ -344,7 +412,8 @@ private slots:
     // machine has a working directory of their repository.
     void changedFilesList() {
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"workdiron " + QSysInfo::machineHostName() + " ann Main Main /work/tmp/main"}),
+        QVERIFY2(StartServer(server,
+                             {"workdiron " + QSysInfo::machineHostName() + " ann Main Main /work/tmp/main"}),
                  server.error().c_str());
         CConnectionContext context(CZQString("Eclipse"), true);
         TestAdapter adapter;
@@ -385,19 +454,20 @@ private slots:
         bool committed = true;
         const int start = AtRest(context);
         uint8_t status = 0xEE;
-        tmoxqtest::Driver driver({tmoxqtest::On<CZazoSelectChangelistDlg>([](CZazoSelectChangelistDlg& dialog) {
-            CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
-            QVERIFY(!dialog.GetOKButton()->isEnabled());
-            QVERIFY(tree->topLevelItemCount() > 0);
-            tree->topLevelItem(0)->setSelected(true);
-            QVERIFY(dialog.GetOKButton()->isEnabled());
-            dialog.GetOKButton()->click();
-        })});
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CZazoSelectChangelistDlg>([](CZazoSelectChangelistDlg& dialog) {
+                CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
+                QVERIFY(!dialog.GetOKButton()->isEnabled());
+                QVERIFY(tree->topLevelItemCount() > 0);
+                tree->topLevelItem(0)->setSelected(true);
+                QVERIFY(dialog.GetOKButton()->isEnabled());
+                dialog.GetOKButton()->click();
+            })});
         driver.Run([&] {
-            status = adapter.AttachChangelist(&context, nullptr, ids, names, branches, 1, 101,
-                                              CZQString("tracker.example"), 80, CZQString(),
-                                              CZQString("Tracker Sample"), CZQString("details"), CZQString(),
-                                              &committed, kDefect, CZQString("Defect"), CZQString("Brin Del"));
+            status = adapter.AttachChangelist(
+                &context, nullptr, ids, names, branches, 1, 101, CZQString("tracker.example"), 80,
+                CZQString(), CZQString("Tracker Sample"), CZQString("details"), CZQString(), &committed,
+                kDefect, CZQString("Defect"), CZQString("Brin Del"));
         });
         QVERIFY(driver.Done());
         QCOMPARE(int(status), 0);
@@ -430,7 +500,8 @@ private slots:
     // The changelist shown for the host, closed again: nothing changed.
     void viewChangelist() {
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Old"}), server.error().c_str());
+        QVERIFY2(StartServer(server, {"changelist Main Main ann committed 1000 Old"}),
+                 server.error().c_str());
         CConnectionContext context(CZQString(kTrackerHost), true);
         TestAdapter adapter;
         const int start = AtRest(context);
@@ -444,7 +515,8 @@ private slots:
             title = dialog.windowTitle();
             dialog.reject();
         })});
-        driver.Run([&] { result = adapter.ViewChangelist(&context, nullptr, CZQString("Main"), 1, &changed); });
+        driver.Run(
+            [&] { result = adapter.ViewChangelist(&context, nullptr, CZQString("Main"), 1, &changed); });
         QVERIFY(driver.Done());
         QCOMPARE(title, QStringLiteral("Changelists"));
         QCOMPARE(result, 0);
@@ -471,26 +543,30 @@ private slots:
         CConnectionContext context(CZQString(kTrackerHost), true);
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
         uint32_t made = 0xFFFFFFFFu;
-        QCOMPARE(int(context.GetDocument().Comms()->NewChangelist("Main", Z(QString(nameLength, 'n')), made, "Main")),
+        QCOMPARE(int(context.GetDocument().Comms()->NewChangelist("Main", Z(QString(nameLength, 'n')), made,
+                                                                  "Main")),
                  0);
         CMOXZQDatabaseConfiguration connection;
         CZQStringList ids, names, branches;
-        CZazoSelectChangelistDlg dialog(&context.GetDocument(), nullptr, connection, kDefect, CZQString("Defect"), 101,
-                                        1, ids, names, branches, CZQString("Crash"));
+        CZazoSelectChangelistDlg dialog(&context.GetDocument(), nullptr, connection, kDefect,
+                                        CZQString("Defect"), 101, 1, ids, names, branches,
+                                        CZQString("Crash"));
         bool stayedOpen = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CZazoSelectChangelistDlg>([&](CZazoSelectChangelistDlg& shown) {
-            shown.GetPane()->GetTreeWidget()->topLevelItem(0)->setSelected(true);
-            shown.GetOKButton()->click();
-            stayedOpen = shown.isVisible();
-            if (stayedOpen) shown.reject();
-        })});
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CZazoSelectChangelistDlg>([&](CZazoSelectChangelistDlg& shown) {
+                shown.GetPane()->GetTreeWidget()->topLevelItem(0)->setSelected(true);
+                shown.GetOKButton()->click();
+                stayedOpen = shown.isVisible();
+                if (stayedOpen) shown.reject();
+            })});
         int answer = -1;
         const QStringList boxes = driver.Run([&] { answer = dialog.exec(); });
         QCOMPARE(answer, accepted ? 1 : 0);
         QCOMPARE(stayedOpen, !accepted);
         QCOMPARE(ids.GetCount(), accepted ? 1u : 0u);
         QCOMPARE(names.GetCount(), accepted ? 1u : 0u);
-        QCOMPARE(boxes, accepted ? QStringList() : QStringList{"Unable to attach selected item. Buffer limit exceeded."});
+        QCOMPARE(boxes, accepted ? QStringList()
+                                 : QStringList{"Unable to attach selected item. Buffer limit exceeded."});
         QCOMPARE(LinkCount(context, made), accepted ? 1u : 0u);
         context.Disconnect(true);
     }
@@ -498,8 +574,8 @@ private slots:
     void chooserCommittedFilter() {
         CMOXZQDatabaseConfiguration connection;
         CZQStringList ids, names, branches;
-        CZazoSelectChangelistDlg dialog(nullptr, nullptr, connection, kDefect, CZQString("Defect"), 101, 1, ids, names,
-                                        branches, CZQString());
+        CZazoSelectChangelistDlg dialog(nullptr, nullptr, connection, kDefect, CZQString("Defect"), 101, 1,
+                                        ids, names, branches, CZQString());
         QComboBox* filter = dialog.GetPane()->m_comboFilterChangelistsBy;
         QCOMPARE(filter->itemText(0), QStringLiteral("My Pending"));
         QCOMPARE(filter->findText(QStringLiteral("Pending for user...")), -1);
@@ -522,16 +598,17 @@ private slots:
         CZQStringList ids, names, branches;
         bool committed = true;
         bool opened = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CZazoSelectChangelistDlg>([&opened](CZazoSelectChangelistDlg& dialog) {
-            opened = true;
-            dialog.reject();
-        })});
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CZazoSelectChangelistDlg>([&opened](CZazoSelectChangelistDlg& dialog) {
+                opened = true;
+                dialog.reject();
+            })});
         uint8_t status = 0xEE;
         driver.Run([&] {
-            status = adapter.AttachChangelist(&context, nullptr, ids, names, branches, 1, 101, CZQString("tracker.example"),
-                                              0, CZQString(), CZQString("Tracker Sample"), CZQString("details"),
-                                              CZQString(), &committed, kDefect, CZQString("Defect"),
-                                              CZQString(kTrackerHost));
+            status = adapter.AttachChangelist(
+                &context, nullptr, ids, names, branches, 1, 101, CZQString("tracker.example"), 0, CZQString(),
+                CZQString("Tracker Sample"), CZQString("details"), CZQString(), &committed, kDefect,
+                CZQString("Defect"), CZQString(kTrackerHost));
         });
         QVERIFY(opened);
         QCOMPARE(int(status), 0);
@@ -581,8 +658,8 @@ private slots:
         const int start = AtRest(context);
         const uint8_t status = adapter.CheckinFilesAndLinkWithDefect(
             &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
-            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect, CZQString("Defect"),
-            Z(host), &statuses, &versions);
+            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect,
+            CZQString("Defect"), Z(host), &statuses, &versions);
         QCOMPARE(int(status), 0);
         QCOMPARE(adapter.runs, 1);
         QVERIFY(!adapter.prompted);
@@ -594,9 +671,10 @@ private slots:
             QCOMPARE(link->m_itemKind, kDefect);
             QCOMPARE(link->m_itemNumber, 1);
             QCOMPARE(link->m_itemRecordID, 101u);
-            QCOMPARE(Q(link->m_comment), QStringLiteral("Defect Summary: Crash;\nDefect Description: On save;\n"
-                                                       "Type: 1684431732;\nType Name: Defect;\n"
-                                                       "Caller Name: Corvane BrindelPro2011;\n"));
+            QCOMPARE(Q(link->m_comment),
+                     QStringLiteral("Defect Summary: Crash;\nDefect Description: On save;\n"
+                                    "Type: 1684431732;\nType Name: Defect;\n"
+                                    "Caller Name: Corvane BrindelPro2011;\n"));
             QCOMPARE(Q(link->m_trackerDatabase.GetConnectionName()), QStringLiteral("Tracker Sample"));
             QCOMPARE(Q(link->m_trackerDatabase.GetZQDatabaseName()), QStringLiteral("Tracker Sample"));
             QCOMPARE(Q(link->m_trackerDatabase.GetZQServerIP()), QStringLiteral("tracker.example"));
@@ -643,16 +721,17 @@ private slots:
         CZQStringList paths;
         FillList(paths, {folder.filePath("a.c")});
         bool asked = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CGenericFilesCommentsDlg>([&asked](CGenericFilesCommentsDlg& dialog) {
-            asked = true;
-            dialog.reject();
-        })});
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CGenericFilesCommentsDlg>([&asked](CGenericFilesCommentsDlg& dialog) {
+                asked = true;
+                dialog.reject();
+            })});
         uint8_t status = 0;
         driver.Run([&] {
-            status = adapter.CheckinFilesAndLinkWithDefect(&context, nullptr, checkin, CZQString("Main"), paths, 1, 101,
-                                                           CZQString("tracker.example"), 80, CZQString("Tracker Sample"),
-                                                           CZQString(), CZQString(), kDefect, CZQString("Defect"),
-                                                           CZQString(kTrackerHost), nullptr, nullptr);
+            status = adapter.CheckinFilesAndLinkWithDefect(
+                &context, nullptr, checkin, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"),
+                80, CZQString("Tracker Sample"), CZQString(), CZQString(), kDefect, CZQString("Defect"),
+                CZQString(kTrackerHost), nullptr, nullptr);
         });
         QVERIFY(asked);
         QCOMPARE(int(status), 76);
@@ -691,27 +770,41 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {"checkout ann Main Main/a.c exclusive " + folder.path()}),
+        QVERIFY2(StartServer(server, {"checkout ann Main Main/a.c exclusive computer=" +
+                                      QSysInfo::machineHostName() + " " + folder.path()}),
                  server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
-        QFile file(folder.filePath("a.c"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alpha 2");
-        file.close();
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
         CMOXDialogDefaults defaults;
-        CZazoCheckinOptions options(defaults);
+        // The tracker's add-in names files by qualified names.
+        CZQString qualified;
+        QVERIFY(ConstructTavrinToVIZor5QualifiedFilenameWithLocalPath(
+            CZQString("Main"), CZQString("Main/a.c"), Z(folder.path()), qualified));
         CZQStringList paths;
-        FillList(paths, {folder.filePath("a.c")});
+        FillList(paths, {Q(qualified)});
+        // Checked out to this folder, got by the host's own get, then edited.
+        CZazoGetOptions get{CZQString()};
+        const uint8_t got = adapter.GetHistoricalFile(
+            &context, nullptr, paths.GetStringAt(1) ? *paths.GetStringAt(1) : CZQString(), CZQString(), get,
+            CZQString());
+        if (got == 11) QSKIP("the get and check-in operations are not built yet");
+        QCOMPARE(int(got), 0);
+        QFile file(folder.filePath("a.c"));
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+        file.write("alpha 2");
+        file.close();
+        TextOutRecorder::Lines().clear();
+        CZazoCheckinOptions options(defaults);
         CAdvDynamicArray statuses;
         CZQStringList versions;
         const int start = AtRest(context);
         const uint8_t status = adapter.CheckinFilesAndLinkWithDefect(
             &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
-            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect, CZQString("Defect"),
-            CZQString(kTrackerHost), &statuses, &versions);
+            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect,
+            CZQString("Defect"), CZQString(kTrackerHost), &statuses, &versions);
         QCOMPARE(UseCount(context), start);
         if (status == 11) QSKIP("the check-in operation is not built yet");
         QCOMPARE(int(status), 0);
@@ -721,6 +814,19 @@ private slots:
         // The option set keeps its own links.
         QCOMPARE(options.GetAttachActionList().GetCount(), 0u);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextInformation), QStringList{"New Version=2"});
+        // The server holds the link of the new version to the item (number 1).
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CMOXChangeObjectList* raw = nullptr;
+        QCOMPARE(int(context.GetDocument().Comms()->GetChangeObjectListForZQCoreItem(
+                     CZQString("Main"), CZQString(), kDefect, 1, raw)),
+                 0);
+        std::unique_ptr<CMOXChangeObjectList> changes(raw);
+        QVERIFY(changes);
+        QCOMPARE(changes->GetCount(), 1u);
+        QVERIFY(Q(changes->FetchChangeObjectAt(1)->m_filePath).endsWith(QStringLiteral("Main/a.c")));
+        QCOMPARE(changes->FetchChangeObjectAt(1)->m_endVersion, 2u);
+        changes->EmptyListAndDeleteContents();
+        context.Disconnect(true);
     }
 };
 

@@ -1,6 +1,11 @@
 // A driver for tests of dialogs: it acts on the modal widgets a run opens, in
 // turn, and records the text of every message box (the client's own boxes
 // included).
+//
+// A program that loads the client's widgets from another library instead of
+// linking them (the dialog driver a stand-in host loads) defines
+// TMOX_MODAL_STEPS_QT_ONLY: the client's own boxes are then known by their
+// class name and read and clicked through their child widgets.
 #pragma once
 
 #include <QAbstractButton>
@@ -14,13 +19,50 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QLabel>
 #include <deque>
 #include <functional>
 
+#ifndef TMOX_MODAL_STEPS_QT_ONLY
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#endif
 
 namespace tmoxqtest {
+
+#ifdef TMOX_MODAL_STEPS_QT_ONLY
+// The client's own message box seen through its widgets: its longest label
+// is the text.
+inline bool IsClientBox(QWidget* modal) { return modal && modal->inherits("CVRMessageBox"); }
+inline QString ClientBoxText(QWidget* modal) {
+    QString text;
+    for (QLabel* label : modal->findChildren<QLabel*>())
+        if (label->text().size() > text.size()) text = label->text();
+    return text.trimmed();
+}
+inline bool ClickClientBoxButton(QWidget* modal, const QString& button) {
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == button) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+#else
+inline bool IsClientBox(QWidget* modal) { return qobject_cast<CVRMessageBox*>(modal) != nullptr; }
+inline QString ClientBoxText(QWidget* modal) {
+    return ToQString(qobject_cast<CVRMessageBox*>(modal)->text()).trimmed();
+}
+inline bool ClickClientBoxButton(QWidget* modal, const QString& button) {
+    auto* own = qobject_cast<CVRMessageBox*>(modal);
+    for (int slot = 1; slot <= CVRMessageBox::kSlots; ++slot)
+        if (own->ButtonAt(slot) && own->ButtonAt(slot)->text() == button) {
+            own->ButtonAt(slot)->click();
+            return true;
+        }
+    return false;
+}
+#endif
 
 // One step: handles the active modal widget and returns true, or returns
 // false to wait for another one.
@@ -29,14 +71,7 @@ using Step = std::function<bool(QWidget* modal)>;
 // Clicks the message box button with this text (its mnemonic included).
 inline Step Answer(const QString& button) {
     return [button](QWidget* modal) {
-        if (auto* own = qobject_cast<CVRMessageBox*>(modal)) {
-            for (int slot = 1; slot <= CVRMessageBox::kSlots; ++slot)
-                if (own->ButtonAt(slot) && own->ButtonAt(slot)->text() == button) {
-                    own->ButtonAt(slot)->click();
-                    return true;
-                }
-            return false;
-        }
+        if (IsClientBox(modal)) return ClickClientBoxButton(modal, button);
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return false;
         for (QAbstractButton* b : box->buttons())
@@ -117,6 +152,13 @@ public:
 
     bool Done() const { return m_steps.empty(); }
 
+    // Starts acting on the modal widgets until the object ends, for a driver
+    // that outlives any one call; seen is told the text of each box shown.
+    void Start(std::function<void(const QString&)> seen) {
+        m_seen = std::move(seen);
+        m_timer.start();
+    }
+
 private:
     void Tick() {
         QWidget* modal = QApplication::activeModalWidget();
@@ -127,9 +169,10 @@ private:
         }
         if (!modal || modal == m_last.data()) return;
         auto* box = qobject_cast<QMessageBox*>(modal);
-        auto* own = qobject_cast<CVRMessageBox*>(modal);
+        const bool own = IsClientBox(modal);
         if (box) m_messages << box->text().trimmed();
-        if (own) m_messages << ToQString(own->text()).trimmed();
+        if (own) m_messages << ClientBoxText(modal);
+        if ((box || own) && m_seen) m_seen(m_messages.back());
         m_last = modal;
         m_idleTicks = 0;
         if (!m_steps.empty() && m_steps.front()(modal)) {
@@ -137,7 +180,7 @@ private:
             return;
         }
         if (box) box->accept();
-        if (own) own->reject();
+        if (own) qobject_cast<QDialog*>(modal)->reject();
     }
 
     static constexpr int kGiveUpTicks = 4000;  // 20 seconds
@@ -145,6 +188,7 @@ private:
     std::deque<Step> m_steps;
     int m_idleTicks = 0;
     QStringList m_messages;
+    std::function<void(const QString&)> m_seen;
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };

@@ -1,0 +1,98 @@
+// The dialog driver library (see DialogDriver.h): script steps made into the
+// steps of the tests' modal driver.
+#include "DialogDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextStream>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/qt/ModalSteps.h"
+
+namespace {
+
+// Never deleted: it serves the application it started in, which may end
+// before the library is unloaded.
+tmoxqtest::Driver* g_driver = nullptr;
+int g_steps = 0;
+
+bool Matches(QWidget* modal, const QString& name) {
+    return name == QLatin1String("*") || modal->windowTitle() == name || modal->inherits(name.toUtf8().constData());
+}
+
+QAbstractButton* FindButton(QWidget* dialog, const QString& button) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->objectName() == button || b->text() == button) return b;
+    return nullptr;
+}
+
+void Act(QWidget* modal, const QStringList& actions) {
+    for (const QString& action : actions) {
+        const int space = action.indexOf(QLatin1Char(' '));
+        const QString verb = space < 0 ? action : action.left(space);
+        const QString rest = space < 0 ? QString() : action.mid(space + 1);
+        const int equals = rest.indexOf(QLatin1Char('='));
+        const QString name = rest.left(equals), value = rest.mid(equals + 1);
+        if (verb == QLatin1String("set")) {
+            if (auto* edit = modal->findChild<QLineEdit*>(name)) edit->setText(value);
+            else if (auto* combo = modal->findChild<QComboBox*>(name)) combo->setCurrentText(value);
+        } else if (verb == QLatin1String("check")) {
+            if (auto* box = modal->findChild<QAbstractButton*>(name)) box->setChecked(value == QLatin1String("1"));
+        } else if (verb == QLatin1String("click")) {
+            if (QAbstractButton* b = FindButton(modal, rest)) b->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            if (verb == QLatin1String("accept")) dialog->accept();
+            else if (verb == QLatin1String("reject")) dialog->reject();
+        }
+    }
+}
+
+tmoxqtest::Step StepOf(const QString& line) {
+    QStringList fields = line.split(QLatin1Char('\t'));
+    const QString dialog = fields.takeFirst();
+    return [dialog, fields](QWidget* modal) {
+        if (!Matches(modal, dialog)) return false;
+        --g_steps;
+        // From the event loop, so that the boxes an action opens are driven too.
+        QTimer::singleShot(0, modal, [modal, fields]() { Act(modal, fields); });
+        return true;
+    };
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int tmox_dialog_driver_start(void) {
+    if (g_driver) return 1;
+    if (!QApplication::instance()) return -1;
+    std::deque<tmoxqtest::Step> steps;
+    if (const char* script = std::getenv("TMOX_DIALOG_SCRIPT")) {
+        QFile file(QString::fromLocal8Bit(script));
+        if (!file.open(QIODevice::ReadOnly)) return -2;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+            steps.push_back(StepOf(line));
+        }
+    }
+    g_steps = static_cast<int>(steps.size());
+    const QString messages = QString::fromLocal8Bit(std::getenv("TMOX_DIALOG_MESSAGES") ? std::getenv("TMOX_DIALOG_MESSAGES") : "");
+    g_driver = new tmoxqtest::Driver(std::move(steps));
+    g_driver->Start([messages](const QString& text) {
+        if (messages.isEmpty()) return;
+        QFile file(messages);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+        QString line = text;
+        line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        file.write(line.toUtf8() + '\n');
+    });
+    return 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int tmox_dialog_driver_steps_left(void) { return g_steps; }
