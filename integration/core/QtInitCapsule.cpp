@@ -14,9 +14,11 @@ namespace {
 
 // The application every capsule shares; a QPointer, so that a host that
 // deletes its own application is never left with a dangling pointer here.
+// Never destroyed: a capsule that is itself a static object (made before
+// this record, so ended after it) still reads it at exit.
 QPointer<QCoreApplication>& SharedApp() {
-    static QPointer<QCoreApplication> app;
-    return app;
+    static auto* app = new QPointer<QCoreApplication>;
+    return *app;
 }
 bool gLibraryMade = false;
 int gIconUses = 0;
