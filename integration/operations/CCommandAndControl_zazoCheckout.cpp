@@ -115,11 +115,35 @@ void ReportStatuses(CConnectionContext* context, const CMOXFileList& files, cons
     }
 }
 
+// The folders the host named its files in, by server path (repository and
+// name), from the parallel lists of the path resolution.
+std::map<std::string, CZQString> HostFolders(const CZQStringList& serverPaths, const CZQStringList& localPaths) {
+    std::map<std::string, CZQString> folders;
+    for (uint32_t i = 1; i <= serverPaths.GetCount() && i <= localPaths.GetCount(); ++i) {
+        const CZQString* server = serverPaths.GetStringAt(i);
+        const CZQString* local = localPaths.GetStringAt(i);
+        if (!server || !local || server->IsEmpty()) continue;
+        const int slash = local->ReverseFind('/');
+        if (slash > 0) folders[server->GetSafeStringPtr()] = local->Left(slash);
+    }
+    return folders;
+}
+
+// The folder a listed file lives in: the one the host named it in, else its
+// working directory, else the folder it was checked out to.
+CZQString LocalFolderOf(const CMOXFileListObj& item, const std::map<std::string, CZQString>& hostFolders) {
+    const auto named = hostFolders.find(ServerPathOf(item).GetSafeStringPtr());
+    if (named != hostFolders.end()) return named->second;
+    const CZQString* workDir = item.GetCheckoutWorkDir();
+    return workDir && !workDir->IsEmpty() ? *workDir : item.m_checkoutLocation;
+}
+
 // The check-out engine places each file in the folder of the repository
 // entry before it: a list of files alone (a server listing of host paths)
 // gets an entry ahead of each run of files of one repository, carrying the
 // files' working directory, with the branch list kept one entry per item.
-void AddRepositoryEntries(CMOXFileList& files, CZQStringList& branches) {
+void AddRepositoryEntries(CMOXFileList& files, CZQStringList& branches,
+                          const std::map<std::string, CZQString>& hostFolders) {
     CMOXFileList out;
     CZQStringList outBranches;
     const CMOXFileListObj* previous = nullptr;
@@ -129,12 +153,14 @@ void AddRepositoryEntries(CMOXFileList& files, CZQStringList& branches) {
         if (!item) continue;
         const CZQString* branch = branches.GetStringAt(i <= branches.GetCount() ? i : branches.GetCount());
         const CZQString itemBranch = branch ? *branch : CZQString();
-        const bool newRun = !previous || (previous->IsFile() && !(previous->m_repositoryPath == item->m_repositoryPath));
+        const CZQString folder = item->IsFile() ? LocalFolderOf(*item, hostFolders) : CZQString();
+        const bool newRun = !previous || (previous->IsFile() && (!(previous->m_repositoryPath == item->m_repositoryPath) ||
+                                                                 !(LocalFolderOf(*previous, hostFolders) == folder)));
         if (item->IsFile() && newRun) {
             auto* entry = new CMOXFileListObj();
             entry->m_flags = CMOXFileListObj::kFlagRepository;
             entry->m_repositoryPath = item->m_repositoryPath;
-            if (const CZQString* folder = item->GetCheckoutWorkDir()) entry->SetCheckoutWorkDir(*folder);
+            if (!folder.IsEmpty()) entry->SetCheckoutWorkDir(folder);
             out.AddMOXFileListObjToList(entry, false, false);
             outBranches.AddStringToList(itemBranch);
         }
@@ -188,22 +214,25 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     CZQStringList branches;
     CMOXFileList* files = nullptr;
     CZQString listText;
+    std::map<std::string, CZQString> hostFolders;
     if (options.GetHostOptionBits() & 0x1) {
         files = new CMOXFileList();
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
-        CZQStringList serverPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
-                             true);
+        CZQStringList serverPaths, resolvedPaths;
+        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
+                             &resolvedPaths, true);
+        hostFolders = HostFolders(serverPaths, resolvedPaths);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
                                         false, CZQString(), false, nullptr, 0);
         serverPaths.EmptyListAndDeleteContents();
+        resolvedPaths.EmptyListAndDeleteContents();
     }
 
     if (status == kOK && files && files->GetCount() > 0) {
         const uint32_t listed = files->GetCount();
-        AddRepositoryEntries(*files, branches);
+        AddRepositoryEntries(*files, branches, hostFolders);
         CMOXProgressDlg progress(parent, CZQString("Checking Out Files..."), false, g_ppixmapRemoveFiles);
         progress.setAutoClose(false);
         if (localPaths.GetCount() >= 2) {
@@ -303,13 +332,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         CZQStringList serverPaths, resolvedPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
                              &resolvedPaths, true);
-        for (uint32_t i = 1; i <= serverPaths.GetCount() && i <= resolvedPaths.GetCount(); ++i) {
-            const CZQString* server = serverPaths.GetStringAt(i);
-            const CZQString* local = resolvedPaths.GetStringAt(i);
-            if (!server || !local || server->IsEmpty()) continue;
-            const int slash = local->ReverseFind('/');
-            if (slash > 0) hostFolders[server->GetSafeStringPtr()] = local->Left(slash);
-        }
+        hostFolders = HostFolders(serverPaths, resolvedPaths);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);
@@ -381,13 +404,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
             const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
             if (!item || item->IsRepository()) continue;
             const CZQString branch = BranchOfItem(branches, i);
-            // The file is taken from the folder the host named it in, else
-            // its working directory, else the folder it was checked out to.
-            const CZQString* workDir = item->GetCheckoutWorkDir();
-            const auto named = hostFolders.find(ServerPathOf(*item).GetSafeStringPtr());
-            const CZQString folder = named != hostFolders.end()     ? named->second
-                                     : workDir && !workDir->IsEmpty() ? *workDir
-                                                                      : item->m_checkoutLocation;
+            const CZQString folder = LocalFolderOf(*item, hostFolders);
             const auto key = std::make_tuple(std::string(branch.GetSafeStringPtr()),
                                              std::string(item->m_repositoryPath.GetSafeStringPtr()),
                                              std::string(folder.GetSafeStringPtr()));
