@@ -194,6 +194,10 @@ protected:
     CMOXExternalIssueAttachmentList& ExternalAttachments();
     bool m_rememberLastCodeReview = false;
     bool m_rememberLastChangelist = false;
+    // The attach button is connected: the attach group offered it, or
+    // (hosted) the integration was found enabled when a new changelist was
+    // made.
+    bool m_attachOffered = false;
 
 private:
     // A version 1 or 0 layout from its segments after the size.

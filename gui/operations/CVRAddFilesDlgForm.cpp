@@ -35,6 +35,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -368,8 +369,10 @@ void CVRAddFilesDlg::InitializeCtrls() {
     if (doc) doc->GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings(m_branch, m_repository, &integration, &review);
     const std::unique_ptr<CMOXZQProRepositoryIntegration> ownedIntegration(integration);
     const std::unique_ptr<CMOXCodeReviewRepoSettings> ownedReview(review);
-    if (doc && m_attach->SetUp(integration))
+    if (doc && m_attach->SetUp(integration)) {
         connect(m_buttonAttachToDefect, &QPushButton::clicked, this, [this] { slotAttachToDefect(); });
+        m_attachOffered = true;
+    }
     if (review && review->m_onAddFiles != CMOXCodeReviewRepoSettings::kDisable) {
         m_codeReview->SetUp(review->m_onAddFiles);
         connect(m_checkAddToCodeReview, &QCheckBox::toggled, this, [this] { slotAddToCodeReviewToggled(); });
@@ -486,15 +489,32 @@ void CVRAddFilesDlg::SetLabelControls(const CZQString& label, unsigned char repl
 }
 
 bool CVRAddFilesDlg::ProcessChangeListSelection() {
+    CMOXClientDoc* doc = GetClientDoc();
+    // Hosted, a new changelist's issue links are made at once: there is no
+    // later step of the host's add that would send them.
+    const bool hostedNew = MOXIsHostedLibrary() && m_checkCheckInChangelist->isChecked() &&
+                           m_comboChangelistName->currentIndex() <= 0;
+    if (hostedNew && !m_attachOffered && doc && doc->IsVUDurIntegrationEnabled()) {
+        connect(m_buttonAttachToDefect, &QPushButton::clicked, this, [this] { slotAttachToDefect(); });
+        m_attachOffered = true;
+    }
     CMOXChangelistSettleRules rules;
     rules.mainline = m_mainline;
     rules.branch = m_branch;
     rules.parent = this;
-    rules.offerAttach = m_attach->IsOffered();
+    rules.offerAttach = m_attachOffered;
     rules.attachRepository = m_repository;
     rules.integrationRepositories.AddStringToList(m_repository);
     rules.conflictTitle = "Add Files";
-    return m_changelist->Settle(rules);
+    if (!m_changelist->Settle(rules)) return false;
+    if (!hostedNew || !doc) return true;
+    CMOXAttachActionList* attach = m_changelist->GetNewAttachActions();
+    CMOXFixDefectActionList* fix = m_changelist->GetNewFixActions();
+    if (!attach || !fix || attach->GetCount() == 0) return true;
+    for (uint32_t i = 1; i <= attach->GetCount(); ++i)
+        if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->SetChangelistID(m_changelist->m_chosenId);
+    doc->ProcessPendingAttachments(this, *attach, *fix, 0);
+    return true;
 }
 
 uint32_t CVRAddFilesDlg::GetChosenChangelistId() const { return m_changelist->m_chosenId; }

@@ -1,0 +1,499 @@
+#include "integration/dialogs/CZazoCheckInDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogTypes.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtLayoutUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/ZazoHostKinds.h"
+#include "integration/dialogs/ZazoHostOptionDialog.h"
+#include "integration/dialogs/ZazoIntegrationPromptBox.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "integration/paths/CCommandAndControl.h"
+#include "integration/paths/CZazoLocationData.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXState.h"
+
+const char* const kZazoCommentsTooLongText = "Comments must be less than %d characters long.";
+const char* const kZazoMultipleBranches = "<Multiple branches>";
+
+namespace H = ZazoHostOptionDialog;
+
+namespace {
+
+const char* const kNewLabel = "<New label>";
+
+}  // namespace
+
+CZazoCheckInDlg::CZazoCheckInDlg(QWidget* parent, CConnectionContext& context, int32_t host,
+                                 CZazoCheckinOptions& options, const CZQString& mainline, const CZQString& branch,
+                                 const CZQStringList& localPaths, const CZQString& filesText)
+    : CMOXCheckInDlg(parent, &context, branch, nullptr, false, mainline),
+      m_host(host),
+      m_context(&context),
+      m_options(&options),
+      m_localPaths(&localPaths),
+      m_filesText(filesText),
+      m_mainlineName(mainline),
+      m_branchName(branch) {
+    InitializeCtrls();
+}
+
+CZazoCheckInDlg::~CZazoCheckInDlg() {
+    if (m_integrationFiles) m_integrationFiles->EmptyListAndDeleteContents();
+}
+
+bool CZazoCheckInDlg::PromptForOptions(QWidget* parent, CConnectionContext& context, int32_t host,
+                                       const CZQString& mainline, const CZQString& branch,
+                                       const CZQStringList& localPaths, int& result, CZazoActionOptions* options,
+                                       bool folderSelection, CMOXFileList* files) {
+    if (!H::IsSetOf<CZazoCheckinOptions>(options)) return false;
+    CZazoCheckInDlg dialog(parent, context, host, *static_cast<CZazoCheckinOptions*>(options), mainline, branch,
+                           localPaths, CZQString());
+    dialog.m_folderSelection = folderSelection;
+    dialog.m_checkRecursive->setEnabled(folderSelection);
+    if (files) {
+        dialog.SetFilesToCheckin(files);
+        dialog.PerformRefreshOfStateComboBox();
+    } else {
+        dialog.HideWorkflowGroup();
+    }
+    dialog.PopulateLabelCombo(false);
+    result = H::Run(&dialog);
+    return result == QDialog::Accepted && dialog.CopyTo(options);
+}
+
+bool CZazoCheckInDlg::ZQPromptForOptions(QWidget* parent, CConnectionContext& context,
+                                         const CZazoLocationDataList& locations, CMOXFileList* files,
+                                         const CZQString& comment, int& result, CZazoActionOptions* options) {
+    if (!H::IsSetOf<CZazoCheckinOptions>(options)) return false;
+    const CZQString mainline = locations.GetUniqueMainlineName();
+    const CZQString branch = locations.GetBranchNameForDisplay();
+    const CZQStringList noPaths;
+    CZazoCheckInDlg dialog(parent, context, eConnectedAppBrindel, *static_cast<CZazoCheckinOptions*>(options),
+                           mainline, branch, noPaths, H::FilesTextOf(locations));
+    for (uint32_t i = 1; i <= locations.GetCount(); ++i)
+        if (const CZazoLocationData* location = locations.FetchZazoLocationDataAt(i)) {
+            CZQString repository = location->GetRepository();
+            if (!dialog.m_repositories.IsStringInList(repository, true)) dialog.m_repositories.AddStringToList(repository);
+        }
+    const bool oneBranch = locations.IsSameMainline() && locations.IsSameBranch();
+    if (!oneBranch && dialog.m_frameChangelist) dialog.m_frameChangelist->setEnabled(false);
+    dialog.m_checkRecursive->setEnabled(false);
+    dialog.m_folderSelection = false;
+    dialog.m_editComments->setPlainText(ToQString(comment));
+    if (!locations.IsSameMainline()) {
+        dialog.m_checkLabel->setEnabled(false);
+        dialog.m_comboLabel->setEnabled(false);
+        dialog.m_buttonSelectLabel->setEnabled(false);
+    } else {
+        dialog.PopulateLabelCombo(false);
+    }
+    if (files) {
+        QObject::disconnect(dialog.m_checkChangeState, &QCheckBox::toggled, &dialog,
+                            &CMOXCheckInDlg::slotCheckInChangeStateToggled);
+        QComboBox* states = dialog.m_comboState;
+        QObject::connect(dialog.m_checkChangeState, &QCheckBox::toggled, states, &QWidget::setEnabled);
+        dialog.SetFilesToCheckin(files);
+        dialog.m_checkChangeState->setChecked(true);
+        dialog.PerformRefreshOfStateComboBox();
+        dialog.m_checkChangeState->setChecked(false);
+        dialog.SetFilesToCheckin(nullptr);
+        if (files->GetCount() == 1) dialog.m_checkApplyCommentsToAll->setEnabled(false);
+    } else {
+        dialog.HideWorkflowGroup();
+    }
+    result = H::Run(&dialog);
+    return result == QDialog::Accepted && dialog.CopyTo(options);
+}
+
+void CZazoCheckInDlg::InitializeCtrls() {
+    const CZazoCheckinOptions& options = *m_options;
+    const CMOXCheckInEventOptions* checkin = options.IsValid() ? options.GetCheckInOptions() : nullptr;
+    m_checkApplyCommentsToAll->setChecked(options.GetApplyCommentToAll());
+    m_checkRecursive->setChecked(options.GetRecursive());
+    m_checkAllowNULLCheckIn->setChecked(checkin && checkin->m_updateVersionEvenIfUnchanged);
+    m_checkSkipServerAutoMerge->setChecked(checkin && checkin->m_skipServerAutoMerge);
+    m_checkMakeWritable->setChecked(checkin && checkin->m_makeWritable);
+    m_checkReplaceLabel->setChecked(checkin ? checkin->m_updateLabelWithVersion : true);
+    if (checkin && !checkin->m_label.IsEmpty()) {
+        m_checkLabel->setChecked(true);
+        const int row = m_comboLabel->findText(ToQString(checkin->m_label), Qt::MatchFixedString);
+        m_comboLabel->setCurrentIndex(row);
+    }
+    SelectLocalFilesItem();
+
+    CMOXClientDoc* doc = GetClientDoc();
+    std::shared_ptr<CMOXMainlineOptions> mainlineOptions;
+    if (doc && doc->ClientCache()) mainlineOptions = doc->ClientCache()->GetMainlineOptions(m_mainlineName, true, this);
+    const int16_t changelistUse = mainlineOptions ? mainlineOptions->GetChangelistUseOption() : 0;
+    if (options.GetChangelistID() != kMOXNoChangelist) m_checkCheckInChangelist->setChecked(true);
+    else if (changelistUse == 1) m_checkCheckInChangelist->setChecked(true);
+    else m_checkCheckInChangelist->setChecked(options.GetUseChangelist());
+    if (changelistUse == 2 && !options.GetUseChangelist()) m_checkCheckInChangelist->setEnabled(false);
+    m_checkShowPendingChangelistsAfter->setChecked(options.GetShowPendingChangelists());
+
+    H::ShowBranch(m_labelBranch, m_editBranch, m_branchName);
+    const bool onePath = m_localPaths->GetCount() == 1;
+    m_buttonDiff->setVisible(onePath);
+    m_buttonDiff->setEnabled(onePath);
+    H::ShowFiles(this, m_editFiles, m_filesText, m_localPaths);
+
+    // The host's own slots in place of the desktop's.
+    disconnect(m_buttonDiff, &QPushButton::clicked, this, &CMOXCheckInDlg::slotDoDiff);
+    connect(m_buttonDiff, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoDoDiff);
+    disconnect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
+    connect(m_checkRecursive, &QCheckBox::toggled, this, &CZazoCheckInDlg::slotZazoRecursiveToggle);
+    disconnect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
+    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoSelectCodeReview);
+    if (disconnect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CMOXCheckInDlg::slotIntegrateWithVUDur))
+        connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoAttach);
+
+    const auto cutFilesAndComments = [this] {
+        for (QWidget* widget : {static_cast<QWidget*>(m_labelFiles), static_cast<QWidget*>(m_editFiles),
+                                static_cast<QWidget*>(m_labelComments), static_cast<QWidget*>(m_editComments)})
+            widget->hide();
+        SetDialogType(kMOXDialogType_CheckInZAZO);
+        adjustSize();
+        setFixedHeight(sizeHint().height());
+        m_checkRecursive->setChecked(false);
+        m_checkRecursive->setEnabled(false);
+    };
+    switch (m_host) {
+        case eConnectedAppBrindel:
+            m_checkRecursive->setChecked(false);
+            m_checkRecursive->hide();
+            m_buttonDiff->hide();
+            m_buttonIntegrateWithZQ->setEnabled(false);
+            m_buttonIntegrateWithZQ->hide();
+            break;
+        case eConnectedAppHalvex:
+        case eConnectedAppMSSCCI:
+            m_checkRecursive->setChecked(options.GetRecursive());
+            AddIntegrationPromptBox();
+            H::RewordChangelistBox(m_checkCheckInChangelist);
+            m_comboChangelistName->hide();
+            cutFilesAndComments();
+            m_buttonDiff->hide();
+            m_buttonIntegrateWithZQ->hide();
+            if (m_host == eConnectedAppMSSCCI) H::RemoveCancel(this, m_buttonCancel);
+            break;
+        case eConnectedAppDreamweaver:
+            m_checkApplyCommentsToAll->setChecked(true);
+            m_checkApplyCommentsToAll->setEnabled(false);
+            [[fallthrough]];
+        case eConnectedAppJBuilder:
+        case eConnectedAppCodeWarrior:
+            m_checkRecursive->setChecked(false);
+            m_checkRecursive->setEnabled(false);
+            break;
+        case kConnectedAppJavaAdvancedCheckin: {
+            m_checkOverwrite = new QCheckBox(tr("Overwrite files if found removed"), this);
+            m_checkOverwrite->setObjectName(QStringLiteral("m_checkOverwrite"));
+            m_checkOverwrite->setChecked(options.GetOverwriteIfRemoved());
+            VRQt_InsertWidgetIntoColumnAfterWidget(m_checkOverwrite, m_checkMakeWritable, false);
+            m_checkRecursive->setChecked(options.GetRecursive());
+            AddIntegrationPromptBox();
+            H::RewordChangelistBox(m_checkCheckInChangelist);
+            m_checkApplyCommentsToAll->hide();
+            m_checkRecursive->hide();
+            cutFilesAndComments();
+            m_buttonDiff->hide();
+            m_buttonIntegrateWithZQ->hide();
+            H::RemoveCancel(this, m_buttonCancel);
+            m_checkChangeState->setChecked(options.GetChangeState());
+            const CMOXChangelistList* list = m_changelist->GetList();
+            if (m_checkCheckInChangelist->isChecked() && list) {
+                for (int row = 0; row < m_comboChangelistName->count(); ++row) {
+                    m_comboChangelistName->setCurrentIndex(row);
+                    const CMOXChangelist* changelist =
+                        row > 0 ? list->FetchChangelistAt(static_cast<uint32_t>(row)) : nullptr;
+                    if (changelist && changelist->GetDBRecordID() == options.GetChangelistID()) break;
+                }
+            }
+            SelectLocalFilesItem();
+            break;
+        }
+        case kConnectedAppFileBrowserShell:
+            AddIntegrationPromptBox();
+            m_buttonIntegrateWithZQ->hide();
+            break;
+        case eConnectedAppEclipse:
+        case 10:
+            m_checkRecursive->setChecked(false);
+            m_checkRecursive->setEnabled(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void CZazoCheckInDlg::SelectLocalFilesItem() {
+    const CMOXCheckInEventOptions* checkin = m_options->IsValid() ? m_options->GetCheckInOptions() : nullptr;
+    int item = kLeaveAsIs;
+    if (checkin) {
+        if (checkin->m_keepCheckedOut) item = kKeepCheckedOut;
+        else if (checkin->m_doNotGet) item = checkin->m_removeLocalCopy ? kRemoveLocalCopy : kLeaveAsIs;
+        else item = kGetAfterCheckIn;
+    }
+    m_comboHandleLocalFiles->setCurrentIndex(item);
+}
+
+void CZazoCheckInDlg::AddIntegrationPromptBox() {
+    if (m_checkPromptForIntegration) return;
+    m_checkPromptForIntegration =
+        ZazoMakeIntegrationPromptBox(this, GetClientDoc(), m_options->GetPromptForIntegration());
+    VRQt_InsertWidgetIntoRowAfterWidget(m_checkPromptForIntegration, m_checkApplyCommentsToAll);
+}
+
+void CZazoCheckInDlg::PopulateLabelCombo(bool includeHidden) {
+    if (m_branchName == kZazoMultipleBranches) {
+        // The labels of the whole mainline: the group asks without a branch.
+        m_comboLabel->clear();
+        m_label.reset(new CMOXLabelOptionGroup(GetClientDoc(), m_checkLabel, m_comboLabel, m_buttonSelectLabel,
+                                               m_checkReplaceLabel, m_mainlineName, CZQString()));
+        m_label->SetUp(this);
+    }
+    const QString keep = m_comboLabel->currentText();
+    m_label->PopulateLabelCombo(includeHidden);
+    const CMOXCheckInEventOptions* checkin = m_options->IsValid() ? m_options->GetCheckInOptions() : nullptr;
+    if (checkin && !checkin->m_label.IsEmpty())
+        m_comboLabel->setCurrentIndex(m_comboLabel->findText(ToQString(checkin->m_label), Qt::MatchFixedString));
+    else if (!keep.isEmpty())
+        m_comboLabel->setCurrentIndex(m_comboLabel->findText(keep, Qt::MatchFixedString));
+}
+
+void CZazoCheckInDlg::PerformRefreshOfStateComboBox() {
+    slotCheckInChangeStateToggled();
+    if (!m_checkChangeState->isChecked()) return;
+    for (int row = 0; row < m_comboState->count(); ++row) {
+        const auto* state = static_cast<const CMOXState*>(m_comboState->itemData(row).value<void*>());
+        if (state && state->GetDBRecordID() == m_options->GetStateID()) {
+            m_comboState->setCurrentIndex(row);
+            break;
+        }
+    }
+}
+
+void CZazoCheckInDlg::HideWorkflowGroup() { m_widgetWorkflow->hide(); }
+
+void CZazoCheckInDlg::HideLabelGroup() {
+    if (!m_checkLabel || !m_comboLabel || !m_buttonSelectLabel || !m_checkReplaceLabel) return;
+    for (QWidget* widget : {static_cast<QWidget*>(m_checkLabel), static_cast<QWidget*>(m_comboLabel),
+                            static_cast<QWidget*>(m_buttonSelectLabel), static_cast<QWidget*>(m_checkReplaceLabel)})
+        widget->hide();
+}
+
+int CZazoCheckInDlg::exec() {
+    // The host names local paths: there is no server file list to refuse.
+    return CMOXDialog::exec();
+}
+
+void CZazoCheckInDlg::accept() {
+    if (m_editComments->isEnabled() && !m_editComments->isHidden()) {
+        const QByteArray bytes = m_editComments->toPlainText().trimmed().toUtf8();
+        if (bytes.size() >= kCommentLimit) {
+            VRMessageBox(CZQString(QString::asprintf(kZazoCommentsTooLongText, kCommentLimit).toUtf8().constData()),
+                         this, QMessageBox::Warning);
+            m_editComments->setFocus();
+            return;
+        }
+    }
+    CMOXClientDoc* doc = GetClientDoc();
+    if (m_checkLabel->isChecked() && m_comboLabel->currentText() == QLatin1String(kNewLabel)) {
+        CMOXCreateLabelDlg create(doc, this, m_mainlineName, m_branchName, true);
+        if (create.exec() != QDialog::Accepted) return;
+        m_comboLabel->addItem(ToQString(create.GetLabelName()), QVariant(uint(create.GetNewLabelID())));
+        m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
+    }
+    if (m_checkAddToCodeReview->isChecked() && m_comboCodeReview &&
+        m_comboCodeReview->currentData().toUInt() == 0xFFFFFFFFu) {
+        CMOXCodeReviewCreateDlg create(this, doc, m_mainlineName);
+        create.SetDefaultCreationNotes(m_editComments->toPlainText());
+        create.ForceCurrentUserAsAuthor();
+        if (create.exec() != QDialog::Accepted) return;
+        m_codeReview->PopulateCodeReviewComboBox(create.GetNewCodeReviewID());
+    }
+    if (m_checkSkipServerAutoMerge->isChecked() &&
+        !VRMessageBoxYesNo(CZQString(kMOXCheckInSkipAutoMergeQuestion), this, false))
+        return;
+    if (!H::ChoosesChangelistLater(m_host)) {
+        CMOXChangelistSettleRules rules;
+        rules.mainline = m_mainlineName;
+        rules.branch = m_branchName;
+        rules.parent = this;
+        rules.offerAttach = m_attach->IsOffered();
+        if (m_repositories.GetCount() == 0) {
+            for (uint32_t i = 1; i <= m_localPaths->GetCount(); ++i) {
+                CZQString branch, repository, fileName;
+                const CZQString* path = m_localPaths->GetStringAt(i);
+                if (path && CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository,
+                                                                              fileName, nullptr, false) &&
+                    !m_repositories.IsStringInList(repository, true))
+                    m_repositories.AddStringToList(repository);
+            }
+        }
+        rules.integrationRepositories.AddStringListToList(m_repositories);
+        if (const CZQString* first = m_repositories.GetStringAt(1)) rules.attachRepository = *first;
+        rules.checkEveryRecord = true;
+        rules.conflictTitle = "Check In Files";
+        if (!m_changelist->Settle(rules)) return;
+        CMOXAttachActionList* attach = m_changelist->GetNewAttachActions();
+        CMOXFixDefectActionList* fix = m_changelist->GetNewFixActions();
+        if (attach && fix && attach->GetCount() > 0 && m_changelist->m_chosenId != kMOXNoChangelist && doc) {
+            for (uint32_t i = 1; i <= attach->GetCount(); ++i)
+                if (CMOXAttachAction* action = attach->GetAttachAction(i))
+                    action->SetChangelistID(m_changelist->m_chosenId);
+            const bool tracker = ZazoHostName::ContainsExact(m_context->GetCallerApp(), "Corvane BrindelPro");
+            doc->ProcessPendingAttachments(this, *attach, *fix, tracker ? 1 : 0);
+        }
+    } else if (m_checkCheckInChangelist->isChecked()) {
+        m_changelist->m_chosenId = 0;
+    }
+    CMOXDialog::accept();
+}
+
+void CZazoCheckInDlg::reject() { CMOXDialog::reject(); }
+
+bool CZazoCheckInDlg::CopyTo(CZazoActionOptions* options) {
+    if (!H::IsSetOf<CZazoCheckinOptions>(options)) return false;
+    auto* set = static_cast<CZazoCheckinOptions*>(options);
+    set->SetApplyCommentToAll(m_checkApplyCommentsToAll->isChecked());
+    set->SetRecursive(m_checkRecursive->isChecked());
+    CMOXCheckInEventOptions* checkin = set->IsValid() ? set->GetCheckInOptions() : nullptr;
+    if (checkin) {
+        checkin->m_updateLabelWithVersion = m_checkReplaceLabel->isChecked();
+        checkin->m_skipServerAutoMerge = m_checkSkipServerAutoMerge->isChecked();
+        checkin->m_updateVersionEvenIfUnchanged = m_checkAllowNULLCheckIn->isChecked();
+        checkin->m_makeWritable = m_checkMakeWritable->isChecked();
+        checkin->SetComment(CZQStringFromQString(m_editComments->toPlainText()));
+    }
+    if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty()) {
+        if (m_comboLabel->currentText() == QLatin1String(kNewLabel)) {
+            CMOXCreateLabelDlg create(GetClientDoc(), this, m_mainlineName, m_branchName, true);
+            if (create.exec() != QDialog::Accepted) return false;
+            m_comboLabel->addItem(ToQString(create.GetLabelName()), QVariant(uint(create.GetNewLabelID())));
+            m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
+        }
+        if (checkin) checkin->m_label = CZQStringFromQString(m_comboLabel->currentText());
+    }
+    if (checkin) {
+        const int local = m_comboHandleLocalFiles->currentIndex();
+        checkin->m_keepCheckedOut = local == kKeepCheckedOut;
+        checkin->m_doNotGet = local != kGetAfterCheckIn && local != kKeepCheckedOut;
+        checkin->m_removeLocalCopy = local == kRemoveLocalCopy;
+    }
+    set->SetChangelistID(m_changelist->m_chosenId);
+    set->SetShowPendingChangelists(m_checkShowPendingChangelistsAfter->isChecked());
+    set->SetUseChangelist(m_checkCheckInChangelist->isChecked());
+    if (m_checkChangeState->isChecked() && m_comboState->currentIndex() >= 0) {
+        if (const auto* state = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>())) {
+            set->SetChangeState(true);
+            set->SetStateID(state->GetDBRecordID());
+            if (checkin) checkin->m_stateID = state->GetDBRecordID();
+        }
+    }
+    if (m_checkPromptForIntegration) set->SetPromptForIntegration(m_checkPromptForIntegration->isChecked());
+    if (m_checkOverwrite) set->SetOverwriteIfRemoved(m_checkOverwrite->isChecked());
+    set->SetAttachActionList(m_attach->AttachActions());
+    set->SetFixDefectActionList(m_attach->FixActions());
+    set->SetExternalIssueAttachmentList(m_attach->ExternalAttachments());
+    if (m_checkAddToCodeReview->isChecked() && checkin)
+        checkin->m_codeReviewID = m_comboCodeReview->currentData().toUInt();
+    return true;
+}
+
+void CZazoCheckInDlg::slotZazoRecursiveToggle() {
+    const bool attachShown = !m_buttonIntegrateWithZQ->isHidden();
+    slotRecursiveToggle();
+    if (m_host == eConnectedAppEclipse) H::ShowFiles(this, m_editFiles, CZQString(), m_localPaths);
+    m_buttonIntegrateWithZQ->setVisible(attachShown);
+}
+
+void CZazoCheckInDlg::slotZazoSelectCodeReview() { slotSelectCodeReview(); }
+
+void CZazoCheckInDlg::slotZazoDoDiff() {
+    const CZQString* path = m_localPaths->GetStringAt(1);
+    if (!path) return;
+    CZQString branch, repository, fileName;
+    if (!CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository, fileName, nullptr,
+                                                           false)) {
+        VRMessageBox(CZQString(QString::asprintf("Unable to determine a repository for %s because of missing hidden file.",
+                                                 path->GetSafeStringPtr())
+                                   .toUtf8()
+                                   .constData()),
+                     this, QMessageBox::NoIcon, g_ppixmapCheckIn);
+        return;
+    }
+    if (m_context->Connect(this, true, false) != 0) return;
+    CMOXAdvancedDiffRequest request;
+    request.doc = m_context;
+    request.branch = branch;
+    request.path = repository;
+    request.path += "/";
+    request.path += fileName;
+    CZQString folder;
+    GetDirectoryFromFullFilePathname(*path, folder);
+    request.localFolder = folder;
+    request.fileType = 2;
+    request.parent = this;
+    CMOXOperationDialogs::AdvancedDiff(request);
+    m_context->Disconnect(false);
+}
+
+void CZazoCheckInDlg::BuildIntegrationDialog() {
+    if (m_integrationFilesBuilt) return;
+    m_integrationFilesBuilt = true;
+    m_integrationFiles.reset(new CMOXFileList());
+    for (uint32_t i = 1; i <= m_localPaths->GetCount(); ++i) {
+        const CZQString* path = m_localPaths->GetStringAt(i);
+        CZQString branch, repository, fileName;
+        if (!path || !CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository,
+                                                                        fileName, nullptr, false))
+            continue;
+        if (m_context->Connect(this, true, false) != 0) continue;
+        CMOXFileList* found = nullptr;
+        if (m_context->Comms()->GetFileListObj(repository, branch, fileName, found) == 0 && found &&
+            found->GetCount() > 0) {
+            const uint32_t pick = found->GetCount() == 2 ? 2 : 1;
+            CMOXFileListObj* object = found->FetchMOXFileListObjAt(pick);
+            if (object && object->IsFile()) {
+                found->RemoveItemsAt(1, pick);
+                if (!m_integrationFiles->AddMOXFileListObjToList(object, false, true)) delete object;
+            }
+        }
+        if (found) found->EmptyListAndDeleteContents();
+        delete found;
+        m_context->Disconnect(false);
+    }
+}
+
+void CZazoCheckInDlg::slotZazoAttach() {
+    BuildIntegrationDialog();
+    CZQString repository;
+    if (m_integrationFiles && m_integrationFiles->GetCount() > 0)
+        if (const CMOXFileListObj* first = m_integrationFiles->FetchMOXFileListObjAt(1)) repository = first->m_repositoryPath;
+    if (!m_attach->Attach(this, m_branchName, repository, m_integrationFiles.get(), m_editComments,
+                          CZQString("Cancel Check In")))
+        reject();
+}
