@@ -19,6 +19,7 @@
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "integration/dialogs/ZazoDialogOpeners.h"
 #include "integration/dialogs/ZazoHostOptionDialog.h"
 #include "integration/dialogs/ZazoIntegrationPromptBox.h"
 #include "integration/options/CZazoAddOptions.h"
@@ -59,6 +60,7 @@ CZazoAddFilesDlg::CZazoAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t 
                                    const CZQString& mainline, const CZQString& branch, const CZQString& repository,
                                    const CZQStringList* files)
     : CVRAddFilesDlg(parent, doc, mainline, branch, repository), m_host(host), m_options(options), m_files(files) {
+    ZazoRegisterDialogOpeners();
     InitializeCtrls();
 }
 

@@ -23,6 +23,7 @@
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoHostKinds.h"
+#include "integration/dialogs/ZazoDialogOpeners.h"
 #include "integration/dialogs/ZazoHostOptionDialog.h"
 #include "integration/dialogs/ZazoIntegrationPromptBox.h"
 #include "integration/options/CZazoCheckinOptions.h"
@@ -56,6 +57,7 @@ CZazoCheckInDlg::CZazoCheckInDlg(QWidget* parent, CConnectionContext& context, i
       m_filesText(filesText),
       m_mainlineName(mainline),
       m_branchName(branch) {
+    ZazoRegisterDialogOpeners();
     InitializeCtrls();
 }
 
@@ -71,7 +73,8 @@ bool CZazoCheckInDlg::PromptForOptions(QWidget* parent, CConnectionContext& cont
     CZazoCheckInDlg dialog(parent, context, host, *static_cast<CZazoCheckinOptions*>(options), mainline, branch,
                            localPaths, CZQString());
     dialog.m_folderSelection = folderSelection;
-    dialog.m_checkRecursive->setEnabled(folderSelection);
+    // Never enabled where the host's rules disabled it.
+    dialog.m_checkRecursive->setEnabled(!dialog.m_recursiveLocked && folderSelection);
     if (files) {
         dialog.SetFilesToCheckin(files);
         dialog.PerformRefreshOfStateComboBox();
@@ -178,6 +181,7 @@ void CZazoCheckInDlg::InitializeCtrls() {
         setFixedHeight(sizeHint().height());
         m_checkRecursive->setChecked(false);
         m_checkRecursive->setEnabled(false);
+        m_recursiveLocked = true;
     };
     switch (m_host) {
         case eConnectedAppBrindel:
@@ -206,6 +210,7 @@ void CZazoCheckInDlg::InitializeCtrls() {
         case eConnectedAppCodeWarrior:
             m_checkRecursive->setChecked(false);
             m_checkRecursive->setEnabled(false);
+            m_recursiveLocked = true;
             break;
         case kConnectedAppJavaAdvancedCheckin: {
             m_checkOverwrite = new QCheckBox(tr("Overwrite files if found removed"), this);

@@ -92,4 +92,6 @@ private:
     CZQStringList m_repositories;
     std::unique_ptr<CMOXFileList> m_integrationFiles;
     bool m_integrationFilesBuilt = false;
+    // The host's rules keep Recursive off whatever the selection holds.
+    bool m_recursiveLocked = false;
 };

@@ -1,0 +1,629 @@
+// The host check-in and add dialogs and the tracker add-in's changelist
+// selection, against the development server: the controls each host kind
+// sees, the comment limit, the local-file choice and file type given back
+// as they came, Cancel leaving the set as it was, the changelist id of the
+// hosts that pick the changelist later, the buttons that open the label,
+// code review, attach and new-changelist dialogs, and the conflict check of
+// an existing changelist's issue links.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
+#include "integration/dialogs/CZazoChangelistSelectionDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
+#include "integration/options/CZazoAddOptions.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoRemoveOptions.h"
+#include "integration/paths/CZazoLocationData.h"
+#include "integration/support/ZazoOperationsSupport.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace zazotest;
+
+namespace {
+
+bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+QString Written(const CZazoActionOptions& options) {
+    CZQString text;
+    options.ToString(text);
+    return Q(text);
+}
+
+const int kHosts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
+QByteArray HostRow(int host) { return QString("host %1").arg(host).toUtf8(); }
+
+bool StartServer(tmoxtest::DevServer& server, const QStringList& lines = {}) {
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                     "file Main/a.c text 1 1000 alpha", "--line", "file Main/b.c text 1 1000 beta"};
+    for (const QString& line : lines) {
+        args.push_back("--line");
+        args.push_back(line.toStdString());
+    }
+    if (!server.Start(args)) return false;
+    SaveLogin(server, "ann", "pw");
+    return true;
+}
+
+struct Paths : CZQStringList {
+    explicit Paths(int count = 2) {
+        if (count >= 1) AddStringToList(CZQString("/work/a.c"));
+        if (count >= 2) AddStringToList(CZQString("/work/b.c"));
+    }
+};
+
+// The pending changelists of Main the server holds, by name.
+uint32_t ChangelistNamed(CConnectionContext& context, const char* name) {
+    CMOXChangelistList* list = nullptr;
+    context.GetDocument().Comms()->GetChangelistsForDialogCombo(list, CZQString("Main"), CZQString("Main"), nullptr);
+    uint32_t id = 0xFFFFFFFFu;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+        if (const CMOXChangelist* changelist = list->FetchChangelistAt(i))
+            if (changelist->m_name == name) id = changelist->GetDBRecordID();
+    if (list) list->EmptyListAndDeleteContents();
+    delete list;
+    return id;
+}
+
+}  // namespace
+
+class ZazoCheckinAddDialogsTest : public QObject {
+    Q_OBJECT
+
+    tmoxtest::DevServer m_server;
+    std::unique_ptr<CConnectionContext> m_context;
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(StartServer(m_server, {"changelist Main Main ann pending 1000 Pending One"}),
+                 m_server.error().c_str());
+        m_context.reset(new CConnectionContext(CZQString("Eclipse"), true));
+        QCOMPARE(int(m_context->Connect(nullptr, false, false)), 0);
+    }
+    void cleanupTestCase() {
+        m_context->Disconnect(true);
+        m_context.reset();
+    }
+
+    void checkinControlsByHost_data() {
+        QTest::addColumn<int>("host");
+        QTest::addColumn<bool>("recursiveShown");
+        QTest::addColumn<bool>("recursiveEnabled");
+        QTest::addColumn<bool>("commentsShown");
+        QTest::addColumn<bool>("cancelShown");
+        QTest::addColumn<bool>("promptBox");
+        QTest::addColumn<bool>("changelistComboShown");
+        QTest::addColumn<int>("dialogType");
+        // recursive shown, enabled (a folder selection), comments, cancel,
+        // prompt box, changelist combo, dialog type.
+        const struct {
+            bool cells[6];
+            int type;
+        } rows[] = {
+            {{true, true, true, true, false, true}, 2},    {{false, true, true, true, false, true}, 2},
+            {{true, false, false, true, true, false}, 54}, {{true, false, false, false, true, false}, 54},
+            {{true, false, true, true, false, true}, 2},   {{true, true, true, true, false, true}, 2},
+            {{true, false, true, true, false, true}, 2},   {{true, false, true, true, false, true}, 2},
+            {{false, false, false, false, true, true}, 54}, {{true, true, true, true, true, true}, 2},
+            {{true, true, true, true, false, true}, 2},
+        };
+        for (int i = 0; i < 11; ++i)
+            QTest::newRow(HostRow(kHosts[i]).constData())
+                << kHosts[i] << rows[i].cells[0] << rows[i].cells[1] << rows[i].cells[2] << rows[i].cells[3]
+                << rows[i].cells[4] << rows[i].cells[5] << rows[i].type;
+    }
+    void checkinControlsByHost() {
+        QFETCH(int, host);
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        const Paths paths;
+        int result = -1;
+        bool seen = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+            seen = true;
+            QTEST(Shown(d.m_checkRecursive), "recursiveShown");
+            QTEST(d.m_checkRecursive->isEnabled(), "recursiveEnabled");
+            QTEST(Shown(d.m_editComments), "commentsShown");
+            QTEST(Shown(d.m_editFiles), "commentsShown");
+            QTEST(Shown(d.m_buttonCancel), "cancelShown");
+            QTEST(d.m_checkPromptForIntegration != nullptr, "promptBox");
+            QTEST(Shown(d.m_comboChangelistName), "changelistComboShown");
+            QTEST(int(d.GetDialogType()), "dialogType");
+            QCOMPARE(d.m_checkOverwrite != nullptr, host == 8);
+            // Two paths: no Differences.
+            QVERIFY(!Shown(d.m_buttonDiff));
+            QCOMPARE(d.m_checkApplyCommentsToAll->isEnabled(), host != 6);
+            d.done(0);
+        })});
+        driver.Run([&] {
+            CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"), CZQString("Main"), paths,
+                                              result, &options, true, nullptr);
+        });
+        QVERIFY(seen);
+        QCOMPARE(result, 0);
+    }
+
+    // Differences are offered for one path only, never to the tracker.
+    void checkinDiffButton() {
+        for (int host : {0, 1, 5}) {
+            const Paths one(1);
+            CZazoCheckinOptions options{CMOXDialogDefaults()};
+            CZazoCheckInDlg dialog(nullptr, *m_context, host, options, CZQString("Main"), CZQString("Main"), one,
+                                   CZQString());
+            QCOMPARE(Shown(dialog.m_buttonDiff), host != 1);
+            QVERIFY(!Shown(dialog.m_buttonIntegrateWithZQ) || host != 1);
+        }
+    }
+
+    // Comments shorter than 4097 bytes pass (white space around them not
+    // counted); hidden comments are not checked.
+    void checkinCommentLimit_data() {
+        QTest::addColumn<int>("host");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("4096") << 0 << QString(4096, 'x') << true;
+        QTest::newRow("4097") << 0 << QString(4097, 'x') << false;
+        QTest::newRow("4096 with white space") << 0 << "  \n" + QString(4096, 'x') + " \t\n" << true;
+        QTest::newRow("4096 bytes of two-byte characters") << 0 << QString(2048, QChar(0xE9)) << true;
+        QTest::newRow("4098 bytes of two-byte characters") << 0 << QString(2049, QChar(0xE9)) << false;
+        QTest::newRow("hidden, 5000") << 3 << QString(5000, 'x') << true;
+    }
+    void checkinCommentLimit() {
+        QFETCH(int, host);
+        QFETCH(QString, comment);
+        QFETCH(bool, accepted);
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        const Paths paths;
+        int result = -1;
+        bool stillOpen = false;
+        std::deque<tmoxqtest::Step> steps{tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+            d.m_editComments->setPlainText(comment);
+            d.m_checkCheckInChangelist->setChecked(false);
+            d.m_buttonOK->click();
+            stillOpen = d.isVisible();
+            if (stillOpen) d.done(0);
+        })};
+        tmoxqtest::Driver driver(steps);
+        bool copied = false;
+        const QStringList boxes = driver.Run([&] {
+            copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"),
+                                                       CZQString("Main"), paths, result, &options, false, nullptr);
+        });
+        QCOMPARE(copied, accepted);
+        QCOMPARE(stillOpen, !accepted);
+        if (accepted) {
+            QCOMPARE(Q(options.GetCheckInOptions()->GetComment()), comment);
+            QVERIFY(boxes.isEmpty());
+        } else {
+            QCOMPARE(boxes, QStringList{"Comments must be less than 4097 characters long."});
+        }
+    }
+
+    // The local-file choice comes back as it went out, through the set's
+    // string; Cancel leaves the set as it was.
+    void checkinLocalFilesRoundTrip() {
+        const Paths paths;
+        for (int item = 0; item < 4; ++item) {
+            CZazoCheckinOptions options{CMOXDialogDefaults()};
+            int result = -1;
+            {
+                tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+                    d.m_comboHandleLocalFiles->setCurrentIndex(item);
+                    d.m_checkCheckInChangelist->setChecked(false);
+                    d.m_buttonOK->click();
+                })});
+                bool copied = false;
+                driver.Run([&] {
+                    copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
+                                                               CZQString("Main"), paths, result, &options, false,
+                                                               nullptr);
+                });
+                QVERIFY(copied);
+                QCOMPARE(result, 1);
+            }
+            CZQString text;
+            QVERIFY(options.ToString(text));
+            CZazoCheckinOptions again(text);
+            QVERIFY(again.IsValid());
+            QCOMPARE(again.GetCheckInOptions()->m_keepCheckedOut, item == 1);
+            CZazoCheckInDlg reopened(nullptr, *m_context, 0, again, CZQString("Main"), CZQString("Main"), paths,
+                                     CZQString());
+            QCOMPARE(reopened.m_comboHandleLocalFiles->currentIndex(), item);
+
+            const QString before = Written(again);
+            tmoxqtest::Driver cancel({tmoxqtest::On<CZazoCheckInDlg>([](CZazoCheckInDlg& d) {
+                d.m_comboHandleLocalFiles->setCurrentIndex(3);
+                d.m_editComments->setPlainText("changed");
+                d.m_buttonCancel->click();
+            })});
+            bool copied = true;
+            cancel.Run([&] {
+                copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
+                                                           CZQString("Main"), paths, result, &again, false, nullptr);
+            });
+            QVERIFY(!copied);
+            QCOMPARE(result, 0);
+            QCOMPARE(Written(again), before);
+        }
+    }
+
+    // Hosts that pick the changelist later get id 0 for a checked box; the
+    // others settle the list's choice (none unchecked).
+    void checkinChangelistIdByHost_data() {
+        QTest::addColumn<int>("host");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<uint>("id");
+        QTest::newRow("host 2 checked") << 2 << true << 0u;
+        QTest::newRow("host 3 checked") << 3 << true << 0u;
+        QTest::newRow("host 3 unchecked") << 3 << false << 0xFFFFFFFFu;
+        QTest::newRow("host 0 unchecked") << 0 << false << 0xFFFFFFFFu;
+    }
+    void checkinChangelistIdByHost() {
+        QFETCH(int, host);
+        QFETCH(bool, checked);
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        const Paths paths;
+        int result = -1;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+            d.m_checkCheckInChangelist->setChecked(checked);
+            d.m_buttonOK->click();
+        })});
+        bool copied = false;
+        driver.Run([&] {
+            copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"),
+                                                       CZQString("Main"), paths, result, &options, false, nullptr);
+        });
+        QVERIFY(copied);
+        QTEST(uint(options.GetChangelistID()), "id");
+    }
+
+    // An existing changelist: its id; "<New changelist>": the new-changelist
+    // dialog makes one on the server.
+    void checkinChangelistFromList() {
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        const Paths paths;
+        int result = -1;
+        const uint32_t pending = ChangelistNamed(*m_context, "Pending One");
+        QVERIFY(pending != 0xFFFFFFFFu);
+        {
+            tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+                d.m_checkCheckInChangelist->setChecked(true);
+                d.m_comboChangelistName->setCurrentIndex(d.m_comboChangelistName->findText("Pending One"));
+                d.m_buttonOK->click();
+            })});
+            bool copied = false;
+            driver.Run([&] {
+                copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
+                                                           CZQString("Main"), paths, result, &options, false, nullptr);
+            });
+            QVERIFY(copied);
+            QCOMPARE(options.GetChangelistID(), pending);
+        }
+        bool renameShown = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+                                      d.m_checkCheckInChangelist->setChecked(true);
+                                      d.m_comboChangelistName->setCurrentIndex(0);
+                                      d.m_buttonOK->click();
+                                  }),
+                                  tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                                      renameShown = true;
+                                      d.m_editName->setText("Made In Check-in");
+                                      d.m_buttonOk->click();
+                                  })});
+        bool copied = false;
+        driver.Run([&] {
+            copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"), CZQString("Main"),
+                                                       paths, result, &options, false, nullptr);
+        });
+        QVERIFY(renameShown);
+        QVERIFY(copied);
+        const uint32_t made = ChangelistNamed(*m_context, "Made In Check-in");
+        QVERIFY(made != 0xFFFFFFFFu);
+        QCOMPARE(options.GetChangelistID(), made);
+    }
+
+    // A set of another class shows nothing: false, the result untouched.
+    void foreignOptionSetShowsNothing() {
+        const Paths paths;
+        CZazoRemoveOptions remove{CMOXDialogDefaults()};
+        CZazoLocationDataList locations;
+        int result = 7;
+        int shown = 0;
+        tmoxqtest::Driver driver({});
+        driver.Run([&] {
+            shown += CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"), CZQString("Main"),
+                                                       paths, result, &remove, false, nullptr);
+            shown += CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"), CZQString("Main"),
+                                                       paths, result, nullptr, false, nullptr);
+            shown += CZazoCheckInDlg::ZQPromptForOptions(nullptr, *m_context, locations, nullptr, CZQString(), result,
+                                                         &remove);
+            shown += CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0, CZQString("Main"),
+                                                        CZQString("Main"), CZQString("Main"), paths, result, &remove);
+        });
+        QCOMPARE(shown, 0);
+        QCOMPARE(result, 7);
+    }
+
+    void addControlsByHost_data() {
+        QTest::addColumn<int>("host");
+        QTest::addColumn<bool>("commentsTab");
+        QTest::addColumn<bool>("cancelShown");
+        QTest::addColumn<bool>("recursiveEnabled");
+        QTest::addColumn<bool>("filesShown");
+        QTest::addColumn<bool>("changelistComboShown");
+        const bool rows[][5] = {
+            {true, true, false, true, true},  {true, true, false, true, true},  {false, true, false, false, false},
+            {false, false, false, false, false}, {true, true, false, true, true}, {true, true, false, true, true},
+            {true, true, false, true, true},  {true, true, false, true, true},  {true, true, false, true, true},
+            {true, true, false, true, true},  {true, true, false, true, true},
+        };
+        for (int i = 0; i < 11; ++i)
+            QTest::newRow(HostRow(kHosts[i]).constData()) << kHosts[i] << rows[i][0] << rows[i][1] << rows[i][2]
+                                                          << rows[i][3] << rows[i][4];
+    }
+    void addControlsByHost() {
+        QFETCH(int, host);
+        CZazoAddOptions options{CMOXDialogDefaults()};
+        const Paths paths;
+        CZazoAddFilesDlg dialog(nullptr, &m_context->GetDocument(), host, &options, CZQString("Main"),
+                                CZQString("Main"), CZQString("Main"), &paths);
+        QTEST(dialog.m_tabwidgetAddOptions->indexOf(dialog.m_tabComments) >= 0, "commentsTab");
+        QTEST(Shown(dialog.m_buttonCancel), "cancelShown");
+        QTEST(dialog.m_checkRecursive->isEnabled(), "recursiveEnabled");
+        QTEST(Shown(dialog.m_editRepo), "filesShown");
+        QTEST(Shown(dialog.m_comboChangelistName), "changelistComboShown");
+        QVERIFY(!Shown(dialog.m_buttonAttachToDefect));
+        QVERIFY(!Shown(dialog.m_stackFileSelectionGroup));
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        QCOMPARE(dialog.m_labelRepo->text(), QString("Files:"));
+        QVERIFY(dialog.m_checkPromptForIntegration);
+        // Without either integration: the tracker's name, disabled.
+        QCOMPARE(dialog.m_checkPromptForIntegration->text(), QString("Prompt for Pelcor ALM integration"));
+        QVERIFY(!dialog.m_checkPromptForIntegration->isEnabled());
+        if (host == 2 || host == 3)
+            QCOMPARE(dialog.m_checkCheckInChangelist->text(), QString("&Add as part of a changelist"));
+    }
+
+    // A file type comes back as it was given; the host without Cancel
+    // gets changelist id 0 for the checked box.
+    void addFileTypeAndChangelist() {
+        const Paths paths;
+        for (int type : {9, 1, 6, 3, 11}) {
+            CZazoAddOptions options{CMOXDialogDefaults()};
+            options.GetAddOptions()->m_fileType = type;
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CZazoAddFilesDlg>([&](CZazoAddFilesDlg& d) {
+                if (type == 9) QCOMPARE(d.m_comboFileType->currentText(), QString("Text (LF)"));
+                d.m_checkCheckInChangelist->setChecked(true);
+                d.m_buttonOK->click();
+            })});
+            bool copied = false;
+            driver.Run([&] {
+                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 3, CZQString("Main"),
+                                                            CZQString("Main"), CZQString("Main"), paths, result,
+                                                            &options);
+            });
+            QVERIFY(copied);
+            QCOMPARE(result, 1);
+            QCOMPARE(options.GetAddOptions()->m_fileType, type);
+            QCOMPARE(options.GetChangelistID(), 0u);
+        }
+    }
+
+    // Cancel: false, result 0, the set as it was.
+    void addCancelLeavesSet() {
+        const Paths paths;
+        CZazoAddOptions options{CMOXDialogDefaults()};
+        options.GetAddOptions()->SetComment(CZQString("kept"));
+        const QString before = Written(options);
+        int result = -1;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoAddFilesDlg>([](CZazoAddFilesDlg& d) {
+            d.m_texteditComments->setPlainText("changed");
+            d.m_checkRecursive->setChecked(true);
+            d.m_buttonCancel->click();
+        })});
+        bool copied = true;
+        driver.Run([&] {
+            copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0, CZQString("Main"),
+                                                        CZQString("Main"), CZQString("Main"), paths, result, &options);
+        });
+        QVERIFY(!copied);
+        QCOMPARE(result, 0);
+        QCOMPARE(Written(options), before);
+    }
+
+    // "<New label>" opens the create label dialog; cancelling it keeps the
+    // add dialog open with nothing copied. A new code review opens its
+    // create dialog likewise.
+    void addNewLabelAndReviewButtons() {
+        const Paths paths;
+        for (bool review : {false, true}) {
+            CZazoAddOptions options{CMOXDialogDefaults()};
+            const QString before = Written(options);
+            int result = -1;
+            bool created = false, stillOpen = false;
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::On<CZazoAddFilesDlg>([&](CZazoAddFilesDlg& d) {
+                d.m_checkCheckInChangelist->setChecked(false);
+                if (review) {
+                    d.m_checkAddToCodeReview->setEnabled(true);
+                    d.m_checkAddToCodeReview->setChecked(true);
+                    if (d.m_comboCodeReview->findData(QVariant(uint(0xFFFFFFFFu))) < 0)
+                        d.m_comboCodeReview->addItem("<New code review>", QVariant(uint(0xFFFFFFFFu)));
+                    d.m_comboCodeReview->setCurrentIndex(d.m_comboCodeReview->findData(QVariant(uint(0xFFFFFFFFu))));
+                } else {
+                    d.m_checkLabel->setChecked(true);
+                    if (d.m_comboLabel->findText("<New label>") < 0) d.m_comboLabel->addItem("<New label>");
+                    d.m_comboLabel->setCurrentIndex(d.m_comboLabel->findText("<New label>"));
+                }
+                d.m_buttonOK->click();
+                stillOpen = d.isVisible();
+                d.done(0);
+            })};
+            if (review)
+                steps.push_back(tmoxqtest::On<CMOXCodeReviewCreateDlg>([&](CMOXCodeReviewCreateDlg& d) {
+                    created = true;
+                    d.reject();
+                }));
+            else
+                steps.push_back(tmoxqtest::On<CMOXCreateLabelDlg>([&](CMOXCreateLabelDlg& d) {
+                    created = true;
+                    d.reject();
+                }));
+            tmoxqtest::Driver driver(steps);
+            bool copied = true;
+            driver.Run([&] {
+                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0,
+                                                            CZQString("Main"), CZQString("Main"), CZQString("Main"),
+                                                            paths, result, &options);
+            });
+            QVERIFY(created);
+            QVERIFY(stillOpen);
+            QVERIFY(!copied);
+            QCOMPARE(Written(options), before);
+        }
+    }
+
+    // A new changelist while adding: hosted, the integration found enabled
+    // offers the new changelist's issue links even where the repository's
+    // attach group did not; the desktop passes on what the group offers.
+    // Either way the changelist is made and its id copied out.
+    void addNewChangelistHostedAndDesktop() {
+        tmoxtest::DevServer tracker;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                         "file Main/a.c text 1 1000 alpha", "--line", "serveroption tracker",
+                                         // Every attach policy off: the repository offers no links.
+                                         "--line", "integration Main override 2 2 2"};
+        QVERIFY2(tracker.Start(args), tracker.error().c_str());
+        SaveLogin(tracker, "ann", "pw");
+        const bool wasHosted = MOXIsHostedLibrary();
+        for (bool hosted : {false, true}) {
+            MOXSetHostedLibrary(hosted);
+            CConnectionContext context(CZQString("Eclipse"), true);
+            QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+            CZazoAddOptions options{CMOXDialogDefaults()};
+            const Paths paths;
+            int result = -1;
+            bool attachEnabled = !hosted;
+            const QString name = hosted ? "Hosted Add" : "Desktop Add";
+            tmoxqtest::Driver driver({tmoxqtest::On<CZazoAddFilesDlg>([&](CZazoAddFilesDlg& d) {
+                                          d.m_checkCheckInChangelist->setEnabled(true);
+                                          d.m_checkCheckInChangelist->setChecked(true);
+                                          d.m_comboChangelistName->setCurrentIndex(0);
+                                          d.m_buttonOK->click();
+                                      }),
+                                      tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                                          attachEnabled = !d.m_buttonAttach->isHidden() && d.m_buttonAttach->isEnabled();
+                                          d.m_editName->setText(name);
+                                          d.m_buttonOk->click();
+                                      })});
+            bool copied = false;
+            driver.Run([&] {
+                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &context.GetDocument(), 0, CZQString("Main"),
+                                                            CZQString("Main"), CZQString("Main"), paths, result,
+                                                            &options);
+            });
+            QVERIFY(driver.Done());
+            QVERIFY(copied);
+            QCOMPARE(attachEnabled, hosted);
+            const uint32_t made = ChangelistNamed(context, name.toUtf8().constData());
+            QVERIFY(made != 0xFFFFFFFFu);
+            QCOMPARE(options.GetChangelistID(), made);
+            context.Disconnect(true);
+        }
+        MOXSetHostedLibrary(wasHosted);
+        SaveLogin(m_server, "ann", "pw");
+    }
+
+    // The changelist selection: pending changelists listed after the new
+    // row; a changelist picked gives its id; "<New changelist>" makes one
+    // through the new-changelist dialog, whose Cancel keeps this one open.
+    void selectionListsAndCreates() {
+        CMOXClientDoc& doc = m_context->GetDocument();
+        {
+            CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
+            QCOMPARE(dialog.m_plistboxChangelists->item(0)->text(), QString("<New changelist>"));
+            QVERIFY(!dialog.m_plistboxChangelists->findItems("Pending One", Qt::MatchExactly).isEmpty());
+            QCOMPARE(dialog.windowTitle(), QString("Select Changelist"));
+            QCOMPARE(dialog.m_plabelChangelists->text(), QString("Changelists:"));
+            QVERIFY(dialog.width() <= 400 || dialog.width() == dialog.minimumSizeHint().width());
+            dialog.m_plistboxChangelists->setCurrentItem(
+                dialog.m_plistboxChangelists->findItems("Pending One", Qt::MatchExactly).first());
+            dialog.m_buttonOK->click();
+            QCOMPARE(dialog.result(), 1);
+            QCOMPARE(dialog.m_selectedChangelistID, ChangelistNamed(*m_context, "Pending One"));
+        }
+        CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
+        int renames = 0;
+        bool openAfterCancel = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoChangelistSelectionDlg>([&](CZazoChangelistSelectionDlg& d) {
+                                      d.m_plistboxChangelists->setCurrentRow(0);
+                                      d.m_buttonOK->click();
+                                      openAfterCancel = d.isVisible() && d.m_selectedChangelistID == 0xFFFFFFFFu;
+                                      d.m_buttonOK->click();
+                                  }),
+                                  tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                                      ++renames;
+                                      d.reject();
+                                  }),
+                                  tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                                      ++renames;
+                                      d.m_editName->setText("From Selection");
+                                      d.m_buttonOk->click();
+                                  })});
+        int code = -1;
+        driver.Run([&] { code = dialog.exec(); });
+        QCOMPARE(renames, 2);
+        QVERIFY(openAfterCancel);
+        QCOMPARE(code, 1);
+        const uint32_t made = ChangelistNamed(*m_context, "From Selection");
+        QVERIFY(made != 0xFFFFFFFFu);
+        QCOMPARE(dialog.m_selectedChangelistID, made);
+        // Remembered when the user keeps the last changelist.
+        QCOMPARE(doc.GetSettings().rememberLastChangelistID, made);
+    }
+
+    // Cancel asks first: No keeps the dialog open, Yes closes it with 0 and
+    // no changelist.
+    void selectionCancelAsks() {
+        CZazoChangelistSelectionDlg dialog(nullptr, &m_context->GetDocument(), CZQString("Main"), CZQString("Main"));
+        bool openAfterNo = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoChangelistSelectionDlg>([&](CZazoChangelistSelectionDlg& d) {
+                                      d.m_buttonCancel->click();
+                                      openAfterNo = d.isVisible();
+                                      d.m_buttonCancel->click();
+                                  }),
+                                  tmoxqtest::Answer("&No"), tmoxqtest::Answer("&Yes")});
+        int code = -1;
+        const QStringList boxes = driver.Run([&] { code = dialog.exec(); });
+        QVERIFY(openAfterNo);
+        QCOMPARE(code, 0);
+        QCOMPARE(dialog.m_selectedChangelistID, 0xFFFFFFFFu);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first(), QString("This operation will be completed outside of any changelists. \n\nContinue?"));
+    }
+};
+
+TMOX_QTEST_CLASS(ZazoCheckinAddDialogsTest)
+#include "ZazoCheckinAddDialogs_test.moc"
