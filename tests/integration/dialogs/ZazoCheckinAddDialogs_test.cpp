@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -20,6 +21,8 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -98,7 +101,7 @@ class ZazoCheckinAddDialogsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(StartServer(m_server, {"changelist Main Main ann pending 1000 Pending One"}),
+        QVERIFY2(StartServer(m_server, {"changelist Main Main ann pending 1000 Pending One", "label Rel-1 Main/a.c 1"}),
                  m_server.error().c_str());
         m_context.reset(new CConnectionContext(CZQString("Eclipse"), true));
         QCOMPARE(int(m_context->Connect(nullptr, false, false)), 0);
@@ -344,6 +347,46 @@ private slots:
         QCOMPARE(options.GetChangelistID(), made);
     }
 
+    // The tracker's check-in of server locations on two branches: the
+    // branch shown as "<Multiple branches>", the changelist section off,
+    // the mainline's labels still offered, the comment and the paths shown,
+    // no Recursive.
+    void trackerCheckinOfTwoBranches() {
+        CZazoLocationDataList locations;
+        for (const char* reference : {"Main::Main/a.c::/tmp/a.c", "Other::Main/b.c::/tmp/b.c"}) {
+            auto* location = new CZazoLocationData_Brindel(CZQString(reference));
+            location->ParseLocationInfo();
+            QVERIFY(locations.AddZazoLocationDataToList(location));
+        }
+        QCOMPARE(Q(locations.GetBranchNameForDisplay()), QString("<Multiple branches>"));
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        int result = -1;
+        bool seen = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+            seen = true;
+            QCOMPARE(d.m_editBranch->text(), QString("<Multiple branches>"));
+            QVERIFY(!d.m_frameChangelist->isEnabled());
+            QVERIFY(d.m_comboLabel->findText("Rel-1") >= 0);
+            QCOMPARE(d.m_editComments->toPlainText(), QString("from the item"));
+            QVERIFY(d.m_editFiles->text().contains("a.c"));
+            QVERIFY(!Shown(d.m_checkRecursive));
+            QVERIFY(!Shown(d.m_buttonIntegrateWithZQ));
+            QVERIFY(!Shown(d.m_widgetWorkflow));
+            d.m_checkLabel->setChecked(true);
+            d.m_comboLabel->setCurrentIndex(d.m_comboLabel->findText("Rel-1"));
+            d.m_buttonOK->click();
+        })});
+        bool copied = false;
+        driver.Run([&] {
+            copied = CZazoCheckInDlg::ZQPromptForOptions(nullptr, *m_context, locations, nullptr,
+                                                         CZQString("from the item"), result, &options);
+        });
+        QVERIFY(seen);
+        QVERIFY(copied);
+        QCOMPARE(Q(options.GetCheckInOptions()->m_label), QString("Rel-1"));
+        QCOMPARE(Q(options.GetCheckInOptions()->GetComment()), QString("from the item"));
+    }
+
     // A set of another class shows nothing: false, the result untouched.
     void foreignOptionSetShowsNothing() {
         const Paths paths;
@@ -364,6 +407,79 @@ private slots:
         });
         QCOMPARE(shown, 0);
         QCOMPARE(result, 7);
+    }
+
+    // With the tracker on: the check-in dialog's attach button opens the
+    // attach dialog; a pending changelist linked through another tracker
+    // connection than the repository's fixed one is refused, the dialog
+    // staying open.
+    void checkinAttachAndConflictingChangelist() {
+        tmoxtest::DevServer tracker;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                         "file Main/a.c text 1 1000 alpha", "--line", "serveroption tracker",
+                                         "--line", "integration Main fixed 1 1 1 Main Tracker", "--line",
+                                         "changelist Main Main ann pending 1000 Linked"};
+        QVERIFY2(tracker.Start(args), tracker.error().c_str());
+        SaveLogin(tracker, "ann", "pw");
+        {
+            CConnectionContext context(CZQString("Eclipse"), true);
+            QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+            // The session's server options, with the tracker on.
+            QVERIFY(context.ClientCache()->RefreshServerOptions(nullptr) != nullptr);
+            QVERIFY(context.IsVUDurIntegrationEnabled());
+            const uint32_t linked = ChangelistNamed(context, "Linked");
+            QVERIFY(linked != 0xFFFFFFFFu);
+            auto* links = new CMOXAttachActionList();
+            auto* action = new CMOXAttachAction();
+            action->m_itemKind = CMOXAttachAction::kItemKindDefect;
+            action->m_itemRecordID = 101;
+            action->m_itemNumber = 1;
+            action->m_mainline = CZQString("Main");
+            action->m_trackerDatabase.SetConnectionName(CZQString("Other Tracker"));
+            links->AddAttachActionToList(action);
+            TestAdapter adapter;
+            adapter.ProcessChangelistAttachToDefect(&context, linked, links, new CMOXFixDefectActionList());
+
+            // The files of a working directory of Main, so their repository is known.
+            QTemporaryDir folder;
+            QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+            CZQStringList paths;
+            FillList(paths, {folder.path() + "/a.c"});
+            CZazoCheckinOptions options{CMOXDialogDefaults()};
+            int result = -1;
+            bool attachOpened = false, stillOpen = false;
+            QStringList opened;
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+                     QVERIFY(Shown(d.m_buttonIntegrateWithZQ));
+                     d.m_buttonIntegrateWithZQ->click();
+                     d.m_checkCheckInChangelist->setChecked(true);
+                     d.m_comboChangelistName->setCurrentIndex(d.m_comboChangelistName->findText("Linked"));
+                     d.m_buttonOK->click();
+                     stillOpen = d.isVisible();
+                     d.done(0);
+                 }),
+                 [&](QWidget* modal) {
+                     opened << modal->metaObject()->className();
+                     // The attach dialog starts in the tracker's browser.
+                     const QString name = modal->metaObject()->className();
+                     attachOpened = name == "CMOXAttachToBrindelDlg" || name == "CMOXBrindelBrowser";
+                     if (auto* dialog = qobject_cast<QDialog*>(modal)) QTimer::singleShot(0, dialog, &QDialog::reject);
+                     return true;
+                 }});
+            bool copied = true;
+            const QStringList boxes = driver.Run([&] {
+                copied = CZazoCheckInDlg::PromptForOptions(nullptr, context, 0, CZQString("Main"), CZQString("Main"),
+                                                           paths, result, &options, false, nullptr);
+            });
+            QVERIFY2(attachOpened, qPrintable(opened.join("|") + " " + boxes.join("|")));
+            QVERIFY(stillOpen);
+            QVERIFY(!copied);
+            QCOMPARE(boxes, QStringList{"You cannot attach the selected files because the Pelcor ALM integration settings "
+                                        "conflict with issues that are currently attached to the changelist."});
+            context.Disconnect(true);
+        }
+        SaveLogin(m_server, "ann", "pw");
     }
 
     void addControlsByHost_data() {
