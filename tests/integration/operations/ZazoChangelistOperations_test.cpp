@@ -16,12 +16,15 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "integration/core/ZazoRequestFactory.h"
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
+#include "protocol/CZQRequestFactory.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXChangelist.h"
@@ -815,6 +818,20 @@ private slots:
         QCOMPARE(options.GetAttachActionList().GetCount(), 0u);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextInformation), QStringList{"New Version=2"});
         // The server holds the link of the new version to the item (number 1).
+        // The integration itself never reads an item's linked files (that
+        // reply is left out of its message factory): for this check the
+        // reply is read as the desktop client reads it.
+        using Reply = CMOXRequestGetChangeObjectListForZQCoreItemResp;
+        const uint16_t replyType = CMOXRequestGetChangeObjectListForZQCoreItem::kType;
+        QVERIFY(MOXZazoIsRemovedRequestType(true, replyType));
+        struct ReadAsDesktop {
+            uint16_t type;
+            explicit ReadAsDesktop(uint16_t t) : type(t) {
+                CZQRequestFactory::Register(CZQRequestFactory::kResponse, type,
+                                            []() -> CZQRequest* { return new Reply(); });
+            }
+            ~ReadAsDesktop() { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, type); }
+        } readAsDesktop(replyType);
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
         CMOXChangeObjectList* raw = nullptr;
         QCOMPARE(int(context.GetDocument().Comms()->GetChangeObjectListForZQCoreItem(
