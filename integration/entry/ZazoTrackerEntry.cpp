@@ -42,6 +42,14 @@ CConnectionContext* Context(void* context) { return static_cast<CConnectionConte
 
 CZQString Text(const char* text) { return text ? CZQString::fromUTF8(text) : CZQString(); }
 
+// An in/out buffer's current content: up to its NUL, never past its length.
+CZQString BufferText(const char* buffer, int64_t length) {
+    if (!buffer || length <= 0) return CZQString();
+    const void* nul = std::memchr(buffer, '\0', static_cast<size_t>(length));
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer) : static_cast<size_t>(length);
+    return CZQString::fromUTF8(buffer, static_cast<unsigned int>(n));
+}
+
 CZQString TextOr(const char* text, const char* fallback) { return Text(text ? text : fallback); }
 
 std::unique_ptr<CZQStringList> Files(const char** files, int64_t count) {
@@ -111,7 +119,7 @@ TMOX_SCCI_EXPORT int64_t ZQInitialize(void** context, void*, const char* callerN
     if (OtherFamilyActive()) return kNoAdapter;
     try {
         if (!g_pcommandcontrolzqpro) g_pcommandcontrolzqpro = new CCommandAndControl_vudur;
-        CZQString provider = Text(providerName), label = Text(auxPathLabel);
+        CZQString provider = BufferText(providerName, providerNameLength), label = BufferText(auxPathLabel, auxPathLabelLength);
         uint64_t words = 0;
         const uint8_t status = g_pcommandcontrolzqpro->Initialize(
             reinterpret_cast<void**>(context), nullptr, Text(callerName), provider, capabilities ? &words : nullptr,
@@ -145,7 +153,7 @@ TMOX_SCCI_EXPORT int64_t ZQOpenProject(void* context, void*, char* user, int64_t
                                        int64_t auxProjectPathLength, const char* comment, ZQTextOutFunction textOut,
                                        int64_t options) {
     return Run(context, "OP", [&](CCommandAndControl_vudur& a) {
-        CZQString u = Text(user), p = Text(projectName), aux = Text(auxProjectPath);
+        CZQString u = BufferText(user, userLength), p = BufferText(projectName, projectNameLength), aux = BufferText(auxProjectPath, auxProjectPathLength);
         const uint8_t status =
             a.OpenProject(Context(context), nullptr, u, p, Text(localProjectPath), aux, Text(comment),
                           reinterpret_cast<CConnectionContext::TextOutFunction>(textOut), options);
@@ -165,7 +173,7 @@ TMOX_SCCI_EXPORT int64_t ZQGetProjPath(void* context, void*, char* user, int64_t
                                        char* auxProjectPath, int64_t auxProjectPathLength, bool allowChangePath,
                                        bool* newProject) {
     return Run(context, "GPP", [&](CCommandAndControl_vudur& a) {
-        CZQString u = Text(user), p = Text(projectName), l = Text(localPath), aux = Text(auxProjectPath);
+        CZQString u = BufferText(user, userLength), p = BufferText(projectName, projectNameLength), l = BufferText(localPath, localPathLength), aux = BufferText(auxProjectPath, auxProjectPathLength);
         const uint8_t status = a.GetProjPath(Context(context), nullptr, u, p, l, aux, allowChangePath, newProject);
         CopyBack(u, user, userLength);
         CopyBack(p, projectName, projectNameLength);
@@ -185,7 +193,7 @@ TMOX_SCCI_EXPORT int64_t ZQGet(void* context, void*, const char** files, int64_t
 TMOX_SCCI_EXPORT int64_t ZQGetWithPrompt(void* context, void*, const char** files, int64_t count,
                                          bool* showOnlyOnShift, char* result, int64_t resultLength) {
     return Run(context, "G", [&](CCommandAndControl_vudur& a) {
-        CZQString text = Text(result);
+        CZQString text = BufferText(result, resultLength);
         const uint8_t status = a.GetWithPrompt(Context(context), nullptr, *Files(files, count), showOnlyOnShift, text);
         if (result) CopyBack(text, result, resultLength);
         return status;

@@ -1,0 +1,286 @@
+// The issue tracker's add-in as a host: the shared library loaded by its
+// path, its ZQ functions called in the add-in's order against the
+// development server, with list and changelist callbacks of the host's own.
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "integration/entry/TavrinMOXSCCITracker.h"
+#include "integration/support/ZazoOperationsSupport.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace zazotest;
+
+namespace {
+
+const char* const kCaller = "Corvane BrindelPro2011";
+
+// The library's functions, bound by name as the add-in binds them.
+struct Library {
+    void* handle = nullptr;
+    template <class F>
+    F Bind(const char* name) {
+        if (!handle) handle = dlopen(TMOX_SCCI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* f = handle ? dlsym(handle, name) : nullptr;
+        if (!f) qFatal("no entry point %s: %s", name, dlerror());
+        return reinterpret_cast<F>(f);
+    }
+};
+Library g_library;
+
+#define ZQ(name) g_library.Bind<decltype(&name)>(#name)
+
+struct ListRecord {
+    QStringList included;
+    QStringList excluded;
+    QList<int64_t> statuses;
+};
+
+bool RecordListEntry(void* data, bool include, int64_t status, const char* path) {
+    auto* record = static_cast<ListRecord*>(data);
+    (include ? record->included : record->excluded) << QString::fromUtf8(path);
+    record->statuses << status;
+    return true;
+}
+
+bool RecordChangelistEntry(void* data, const char* first, const char* second) {
+    *static_cast<QStringList*>(data) << QString::fromUtf8(first) + "@" + QString::fromUtf8(second);
+    return true;
+}
+
+std::vector<std::string> g_textOut;
+QString TextOut() {
+    QStringList lines;
+    for (const std::string& line : g_textOut) lines << QString::fromStdString(line);
+    return lines.join(" | ");
+}
+int64_t RecordTextOut(const char* text, int64_t) {
+    g_textOut.emplace_back(text ? text : "");
+    return 0;
+}
+
+// The login dialog answered with that user and password.
+tmoxqtest::Step Login(const QString& user, const QString& password) {
+    return [user, password](QWidget* modal) {
+        if (qstrcmp(modal->metaObject()->className(), "CZazoLoginDlg") != 0) return false;
+        auto* name = modal->findChild<QLineEdit*>("m_editUsername");
+        auto* secret = modal->findChild<QLineEdit*>("m_editPassword");
+        auto* connect = modal->findChild<QPushButton*>("m_buttonConnect");
+        if (!name || !secret || !connect) return false;
+        name->setText(user);
+        secret->setText(password);
+        connect->click();
+        return true;
+    };
+}
+
+tmoxqtest::Step CancelLogin() {
+    return [](QWidget* modal) {
+        if (qstrcmp(modal->metaObject()->className(), "CZazoLoginDlg") != 0) return false;
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+}  // namespace
+
+class ZQEntryPointsTest : public QObject {
+    Q_OBJECT
+
+    tmoxtest::TempDir m_dir;
+    tmoxtest::DevServer m_server;
+    void* m_context = nullptr;
+    std::string m_work;
+
+    std::string Local(const char* name) const { return m_work + "/" + name; }
+
+    int64_t Open(int64_t options) {
+        char user[256] = "", project[64] = "Tracker project", aux[256] = "";
+        return ZQ(ZQOpenProject)(m_context, nullptr, user, sizeof user, project, sizeof project, m_work.c_str(),
+                                 aux, sizeof aux, "", &RecordTextOut, options);
+    }
+
+private slots:
+    // Before any ZQInitialize the family answers 71 unmapped; the flag and
+    // version functions need no adapter.
+    void beforeInitialize() {
+        const char* files[] = {"Main::Main/a.c"};
+        QCOMPARE(ZQ(ZQGet)(nullptr, nullptr, files, 1, 0, nullptr), int64_t(71));
+        QCOMPARE(ZQ(ZQCloseProject)(nullptr), int64_t(71));
+        QCOMPARE(ZQ(ZQUninitialize)(nullptr), int64_t(71));
+        QCOMPARE(ZQ(ZQGetVersion)(), 12);
+        bool flag = true;
+        QCOMPARE(ZQ(ZQGetSSO)(nullptr, &flag), int64_t(0));
+        QCOMPARE(flag, true);
+    }
+
+    void initTestCase() {
+        QVERIFY2(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src",
+                                 "--line", "file Main/src/a.c text 1 1000 alpha", "--line",
+                                 "file Main/src/b.c text 1 1000 beta"}),
+                 m_server.error().c_str());
+        SaveLogin(m_server, "ann", "pw");
+        m_work = m_dir.path() + "/work";
+        QVERIFY(QDir().mkpath(QString::fromStdString(m_work)));
+        QVERIFY(MakeWorkingDirectory(QString::fromStdString(m_work), "Main", "Main/src", "MID-1"));
+    }
+
+    // The provider name at the buffer's limit and one byte short of it;
+    // the capability word and the comment lengths.
+    void initialize() {
+        char provider[11];
+        std::memset(provider, '#', sizeof provider);
+        char label[8] = "label";
+        int64_t capabilities = 0, checkoutLength = 0, commentLength = 0;
+        QCOMPARE(ZQ(ZQInitialize)(&m_context, nullptr, kCaller, provider, sizeof provider, &capabilities, label,
+                                  sizeof label, &checkoutLength, &commentLength),
+                 int64_t(0));
+        QVERIFY(m_context);
+        QCOMPARE(QByteArray(provider), QByteArray("Tavrin MOX"));
+        QCOMPARE(QByteArray(label), QByteArray(""));
+        QCOMPARE(capabilities, int64_t(0x5380FBFF));
+        QCOMPARE(checkoutLength, int64_t(4096));
+        QCOMPARE(commentLength, int64_t(4096));
+
+        void* second = nullptr;
+        char shortProvider[10];
+        QCOMPARE(ZQ(ZQInitialize)(&second, nullptr, kCaller, shortProvider, sizeof shortProvider, &capabilities,
+                                  label, sizeof label, &checkoutLength, &commentLength),
+                 int64_t(0));
+        QCOMPARE(QByteArray(shortProvider), QByteArray("Tavrin MO"));
+        QCOMPARE(ZQ(ZQUninitialize)(second), int64_t(0));
+    }
+
+    // Opening the project connects with the saved login (never prompting
+    // with option 0x2) and echoes the in/out buffers, cut at a character
+    // boundary: "abcé" is five bytes, so six hold it and five keep "abc".
+    void openProjectAndBuffers() {
+        for (const auto& row : std::vector<std::pair<int64_t, QByteArray>>{{6, "abc\xc3\xa9"}, {5, "abc"}}) {
+            char user[64] = "", aux[64] = "";
+            char project[16] = "abc\xc3\xa9";
+            QCOMPARE(ZQ(ZQOpenProject)(m_context, nullptr, user, sizeof user, project, row.first, m_work.c_str(),
+                                       aux, sizeof aux, "", &RecordTextOut, 0x2),
+                     int64_t(0));
+            QCOMPARE(QByteArray(project), row.second);
+        }
+        QCOMPARE(Open(0x2), int64_t(0));
+    }
+
+    // The host's lists: the branches, the project folder's files, and a
+    // given list filtered for a check-out (only files not checked out).
+    void lists() {
+        ListRecord branches;
+        QCOMPARE(ZQ(ZQPopulateList)(m_context, 0, nullptr, 0, &RecordListEntry, &branches, nullptr, 0x4 | 0x8),
+                 int64_t(0));
+        QCOMPARE(branches.included, QStringList{"Main"});
+
+        ListRecord project;
+        QCOMPARE(ZQ(ZQPopulateList)(m_context, 0, nullptr, 0, &RecordListEntry, &project, nullptr, 0), int64_t(0));
+        project.included.sort();
+        QCOMPARE(project.included, (QStringList{"Main/src/a.c", "Main/src/b.c"}));
+        for (int64_t status : project.statuses) QCOMPARE(status, int64_t(1));
+    }
+
+    // Get, check-out and a check-in linked with a tracker item, each seen
+    // in the file's status and on disk.
+    void fileOperations() {
+        const std::string a = Local("a.c");
+        const char* files[] = {a.c_str()};
+        g_textOut.clear();
+        const int64_t get = ZQ(ZQGet)(m_context, nullptr, files, 1, 0, nullptr);
+        QVERIFY2(get == 0, qPrintable(QString::number(get) + " " + TextOut()));
+        QFile got(QString::fromStdString(a));
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), QByteArray("alpha"));
+        got.close();
+
+        int64_t status = 0;
+        QCOMPARE(ZQ(ZQCheckout)(m_context, nullptr, files, 1, "editing", 0, nullptr), int64_t(0));
+        QCOMPARE(ZQ(ZQQueryInfo)(m_context, files, 1, &status), int64_t(0));
+        QVERIFY2(status & 0x2, qPrintable(QString::number(status)));
+
+        ListRecord forCheckin;
+        QCOMPARE(ZQ(ZQPopulateList)(m_context, 2, files, 1, &RecordListEntry, &forCheckin, nullptr, 0),
+                 int64_t(11));
+        QCOMPARE(forCheckin.included.value(0), QString::fromStdString(a));
+
+        QVERIFY(got.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        got.write("alpha two");
+        got.close();
+        QCOMPARE(ZQ(ZQCheckinAndLinkWithDefect)(m_context, nullptr, files, 1, 1, 7, "127.0.0.1", 80, "Tracker",
+                                                "A summary", "A description", "fixed", 0, nullptr),
+                 int64_t(0));
+        QCOMPARE(ZQ(ZQQueryInfo)(m_context, files, 1, &status), int64_t(0));
+        QVERIFY2(!(status & 0x2), qPrintable(QString::number(status)));
+    }
+
+    // A changelist that does not exist: the fetch status, the branch text
+    // left empty, and no changelist entry reported.
+    void missingChangelist() {
+        char branch[TMOX_ZQ_RESULT_BUFFER_BYTES] = "";
+        const int64_t result = ZQ(ZQQueryChangelist)(m_context, nullptr, branch, "Main", 4242);
+        QVERIFY(result != 0);
+        QCOMPARE(QByteArray(branch), QByteArray(""));
+        QStringList entries;
+        QVERIFY(ZQ(ZQPopulateChangelist)(m_context, "Main", 4242, &RecordChangelistEntry, &entries, 0) != 0);
+        QVERIFY(entries.isEmpty());
+    }
+
+    // The login loop of the tracker's project path: a wrong password shows
+    // its message and the dialog again; the accepted login comes back as
+    // the server text and the user text, with the single-sign-on part for
+    // this caller.
+    void projectPathLoginLoop() {
+        char user[512] = "", project[64] = "", local[256] = "", aux[256] = "";
+        bool created = false;
+        int64_t result = -1;
+        tmoxqtest::Driver driver({Login("ann", "wrong"), Login("ann", "pw")});
+        const QStringList boxes = driver.Run([&] {
+            result = ZQ(ZQGetProjPath)(m_context, nullptr, user, sizeof user, project, sizeof project, local,
+                                       sizeof local, aux, sizeof aux, true, &created);
+        });
+        QCOMPARE(result, int64_t(0));
+        QVERIFY(driver.Done());
+        QCOMPARE(boxes, QStringList{"The username or password you entered is not valid. Please enter a valid "
+                                    "username and password."});
+        QCOMPARE(QByteArray(aux), QByteArray("127.0.0.1:") + QByteArray::number(m_server.port()));
+        QVERIFY2(QByteArray(user).endsWith("<sso>false</sso>"), user);
+        QVERIFY2(QByteArray(user).contains("ann"), user);
+
+        // The texts open the project again on their own.
+        char project2[64] = "Tracker project";
+        QCOMPARE(ZQ(ZQOpenProject)(m_context, nullptr, user, sizeof user, project2, sizeof project2,
+                                   m_work.c_str(), aux, sizeof aux, "", &RecordTextOut, 0x2),
+                 int64_t(0));
+
+        // A cancelled login changes nothing.
+        char untouched[64] = "keep";
+        tmoxqtest::Driver cancel({CancelLogin()});
+        cancel.Run([&] {
+            result = ZQ(ZQGetProjPath)(m_context, nullptr, untouched, sizeof untouched, project, sizeof project,
+                                       local, sizeof local, aux, sizeof aux, true, &created);
+        });
+        QCOMPARE(result, int64_t(2));
+        QCOMPARE(QByteArray(untouched), QByteArray("keep"));
+    }
+
+    void cleanupTestCase() {
+        if (m_context) {
+            QCOMPARE(ZQ(ZQCloseProject)(m_context), int64_t(0));
+            QCOMPARE(ZQ(ZQUninitialize)(m_context), int64_t(0));
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(ZQEntryPointsTest)
+#include "ZQEntryPoints_test.moc"
