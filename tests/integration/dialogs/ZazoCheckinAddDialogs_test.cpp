@@ -31,6 +31,7 @@
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoChangelistSelectionDlg.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
+#include "integration/dialogs/ZazoIntegrationPromptBox.h"
 #include "integration/options/CZazoAddOptions.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoRemoveOptions.h"
@@ -40,6 +41,7 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -718,6 +720,59 @@ private slots:
         QCOMPARE(dialog.m_selectedChangelistID, made);
         // Remembered when the user keeps the last changelist.
         QCOMPARE(doc.GetSettings().rememberLastChangelistID, made);
+    }
+
+    // The integration prompt box of the add and check-in dialogs by the
+    // server's integration state: the plug-in's provider replaces the code
+    // when the tracker is off.
+    void integrationPromptText_data() {
+        QTest::addColumn<bool>("plugin");
+        QTest::addColumn<bool>("tracker");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("neither") << false << false << "Prompt for Pelcor ALM integration" << false;
+        QTest::newRow("plug-in only") << true << false << "Prompt for Jira integration" << true;
+        QTest::newRow("tracker only") << false << true << "Prompt for Pelcor ALM integration" << true;
+    }
+    void integrationPromptText() {
+        QFETCH(bool, plugin);
+        QFETCH(bool, tracker);
+        // Logged in, the server's options then switched as the row says.
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, m_server));
+        const std::shared_ptr<CMOXOptions> options = doc.ClientCache()->GetServerOptions(nullptr);
+        options->m_activeExternalIssuePluginUUID = plugin ? tmoxqtest::kDevPluginUUID : "";
+        options->m_enableVUDurIntegration = tracker;
+        QWidget parent;
+        QCheckBox* box = ZazoMakeIntegrationPromptBox(&parent, &doc, true);
+        QTEST(box->text(), "text");
+        QTEST(box->isEnabled(), "enabled");
+        QVERIFY(box->isChecked());
+    }
+
+    // Remembering the last changelist preselects it next time; without,
+    // no changelist row is current. A long name widens the dialog only up
+    // to 400 pixels (or the minimum size hint).
+    void selectionRemembersAndLimitsWidth() {
+        CMOXClientDoc& doc = m_context->GetDocument();
+        const uint32_t pending = ChangelistNamed(*m_context, "Pending One");
+        doc.GetSettings().rememberLastChangelistID = pending;
+        const CMOXDialogDefaults kept = doc.GetUserOptions().GetDialogDefaults();
+        for (bool remember : {true, false}) {
+            CMOXDialogDefaults defaults = kept;
+            defaults.SetValue(CMOXDialogDefaults::kChangelistRememberLast, remember ? 1 : 0);
+            doc.GetUserOptions().SetDialogDefaults(defaults);
+            CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
+            const QListWidgetItem* current = dialog.m_plistboxChangelists->currentItem();
+            QCOMPARE(current && current->text() == "Pending One", remember);
+        }
+        doc.GetUserOptions().SetDialogDefaults(kept);
+        uint32_t longId = 0;
+        QCOMPARE(int(doc.Comms()->NewChangelist(CZQString("Main"), CZQString(QString(200, 'n').toUtf8().constData()),
+                                                longId, CZQString("Main"))),
+                 0);
+        CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
+        QVERIFY(dialog.width() <= std::max(400, dialog.minimumSizeHint().width()));
     }
 
     // Cancel asks first: No keeps the dialog open, Yes closes it with 0 and
