@@ -1,7 +1,11 @@
 // File checksums: the CRC-32 and the line-end-independent text CRC-32.
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
+#include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQCrc32.h"
@@ -24,14 +28,38 @@ void BM_CRC32(benchmark::State& state) {
 }
 BENCHMARK(BM_CRC32)->Arg(8192)->Arg(32768)->Arg(1 << 20);
 
-// The table and zlib form the folding one replaces: the ratio of the two is
-// what the carry-less multiply gives on this machine.
-void BM_CRC32Portable(benchmark::State& state) {
-    std::string bytes = TextBytes(static_cast<size_t>(state.range(0)));
+// The same CRC three ways, side by side: zlib's crc32, the sliced tables and
+// the entry point the transfers use (folded with the carry-less multiply
+// where the processor has it, label "clmul").
+std::vector<unsigned char> RandomBytes(size_t n) {
+    std::mt19937 rng(7);
+    std::vector<unsigned char> out(n);
+    for (auto& b : out) b = static_cast<unsigned char>(rng());
+    return out;
+}
+
+void BM_CRC32Zlib(benchmark::State& state) {
+    const std::vector<unsigned char> bytes = RandomBytes(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::crc32_z(0L, bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_CRC32Zlib)->Arg(64)->Arg(8192)->Arg(1 << 20)->Arg(16 << 20);
+
+void BM_CRC32SliceBy16(benchmark::State& state) {
+    const std::vector<unsigned char> bytes = RandomBytes(static_cast<size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ZQCrc32UpdatePortable(0, bytes.data(), bytes.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_CRC32Portable)->Arg(8192)->Arg(1 << 20);
+BENCHMARK(BM_CRC32SliceBy16)->Arg(64)->Arg(8192)->Arg(1 << 20)->Arg(16 << 20);
+
+void BM_CRC32Update(benchmark::State& state) {
+    const std::vector<unsigned char> bytes = RandomBytes(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ZQCrc32Update(0, bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    state.SetLabel(ZQCrc32HasCarrylessMultiply() ? "clmul" : "sliced");
+}
+BENCHMARK(BM_CRC32Update)->Arg(64)->Arg(8192)->Arg(1 << 20)->Arg(16 << 20);
 
 void BM_TextCRC32(benchmark::State& state) {
     std::string bytes = TextBytes(static_cast<size_t>(state.range(0)));

@@ -10,6 +10,7 @@
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQCrc32.h"
 #include "foundation/text/CZQString.h"
 
 const char kCompressTagZLIB[6] = {'K', 'Z', 'L', 'I', 'B', 0};
@@ -501,7 +502,7 @@ int CVRDecompressor::DecompressBufferZLIB(const CZQBuffer& input, CZQBuffer& out
     const uLong produced = strm.total_out;
     if (ret != Z_STREAM_END || produced != declared) return decompressorGeneralErr;
     m_outputSize = declared;
-    m_outputCRC = declared ? static_cast<uint32_t>(crc32(0L, output.GetData(), declared)) : 0;
+    m_outputCRC = declared ? ZQCrc32Update(0, output.GetData(), declared) : 0;
     return decompressorNoErr;
 }
 
@@ -582,7 +583,7 @@ int CVRDecompressor::DecompressFileZLIB(CZQFile& input, CZQFile& output) {
     std::memset(&strm, 0, sizeof strm);
     if (inflateInit(&strm) != Z_OK) return decompressorGeneralErr;
     std::vector<uint8_t> in(kBlockSize), block(kBlockSize);
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uint32_t crc = 0;
     int err = decompressorNoErr;
     bool ended = false;
     strm.next_out = block.data();
@@ -609,7 +610,7 @@ int CVRDecompressor::DecompressFileZLIB(CZQFile& input, CZQFile& output) {
         }
         const uint32_t have = kBlockSize - strm.avail_out;
         if (have == kBlockSize || (ended && have)) {
-            crc = crc32(crc, block.data(), have);
+            crc = ZQCrc32Update(crc, block.data(), have);
             err = WriteOut(block.data(), have);
             strm.next_out = block.data();
             strm.avail_out = kBlockSize;
@@ -665,7 +666,7 @@ int CVRDecompressor::LZWIn() {
 
 int CVRDecompressor::EmitBytes(const uint8_t* bytes, uint32_t count, uint32_t limit) {
     if (static_cast<uint64_t>(m_outputSize) + count > limit) return decompressorMemoryErr;
-    m_outputCRC = static_cast<uint32_t>(crc32(m_outputCRC, bytes, count));
+    m_outputCRC = ZQCrc32Update(m_outputCRC, bytes, count);
     m_outputSize += count;
     m_outBlock.insert(m_outBlock.end(), bytes, bytes + count);
     if (m_outBlock.size() >= kBlockSize) {

@@ -539,7 +539,7 @@ bool TextCRCSpans(const char* bytes, size_t n, CZQFile::textcrcContext& ctx, uLo
             ctx = stop[-1] == '\r' ? CZQFile::tcAfterCR : CZQFile::tcNormal;
         }
         if (!lf) break;
-        if (ctx == CZQFile::tcNormal) crc = ::crc32(crc, reinterpret_cast<const Bytef*>("\r"), 1);
+        if (ctx == CZQFile::tcNormal) crc = ZQCrc32Update(static_cast<uint32_t>(crc), "\r", 1);
         ctx = CZQFile::tcNormal;
         p = lf + 1;
     }

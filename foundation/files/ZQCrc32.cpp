@@ -1,24 +1,61 @@
 #include "foundation/files/ZQCrc32.h"
 
-#include <zlib.h>
-
-#include <climits>
+#include <array>
+#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TMOX_CRC_CLMUL 1
 #endif
 
-uint32_t ZQCrc32UpdatePortable(uint32_t crc, const void* bytes, size_t n) {
-    const Bytef* p = static_cast<const Bytef*>(bytes);
-    uLong c = crc;
-    while (n > 0) {
-        const uInt step = n > UINT_MAX ? UINT_MAX : static_cast<uInt>(n);
-        c = ::crc32(c, p, step);
-        p += step;
-        n -= step;
+namespace {
+
+// Sixteen tables of 256 words: kSlices[0] is the byte-at-a-time table of the
+// reflected polynomial, kSlices[k][b] the CRC of byte b followed by k zero
+// bytes, so sixteen bytes fold into the running value with sixteen look-ups.
+using SliceTables = std::array<std::array<uint32_t, 256>, 16>;
+
+constexpr SliceTables MakeSliceTables() {
+    SliceTables t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t c = b;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        t[0][b] = c;
     }
-    return static_cast<uint32_t>(c);
+    for (size_t k = 1; k < 16; ++k)
+        for (size_t b = 0; b < 256; ++b) t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFFu];
+    return t;
+}
+
+constexpr SliceTables kSlices = MakeSliceTables();
+
+inline uint32_t LoadLittle32(const unsigned char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    return v;
+}
+
+inline uint32_t Slice4(uint32_t w, size_t first) {
+    return kSlices[first + 3][w & 0xFFu] ^ kSlices[first + 2][(w >> 8) & 0xFFu] ^
+           kSlices[first + 1][(w >> 16) & 0xFFu] ^ kSlices[first][w >> 24];
+}
+
+}  // namespace
+
+uint32_t ZQCrc32UpdatePortable(uint32_t crc, const void* bytes, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    uint32_t c = ~crc;
+    while (n >= 16) {
+        c = Slice4(LoadLittle32(p) ^ c, 12) ^ Slice4(LoadLittle32(p + 4), 8) ^ Slice4(LoadLittle32(p + 8), 4) ^
+            Slice4(LoadLittle32(p + 12), 0);
+        p += 16;
+        n -= 16;
+    }
+    while (n-- > 0) c = kSlices[0][(c ^ *p++) & 0xFFu] ^ (c >> 8);
+    return ~c;
 }
 
 #ifdef TMOX_CRC_CLMUL

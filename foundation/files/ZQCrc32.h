@@ -8,11 +8,11 @@
 // Continues crc (0 to start) over n bytes and returns the new value. Runs of
 // 64 bytes or more fold 64 bytes a step with the processor's carry-less
 // multiply when it has one (checked once at run time); the rest goes through
-// zlib.
+// the sliced tables.
 uint32_t ZQCrc32Update(uint32_t crc, const void* bytes, size_t n);
 
-// The table and zlib form alone, whatever the processor: the reference the
-// fast form is tested against.
+// Sixteen bytes a step through sliced tables, whatever the processor: the
+// portable form, and the tail of the folded one.
 uint32_t ZQCrc32UpdatePortable(uint32_t crc, const void* bytes, size_t n);
 
 // True when ZQCrc32Update folds with the carry-less multiply on this machine.

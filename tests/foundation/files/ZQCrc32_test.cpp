@@ -41,6 +41,24 @@ TEST(ZQCrc32, MatchesZlibOnLengthsAndAlignments) {
     }
 }
 
+// Every length from 0 to 300 (each sliced step and byte tail, each fold
+// lane count) at odd and even alignments, from a zero and a running CRC;
+// each form gives zlib's value.
+TEST(ZQCrc32, MatchesZlibOnEveryShortLength) {
+    const std::vector<unsigned char> bytes = RandomBytes(300 + 16, 4);
+    for (size_t length = 0; length <= 300; ++length) {
+        for (size_t offset : {0u, 1u, 3u, 7u, 8u, 13u}) {
+            for (uint32_t start : {0u, 0xDEADBEEFu}) {
+                const unsigned char* p = bytes.data() + offset;
+                const uint32_t expected = Zlib(start, p, length);
+                EXPECT_EQ(ZQCrc32Update(start, p, length), expected) << "length " << length << " offset " << offset;
+                EXPECT_EQ(ZQCrc32UpdatePortable(start, p, length), expected)
+                    << "length " << length << " offset " << offset;
+            }
+        }
+    }
+}
+
 // Patterns where a wrong fold constant or a lost carry would show: all
 // zeros, all ones, one bit set.
 TEST(ZQCrc32, MatchesZlibOnPatterns) {
