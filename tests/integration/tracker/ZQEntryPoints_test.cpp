@@ -208,6 +208,41 @@ private slots:
         QCOMPARE(got.readAll(), QByteArray("alpha"));
     }
 
+    // The prompting get: with the preference's address the host get dialog
+    // comes first (a cancel gets nothing, OK gets the file); without it the
+    // file is fetched at once. The result buffer stays a NUL-terminated text.
+    void getWithPrompt() {
+        const std::string name = "Main::Main/src/b.c::" + m_work;
+        const char* files[] = {name.c_str()};
+        const QString local = QString::fromStdString(Local("b.c"));
+        for (const bool accept : {false, true}) {
+            QFile::remove(local);
+            bool shiftOnly = false;
+            char result[32];
+            std::memset(result, '#', sizeof result);
+            QString title;
+            int64_t status = -1;
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                if (qstrcmp(modal->metaObject()->className(), "CZazoGetFilesDlg") != 0) return false;
+                title = modal->windowTitle();
+                if (accept) modal->grab().save(tmoxqtest::TestOutputPath("tracker-get-with-prompt.png"));
+                QMetaObject::invokeMethod(modal, accept ? "accept" : "reject", Qt::QueuedConnection);
+                return true;
+            }});
+            driver.Run([&] {
+                status = ZQ(ZQGetWithPrompt)(m_context, nullptr, files, 1, &shiftOnly, result, sizeof result);
+            });
+            QCOMPARE(status, int64_t(0));
+            QVERIFY(driver.Done());
+            QVERIFY(!title.isEmpty());
+            QCOMPARE(QFile::exists(local), accept);
+            QVERIFY(std::memchr(result, '\0', sizeof result));
+        }
+        QFile::remove(local);
+        QCOMPARE(ZQ(ZQGetWithPrompt)(m_context, nullptr, files, 1, nullptr, nullptr, 0), int64_t(0));
+        QVERIFY(QFile::exists(local));
+    }
+
     // A changelist that does not exist: the fetch status, the branch text
     // left empty, and no changelist entry reported.
     void missingChangelist() {
