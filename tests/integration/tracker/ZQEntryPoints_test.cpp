@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QSysInfo>
 #include <QtTest>
 #include <cstring>
@@ -132,7 +133,8 @@ private slots:
         QVERIFY2(m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src",
                                  "--line", "file Main/src/a.c text 1 0 alpha", "--line",
                                  "file Main/src/b.c text 1 0 beta", "--line",
-                                 "workdiron " + host + " ann Main Main/src " + m_work}),
+                                 "workdiron " + host + " ann Main Main/src " + m_work, "--line",
+                                 "serveroption tracker", "--line", "changelist Main Main ann pending 1000 Work"}),
                  m_server.error().c_str());
         SaveLogin(m_server, "ann", "pw");
         QVERIFY(QDir().mkpath(QString::fromStdString(m_work)));
@@ -241,6 +243,51 @@ private slots:
         QFile::remove(local);
         QCOMPARE(ZQ(ZQGetWithPrompt)(m_context, nullptr, files, 1, nullptr, nullptr, 0), int64_t(0));
         QVERIFY(QFile::exists(local));
+    }
+
+    // The chooser attaches the item to the chosen changelist: its id, name
+    // and branch come back as list texts, then the changelist answers the
+    // other changelist functions.
+    void attachThroughChooser() {
+        char ids[TMOX_ZQ_RESULT_BUFFER_BYTES] = "", names[TMOX_ZQ_RESULT_BUFFER_BYTES] = "",
+             branches[TMOX_ZQ_RESULT_BUFFER_BYTES] = "";
+        bool allCommitted = true;
+        int64_t status = -1;
+        tmoxqtest::Driver driver({[](QWidget* modal) {
+            if (qstrcmp(modal->metaObject()->className(), "CZazoSelectChangelistDlg") != 0) return false;
+            auto* tree = modal->findChild<QTreeWidget*>();
+            if (!tree || tree->topLevelItemCount() == 0) return false;
+            tree->topLevelItem(0)->setSelected(true);
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text().remove('&') == "OK" && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            return false;
+        }});
+        driver.Run([&] {
+            status = ZQ(ZQAttachChangelist)(m_context, nullptr, ids, names, branches, 1, 101, "tracker.example", 80,
+                                            "Tracker", "Tracker Sample", "details", &allCommitted, 0x64666374,
+                                            nullptr, nullptr);
+        });
+        QCOMPARE(status, int64_t(0));
+        QVERIFY(driver.Done());
+        QCOMPARE(QByteArray(ids), QByteArray("1:*1"));
+        QCOMPARE(QByteArray(names), QByteArray("1:*Work"));
+        QCOMPARE(QByteArray(branches), QByteArray("1:*Main"));
+        QCOMPARE(allCommitted, false);
+
+        bool committed = true;
+        QCOMPARE(ZQ(ZQIsChangelistCommitted)(m_context, nullptr, "Main", 1, &committed), int64_t(0));
+        QCOMPARE(committed, false);
+        char branch[TMOX_ZQ_RESULT_BUFFER_BYTES] = "";
+        QCOMPARE(ZQ(ZQQueryChangelist)(m_context, nullptr, branch, "Main", 1), int64_t(0));
+        QCOMPARE(QByteArray(branch), QByteArray("Main"));
+        QStringList entries;
+        QCOMPARE(ZQ(ZQPopulateChangelist)(m_context, "Main", 1, &RecordChangelistEntry, &entries, 0), int64_t(0));
+        QVERIFY(entries.isEmpty());
+        QCOMPARE(ZQ(ZQDetachChangelist)(m_context, nullptr, ids, names, 1, 101, "tracker.example", 80, "Tracker"),
+                 int64_t(0));
     }
 
     // A changelist that does not exist: the fetch status, the branch text
