@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QStackedWidget>
-
 #include <memory>
 
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
@@ -37,8 +36,8 @@ namespace {
 const struct {
     int32_t type;
     const char* name;
-} kFileTypes[] = {{2, "Text"},  {8, "Text (CR/LF)"}, {9, "Text (LF)"},          {3, "Binary"},
-                  {4, "Mac Binary"}, {5, "UTF-8 Text"}, {10, "UTF-8 Text (CR/LF)"}, {11, "UTF-8 Text (LF)"},
+} kFileTypes[] = {{2, "Text"},       {8, "Text (CR/LF)"}, {9, "Text (LF)"},           {3, "Binary"},
+                  {4, "Mac Binary"}, {5, "UTF-8 Text"},   {10, "UTF-8 Text (CR/LF)"}, {11, "UTF-8 Text (LF)"},
                   {6, "UTF-16 Text"}};
 const char* const kAutoDetect = "Auto Detect";
 
@@ -56,20 +55,25 @@ int32_t FileTypeOfName(const QString& name) {
 
 }  // namespace
 
-CZazoAddFilesDlg::CZazoAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t host, CZazoAddOptions* options,
-                                   const CZQString& mainline, const CZQString& branch, const CZQString& repository,
+CZazoAddFilesDlg::CZazoAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t host,
+                                   CZazoAddOptions* options, const CZQString& mainline,
+                                   const CZQString& branch, const CZQString& repository,
                                    const CZQStringList* files)
-    : CVRAddFilesDlg(parent, doc, mainline, branch, repository), m_host(host), m_options(options), m_files(files) {
+    : CVRAddFilesDlg(parent, doc, mainline, branch, repository),
+      m_host(host),
+      m_options(options),
+      m_files(files) {
     ZazoRegisterDialogOpeners();
     InitializeCtrls();
 }
 
-bool CZazoAddFilesDlg::PromptForOptions(QWidget* parent, CMOXClientDoc* doc, int32_t host, const CZQString& mainline,
-                                        const CZQString& branch, const CZQString& repository,
-                                        const CZQStringList& files, int& result, CZazoActionOptions* options) {
+bool CZazoAddFilesDlg::PromptForOptions(QWidget* parent, CMOXClientDoc* doc, int32_t host,
+                                        const CZQString& mainline, const CZQString& branch,
+                                        const CZQString& repository, const CZQStringList& files, int& result,
+                                        CZazoActionOptions* options) {
     if (!H::IsSetOf<CZazoAddOptions>(options)) return false;
-    CZazoAddFilesDlg dialog(parent, doc, host, static_cast<CZazoAddOptions*>(options), mainline, branch, repository,
-                            &files);
+    CZazoAddFilesDlg dialog(parent, doc, host, static_cast<CZazoAddOptions*>(options), mainline, branch,
+                            repository, &files);
     result = H::Run(&dialog);
     return result == QDialog::Accepted && dialog.CopyTo(options);
 }
@@ -87,7 +91,8 @@ void CZazoAddFilesDlg::InitializeCtrls() {
     CVRAddFilesDlg::InitializeCtrls();
     CMOXClientDoc* doc = GetClientDoc();
     std::shared_ptr<CMOXMainlineOptions> mainlineOptions;
-    if (doc && doc->ClientCache()) mainlineOptions = doc->ClientCache()->GetMainlineOptions(m_mainline, true, this);
+    if (doc && doc->ClientCache())
+        mainlineOptions = doc->ClientCache()->GetMainlineOptions(m_mainline, true, this);
 
     const bool valid = m_options && m_options->IsValid();
     const CMOXAddEventOptions* add = valid ? m_options->GetAddOptions() : nullptr;
@@ -151,7 +156,8 @@ void CZazoAddFilesDlg::InitializeCtrls() {
             break;
     }
 
-    m_checkPromptForIntegration = ZazoMakeIntegrationPromptBox(this, doc, m_options && m_options->GetPromptForIntegration());
+    m_checkPromptForIntegration =
+        ZazoMakeIntegrationPromptBox(this, doc, m_options && m_options->GetPromptForIntegration());
     VRQt_InsertWidgetIntoRowAfterWidget(m_checkPromptForIntegration, m_editBranch);
 
     m_buttonAttachToDefect->hide();
@@ -163,7 +169,8 @@ void CZazoAddFilesDlg::accept() {
     const bool valid = m_options && m_options->IsValid();
     if (m_checkAddToCodeReview->isChecked() && m_comboCodeReview->currentData().toUInt() == 0xFFFFFFFFu) {
         CMOXCodeReviewCreateDlg create(this, GetClientDoc(), m_mainline);
-        create.SetDefaultCreationNotes(valid ? ToQString(m_options->GetAddOptions()->GetComment()) : QString());
+        create.SetDefaultCreationNotes(valid ? ToQString(m_options->GetAddOptions()->GetComment())
+                                             : QString());
         create.ForceCurrentUserAsAuthor();
         if (create.exec() != QDialog::Accepted) return;
         if (m_codeReview) m_codeReview->PopulateCodeReviewComboBox(create.GetNewCodeReviewID());
@@ -214,6 +221,7 @@ bool CZazoAddFilesDlg::CopyTo(CZazoActionOptions* options) {
         if (const auto* state = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>()))
             add->m_stateID = state->GetDBRecordID();
     }
-    if (m_checkAddToCodeReview->isChecked() && add) add->m_codeReviewID = m_comboCodeReview->currentData().toUInt();
+    if (m_checkAddToCodeReview->isChecked() && add)
+        add->m_codeReviewID = m_comboCodeReview->currentData().toUInt();
     return true;
 }

@@ -24,8 +24,8 @@ public:
     // another class; else result is the dialog's (1 accepted) and true when
     // the choices were copied out.
     static bool PromptForOptions(QWidget* parent, CMOXClientDoc* doc, int32_t host, const CZQString& mainline,
-                                 const CZQString& branch, const CZQString& repository, const CZQStringList& files,
-                                 int& result, CZazoActionOptions* options);
+                                 const CZQString& branch, const CZQString& repository,
+                                 const CZQStringList& files, int& result, CZazoActionOptions* options);
 
     void InitializeCtrls() override;
     // False for a null set or one of another class.

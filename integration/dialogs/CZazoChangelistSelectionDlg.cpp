@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "comms/CMOXComms.h"
@@ -98,7 +97,8 @@ void CZazoChangelistSelectionDlg::BuildControls() {
 
     uint32_t preselect = 0xFFFFFFFFu;
     if (CMOXClientDoc* doc = GetClientDoc()) {
-        m_rememberLast = doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
+        m_rememberLast =
+            doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
         if (m_rememberLast) preselect = doc->GetSettings().rememberLastChangelistID;
     }
     m_plistboxChangelists->addItem(Tr(kNewChangelistRow));
@@ -145,7 +145,7 @@ void CZazoChangelistSelectionDlg::accept() {
         CMOXChangelistRenameDlg create(GetClientDoc(), m_mainline, this, m_branch, true, nullptr);
         if (create.exec() != QDialog::Accepted) return;
         m_selectedChangelistID = create.m_changelistID;
-            delete m_attachActions;
+        delete m_attachActions;
         delete m_fixActions;
         m_attachActions = create.GetNewChangelistAttachActions();
         m_fixActions = create.GetNewChangelistFixDefectActions();
@@ -165,8 +165,8 @@ void CZazoChangelistSelectionDlg::accept() {
 }
 
 void CZazoChangelistSelectionDlg::reject() {
-    if (!VRMessageBoxYesNo(CZQString(kZazoOutsideChangelistsQuestion), this, false, CZQString(kMOXProductName),
-                           QMessageBox::Warning))
+    if (!VRMessageBoxYesNo(CZQString(kZazoOutsideChangelistsQuestion), this, false,
+                           CZQString(kMOXProductName), QMessageBox::Warning))
         return;
     CMOXDialog::reject();
 }

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -18,9 +19,13 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "gui/review/CMOXCodeReviewListDlg.h"
+#include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/dialogs/ZazoDialogOpeners.h"
@@ -29,7 +34,9 @@
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/paths/CCommandAndControl.h"
 #include "integration/paths/CZazoLocationData.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -47,8 +54,9 @@ const char* const kNewLabel = "<New label>";
 }  // namespace
 
 CZazoCheckInDlg::CZazoCheckInDlg(QWidget* parent, CConnectionContext& context, int32_t host,
-                                 CZazoCheckinOptions& options, const CZQString& mainline, const CZQString& branch,
-                                 const CZQStringList& localPaths, const CZQString& filesText)
+                                 CZazoCheckinOptions& options, const CZQString& mainline,
+                                 const CZQString& branch, const CZQStringList& localPaths,
+                                 const CZQString& filesText)
     : CMOXCheckInDlg(parent, &context, branch, nullptr, false, mainline),
       m_host(host),
       m_context(&context),
@@ -67,11 +75,12 @@ CZazoCheckInDlg::~CZazoCheckInDlg() {
 
 bool CZazoCheckInDlg::PromptForOptions(QWidget* parent, CConnectionContext& context, int32_t host,
                                        const CZQString& mainline, const CZQString& branch,
-                                       const CZQStringList& localPaths, int& result, CZazoActionOptions* options,
-                                       bool folderSelection, CMOXFileList* files) {
+                                       const CZQStringList& localPaths, int& result,
+                                       CZazoActionOptions* options, bool folderSelection,
+                                       CMOXFileList* files) {
     if (!H::IsSetOf<CZazoCheckinOptions>(options)) return false;
-    CZazoCheckInDlg dialog(parent, context, host, *static_cast<CZazoCheckinOptions*>(options), mainline, branch,
-                           localPaths, CZQString());
+    CZazoCheckInDlg dialog(parent, context, host, *static_cast<CZazoCheckinOptions*>(options), mainline,
+                           branch, localPaths, CZQString());
     dialog.m_folderSelection = folderSelection;
     // Never enabled where the host's rules disabled it.
     dialog.m_checkRecursive->setEnabled(!dialog.m_recursiveLocked && folderSelection);
@@ -98,7 +107,8 @@ bool CZazoCheckInDlg::ZQPromptForOptions(QWidget* parent, CConnectionContext& co
     for (uint32_t i = 1; i <= locations.GetCount(); ++i)
         if (const CZazoLocationData* location = locations.FetchZazoLocationDataAt(i)) {
             CZQString repository = location->GetRepository();
-            if (!dialog.m_repositories.IsStringInList(repository, true)) dialog.m_repositories.AddStringToList(repository);
+            if (!dialog.m_repositories.IsStringInList(repository, true))
+                dialog.m_repositories.AddStringToList(repository);
         }
     const bool oneBranch = locations.IsSameMainline() && locations.IsSameBranch();
     if (!oneBranch && dialog.m_frameChangelist) dialog.m_frameChangelist->setEnabled(false);
@@ -148,11 +158,15 @@ void CZazoCheckInDlg::InitializeCtrls() {
 
     CMOXClientDoc* doc = GetClientDoc();
     std::shared_ptr<CMOXMainlineOptions> mainlineOptions;
-    if (doc && doc->ClientCache()) mainlineOptions = doc->ClientCache()->GetMainlineOptions(m_mainlineName, true, this);
+    if (doc && doc->ClientCache())
+        mainlineOptions = doc->ClientCache()->GetMainlineOptions(m_mainlineName, true, this);
     const int16_t changelistUse = mainlineOptions ? mainlineOptions->GetChangelistUseOption() : 0;
-    if (options.GetChangelistID() != kMOXNoChangelist) m_checkCheckInChangelist->setChecked(true);
-    else if (changelistUse == 1) m_checkCheckInChangelist->setChecked(true);
-    else m_checkCheckInChangelist->setChecked(options.GetUseChangelist());
+    if (options.GetChangelistID() != kMOXNoChangelist)
+        m_checkCheckInChangelist->setChecked(true);
+    else if (changelistUse == 1)
+        m_checkCheckInChangelist->setChecked(true);
+    else
+        m_checkCheckInChangelist->setChecked(options.GetUseChangelist());
     if (changelistUse == 2 && !options.GetUseChangelist()) m_checkCheckInChangelist->setEnabled(false);
     m_checkShowPendingChangelistsAfter->setChecked(options.GetShowPendingChangelists());
 
@@ -168,13 +182,16 @@ void CZazoCheckInDlg::InitializeCtrls() {
     disconnect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
     connect(m_checkRecursive, &QCheckBox::toggled, this, &CZazoCheckInDlg::slotZazoRecursiveToggle);
     disconnect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
-    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoSelectCodeReview);
-    if (disconnect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CMOXCheckInDlg::slotIntegrateWithVUDur))
+    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this,
+            &CZazoCheckInDlg::slotZazoSelectCodeReview);
+    if (disconnect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this,
+                   &CMOXCheckInDlg::slotIntegrateWithVUDur))
         connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoAttach);
 
     const auto cutFilesAndComments = [this] {
-        for (QWidget* widget : {static_cast<QWidget*>(m_labelFiles), static_cast<QWidget*>(m_editFiles),
-                                static_cast<QWidget*>(m_labelComments), static_cast<QWidget*>(m_editComments)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(m_labelFiles), static_cast<QWidget*>(m_editFiles),
+              static_cast<QWidget*>(m_labelComments), static_cast<QWidget*>(m_editComments)})
             widget->hide();
         SetDialogType(kMOXDialogType_CheckInZAZO);
         adjustSize();
@@ -257,9 +274,12 @@ void CZazoCheckInDlg::SelectLocalFilesItem() {
     const CMOXCheckInEventOptions* checkin = m_options->IsValid() ? m_options->GetCheckInOptions() : nullptr;
     int item = kLeaveAsIs;
     if (checkin) {
-        if (checkin->m_keepCheckedOut) item = kKeepCheckedOut;
-        else if (checkin->m_doNotGet) item = checkin->m_removeLocalCopy ? kRemoveLocalCopy : kLeaveAsIs;
-        else item = kGetAfterCheckIn;
+        if (checkin->m_keepCheckedOut)
+            item = kKeepCheckedOut;
+        else if (checkin->m_doNotGet)
+            item = checkin->m_removeLocalCopy ? kRemoveLocalCopy : kLeaveAsIs;
+        else
+            item = kGetAfterCheckIn;
     }
     m_comboHandleLocalFiles->setCurrentIndex(item);
 }
@@ -275,15 +295,17 @@ void CZazoCheckInDlg::PopulateLabelCombo(bool includeHidden) {
     if (m_branchName == kZazoMultipleBranches) {
         // The labels of the whole mainline: the group asks without a branch.
         m_comboLabel->clear();
-        m_label.reset(new CMOXLabelOptionGroup(GetClientDoc(), m_checkLabel, m_comboLabel, m_buttonSelectLabel,
-                                               m_checkReplaceLabel, m_mainlineName, CZQString()));
+        m_label.reset(new CMOXLabelOptionGroup(GetClientDoc(), m_checkLabel, m_comboLabel,
+                                               m_buttonSelectLabel, m_checkReplaceLabel, m_mainlineName,
+                                               CZQString()));
         m_label->SetUp(this);
     }
     const QString keep = m_comboLabel->currentText();
     m_label->PopulateLabelCombo(includeHidden);
     const CMOXCheckInEventOptions* checkin = m_options->IsValid() ? m_options->GetCheckInOptions() : nullptr;
     if (checkin && !checkin->m_label.IsEmpty())
-        m_comboLabel->setCurrentIndex(m_comboLabel->findText(ToQString(checkin->m_label), Qt::MatchFixedString));
+        m_comboLabel->setCurrentIndex(
+            m_comboLabel->findText(ToQString(checkin->m_label), Qt::MatchFixedString));
     else if (!keep.isEmpty())
         m_comboLabel->setCurrentIndex(m_comboLabel->findText(keep, Qt::MatchFixedString));
 }
@@ -304,8 +326,9 @@ void CZazoCheckInDlg::HideWorkflowGroup() { m_widgetWorkflow->hide(); }
 
 void CZazoCheckInDlg::HideLabelGroup() {
     if (!m_checkLabel || !m_comboLabel || !m_buttonSelectLabel || !m_checkReplaceLabel) return;
-    for (QWidget* widget : {static_cast<QWidget*>(m_checkLabel), static_cast<QWidget*>(m_comboLabel),
-                            static_cast<QWidget*>(m_buttonSelectLabel), static_cast<QWidget*>(m_checkReplaceLabel)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_checkLabel), static_cast<QWidget*>(m_comboLabel),
+          static_cast<QWidget*>(m_buttonSelectLabel), static_cast<QWidget*>(m_checkReplaceLabel)})
         widget->hide();
 }
 
@@ -318,8 +341,9 @@ void CZazoCheckInDlg::accept() {
     if (m_editComments->isEnabled() && !m_editComments->isHidden()) {
         const QByteArray bytes = m_editComments->toPlainText().trimmed().toUtf8();
         if (bytes.size() >= kCommentLimit) {
-            VRMessageBox(CZQString(QString::asprintf(kZazoCommentsTooLongText, kCommentLimit).toUtf8().constData()),
-                         this, QMessageBox::Warning);
+            VRMessageBox(
+                CZQString(QString::asprintf(kZazoCommentsTooLongText, kCommentLimit).toUtf8().constData()),
+                this, QMessageBox::Warning);
             m_editComments->setFocus();
             return;
         }
@@ -352,8 +376,9 @@ void CZazoCheckInDlg::accept() {
             for (uint32_t i = 1; i <= m_localPaths->GetCount(); ++i) {
                 CZQString branch, repository, fileName;
                 const CZQString* path = m_localPaths->GetStringAt(i);
-                if (path && CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository,
-                                                                              fileName, nullptr, false) &&
+                if (path &&
+                    CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository,
+                                                                      fileName, nullptr, false) &&
                     !m_repositories.IsStringInList(repository, true))
                     m_repositories.AddStringToList(repository);
             }
@@ -435,34 +460,71 @@ void CZazoCheckInDlg::slotZazoRecursiveToggle() {
     m_buttonIntegrateWithZQ->setVisible(attachShown);
 }
 
-void CZazoCheckInDlg::slotZazoSelectCodeReview() { slotSelectCodeReview(); }
+void CZazoCheckInDlg::slotZazoSelectCodeReview() {
+    // JDeveloper needs the review list's classes made once before the
+    // selection opens.
+    if (ZazoHostName::Contains(m_context->GetCallerApp(), "Oracle JDeveloper")) {
+        CMOXCodeReviewListDlg prepare(this, m_context, m_mainlineName,
+                                      CMOXOperationDialogs::kSelectorFilterMine);
+    }
+    slotSelectCodeReview();
+}
 
 void CZazoCheckInDlg::slotZazoDoDiff() {
     const CZQString* path = m_localPaths->GetStringAt(1);
     if (!path) return;
     CZQString branch, repository, fileName;
-    if (!CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository, fileName, nullptr,
-                                                           false)) {
-        VRMessageBox(CZQString(QString::asprintf("Unable to determine a repository for %s because of missing hidden file.",
-                                                 path->GetSafeStringPtr())
+    const bool resolved = m_folderSelection
+                              ? CCommandAndControl::DetermineBranchRepository(m_context, *path, branch,
+                                                                              repository, nullptr, false)
+                              : CCommandAndControl::DetermineBranchRepositoryFile(
+                                    m_context, *path, branch, repository, fileName, nullptr, false);
+    if (!resolved) {
+        VRMessageBox(CZQString(QString::asprintf(
+                                   "Unable to determine a repository for %s because of missing hidden file.",
+                                   path->GetSafeStringPtr())
                                    .toUtf8()
                                    .constData()),
                      this, QMessageBox::NoIcon, g_ppixmapCheckIn);
         return;
     }
     if (m_context->Connect(this, true, false) != 0) return;
-    CMOXAdvancedDiffRequest request;
-    request.doc = m_context;
-    request.branch = branch;
-    request.path = repository;
-    request.path += "/";
-    request.path += fileName;
     CZQString folder;
     GetDirectoryFromFullFilePathname(*path, folder);
-    request.localFolder = folder;
-    request.fileType = 2;
-    request.parent = this;
-    CMOXOperationDialogs::AdvancedDiff(request);
+    CZQString version;
+    CMOXClientHiddenFile metadata(folder);
+    if (metadata.DoesHiddenFileExist()) {
+        uint64_t checksum = 0;
+        metadata.GetMOXFileInfo(fileName, checksum, nullptr, &version);
+    }
+    CZQString serverPath = repository;
+    serverPath += "/";
+    serverPath += fileName;
+    if (m_folderSelection) {
+        // A folder: its working directory compared with the server's
+        // repository in the branch.
+        CMOXFileList* raw = nullptr;
+        m_context->Comms()->GetRepository(repository, branch, raw);
+        std::unique_ptr<CMOXFileList> objects(raw);
+        const CMOXFileListObj* object = objects ? objects->FetchMOXFileListObjAt(1) : nullptr;
+        CMOXBranchTreeModel* model = m_context->ClientCache()
+                                         ? m_context->ClientCache()->GetModelManager().GetBranchTreeModel()
+                                         : nullptr;
+        const std::unique_ptr<CMOXBranch> properties(
+            object && model ? model->FindMOXBranchByName(branch, MOXMainlineOf(repository)) : nullptr);
+        if (object && properties) {
+            CMOXWorkingDirDiffDlg diff(this, m_context, properties.get(), object);
+            diff.exec();
+        }
+        if (objects) objects->EmptyListAndDeleteContents();
+    } else {
+        CMOXAdvancedDiffDlg diff(m_context, branch, serverPath, version, true, folder, false, 2, CZQString(),
+                                 this, false, CZQString(), CZQString());
+        if (m_host == eConnectedAppEclipse)
+            diff.exec();
+        else
+            diff.DoQuickDiff();
+    }
     m_context->Disconnect(false);
 }
 
@@ -485,6 +547,25 @@ void CZazoCheckInDlg::BuildIntegrationDialog() {
             if (object && object->IsFile()) {
                 found->RemoveItemsAt(1, pick);
                 if (!m_integrationFiles->AddMOXFileListObjToList(object, false, true)) delete object;
+            } else if (object) {
+                // A folder: its files, each once, in sorted order.
+                CMOXFileListQuery query;
+                query.repository = object->m_repositoryPath;
+                query.repository += "/";
+                query.repository += object->m_name;
+                query.branch = branch;
+                query.recursive = m_checkRecursive->isChecked();
+                CMOXFileList* listed = nullptr;
+                if (m_context->Comms()->GetFileList(query, listed) == 0 && listed) {
+                    for (uint32_t row = listed->GetCount(); row >= 1; --row) {
+                        CMOXFileListObj* item = listed->FetchMOXFileListObjAt(row);
+                        if (!item || !item->IsFile()) continue;
+                        listed->RemoveItemsAt(1, row);
+                        if (!m_integrationFiles->AddMOXFileListObjToList(item, true, true)) delete item;
+                    }
+                }
+                if (listed) listed->EmptyListAndDeleteContents();
+                delete listed;
             }
         }
         if (found) found->EmptyListAndDeleteContents();
@@ -497,7 +578,8 @@ void CZazoCheckInDlg::slotZazoAttach() {
     BuildIntegrationDialog();
     CZQString repository;
     if (m_integrationFiles && m_integrationFiles->GetCount() > 0)
-        if (const CMOXFileListObj* first = m_integrationFiles->FetchMOXFileListObjAt(1)) repository = first->m_repositoryPath;
+        if (const CMOXFileListObj* first = m_integrationFiles->FetchMOXFileListObjAt(1))
+            repository = first->m_repositoryPath;
     if (!m_attach->Attach(this, m_branchName, repository, m_integrationFiles.get(), m_editComments,
                           CZQString("Cancel Check In")))
         reject();

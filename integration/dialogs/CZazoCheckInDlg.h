@@ -42,9 +42,9 @@ public:
     // class; else result is the dialog's (1 accepted) and true when the
     // choices were copied out.
     static bool PromptForOptions(QWidget* parent, CConnectionContext& context, int32_t host,
-                                 const CZQString& mainline, const CZQString& branch, const CZQStringList& localPaths,
-                                 int& result, CZazoActionOptions* options, bool folderSelection,
-                                 CMOXFileList* files);
+                                 const CZQString& mainline, const CZQString& branch,
+                                 const CZQStringList& localPaths, int& result, CZazoActionOptions* options,
+                                 bool folderSelection, CMOXFileList* files);
     // The issue tracker's check-in of server locations.
     static bool ZQPromptForOptions(QWidget* parent, CConnectionContext& context,
                                    const CZazoLocationDataList& locations, CMOXFileList* files,

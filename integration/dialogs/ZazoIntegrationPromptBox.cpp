@@ -20,7 +20,8 @@ QCheckBox* ZazoMakeIntegrationPromptBox(QWidget* parent, CMOXClientDoc* doc, boo
             text = CZQString(kZazoPromptForPluginIntegrationText);
             if (!tracker) {
                 QString replaced = ToQString(text);
-                replaced.replace(QStringLiteral("%DFLS_L%"), ToQString(doc->GetExternalIssuePluginProvider()));
+                replaced.replace(QStringLiteral("%DFLS_L%"),
+                                 ToQString(doc->GetExternalIssuePluginProvider()));
                 text = CZQStringFromQString(replaced);
             }
         }

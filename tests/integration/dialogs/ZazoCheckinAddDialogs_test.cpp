@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
-
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -41,8 +40,8 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
-#include "records/CMOXOptions.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -62,8 +61,10 @@ const int kHosts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
 QByteArray HostRow(int host) { return QString("host %1").arg(host).toUtf8(); }
 
 bool StartServer(tmoxtest::DevServer& server, const QStringList& lines = {}) {
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                     "file Main/a.c text 1 1000 alpha", "--line", "file Main/b.c text 1 1000 beta"};
+    std::vector<std::string> args = {"--user", "ann:pw",
+                                     "--line", "mainline Main MID-1",
+                                     "--line", "file Main/a.c text 1 1000 alpha",
+                                     "--line", "file Main/b.c text 1 1000 beta"};
     for (const QString& line : lines) {
         args.push_back("--line");
         args.push_back(line.toStdString());
@@ -83,7 +84,8 @@ struct Paths : CZQStringList {
 // The pending changelists of Main the server holds, by name.
 uint32_t ChangelistNamed(CConnectionContext& context, const char* name) {
     CMOXChangelistList* list = nullptr;
-    context.GetDocument().Comms()->GetChangelistsForDialogCombo(list, CZQString("Main"), CZQString("Main"), nullptr);
+    context.GetDocument().Comms()->GetChangelistsForDialogCombo(list, CZQString("Main"), CZQString("Main"),
+                                                                nullptr);
     uint32_t id = 0xFFFFFFFFu;
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
         if (const CMOXChangelist* changelist = list->FetchChangelistAt(i))
@@ -103,7 +105,8 @@ class ZazoCheckinAddDialogsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(StartServer(m_server, {"changelist Main Main ann pending 1000 Pending One", "label Rel-1 Main/a.c 1"}),
+        QVERIFY2(StartServer(m_server,
+                             {"changelist Main Main ann pending 1000 Pending One", "label Rel-1 Main/a.c 1"}),
                  m_server.error().c_str());
         m_context.reset(new CConnectionContext(CZQString("Eclipse"), true));
         QCOMPARE(int(m_context->Connect(nullptr, false, false)), 0);
@@ -128,10 +131,10 @@ private slots:
             bool cells[6];
             int type;
         } rows[] = {
-            {{true, true, true, true, false, true}, 2},    {{false, true, true, true, false, true}, 2},
-            {{true, false, false, true, true, false}, 54}, {{true, false, false, false, true, false}, 54},
-            {{true, false, true, true, false, true}, 2},   {{true, true, true, true, false, true}, 2},
-            {{true, false, true, true, false, true}, 2},   {{true, false, true, true, false, true}, 2},
+            {{true, true, true, true, false, true}, 2},     {{false, true, true, true, false, true}, 2},
+            {{true, false, false, true, true, false}, 54},  {{true, false, false, false, true, false}, 54},
+            {{true, false, true, true, false, true}, 2},    {{true, true, true, true, false, true}, 2},
+            {{true, false, true, true, false, true}, 2},    {{true, false, true, true, false, true}, 2},
             {{false, false, false, false, true, true}, 54}, {{true, true, true, true, true, true}, 2},
             {{true, true, true, true, false, true}, 2},
         };
@@ -163,8 +166,8 @@ private slots:
             d.done(0);
         })});
         driver.Run([&] {
-            CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"), CZQString("Main"), paths,
-                                              result, &options, true, nullptr);
+            CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"), CZQString("Main"),
+                                              paths, result, &options, true, nullptr);
         });
         QVERIFY(seen);
         QCOMPARE(result, 0);
@@ -175,11 +178,26 @@ private slots:
         for (int host : {0, 1, 5}) {
             const Paths one(1);
             CZazoCheckinOptions options{CMOXDialogDefaults()};
-            CZazoCheckInDlg dialog(nullptr, *m_context, host, options, CZQString("Main"), CZQString("Main"), one,
-                                   CZQString());
+            CZazoCheckInDlg dialog(nullptr, *m_context, host, options, CZQString("Main"), CZQString("Main"),
+                                   one, CZQString());
             QCOMPARE(Shown(dialog.m_buttonDiff), host != 1);
             QVERIFY(!Shown(dialog.m_buttonIntegrateWithZQ) || host != 1);
         }
+    }
+
+    // Differences for a path outside any working directory: the missing
+    // hidden file is reported and nothing else happens.
+    void checkinDiffWithoutWorkingDirectory() {
+        QTemporaryDir folder;
+        CZQStringList one;
+        FillList(one, {folder.path() + "/a.c"});
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        CZazoCheckInDlg dialog(nullptr, *m_context, 0, options, CZQString("Main"), CZQString("Main"), one,
+                               CZQString());
+        tmoxqtest::Driver driver({});
+        const QStringList boxes = driver.Run([&] { dialog.m_buttonDiff->click(); });
+        QCOMPARE(boxes, QStringList{"Unable to determine a repository for " + folder.path() +
+                                    "/a.c because of missing hidden file."});
     }
 
     // Comments shorter than 4097 bytes pass (white space around them not
@@ -213,8 +231,9 @@ private slots:
         tmoxqtest::Driver driver(steps);
         bool copied = false;
         const QStringList boxes = driver.Run([&] {
-            copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"),
-                                                       CZQString("Main"), paths, result, &options, false, nullptr);
+            copied =
+                CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"),
+                                                  CZQString("Main"), paths, result, &options, false, nullptr);
         });
         QCOMPARE(copied, accepted);
         QCOMPARE(stillOpen, !accepted);
@@ -242,8 +261,8 @@ private slots:
                 bool copied = false;
                 driver.Run([&] {
                     copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
-                                                               CZQString("Main"), paths, result, &options, false,
-                                                               nullptr);
+                                                               CZQString("Main"), paths, result, &options,
+                                                               false, nullptr);
                 });
                 QVERIFY(copied);
                 QCOMPARE(result, 1);
@@ -253,8 +272,8 @@ private slots:
             CZazoCheckinOptions again(text);
             QVERIFY(again.IsValid());
             QCOMPARE(again.GetCheckInOptions()->m_keepCheckedOut, item == 1);
-            CZazoCheckInDlg reopened(nullptr, *m_context, 0, again, CZQString("Main"), CZQString("Main"), paths,
-                                     CZQString());
+            CZazoCheckInDlg reopened(nullptr, *m_context, 0, again, CZQString("Main"), CZQString("Main"),
+                                     paths, CZQString());
             QCOMPARE(reopened.m_comboHandleLocalFiles->currentIndex(), item);
 
             const QString before = Written(again);
@@ -266,7 +285,8 @@ private slots:
             bool copied = true;
             cancel.Run([&] {
                 copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
-                                                           CZQString("Main"), paths, result, &again, false, nullptr);
+                                                           CZQString("Main"), paths, result, &again, false,
+                                                           nullptr);
             });
             QVERIFY(!copied);
             QCOMPARE(result, 0);
@@ -297,8 +317,9 @@ private slots:
         })});
         bool copied = false;
         driver.Run([&] {
-            copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"),
-                                                       CZQString("Main"), paths, result, &options, false, nullptr);
+            copied =
+                CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"),
+                                                  CZQString("Main"), paths, result, &options, false, nullptr);
         });
         QVERIFY(copied);
         QTEST(uint(options.GetChangelistID()), "id");
@@ -321,7 +342,8 @@ private slots:
             bool copied = false;
             driver.Run([&] {
                 copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
-                                                           CZQString("Main"), paths, result, &options, false, nullptr);
+                                                           CZQString("Main"), paths, result, &options, false,
+                                                           nullptr);
             });
             QVERIFY(copied);
             QCOMPARE(options.GetChangelistID(), pending);
@@ -339,8 +361,9 @@ private slots:
                                   })});
         bool copied = false;
         driver.Run([&] {
-            copied = CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"), CZQString("Main"),
-                                                       paths, result, &options, false, nullptr);
+            copied =
+                CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
+                                                  CZQString("Main"), paths, result, &options, false, nullptr);
         });
         QVERIFY(renameShown);
         QVERIFY(copied);
@@ -398,14 +421,17 @@ private slots:
         int shown = 0;
         tmoxqtest::Driver driver({});
         driver.Run([&] {
-            shown += CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"), CZQString("Main"),
-                                                       paths, result, &remove, false, nullptr);
-            shown += CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"), CZQString("Main"),
-                                                       paths, result, nullptr, false, nullptr);
-            shown += CZazoCheckInDlg::ZQPromptForOptions(nullptr, *m_context, locations, nullptr, CZQString(), result,
-                                                         &remove);
-            shown += CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0, CZQString("Main"),
-                                                        CZQString("Main"), CZQString("Main"), paths, result, &remove);
+            shown +=
+                CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
+                                                  CZQString("Main"), paths, result, &remove, false, nullptr);
+            shown +=
+                CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, 0, CZQString("Main"),
+                                                  CZQString("Main"), paths, result, nullptr, false, nullptr);
+            shown += CZazoCheckInDlg::ZQPromptForOptions(nullptr, *m_context, locations, nullptr, CZQString(),
+                                                         result, &remove);
+            shown += CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0,
+                                                        CZQString("Main"), CZQString("Main"),
+                                                        CZQString("Main"), paths, result, &remove);
         });
         QCOMPARE(shown, 0);
         QCOMPARE(result, 7);
@@ -417,10 +443,12 @@ private slots:
     // staying open.
     void checkinAttachAndConflictingChangelist() {
         tmoxtest::DevServer tracker;
-        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                         "file Main/a.c text 1 1000 alpha", "--line", "serveroption tracker",
-                                         "--line", "integration Main fixed 1 1 1 Main Tracker", "--line",
-                                         "changelist Main Main ann pending 1000 Linked"};
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-1",
+                                         "--line", "file Main/a.c text 1 1000 alpha",
+                                         "--line", "serveroption tracker",
+                                         "--line", "integration Main fixed 1 1 1 Main Tracker",
+                                         "--line", "changelist Main Main ann pending 1000 Linked"};
         QVERIFY2(tracker.Start(args), tracker.error().c_str());
         SaveLogin(tracker, "ann", "pw");
         {
@@ -466,19 +494,23 @@ private slots:
                      // The attach dialog starts in the tracker's browser.
                      const QString name = modal->metaObject()->className();
                      attachOpened = name == "CMOXAttachToBrindelDlg" || name == "CMOXBrindelBrowser";
-                     if (auto* dialog = qobject_cast<QDialog*>(modal)) QTimer::singleShot(0, dialog, &QDialog::reject);
+                     if (auto* dialog = qobject_cast<QDialog*>(modal))
+                         QTimer::singleShot(0, dialog, &QDialog::reject);
                      return true;
                  }});
             bool copied = true;
             const QStringList boxes = driver.Run([&] {
-                copied = CZazoCheckInDlg::PromptForOptions(nullptr, context, 0, CZQString("Main"), CZQString("Main"),
-                                                           paths, result, &options, false, nullptr);
+                copied = CZazoCheckInDlg::PromptForOptions(nullptr, context, 0, CZQString("Main"),
+                                                           CZQString("Main"), paths, result, &options, false,
+                                                           nullptr);
             });
             QVERIFY2(attachOpened, qPrintable(opened.join("|") + " " + boxes.join("|")));
             QVERIFY(stillOpen);
             QVERIFY(!copied);
-            QCOMPARE(boxes, QStringList{"You cannot attach the selected files because the Pelcor ALM integration settings "
-                                        "conflict with issues that are currently attached to the changelist."});
+            QCOMPARE(boxes,
+                     QStringList{
+                         "You cannot attach the selected files because the Pelcor ALM integration settings "
+                         "conflict with issues that are currently attached to the changelist."});
             context.Disconnect(true);
         }
         SaveLogin(m_server, "ann", "pw");
@@ -492,14 +524,16 @@ private slots:
         QTest::addColumn<bool>("filesShown");
         QTest::addColumn<bool>("changelistComboShown");
         const bool rows[][5] = {
-            {true, true, false, true, true},  {true, true, false, true, true},  {false, true, false, false, false},
-            {false, false, false, false, false}, {true, true, false, true, true}, {true, true, false, true, true},
-            {true, true, false, true, true},  {true, true, false, true, true},  {true, true, false, true, true},
-            {true, true, false, true, true},  {true, true, false, true, true},
+            {true, true, false, true, true},    {true, true, false, true, true},
+            {false, true, false, false, false}, {false, false, false, false, false},
+            {true, true, false, true, true},    {true, true, false, true, true},
+            {true, true, false, true, true},    {true, true, false, true, true},
+            {true, true, false, true, true},    {true, true, false, true, true},
+            {true, true, false, true, true},
         };
         for (int i = 0; i < 11; ++i)
-            QTest::newRow(HostRow(kHosts[i]).constData()) << kHosts[i] << rows[i][0] << rows[i][1] << rows[i][2]
-                                                          << rows[i][3] << rows[i][4];
+            QTest::newRow(HostRow(kHosts[i]).constData())
+                << kHosts[i] << rows[i][0] << rows[i][1] << rows[i][2] << rows[i][3] << rows[i][4];
     }
     void addControlsByHost() {
         QFETCH(int, host);
@@ -539,9 +573,9 @@ private slots:
             })});
             bool copied = false;
             driver.Run([&] {
-                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 3, CZQString("Main"),
-                                                            CZQString("Main"), CZQString("Main"), paths, result,
-                                                            &options);
+                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 3,
+                                                            CZQString("Main"), CZQString("Main"),
+                                                            CZQString("Main"), paths, result, &options);
             });
             QVERIFY(copied);
             QCOMPARE(result, 1);
@@ -564,8 +598,9 @@ private slots:
         })});
         bool copied = true;
         driver.Run([&] {
-            copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0, CZQString("Main"),
-                                                        CZQString("Main"), CZQString("Main"), paths, result, &options);
+            copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0,
+                                                        CZQString("Main"), CZQString("Main"),
+                                                        CZQString("Main"), paths, result, &options);
         });
         QVERIFY(!copied);
         QCOMPARE(result, 0);
@@ -589,7 +624,8 @@ private slots:
                     d.m_checkAddToCodeReview->setChecked(true);
                     if (d.m_comboCodeReview->findData(QVariant(uint(0xFFFFFFFFu))) < 0)
                         d.m_comboCodeReview->addItem("<New code review>", QVariant(uint(0xFFFFFFFFu)));
-                    d.m_comboCodeReview->setCurrentIndex(d.m_comboCodeReview->findData(QVariant(uint(0xFFFFFFFFu))));
+                    d.m_comboCodeReview->setCurrentIndex(
+                        d.m_comboCodeReview->findData(QVariant(uint(0xFFFFFFFFu))));
                 } else {
                     d.m_checkLabel->setChecked(true);
                     if (d.m_comboLabel->findText("<New label>") < 0) d.m_comboLabel->addItem("<New label>");
@@ -613,8 +649,8 @@ private slots:
             bool copied = true;
             driver.Run([&] {
                 copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0,
-                                                            CZQString("Main"), CZQString("Main"), CZQString("Main"),
-                                                            paths, result, &options);
+                                                            CZQString("Main"), CZQString("Main"),
+                                                            CZQString("Main"), paths, result, &options);
             });
             QVERIFY(created);
             QVERIFY(stillOpen);
@@ -652,15 +688,16 @@ private slots:
                                           d.m_buttonOK->click();
                                       }),
                                       tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
-                                          attachEnabled = !d.m_buttonAttach->isHidden() && d.m_buttonAttach->isEnabled();
+                                          attachEnabled =
+                                              !d.m_buttonAttach->isHidden() && d.m_buttonAttach->isEnabled();
                                           d.m_editName->setText(name);
                                           d.m_buttonOk->click();
                                       })});
             bool copied = false;
             driver.Run([&] {
-                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &context.GetDocument(), 0, CZQString("Main"),
-                                                            CZQString("Main"), CZQString("Main"), paths, result,
-                                                            &options);
+                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &context.GetDocument(), 0,
+                                                            CZQString("Main"), CZQString("Main"),
+                                                            CZQString("Main"), paths, result, &options);
             });
             QVERIFY(driver.Done());
             QVERIFY(copied);
@@ -695,21 +732,22 @@ private slots:
         CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
         int renames = 0;
         bool openAfterCancel = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CZazoChangelistSelectionDlg>([&](CZazoChangelistSelectionDlg& d) {
-                                      d.m_plistboxChangelists->setCurrentRow(0);
-                                      d.m_buttonOK->click();
-                                      openAfterCancel = d.isVisible() && d.m_selectedChangelistID == 0xFFFFFFFFu;
-                                      d.m_buttonOK->click();
-                                  }),
-                                  tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
-                                      ++renames;
-                                      d.reject();
-                                  }),
-                                  tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
-                                      ++renames;
-                                      d.m_editName->setText("From Selection");
-                                      d.m_buttonOk->click();
-                                  })});
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CZazoChangelistSelectionDlg>([&](CZazoChangelistSelectionDlg& d) {
+                 d.m_plistboxChangelists->setCurrentRow(0);
+                 d.m_buttonOK->click();
+                 openAfterCancel = d.isVisible() && d.m_selectedChangelistID == 0xFFFFFFFFu;
+                 d.m_buttonOK->click();
+             }),
+             tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                 ++renames;
+                 d.reject();
+             }),
+             tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                 ++renames;
+                 d.m_editName->setText("From Selection");
+                 d.m_buttonOk->click();
+             })});
         int code = -1;
         driver.Run([&] { code = dialog.exec(); });
         QCOMPARE(renames, 2);
@@ -768,8 +806,9 @@ private slots:
         }
         doc.GetUserOptions().SetDialogDefaults(kept);
         uint32_t longId = 0;
-        QCOMPARE(int(doc.Comms()->NewChangelist(CZQString("Main"), CZQString(QString(200, 'n').toUtf8().constData()),
-                                                longId, CZQString("Main"))),
+        QCOMPARE(int(doc.Comms()->NewChangelist(CZQString("Main"),
+                                                CZQString(QString(200, 'n').toUtf8().constData()), longId,
+                                                CZQString("Main"))),
                  0);
         CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
         QVERIFY(dialog.width() <= std::max(400, dialog.minimumSizeHint().width()));
@@ -778,21 +817,24 @@ private slots:
     // Cancel asks first: No keeps the dialog open, Yes closes it with 0 and
     // no changelist.
     void selectionCancelAsks() {
-        CZazoChangelistSelectionDlg dialog(nullptr, &m_context->GetDocument(), CZQString("Main"), CZQString("Main"));
+        CZazoChangelistSelectionDlg dialog(nullptr, &m_context->GetDocument(), CZQString("Main"),
+                                           CZQString("Main"));
         bool openAfterNo = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CZazoChangelistSelectionDlg>([&](CZazoChangelistSelectionDlg& d) {
-                                      d.m_buttonCancel->click();
-                                      openAfterNo = d.isVisible();
-                                      d.m_buttonCancel->click();
-                                  }),
-                                  tmoxqtest::Answer("&No"), tmoxqtest::Answer("&Yes")});
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CZazoChangelistSelectionDlg>([&](CZazoChangelistSelectionDlg& d) {
+                 d.m_buttonCancel->click();
+                 openAfterNo = d.isVisible();
+                 d.m_buttonCancel->click();
+             }),
+             tmoxqtest::Answer("&No"), tmoxqtest::Answer("&Yes")});
         int code = -1;
         const QStringList boxes = driver.Run([&] { code = dialog.exec(); });
         QVERIFY(openAfterNo);
         QCOMPARE(code, 0);
         QCOMPARE(dialog.m_selectedChangelistID, 0xFFFFFFFFu);
         QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes.first(), QString("This operation will be completed outside of any changelists. \n\nContinue?"));
+        QCOMPARE(boxes.first(),
+                 QString("This operation will be completed outside of any changelists. \n\nContinue?"));
     }
 };
 
