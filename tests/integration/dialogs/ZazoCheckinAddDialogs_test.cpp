@@ -26,6 +26,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoChangelistSelectionDlg.h"
@@ -835,6 +836,78 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.first(),
                  QString("This operation will be completed outside of any changelists. \n\nContinue?"));
+    }
+
+    // The issue links entered with a new changelist while adding: hosted,
+    // they reach the server at once, tied to the new changelist; the
+    // desktop leaves them to its own add. (The new-changelist dialog is
+    // stood in for by an opener that makes the changelist and hands back
+    // one link; the real one is put back afterwards.)
+    void addNewChangelistLinksSentHosted() {
+        tmoxtest::DevServer tracker;
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-1",
+                                         "--line", "file Main/a.c text 1 1000 alpha",
+                                         "--line", "serveroption tracker"};
+        QVERIFY2(tracker.Start(args), tracker.error().c_str());
+        SaveLogin(tracker, "ann", "pw");
+        const bool wasHosted = MOXIsHostedLibrary();
+        for (bool hosted : {false, true}) {
+            MOXSetHostedLibrary(hosted);
+            CConnectionContext context(CZQString("Eclipse"), true);
+            QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+            const QString name = hosted ? "Linked Hosted" : "Linked Desktop";
+            CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest& request) {
+                CMOXNewChangelistResult made;
+                uint32_t id = 0;
+                if (request.doc->Comms()->NewChangelist(
+                        request.mainline, CZQString(name.toUtf8().constData()), id, request.branch) != 0)
+                    return made;
+                made.accepted = true;
+                made.id = id;
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->m_itemKind = CMOXAttachAction::kItemKindDefect;
+                action->m_itemRecordID = 101;
+                action->m_itemNumber = 1;
+                action->m_mainline = CZQString("Main");
+                made.attachActions->AddAttachActionToList(action);
+                made.fixActions.reset(new CMOXFixDefectActionList());
+                return made;
+            });
+            CZazoAddOptions options{CMOXDialogDefaults()};
+            const Paths paths;
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CZazoAddFilesDlg>([&](CZazoAddFilesDlg& d) {
+                d.m_checkCheckInChangelist->setEnabled(true);
+                d.m_checkCheckInChangelist->setChecked(true);
+                d.m_comboChangelistName->setCurrentIndex(0);
+                d.m_buttonOK->click();
+            })});
+            bool copied = false;
+            const QStringList boxes = driver.Run([&] {
+                copied = CZazoAddFilesDlg::PromptForOptions(nullptr, &context.GetDocument(), 0,
+                                                            CZQString("Main"), CZQString("Main"),
+                                                            CZQString("Main"), paths, result, &options);
+            });
+            CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+            QVERIFY(copied);
+            const uint32_t made = ChangelistNamed(context, name.toUtf8().constData());
+            QVERIFY(made != 0xFFFFFFFFu);
+            QCOMPARE(options.GetChangelistID(), made);
+            CMOXChangelistList* list = nullptr;
+            context.GetDocument().Comms()->GetSingleChangelist(list, CZQString("Main"), true, made, 1);
+            const CMOXChangelist* record = list ? list->FetchChangelistAt(1) : nullptr;
+            QVERIFY(record);
+            QCOMPARE(record->m_attachActions.GetCount(), hosted ? 1u : 0u);
+            if (hosted) QCOMPARE(record->m_attachActions.GetAttachAction(1)->m_itemRecordID, 101u);
+            list->EmptyListAndDeleteContents();
+            delete list;
+            context.Disconnect(true);
+        }
+        MOXSetHostedLibrary(wasHosted);
+        SaveLogin(m_server, "ann", "pw");
     }
 };
 
