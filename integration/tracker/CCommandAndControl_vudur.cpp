@@ -17,6 +17,9 @@
 #include "gui/issues/CZQProUserSettingsDlg.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/core/ZazoMessageBox.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
+#include "integration/dialogs/CZazoChangelistSelectionDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
@@ -33,6 +36,7 @@
 #include "protocol/VRConnectionInfo.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 
 CCommandAndControl_vudur* g_pcommandcontrolzqpro = nullptr;
@@ -283,16 +287,21 @@ uint8_t CCommandAndControl_vudur::Get(CConnectionContext* context, QWidget*, con
 }
 
 void CCommandAndControl_vudur::ChooseChangelist(CConnectionContext* context, CZazoActionOptions& options,
-                                                const CZQString& mainline, const CZQString&,
-                                                bool checkinRule) const {
+                                                const CZQString& mainline, const CZQString& branch,
+                                                bool checkinRule, TrackerActions& actions) const {
     bool haveOptions = false;
     const int16_t use = ChangelistUse(context, mainline, haveOptions);
     if (checkinRule && !haveOptions) return;
-    const bool chosen = options.IsValid() && options.GetChangelistID() != 0 && (!haveOptions || use != 1);
-    if (chosen) return;
-    // No changelist chooser of the host's own yet: a set without a choice
-    // goes on without a changelist.
-    if (options.GetChangelistID() == 0) options.SetChangelistID(kNoChangelist);
+    if (options.IsValid() && options.GetChangelistID() != 0 && (!haveOptions || use != 1)) return;
+    CZazoChangelistSelectionDlg dialog(nullptr, context, mainline, branch);
+    if (dialog.exec() == QDialog::Accepted) {
+        options.SetChangelistID(dialog.m_selectedChangelistID);
+        // The tracker actions entered with a new changelist go with the run.
+        actions.attach = dialog.GetAttachActionList();
+        actions.fix = dialog.GetFixDefectActionList();
+    } else {
+        options.SetChangelistID(kNoChangelist);
+    }
 }
 
 uint8_t CCommandAndControl_vudur::Checkout(CConnectionContext* context, QWidget*, const CZQStringList& files,
@@ -301,12 +310,15 @@ uint8_t CCommandAndControl_vudur::Checkout(CConnectionContext* context, QWidget*
     CZazoCheckoutOptions options{CMOXDialogDefaults()};
     PrepareOptions(context, options, optionsText, optionFlags);
     if (options.IsValid()) options.GetEventOptions()->SetComment(comment);
+    TrackerActions actions;
     if (context) {
         CZQString mainline, branch;
         DetermineMainlineBranch(context, files, mainline, branch);
-        ChooseChangelist(context, options, mainline, branch, false);
+        ChooseChangelist(context, options, mainline, branch, false, actions);
     }
-    return CheckoutFiles(context, nullptr, options, files, false, nullptr, nullptr, nullptr);
+    // The core processes the actions after a successful check-out and
+    // frees them in every case.
+    return CheckoutFiles(context, nullptr, options, files, false, nullptr, actions.attach, actions.fix);
 }
 
 uint8_t CCommandAndControl_vudur::Checkin(CConnectionContext* context, QWidget*, const CZQStringList& files,
@@ -319,11 +331,12 @@ uint8_t CCommandAndControl_vudur::Checkin(CConnectionContext* context, QWidget*,
         if (optionFlags & 0x1000) options.GetCheckInOptions()->m_keepCheckedOut = true;
     }
     CZQString mainline, branch;
+    TrackerActions actions;
     if (context) {
         DetermineMainlineBranch(context, files, mainline, branch);
-        ChooseChangelist(context, options, mainline, branch, true);
+        ChooseChangelist(context, options, mainline, branch, true, actions);
     }
-    return CheckinFiles(context, nullptr, options, mainline, files, nullptr, nullptr, nullptr);
+    return CheckinFiles(context, nullptr, options, mainline, files, nullptr, actions.attach, actions.fix);
 }
 
 uint8_t CCommandAndControl_vudur::CheckinAndLinkWithDefect(
@@ -338,14 +351,18 @@ uint8_t CCommandAndControl_vudur::CheckinAndLinkWithDefect(
         if (optionFlags & 0x1000) options.GetCheckInOptions()->m_keepCheckedOut = true;
     }
     CZQString mainline, branch;
+    TrackerActions actions;
     if (context) {
         DetermineMainlineBranch(context, files, mainline, branch);
-        ChooseChangelist(context, options, mainline, branch, false);
+        ChooseChangelist(context, options, mainline, branch, false, actions);
     }
-    return CheckinFilesAndLinkWithDefect(context, nullptr, options, mainline, files,
-                                         static_cast<uint16_t>(firstItemId), static_cast<uint32_t>(secondItemId),
-                                         trackerAddress, static_cast<int>(trackerPort), projectName, summary,
-                                         description, itemType, typeName, trackerName, nullptr, nullptr);
+    const uint8_t status = CheckinFilesAndLinkWithDefect(
+        context, nullptr, options, mainline, files, static_cast<uint16_t>(firstItemId),
+        static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName, summary,
+        description, itemType, typeName, trackerName, nullptr, nullptr);
+    ProcessChangelistAttachToDefect(context, status == 0 ? options.GetChangelistID() : kNoChangelist,
+                                    actions.attach, actions.fix);
+    return status;
 }
 
 uint8_t CCommandAndControl_vudur::Uncheckout(CConnectionContext* context, QWidget*, const CZQStringList& files,
@@ -444,16 +461,21 @@ uint8_t CCommandAndControl_vudur::CheckInWithPrompt(CConnectionContext* context,
                                                     const CZQString& trackerName, const CZQString& initialComment,
                                                     CZQStringList& results) {
     if (!context) return 0;
-    // The host's check-in dialog is not there yet: the stored defaults with
-    // the initial comment stand for its answer.
     CZazoCheckinOptions options{StoredDefaults(context)};
+    CZazoLocationDataList locations;
+    ProcessBrindelFileList(context, nullptr, files, locations);
+    CMOXFileList serverFiles;
+    FetchFileList(context, locations, serverFiles, 1, false, CZQString(), false, nullptr, 0);
+    int result = 0;
+    const bool copied =
+        CZazoCheckInDlg::ZQPromptForOptions(nullptr, *context, locations, &serverFiles, initialComment, result,
+                                            &options);
+    serverFiles.EmptyListAndDeleteContents();
+    if (!copied || result != 1) return 0;
     if (!options.IsValid()) {
         ReportInvalid(context, options);
         return 0;
     }
-    options.GetEventOptions()->SetComment(initialComment);
-    CZazoLocationDataList locations;
-    ProcessBrindelFileList(context, nullptr, files, locations);
     CZazoLocationDataGroupedByBranch groups;
     locations.GetLocationDataGroupedByBranch(groups);
     const uint32_t groupCount = groups.GetCount();
@@ -465,17 +487,25 @@ uint8_t CCommandAndControl_vudur::CheckInWithPrompt(CConnectionContext* context,
         CZazoCheckinOptions groupOptions(options);
         const CZQString mainline = group->FetchZazoLocationDataAt(1)->GetMainline();
         bool haveOptions = false;
+        TrackerActions actions;
         if (groupOptions.GetChangelistID() == kNoChangelist && ChangelistUse(context, mainline, haveOptions) == 1) {
-            // The changelist chooser belongs here once the host has one.
+            const CZQString groupBranch = group->FetchZazoLocationDataAt(1)->GetBranch();
+            CZazoChangelistSelectionDlg dialog(nullptr, context, mainline, groupBranch);
+            if (dialog.exec() == QDialog::Accepted) {
+                groupOptions.SetChangelistID(dialog.m_selectedChangelistID);
+                actions.attach = dialog.GetAttachActionList();
+                actions.fix = dialog.GetFixDefectActionList();
+            }
         }
         CZQStringList names;
         group->GetOriginalFilenameList(names);
         CZQStringList groupResults;
-        CheckinFilesAndLinkWithDefect(context, nullptr, groupOptions, mainline, names,
-                                      static_cast<uint16_t>(firstItemId), static_cast<uint32_t>(secondItemId),
-                                      trackerAddress, static_cast<int>(trackerPort), projectName, summary,
-                                      description, itemType, typeName, trackerName, nullptr,
-                                      groupCount == 1 ? &results : &groupResults);
+        const uint8_t groupStatus = CheckinFilesAndLinkWithDefect(
+            context, nullptr, groupOptions, mainline, names, static_cast<uint16_t>(firstItemId),
+            static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName, summary,
+            description, itemType, typeName, trackerName, nullptr, groupCount == 1 ? &results : &groupResults);
+        ProcessChangelistAttachToDefect(context, groupStatus == 0 ? groupOptions.GetChangelistID() : kNoChangelist,
+                                        actions.attach, actions.fix);
         if (groupCount == 1) continue;
         // Each result goes to its file's position among all the files.
         for (uint32_t i = 1; i <= group->GetCount() && i <= groupResults.GetCount(); ++i) {
@@ -565,9 +595,15 @@ long CCommandAndControl_vudur::GetCommandOptions(CConnectionContext* context, QW
             keep = CZazoRemoveFilesReposDlg::PromptForOptions(nullptr, context, kHostIssueTracker, mainline, branch,
                                                               none, CVRRemoveFilesReposDlg::kRemoveFiles, false, result, options.get());
             break;
+        case 2:
+            keep = CZazoCheckInDlg::PromptForOptions(nullptr, *context, kHostIssueTracker, mainline, branch, none,
+                                                     result, options.get(), false, nullptr);
+            break;
+        case 4:
+            keep = CZazoAddFilesDlg::PromptForOptions(nullptr, context, kHostIssueTracker, mainline, branch,
+                                                      repository, none, result, options.get());
+            break;
         default:
-            // The host check-in and add dialogs are not there yet: the set
-            // goes back as it was read.
             break;
     }
     if (!keep) return 0;

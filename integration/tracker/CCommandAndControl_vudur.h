@@ -124,9 +124,15 @@ private:
     void PrepareOptions(CConnectionContext* context, CZazoActionOptions& options, const CZQString& optionsText,
                         int64_t optionFlags) const;
     void ClearMainlineCache();
-    // The changelist choice of a check-out or check-in on that mainline.
+    // The tracker actions entered with a new changelist in the chooser.
+    struct TrackerActions {
+        CMOXAttachActionList* attach = nullptr;
+        CMOXFixDefectActionList* fix = nullptr;
+    };
+    // The changelist choice of a check-out or check-in on that mainline:
+    // the chooser unless the options hold a choice the mainline allows.
     void ChooseChangelist(CConnectionContext* context, CZazoActionOptions& options, const CZQString& mainline,
-                          const CZQString& branch, bool checkinRule) const;
+                          const CZQString& branch, bool checkinRule, TrackerActions& actions) const;
 
     CZQStringList* m_mainlines = nullptr;
     CVRDateTimeList* m_mainlineTimestamps = nullptr;

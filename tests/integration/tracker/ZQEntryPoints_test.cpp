@@ -290,6 +290,57 @@ private slots:
                  int64_t(0));
     }
 
+    // The host's stored options by command: 7 is refused, a get's come from
+    // the host get dialog (a cancel leaves the text alone, OK hands a new
+    // one back).
+    void commandOptions() {
+        char* text = nullptr;
+        QCOMPARE(ZQ(ZQGetCommandOptions)(m_context, nullptr, 7, &text), int64_t(-14));
+        QCOMPARE(ZQ(ZQGetCommandOptions)(m_context, nullptr, 0, nullptr), int64_t(-14));
+        for (const bool accept : {false, true}) {
+            QString shown;
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                if (qstrcmp(modal->metaObject()->className(), "CZazoGetFilesDlg") != 0) return false;
+                shown = modal->metaObject()->className();
+                QMetaObject::invokeMethod(modal, accept ? "accept" : "reject", Qt::QueuedConnection);
+                return true;
+            }});
+            int64_t result = -1;
+            driver.Run([&] { result = ZQ(ZQGetCommandOptions)(m_context, nullptr, 0, &text); });
+            QCOMPARE(result, int64_t(0));
+            QVERIFY(driver.Done());
+            QCOMPARE(text != nullptr, accept);
+        }
+        QVERIFY(std::strlen(text) > 0);
+        delete[] text;
+    }
+
+    // The prompting check-in opens the host check-in dialog with the
+    // initial comment; a cancel checks nothing in and fills no result.
+    void checkInWithPromptCancelled() {
+        const std::string name = "Main::Main/src/a.c::" + m_work;
+        const char* files[] = {name.c_str()};
+        char slot[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched";
+        char* results[] = {slot};
+        bool shown = false;
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            if (qstrcmp(modal->metaObject()->className(), "CZazoCheckInDlg") != 0) return false;
+            shown = true;
+            modal->grab().save(tmoxqtest::TestOutputPath("tracker-check-in-with-prompt.png"));
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return true;
+        }});
+        int64_t result = -1;
+        driver.Run([&] {
+            result = ZQ(ZQCheckInWithPrompt)(m_context, nullptr, files, results, 1, 1, 101, "tracker.example", 80,
+                                             "Tracker", "Summary", "Description", 0x64666374, "", "",
+                                             "From the tracker");
+        });
+        QCOMPARE(result, int64_t(0));
+        QVERIFY(shown);
+        QCOMPARE(QByteArray(slot), QByteArray("untouched"));
+    }
+
     // A changelist that does not exist: the fetch status, the branch text
     // left empty, and no changelist entry reported.
     void missingChangelist() {
