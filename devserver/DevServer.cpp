@@ -475,6 +475,11 @@ bool DevServer::Listen(std::string& error) {
     }
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // Lets the process that started the server bind the port beside it (a
+    // socket that never listens) and keep it once the server is gone: a
+    // request for any free port never lands there, so no other server can
+    // take it over between this one's exit and that hold.
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
     int rc;
     // Loopback only: the development server is never reachable from elsewhere.
     if (m_options.ipv6) {

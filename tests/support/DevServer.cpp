@@ -28,22 +28,27 @@ std::string DevServer::ProgramPath() {
 
 namespace {
 
-// A socket bound to the loopback port, not listening: the port is taken
-// (exclusively when no closing connection of the old server still holds
-// it) and a connect to it is refused. -1 when it cannot be bound.
+// A socket bound to the loopback port, never listening: while the server
+// runs it shares the port with the server's listener (both allow reuse of
+// the port by the same user), and once the server is gone the port stays
+// taken and a connect to it is refused. A search for a free port (port 0)
+// never shares a port, so no other test's server can land there. Without
+// the server's consent (it is gone already) the port is bound the old way.
+// -1 when it cannot be bound.
 int HoldPort(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
     struct sockaddr_in a;
     std::memset(&a, 0, sizeof a);
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a) == 0) return fd;
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a) == 0) return fd;
-    ::close(fd);
+    for (int option : {SO_REUSEPORT, 0, SO_REUSEADDR}) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        int one = 1;
+        if (option != 0) ::setsockopt(fd, SOL_SOCKET, option, &one, sizeof one);
+        if (::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a) == 0) return fd;
+        ::close(fd);
+    }
     return -1;
 }
 
@@ -121,6 +126,9 @@ bool DevServer::Start(const std::vector<std::string>& args) {
         return false;
     }
     m_port = static_cast<uint16_t>(port);
+    // Taken now, while the server listens: when it ends, there is no moment
+    // in which the port is free for another test's server.
+    m_heldPort = HoldPort(m_port);
     return true;
 }
 

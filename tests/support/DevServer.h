@@ -25,9 +25,10 @@ public:
     // long as this process, not the starting thread.
     bool Start(const std::vector<std::string>& args);
     // Ends the server (SIGTERM, then SIGKILL) and reaps it. Its port stays
-    // held by this object (bound, never listening: a connect is refused)
-    // until the next Start or the end of the object, so that a test that
-    // stopped its server never reaches another test's server there.
+    // held by this object (bound beside the server from its start, never
+    // listening: a connect is refused) until the next Start or the end of
+    // the object, so that a test that stopped its server never reaches
+    // another test's server there.
     void Stop();
 
     uint16_t port() const { return m_port; }
@@ -41,7 +42,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_lifeline = -1;  // the write end of the pipe the server watches
-    int m_heldPort = -1;  // a socket bound to the stopped server's port
+    int m_heldPort = -1;  // a socket bound to the server's port, never listening
     uint16_t m_port = 0;
     std::string m_error;
 };
