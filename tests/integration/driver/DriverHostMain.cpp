@@ -4,6 +4,8 @@
 //   integration_driver_host save-login PORT USER PASSWORD
 //       saves the devserver at 127.0.0.1:PORT as the one connection of the
 //       client settings under $HOME, with this login kept
+//   integration_driver_host make-workdir FOLDER BRANCH REPOSITORY MAINLINE-ID
+//       makes FOLDER a working directory of the branch and repository
 //   integration_driver_host login DRIVER-LIBRARY EXPECTED-MESSAGES
 //       starts a devserver with ann:pw, saves a wrong password, and connects
 //       a context with prompting; the driver (loaded after the library made
@@ -23,6 +25,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/QtInitCapsule.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
 #include "integration/support/DialogDriver.h"
 
@@ -94,7 +97,15 @@ int LoginThroughTheDriver(const char* driverPath, const char* expectedMessages) 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "save-login" && argc == 5) return SaveLogin(argv[2], argv[3], argv[4]) ? 0 : 1;
+    if (mode == "make-workdir" && argc == 6) {
+        CMOXClientHiddenFile metadata{CZQString::fromUTF8(argv[2])};
+        return metadata.CreateHiddenFile(CZQString(argv[3]), CZQString(argv[4]), CZQString(argv[5]),
+                                         CMOXClientHiddenFile::kNoId)
+                   ? 0
+                   : 1;
+    }
     if (mode == "login" && argc == 4) return LoginThroughTheDriver(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s save-login PORT USER PASSWORD | login DRIVER-LIBRARY EXPECTED\n", argv[0]);
+    std::fprintf(stderr, "usage: %s save-login PORT USER PASSWORD | make-workdir FOLDER BRANCH REPOSITORY ID | "
+                 "login DRIVER-LIBRARY EXPECTED\n", argv[0]);
     return 2;
 }

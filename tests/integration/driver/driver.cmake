@@ -25,3 +25,6 @@ if(TARGET tmox-devserver)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMOX_DIALOG_SCRIPT=${TMOX_DRIVER_DIR}/login.script"
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
 endif()
+
+# The C hosts that use the driver.
+include("${CMAKE_SOURCE_DIR}/tests/integration/shell/shell.cmake")

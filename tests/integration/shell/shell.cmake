@@ -1,0 +1,16 @@
+# The shell extension's C host: TSI_ calls against a devserver, the dialog
+# driver answering the dialogs they open.
+if(TARGET TavrinMOXSCCI AND TARGET tmox-devserver)
+  add_executable(integration_shell_host "${CMAKE_SOURCE_DIR}/tests/integration/shell/ShellHost.c")
+  target_include_directories(integration_shell_host PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(integration_shell_host PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(integration_shell_host TavrinMOXSCCI tmoxdialogdriver integration_driver_host tmox-devserver)
+  add_test(NAME integration_shell:host
+           COMMAND integration_shell_host "$<TARGET_FILE:TavrinMOXSCCI>" "$<TARGET_FILE:tmoxdialogdriver>"
+                   "$<TARGET_FILE:integration_driver_host>" "$<TARGET_FILE:tmox-devserver>"
+                   "${CMAKE_SOURCE_DIR}/tests/integration/shell/shell.script")
+  # As for the other C hosts: the library takes Qt with it, so leaks are not read.
+  set_tests_properties(integration_shell:host PROPERTIES TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+endif()
