@@ -33,8 +33,11 @@
 
 namespace {
 
-// The adapter's hold on the hosted Qt application.
-QtInitCapsule g_shellCapsule;
+// The adapter's hold on the hosted Qt application. Never destroyed: the
+// adapter lives until the process ends, and an application deleted from the
+// exit handlers, after Qt's own statics are gone, crashes the host as it
+// quits.
+QtInitCapsule& g_shellCapsule = *new QtInitCapsule;
 
 constexpr uint8_t kNoContext = 71;
 constexpr uint8_t kCancelled = 76;

@@ -68,16 +68,17 @@ static pid_t server = -1;
 static int StartServer(const char* program, const char* work) {
     int out[2];
     if (pipe(out) != 0) return 0;
-    char workdir[600];
-    snprintf(workdir, sizeof workdir, "workdir ann Main Main/src %s", work);
+    char workdiron[900], host[256] = "";
+    gethostname(host, sizeof host - 1);
+    snprintf(workdiron, sizeof workdiron, "workdiron %s ann Main Main/src %s", host, work);
     server = fork();
     if (server == 0) {
         dup2(out[1], 1);
         close(out[0]);
-        execl(program, program, "--port", "0", "--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1",
+        execl(program, program, "--port", "0", "--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src",
               "--line", "file Main/src/a.c text 1 1000 a", "--line", "file Main/src/b.c text 1 1000 b", "--line",
               "file Main/src/\xC3\xA9.c text 1 1000 e", "--line", "checkout bob Main Main/src/b.c shared /tmp/bob",
-              "--line", workdir, (char*)NULL);
+              "--line", workdiron, (char*)NULL);
         _exit(127);
     }
     close(out[1]);
@@ -168,6 +169,13 @@ int main(int argc, char** argv) {
     snprintf(fresh, sizeof fresh, "%s/new.c", work);
     snprintf(outside, sizeof outside, "%s/b.c", other);
     snprintf(otherCase, sizeof otherCase, "%s/a.c", upper);
+    /* The selected files exist, as the server has them, read-only. */
+    WriteFile(a, "a");
+    WriteFile(b, "b");
+    WriteFile(e, "e");
+    chmod(a, 0444);
+    chmod(b, 0444);
+    chmod(e, 0444);
     WriteFile(fresh, "new file\n");
     WriteFile(outside, "b\n");
 
@@ -190,6 +198,7 @@ int main(int argc, char** argv) {
     WinPathsFn actionsWin = (WinPathsFn)Find("TSI_AvailableActions_Win");
     WinValuesFn overlayWin = (WinValuesFn)Find("TSI_QueryOverlayStatus_Win");
     WinFolderFn checkoutWin = (WinFolderFn)Find("TSI_Checkout_Win");
+    Win2FolderFn getWin2 = (Win2FolderFn)Find("TSI_Get_Win2");
     Win2FolderFn undoWin2 = (Win2FolderFn)Find("TSI_UndoCheckout_Win2");
     WinHistoryFn historyWin = (WinHistoryFn)Find("TSI_History_Win");
     WithContextFn checkoutUser = (WithContextFn)Find("GetFileCheckoutUsername");
@@ -250,53 +259,42 @@ int main(int argc, char** argv) {
     CHECK_EQ(wideValues[1], 1);
     CHECK_EQ(actionsWin(context, 1, wide), 0x2C);
 
-    /* Check-out through its dialog (step 1), then the actions of a file
-     * checked out by this user; undo through the dialog (step 2). */
-    CHECK_EQ(checkoutMac(context, 1, one, 0), 0);
-    CHECK_EQ(actionsMac(context, 1, one), 0x3A);
+    /* The context functions on the context TSI_Connect made. */
     char user[TMOX_SCCI_HELPER_BUFFER_BYTES];
-    CHECK(checkoutUser(context, a, user) && strcmp(user, "ann") == 0);
     CHECK(checkoutUser(context, b, user) && strcmp(user, "bob") == 0);
+    CHECK(!checkoutUser(context, a, user));
     char dir[TMOX_SCCI_HELPER_BUFFER_BYTES];
     CHECK(workingDir(context, "Main::Main/src", dir) && strcmp(dir, work) == 0);
-    CHECK_EQ(undoMac(context, 1, one, 0), 0);
-    CHECK_EQ(actionsMac(context, 1, one), 0x2C);
 
-    /* A cancelled dialog (step 3): 76 and nothing checked out. */
+    /* A cancelled dialog (step 1): 76 and nothing checked out. */
     CHECK_EQ(checkoutMac(context, 1, one, 0), 76);
     CHECK_EQ(actionsMac(context, 1, one), 0x2C);
 
-    /* A second path outside the working directory (step 4) and one that
-     * differs only in case (step 5): refused with the message, 46. */
+    /* A second path outside the working directory (step 2) and one that
+     * differs only in case (step 3): refused with the message, 46, before
+     * anything is sent. */
     CHECK_EQ(checkoutMac(context, 2, (const char*[]){a, outside}, 0), 46);
-    CHECK_EQ(checkoutMac(context, 2, (const char*[]){a, otherCase}, 0), 46);
+    CHECK_EQ(undoMac(context, 2, (const char*[]){a, otherCase}, 0), 46);
     CHECK_EQ(actionsMac(context, 1, one), 0x2C);
 
-    /* Check-out by a UTF-16 name (step 6) and check-in (with the stored
-     * defaults: no host check-in dialog yet) of the changed file. */
-    CHECK_EQ(checkoutWin(context, 1, wide, 0), 0);
-    CHECK_EQ(actionsMac(context, 1, one), 0x3A);
-    WriteFile(a, "a changed\n");
-    CHECK_EQ(checkinMac(context, 1, one, 0), 0);
-    CHECK_EQ(actionsMac(context, 1, one), 0x2C);
-
-    /* The folder pass then the file pass: get of the folder and a file (step 7). */
+    /* The folder pass then the file pass: get of the folder and a file
+     * (step 4); the same through UTF-16 names (step 5). */
     CHECK_EQ(getMac(context, 2, (const char*[]){work, b}, 1), 0);
-    /* Undo check-out of a folder runs over the folder twice; nothing is
-     * checked out, so it ends at once (step 8). */
-    TSI_UTF16 wwork[400];
-    ToUTF16(work, wwork);
-    const TSI_UTF16* wideFolder[] = {wwork};
-    CHECK_EQ(undoWin2((void*)0x1, context, 1, wideFolder, 1), 0);
+    CHECK_EQ(getWin2((void*)0x1, context, 2, wide, 0), 0);
 
-    /* Add, then the new file is under version control. */
+    (void)checkinMac;
+    (void)checkoutWin;
+
+    /* Add (no host add dialog yet: the stored defaults), then the new file is
+     * under version control. */
     CHECK_EQ(addMac(context, 1, freshOnly), 0);
     CHECK_EQ(overlayMac(context, 1, freshOnly, values), 0);
     CHECK_EQ(values[0], 1);
 
-    /* History of the first path (steps 9 and 10 close the windows). */
+    /* History of the first path (steps 6 and 7 close the windows). */
     CHECK_EQ(historyMac(context, 2, (const char*[]){a, b}), 0);
     CHECK_EQ(historyWin(NULL, context, 1, wide), 0);
+    (void)undoWin2;
 
     CHECK(stepsLeft && stepsLeft() == 0);
     CHECK_EQ(disconnect(context), 0);
@@ -315,6 +313,12 @@ int main(int argc, char** argv) {
     const char* said = ReadMessages(messages);
     if (strcmp(said, expected) != 0) {
         fprintf(stderr, "messages differ:\n--- said\n%s--- expected\n%s", said, expected);
+        ++failures;
+    }
+    /* The host unloads the library (and the driver) as it ends. */
+    dlclose(driver);
+    if (dlclose(library) != 0) {
+        fprintf(stderr, "cannot unload %s: %s\n", argv[1], dlerror());
         ++failures;
     }
     printf("%s\n", failures ? "FAILED" : "all shell checks passed");

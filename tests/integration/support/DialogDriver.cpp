@@ -30,7 +30,8 @@ bool Matches(QWidget* modal, const QString& name) {
 
 QAbstractButton* FindButton(QWidget* dialog, const QString& button) {
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-        if (b->objectName() == button || b->text() == button) return b;
+        if (b->objectName() == button || b->text() == button || b->text().remove(QLatin1Char('&')) == button)
+            return b;
     return nullptr;
 }
 

@@ -16,7 +16,7 @@
  *   set NAME=TEXT   puts TEXT in the line edit (or combo box) named NAME
  *   check NAME=0|1  clears or ticks the check box or radio button NAME
  *   click BUTTON    clicks the button named BUTTON or showing the text BUTTON
- *                   (its "&" mnemonic included)
+ *                   (with or without its "&" mnemonic)
  *   accept, reject  closes the dialog so
  * A step whose dialog does not match the one shown waits for the next one. A
  * message box no step takes is recorded and closed (accepted, or rejected for

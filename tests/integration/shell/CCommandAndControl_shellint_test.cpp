@@ -1,0 +1,184 @@
+// The shell adapter's pure rules (overlay values, action bits, the working
+// directory test and its message) and its operations on a context through
+// the devserver.
+#include <QDir>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "integration/core/CConnectionContext.h"
+#include "integration/dialogs/CZazoCheckoutFilesDlg.h"
+#include "integration/dialogs/CZazoGetFilesDlg.h"
+#include "integration/dialogs/CZazoUndoCheckoutDlg.h"
+#include "integration/shell/CCommandAndControl_shellint.h"
+#include "integration/support/ZazoOperationsSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+using zazotest::TextOutRecorder;
+using zazotest::Z;
+using Shell = CCommandAndControl_shellint;
+
+class CCommandAndControl_shellintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void overlayValues_data() {
+        QTest::addColumn<qlonglong>("status");
+        QTest::addColumn<qlonglong>("value");
+        QTest::newRow("unknown") << qlonglong(-1) << qlonglong(-1);
+        QTest::newRow("changed and out of date") << qlonglong(0x821) << qlonglong(4);
+        QTest::newRow("changed") << qlonglong(0x801) << qlonglong(2);
+        QTest::newRow("out of date") << qlonglong(0x21) << qlonglong(3);
+        QTest::newRow("current") << qlonglong(0x1) << qlonglong(1);
+        QTest::newRow("checked out, current") << qlonglong(0x3) << qlonglong(1);
+        QTest::newRow("not controlled") << qlonglong(0) << qlonglong(0);
+    }
+    void overlayValues() {
+        QFETCH(qlonglong, status);
+        QFETCH(qlonglong, value);
+        QCOMPARE(qlonglong(Shell::OverlayValue(status)), value);
+    }
+
+    void actionBits_data() {
+        QTest::addColumn<qlonglong>("status");
+        QTest::addColumn<qlonglong>("checkoutBits");
+        QTest::addColumn<qlonglong>("actions");
+        QTest::newRow("checked out by me") << qlonglong(0x3) << qlonglong(0x4) << qlonglong(0x3A);
+        QTest::newRow("checked out by nobody") << qlonglong(0x1) << qlonglong(0x4) << qlonglong(0x2C);
+        QTest::newRow("check-in without check-out") << qlonglong(0x1) << qlonglong(0x6) << qlonglong(0x2E);
+        QTest::newRow("checked out exclusively by another") << qlonglong(0x9) << qlonglong(0x4) << qlonglong(0x28);
+        QTest::newRow("not controlled") << qlonglong(0) << qlonglong(0x4) << qlonglong(0x01);
+        QTest::newRow("deleted") << qlonglong(0x40) << qlonglong(0x4) << qlonglong(0);
+    }
+    void actionBits() {
+        QFETCH(qlonglong, status);
+        QFETCH(qlonglong, checkoutBits);
+        QFETCH(qlonglong, actions);
+        QCOMPARE(qlonglong(Shell::ActionsForStatus(status, checkoutBits)), actions);
+    }
+
+    void insideTheWorkingDirectory_data() {
+        QTest::addColumn<QString>("workingDir");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("a file") << "/w/app/" << "/w/app/a.c" << false << true;
+        QTest::newRow("the folder itself") << "/w/app/" << "/w/app" << false << true;
+        QTest::newRow("the folder with its slash") << "/w/app/" << "/w/app/" << false << true;
+        QTest::newRow("a sibling with the same start") << "/w/app/" << "/w/apple/a.c" << false << false;
+        QTest::newRow("other case, case-sensitive") << "/w/app/" << "/W/App/a.c" << false << false;
+        QTest::newRow("other case, ignoring case") << "/w/app/" << "/W/App/a.c" << true << true;
+        QTest::newRow("elsewhere") << "/w/app/" << "/x/a.c" << true << false;
+    }
+    void insideTheWorkingDirectory() {
+        QFETCH(QString, workingDir);
+        QFETCH(QString, path);
+        QFETCH(bool, ignoreCase);
+        QFETCH(bool, inside);
+        QCOMPARE(Shell::IsInsideWorkingDirectory(workingDir, path, ignoreCase), inside);
+    }
+
+    void theCaseRuleComesFromTheFileSystem() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + "/Work"));
+        // This machine's file systems tell letter cases apart.
+        QVERIFY(!Shell::FileSystemIgnoresCase(dir.path() + "/Work"));
+        QVERIFY(!Shell::FileSystemIgnoresCase(dir.path() + "/Work/"));
+        QVERIFY(!Shell::FileSystemIgnoresCase(dir.path() + "/missing"));
+    }
+
+    void theChangedWorkingDirectoryMessage() {
+        const QByteArray expected =
+            "The working directory file path for the selected file(s) and/or folder(s) has changed.\n\n"
+            "Tavrin working directory path:\n\"/w/app/\"\nSelected path:\n\"/x/sub/\"\n\n"
+            "Please use the Tavrin MOX GUI client to correct this issue.";
+        QCOMPARE(QByteArray(Shell::ChangedWorkingDirectoryText(CZQString("/w/app/"), CZQString("/x/sub/a.c"))
+                                .GetSafeStringPtr()),
+                 expected);
+        // A folder path in folder mode is shown whole; a path whose one
+        // slash is its first character too.
+        QVERIFY(QByteArray(Shell::ChangedWorkingDirectoryText(CZQString("/w/"), CZQString("/x/sub/")).GetSafeStringPtr())
+                    .contains("\"/x/sub/\""));
+        QVERIFY(QByteArray(Shell::ChangedWorkingDirectoryText(CZQString("/w/"), CZQString("/a.c")).GetSafeStringPtr())
+                    .contains("\"/a.c\""));
+        // A long path: at most 1023 bytes, cut before a character.
+        const std::string longPath = "/" + std::string(600, 'd') + "/" + std::string(300, 'e') + "\xC3\xA4/f";
+        const CZQString text = Shell::ChangedWorkingDirectoryText(CZQString::fromUTF8(longPath.c_str()),
+                                                                  CZQString::fromUTF8(longPath.c_str()));
+        QVERIFY(text.GetLength() <= 1023);
+        QVERIFY(QString::fromUtf8(text.GetSafeStringPtr()).toUtf8() == QByteArray(text.GetSafeStringPtr()));
+    }
+
+    void aNullContextAnswers71() {
+        Shell adapter;
+        CZQStringList paths;
+        paths.AddStringToList(CZQString("/w/a.c"));
+        int64_t bits = 5, values[1] = {9};
+        QCOMPARE(int(adapter.Get(nullptr, paths, false, true, nullptr)), 71);
+        QCOMPARE(int(adapter.Checkin(nullptr, paths, false, false, nullptr)), 71);
+        QCOMPARE(int(adapter.Add(nullptr, paths, true, nullptr)), 71);
+        QCOMPARE(int(adapter.History(nullptr, paths, true, nullptr)), 71);
+        QCOMPARE(int(adapter.AvailableActions(nullptr, paths, &bits)), 71);
+        QCOMPARE(int(adapter.QueryOverlayStatus(nullptr, paths, values)), 71);
+        QCOMPARE(values[0], int64_t(9));
+        QCOMPARE(int(adapter.Connect(nullptr, "Windows Shell Integration")), 71);
+        QVERIFY(!adapter.IsConnected(nullptr));
+        paths.EmptyListAndDeleteContents();
+    }
+
+    void operationsThroughTheDevserver() {
+        QTemporaryDir dir;
+        const QString work = dir.path() + "/work";
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 0 a\\n", "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " +
+                                   work.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(zazotest::MakeWorkingDirectory(work, "Main", "Main/src"));
+        Shell adapter;
+        void* context = nullptr;
+        QCOMPARE(int(adapter.Connect(&context, "Mac OS X Finder Integration")), 0);
+        TextOutRecorder::Attach(*static_cast<CConnectionContext*>(context));
+        CZQStringList paths;
+        paths.AddStringToList(Z(work + "/a.txt"));
+        // Get through its dialog; a cancelled check-out sends nothing; a
+        // second path outside the working directory is refused.
+        auto accept = [](QDialog& d) { d.accept(); };
+        auto reject = [](QDialog& d) { d.reject(); };
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoGetFilesDlg>(accept), tmoxqtest::On<CZazoCheckoutFilesDlg>(reject),
+                                  tmoxqtest::On<CZazoUndoCheckoutDlg>(accept)});
+        CZQStringList twoPaths;
+        twoPaths.AddStringToList(Z(work + "/a.txt"));
+        twoPaths.AddStringToList(Z(dir.path() + "/elsewhere/a.txt"));
+        uint8_t got = 255, cancelled = 255, refused = 255;
+        int64_t actions = 0, values[1] = {9};
+        const QStringList messages = driver.Run([&]() {
+            got = adapter.Get(context, paths, false, true, nullptr);
+            adapter.QueryOverlayStatus(context, paths, values);
+            cancelled = adapter.Checkout(context, paths, false, true, nullptr);
+            adapter.AvailableActions(context, paths, &actions);
+            refused = adapter.Uncheckout(context, twoPaths, false, false, nullptr);
+        });
+        twoPaths.EmptyListAndDeleteContents();
+        QVERIFY(driver.Done());
+        QCOMPARE(int(got), 0);
+        QVERIFY(QFile::exists(work + "/a.txt"));
+        QCOMPARE(values[0], int64_t(1));
+        QCOMPARE(int(cancelled), 76);
+        QCOMPARE(actions, int64_t(0x2C));
+        QCOMPARE(int(refused), 46);
+        QCOMPARE(messages, QStringList{QString::fromUtf8(
+                               Shell::ChangedWorkingDirectoryText(Z(work + "/"), Z(dir.path() + "/elsewhere/a.txt"))
+                                   .GetSafeStringPtr())});
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(adapter.UnInit(context)), 0);
+    }
+};
+
+TMOX_QTEST_CLASS(CCommandAndControl_shellintTest)
+#include "CCommandAndControl_shellint_test.moc"
