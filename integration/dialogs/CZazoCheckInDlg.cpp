@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -580,6 +581,16 @@ void CZazoCheckInDlg::slotZazoAttach() {
     if (m_integrationFiles && m_integrationFiles->GetCount() > 0)
         if (const CMOXFileListObj* first = m_integrationFiles->FetchMOXFileListObjAt(1))
             repository = first->m_repositoryPath;
+    if (m_host == kConnectedAppJavaCmisCheckin && m_integrationFiles && m_integrationFiles->GetCount() > 0) {
+        // The content-management host records no fix events.
+        CMOXAttachToBrindelDlg attach(GetClientDoc(), this, m_branchName, m_integrationFiles.get(),
+                                      m_attach->AttachActions(), m_attach->FixActions(),
+                                      m_attach->ExternalAttachments());
+        attach.m_buttonEnterEvent->hide();
+        attach.ShowCancelOperationButton(tr("Cancel Check In"));
+        if (attach.exec() != QDialog::Accepted && attach.IsOperationCancelled()) reject();
+        return;
+    }
     if (!m_attach->Attach(this, m_branchName, repository, m_integrationFiles.get(), m_editComments,
                           CZQString("Cancel Check In")))
         reject();
