@@ -368,16 +368,14 @@ TMOX_MDW_BRACKET(SCS_AfterGet)
 TMOX_MDW_BRACKET(SCS_AfterPut)
 
 TMOX_SCCI_EXPORT int32_t SCS_BeforePut(void* connection) {
-    const int result = RunBool(connection, "SCS_BeforePut", [&](CCommandAndControl_mdw& a, uint8_t& s) {
-        return a.SCS_BeforePut(Ctx(connection), s) ? 1 : 0;
+    // The application of the put series stays for the rest of the process:
+    // the extra use is taken while the call's own use still holds it, so
+    // that the application the call made is never closed in between.
+    return RunBool(connection, "SCS_BeforePut", [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        const bool result = a.SCS_BeforePut(Ctx(connection), s);
+        if (a.isinitQt()) a.initQt();
+        return result ? 1 : 0;
     });
-    // The application made for the put series stays for the rest of the
-    // process: the editor's put dialogs come and go between the calls.
-    try {
-        if (g_pcommandcontrolmdw && g_pcommandcontrolmdw->isinitQt()) g_pcommandcontrolmdw->initQt();
-    } catch (...) {
-    }
-    return result;
 }
 
 #define TMOX_MDW_FEATURE(NAME)                                                                             \

@@ -46,7 +46,13 @@ namespace {
 
 QMutex MdwMutex;
 int mdwMutexReferenceCounter = 0;
-QtInitCapsule mdwCapsule;
+// Made on first use and never destroyed: an application kept for the rest
+// of the process (after a put series began) must not be deleted by the
+// exit handlers, when Qt's own globals may already be gone.
+QtInitCapsule& MdwCapsule() {
+    static QtInitCapsule* capsule = new QtInitCapsule;
+    return *capsule;
+}
 
 // Copies text into a buffer of size bytes: whole when it fits with its
 // terminator, else its first size - 1 bytes and a terminator.
@@ -84,16 +90,16 @@ CCommandAndControl_mdw::~CCommandAndControl_mdw() {
 
 void CCommandAndControl_mdw::initQt() {
     QMutexLocker lock(&MdwMutex);
-    if (mdwMutexReferenceCounter == 0) mdwCapsule.init(false, false);
+    if (mdwMutexReferenceCounter == 0) MdwCapsule().init(false, false);
     ++mdwMutexReferenceCounter;
 }
 
 void CCommandAndControl_mdw::uninitQt() {
     QMutexLocker lock(&MdwMutex);
-    if (mdwMutexReferenceCounter-- == 1) mdwCapsule.uninit(true);
+    if (mdwMutexReferenceCounter-- == 1) MdwCapsule().uninit(true);
 }
 
-bool CCommandAndControl_mdw::isinitQt() const { return mdwCapsule.isinit(); }
+bool CCommandAndControl_mdw::isinitQt() const { return MdwCapsule().isinit(); }
 
 CZQString CCommandAndControl_mdw::Slot(const char* slotArray, int index) {
     if (!slotArray) return CZQString("");
@@ -392,7 +398,18 @@ bool CCommandAndControl_mdw::SCS_ItemExists(CConnectionContext* context, const c
     status = context->Comms()->GetFile(folder, context->GetExtProjectData(), name, raw, nullptr, CZQString(""), false,
                                        nullptr, 0);
     std::unique_ptr<CMOXFileList> list(raw);
-    const bool exists = status == 0 && list;
+    // The listing starts with the folder itself: the item exists when the
+    // list names it, as a file of the folder or as the folder asked for.
+    bool exists = false;
+    const CZQString whole = Utf8(remotePath);
+    for (uint32_t i = 1; status == 0 && list && i <= list->GetCount() && !exists; ++i) {
+        const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        CZQString path = item->m_repositoryPath;
+        path += CZQString("/");
+        path += item->m_name;
+        exists = path == whole || item->m_repositoryPath == whole;
+    }
     context->Disconnect(false);
     return exists;
 }

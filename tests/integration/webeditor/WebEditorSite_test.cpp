@@ -1,0 +1,262 @@
+// The web editor's site through the stand-in editor (a program without Qt
+// that loads the shared library) against the devserver: connecting a site,
+// the root folder and folder lists with the editor's buffers, the old
+// settings form, put series of new and existing files, and the dialogs of
+// delete, new folder and rename answered (or cancelled) by the dialog driver.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "integration/core/ZazoTrace.h"
+#include "integration/support/ZazoOperationsSupport.h"
+#include "integration/webeditor/ZazoHFSPaths.h"
+#include "records/CMOXFileListObj.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using zazotest::MakeWorkingDirectory;
+using zazotest::SaveLogin;
+struct Output : std::map<std::string, std::string> {
+    // The value, or "<missing>" when the editor printed none.
+    std::string at(const std::string& key) const {
+        const auto found = find(key);
+        return found == end() ? std::string("<missing>") : found->second;
+    }
+};
+
+class WebEditorSiteTest : public QObject {
+    Q_OBJECT
+
+    tmoxtest::DevServer m_server;
+    std::unique_ptr<tmoxtest::TempDir> m_dir;
+    std::string m_work;
+
+    // Starts the devserver with Main/src (a.html, b.html, the folder sub)
+    // and Main/empty, saves ann's login and makes the site's folder a
+    // working directory of Main/src.
+    bool StartSite(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src",
+                                      "--line", "file Main/src/a.html text 1 1000 a", "--line",
+                                      "file Main/src/b.html text 1 1000 b", "--line", "repo Main/src/sub",
+                                      "--line", "repo Main/empty"};
+        for (const std::string& line : extra) {
+            args.push_back("--line");
+            args.push_back(line);
+        }
+        if (!m_server.Start(args)) {
+            qWarning("%s", m_server.error().c_str());
+            return false;
+        }
+        SaveLogin(m_server, "ann", "pw");
+        if (QTest::currentTestFailed()) return false;
+        m_dir = std::make_unique<tmoxtest::TempDir>();
+        m_work = m_dir->path() + "/site";
+        m_dir->write("site/.keep", "");
+        m_dir->write("site/new.html", "new\n");
+        m_dir->write("site/a.html", "a\n");
+        if (!MakeWorkingDirectory(QString::fromStdString(m_work), "Main", "Main/src", "MID-1")) return false;
+        return WriteZazoDWRegistrySettings("Site", m_work.c_str());
+    }
+
+    // Runs the stand-in editor; its name=value lines.
+    Output Host(const QStringList& args, const std::string& script = std::string()) {
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.insert("TMOX_BOOT_VOLUME_NAME", "Macintosh HD");
+        const std::string scriptPath = m_dir->write("driver.script", script);
+        env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(scriptPath));
+        env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
+        host.setProcessEnvironment(env);
+        host.setWorkingDirectory(QString::fromStdString(m_dir->path()));
+        QStringList all{TMOX_SCCI_LIBRARY, script.empty() ? QString("-") : QString(TMOX_DIALOG_DRIVER)};
+        all += args;
+        host.start(TMOX_WEBEDITOR_HOST, all);
+        host.waitForFinished(120000);
+        Output out;
+        const QString stdoutText = QString::fromUtf8(host.readAllStandardOutput());
+        for (const QString& line : stdoutText.split('\n', Qt::SkipEmptyParts)) {
+            const int eq = line.indexOf('=');
+            if (eq > 0) out[line.left(eq).toStdString()] = line.mid(eq + 1).toStdString();
+        }
+        if (host.exitCode() != 0)
+            qWarning("host: %s", host.readAllStandardError().constData());
+        return out;
+    }
+
+    std::string Messages() const { return tmoxtest::TempDir::read(m_dir->file("messages.txt")); }
+
+    // Whether the server lists the name (a file or a repository) in the
+    // repository.
+    bool ServerHas(const char* repository, const char* name) {
+        CConnectionContext context(CZQString("Dreamweaver"), false);
+        if (context.Connect(nullptr, false, false) != 0) return false;
+        CMOXFileList* raw = nullptr;
+        const uint8_t status =
+            context.Comms()->GetFileList(CMOXFileListQuery(CZQString(repository), CZQString("Main")), raw);
+        std::unique_ptr<CMOXFileList> list(raw);
+        context.Disconnect(true);
+        for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i)
+            if (list->FetchMOXFileListObjAt(i)->m_name == name) return true;
+        return false;
+    }
+
+    // The site's folder in the editor's colon form on the boot volume.
+    std::string Hfs(const std::string& name) const {
+        std::string path = "Macintosh HD" + m_work + "/" + name;
+        for (size_t i = std::string("Macintosh HD").size(); i < path.size(); ++i)
+            if (path[i] == '/') path[i] = ':';
+        return path;
+    }
+
+private slots:
+    void cleanup() { m_server.Stop(); }
+
+    void colonPathsBecomePosixPaths_data() {
+        QTest::addColumn<QString>("hfs");
+        QTest::addColumn<QString>("posix");
+        QTest::addColumn<bool>("converts");
+        QTest::newRow("boot volume") << "Macintosh HD:Users:ann:site:a.html" << "/Users/ann/site/a.html" << true;
+        QTest::newRow("other volume") << "Web:site:a.html" << "/Volumes/Web/site/a.html" << true;
+        QTest::newRow("slash inside a name") << "Macintosh HD:a/b.html" << "/a:b.html" << true;
+        QTest::newRow("folder") << "Macintosh HD:site:" << "/site" << true;
+        QTest::newRow("posix path stays") << "/Users/ann/a.html" << "" << false;
+        QTest::newRow("relative colon path stays") << ":site:a.html" << "" << false;
+    }
+    void colonPathsBecomePosixPaths() {
+        QFETCH(QString, hfs);
+        QFETCH(QString, posix);
+        QFETCH(bool, converts);
+        std::string out;
+        QCOMPARE(ZazoHFSToPosix(hfs.toStdString(), out), converts);
+        if (converts) QCOMPARE(QString::fromStdString(out), posix);
+    }
+
+    // Results of a volume "V" (11 bytes of "/Volumes/V/" before the name)
+    // at the slot's limit of 1023 bytes, and one byte past it (cut).
+    void convertedSlotsStayInsideTheirSlots_data() {
+        QTest::addColumn<int>("nameBytes");
+        QTest::addColumn<int>("resultBytes");
+        QTest::newRow("at the limit") << 1012 << 1023;
+        QTest::newRow("one past") << 1013 << 1023;
+    }
+    void convertedSlotsStayInsideTheirSlots() {
+        QFETCH(int, nameBytes);
+        QFETCH(int, resultBytes);
+        const std::string hfs = "V:" + std::string(static_cast<size_t>(nameBytes), 'x');
+        std::vector<char> source(1024, 0), target(1024 + 16, '#');
+        std::memcpy(source.data(), hfs.data(), hfs.size());
+        ConvertHFSPathToPosixPath(source.data(), target.data(), 1, 1024);
+        QCOMPARE(static_cast<int>(std::strlen(target.data())), resultBytes);
+        QCOMPARE(std::string(target.data(), 11), std::string("/Volumes/V/"));
+        QCOMPARE(target[1024], '#');
+    }
+
+    void siteFoldersAndFeatures() {
+        QVERIFY(StartSite());
+        const Output out = Host({"basics", "Site"});
+        QCOMPARE(out.at("features"), std::string("6"));
+        QCOMPARE(out.at("canConnect"), std::string("1"));
+        QCOMPARE(out.at("isConnected.null"), std::string("0"));
+        QCOMPARE(out.at("errorLength.null"), std::string("-1"));
+        QCOMPARE(out.at("agent.name"), std::string("Tavrin MOX"));
+        QCOMPARE(out.at("agent.version"), std::string("2018.2.0 Build 06 (Mac OS X/Intel 64)"));
+        QCOMPARE(out.at("connect"), std::string("1"));
+        QCOMPARE(out.at("connect.same"), std::string("1"));
+        QCOMPARE(out.at("isConnected"), std::string("1"));
+        // The root folder: a buffer one byte longer than the path holds it
+        // whole, one as long as the path cuts its last byte.
+        QCOMPARE(out.at("rootLength"), std::string("8"));
+        QCOMPARE(out.at("root.whole"), std::string("Main/src"));
+        QCOMPARE(out.at("root.cut"), std::string("Main/sr"));
+        QCOMPARE(out.at("root.guard"), std::string("1"));
+        // Three children; room for two fills two and leaves the third record.
+        QCOMPARE(out.at("folderLength"), std::string("3"));
+        QCOMPARE(out.at("folderList"), std::string("1"));
+        QCOMPARE(out.at("item2.untouched"), std::string("1"));
+        QCOMPARE(out.at("folderLength.empty"), std::string("-1"));
+        QCOMPARE(out.at("itemExists"), std::string("1"));
+        QCOMPARE(out.at("itemExists.missing"), std::string("0"));
+        QCOMPARE(out.at("checkoutName"), std::string("1"));
+        QCOMPARE(out.at("checkoutName.name"), std::string("ann"));
+        QCOMPARE(out.at("checkoutName.guard"), std::string("1"));
+        QCOMPARE(out.at("numCheckedOut"), std::string("0"));
+        QCOMPARE(out.at("renameAcross"), std::string("0"));
+        QCOMPARE(out.at("canHistory.one"), std::string("1"));
+        QCOMPARE(out.at("canHistory.two"), std::string("0"));
+        QCOMPARE(out.at("canDifferences.file"), std::string("1"));
+        QCOMPARE(out.at("canDifferences.folder"), std::string("0"));
+        QCOMPARE(out.at("canAnnotate.two"), std::string("0"));
+        QCOMPARE(out.at("canProperties.one"), std::string("1"));
+        QCOMPARE(out.at("canChangelists"), std::string("1"));
+        QCOMPARE(out.at("canChangelists.none"), std::string("0"));
+        QCOMPARE(out.at("canLaunch"), std::string("1"));
+        QCOMPARE(out.at("history.null"), std::string("0"));
+        QCOMPARE(out.at("canGet.null"), std::string("0"));
+        QCOMPARE(out.at("canGet"), std::string("1"));
+        QCOMPARE(out.at("disconnect"), std::string("1"));
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+    }
+
+    // The put series adds a new file and sends an existing one to check-in.
+    void putSeriesAddsNewFiles() {
+        QVERIFY(StartSite());
+        QVERIFY(!ServerHas("Main/src", "new.html"));
+        const Output out = Host({"put", "Site", QString::fromStdString(Hfs("new.html")), "Main/src/new.html"});
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        QCOMPARE(out.at("put"), std::string("1"));
+        QCOMPARE(out.at("afterPut"), std::string("1"));
+        QVERIFY(ServerHas("Main/src", "new.html"));
+    }
+
+    // The remove dialog cancelled: nothing is removed and the call fails.
+    void deleteThroughTheRemoveDialog_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("removed");  // (no row removes yet)
+        QTest::newRow("cancelled") << "*\treject\n" << false;
+    }
+    void deleteThroughTheRemoveDialog() {
+        QFETCH(QString, answer);
+        QFETCH(bool, removed);
+        QVERIFY(StartSite());
+        const Output out = Host({"delete", "Site", "Main/src/a.html"}, answer.toStdString());
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        qInfo("messages: %s", Messages().c_str());
+        QCOMPARE(out.at("driver"), std::string("0"));
+        QCOMPARE(out.at("delete"), std::string(removed ? "1" : "0"));
+        QCOMPARE(ServerHas("Main/src", "a.html"), !removed);
+    }
+
+    void newFolderTakesTheCommentDialog() {
+        QVERIFY(StartSite());
+        const Output out = Host({"newfolder", "Site", "Main/src/pages"},
+                                "CGenericFilesCommentsDlg\tclick m_buttonOK\n");
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        QCOMPARE(out.at("newfolder"), std::string("1"));
+        QVERIFY(ServerHas("Main/src", "pages") || ServerHas("Main/src/pages", ""));
+    }
+
+    void renameInTheSameFolder() {
+        QVERIFY(StartSite());
+        const Output out = Host({"rename", "Site", "Main/src/b.html", "Main/src/c.html"},
+                                "CGenericFilesCommentsDlg\tclick m_buttonOK\n");
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        QCOMPARE(out.at("rename"), std::string("1"));
+        QVERIFY(ServerHas("Main/src", "c.html"));
+        QVERIFY(!ServerHas("Main/src", "b.html"));
+    }
+};
+
+}  // namespace
+
+TMOX_QTEST_CLASS(WebEditorSiteTest)
+#include "WebEditorSite_test.moc"
