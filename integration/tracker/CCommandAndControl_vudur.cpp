@@ -132,6 +132,8 @@ void CCommandAndControl_vudur::PrepareOptions(CConnectionContext* context, CZazo
     options.InitFromDefaults(StoredDefaults(context));
     if (!optionsText.IsEmpty()) options.FromString(optionsText);
     options.SetHostOptionBits(optionFlags);
+    // The engines' answers start afresh from the options of this run.
+    options.ResetInActionOptions();
     ReportInvalid(context, options);
 }
 
@@ -382,6 +384,7 @@ template <class Options, class Run, class Prompt>
 void RunPrompted(CCommandAndControl_vudur& self, CConnectionContext* context, const CZQStringList& files,
                  bool* showOnlyOnShift, Prompt prompt, Run run) {
     Options options{StoredDefaults(context)};
+    options.ResetInActionOptions();
     CZazoLocationDataList locations;
     self.ProcessBrindelFileList(context, nullptr, files, locations);
     if (showOnlyOnShift) {

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QSysInfo>
@@ -339,6 +341,35 @@ private slots:
         QCOMPARE(result, int64_t(0));
         QVERIFY(shown);
         QCOMPARE(QByteArray(slot), QByteArray("untouched"));
+    }
+
+    // A check-out (the stored options name no changelist the chooser must
+    // fill) leaves the file writable; a check-in linked with a tracker item
+    // hands it back read-only with the new text on the server.
+    void checkoutAndLinkedCheckin() {
+        const std::string name = "Main::Main/src/b.c::" + m_work;
+        const char* files[] = {name.c_str()};
+        const QString local = QString::fromStdString(Local("b.c"));
+        g_textOut.clear();
+        const int64_t checkout = ZQ(ZQCheckout)(m_context, nullptr, files, 1, "editing", 0, nullptr);
+        QVERIFY2(checkout == 0, qPrintable(QString::number(checkout) + " " + TextOut()));
+        QVERIFY(QFileInfo(local).permissions() & QFileDevice::WriteOwner);
+
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("beta two");
+        file.close();
+        g_textOut.clear();
+        const int64_t checkin = ZQ(ZQCheckinAndLinkWithDefect)(m_context, nullptr, files, 1, 1, 7, "127.0.0.1", 80,
+                                                              "Tracker", "A summary", "A description", "fixed", 0,
+                                                              nullptr);
+        QVERIFY2(checkin == 0, qPrintable(QString::number(checkin) + " " + TextOut()));
+        QVERIFY(!(QFileInfo(local).permissions() & QFileDevice::WriteOwner));
+
+        QFile::remove(local);
+        QCOMPARE(ZQ(ZQGet)(m_context, nullptr, files, 1, 0, nullptr), int64_t(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("beta two"));
     }
 
     // A changelist that does not exist: the fetch status, the branch text
