@@ -18,6 +18,8 @@
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/core/ZazoMessageBox.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
 #include "integration/dialogs/CZazoUndoCheckoutDlg.h"
@@ -204,8 +206,8 @@ uint8_t CCommandAndControl_shellint::FolderOrFileOperation(Kind kind, void* cont
             break;
         }
         case Kind::kCheckin:
-            // The host check-in dialog is not part of the library yet: the
-            // stored defaults stand for the user's answer.
+            CZazoCheckInDlg::PromptForOptions(parent.get(), *context, host, mainline, branch, paths, result,
+                                              options.get(), folder, nullptr);
             recursive = static_cast<CZazoCheckinOptions*>(options.get())->GetRecursive();
             break;
     }
@@ -297,8 +299,8 @@ uint8_t CCommandAndControl_shellint::Add(void* contextPointer, const CZQStringLi
         if (DetermineBranchRepository(context, folder, branch, repository, nullptr, false)) {
             std::unique_ptr<QWidget> parent = HiddenParent(mac);
             mainline = RootOf(repository);
-            // The host add dialog is not part of the library yet: the stored
-            // defaults stand for the user's answer.
+            CZazoAddFilesDlg::PromptForOptions(parent.get(), context, kConnectedAppFileBrowserShell, mainline, branch,
+                                               repository, paths, result, &options);
         }
     }
     if (result == 0) return kCancelled;

@@ -282,16 +282,17 @@ int main(int argc, char** argv) {
     CHECK_EQ(getMac(context, 2, (const char*[]){work, b}, 1), 0);
     CHECK_EQ(getWin2((void*)0x1, context, 2, wide, 0), 0);
 
-    (void)checkinMac;
+    /* A cancelled check-in dialog (step 6): 76. */
+    CHECK_EQ(checkinMac(context, 1, one, 0), 76);
     (void)checkoutWin;
 
-    /* Add (no host add dialog yet: the stored defaults), then the new file is
-     * under version control. */
+    /* Add through its dialog (step 7), then the new file is under version
+     * control. */
     CHECK_EQ(addMac(context, 1, freshOnly), 0);
     CHECK_EQ(overlayMac(context, 1, freshOnly, values), 0);
     CHECK_EQ(values[0], 1);
 
-    /* History of the first path (steps 6 and 7 close the windows). */
+    /* History of the first path (steps 8 and 9 close the windows). */
     CHECK_EQ(historyMac(context, 2, (const char*[]){a, b}), 0);
     CHECK_EQ(historyWin(NULL, context, 1, wide), 0);
     (void)undoWin2;
