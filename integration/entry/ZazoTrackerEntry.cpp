@@ -9,17 +9,17 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CZazoTracer.h"
 #include "integration/entry/TavrinMOXSCCITracker.h"
+#include "integration/shell/CCommandAndControl_shellint.h"
 #include "integration/status/ZazoReturnCodes.h"
 #include "integration/tracker/CCommandAndControl_vudur.h"
 #include "integration/tracker/ZazoTrackerListText.h"
+#include "integration/webeditor/CCommandAndControl_mdw.h"
 
 #define TMOX_SCCI_EXPORT extern "C" __attribute__((visibility("default")))
 
-// The other host families' adapters, where this library has them: one
-// process serves one family.
+// The Java hosts' adapter, where this library has it (weak: resolved only
+// when the Java natives are linked in). One process serves one family.
 extern void* g_pcommandcontroljnimacosx __attribute__((weak, visibility("hidden")));
-extern void* g_pcommandcontrolmdw __attribute__((weak, visibility("hidden")));
-extern void* g_pcommandcontrolshellint __attribute__((weak, visibility("hidden")));
 
 namespace {
 
@@ -30,9 +30,8 @@ const char* const kDefaultTypeName = "Defect";
 const char* const kDefaultTrackerName = "Brin Del";
 
 bool OtherFamilyActive() {
-    return (&g_pcommandcontroljnimacosx && g_pcommandcontroljnimacosx) ||
-           (&g_pcommandcontrolmdw && g_pcommandcontrolmdw) ||
-           (&g_pcommandcontrolshellint && g_pcommandcontrolshellint);
+    return (&g_pcommandcontroljnimacosx && g_pcommandcontroljnimacosx) || g_pcommandcontrolmdw ||
+           g_pcommandcontrolshellint;
 }
 
 // A result text that does not fit a buffer without a length.

@@ -421,6 +421,25 @@ private slots:
         QCOMPARE(QByteArray(untouched), QByteArray("keep"));
     }
 
+    // Once the shell extension's functions have made their adapter, the
+    // tracker's family refuses to start in this process: 71, no context.
+    void anotherFamilyActive() {
+        using Connect = int64_t (*)(void**, const char*);
+        using Disconnect = int64_t (*)(void*);
+        void* shell = nullptr;
+        g_library.Bind<Connect>("TSI_Connect")(&shell, "Finder");
+        void* context = reinterpret_cast<void*>(0x1);
+        char provider[16] = "";
+        char label[8] = "";
+        int64_t capabilities = 0, checkoutLength = 0, commentLength = 0;
+        QCOMPARE(ZQ(ZQInitialize)(&context, nullptr, kCaller, provider, sizeof provider, &capabilities, label,
+                                  sizeof label, &checkoutLength, &commentLength),
+                 int64_t(71));
+        QCOMPARE(context, reinterpret_cast<void*>(0x1));
+        QCOMPARE(QByteArray(provider), QByteArray(""));
+        if (shell) g_library.Bind<Disconnect>("TSI_Disconnect")(shell);
+    }
+
     void cleanupTestCase() {
         if (m_context) {
             QCOMPARE(ZQ(ZQCloseProject)(m_context), int64_t(0));
