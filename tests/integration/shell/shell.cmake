@@ -14,3 +14,15 @@ if(TARGET TavrinMOXSCCI AND TARGET tmox-devserver)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
 endif()
+
+# The host get dialog as the shell extension's TSI_Get_Mac opens it, on a
+# virtual X server.
+if(TARGET TavrinMOXSCCI AND TARGET tmox-devserver)
+  add_executable(tmox-shell-shot "${CMAKE_SOURCE_DIR}/tests/integration/shell/ShellShotMain.c")
+  target_link_libraries(tmox-shell-shot PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(tmox-shell-shot TavrinMOXSCCI integration_driver_host)
+  add_test(NAME screenshot:shell-get
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Get Files")
+  set_tests_properties(screenshot:shell-get PROPERTIES TIMEOUT 120
+    ENVIRONMENT "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR};TMOX_SCREENSHOT_HOST=tmox-shell-shot;TMOX_SCREENSHOT_AS=shell-get")
+endif()
