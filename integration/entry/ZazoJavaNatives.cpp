@@ -1,0 +1,538 @@
+// The native methods of com.corvane.tavrinmox.TMOXNativeInterface. Each is a
+// thin frame around one operation of the Java-IDE adapter: it reads the Java
+// arguments (strings through UTF-16, whole), makes the call on the adapter's
+// thread, builds the result object of the class the host names, adds the
+// file statuses when the host names a status class, writes a trace line and
+// turns any exception into a failure result: nothing is thrown into the VM.
+#include <jni.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/CZQString.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/ZazoTrace.h"
+#include "integration/jni/CCommandAndControl_jni.h"
+#include "integration/jni/CCommandAndControl_jni_macosx.h"
+#include "integration/jni/JNIHelpers.h"
+#include "integration/jni/JavaResultWriters.h"
+#include "integration/jni/ZazoJavaNativeFrame.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "records/MOX_Constants.h"
+#include "records/MOXOptionEnums.h"
+
+#define TMOX_JNI_EXPORT extern "C" JNIEXPORT
+
+using namespace tmoxjni;
+
+namespace {
+CCommandAndControl_jni_macosx& Wrapper() { return *g_pcommandcontroljnimacosx; }
+}  // namespace
+
+
+// ---- natives without an adapter ------------------------------------------------
+
+TMOX_JNI_EXPORT jint JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniSetReadOnly(JNIEnv* env, jclass,
+                                                                                           jstring path,
+                                                                                           jboolean readOnly) {
+    if (!env) return 0;
+    try {
+        const CZQString file = J(env, path);
+        if (!file.IsEmpty()) {
+            if (readOnly)
+                zq_chmod_readonly(file);
+            else
+                zq_chmod_readwrite(file);
+        }
+    } catch (...) {
+        if (CConnectionContext* context = Context())
+            WriteTrace_MethodException(context->GetTracer(), "jniSetReadOnly");
+        std::printf("An exception has occurred in %s\n\n", "jniSetReadOnly");
+    }
+    return 0;
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGetPackageSpecVersion(
+    JNIEnv* env, jclass, jstring rc, jstring packageName) {
+    if (!env) return nullptr;
+    try {
+        const CZQString name = J(env, packageName);
+        const char* version = PackageSpecVersion(name);
+        CZQString message;
+        if (!*version) message.SafeFormat("Unkown package - %s", name.GetSafeStringPtr());
+        jobject result = jni_AllocateResultObject(env, rc, true, 0, &message, nullptr);
+        if (result) {
+            jclass cls = env->GetObjectClass(result);
+            jni_SetObjectField(env, result, cls, "m_strSpecVersion", "Ljava/lang/String;",
+                               jni_NewJString(env, CZQString(version)));
+            env->DeleteLocalRef(cls);
+        }
+        return result;
+    } catch (...) {
+        CZQString text;
+        text.SafeFormat("An exception has occurred in %s\n", "jniZazoGetPackageSpecVersion");
+        return jni_AllocateResultObject(env, rc, true, 255, &text, nullptr);
+    }
+}
+
+// ---- lifecycle, connections, projects --------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoInitialize(
+    JNIEnv* env, jclass, jstring rc, jstring ideName, jboolean flag1, jboolean flag2) {
+    ReportMethodCall("jniZazoInitialize\n");
+    if (!env) return nullptr;
+    bool success = false;
+    try {
+        const CZQString name = J(env, ideName);
+        // The adapter lives on the thread of the hosted application.
+        if (!g_pcommandcontroljni)
+            g_pcommandcontroljni = CMOXMainThreadBridge::Instance().Perform([] { return new CCommandAndControl_jni; });
+        if (!g_pcommandcontroljnimacosx) g_pcommandcontroljnimacosx = new CCommandAndControl_jni_macosx(*g_pcommandcontroljni);
+        success = Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoInitialize(name.GetSafeStringPtr(), flag1 ? 1 : 0, flag2 ? 1 : 0);
+        });
+        CConnectionContext* context = Context();
+        WriteTrace_MethodResult(context ? context->GetTracer() : nullptr, "jniZazoInitialize",
+                                context ? context->GetCallerApp().GetSafeStringPtr() : "", 0, true, 0);
+    } catch (...) {
+        CConnectionContext* context = Context();
+        WriteTrace_MethodException(context ? context->GetTracer() : nullptr, "jniZazoInitialize");
+        CZQString text;
+        text.SafeFormat("An exception has occurred in %s\n", "jniZazoInitialize");
+        return jni_AllocateResultObject(env, rc, success, 255, &text, nullptr);
+    }
+    const CZQString message = LastErrorMessage();
+    return jni_AllocateResultObject(env, rc, success, 0, &message,
+                                    g_pcommandcontroljni ? &g_pcommandcontroljni->GetOutputLines() : nullptr);
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoUninitialize(JNIEnv* env,
+                                                                                                    jclass,
+                                                                                                    jstring rc) {
+    ReportMethodCall("jniZazoUninitialize\n");
+    if (!env) return nullptr;
+    if (!g_pcommandcontroljnimacosx) return NotInitialisedResult(env, rc);
+    try {
+        const bool done = Wrapper().Call([](CCommandAndControl_jni& adapter) { return adapter.jniZazoUninitialize(); });
+        const CZQString message = LastErrorMessage();
+        return jni_AllocateResultObject(env, rc, done, 0, &message, &g_pcommandcontroljni->GetOutputLines());
+    } catch (...) {
+        WriteTrace_MethodException(static_cast<const CZazoTracer*>(nullptr), "jniZazoUninitialize");
+        CZQString text;
+        text.SafeFormat("An exception has occurred in %s\n", "jniZazoUninitialize");
+        return jni_AllocateResultObject(env, rc, false, 255, &text, nullptr);
+    }
+}
+
+#define TMOX_SIMPLE_NATIVE(NAME)                                                                                  \
+    TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_##NAME(JNIEnv* env, jclass,    \
+                                                                                         jstring rc) {            \
+        NativeSpec spec{#NAME};                                                                                   \
+        return RunNative(env, rc, nullptr, spec, nullptr, [&] {                                                   \
+            return Wrapper().Call([](CCommandAndControl_jni& adapter) { return adapter.NAME(); });                \
+        });                                                                                                       \
+    }
+
+TMOX_SIMPLE_NATIVE(jniZazoOpenConnection)
+TMOX_SIMPLE_NATIVE(jniZazoCloseConnection)
+TMOX_SIMPLE_NATIVE(jniZazoCloseProject)
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoTestConnection(JNIEnv* env,
+                                                                                                      jclass,
+                                                                                                      jstring rc) {
+    NativeSpec spec{"jniZazoTestConnection"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) { return adapter.jniZazoTestConnection(env); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoOpenProject(
+    JNIEnv* env, jclass, jstring rc, jstring title, jstring projectName, jstring folder) {
+    NativeSpec spec{"jniZazoOpenProject"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString windowTitle = J(env, title), project = J(env, projectName), local = J(env, folder);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoOpenProject(project.GetSafeStringPtr(), local.GetSafeStringPtr(), windowTitle);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoStartTavrinMOX(JNIEnv* env,
+                                                                                                      jclass,
+                                                                                                      jstring rc) {
+    NativeSpec spec{"jniZazoStartTavrinMOX"};
+    spec.direct = true;
+    return RunNative(env, rc, nullptr, spec, nullptr, [&]() -> uint8_t {
+        // The desktop client is started from the document, on its thread.
+        CMOXMainThreadBridge::Instance().Perform([] { g_pcommandcontroljni->RunClient(); });
+        return 0;
+    });
+}
+
+// ---- project transfers ----------------------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoPostProject(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean getAfterAdd, jboolean makeWritable,
+    jboolean checkoutAfterAdd, jboolean exclusive, jboolean overwrite, jstring comment, jobject listener) {
+    NativeSpec spec{"jniZazoPostProject"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        CZQStringList list;
+        Files(env, count, files, list);
+        const CZQString text = J(env, comment);
+        return Wrapper().CallWithListener(env, listener, [&](CCommandAndControl_jni& adapter, JNIEnv* e, jobject l) {
+            return adapter.jniZazoPostProject(list, text.GetSafeStringPtr(), getAfterAdd, makeWritable,
+                                              checkoutAfterAdd, exclusive, overwrite, e, l);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL
+Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoPullProject__Ljava_lang_String_2Ljava_lang_String_2ZZIILcom_corvane_tavrinmox_ITMOXCallbackListener_2(
+    JNIEnv* env, jclass, jstring rc, jstring folder, jboolean forceFetch, jboolean makeWritable, jint fileDate,
+    jint writableOperation, jobject listener) {
+    NativeSpec spec{"jniZazoPullProject"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString local = J(env, folder);
+        return Wrapper().CallWithListener(env, listener, [&](CCommandAndControl_jni& adapter, JNIEnv* e, jobject l) {
+            return adapter.jniZazoPullProject(forceFetch, makeWritable, fileDate, writableOperation, e,
+                                              local.GetSafeStringPtr(), l);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL
+Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoPullProject__Ljava_lang_String_2Ljava_lang_String_2Lcom_corvane_tavrinmox_ITMOXCallbackListener_2(
+    JNIEnv* env, jclass, jstring rc, jstring folder, jobject listener) {
+    NativeSpec spec{"jniZazoPullProject"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString local = J(env, folder);
+        return Wrapper().CallWithListener(env, listener, [&](CCommandAndControl_jni& adapter, JNIEnv* e, jobject l) {
+            return adapter.jniZazoPullProject(e, local.GetSafeStringPtr(), l);
+        });
+    });
+}
+
+// ---- file commands ------------------------------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL
+Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGet__Ljava_lang_String_2I_3Ljava_lang_String_2ZLjava_lang_String_2(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoGet"};
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        return Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoGet(env, list, prompt, false); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL
+Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGet__Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2ZLjava_lang_String_2(
+    JNIEnv* env, jclass, jstring rc, jstring path, jstring version, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoGet"};
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        const CZQString file = J(env, path), wanted = J(env, version);
+        list.AddStringToList(file);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoGetHistoricalFile(env, file.GetSafeStringPtr(), wanted.GetSafeStringPtr(), prompt);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGetProject(
+    JNIEnv* env, jclass, jstring rc, jstring folder, jstring sc) {
+    NativeSpec spec{"jniZazoGetProject"};
+    spec.direct = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        const CZQString local = J(env, folder);
+        list.AddStringToList(local);
+        const uint8_t status = CMOXMainThreadBridge::Instance().Perform(
+            [&] { return g_pcommandcontroljni->jniZazoGet(env, list, true, false); });
+        if (status == 0) zq_chmod_readwrite(local);
+        return status;
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckout(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoCheckout"};
+    spec.checkout52 = true;
+    spec.appendUpdated = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoCheckout(env, list, "", prompt, false, false, true);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckoutLocalVersion(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean local, jstring sc) {
+    NativeSpec spec{"jniZazoCheckoutLocalVersion"};
+    spec.direct = true;
+    spec.appendUpdated = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        return CMOXMainThreadBridge::Instance().Perform(
+            [&] { return g_pcommandcontroljni->jniZazoCheckout(env, list, "", false, true, local, true); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoUncheckout(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoUncheckout"};
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        return Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoUncheckout(env, list, prompt, false); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckin(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring comment, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoCheckin"};
+    spec.appendUpdated = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        const CZQString text = J(env, comment);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoCheckin(env, list, text.GetSafeStringPtr(), prompt, false);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoAdd(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring comment, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoAdd"};
+    spec.appendUpdated = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        const CZQString text = J(env, comment);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoAdd(env, list, text.GetSafeStringPtr(), prompt);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoRemoveFiles(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring comment, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoRemoveFiles"};
+    spec.appendUpdated = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        const CZQString text = J(env, comment);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoRemoveFiles(env, list, text.GetSafeStringPtr(), prompt);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckinProject(
+    JNIEnv* env, jclass, jstring rc, jstring projectPath, jstring sc) {
+    NativeSpec spec{"jniZazoCheckinProject"};
+    spec.appendUpdated = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        const CZQString path = J(env, projectPath);
+        list.AddStringToList(path);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) -> uint8_t {
+            int64_t word = 0;
+            const uint8_t fetched = adapter.jniZazoFetchFileStatus(env, list, &word);
+            uint8_t status;
+            if (fetched == 0 && (word & 0x0001)) {
+                if (word & 0x1000) {
+                    status = adapter.jniZazoCheckin(env, list, "", true, false);
+                } else {
+                    status = adapter.jniZazoCheckout(env, list, "", false, true, false, true);
+                    if (status == 0 || status == 52) status = adapter.jniZazoCheckin(env, list, "", true, false);
+                }
+            } else {
+                status = adapter.jniZazoAdd(env, list, "", true);
+            }
+            if (status == 0) zq_chmod_readwrite(path);
+            return status;
+        });
+    });
+}
+
+// ---- repositories ---------------------------------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGetRepositories(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray repositories, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoGetRepositories"};
+    spec.dirStatus = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, repositories, list);
+        return Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoGet(env, list, prompt, true); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckoutRepositories(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray repositories, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoCheckoutRepositories"};
+    spec.dirStatus = true;
+    spec.checkout52 = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, repositories, list);
+        const uint8_t status = Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoCheckout(env, list, "", prompt, true, false, true);
+        });
+        CZQStringList updated;
+        g_pcommandcontroljni->GetUpdatedFilesList(updated);
+        MergeRepoListWithFiles(list, updated);
+        return status;
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoUncheckoutRepositories(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray repositories, jboolean prompt, jstring sc) {
+    NativeSpec spec{"jniZazoUncheckoutRepositories"};
+    spec.dirStatus = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, repositories, list);
+        return Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoUncheckout(env, list, prompt, true); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckinRepositories(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray repositories, jstring comment, jboolean prompt,
+    jstring sc) {
+    NativeSpec spec{"jniZazoCheckinRepositories"};
+    spec.trace = "jniZazoCheckinRepos";
+    spec.dirStatus = true;
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, repositories, list);
+        const CZQString text = J(env, comment);
+        const uint8_t status = Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoCheckin(env, list, text.GetSafeStringPtr(), prompt, true);
+        });
+        CZQStringList updated;
+        g_pcommandcontroljni->GetUpdatedFilesList(updated);
+        MergeRepoListWithFiles(list, updated);
+        return status;
+    });
+}
+
+// ---- options and status ------------------------------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGetAddOptions(JNIEnv* env,
+                                                                                                     jclass,
+                                                                                                     jstring rc) {
+    NativeSpec spec{"jniZazoGetAddOptions"};
+    spec.direct = true;
+    bool flags[5] = {};
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            return CMOXMainThreadBridge::Instance().Perform([&] {
+                return g_pcommandcontroljni->jniZazoGetAddOptions(flags[0], flags[1], flags[2], flags[3], flags[4]);
+            });
+        },
+        [&](jobject result) {
+            jclass cls = env->GetObjectClass(result);
+            jmethodID set = GetMethodID(env, cls, "setAddOptions", "(ZZZZZ)V");
+            if (set) {
+                env->CallVoidMethod(result, set, jboolean(flags[0]), jboolean(flags[1]), jboolean(flags[2]),
+                                    jboolean(flags[3]), jboolean(flags[4]));
+                jni_CheckException(env, "setAddOptions");
+            }
+            env->DeleteLocalRef(cls);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGetGetOptions(JNIEnv* env,
+                                                                                                     jclass,
+                                                                                                     jstring rc) {
+    NativeSpec spec{"jniZazoGetGetOptions"};
+    spec.direct = true;
+    bool forceFetch = false, makeWritable = false;
+    CZQStringList dateNames, writableNames;
+    FileDate date = kFileDateCurrent;
+    WritableFileOperation writable = kWritableFilePrompt;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            return CMOXMainThreadBridge::Instance().Perform([&] {
+                return g_pcommandcontroljni->jniZazoGetGetOptions(forceFetch, makeWritable, dateNames, date,
+                                                                  writableNames, writable);
+            });
+        },
+        [&](jobject result) {
+            WriteGetOptions(env, result, forceFetch, makeWritable, dateNames, date, writableNames, writable);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchFileStatus(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring sc) {
+    NativeSpec spec{"jniZazoFetchFileStatus"};
+    CZQStringList list;
+    std::unique_ptr<StatusWords> words;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            Files(env, count, files, list);
+            words.reset(new StatusWords(list.GetCount()));
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoFetchFileStatus(env, list, words->data());
+            });
+        },
+        [&](jobject result) {
+            if (HasText(env, sc)) jniZazoPopulateFileStatusResult(env, sc, result, list, words->data());
+        });
+}
+
+// ---- commits ---------------------------------------------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCommitChanges(
+    JNIEnv* env, jclass, jstring rc, jint addCount, jobjectArray filesToAdd, jint checkinCount,
+    jobjectArray filesToCheckIn, jstring comment, jstring optionsText, jstring sc) {
+    NativeSpec spec{"jniZazoCommitChanges"};
+    spec.trace = "jniZazoCheckin";
+    spec.appendUpdated = true;
+    CZQStringList added, checkedIn;
+    // The combined list the status result describes: the added files and
+    // the updated ones, then the checked-in files.
+    CZQStringList combined;
+    const jobject result = RunNative(env, rc, nullptr, spec, &added, [&] {
+        Files(env, addCount, filesToAdd, added);
+        Files(env, checkinCount, filesToCheckIn, checkedIn);
+        const CZQString text = J(env, comment);
+        CZazoCheckinOptions options(J(env, optionsText), true);
+        CAdvDynamicArray unused(4), statuses(4);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoCommitChanges(env, options, added, checkedIn, text.GetSafeStringPtr(), &unused,
+                                                &statuses);
+        });
+    });
+    if (result && HasText(env, sc) && g_pcommandcontroljnimacosx) {
+        try {
+            combined.AddStringListToList(added);
+            combined.AddStringListToList(checkedIn);
+            StatusWords words(combined.GetCount());
+            if (FetchStatuses(env, combined, false, words) == 0)
+                jniZazoPopulateFileStatusResult(env, sc, result, combined, words.data());
+        } catch (...) {
+            WriteTrace_MethodException(Context() ? Context()->GetTracer() : nullptr, "jniZazoCheckin");
+        }
+    }
+    return result;
+}

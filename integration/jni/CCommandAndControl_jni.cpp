@@ -1,0 +1,653 @@
+#include "integration/jni/CCommandAndControl_jni.h"
+
+#include <QString>
+#include <QWidget>
+
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/core/QtInitCapsule.h"
+#include "integration/core/ZazoHostKinds.h"
+#include "integration/jni/CMOXMainThreadBridge.h"
+#include "integration/jni/JNIHelpers.h"
+#include "integration/jni/QWidgetCapsule.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/MOX_Constants.h"
+#include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "integration/dialogs/CZazoCheckoutFilesDlg.h"
+#include "integration/dialogs/CZazoGetFilesDlg.h"
+#include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
+#include "integration/dialogs/CZazoUndoCheckoutDlg.h"
+#include "integration/options/CZazoAddOptions.h"
+#include "integration/options/CZazoCheckinOptions.h"
+#include "integration/options/CZazoCheckoutOptions.h"
+#include "integration/options/CZazoGetOptions.h"
+#include "integration/options/CZazoRemoveOptions.h"
+#include "integration/options/CZazoUndoCheckoutOptions.h"
+#include "records/CMOXEventOptions.h"
+
+namespace CommandAndControl_jniNS {
+jobject g_objCallback = nullptr;
+JNIEnv* g_pjnienv = nullptr;
+CZQStringList* g_zqstringlistCallback = nullptr;
+
+void jniCallback(const char* text, bool /*flag*/) {
+    if (!g_objCallback || !g_pjnienv) return;
+    JNIEnv* env = g_pjnienv;
+    jclass cls = env->GetObjectClass(g_objCallback);
+    tmoxjni::jni_CheckException(env, "jclassCallback");
+    if (!cls) return;
+    // The listener learns whether the text is the end of a line of its own:
+    // every text the context writes is one.
+    tmoxjni::jni_CallVoidMethod(env, g_objCallback, cls, CZQString::fromUTF8(text ? text : ""), "zazoCallback",
+                                "(Ljava/lang/String;Z)V");
+    env->DeleteLocalRef(cls);
+}
+}  // namespace CommandAndControl_jniNS
+
+namespace {
+
+// The one guard of every adapter operation; it lives as long as the library.
+QtInitCapsule g_qtCapsule;
+
+const char kDefaultClientPath[] = "/Applications/Tavrin MOX/Tavrin MOX Client.app";
+
+bool ContainsNoCase(const CZQString& text, const char* part) {
+    return QString::fromUtf8(text.GetSafeStringPtr(), static_cast<int>(text.GetLength()))
+        .contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+CZQString Text(const char* utf8) { return CZQString::fromUTF8(utf8 ? utf8 : ""); }
+
+const CMOXDialogDefaults& StoredDefaults(CConnectionContext* context) {
+    return context->GetDocument().GetUserOptions().GetDialogDefaults();
+}
+
+// The adapter owns a hosted application it makes; one the main-thread
+// bridge made and runs on its own thread is only borrowed, never deleted.
+bool QtOwnership() { return !tmoxjni::CMOXMainThreadBridge::Instance().OwnsApplication(); }
+
+}  // namespace
+
+long jni_TextOut(const char* text, long /*kind*/) {
+    using namespace CommandAndControl_jniNS;
+    if (g_objCallback && g_pjnienv) jniCallback(text, true);
+    if (g_zqstringlistCallback) g_zqstringlistCallback->AddStringToList(Text(text));
+    return 0;
+}
+
+// The frame every operation runs in: the Qt bracket (outermost frame only),
+// the emptied output lines, and the parent widget for the call.
+class CCommandAndControl_jni::Frame {
+public:
+    explicit Frame(CCommandAndControl_jni& adapter, bool clearOutput = true) : m_adapter(adapter) {
+        m_outer = adapter.m_bracketDepth++ == 0;
+        if (m_outer && adapter.m_context && adapter.IsEclipseFamily()) {
+            g_qtCapsule.init(QtOwnership());
+            m_startedQt = true;
+        }
+        if (adapter.m_context) adapter.m_context->ClearLastErrorMessages();
+        if (clearOutput) adapter.m_outputLines.EmptyListAndDeleteContents();
+    }
+    ~Frame() {
+        DeleteParent();
+        if (m_startedQt) g_qtCapsule.uninit();
+        --m_adapter.m_bracketDepth;
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    bool HasContext() const { return m_adapter.m_context != nullptr; }
+    QWidget* MakeParent(const CZQString& title) {
+        tmoxjni::GetWindowWidget(m_capsule, &title);
+        return m_capsule.widget;
+    }
+    QWidget* MakeParent() { return MakeParent(m_adapter.m_ideName); }
+    // Step 6 of the frame: the server's error text goes to the host.
+    uint8_t Report(uint8_t status) {
+        CConnectionContext* context = m_adapter.m_context;
+        if (status != 0 && context && !context->GetLastServerErrorMessage().IsEmpty()) {
+            const CZQString message = context->GetLastServerErrorMessage();
+            context->WriteToTextOut(message, kZazoTextError, &status);
+        }
+        return status;
+    }
+
+private:
+    void DeleteParent() {
+        delete m_capsule.widget;
+        m_capsule.widget = nullptr;
+    }
+
+    CCommandAndControl_jni& m_adapter;
+    QWidgetCapsule m_capsule;
+    bool m_outer = false;
+    bool m_startedQt = false;
+};
+
+CCommandAndControl_jni::CCommandAndControl_jni() {
+    CommandAndControl_jniNS::g_zqstringlistCallback = &m_outputLines;
+}
+
+CCommandAndControl_jni::~CCommandAndControl_jni() {
+    if (m_holdsQt) g_qtCapsule.uninit();
+    m_holdsQt = false;
+    CommandAndControl_jniNS::g_zqstringlistCallback = nullptr;
+    if (m_context) m_context->ClearLastErrorMessages();
+    m_outputLines.EmptyListAndDeleteContents();
+    jniZazoCloseProject();
+    Uninitialize(m_context);
+}
+
+bool CCommandAndControl_jni::IsEclipseFamily() const {
+    return ContainsNoCase(m_ideName, "eclipse") || ContainsNoCase(m_ideName, "WebSphere");
+}
+
+int32_t CCommandAndControl_jni::DialogHostKind() const {
+    return IsEclipseFamily() ? eConnectedAppEclipse : eConnectedAppJBuilder;
+}
+
+// ---- lifecycle --------------------------------------------------------------
+
+bool CCommandAndControl_jni::jniZazoInitialize(const char* ideName, int32_t, int32_t) {
+    if (m_context) m_context->ClearLastErrorMessages();
+    m_outputLines.EmptyListAndDeleteContents();
+    jniZazoCloseProject();
+    Uninitialize(m_context);
+    m_ideName = Text(ideName);
+    // Qt stays up between calls for the hosts other than Eclipse's family,
+    // from the first initialisation to the end of the adapter: a second
+    // initialisation keeps the one use the adapter holds.
+    if (m_holdsQt) g_qtCapsule.uninit();
+    m_holdsQt = false;
+    g_qtCapsule.init(QtOwnership());
+    CZQString caller;
+    caller.SafeFormat("%s", m_ideName.GetSafeStringPtr());
+    m_context = new CConnectionContext(caller, false);
+    m_context->SetTextOutFunction(&jni_TextOut);
+    if (IsEclipseFamily())
+        g_qtCapsule.uninit();
+    else
+        m_holdsQt = true;
+    return true;
+}
+
+bool CCommandAndControl_jni::jniZazoUninitialize() {
+    if (m_context) m_context->ClearLastErrorMessages();
+    m_outputLines.EmptyListAndDeleteContents();
+    jniZazoCloseProject();
+    Uninitialize(m_context);
+    return true;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoOpenConnection() {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    return m_context->Connect(frame.MakeParent(), true, false);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoCloseConnection() {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    return m_context->Disconnect(true);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoTestConnection(JNIEnv*) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    const uint8_t status = m_context->Connect(frame.MakeParent(), true, true);
+    m_context->Disconnect(true);
+    return status;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoOpenProject(const char* projectName, const char* localFolder,
+                                                   const CZQString& windowTitle) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent(windowTitle);
+    m_context->SetProjectName(Text(projectName));
+    const uint8_t status = m_context->Connect(parent, true, false);
+    if (status == 0) {
+        m_context->SetLocalProjPath(Text(localFolder));
+        LocalPathChecking(m_context, parent, m_context->GetLocalProjPath());
+        m_context->Disconnect(false);
+    }
+    return status;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoCloseProject() {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 0;
+    return CloseProject(m_context);
+}
+
+void CCommandAndControl_jni::RunClient() {
+    if (!m_context) return;
+    CMOXClientDoc& doc = m_context->GetDocument();
+    CZQString command = doc.GetSettings().applicationDirectoryPath;
+    if (command.IsEmpty()) command.SafeFormat("\"%s\"", kDefaultClientPath);
+    const CZQString none;
+    doc.LaunchExternalApp(command, none, none, none, none, none, none, none);
+}
+
+void CCommandAndControl_jni::GetUpdatedFilesList(CZQStringList& list) {
+    if (m_context) list.AddStringListToList(m_context->GetFileStatusesToUpdate());
+}
+
+bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, uint8_t status, bool force) {
+    if (status == 0) return true;
+    if (!m_context) return false;
+    if (!force && !m_context->GetLastErrorMessage().IsEmpty()) return true;
+    CZQString error = m_context->GetLastServerErrorMessage();
+    if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
+    if (error.IsEmpty()) return false;
+    // The format is the host's own text with one "%s"; only that one is
+    // filled, whatever else it holds.
+    const QString pattern = QString::fromUtf8(format.GetSafeStringPtr(), static_cast<int>(format.GetLength()));
+    const int at = pattern.indexOf(QLatin1String("%s"));
+    const QString errorText = QString::fromUtf8(error.GetSafeStringPtr(), static_cast<int>(error.GetLength()));
+    const QString message = at < 0 ? pattern : pattern.left(at) + errorText + pattern.mid(at + 2);
+    m_context->SetLastErrorMessage(message.toUtf8().constData());
+    return true;
+}
+
+void CCommandAndControl_jni::BeginQtInit() {
+    if (m_context && IsEclipseFamily()) g_qtCapsule.init(QtOwnership());
+}
+
+void CCommandAndControl_jni::EndQtInit() {
+    if (m_context && IsEclipseFamily()) g_qtCapsule.uninit();
+}
+
+void CCommandAndControl_jni::EndQtInit2(QWidgetCapsule* capsule) {
+    if (!m_context || !IsEclipseFamily()) return;
+    if (capsule) {
+        delete capsule->widget;
+        capsule->widget = nullptr;
+    }
+    g_qtCapsule.uninit();
+}
+
+// ---- project and repository operations ---------------------------------------
+
+namespace {
+
+// The first component of a repository path: the mainline.
+CZQString RootOf(const CZQString& repository) {
+    const QString path = QString::fromUtf8(repository.GetSafeStringPtr(), static_cast<int>(repository.GetLength()));
+    const int slash = path.indexOf(QLatin1Char('/'));
+    return CZQString::fromUTF8((slash < 0 ? path : path.left(slash)).toUtf8().constData());
+}
+
+CZQString FolderOf(const CZQString& path) {
+    const QString text = QString::fromUtf8(path.GetSafeStringPtr(), static_cast<int>(path.GetLength()));
+    const int slash = text.lastIndexOf(QLatin1Char('/'));
+    return CZQString::fromUTF8((slash <= 0 ? text.left(slash + 1) : text.left(slash)).toUtf8().constData());
+}
+
+void WriteResolutionMessage(CConnectionContext* context, const CZQString& path) {
+    CZQString message;
+    message.SafeFormat("Unable to determine a repository for %s because of missing hidden file.",
+                       path.GetSafeStringPtr());
+    context->WriteToTextOut(message, kZazoTextError);
+}
+
+void SetComment(CZazoActionOptions& options, const char* comment) {
+    if (CMOXEventOptions* record = options.GetEventOptions()) record->SetComment(Text(comment));
+}
+
+// Clears the transfer's listener however the transfer ends.
+struct ListenerScope {
+    ListenerScope(JNIEnv* env, jobject listener) {
+        CommandAndControl_jniNS::g_objCallback = listener;
+        CommandAndControl_jniNS::g_pjnienv = env;
+    }
+    ~ListenerScope() {
+        CommandAndControl_jniNS::g_objCallback = nullptr;
+        CommandAndControl_jniNS::g_pjnienv = nullptr;
+    }
+};
+
+}  // namespace
+
+uint8_t CCommandAndControl_jni::jniZazoFetchPathBranchRepository(const char* localPath, CZQString& branch,
+                                                                 CZQString& repository) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    CZQString path = Text(localPath);
+    if (path.IsEmpty()) path = m_context->GetLocalProjPath();
+    if (!DetermineBranchRepository(m_context, path, branch, repository, nullptr, false)) {
+        WriteResolutionMessage(m_context, path);
+        return 80;
+    }
+    return 0;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoGetAddOptions(bool& getAfterAdd, bool& makeWritable, bool& checkoutAfterAdd,
+                                                     bool& exclusiveCheckout, bool& overwrite) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    CZazoAddOptions options(StoredDefaults(m_context));
+    const CMOXAddEventOptions* add = options.IsValid() ? options.GetAddOptions() : nullptr;
+    getAfterAdd = add && !add->m_doNotGetAfterAdd;
+    makeWritable = add && add->m_makeWritable;
+    checkoutAfterAdd = add && add->m_checkOutAfterAdd;
+    exclusiveCheckout = add && add->m_exclusiveCheckOut;
+    overwrite = add && add->m_overwriteIfFoundRemoved;
+    return 0;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoGetGetOptions(bool& forceFetch, bool& makeWritable,
+                                                     CZQStringList& fileDateNames, FileDate& fileDate,
+                                                     CZQStringList& writableNames,
+                                                     WritableFileOperation& writableOperation) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    CZazoGetOptions options(StoredDefaults(m_context));
+    const auto* get = options.IsValid() ? static_cast<CMOXGetEventOptions*>(options.GetEventOptions()) : nullptr;
+    forceFetch = get && get->m_forceFetch;
+    makeWritable = get && get->m_makeWritable;
+    fileDate = static_cast<FileDate>(get ? ZazoOptionChoices::KnownFileTimestampChoice(get->m_fileTimestamp) : 0);
+    writableOperation = static_cast<WritableFileOperation>(
+        get ? ZazoOptionChoices::KnownWritableFilesChoice(get->m_writableFileOperation) : 0);
+    for (const char* name : {"Current", "Modified", "Check In"}) fileDateNames.AddStringToList(name);
+    for (const char* name : {"Prompt", "Replace", "Skip"}) writableNames.AddStringToList(name);
+    return 0;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoPostProject(const CZQStringList& files, const char* comment, bool getAfterAdd,
+                                                   bool makeWritable, bool checkoutAfterAdd, bool exclusiveCheckout,
+                                                   bool overwrite, JNIEnv* env, jobject listener) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    if (files.GetCount() == 0) {
+        m_context->WriteToTextOut(CZQString("There are no files to process"), kZazoTextInformation);
+        return 0;
+    }
+    uint8_t status = 0;
+    {
+        ListenerScope scope(env, listener);
+        CZazoAddOptions options(StoredDefaults(m_context));
+        if (CMOXAddEventOptions* add = options.GetAddOptions()) {
+            add->m_doNotGetAfterAdd = !getAfterAdd;
+            add->m_makeWritable = makeWritable;
+            add->m_checkOutAfterAdd = checkoutAfterAdd;
+            add->m_exclusiveCheckOut = exclusiveCheckout && checkoutAfterAdd;
+            add->m_overwriteIfFoundRemoved = overwrite;
+            add->SetComment(Text(comment));
+        }
+        options.SetRecursive(false);
+        CZQString mainline, branch;
+        DetermineMainlineBranch(m_context, files, mainline, branch);
+        status = AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr);
+    }
+    return frame.Report(status);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoPullProject(JNIEnv* env, const char* localFolder, jobject listener) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    CZazoGetOptions stored(StoredDefaults(m_context));
+    const auto* get = static_cast<CMOXGetEventOptions*>(stored.GetEventOptions());
+    return jniZazoPullProject(get && get->m_forceFetch, get && get->m_makeWritable, get ? get->m_fileTimestamp : 0,
+                              get ? get->m_writableFileOperation : 0, env, localFolder, listener);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoPullProject(bool forceFetch, bool makeWritable, int32_t fileDate,
+                                                   int32_t writableOperation, JNIEnv* env, const char* localFolder,
+                                                   jobject listener) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    uint8_t status = 0;
+    {
+        ListenerScope scope(env, listener);
+        CZazoGetOptions options(StoredDefaults(m_context));
+        if (auto* get = static_cast<CMOXGetEventOptions*>(options.GetEventOptions())) {
+            get->m_recursive = true;
+            get->m_forceFetch = forceFetch;
+            get->m_makeWritable = makeWritable;
+            get->m_writableFileOperation = ZazoOptionChoices::KnownWritableFilesChoice(writableOperation);
+            get->m_fileTimestamp = ZazoOptionChoices::KnownFileTimestampChoice(fileDate);
+        }
+        options.SetHostOptionBits(3);
+        CZQString folder = Text(localFolder);
+        if (folder.IsEmpty()) folder = m_context->GetLocalProjPath();
+        CZQStringList items;
+        items.AddStringToList(folder);
+        status = GetFiles(m_context, parent, options, items, CZQString());
+    }
+    return frame.Report(status);
+}
+
+// ---- file operations ----------------------------------------------------------
+
+namespace {
+
+// The status of a command whose options dialog ended with result.
+enum class DialogEnd { Accepted, Cancelled, Other };
+DialogEnd EndOf(int result) {
+    return result == 1 ? DialogEnd::Accepted : result == 0 ? DialogEnd::Cancelled : DialogEnd::Other;
+}
+
+}  // namespace
+
+uint8_t CCommandAndControl_jni::jniZazoAdd(JNIEnv*, const CZQStringList& files, const char* comment, bool /*prompt*/) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoAddOptions options(StoredDefaults(m_context));
+    SetComment(options, comment);
+    CZQString mainline;
+    if (const CZQString* first = files.GetStringAt(1)) {
+        CZQString branch, repository;
+        if (DetermineBranchRepository(m_context, FolderOf(*first), branch, repository, nullptr, false))
+            mainline = RootOf(repository);
+    }
+    // The host's add dialog is not part of this library yet: a prompted add
+    // runs with the stored choices, as an unprompted one does.
+    return frame.Report(AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoRemoveFiles(JNIEnv*, const CZQStringList& files, const char* comment,
+                                                   bool prompt) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoRemoveOptions options(StoredDefaults(m_context));
+    SetComment(options, comment);
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    DialogEnd end = DialogEnd::Accepted;
+    if (prompt) {
+        int result = 1;
+        CZazoRemoveFilesReposDlg::PromptForOptions(parent, &m_context->GetDocument(), eConnectedAppJBuilder, mainline,
+                                                   branch, files, CVRRemoveFilesReposDlg::kRemoveFiles, false, result,
+                                                   &options);
+        end = EndOf(result);
+    }
+    if (end != DialogEnd::Accepted) return 0;
+    return frame.Report(RemoveFiles(m_context, parent, options, mainline, files));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoGet(JNIEnv*, const CZQStringList& files, bool prompt, bool folders) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoGetOptions options(StoredDefaults(m_context));
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    DialogEnd end = DialogEnd::Accepted;
+    if (prompt) {
+        if (folders) options.SetHostOptionBits(1);
+        int result = 1;
+        CZazoGetFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), mainline, branch,
+                                           files, result, &options, folders);
+        end = EndOf(result);
+        const auto* get = static_cast<CMOXGetEventOptions*>(options.GetEventOptions());
+        if (end == DialogEnd::Accepted && folders && get && get->m_recursive) options.SetHostOptionBits(2);
+    }
+    if (end == DialogEnd::Cancelled) return 76;
+    if (end == DialogEnd::Other) return 0;
+    return frame.Report(GetFiles(m_context, parent, options, files, CZQString()));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoGetHistoricalFile(JNIEnv*, const char* path, const char* version,
+                                                         bool prompt) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoGetOptions options(StoredDefaults(m_context));
+    CZQStringList files;
+    files.AddStringToList(Text(path));
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    if (prompt) {
+        int result = 1;
+        CZazoGetFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), eConnectedAppJBuilder, mainline, branch,
+                                           files, result, &options, false);
+        if (EndOf(result) != DialogEnd::Accepted) return 0;
+    }
+    return frame.Report(
+        GetHistoricalFile(m_context, parent, Text(path), Text(version), options, CZQString()));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoCheckout(JNIEnv*, const CZQStringList& files, const char* comment, bool prompt,
+                                                bool folders, bool local, bool) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoCheckoutOptions options(StoredDefaults(m_context));
+    SetComment(options, comment);
+    if (folders) options.SetHostOptionBits(1);
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    DialogEnd end = DialogEnd::Accepted;
+    if (prompt) {
+        int result = 1;
+        CZazoCheckoutFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), branch, files,
+                                                result, &options, folders, mainline);
+        end = EndOf(result);
+        const auto* checkout = static_cast<CMOXCheckOutEventOptions*>(options.GetEventOptions());
+        if (end == DialogEnd::Accepted && folders && checkout && checkout->m_recursive) options.SetHostOptionBits(2);
+    }
+    if (end == DialogEnd::Cancelled) return 76;
+    if (end == DialogEnd::Other) return 0;
+    return frame.Report(CheckoutFiles(m_context, parent, options, files, local, nullptr, nullptr, nullptr));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& files, const char* comment,
+                                               bool /*prompt*/, bool /*folders*/) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoCheckinOptions options(StoredDefaults(m_context));
+    SetComment(options, comment);
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    // The host's check-in dialog is not part of this library yet: a prompted
+    // check-in runs with the stored choices, as an unprompted one does.
+    return frame.Report(CheckinFiles(m_context, parent, options, mainline, files, nullptr, nullptr, nullptr));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoUncheckout(JNIEnv*, const CZQStringList& files, bool prompt, bool folders) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoUndoCheckoutOptions options(StoredDefaults(m_context));
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    DialogEnd end = DialogEnd::Accepted;
+    if (prompt) {
+        if (folders) options.SetHostOptionBits(1);
+        const bool netbeans = ContainsNoCase(m_ideName, "Netbeans");
+        int result = 1;
+        CZazoUndoCheckoutDlg::PromptForOptions(parent, &m_context->GetDocument(),
+                                               netbeans ? eConnectedAppEclipse : DialogHostKind(), branch, files,
+                                               result, &options, folders);
+        end = EndOf(result);
+    }
+    if (end == DialogEnd::Cancelled) return 76;
+    if (end == DialogEnd::Other) return 0;
+    return frame.Report(UncheckoutFiles(m_context, parent, options, files, nullptr));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchFileStatus(JNIEnv*, const CZQStringList& files, int64_t* statuses) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    return QueryFileStatus(m_context, frame.MakeParent(), files, statuses, false);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchDirStatus(JNIEnv*, const CZQStringList& folders, int64_t* statuses) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    return QueryDirStatus(m_context, frame.MakeParent(), folders, statuses, false);
+}
+
+// ---- commits -------------------------------------------------------------------
+
+uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOptions& options,
+                                                     const CZQStringList& filesToAdd,
+                                                     const CZQStringList& filesToCheckIn, const char* comment,
+                                                     CAdvDynamicArray*, CAdvDynamicArray* statuses) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    m_context->ClearFileStatusesToUpdate();
+    CZQString title = m_ideName;
+    const QString ide = QString::fromUtf8(m_ideName.GetSafeStringPtr(), static_cast<int>(m_ideName.GetLength()));
+    if (ide.contains(QLatin1String("IntelliJ IDEA 7")) || ide.contains(QLatin1String("IntelliJ IDEA 6")))
+        title = CZQString("Commit Changes");
+    QWidget* parent = frame.MakeParent(title);
+
+    const bool adding = filesToAdd.GetCount() > 0;
+    const bool checkingIn = filesToCheckIn.GetCount() > 0;
+    if (!adding && !checkingIn) return 0;
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, adding ? filesToAdd : filesToCheckIn, mainline, branch);
+    const CMOXCheckInEventOptions* checkin = options.IsValid() ? options.GetCheckInOptions() : nullptr;
+
+    uint8_t status = 0;
+    const uint8_t connected = m_context->Connect(parent, true, false);
+    if (connected != 0) {
+        // Nothing can be added without the server: the host learns which
+        // files stayed local, and the commit reports this failure even when
+        // the check-in below goes through later.
+        status = connected;
+        for (uint32_t i = 1; i <= filesToAdd.GetCount(); ++i)
+            if (const CZQString* path = filesToAdd.GetStringAt(i)) {
+                CZQString line;
+                line.SafeFormat("Not added (no connection to the server): %s", path->GetSafeStringPtr());
+                m_context->WriteToTextOut(line, kZazoTextError);
+            }
+    } else if (adding) {
+        CZazoAddOptions add(StoredDefaults(m_context));
+        if (CMOXAddEventOptions* record = add.GetAddOptions()) {
+            record->m_doNotGetAfterAdd = checkin ? checkin->m_doNotGet : false;
+            record->m_checkOutAfterAdd = checkin && checkin->m_keepCheckedOut;
+            record->m_exclusiveCheckOut = checkin && checkin->m_keepCheckedOut;
+            record->m_makeWritable = checkin && checkin->m_makeWritable;
+            record->m_updateLabelWithVersion = checkin && checkin->m_updateLabelWithVersion;
+            if (checkin) record->m_label = checkin->m_label;
+            record->SetComment(Text(comment));
+        }
+        add.SetChangelistID(options.GetChangelistID());
+        status = AddFiles(m_context, parent, add, mainline, filesToAdd, nullptr, nullptr);
+    }
+
+    if (checkingIn && (connected == 0 || status == 0)) {
+        if (CMOXCheckInEventOptions* record = options.GetCheckInOptions()) record->SetComment(Text(comment));
+        const uint8_t checkedIn =
+            CheckinFiles(m_context, parent, options, mainline, filesToCheckIn, statuses, nullptr, nullptr);
+        if (status == 0) status = checkedIn;
+    } else if (checkingIn) {
+        for (uint32_t i = 1; i <= filesToCheckIn.GetCount(); ++i)
+            if (const CZQString* path = filesToCheckIn.GetStringAt(i)) {
+                CZQString line;
+                line.SafeFormat("Not checked in (no connection to the server): %s", path->GetSafeStringPtr());
+                m_context->WriteToTextOut(line, kZazoTextError);
+            }
+    }
+    m_context->Disconnect(false);
+    return status;
+}

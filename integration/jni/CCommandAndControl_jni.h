@@ -1,0 +1,113 @@
+// The operation object of the Java development environments (Eclipse and
+// WebSphere, the IntelliJ family, Netbeans, Oracle JDeveloper, any other
+// Java host). The natives of TMOXNativeInterface make one per process and
+// call it through CCommandAndControl_jni_macosx, which picks the thread.
+//
+// Every operation runs in one frame: the hosted Qt application is brought up
+// around it for an Eclipse-family host (the others keep it from
+// initialisation to the end), the output lines are emptied, a missing
+// connection context answers 71, the dialogs' parent widget lives for the
+// call. Every line the context writes meanwhile is kept in the output lines
+// (the Java result's messages) and, during a project transfer, also handed
+// to the host's listener.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
+#include "integration/operations/CCommandAndControl_zazo.h"
+#include "integration/options/ZazoOptionChoices.h"
+#include "records/MOX_Constants.h"
+
+class CAdvDynamicArray;
+class CConnectionContext;
+class CZazoCheckinOptions;
+struct QWidgetCapsule;
+
+namespace CommandAndControl_jniNS {
+// The listener and environment of a running project transfer; null otherwise.
+extern jobject g_objCallback;
+extern JNIEnv* g_pjnienv;
+// The output lines of the live adapter.
+extern CZQStringList* g_zqstringlistCallback;
+// Hands one text to the transfer's listener.
+void jniCallback(const char* text, bool flag);
+}  // namespace CommandAndControl_jniNS
+
+// The text output of every context the adapter makes.
+long jni_TextOut(const char* text, long kind);
+
+class CCommandAndControl_jni : public CCommandAndControl_zazo {
+public:
+    CCommandAndControl_jni();
+    ~CCommandAndControl_jni() override;
+    CCommandAndControl_jni(const CCommandAndControl_jni&) = delete;
+    CCommandAndControl_jni& operator=(const CCommandAndControl_jni&) = delete;
+
+    // --- Lifecycle, connections, projects -----------------------------------
+    bool jniZazoInitialize(const char* ideName, int32_t unused1, int32_t unused2);
+    bool jniZazoUninitialize();
+    uint8_t jniZazoOpenConnection();
+    uint8_t jniZazoCloseConnection();
+    uint8_t jniZazoTestConnection(JNIEnv* env);
+    uint8_t jniZazoOpenProject(const char* projectName, const char* localFolder, const CZQString& windowTitle);
+    uint8_t jniZazoCloseProject();
+    void RunClient();
+    void GetUpdatedFilesList(CZQStringList& list);
+    bool BuildErrorMessage(const CZQString& format, uint8_t status, bool force);
+    void BeginQtInit();
+    void EndQtInit();
+    void EndQtInit2(QWidgetCapsule* capsule);
+
+    // --- Project and repository operations ----------------------------------
+    uint8_t jniZazoFetchPathBranchRepository(const char* localPath, CZQString& branch, CZQString& repository);
+    uint8_t jniZazoGetAddOptions(bool& getAfterAdd, bool& makeWritable, bool& checkoutAfterAdd,
+                                 bool& exclusiveCheckout, bool& overwrite);
+    uint8_t jniZazoGetGetOptions(bool& forceFetch, bool& makeWritable, CZQStringList& fileDateNames,
+                                 FileDate& fileDate, CZQStringList& writableNames,
+                                 WritableFileOperation& writableOperation);
+    uint8_t jniZazoPostProject(const CZQStringList& files, const char* comment, bool getAfterAdd, bool makeWritable,
+                               bool checkoutAfterAdd, bool exclusiveCheckout, bool overwrite, JNIEnv* env,
+                               jobject listener);
+    uint8_t jniZazoPullProject(JNIEnv* env, const char* localFolder, jobject listener);
+    uint8_t jniZazoPullProject(bool forceFetch, bool makeWritable, int32_t fileDate, int32_t writableOperation,
+                               JNIEnv* env, const char* localFolder, jobject listener);
+
+    // --- File operations -----------------------------------------------------
+    uint8_t jniZazoAdd(JNIEnv* env, const CZQStringList& files, const char* comment, bool prompt);
+    uint8_t jniZazoRemoveFiles(JNIEnv* env, const CZQStringList& files, const char* comment, bool prompt);
+    uint8_t jniZazoGet(JNIEnv* env, const CZQStringList& files, bool prompt, bool folders);
+    uint8_t jniZazoGetHistoricalFile(JNIEnv* env, const char* path, const char* version, bool prompt);
+    uint8_t jniZazoCheckout(JNIEnv* env, const CZQStringList& files, const char* comment, bool prompt, bool folders,
+                            bool local, bool unused);
+    uint8_t jniZazoCheckin(JNIEnv* env, const CZQStringList& files, const char* comment, bool prompt, bool folders);
+    uint8_t jniZazoUncheckout(JNIEnv* env, const CZQStringList& files, bool prompt, bool folders);
+    uint8_t jniZazoFetchFileStatus(JNIEnv* env, const CZQStringList& files, int64_t* statuses);
+    uint8_t jniZazoFetchDirStatus(JNIEnv* env, const CZQStringList& folders, int64_t* statuses);
+
+    // --- Commits ----------------------------------------------------------------
+    uint8_t jniZazoCommitChanges(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& filesToAdd,
+                                 const CZQStringList& filesToCheckIn, const char* comment, CAdvDynamicArray* unused,
+                                 CAdvDynamicArray* statuses);
+
+    // The adapter's state, for the natives.
+    CConnectionContext* GetContext() const { return m_context; }
+    const CZQStringList& GetOutputLines() const { return m_outputLines; }
+    const CZQString& GetIDEName() const { return m_ideName; }
+    bool IsEclipseFamily() const;
+
+private:
+    class Frame;
+    friend class Frame;
+    // The host kind the option dialogs take.
+    int32_t DialogHostKind() const;
+
+    CConnectionContext* m_context = nullptr;
+    CZQStringList m_outputLines;
+    CZQString m_ideName;
+    int m_bracketDepth = 0;  // nested operation frames
+    bool m_holdsQt = false;  // the use of Qt kept between calls
+};
