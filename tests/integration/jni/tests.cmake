@@ -28,3 +28,28 @@ target_compile_definitions(tmox-bridge-host PRIVATE
 add_dependencies(tmox-bridge-host tavrinmox_java tavrinmox_jni_test_java)
 target_link_options(tmox-bridge-host PRIVATE -no-pie)
 add_dependencies(${TMOX_TEST_TARGET} tmox-bridge-host)
+
+# The stand-in Java development environment (host/): a plain Java program
+# that loads the integration library by path, run by JavaHost_test under
+# the VM's JNI checks, with a small Qt library of its own loaded first that
+# closes every dialog shown. A sanitized library needs its runtime loaded
+# before the Java VM's own libraries.
+add_jar(tmox_java_host SOURCES "${CMAKE_CURRENT_LIST_DIR}/host/TMOXJavaHost.java" INCLUDE_JARS tavrinmox_java
+        OUTPUT_NAME tmox-java-host)
+add_library(tmox-java-dialog-closer SHARED "${CMAKE_CURRENT_LIST_DIR}/host/DialogCloser.cpp")
+target_link_libraries(tmox-java-dialog-closer PRIVATE Qt5::Widgets)
+set(TMOX_JAVA_HOST_PRELOAD "")
+if(TMOX_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE TMOX_HOST_LIBASAN
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE TMOX_HOST_LIBUBSAN
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(TMOX_JAVA_HOST_PRELOAD "${TMOX_HOST_LIBASAN}:${TMOX_HOST_LIBUBSAN}")
+endif()
+add_dependencies(${TMOX_TEST_TARGET} tmox_java_host tmox-java-dialog-closer TavrinMOXSCCI)
+target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE
+  "TMOX_JAVA_EXECUTABLE=\"${Java_JAVA_EXECUTABLE}\""
+  "TMOX_JAVA_HOST_CLASSPATH=\"$<TARGET_PROPERTY:tavrinmox_java,JAR_FILE>:$<TARGET_PROPERTY:tmox_java_host,JAR_FILE>\""
+  "TMOX_SCCI_LIBRARY=\"$<TARGET_FILE:TavrinMOXSCCI>\""
+  "TMOX_DIALOG_CLOSER=\"$<TARGET_FILE:tmox-java-dialog-closer>\""
+  "TMOX_JAVA_HOST_PRELOAD=\"${TMOX_JAVA_HOST_PRELOAD}\"")

@@ -1,0 +1,186 @@
+import com.corvane.tavrinmox.ITMOXFileStatus;
+import com.corvane.tavrinmox.TMOXCommandResult;
+import com.corvane.tavrinmox.TMOXFileStatusResult;
+import com.corvane.tavrinmox.TMOXNativeInterface;
+import com.corvane.tavrinmox.TMOXSpecVersionResult;
+
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+
+/**
+ * A stand-in Java development environment: loads the integration library by
+ * path and drives it through TMOXNativeInterface, as an IDE plug-in does.
+ * Arguments: the scenario, the library, the dialog closer library (loaded
+ * first, so that every dialog the library shows is answered), the working
+ * folder. Prints one line per failed check ("FAIL ...") and ends with
+ * "DONE" and exit code 0 when every check held.
+ */
+public final class TMOXJavaHost {
+    private static final String RC = "com/corvane/tavrinmox/TMOXCommandResult";
+    private static final String FSR = "com/corvane/tavrinmox/TMOXFileStatusResult";
+    private static final String SC = "com/corvane/tavrinmox/TMOXFileStatus";
+    private static int failures = 0;
+
+    private static void check(boolean ok, String what) {
+        if (!ok) {
+            failures++;
+            System.out.println("FAIL " + what);
+        }
+    }
+
+    private static String describe(TMOXCommandResult r) {
+        return r == null ? "null" : "status " + r.m_iCmdStatus + " success " + r.m_fSuccess + " "
+            + Arrays.toString(r.m_astrResults);
+    }
+
+    private static void expect(TMOXCommandResult r, int status, String what) {
+        check(r != null && r.m_iCmdStatus == status && r.m_fSuccess == (status == 0),
+              what + ": want " + status + ", got " + describe(r));
+    }
+
+    private static int statusOf(String path) {
+        TMOXFileStatusResult r = (TMOXFileStatusResult) TMOXNativeInterface.jniZazoFetchFileStatus(
+            FSR, 1, new String[] {path}, SC);
+        if (r == null || r.m_iCmdStatus != 0 || r.m_afilestatus == null || r.m_afilestatus.length != 1
+            || r.m_afilestatus[0] == null) {
+            check(false, "status of " + path + ": " + describe(r));
+            return 0;
+        }
+        return r.m_afilestatus[0].getStatus();
+    }
+
+    private static void uninitialised() {
+        // Before initialisation every native answers 71 with the message.
+        List<TMOXCommandResult> results = new ArrayList<>();
+        results.add((TMOXCommandResult) TMOXNativeInterface.jniZazoOpenConnection(RC));
+        results.add((TMOXCommandResult) TMOXNativeInterface.jniZazoCloseProject(RC));
+        results.add((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {"/x"}, false, SC));
+        results.add((TMOXCommandResult) TMOXNativeInterface.jniZazoGetAddOptions(RC));
+        results.add((TMOXCommandResult) TMOXNativeInterface.jniZazoCommitChanges(RC, 0, new String[0], 0,
+                                                                                 new String[0], "", "", SC));
+        for (TMOXCommandResult r : results) {
+            check(r != null && r.m_iCmdStatus == 71 && !r.m_fSuccess && r.m_astrResults != null
+                      && r.m_astrResults.length == 1
+                      && r.m_astrResults[0].equals("Tavrin MOX Zazo library plug-in has not been initialized"),
+                  "not initialised: " + describe(r));
+        }
+        check(TMOXNativeInterface.jniZazoOpenConnection("com/corvane/tavrinmox/NoSuchResult") == null,
+              "an unknown result class gives null");
+        TMOXSpecVersionResult v = (TMOXSpecVersionResult) TMOXNativeInterface.jniZazoGetPackageSpecVersion(
+            "com/corvane/tavrinmox/TMOXSpecVersionResult", "com.corvane.tavrinmox.idea");
+        check(v != null && "3.0".equals(v.m_strSpecVersion) && v.m_fSuccess, "idea spec version");
+        v = (TMOXSpecVersionResult) TMOXNativeInterface.jniZazoGetPackageSpecVersion(
+            "com/corvane/tavrinmox/TMOXSpecVersionResult", "COM.CORVANE.TAVRINMOX.IDEA");
+        check(v != null && "".equals(v.m_strSpecVersion) && v.m_fSuccess && v.m_iCmdStatus == 0
+                  && v.m_astrResults != null && v.m_astrResults[0].equals("Unkown package - COM.CORVANE.TAVRINMOX.IDEA"),
+              "unknown package: " + describe(v));
+        check(TMOXNativeInterface.jniSetReadOnly("", true) == 0, "jniSetReadOnly");
+    }
+
+    private static void commands(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoOpenConnection(RC), 0, "connect");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoOpenProject(RC, host, "Demo", folder.toString()), 0,
+               "open project");
+        String a = folder.resolve("a.txt").toString();
+        String b = folder.resolve("b.txt").toString();
+
+        // Get brings the server's text.
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(FSR, 1, new String[] {a}, false, SC), 0, "get");
+        check(new String(Files.readAllBytes(Paths.get(a)), StandardCharsets.UTF_8).equals("one\n"), "got a.txt");
+
+        // Check-out: the server records it for this user.
+        TMOXFileStatusResult out = (TMOXFileStatusResult) TMOXNativeInterface.jniZazoCheckout(
+            FSR, 1, new String[] {a}, false, SC);
+        expect(out, 0, "check out");
+        check(out != null && out.m_afilestatus != null && out.m_afilestatus.length >= 1
+                  && (out.m_afilestatus[0].getStatus() & ITMOXFileStatus.SccStatus_CheckedOutByUser) != 0,
+              "check-out status result");
+        check((statusOf(a) & ITMOXFileStatus.SccStatus_CheckedOutByUser) != 0, "checked out on the server");
+
+        // Check-in of an edit: no longer checked out.
+        Files.write(Paths.get(a), "edited\n".getBytes(StandardCharsets.UTF_8));
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCheckin(RC, 1, new String[] {a}, "edit", false, SC),
+               0, "check in");
+        int after = statusOf(a);
+        check((after & ITMOXFileStatus.SccStatus_CheckedOut) == 0
+                  && (after & ITMOXFileStatus.SccStatus_Controlled) != 0, "checked in: " + after);
+
+        // Undo check-out.
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCheckout(RC, 1, new String[] {a}, false, ""), 0,
+               "check out again");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoUncheckout(RC, 1, new String[] {a}, false, ""), 0,
+               "undo check-out");
+        check((statusOf(a) & ITMOXFileStatus.SccStatus_CheckedOut) == 0, "undone on the server");
+
+        // Remove: the server no longer holds the file.
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoRemoveFiles(RC, 1, new String[] {b}, "gone", false, ""),
+               0, "remove");
+        check((statusOf(b) & ITMOXFileStatus.SccStatus_Controlled) == 0, "removed on the server");
+
+        // Names beyond ASCII: accents, Japanese, a character outside the basic plane.
+        String[] names = {"caf\u00e9 r\u00e9sum\u00e9.txt", "\u65e5\u672c\u8a9e.txt", "clef \ud834\udd1e.txt"};
+        String[] paths = new String[names.length];
+        for (int i = 0; i < names.length; i++) {
+            paths[i] = folder.resolve(names[i]).toString();
+            Files.write(Paths.get(paths[i]), ("text " + i + "\n").getBytes(StandardCharsets.UTF_8));
+        }
+        TMOXFileStatusResult added = (TMOXFileStatusResult) TMOXNativeInterface.jniZazoAdd(
+            FSR, paths.length, paths, "na\u00efve \ud834\udd1e", false, SC);
+        expect(added, 0, "add named files");
+        for (String p : paths) check((statusOf(p) & ITMOXFileStatus.SccStatus_Controlled) != 0, "added " + p);
+        if (added != null && added.m_afilestatus != null)
+            for (int i = 0; i < paths.length; i++)
+                check(added.m_afilestatus[i] != null && added.m_afilestatus[i].getFilename().equals(paths[i]),
+                      "status name " + paths[i]);
+
+        // A count past the array is refused as an exception.
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileStatus(RC, -1, new String[] {a}, SC), 255,
+               "negative count");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 2, new String[] {a}, false, ""), 255,
+               "count past the array");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {a}, false, ""), 0,
+               "count at the array's length");
+
+        TMOXCommandResult un = (TMOXCommandResult) TMOXNativeInterface.jniZazoUninitialize(RC);
+        check(un != null && un.m_fSuccess, "uninitialise");
+        TMOXCommandResult late = (TMOXCommandResult) TMOXNativeInterface.jniZazoOpenConnection(RC);
+        check(late != null && late.m_iCmdStatus == 71, "after uninitialise: " + describe(late));
+    }
+
+    private static void offlineCommit(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        String one = folder.resolve("new one.txt").toString();
+        String two = folder.resolve("new \u65b0.txt").toString();
+        Files.write(Paths.get(one), "1\n".getBytes(StandardCharsets.UTF_8));
+        Files.write(Paths.get(two), "2\n".getBytes(StandardCharsets.UTF_8));
+        TMOXCommandResult r = (TMOXCommandResult) TMOXNativeInterface.jniZazoCommitChanges(
+            RC, 2, new String[] {one, two}, 0, new String[0], "two new files", "", "");
+        check(r != null && r.m_iCmdStatus != 0 && !r.m_fSuccess, "a commit without the server fails: " + describe(r));
+        String all = r == null || r.m_astrResults == null ? "" : String.join("\n", r.m_astrResults);
+        check(all.contains(one) && all.contains(two), "the skipped files are named: " + all);
+        check(Files.exists(Paths.get(one)) && Files.exists(Paths.get(two)), "the new files stay");
+    }
+
+    public static void main(String[] args) throws Exception {
+        String scenario = args[0];
+        System.load(args[2]);
+        System.load(args[1]);
+        Path folder = Paths.get(args[3]);
+        String host = args.length > 4 ? args[4] : "IntelliJ IDEA";
+        switch (scenario) {
+            case "uninitialised": uninitialised(); break;
+            case "commands": commands(host, folder); break;
+            case "offline-commit": offlineCommit(host, folder); break;
+            default: check(false, "unknown scenario " + scenario);
+        }
+        System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);
+        System.out.flush();
+        Runtime.getRuntime().halt(failures == 0 ? 0 : 1);
+    }
+}
