@@ -1,16 +1,22 @@
 #include "integration/jni/CMOXMainThreadBridge.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
 #include <future>
 
 #include "integration/core/QtInitCapsule.h"
 #include "jnicommon/JniCommon.h"
 
 namespace tmoxjni {
+
+namespace {
+std::atomic<bool> g_shutdownAsked{false};
+}  // namespace
 
 CMOXMainThreadBridge& CMOXMainThreadBridge::Instance() {
     static CMOXMainThreadBridge bridge;
@@ -31,9 +37,17 @@ CMOXMainThreadBridge::CMOXMainThreadBridge() {
         // thread until Shutdown, whatever the adapters' own capsules do.
         QtInitCapsule hosted;
         hosted.init(true);
+        // The loop runs until Shutdown: closing the last dialog a host call
+        // showed must not end it (and every call after it).
+        if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            gui->setQuitOnLastWindowClosed(false);
         auto* context = new QObject;
         ready.set_value(context);
-        QCoreApplication::exec();
+        // Only Shutdown ends the loop: a quit from anything a host call ran
+        // (a dialog's own exit) starts it again.
+        do
+            QCoreApplication::exec();
+        while (!g_shutdownAsked.load());
         delete context;
         hosted.uninit();
         std::lock_guard<std::mutex> hold(m_lock);
@@ -44,7 +58,13 @@ CMOXMainThreadBridge::CMOXMainThreadBridge() {
 }
 
 CMOXMainThreadBridge::~CMOXMainThreadBridge() {
-    Shutdown();
+    // The process is ending (the bridge is a static): Qt's own globals may
+    // be gone already, so the application is not deleted now; the thread
+    // ends with the process. A host ends it earlier through Shutdown.
+    if (m_owned && m_thread.joinable()) {
+        m_thread.detach();
+        return;
+    }
     if (!m_owned) delete m_context;
 }
 
@@ -71,6 +91,7 @@ JNIEnv* CMOXMainThreadBridge::JavaEnvironment(JavaVM* vm) {
 void CMOXMainThreadBridge::Shutdown() {
     if (!m_owned || !m_thread.joinable()) return;
     if (std::this_thread::get_id() == m_thread.get_id()) return;  // not from its own steps
+    g_shutdownAsked = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
                               Qt::QueuedConnection);
     m_thread.join();

@@ -29,10 +29,10 @@ struct JavaRun {
     QString Folder() const { return work.path() + "/demo"; }
 
     bool Start() {
-        const std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Demo", "--line",
-                                               "file Demo/a.txt text 1 0 one\\n", "--line",
-                                               "file Demo/b.txt text 1 0 two\\n", "--line",
-                                               "workdir ann Demo Demo " + Folder().toStdString()};
+        const std::vector<std::string> args = {
+            "--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+            "file Demo/src/a.txt text 1 0 one\\n", "--line", "file Demo/src/b.txt text 1 0 two\\n", "--line",
+            "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " + Folder().toStdString()};
         if (!server.Start(args)) {
             qWarning("%s", server.error().c_str());
             return false;
@@ -40,7 +40,7 @@ struct JavaRun {
         zazotest::SaveLogin(server, "ann", "pw");
         if (QTest::currentTestFailed()) return false;
         QDir().mkpath(Folder());
-        return zazotest::MakeWorkingDirectory(Folder(), "Demo", "Demo");
+        return zazotest::MakeWorkingDirectory(Folder(), "Demo", "Demo/src");
     }
 
     // Runs the Java host on a scenario; true when it ran every check.

@@ -2,30 +2,36 @@
 // hosted Qt application exists, every dialog shown is closed as the user's
 // Escape would (message boxes too), and its title printed, so that a run
 // that would wait for a user never hangs and the test sees what was asked.
+// The application runs on a thread of the library's own, so the dialogs
+// are looked for from a timer of that thread rather than through an event
+// filter, which sees only the process's first Qt thread.
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QMetaObject>
-#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
 namespace {
 
-class Closer : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(watched)) {
-                std::printf("DIALOG %s\n", dialog->windowTitle().toUtf8().constData());
-                std::fflush(stdout);
-                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-            }
-        return false;
+void CloseShownDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || !dialog->isVisible() || dialog->property("tmoxCloserAnswered").toBool()) continue;
+        dialog->setProperty("tmoxCloserAnswered", true);
+        std::printf("DIALOG %s\n", dialog->windowTitle().toUtf8().constData());
+        std::fflush(stdout);
+        dialog->reject();
     }
-};
+}
 
-void Install() { QCoreApplication::instance()->installEventFilter(new Closer); }
+void Install() {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, &CloseShownDialogs);
+    timer->start(20);
+}
 
 }  // namespace
 

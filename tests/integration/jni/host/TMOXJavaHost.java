@@ -39,6 +39,7 @@ public final class TMOXJavaHost {
     }
 
     private static void expect(TMOXCommandResult r, int status, String what) {
+        System.err.println("STEP " + what);
         check(r != null && r.m_iCmdStatus == status && r.m_fSuccess == (status == 0),
               what + ": want " + status + ", got " + describe(r));
     }
