@@ -49,7 +49,9 @@ struct JavaRun {
         const std::string preload = TMOX_JAVA_HOST_PRELOAD;
         if (!preload.empty()) {
             env.push_back("LD_PRELOAD=" + preload);
-            env.push_back("ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1");
+            // The VM handles its own SIGSEGV and keeps its heap to the end;
+            // the child takes these in place of this program's own.
+            qputenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1");
         }
         return tmoxtest::RunProgram(TMOX_JAVA_EXECUTABLE,
                                     {"-Xcheck:jni", "-cp", TMOX_JAVA_HOST_CLASSPATH, "TMOXJavaHost", scenario,
