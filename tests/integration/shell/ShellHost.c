@@ -7,7 +7,9 @@
  *
  * TOOL is integration_driver_host (it saves the login and makes the
  * working-directory metadata). Exits 1 on the first wrong answer. */
+#define _DEFAULT_SOURCE
 #include <dlfcn.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdbool.h>
 #include <stdio.h>
@@ -135,6 +137,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s LIBRARY DRIVER TOOL DEVSERVER SCRIPT\n", argv[0]);
         return 2;
     }
+    /* The host changes its folder: the programs by their full paths. */
+    static char full[5][4096];
+    for (int i = 1; i <= 5; ++i)
+        if (realpath(argv[i], full[i - 1])) argv[i] = full[i - 1];
     char home[] = "/tmp/tsi-host-XXXXXX";
     if (!mkdtemp(home)) return 1;
     setenv("HOME", home, 1);
@@ -160,6 +166,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot prepare the login and working directory\n");
         return 1;
     }
+
+    /* Tracing on; the trace file lands in the current folder. */
+    char settings[400];
+    snprintf(settings, sizeof settings, "%s/.corvane/vrmoxclient.conf", home);
+    FILE* conf = fopen(settings, "ab");
+    if (!conf) return 1;
+    fputs("SCC Trace:1\n", conf);
+    fclose(conf);
+    if (chdir(home) != 0) return 1;
 
     char a[400], b[400], e[400], eDecomposed[400], fresh[400], outside[400], otherCase[400];
     snprintf(a, sizeof a, "%s/a.c", work);
@@ -316,6 +331,19 @@ int main(int argc, char** argv) {
         fprintf(stderr, "messages differ:\n--- said\n%s--- expected\n%s", said, expected);
         ++failures;
     }
+    /* The trace: each call under its name (one name for the UTF-16 forms),
+     * no begin line for the connect, which has no context before it. */
+    char trace[400];
+    snprintf(trace, sizeof trace, "%s/VRscc_tr.log", home);
+    const char* traced = ReadMessages(trace);
+    CHECK(strstr(traced, "Call to TSI_History_Windows, from application Mac OS X Finder Integration.") != NULL);
+    CHECK(strstr(traced, "Call to TSI_Checkin_Mac, from application Mac OS X Finder Integration.") != NULL);
+    CHECK(strstr(traced, "Call to TSI_QueryOverlayStatus_Windows, from") != NULL);
+    CHECK(strstr(traced, "Call to TSI_Get_Windows, from") != NULL);
+    CHECK(strstr(traced, "TSI_Connect") != NULL);
+    CHECK(strstr(traced, "Call to TSI_Connect") == NULL);
+    CHECK(strstr(traced, "Call to TSI_UnInit, from") != NULL);
+
     /* The host unloads the library (and the driver) as it ends. */
     dlclose(driver);
     if (dlclose(library) != 0) {
