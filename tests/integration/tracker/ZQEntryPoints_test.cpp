@@ -425,9 +425,9 @@ private slots:
     // tracker's family refuses to start in this process: 71, no context.
     void anotherFamilyActive() {
         using Connect = int64_t (*)(void**, const char*);
-        using Disconnect = int64_t (*)(void*);
-        void* shell = nullptr;
-        g_library.Bind<Connect>("TSI_Connect")(&shell, "Finder");
+        // Without a context address the call makes the adapter and no
+        // connection.
+        QCOMPARE(g_library.Bind<Connect>("TSI_Connect")(nullptr, "Finder"), int64_t(71));
         void* context = reinterpret_cast<void*>(0x1);
         char provider[16] = "";
         char label[8] = "";
@@ -437,7 +437,6 @@ private slots:
                  int64_t(71));
         QCOMPARE(context, reinterpret_cast<void*>(0x1));
         QCOMPARE(QByteArray(provider), QByteArray(""));
-        if (shell) g_library.Bind<Disconnect>("TSI_Disconnect")(shell);
     }
 
     void cleanupTestCase() {
