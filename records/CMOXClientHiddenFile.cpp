@@ -34,10 +34,14 @@ bool BeginsWith(const std::string& s, const char* prefix) { return s.compare(0, 
 // Unsigned decimal digits at pos (no sign, no blanks); false when there are none.
 bool ReadUnsigned(const std::string& s, size_t pos, uint64_t& out) {
     if (pos >= s.size() || s[pos] < '0' || s[pos] > '9') return false;
+    const char* p = s.data() + pos;
+    const char* const end = s.data() + s.size();
     uint64_t v = 0;
-    for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
-        uint64_t d = static_cast<uint64_t>(s[pos] - '0');
-        v = v > (UINT64_MAX - d) / 10 ? UINT64_MAX : v * 10 + d;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        const uint64_t d = static_cast<uint64_t>(*p - '0');
+        // Below UINT64_MAX / 10 another digit always fits; above, it saturates.
+        if (v < UINT64_MAX / 10) v = v * 10 + d;
+        else v = v > (UINT64_MAX - d) / 10 ? UINT64_MAX : v * 10 + d;
     }
     out = v;
     return true;
@@ -104,30 +108,35 @@ CZQString CMOXClientHiddenFile::FromBytes(const std::string& s) {
 }
 
 bool CMOXClientHiddenFile::NameEndByPosition(const std::string& line, size_t& nameEnd) {
-    size_t k = 0;
-    for (char c : line) k += c == ';';
-    if (k == 0) return false;
-    size_t want = k > 4 ? k - 3 : 1;
+    // With more than four ";" the name ends at the fourth from the end (a
+    // name may hold ";"), else at the first: one pass from the end, which
+    // stops at the fourth.
     size_t seen = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ';' && ++seen == want) {
-            nameEnd = i;
-            return true;
-        }
+    for (size_t i = line.size(); i-- > 0;) {
+        if (line[i] != ';') continue;
+        nameEnd = i;
+        if (++seen == 4) return true;
     }
-    return false;
+    return seen > 0;
 }
 
 namespace {
-// A field's bytes; an empty field leaves the string as it is (empty).
+// A field's bytes; an empty field empties the string (keeping its buffer).
 void SetField(CZQString& out, const std::string& line, size_t from, size_t n) {
     if (n) ZQSetBytes(out, line.data() + from, n);
+    else if (!out.IsEmpty()) ZQSetBytes(out, "", 0);
 }
 }  // namespace
 
 bool CMOXClientHiddenFile::SplitFileLine(const std::string& line, size_t p0, FileLine& out) {
-    out = FileLine();
+    // Reset field by field: a reused line keeps its strings' buffers.
+    out.hasChecksum = out.hasTime = out.hasArchiveId = out.hasSecondFileId = false;
+    out.checksum = 0;
+    out.seconds = 0;
+    out.archiveId = out.secondFileId = 0;
     SetField(out.name, line, 0, p0);
+    SetField(out.version, line, 0, 0);
+    SetField(out.localMergeVersion, line, 0, 0);
     uint64_t u = 0;
     if ((out.hasChecksum = ReadUnsigned(line, p0 + 1, u))) out.checksum = u;
     size_t p1 = line.find(';', p0 + 1);

@@ -214,3 +214,46 @@ TEST_F(CachedHiddenFileTest, ThroughTheFoldersDescriptorOrByPathTheSame) {
         EXPECT_EQ(byPath.GetMOXBranchAndRepository(b, r), byFd.GetMOXBranchAndRepository(b, r));
     }
 }
+
+// Lines read one after another into the cache: each record has its own
+// line's fields only (an empty field after a filled one stays empty), a name
+// may hold ";" when the line has more than four, and a checksum at the
+// 64-bit limit reads as itself while one past it stays at the limit.
+TEST_F(CachedHiddenFileTest, EachRecordHoldsItsOwnLinesFields) {
+    struct Row {
+        const char* line;
+        const char* name;
+        uint64_t checksum;
+        const char* version;
+        const char* merge;
+        uint32_t archiveId;
+        uint32_t secondId;
+    };
+    const Row rows[] = {
+        {"full.c;123;7;100;5|17|42", "full.c", 123, "7", "5", 17, 42},
+        {"bare.c;;;;||", "bare.c", 0, "", "", 0, 0},
+        {"a;b.c;9;2;0;|3|4", "a;b.c", 9, "2", "", 3, 4},
+        {"a;b;c.c;1;2;3;m|5|6", "a;b;c.c", 1, "2", "m", 5, 6},
+        {"max.c;18446744073709551615;1;0;|1|1", "max.c", UINT64_MAX, "1", "", 1, 1},
+        {"past.c;18446744073709551616;1;0;|1|1", "past.c", UINT64_MAX, "1", "", 1, 1},
+        {"long.c;1844674407370955161;1;0;|1|1", "long.c", 1844674407370955161ull, "1", "", 1, 1},
+        {"old.c;4;3;0;9", "old.c", 4, "3", "9", 0, 0},
+        {"after.c;5;;0;|8|9", "after.c", 5, "", "", 8, 9},
+    };
+    std::string body = kHeader;
+    for (const Row& r : rows) body += std::string(r.line) + "\n";
+    Put(body);
+    CMOXCachedClientHiddenFile c(Z(dir.path() + "/"), false, 0);
+    ASSERT_EQ(c.GetRecordCount(), sizeof rows / sizeof rows[0]);
+    for (uint32_t i = 0; i < c.GetRecordCount(); ++i) {
+        const Row& r = rows[i];
+        const auto* rec = c.GetRecordAt(i + 1);
+        ASSERT_TRUE(rec) << r.line;
+        EXPECT_EQ(S(rec->m_fileName), r.name) << r.line;
+        EXPECT_EQ(rec->m_checksum, r.checksum) << r.line;
+        EXPECT_EQ(S(rec->m_version), r.version) << r.line;
+        EXPECT_EQ(S(rec->m_localMergeVersion), r.merge) << r.line;
+        EXPECT_EQ(rec->m_archiveId, r.archiveId) << r.line;
+        EXPECT_EQ(rec->m_secondFileId, r.secondId) << r.line;
+    }
+}
