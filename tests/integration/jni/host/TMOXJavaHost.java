@@ -1,3 +1,4 @@
+import com.corvane.tavrinmox.ITMOXCallbackListener;
 import com.corvane.tavrinmox.ITMOXFileStatus;
 import com.corvane.tavrinmox.TMOXCommandResult;
 import com.corvane.tavrinmox.TMOXFileStatusResult;
@@ -53,6 +54,18 @@ public final class TMOXJavaHost {
             return 0;
         }
         return r.m_afilestatus[0].getStatus();
+    }
+
+    /** Records each text and the thread it arrived on. */
+    private static final class Listener implements ITMOXCallbackListener {
+        final List<String> texts = new ArrayList<>();
+        final List<String> threads = new ArrayList<>();
+
+        @Override
+        public void zazoCallback(String text, boolean flag) {
+            texts.add(text);
+            threads.add(Thread.currentThread().getName());
+        }
     }
 
     private static void uninitialised() {
@@ -139,6 +152,34 @@ public final class TMOXJavaHost {
             for (int i = 0; i < paths.length; i++)
                 check(added.m_afilestatus[i] != null && added.m_afilestatus[i].getFilename().equals(paths[i]),
                       "status name " + paths[i]);
+
+        // A project transfer: the listener hears the add's texts, on the
+        // thread of the hosted application (never the caller's).
+        String posted = folder.resolve("posted.txt").toString();
+        Files.write(Paths.get(posted), "posted\n".getBytes(StandardCharsets.UTF_8));
+        Listener listener = new Listener();
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoPostProject(
+                   RC, 1, new String[] {posted}, true, false, false, false, false, "post", listener),
+               0, "post project");
+        check((statusOf(posted) & ITMOXFileStatus.SccStatus_Controlled) != 0, "posted on the server");
+        // A file outside every working directory: its report reaches the listener too.
+        Path outside = folder.getParent().resolve("outside.txt");
+        Files.write(outside, "outside\n".getBytes(StandardCharsets.UTF_8));
+        String outsidePath = outside.toString();
+        TMOXCommandResult lost = (TMOXCommandResult) TMOXNativeInterface.jniZazoPostProject(
+            RC, 1, new String[] {outsidePath}, true, false, false, false, false, "post", listener);
+        check(String.join("\n", listener.texts).contains(outsidePath),
+              "the listener heard: " + listener.texts + " of " + describe(lost));
+        String caller = Thread.currentThread().getName();
+        for (String t : listener.threads) check(!t.equals(caller), "a listener call on the caller's thread");
+        System.out.println("THREAD " + host + ": " + (listener.threads.isEmpty() ? "none" : listener.threads.get(0)));
+        Listener empty = new Listener();
+        TMOXCommandResult none = (TMOXCommandResult) TMOXNativeInterface.jniZazoPostProject(
+            RC, 0, new String[0], true, false, false, false, false, "", empty);
+        expect(none, 0, "post nothing");
+        check(none != null && none.m_astrResults != null && none.m_astrResults.length == 1
+                  && none.m_astrResults[0].equals("There are no files to process") && empty.texts.isEmpty(),
+              "an empty post: " + describe(none));
 
         // A count past the array is refused as an exception.
         expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileStatus(RC, -1, new String[] {a}, SC), 255,
