@@ -18,6 +18,9 @@
 #include "integration/webeditor/ZazoHFSPaths.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
+#include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
+#include "integration/webeditor/CCommandAndControl_mdw.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -234,6 +237,66 @@ private slots:
         QCOMPARE(out.at("driver"), std::string("0"));
         QCOMPARE(out.at("delete"), std::string(removed ? "1" : "0"));
         QCOMPARE(ServerHas("Main/src", "a.html"), !removed);
+    }
+
+    // In the library's own process (the driver does not reach the remove
+    // confirmation): the accepted remove dialog and its confirmation remove
+    // the file.
+    void acceptedDeleteRemovesTheFile() {
+        QVERIFY(StartSite());
+        CCommandAndControl_mdw adapter;
+        uint8_t status = 71;
+        char name[64], version[64], description[64];
+        adapter.SCS_GetAgentInfo(name, version, description, "Dreamweaver 4.0 [en]", status);
+        void* site = nullptr;
+        QVERIFY(adapter.SCS_Connect(&site, "Site", status));
+        char slot[1024] = "Main/src/a.html";
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoRemoveFilesReposDlg>(
+                                      [](CZazoRemoveFilesReposDlg& dialog) { dialog.m_buttonOK->click(); }),
+                                  tmoxqtest::Answer("&Remove")});
+        bool removed = false;
+        driver.Run([&] { removed = adapter.SCS_Delete(static_cast<CConnectionContext*>(site), slot, 1, status); });
+        QVERIFY(driver.Done());
+        QVERIFY(removed);
+        QCOMPARE(int(status), 0);
+        QVERIFY(!ServerHas("Main/src", "a.html"));
+        adapter.SCS_Disconnect(static_cast<CConnectionContext*>(site), status);
+    }
+
+    // A site whose settings hold the seven fields of the old form shows what
+    // they held (the password hidden) before the folder is looked up.
+    void oldSettingsFormIsConvertedOnConnect_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("arrows") << "<->";
+        QTest::newRow("dash") << "-";
+    }
+    void oldSettingsFormIsConvertedOnConnect() {
+        QFETCH(QString, separator);
+        QVERIFY(StartSite());
+        const std::string sep = separator.toStdString();
+        const std::string old = "devhost" + sep + "4900" + sep + "ann" + sep + "xyz" + sep + "unused" + sep + "Main" +
+                                sep + "Main/src";
+        QVERIFY(WriteZazoDWRegistrySettings("Site", old.c_str()));
+        CCommandAndControl_mdw adapter;
+        uint8_t status = 71;
+        void* site = nullptr;
+        tmoxqtest::Driver driver({});
+        bool connected = false;
+        const QStringList shown = driver.Run([&] { connected = adapter.SCS_Connect(&site, "Site", status); });
+        QVERIFY(connected);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.value(0),
+                 QString("The following Tavrin MOX information is associated with this site: \n\nServer: "
+                         "devhost:4900\nLogin: ann:<password hidden>\nBranch:Main\nRepository:Main/src.\n\n"
+                         "Connection and branch/repository information is now retrieved from the local system.\nThe "
+                         "repository's working directory will be automatically associated with this site."));
+        // The devserver names no working directory for the repository: the
+        // conversion says so and is tried again at the next connection.
+        QCOMPARE(shown.value(1),
+                 QString("The conversion could not be completed because a Tavrin MOX working directory is not set. "
+                         "To set the working directory edit the site, select the Remote Info category, and click the "
+                         "Settings button to configure the Tavrin MOX connection."));
+        adapter.SCS_Disconnect(static_cast<CConnectionContext*>(site), status);
     }
 
     void newFolderTakesTheCommentDialog() {
