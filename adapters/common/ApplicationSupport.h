@@ -1,0 +1,24 @@
+// Where the adapters find the integration library: the user's application
+// data folder, in the maker's folder, as a framework folder holding the
+// library's executable under the framework's own name.
+#pragma once
+
+#include <string>
+
+namespace tmoxadapters {
+
+// The user's application data folder: $TMOX_APPLICATION_SUPPORT when set,
+// else $XDG_DATA_HOME, else $HOME/.local/share. Empty when none is known.
+std::string ApplicationSupportFolder();
+
+// Loads "<support>/<relative framework path>/<framework name>" with
+// RTLD_NOW | RTLD_LOCAL. The maker's folder is spelled in two letter cases by
+// the two adapters; on a case-sensitive disk the other spelling is tried
+// second, so one installation serves both. Returns nullptr when nothing loads.
+void* LoadFrameworkBundle(const std::string& relativePath, std::string* loadedFile = nullptr);
+
+void UnloadFrameworkBundle(void* bundle);
+
+void* GetFunctionPointerForName(void* bundle, const char* name);
+
+}  // namespace tmoxadapters
