@@ -146,22 +146,28 @@ private slots:
         CZQStringList paths;
         paths.AddStringToList(Z(work + "/a.txt"));
         // Get through its dialog; a cancelled check-out sends nothing; a
-        // second path outside the working directory is refused.
+        // second path outside the working directory is refused; a check-out
+        // and its undo through their dialogs.
         auto accept = [](QDialog& d) { d.accept(); };
         auto reject = [](QDialog& d) { d.reject(); };
         tmoxqtest::Driver driver({tmoxqtest::On<CZazoGetFilesDlg>(accept), tmoxqtest::On<CZazoCheckoutFilesDlg>(reject),
+                                  tmoxqtest::On<CZazoUndoCheckoutDlg>(accept), tmoxqtest::On<CZazoCheckoutFilesDlg>(accept),
                                   tmoxqtest::On<CZazoUndoCheckoutDlg>(accept)});
         CZQStringList twoPaths;
         twoPaths.AddStringToList(Z(work + "/a.txt"));
         twoPaths.AddStringToList(Z(dir.path() + "/elsewhere/a.txt"));
-        uint8_t got = 255, cancelled = 255, refused = 255;
-        int64_t actions = 0, values[1] = {9};
+        uint8_t got = 255, cancelled = 255, refused = 255, checkedOut = 255, undone = 255;
+        int64_t actions = 0, values[1] = {9}, whileOut = 0, afterUndo = 0;
         const QStringList messages = driver.Run([&]() {
             got = adapter.Get(context, paths, false, true, nullptr);
             adapter.QueryOverlayStatus(context, paths, values);
             cancelled = adapter.Checkout(context, paths, false, true, nullptr);
             adapter.AvailableActions(context, paths, &actions);
             refused = adapter.Uncheckout(context, twoPaths, false, false, nullptr);
+            checkedOut = adapter.Checkout(context, paths, false, true, nullptr);
+            adapter.AvailableActions(context, paths, &whileOut);
+            undone = adapter.Uncheckout(context, paths, false, false, nullptr);
+            adapter.AvailableActions(context, paths, &afterUndo);
         });
         twoPaths.EmptyListAndDeleteContents();
         QVERIFY(driver.Done());
@@ -171,6 +177,10 @@ private slots:
         QCOMPARE(int(cancelled), 76);
         QCOMPARE(actions, int64_t(0x2C));
         QCOMPARE(int(refused), 46);
+        QCOMPARE(int(checkedOut), 0);
+        QCOMPARE(whileOut, int64_t(0x3A));
+        QCOMPARE(int(undone), 0);
+        QCOMPARE(afterUndo, int64_t(0x2C));
         QCOMPARE(messages, QStringList{QString::fromUtf8(
                                Shell::ChangedWorkingDirectoryText(Z(work + "/"), Z(dir.path() + "/elsewhere/a.txt"))
                                    .GetSafeStringPtr())});

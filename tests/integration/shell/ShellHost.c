@@ -297,20 +297,35 @@ int main(int argc, char** argv) {
     CHECK_EQ(getMac(context, 2, (const char*[]){work, b}, 1), 0);
     CHECK_EQ(getWin2((void*)0x1, context, 2, wide, 0), 0);
 
-    /* A cancelled check-in dialog (step 6): 76. */
-    CHECK_EQ(checkinMac(context, 1, one, 0), 76);
-    (void)checkoutWin;
+    /* Check-out through its dialog (step 6): checked out by this user; its
+     * undo by UTF-16 names (step 7). */
+    CHECK_EQ(checkoutMac(context, 1, one, 0), 0);
+    CHECK_EQ(actionsMac(context, 1, one), 0x3A);
+    CHECK(checkoutUser(context, a, user) && strcmp(user, "ann") == 0);
+    CHECK_EQ(undoWin2((void*)0x1, context, 1, wide, 0), 0);
+    CHECK_EQ(actionsMac(context, 1, one), 0x2C);
 
-    /* Add through its dialog (step 7), then the new file is under version
+    /* Check-out by a UTF-16 name (step 8), the file edited, a cancelled
+     * check-in (step 9: 76, still checked out), then the check-in (step 10). */
+    CHECK_EQ(checkoutWin(context, 1, wide, 0), 0);
+    CHECK_EQ(actionsMac(context, 1, one), 0x3A);
+    chmod(a, 0644);
+    WriteFile(a, "a changed\n");
+    CHECK_EQ(checkinMac(context, 1, one, 0), 76);
+    CHECK_EQ(actionsMac(context, 1, one), 0x3A);
+    CHECK_EQ(checkinMac(context, 1, one, 0), 0);
+    CHECK_EQ(actionsMac(context, 1, one), 0x2C);
+    CHECK(!checkoutUser(context, a, user));
+
+    /* Add through its dialog (step 11), then the new file is under version
      * control. */
     CHECK_EQ(addMac(context, 1, freshOnly), 0);
     CHECK_EQ(overlayMac(context, 1, freshOnly, values), 0);
     CHECK_EQ(values[0], 1);
 
-    /* History of the first path (steps 8 and 9 close the windows). */
+    /* History of the first path (steps 12 and 13 close the windows). */
     CHECK_EQ(historyMac(context, 2, (const char*[]){a, b}), 0);
     CHECK_EQ(historyWin(NULL, context, 1, wide), 0);
-    (void)undoWin2;
 
     CHECK(stepsLeft && stepsLeft() == 0);
     CHECK_EQ(disconnect(context), 0);
