@@ -7,8 +7,8 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/views/QFreeImageHandler.h"
-#include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "integration/core/CZazoApplication.h"
+#include "integration/dialogs/ZazoDialogOpeners.h"
 
 namespace {
 
@@ -75,8 +75,9 @@ void QtInitCapsule::init(bool owns, bool) {
     // The desktop classes run hosted: no main window (dialogs centred in
     // their screen), the hosted layouts and commands.
     MOXSetHostedLibrary(true);
-    // "<New changelist>" of the host dialogs opens the desktop client's dialog.
-    CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
+    // The dialogs the host dialogs reach through openers ("<New changelist>",
+    // attach, labels, code reviews, the comparison) are the desktop client's.
+    ZazoRegisterDialogOpeners();
     if (isinit()) {
         if (gIconUses == 0) MOXLoadAllResources();
         ++gIconUses;
