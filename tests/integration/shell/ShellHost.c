@@ -294,7 +294,15 @@ int main(int argc, char** argv) {
 
     /* The folder pass then the file pass: get of the folder and a file
      * (step 4); the same through UTF-16 names (step 5). */
+    chmod(e, 0644);
+    unlink(e);
+    chmod(b, 0644);
+    unlink(b);
     CHECK_EQ(getMac(context, 2, (const char*[]){work, b}, 1), 0);
+    /* The folder pass fetched the folder's file, the file pass the file. */
+    struct stat st;
+    CHECK(stat(e, &st) == 0);
+    CHECK(stat(b, &st) == 0);
     CHECK_EQ(getWin2((void*)0x1, context, 2, wide, 0), 0);
 
     /* Check-out through its dialog (step 6): checked out by this user; its
