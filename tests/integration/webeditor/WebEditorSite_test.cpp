@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "integration/webeditor/ZazoHFSPaths.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
+#include "integration/dialogs/CZazoCheckoutFilesDlg.h"
+#include "integration/dialogs/CZazoGetFilesDlg.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "integration/webeditor/CCommandAndControl_mdw.h"
 #include "support/qt/ModalSteps.h"
@@ -297,6 +301,95 @@ private slots:
                          "To set the working directory edit the site, select the Remote Info category, and click the "
                          "Settings button to configure the Tavrin MOX connection."));
         adapter.SCS_Disconnect(static_cast<CConnectionContext*>(site), status);
+    }
+
+    // A site connected in this process through the adapter itself.
+    CConnectionContext* ConnectHere(CCommandAndControl_mdw& adapter) {
+        uint8_t status = 71;
+        char name[64], version[64], description[64];
+        adapter.SCS_GetAgentInfo(name, version, description, "Dreamweaver 4.0 [en]", status);
+        void* site = nullptr;
+        if (!adapter.SCS_Connect(&site, "Site", status)) return nullptr;
+        return static_cast<CConnectionContext*>(site);
+    }
+
+    static std::vector<char> SlotArray(const std::vector<std::string>& paths) {
+        std::vector<char> bytes(paths.size() * 1024 + 1, 0);
+        for (size_t i = 0; i < paths.size(); ++i) std::memcpy(&bytes[i * 1024], paths[i].data(), paths[i].size());
+        return bytes;
+    }
+
+    // Each file of a put goes its own way: the one the server holds waits for
+    // check-in, the new one for adding; a pair put twice waits once; the
+    // working-directory metadata file is never put.
+    void putDecidesPerFile() {
+        QVERIFY(StartSite());
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        uint8_t status = 71;
+        const std::vector<char> local = SlotArray({m_work + "/new.html", m_work + "/a.html", m_work + "/new.html"});
+        const std::vector<char> remote = SlotArray({"Main/src/new.html", "Main/src/a.html", "Main/src/new.html"});
+        QVERIFY(adapter.SCS_Put(site, local.data(), remote.data(), 3, status));
+        QCOMPARE(int(status), 0);
+        QCOMPARE(adapter.AddQueue().size(), size_t(1));
+        QCOMPARE(QString(adapter.AddQueue()[0].second.GetSafeStringPtr()), QString("Main/src/new.html"));
+        QCOMPARE(adapter.CheckinQueue().size(), size_t(1));
+        QCOMPARE(QString(adapter.CheckinQueue()[0].second.GetSafeStringPtr()), QString("Main/src/a.html"));
+        const std::vector<char> metadata = SlotArray({m_work + "/.mymoxserverinfo"});
+        QVERIFY(adapter.SCS_Put(site, metadata.data(), metadata.data(), 1, status));
+        QCOMPARE(adapter.AddQueue().size(), size_t(1));
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // A cancelled get or check-out dialog does nothing and answers 76; the
+    // check-out's results stay 0.
+    void cancelledOptionDialogsAnswer76() {
+        QVERIFY(StartSite());
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        const std::vector<char> local = SlotArray({m_work + "/a.html", m_work + "/b.html"});
+        uint8_t status = 71;
+        {
+            tmoxqtest::Driver driver({tmoxqtest::On<CZazoGetFilesDlg>([](CZazoGetFilesDlg& d) { d.reject(); })});
+            bool got = true;
+            driver.Run([&] { got = adapter.SCS_Get(site, local.data(), local.data(), 2, status); });
+            QVERIFY(driver.Done());
+            QVERIFY(!got);
+            QCOMPARE(int(status), 76);
+        }
+        {
+            uint8_t results[2] = {7, 7};
+            status = 71;
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CZazoCheckoutFilesDlg>([](CZazoCheckoutFilesDlg& d) { d.reject(); })});
+            bool checkedOut = true;
+            driver.Run([&] { checkedOut = adapter.SCS_Checkout(site, local.data(), local.data(), results, 2, status); });
+            QVERIFY(driver.Done());
+            QVERIFY(!checkedOut);
+            QCOMPARE(int(status), 76);
+            QCOMPARE(int(results[0]), 0);
+            QCOMPARE(int(results[1]), 0);
+        }
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // The launch starts the program the settings name (a recorder here).
+    void launchStartsTheConfiguredClient() {
+        QVERIFY(StartSite());
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        const std::string mark = m_dir->file("launched");
+        const std::string recorder = m_dir->write("recorder.sh", "#!/bin/sh\necho started > '" + mark + "'\n");
+        ::chmod(recorder.c_str(), 0755);
+        site->GetSettings().applicationDirectoryPath = CZQString(recorder.c_str());
+        QCOMPARE(int(adapter.VR_LaunchTavrinMOX(site, nullptr, nullptr, 0)), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(tmoxtest::TempDir::read(mark) == "started\n", 30000);
+        QCOMPARE(int(adapter.VR_LaunchTavrinMOX(nullptr, nullptr, nullptr, 0)), 71);
+        uint8_t status = 0;
+        adapter.SCS_Disconnect(site, status);
     }
 
     void newFolderTakesTheCommentDialog() {
