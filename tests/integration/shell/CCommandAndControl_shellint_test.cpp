@@ -127,6 +127,30 @@ private slots:
         paths.EmptyListAndDeleteContents();
     }
 
+    // A file whose folder has no working-directory metadata above it: no
+    // add dialog, the file goes to the add as it is (which reports it).
+    void anAddOutsideEveryWorkingDirectoryShowsNoDialog() {
+        QTemporaryDir dir;
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main"}), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QFile file(dir.path() + "/loose.c");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Shell adapter;
+        void* context = nullptr;
+        QCOMPARE(int(adapter.Connect(&context, "Windows Shell Integration")), 0);
+        CZQStringList paths;
+        paths.AddStringToList(Z(dir.path() + "/loose.c"));
+        tmoxqtest::Driver driver({});
+        uint8_t status = 255;
+        driver.Run([&]() { status = adapter.Add(context, paths, false, nullptr); });
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(status != 76);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(adapter.UnInit(context)), 0);
+    }
+
     void operationsThroughTheDevserver() {
         QTemporaryDir dir;
         const QString work = dir.path() + "/work";
