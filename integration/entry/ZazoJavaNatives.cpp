@@ -536,3 +536,162 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     }
     return result;
 }
+
+// ---- repositories, renames, viewing ------------------------------------------------------------
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoRemoveRepository(
+    JNIEnv* env, jclass, jstring rc, jstring repositoryPath, jstring) {
+    NativeSpec spec{"jniZazoRemoveRepository"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString repository = J(env, repositoryPath);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoRemoveRepository(env, "", repository.GetSafeStringPtr(), "", true);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoRemoveFolder(
+    JNIEnv* env, jclass, jstring rc, jstring folderPath, jstring comment, jboolean prompt) {
+    NativeSpec spec{"jniZazoRemoveFolder"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString folder = J(env, folderPath), text = J(env, comment);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoRemoveFolder(env, folder.GetSafeStringPtr(), text.GetSafeStringPtr(), prompt);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoRename(
+    JNIEnv* env, jclass, jstring rc, jstring oldPath, jstring newName, jstring text, jboolean folder) {
+    NativeSpec spec{"jniZazoRename"};
+    CZQString old, name;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            old = J(env, oldPath);
+            name = J(env, newName);
+            const CZQString comment = J(env, text);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoRename(env, old.GetSafeStringPtr(), name, comment.GetSafeStringPtr(), folder,
+                                             true);
+            });
+        },
+        [&](jobject result) { WriteRenamedPath(env, result, old, name); });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoHistory(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring sc) {
+    NativeSpec spec{"jniZazoHistory"};
+    CZQStringList list;
+    bool refresh = false;
+    const jobject result = RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        Files(env, count, files, list);
+        return Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoHistory(env, list, refresh); });
+    });
+    // The statuses only when the history changed the files.
+    if (result && refresh) AddStatusResult(env, sc, result, list);
+    return result;
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoProperties(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files) {
+    NativeSpec spec{"jniZazoProperties"};
+    CZQStringList list;
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        Files(env, count, files, list);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) { return adapter.jniZazoProperties(env, list); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoChangelists(JNIEnv* env, jclass,
+                                                                                                   jstring rc,
+                                                                                                   jstring path) {
+    NativeSpec spec{"jniZazoChangelists"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString local = J(env, path);
+        return Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoChangelists(env, local.GetSafeStringPtr()); });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoChangelistsV2(
+    JNIEnv* env, jclass, jstring rc, jstring path, jstring sc) {
+    NativeSpec spec{"jniZazoChangelistsV2"};
+    spec.trace = "jniZazoChangelists";
+    CZQStringList updated;
+    const jobject result = RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString local = J(env, path);
+        const uint8_t status = Wrapper().Call(
+            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoChangelists(env, local.GetSafeStringPtr()); });
+        g_pcommandcontroljni->GetUpdatedFilesList(updated);
+        return status;
+    });
+    if (result && updated.GetCount() > 0) AddStatusResult(env, sc, result, updated);
+    return result;
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoDifferences__Ljava_lang_String_2I_3Ljava_lang_String_2Z(
+    JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean flag) {
+    NativeSpec spec{"jniZazoDifferences"};
+    CZQStringList list;
+    return RunNative(env, rc, nullptr, spec, nullptr, [&]() -> uint8_t {
+        Files(env, count, files, list);
+        const CZQString* first = list.GetStringAt(1);
+        if (!first) return 11;
+        const CZQString file = *first;
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoDifferences(env, file.GetSafeStringPtr(), "", "", flag);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL
+Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoDifferences__Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2(
+    JNIEnv* env, jclass, jstring rc, jstring file, jstring second, jstring third) {
+    NativeSpec spec{"jniZazoDifferences"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString a = J(env, file), b = J(env, second), c = J(env, third);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoDifferences(env, a.GetSafeStringPtr(), b.GetSafeStringPtr(), c.GetSafeStringPtr(),
+                                              false);
+        });
+    });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchProjectContext(
+    JNIEnv* env, jclass, jstring rc, jstring localPath) {
+    NativeSpec spec{"jniZazoFetchProjectContext"};
+    CZQString texts[5];
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            const CZQString path = J(env, localPath);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoFetchProjectContext(env, path.GetSafeStringPtr(), texts[0], texts[1], texts[2],
+                                                          texts[3], texts[4]);
+            });
+        },
+        [&](jobject result) {
+            WriteStringMembers(env, result,
+                               {"m_strServerAddress", "m_strServerPort", "m_strUsername", "m_strBranch",
+                                "m_strRepository"},
+                               texts);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchConnectionDetails(
+    JNIEnv* env, jclass, jstring rc) {
+    NativeSpec spec{"jniZazoFetchConnectionDetails"};
+    CZQString texts[3];
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoFetchConnectionDetails(env, texts[0], texts[1], texts[2]);
+            });
+        },
+        [&](jobject result) {
+            WriteStringMembers(env, result, {"m_strServerAddress", "m_strServerPort", "m_strUsername"}, texts);
+        });
+}

@@ -25,6 +25,7 @@
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "records/CMOXEventOptions.h"
+#include "comms/CMOXComms.h"
 
 namespace CommandAndControl_jniNS {
 jobject g_objCallback = nullptr;
@@ -583,6 +584,138 @@ uint8_t CCommandAndControl_jni::jniZazoFetchDirStatus(JNIEnv*, const CZQStringLi
     Frame frame(*this);
     if (!frame.HasContext()) return 71;
     return QueryDirStatus(m_context, frame.MakeParent(), folders, statuses, false);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoRemoveRepository(JNIEnv*, const char* branchName, const char* repositoryPath,
+                                                        const char* comment, bool prompt) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZazoRemoveOptions options(StoredDefaults(m_context));
+    SetComment(options, comment);
+    CZQString branch = Text(branchName);
+    if (branch.IsEmpty()) branch = m_context->GetExtProjectData();
+    const CZQString repository = Text(repositoryPath);
+    const CZQString mainline = RootOf(repository);
+    if (prompt) {
+        CZQStringList items;
+        items.AddStringToList(repository);
+        int result = 1;
+        CZazoRemoveFilesReposDlg::PromptForOptions(parent, &m_context->GetDocument(), GetAsApp(m_context), mainline,
+                                                   branch, items, CVRRemoveFilesReposDlg::kRemoveRepository, false,
+                                                   result, &options);
+        if (EndOf(result) != DialogEnd::Accepted) return 15;
+    }
+    return RemoveRepository(m_context, parent, options, mainline, branch, repository);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoRemoveFolder(JNIEnv* env, const char* folder, const char* comment,
+                                                    bool prompt) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    CZQString branch, repository;
+    if (!DetermineBranchRepository(m_context, Text(folder), branch, repository, nullptr, false)) {
+        branch = CZQString();
+        repository = CZQString();
+    }
+    return jniZazoRemoveRepository(env, branch.GetSafeStringPtr(), repository.GetSafeStringPtr(), comment, prompt);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoRename(JNIEnv*, const char* path, CZQString& newName, const char* text,
+                                              bool folder, bool) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    const CZQString local = Text(path);
+    if (folder) {
+        CZQString branch, repository;
+        DetermineBranchRepository(m_context, local, branch, repository, nullptr, false);
+        return RenameFileRepository(m_context, parent, branch, repository, newName, Text(text), true);
+    }
+    // The host names the file's new name; the local rename takes the new
+    // path, in the file's own folder (another folder would be a move), and
+    // the host reads the name back.
+    CZQString target = newName;
+    const QString name = QString::fromUtf8(newName.GetSafeStringPtr(), static_cast<int>(newName.GetLength()));
+    if (!newName.IsEmpty() && !name.contains(QLatin1Char('/'))) {
+        const QString folderPath = QString::fromUtf8(FolderOf(local).GetSafeStringPtr());
+        target = CZQString::fromUTF8((folderPath + QLatin1Char('/') + name).toUtf8().constData());
+    }
+    const uint8_t status = RenameLocalFile(m_context, parent, local, target, Text(text));
+    const QString result = QString::fromUtf8(target.GetSafeStringPtr(), static_cast<int>(target.GetLength()));
+    newName = CZQString::fromUTF8(result.mid(result.lastIndexOf(QLatin1Char('/')) + 1).toUtf8().constData());
+    return status;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoHistory(JNIEnv*, const CZQStringList& files, bool& refresh) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    const CZQString* first = files.GetStringAt(1);
+    if (!first) return 11;
+    CZazoHistoryOptions options(StoredDefaults(m_context));
+    return frame.Report(History(m_context, parent, *first, options, &refresh, false));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoProperties(JNIEnv*, const CZQStringList& files) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    const CZQString* first = files.GetStringAt(1);
+    if (!first) return 11;
+    CZazoPropertiesOptions options(StoredDefaults(m_context));
+    bool changed = false;
+    return frame.Report(Properties(m_context, parent, *first, options, &changed, false));
+}
+
+uint8_t CCommandAndControl_jni::jniZazoChangelists(JNIEnv*, const char* path) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    bool changed = false;
+    return ShowChangelists(m_context, frame.MakeParent(), Text(path), &changed, false);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoDifferences(JNIEnv*, const char* file, const char* second, const char* third,
+                                                   bool flag) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    CZazoDifferencesOptions options(StoredDefaults(m_context));
+    return Differences(m_context, frame.MakeParent(), Text(file), options, Text(second), Text(third), nullptr, flag);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchProjectContext(JNIEnv*, const char* localPath, CZQString& address,
+                                                           CZQString& port, CZQString& user, CZQString& branch,
+                                                           CZQString& repository) {
+    Frame frame(*this, false);
+    if (!frame.HasContext()) return 71;
+    const uint8_t connected = m_context->Connect(frame.MakeParent(), true, false);
+    m_context->ClearLastErrorMessages();
+    m_outputLines.EmptyListAndDeleteContents();
+    const CMOXComms& comms = *m_context->Comms();
+    address = comms.GetServerAddress();
+    port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
+    user = comms.GetUserName();
+    CZQString path = Text(localPath);
+    if (path.IsEmpty()) path = m_context->GetLocalProjPath();
+    if (!DetermineBranchRepository(m_context, path, branch, repository, nullptr, false)) {
+        WriteResolutionMessage(m_context, path);
+        return 80;
+    }
+    return connected;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchConnectionDetails(JNIEnv*, CZQString& address, CZQString& port,
+                                                              CZQString& user) {
+    Frame frame(*this, false);
+    if (!frame.HasContext()) return 71;
+    const uint8_t connected = m_context->Connect(frame.MakeParent(), true, false);
+    m_context->ClearLastErrorMessages();
+    m_outputLines.EmptyListAndDeleteContents();
+    const CMOXComms& comms = *m_context->Comms();
+    address = comms.GetServerAddress();
+    port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
+    user = comms.GetUserName();
+    return connected;
 }
 
 // ---- commits -------------------------------------------------------------------

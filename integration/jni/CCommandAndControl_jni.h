@@ -88,6 +88,19 @@ public:
     uint8_t jniZazoFetchFileStatus(JNIEnv* env, const CZQStringList& files, int64_t* statuses);
     uint8_t jniZazoFetchDirStatus(JNIEnv* env, const CZQStringList& folders, int64_t* statuses);
 
+    uint8_t jniZazoRemoveRepository(JNIEnv* env, const char* branch, const char* repositoryPath, const char* comment,
+                                    bool prompt);
+    uint8_t jniZazoRemoveFolder(JNIEnv* env, const char* folder, const char* comment, bool prompt);
+    uint8_t jniZazoRename(JNIEnv* env, const char* path, CZQString& newName, const char* text, bool folder,
+                          bool unused);
+    uint8_t jniZazoHistory(JNIEnv* env, const CZQStringList& files, bool& refresh);
+    uint8_t jniZazoProperties(JNIEnv* env, const CZQStringList& files);
+    uint8_t jniZazoChangelists(JNIEnv* env, const char* path);
+    uint8_t jniZazoDifferences(JNIEnv* env, const char* file, const char* second, const char* third, bool flag);
+    uint8_t jniZazoFetchProjectContext(JNIEnv* env, const char* localPath, CZQString& address, CZQString& port,
+                                       CZQString& user, CZQString& branch, CZQString& repository);
+    uint8_t jniZazoFetchConnectionDetails(JNIEnv* env, CZQString& address, CZQString& port, CZQString& user);
+
     // --- Commits ----------------------------------------------------------------
     uint8_t jniZazoCommitChanges(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& filesToAdd,
                                  const CZQStringList& filesToCheckIn, const char* comment, CAdvDynamicArray* unused,

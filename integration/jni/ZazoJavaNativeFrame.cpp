@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/ZQPathHelpers.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoTrace.h"
 #include "integration/jni/CCommandAndControl_jni.h"
@@ -146,5 +147,34 @@ void MergeRepoListWithFiles(CZQStringList& repositories, const CZQStringList& fi
     }
 }
 
+
+void AddStatusResult(JNIEnv* env, jstring sc, jobject result, CZQStringList& list) {
+    if (!result || !HasText(env, sc) || !g_pcommandcontroljnimacosx) return;
+    StatusWords words(list.GetCount());
+    if (FetchStatuses(env, list, false, words) == 0) jniZazoPopulateFileStatusResult(env, sc, result, list, words.data());
+}
+
+void WriteStringMembers(JNIEnv* env, jobject result, std::initializer_list<const char*> names,
+                        const CZQString* texts) {
+    jclass cls = env->GetObjectClass(result);
+    for (const char* name : names) {
+        jstring value = jni_NewJString(env, *texts++);
+        jni_SetObjectField(env, result, cls, name, "Ljava/lang/String;", value);
+        if (value) env->DeleteLocalRef(value);
+    }
+    env->DeleteLocalRef(cls);
+}
+
+void WriteRenamedPath(JNIEnv* env, jobject result, const CZQString& oldPath, const CZQString& newName) {
+    CZQString full;
+    if (!newName.IsEmpty()) {
+        CZQString folder;
+        GetDirectoryFromFullFilePathname(oldPath, folder, '/');
+        std::string trimmed(folder.GetSafeStringPtr(), folder.GetLength());
+        while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+        GetFullFilePathnameFromDirectoryAndFilename(CZQString::fromUTF8(trimmed.c_str()), newName, full, '/');
+    }
+    WriteStringMembers(env, result, {"m_strNewName"}, &full);
+}
 
 }  // namespace tmoxjni

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
@@ -66,6 +67,16 @@ struct NativeSpec {
 // native's own members.
 jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, CZQStringList* files,
                   const std::function<uint8_t()>& op, const std::function<void(jobject)>& fill = {});
+
+// The file-status result of the list, fetched through the wrapper, when the
+// status class is named and the fetch succeeds.
+void AddStatusResult(JNIEnv* env, jstring sc, jobject result, CZQStringList& list);
+// String members of the result, one per name, from texts in order.
+void WriteStringMembers(JNIEnv* env, jobject result, std::initializer_list<const char*> names,
+                        const CZQString* texts);
+// m_strNewName after a rename: the new name joined to the old path's folder,
+// or empty when the operation left no name.
+void WriteRenamedPath(JNIEnv* env, jobject result, const CZQString& oldPath, const CZQString& newName);
 
 // The repositories followed by the updated files outside all of them.
 void MergeRepoListWithFiles(CZQStringList& repositories, const CZQStringList& files);

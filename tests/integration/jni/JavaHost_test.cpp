@@ -101,7 +101,8 @@ private slots:
         JavaRun run;
         QVERIFY(run.Start());
         QVERIFY(Passed(run.Run("commands", host.toUtf8().constData())));
-        QCOMPARE(Contents(run.Folder() + "/a.txt"), QByteArray("edited\n"));
+        // The renamed server file, fetched under its new name.
+        QCOMPARE(Contents(run.Folder() + QStringLiteral("/renamed \u00e9.txt")), QByteArray("edited\n"));
         QCOMPARE(Contents(run.Folder() + QStringLiteral("/clef \U0001D11E.txt")), QByteArray("text 2\n"));
     }
 

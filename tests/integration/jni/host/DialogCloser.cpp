@@ -19,7 +19,10 @@ namespace {
 void CloseShownDialogs() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
-        if (!dialog || !dialog->isVisible() || dialog->property("tmoxCloserAnswered").toBool()) continue;
+        // Modal dialogs wait for an answer; progress windows do not.
+        if (!dialog || !dialog->isVisible() || dialog->windowModality() == Qt::NonModal ||
+            dialog->property("tmoxCloserAnswered").toBool())
+            continue;
         dialog->setProperty("tmoxCloserAnswered", true);
         std::printf("DIALOG %s\n", dialog->windowTitle().toUtf8().constData());
         std::fflush(stdout);

@@ -1,6 +1,9 @@
 import com.corvane.tavrinmox.ITMOXCallbackListener;
 import com.corvane.tavrinmox.ITMOXFileStatus;
 import com.corvane.tavrinmox.TMOXCommandResult;
+import com.corvane.tavrinmox.TMOXConnectionDetailsResult;
+import com.corvane.tavrinmox.TMOXProjectContextResult;
+import com.corvane.tavrinmox.TMOXRenameResult;
 import com.corvane.tavrinmox.TMOXFileStatusResult;
 import com.corvane.tavrinmox.TMOXNativeInterface;
 import com.corvane.tavrinmox.TMOXSpecVersionResult;
@@ -181,12 +184,49 @@ public final class TMOXJavaHost {
                   && none.m_astrResults[0].equals("There are no files to process") && empty.texts.isEmpty(),
               "an empty post: " + describe(none));
 
+        // The connection and the project's place on the server.
+        TMOXConnectionDetailsResult details = (TMOXConnectionDetailsResult)
+            TMOXNativeInterface.jniZazoFetchConnectionDetails("com/corvane/tavrinmox/TMOXConnectionDetailsResult");
+        expect(details, 0, "connection details");
+        check(details != null && "127.0.0.1".equals(details.m_strServerAddress) && "ann".equals(details.m_strUsername)
+                  && details.m_strServerPort != null && details.m_strServerPort.matches("[0-9]+"),
+              "connection details members");
+        TMOXProjectContextResult context = (TMOXProjectContextResult) TMOXNativeInterface.jniZazoFetchProjectContext(
+            "com/corvane/tavrinmox/TMOXProjectContextResult", folder.toString());
+        expect(context, 0, "project context");
+        check(context != null && "Demo".equals(context.m_strBranch) && "Demo/src".equals(context.m_strRepository),
+              "project context members: " + (context == null ? "" : context.m_strBranch + " " + context.m_strRepository));
+        String nowhere = folder.getParent().toString();
+        TMOXProjectContextResult outsideContext = (TMOXProjectContextResult) TMOXNativeInterface.jniZazoFetchProjectContext(
+            "com/corvane/tavrinmox/TMOXProjectContextResult", nowhere);
+        expect(outsideContext, 80, "project context outside every working directory");
+        check(outsideContext != null && outsideContext.m_strBranch == null && outsideContext.m_astrResults != null
+                  && outsideContext.m_astrResults[0].equals("Unable to determine a repository for " + nowhere
+                                                  + " because of missing hidden file."),
+              "the resolution message: " + describe(outsideContext));
+
+        // Empty lists where a file is needed.
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoHistory(RC, 0, new String[0], SC), 11, "empty history");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoProperties(RC, 0, new String[0]), 11,
+               "empty properties");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoDifferences(RC, 0, new String[0], false), 11,
+               "empty differences");
+
+        // Rename: the server file takes the new name (the host moves its own
+        // file), which comes back as a full path; the get below fetches it.
+        TMOXRenameResult renamed = (TMOXRenameResult) TMOXNativeInterface.jniZazoRename(
+            "com/corvane/tavrinmox/TMOXRenameResult", a, "renamed \u00e9.txt", "rename", false);
+        expect(renamed, 0, "rename");
+        String target = folder.resolve("renamed \u00e9.txt").toString();
+        check(renamed != null && target.equals(renamed.m_strNewName), "renamed to " + (renamed == null ? "" : renamed.m_strNewName));
+        check((statusOf(target) & ITMOXFileStatus.SccStatus_Controlled) != 0, "renamed on the server");
+
         // A count past the array is refused as an exception.
-        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileStatus(RC, -1, new String[] {a}, SC), 255,
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileStatus(RC, -1, new String[] {target}, SC), 255,
                "negative count");
-        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 2, new String[] {a}, false, ""), 255,
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 2, new String[] {target}, false, ""), 255,
                "count past the array");
-        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {a}, false, ""), 0,
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {target}, false, ""), 0,
                "count at the array's length");
 
         TMOXCommandResult un = (TMOXCommandResult) TMOXNativeInterface.jniZazoUninitialize(RC);
