@@ -8,14 +8,17 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 
@@ -82,5 +85,19 @@ struct TextOutRecorder {
 
 // The test adapter: the operations object as a host family derives it.
 class TestAdapter : public CCommandAndControl_zazo {};
+
+// Whether the server lists the name (a file or a repository) in the
+// repository of Main, asked through a context of the saved login.
+inline bool ServerListsName(const char* repository, const char* name) {
+    CConnectionContext context(CZQString("Dreamweaver"), false);
+    if (context.Connect(nullptr, false, false) != 0) return false;
+    CMOXFileList* raw = nullptr;
+    const uint8_t status = context.Comms()->GetFileList(CMOXFileListQuery(CZQString(repository), CZQString("Main")), raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    context.Disconnect(true);
+    for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i)
+        if (list->FetchMOXFileListObjAt(i)->m_name == name) return true;
+    return false;
+}
 
 }  // namespace zazotest
