@@ -302,6 +302,19 @@ private slots:
         qunsetenv("TMOX_STANDIN_SCS_GetRootFolderLength");
     }
 
+    // Functions the loaded library lacks (the stand-in has no
+    // SCS_NewFolder, SCS_GetNumCheckedOut or SCS_GetErrorMessage).
+    void functionsMissingFromTheLibrary() {
+        InstallStandIn(m_support);
+        QCOMPARE(F<int32_t (*)(void*, const char*)>("SCS_NewFolder")(nullptr, "/x"), 0);
+        QCOMPARE(F<int32_t (*)(void*, const char*)>("SCS_GetNumCheckedOut")(nullptr, "/x"), -1);
+        char buffer[1024] = "left over";
+        int32_t size = sizeof buffer;
+        QCOMPARE(F<int32_t (*)(void*, char*, int32_t*)>("SCS_GetErrorMessage")(nullptr, buffer, &size), 1);
+        QCOMPARE(buffer[0], '\0');
+        QVERIFY(ReadLog(m_log).isEmpty());
+    }
+
     void checkoutNameCache() {
         InstallStandIn(m_support);
         using Name = int32_t (*)(void*, char*, char*);
