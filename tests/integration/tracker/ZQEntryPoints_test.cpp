@@ -421,6 +421,28 @@ private slots:
         QCOMPARE(QByteArray(untouched), QByteArray("keep"));
     }
 
+    // Only the tracker's own caller names run the login loop: any other
+    // caller gets 0 and every text as it was, without a dialog.
+    void projectPathOfAnotherCaller() {
+        void* context = nullptr;
+        char provider[16] = "", label[8] = "";
+        int64_t capabilities = 0, checkoutLength = 0, commentLength = 0;
+        QCOMPARE(ZQ(ZQInitialize)(&context, nullptr, "Corvane BrindelPro9", provider, sizeof provider,
+                                  &capabilities, label, sizeof label, &checkoutLength, &commentLength),
+                 int64_t(0));
+        char user[32] = "user", project[32] = "project", local[32] = "local", aux[32] = "aux";
+        bool created = true;
+        QCOMPARE(ZQ(ZQGetProjPath)(context, nullptr, user, sizeof user, project, sizeof project, local, sizeof local,
+                                   aux, sizeof aux, true, &created),
+                 int64_t(0));
+        QCOMPARE(QByteArray(user), QByteArray("user"));
+        QCOMPARE(QByteArray(project), QByteArray("project"));
+        QCOMPARE(QByteArray(local), QByteArray("local"));
+        QCOMPARE(QByteArray(aux), QByteArray("aux"));
+        QCOMPARE(created, true);
+        QCOMPARE(ZQ(ZQUninitialize)(context), int64_t(0));
+    }
+
     // Once the shell extension's functions have made their adapter, the
     // tracker's family refuses to start in this process: 71, no context.
     void anotherFamilyActive() {
