@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 #include <map>
@@ -68,6 +70,9 @@ std::unique_ptr<QWidget> HiddenParent(bool mac) {
     if (!mac) return nullptr;
     auto parent = std::make_unique<QWidget>(nullptr, Qt::WindowStaysOnTopHint);
     parent->setFixedSize(0, 0);
+    // At the screen's centre: the boxes centred on it would otherwise open
+    // mostly above and left of the screen's corner.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) parent->move(screen->availableGeometry().center());
     return parent;
 }
 

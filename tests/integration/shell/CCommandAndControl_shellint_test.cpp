@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QScreen>
 #include <QtTest>
 
 #include "integration/core/CConnectionContext.h"
@@ -147,6 +149,34 @@ private slots:
         driver.Run([&]() { status = adapter.Add(context, paths, false, nullptr); });
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(status != 76);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(adapter.UnInit(context)), 0);
+    }
+
+    // With the Mac flag the refusal's box, centred on the hidden parent,
+    // opens on the screen.
+    void theRefusalOnTheHiddenParentIsOnTheScreen() {
+        QTemporaryDir dir;
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main"}), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        Shell adapter;
+        void* context = nullptr;
+        QCOMPARE(int(adapter.Connect(&context, "Mac OS X Finder Integration")), 0);
+        CZQStringList paths;
+        paths.AddStringToList(Z(dir.path() + "/a.txt"));
+        QRect shown;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoGetFilesDlg>([](QDialog& d) { d.accept(); }),
+                                  tmoxqtest::On<QMessageBox>([&](QMessageBox& box) {
+                                      shown = box.frameGeometry();
+                                      box.accept();
+                                  })});
+        uint8_t status = 255;
+        driver.Run([&]() { status = adapter.Get(context, paths, false, true, nullptr); });
+        QVERIFY(driver.Done());
+        QCOMPARE(int(status), 46);
+        QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(shown),
+                 qPrintable(QString("box at %1,%2").arg(shown.x()).arg(shown.y())));
         paths.EmptyListAndDeleteContents();
         QCOMPARE(int(adapter.UnInit(context)), 0);
     }

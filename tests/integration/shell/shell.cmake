@@ -26,3 +26,13 @@ if(TARGET TavrinMOXSCCI AND TARGET tmox-devserver)
   set_tests_properties(screenshot:shell-get PROPERTIES TIMEOUT 120
     ENVIRONMENT "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR};TMOX_SCREENSHOT_HOST=tmox-shell-shot;TMOX_SCREENSHOT_AS=shell-get")
 endif()
+
+# The message box of a selection outside the working directory, after the
+# driver accepted the get dialog.
+if(TARGET TavrinMOXSCCI AND TARGET tmox-devserver)
+  add_dependencies(tmox-shell-shot tmoxdialogdriver)
+  add_test(NAME screenshot:shell-refusal
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX" --refuse)
+  set_tests_properties(screenshot:shell-refusal PROPERTIES TIMEOUT 120
+    ENVIRONMENT "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR};TMOX_SCREENSHOT_HOST=tmox-shell-shot;TMOX_SCREENSHOT_AS=shell-refusal;TMOX_DIALOG_SCRIPT=${CMAKE_SOURCE_DIR}/tests/integration/shell/refuse.script")
+endif()
