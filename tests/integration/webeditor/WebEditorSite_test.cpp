@@ -392,6 +392,60 @@ private slots:
         adapter.SCS_Disconnect(site, status);
     }
 
+    // The check-out name fills a 64-byte slot: 63 bytes whole, 64 cut to 63.
+    void checkoutNameKeepsToItsSlot_data() {
+        QTest::addColumn<int>("nameBytes");
+        QTest::addColumn<int>("shownBytes");
+        QTest::newRow("at the limit") << 63 << 63;
+        QTest::newRow("one past") << 64 << 63;
+    }
+    void checkoutNameKeepsToItsSlot() {
+        QFETCH(int, nameBytes);
+        QFETCH(int, shownBytes);
+        const std::string user(static_cast<size_t>(nameBytes), 'u');
+        QVERIFY(m_server.Start({"--user", user + ":pw", "--line", "mainline Main MID-1", "--line", "repo Main/src"}));
+        SaveLogin(m_server, user.c_str(), "pw");
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QVERIFY(site->Connect(nullptr, false, false) == 0);
+        char name[64 + 8], email[64 + 8];
+        std::memset(name, '#', sizeof name);
+        std::memset(email, '#', sizeof email);
+        uint8_t status = 71;
+        QVERIFY(adapter.SCS_GetCheckoutName(site, name, email, status));
+        QCOMPARE(int(std::strlen(name)), shownBytes);
+        QCOMPARE(email[0], '\0');
+        QCOMPARE(name[64], '#');
+        site->Disconnect(false);
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // The error text keeps to the size the editor gives: a size one more
+    // than its length holds it whole, one less cuts its last byte.
+    void errorMessageKeepsToTheGivenSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("holds it") << 5 << "fail";
+        QTest::newRow("one short") << 4 << "fai";
+    }
+    void errorMessageKeepsToTheGivenSize() {
+        QFETCH(int, size);
+        QFETCH(QString, shown);
+        CCommandAndControl_mdw adapter;
+        CConnectionContext context(CZQString("Dreamweaver 4.0 [en]"), false);
+        QCOMPARE(adapter.SCS_GetErrorMessageLength(&context), 0);
+        context.SetLastErrorMessage("fail");
+        QCOMPARE(adapter.SCS_GetErrorMessageLength(&context), 5);
+        char buffer[16];
+        std::memset(buffer, '#', sizeof buffer);
+        int bufferSize = size;
+        QVERIFY(adapter.SCS_GetErrorMessage(&context, buffer, &bufferSize));
+        QCOMPARE(QString(buffer), shown);
+        QCOMPARE(buffer[size], '#');
+        QVERIFY(!adapter.SCS_GetErrorMessage(nullptr, buffer, &bufferSize));
+    }
+
     void newFolderTakesTheCommentDialog() {
         QVERIFY(StartSite());
         const Output out = Host({"newfolder", "Site", "Main/src/pages"},
