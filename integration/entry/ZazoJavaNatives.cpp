@@ -695,3 +695,35 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
             WriteStringMembers(env, result, {"m_strServerAddress", "m_strServerPort", "m_strUsername"}, texts);
         });
 }
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoShowAdvancedCheckin(
+    JNIEnv* env, jclass, jstring rc, jstring filePath, jboolean useGivenOptions, jstring optionsText) {
+    NativeSpec spec{"jniZazoShowAdvancedCheckin"};
+    spec.traceResult = false;
+    spec.fillWhateverStatus = true;
+    // Without a connection context nothing is asked: a plain answer of
+    // status 0 that is no success.
+    if (env && g_pcommandcontroljnimacosx && !Context()) {
+        const CZQString none;
+        return jni_AllocateResultObject(env, rc, false, 0, &none, nullptr);
+    }
+    std::unique_ptr<CZazoCheckinOptions> options;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&]() -> uint8_t {
+            const CZQString text = J(env, optionsText), path = J(env, filePath);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                if (useGivenOptions)
+                    options.reset(new CZazoCheckinOptions(text, true));
+                else
+                    options.reset(new CZazoCheckinOptions(
+                        adapter.GetContext()->GetDocument().GetUserOptions().GetDialogDefaults()));
+                CZQStringList files;
+                files.AddStringToList(path);
+                return adapter.jniZazoShowAdvancedCheckin(env, *options, files);
+            });
+        },
+        [&](jobject result) {
+            if (options) WriteAdvancedCheckinMembers(env, result, *options);
+        });
+}

@@ -14,6 +14,8 @@
 #include "records/CMOXDialogDefaults.h"
 #include "records/MOX_Constants.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
@@ -434,20 +436,26 @@ DialogEnd EndOf(int result) {
 
 }  // namespace
 
-uint8_t CCommandAndControl_jni::jniZazoAdd(JNIEnv*, const CZQStringList& files, const char* comment, bool /*prompt*/) {
+uint8_t CCommandAndControl_jni::jniZazoAdd(JNIEnv*, const CZQStringList& files, const char* comment, bool prompt) {
     Frame frame(*this);
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
     CZazoAddOptions options(StoredDefaults(m_context));
     SetComment(options, comment);
-    CZQString mainline;
-    if (const CZQString* first = files.GetStringAt(1)) {
-        CZQString branch, repository;
-        if (DetermineBranchRepository(m_context, FolderOf(*first), branch, repository, nullptr, false))
-            mainline = RootOf(repository);
+    CZQString mainline, branch, repository;
+    bool resolved = false;
+    if (const CZQString* first = files.GetStringAt(1))
+        resolved = DetermineBranchRepository(m_context, FolderOf(*first), branch, repository, nullptr, false);
+    if (resolved) mainline = RootOf(repository);
+    // The dialog needs the place the files go: without one the add runs
+    // with the stored choices.
+    if (prompt && resolved) {
+        int result = 1;
+        CZazoAddFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), mainline, branch,
+                                           repository, files, result, &options);
+        if (EndOf(result) == DialogEnd::Cancelled) return 76;
+        if (EndOf(result) == DialogEnd::Other) return 0;
     }
-    // The host's add dialog is not part of this library yet: a prompted add
-    // runs with the stored choices, as an unprompted one does.
     return frame.Report(AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr));
 }
 
@@ -539,7 +547,7 @@ uint8_t CCommandAndControl_jni::jniZazoCheckout(JNIEnv*, const CZQStringList& fi
 }
 
 uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& files, const char* comment,
-                                               bool /*prompt*/, bool /*folders*/) {
+                                               bool prompt, bool folders) {
     Frame frame(*this);
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
@@ -547,8 +555,21 @@ uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& fil
     SetComment(options, comment);
     CZQString mainline, branch;
     DetermineMainlineBranch(m_context, files, mainline, branch);
-    // The host's check-in dialog is not part of this library yet: a prompted
-    // check-in runs with the stored choices, as an unprompted one does.
+    if (const CZQString* first = files.GetStringAt(1)) {
+        CZQString firstBranch, repository;
+        if (DetermineBranchRepository(m_context, folders ? *first : FolderOf(*first), firstBranch, repository,
+                                      nullptr, false))
+            branch = firstBranch;
+    }
+    if (prompt) {
+        if (folders) options.SetHostOptionBits(1);
+        int result = 1;
+        CZazoCheckInDlg::PromptForOptions(parent, *m_context, DialogHostKind(), mainline, branch, files, result,
+                                          &options, folders, nullptr);
+        if (EndOf(result) == DialogEnd::Cancelled) return 76;
+        if (EndOf(result) == DialogEnd::Other) return 0;
+        if (folders && options.GetRecursive()) options.SetHostOptionBits(2);
+    }
     return frame.Report(CheckinFiles(m_context, parent, options, mainline, files, nullptr, nullptr, nullptr));
 }
 
@@ -568,6 +589,8 @@ uint8_t CCommandAndControl_jni::jniZazoUncheckout(JNIEnv*, const CZQStringList& 
                                                netbeans ? eConnectedAppEclipse : DialogHostKind(), branch, files,
                                                result, &options, folders);
         end = EndOf(result);
+        const auto* undo = options.GetUndoCheckOutOptions();
+        if (end == DialogEnd::Accepted && folders && undo && undo->m_firstFlag) options.SetHostOptionBits(2);
     }
     if (end == DialogEnd::Cancelled) return 76;
     if (end == DialogEnd::Other) return 0;
@@ -716,6 +739,29 @@ uint8_t CCommandAndControl_jni::jniZazoFetchConnectionDetails(JNIEnv*, CZQString
     port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
     user = comms.GetUserName();
     return connected;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckinOptions& options,
+                                                           const CZQStringList& files) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    CZQString mainline, branch;
+    DetermineMainlineBranch(m_context, files, mainline, branch);
+    if (const CZQString* first = files.GetStringAt(1)) {
+        CZQString firstBranch, repository;
+        if (DetermineBranchRepository(m_context, FolderOf(*first), firstBranch, repository, nullptr, false))
+            branch = firstBranch;
+    }
+    // The dialog reads the server's files itself once connected.
+    const uint8_t connected = m_context->Connect(parent, true, false);
+    if (connected == 0) {
+        int result = 0;
+        CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch,
+                                          files, result, &options, false, nullptr);
+        m_context->Disconnect(false);
+    }
+    return frame.Report(connected);
 }
 
 // ---- commits -------------------------------------------------------------------

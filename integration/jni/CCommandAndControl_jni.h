@@ -101,6 +101,10 @@ public:
                                        CZQString& user, CZQString& branch, CZQString& repository);
     uint8_t jniZazoFetchConnectionDetails(JNIEnv* env, CZQString& address, CZQString& port, CZQString& user);
 
+    // The check-in dialog of a Java host's own commit window: the choices go
+    // into options. The status of the connection the dialog needs.
+    uint8_t jniZazoShowAdvancedCheckin(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& files);
+
     // --- Commits ----------------------------------------------------------------
     uint8_t jniZazoCommitChanges(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& filesToAdd,
                                  const CZQStringList& filesToCheckIn, const char* comment, CAdvDynamicArray* unused,

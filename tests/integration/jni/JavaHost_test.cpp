@@ -100,7 +100,10 @@ private slots:
         QFETCH(QString, host);
         JavaRun run;
         QVERIFY(run.Start());
-        QVERIFY(Passed(run.Run("commands", host.toUtf8().constData())));
+        const tmoxtest::ProgramResult result = run.Run("commands", host.toUtf8().constData());
+        QVERIFY(Passed(result));
+        // The host check-in dialog, from the check-in and from the advanced check-in.
+        QCOMPARE(QString::fromStdString(result.out).count(QStringLiteral("DIALOG Check In")), 2);
         // The renamed server file, fetched under its new name.
         QCOMPARE(Contents(run.Folder() + QStringLiteral("/renamed \u00e9.txt")), QByteArray("edited\n"));
         QCOMPARE(Contents(run.Folder() + QStringLiteral("/clef \U0001D11E.txt")), QByteArray("text 2\n"));

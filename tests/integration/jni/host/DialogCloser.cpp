@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMetaObject>
-#include <QPointer>
+#include <QPixmap>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,9 +25,19 @@ void CloseShownDialogs() {
         if (!dialog || !dialog->isVisible() || dialog->windowModality() == Qt::NonModal ||
             dialog->property("tmoxCloserAnswered").toBool())
             continue;
+        // Answered at the tick after the one that found it, once it has
+        // laid itself out.
+        if (!dialog->property("tmoxCloserSeen").toBool()) {
+            dialog->setProperty("tmoxCloserSeen", true);
+            continue;
+        }
         dialog->setProperty("tmoxCloserAnswered", true);
         std::printf("DIALOG %s\n", dialog->windowTitle().toUtf8().constData());
         std::fflush(stdout);
+        // A picture of each dialog, for a person to look at, when asked for.
+        if (const char* shots = std::getenv("TMOX_DIALOG_SHOTS"))
+            dialog->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + dialog->windowTitle() +
+                                QStringLiteral(".png"));
         dialog->reject();
     }
 }

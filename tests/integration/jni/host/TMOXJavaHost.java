@@ -221,6 +221,15 @@ public final class TMOXJavaHost {
         check(renamed != null && target.equals(renamed.m_strNewName), "renamed to " + (renamed == null ? "" : renamed.m_strNewName));
         check((statusOf(target) & ITMOXFileStatus.SccStatus_Controlled) != 0, "renamed on the server");
 
+        // The host check-in dialog, cancelled: nothing is checked in.
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCheckin(RC, 1, new String[] {target}, "", true, ""),
+               76, "a cancelled check-in dialog");
+        // The advanced check-in of a host's own commit window: the dialog's
+        // choices come back whatever the dialog's end.
+        TMOXCommandResult advanced = (TMOXCommandResult) TMOXNativeInterface.jniZazoShowAdvancedCheckin(
+            "com/corvane/tavrinmox/TMOXAdvancedCheckinResult", target, false, "");
+        expect(advanced, 0, "advanced check-in");
+
         // A count past the array is refused as an exception.
         expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileStatus(RC, -1, new String[] {target}, SC), 255,
                "negative count");
