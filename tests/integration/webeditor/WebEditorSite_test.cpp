@@ -3,7 +3,9 @@
 // the root folder and folder lists with the editor's buffers, the old
 // settings form, put series of new and existing files, and the dialogs of
 // delete, new folder and rename answered (or cancelled) by the dialog driver.
+#include <QDialog>
 #include <QProcess>
+#include <QTimer>
 #include <QProcessEnvironment>
 #include <QtTest>
 
@@ -444,6 +446,42 @@ private slots:
         QCOMPARE(QString(buffer), shown);
         QCOMPARE(buffer[size], '#');
         QVERIFY(!adapter.SCS_GetErrorMessage(nullptr, buffer, &bufferSize));
+    }
+
+    // The menu features open their windows on the first selected item.
+    void featuresOpenTheirWindows_data() {
+        QTest::addColumn<QString>("feature");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("history") << "history" << "History";
+        QTest::newRow("properties") << "properties" << "Info";
+        QTest::newRow("changelists") << "changelists" << "Changelists";
+    }
+    void featuresOpenTheirWindows() {
+        QFETCH(QString, feature);
+        QVERIFY(StartSite());
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        const std::vector<char> local = SlotArray({m_work + "/a.html"});
+        const std::vector<char> remote = SlotArray({"Main/src/a.html"});
+        QString title;
+        tmoxqtest::Driver driver({[&title](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog) return false;
+            title = dialog->windowTitle();
+            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            return true;
+        }});
+        uint8_t status = 255;
+        driver.Run([&] {
+            if (feature == "history") status = adapter.VR_History(site, remote.data(), local.data(), 1);
+            if (feature == "properties") status = adapter.VR_Properties(site, remote.data(), local.data(), 1);
+            if (feature == "changelists") status = adapter.VR_Changelists(site, remote.data(), local.data(), 1);
+        });
+        QVERIFY(driver.Done());
+        QTEST(title, "window");
+        QCOMPARE(int(status), 0);
+        adapter.SCS_Disconnect(site, status);
     }
 
     void newFolderTakesTheCommentDialog() {
