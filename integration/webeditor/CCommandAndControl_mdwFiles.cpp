@@ -26,6 +26,8 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "integration/core/CConnectionContext.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
@@ -416,10 +418,16 @@ uint8_t CCommandAndControl_mdw::RunAfterPutAdd(CConnectionContext* context, bool
         return status;
     }
     const CZQString mainline = RootOf(repository);
-    // The host add dialog is not part of this library yet: the stored
-    // defaults stand for the user's answer.
     CZazoAddOptions options(Defaults(context));
-    if (!options.GetAddOptions()) {
+    int answer = 1;
+    CZazoAddFilesDlg::PromptForOptions(nullptr, context, kHostWebEditor, mainline, branch, repository, locals, answer,
+                                       &options);
+    if (answer == 0) {
+        // A cancelled add adds nothing.
+        succeeded = false;
+        return 76;
+    }
+    if (answer != 1 || !options.GetAddOptions()) {
         succeeded = false;
         return 0;
     }
@@ -436,9 +444,20 @@ uint8_t CCommandAndControl_mdw::RunAfterPutCheckin(CConnectionContext* context, 
     for (const PathPair& pair : m_checkinQueue) locals.AddStringToList(pair.first);
     ParentWidget parent{MakeParentWidget(context)};
     const CZQString mainline = RootOf(m_checkinQueue.front().second);
-    // The host check-in dialog is not part of this library yet: the stored
-    // defaults stand for the user's answer.
     CZazoCheckinOptions options(Defaults(context));
+    int answer = 1;
+    CZazoCheckInDlg::PromptForOptions(parent.widget, *context, kHostWebEditor, mainline,
+                                      CZQString(context->GetExtProjectData()), locals, answer, &options, false,
+                                      nullptr);
+    if (answer == 0) {
+        // A cancelled check-in checks nothing in.
+        succeeded = false;
+        return 76;
+    }
+    if (answer != 1 || options.GetKind() != kEventOptionsCheckIn) {
+        succeeded = false;
+        return 0;
+    }
     CAdvDynamicArray statuses(4);
     const uint8_t status = CheckinFiles(context, parent.widget, options, mainline, locals, &statuses, nullptr, nullptr);
     succeeded = status == 0;

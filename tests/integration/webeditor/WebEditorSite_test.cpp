@@ -216,15 +216,26 @@ private slots:
         for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
     }
 
-    // The put series adds a new file and sends an existing one to check-in.
+    // The put series of a new file in the editor's colon form: the add
+    // dialog accepted adds it; cancelled, nothing is added.
+    void putSeriesAddsNewFiles_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("accepted") << "CZazoAddFilesDlg\taccept\n" << true;
+        QTest::newRow("cancelled") << "CZazoAddFilesDlg\treject\n" << false;
+    }
     void putSeriesAddsNewFiles() {
+        QFETCH(QString, script);
+        QFETCH(bool, added);
         QVERIFY(StartSite());
         QVERIFY(!ServerHas("Main/src", "new.html"));
-        const Output out = Host({"put", "Site", QString::fromStdString(Hfs("new.html")), "Main/src/new.html"});
+        const Output out = Host({"put", "Site", QString::fromStdString(Hfs("new.html")), "Main/src/new.html"},
+                                script.toStdString());
         for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        QCOMPARE(out.at("driver"), std::string("0"));
         QCOMPARE(out.at("put"), std::string("1"));
-        QCOMPARE(out.at("afterPut"), std::string("1"));
-        QVERIFY(ServerHas("Main/src", "new.html"));
+        QCOMPARE(out.at("afterPut"), std::string(added ? "1" : "0"));
+        QCOMPARE(ServerHas("Main/src", "new.html"), added);
     }
 
     // The remove dialog cancelled: nothing is removed and the call fails.
