@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -23,7 +24,10 @@
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
+#include "integration/dialogs/CZazoUndoCheckoutDlg.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "integration/webeditor/CCommandAndControl_mdw.h"
 #include "support/qt/ModalSteps.h"
@@ -41,6 +45,12 @@ struct Output : std::map<std::string, std::string> {
     }
 };
 
+// The option dialog of that class answered with OK.
+template <class Dialog>
+tmoxqtest::Step ClickOK() {
+    return tmoxqtest::On<Dialog>([](Dialog& dialog) { dialog.m_buttonOK->click(); });
+}
+
 class WebEditorSiteTest : public QObject {
     Q_OBJECT
 
@@ -50,8 +60,10 @@ class WebEditorSiteTest : public QObject {
 
     // Starts the devserver with Main/src (a.html, b.html, the folder sub)
     // and Main/empty, saves ann's login and makes the site's folder a
-    // working directory of Main/src.
-    bool StartSite(const std::vector<std::string>& extra = {}) {
+    // working directory of Main/src (also on the server when asked).
+    bool StartSite(const std::vector<std::string>& extra = {}, bool serverKnowsFolder = false) {
+        m_dir = std::make_unique<tmoxtest::TempDir>();
+        m_work = m_dir->path() + "/site";
         std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src",
                                       "--line", "file Main/src/a.html text 1 1000 a", "--line",
                                       "file Main/src/b.html text 1 1000 b", "--line", "repo Main/src/sub",
@@ -60,14 +72,16 @@ class WebEditorSiteTest : public QObject {
             args.push_back("--line");
             args.push_back(line);
         }
+        if (serverKnowsFolder) {
+            args.push_back("--line");
+            args.push_back("workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work);
+        }
         if (!m_server.Start(args)) {
             qWarning("%s", m_server.error().c_str());
             return false;
         }
         SaveLogin(m_server, "ann", "pw");
         if (QTest::currentTestFailed()) return false;
-        m_dir = std::make_unique<tmoxtest::TempDir>();
-        m_work = m_dir->path() + "/site";
         m_dir->write("site/.keep", "");
         m_dir->write("site/new.html", "new\n");
         m_dir->write("site/a.html", "a\n");
@@ -332,6 +346,35 @@ private slots:
         return bytes;
     }
 
+    // The server's version of a file of Main/src and who has it checked out
+    // ("<none>" when the server does not know it).
+    QString ServerState(CCommandAndControl_mdw& adapter, CConnectionContext* site, const char* name) {
+        if (site->Connect(nullptr, false, false) != 0) return "<no connection>";
+        std::unique_ptr<CMOXFileListObj> object(adapter.GetFileObject(
+            site, CZQString("Main"), CZQString("Main/src"), CZQString(name), false, nullptr));
+        site->Disconnect(false);
+        if (!object) return "<none>";
+        return QString("%1 %2").arg(object->m_version.GetSafeStringPtr(), object->m_checkedOutBy.GetSafeStringPtr())
+            .trimmed();
+    }
+
+    // Gets name (absent from the site's folder) and checks it out, both
+    // dialogs accepted.
+    bool CheckOutFresh(CCommandAndControl_mdw& adapter, CConnectionContext* site, const char* name) {
+        const std::vector<char> local = SlotArray({m_work + "/" + name});
+        const std::vector<char> remote = SlotArray({std::string("Main/src/") + name});
+        uint8_t status = 71, results[1] = {0};
+        bool ok = false;
+        tmoxqtest::Driver driver({ClickOK<CZazoGetFilesDlg>(), ClickOK<CZazoCheckoutFilesDlg>()});
+        driver.Run([&] {
+            adapter.SCS_BeforeGet(site, status);
+            ok = adapter.SCS_Get(site, remote.data(), local.data(), 1, status);
+            adapter.SCS_AfterGet(site, status);
+            ok = ok && adapter.SCS_Checkout(site, remote.data(), local.data(), results, 1, status);
+        });
+        return driver.Done() && ok && results[0] == 1;
+    }
+
     // Each file of a put goes its own way: the one the server holds waits for
     // check-in, the new one for adding; a pair put twice waits once; the
     // working-directory metadata file is never put.
@@ -385,6 +428,104 @@ private slots:
             QCOMPARE(int(results[0]), 0);
             QCOMPARE(int(results[1]), 0);
         }
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // Get, check out, check in and undo check-out with their dialogs
+    // accepted reach the server: the got file lands in the site's folder,
+    // the check-out is the user's, the check-in (at the end of the put
+    // series) makes version 2, and the undone check-out frees the file.
+    void fileOperationsReachTheServer() {
+        QVERIFY(StartSite({}, true));
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        const std::string bLocal = m_work + "/b.html";
+        const std::vector<char> local = SlotArray({bLocal});
+        const std::vector<char> remote = SlotArray({"Main/src/b.html"});
+        uint8_t status = 71;
+        {
+            tmoxqtest::Driver driver({ClickOK<CZazoGetFilesDlg>()});
+            bool got = false;
+            driver.Run([&] {
+                adapter.SCS_BeforeGet(site, status);
+                got = adapter.SCS_Get(site, remote.data(), local.data(), 1, status);
+                adapter.SCS_AfterGet(site, status);
+            });
+            QVERIFY(driver.Done());
+            QVERIFY2(got, qPrintable(QString("status %1: %2").arg(status).arg(site->GetLastErrorMessage().GetSafeStringPtr())));
+            QCOMPARE(tmoxtest::TempDir::read(bLocal), std::string("b"));
+        }
+        QCOMPARE(ServerState(adapter, site, "b.html"), QString("1"));
+        {
+            uint8_t results[1] = {7};
+            tmoxqtest::Driver driver({ClickOK<CZazoCheckoutFilesDlg>()});
+            bool checkedOut = false;
+            driver.Run([&] { checkedOut = adapter.SCS_Checkout(site, remote.data(), local.data(), results, 1, status); });
+            QVERIFY(driver.Done());
+            QVERIFY(checkedOut);
+            QCOMPARE(int(status), 0);
+            QCOMPARE(int(results[0]), 1);
+            QCOMPARE(ServerState(adapter, site, "b.html"), QString("1 ann"));
+        }
+        m_dir->write("site/b.html", "b and more\n");
+        {
+            uint8_t results[1] = {7};
+            QVERIFY(adapter.SCS_BeforePut(site, status));
+            QVERIFY(adapter.SCS_Checkin(site, local.data(), remote.data(), results, 1, status));
+            QCOMPARE(int(results[0]), 1);
+            // Queued only: the server learns of it at the end of the series.
+            QCOMPARE(ServerState(adapter, site, "b.html"), QString("1 ann"));
+            tmoxqtest::Driver driver({ClickOK<CZazoCheckInDlg>()});
+            bool done = false;
+            driver.Run([&] { done = adapter.SCS_AfterPut(site, status); });
+            QVERIFY(driver.Done());
+            QVERIFY(done);
+            QCOMPARE(int(status), 0);
+            QCOMPARE(ServerState(adapter, site, "b.html"), QString("2"));
+        }
+        {
+            uint8_t results[1] = {7};
+            tmoxqtest::Driver checkout({ClickOK<CZazoCheckoutFilesDlg>()});
+            checkout.Run([&] { adapter.SCS_Checkout(site, remote.data(), local.data(), results, 1, status); });
+            QVERIFY(checkout.Done());
+            QCOMPARE(ServerState(adapter, site, "b.html"), QString("2 ann"));
+            QVERIFY(adapter.SCS_BeforeGet(site, status));
+            results[0] = 7;
+            tmoxqtest::Driver driver({ClickOK<CZazoUndoCheckoutDlg>()});
+            bool undone = false;
+            driver.Run([&] { undone = adapter.SCS_UndoCheckout(site, remote.data(), local.data(), results, 1, status); });
+            QVERIFY(driver.Done());
+            QVERIFY(undone);
+            QCOMPARE(int(results[0]), 1);
+            QCOMPARE(ServerState(adapter, site, "b.html"), QString("2"));
+        }
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // A put series of a new file and a checked-out existing one: its end
+    // adds the one and checks the other in.
+    void putSeriesAddsAndChecksIn() {
+        QVERIFY(StartSite({}, true));
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QVERIFY(CheckOutFresh(adapter, site, "b.html"));
+        QCOMPARE(ServerState(adapter, site, "b.html"), QString("1 ann"));
+        m_dir->write("site/b.html", "b and more\n");
+        uint8_t status = 71;
+        const std::vector<char> local = SlotArray({m_work + "/new.html", m_work + "/b.html"});
+        const std::vector<char> remote = SlotArray({"Main/src/new.html", "Main/src/b.html"});
+        QVERIFY(adapter.SCS_BeforePut(site, status));
+        QVERIFY(adapter.SCS_Put(site, local.data(), remote.data(), 2, status));
+        tmoxqtest::Driver driver({ClickOK<CZazoAddFilesDlg>(), ClickOK<CZazoCheckInDlg>()});
+        bool done = false;
+        driver.Run([&] { done = adapter.SCS_AfterPut(site, status); });
+        QVERIFY(driver.Done());
+        QVERIFY(done);
+        QCOMPARE(int(status), 0);
+        QCOMPARE(ServerState(adapter, site, "new.html"), QString("1"));
+        QCOMPARE(ServerState(adapter, site, "b.html"), QString("2"));
         adapter.SCS_Disconnect(site, status);
     }
 
