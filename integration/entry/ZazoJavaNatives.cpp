@@ -696,6 +696,62 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
         });
 }
 
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGetProjectWorkingDirectory(
+    JNIEnv* env, jclass, jstring rc, jstring hostName) {
+    NativeSpec spec{"jniZazoGetProjectWorkingDirectory", "jniZazoOpenProject"};
+    spec.fillWhateverStatus = true;
+    CZQString texts[4];
+    long projectFileState = -1;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            const CZQString host = J(env, hostName);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoGetProjectWorkingDirectory(host, texts[0], texts[1], texts[2], texts[3],
+                                                                 projectFileState);
+            });
+        },
+        [&](jobject result) {
+            WriteStringMembers(env, result, {"workingDirectory", "branch", "mainline", "repository"}, texts);
+            jclass cls = env->GetObjectClass(result);
+            jni_SetIntField(env, result, cls, "fileStatus",
+                            WorkingDirectoryFileStatus(env, static_cast<int>(projectFileState)));
+            env->DeleteLocalRef(cls);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchWorkingDirectory(
+    JNIEnv* env, jclass, jstring rc, jstring path) {
+    NativeSpec spec{"jniZazoFetchWorkingDirectory"};
+    CZQString workingDir;
+    bool known = false;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            const CZQString local = J(env, path);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoFetchWorkingDirectory(env, local.GetSafeStringPtr(), workingDir, known);
+            });
+        },
+        [&](jobject result) {
+            WriteStringMembers(env, result, {"m_strWorkingDir"}, &workingDir);
+            jclass cls = env->GetObjectClass(result);
+            jni_SetBooleanField(env, result, cls, "m_fIsKnown", known ? 1 : 0);
+            env->DeleteLocalRef(cls);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCreateRepository(
+    JNIEnv* env, jclass, jstring rc, jstring localFolder, jstring comment, jboolean prompt) {
+    NativeSpec spec{"jniZazoCreateRepository"};
+    return RunNative(env, rc, nullptr, spec, nullptr, [&] {
+        const CZQString folder = J(env, localFolder), text = J(env, comment);
+        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+            return adapter.jniZazoCreateRepository(env, folder.GetSafeStringPtr(), text.GetSafeStringPtr(), prompt);
+        });
+    });
+}
+
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoShowAdvancedCheckin(
     JNIEnv* env, jclass, jstring rc, jstring filePath, jboolean useGivenOptions, jstring optionsText) {
     NativeSpec spec{"jniZazoShowAdvancedCheckin"};

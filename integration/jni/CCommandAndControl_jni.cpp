@@ -1,5 +1,8 @@
 #include "integration/jni/CCommandAndControl_jni.h"
 
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +15,7 @@
 #include "integration/jni/JNIHelpers.h"
 #include "integration/jni/QWidgetCapsule.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
@@ -28,6 +32,14 @@
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "records/CMOXEventOptions.h"
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "integration/dialogs/CMOXRepositoryBrowser.h"
+#include "records/CMOXFileListObj.h"
 
 namespace CommandAndControl_jniNS {
 jobject g_objCallback = nullptr;
@@ -829,4 +841,157 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     }
     m_context->Disconnect(false);
     return status;
+}
+
+namespace {
+
+const char kNoProjectFileQuestion[] =
+    "The %s branch and %s repository does not have an existing .project file. Importing this repository from "
+    "Tavrin MOX will create a new project in your working directory. Do you want to continue?";
+const char kNoWorkingDirQuestion[] =
+    "The selected branch/repository does not have a working directory. This project cannot be imported from "
+    "Tavrin MOX until you create a working directory.\n\nDo you want to set a working directory for the %s "
+    "branch and %s repository?";
+
+// A Yes/No warning about one branch and repository, its text at most 4095 bytes.
+bool AskAboutRepository(const char* format, const CZQString& branch, const CZQString& repository,
+                        QWidget* parent) {
+    CZQString question;
+    question.SafeFormat(format, branch.GetSafeStringPtr(), repository.GetSafeStringPtr());
+    if (question.GetLength() > 4095) question = question.Left(4095);
+    return VRMessageBoxYesNo(question, parent, true, CZQString(kMOXProductName), QMessageBox::Warning);
+}
+
+}  // namespace
+
+uint8_t CCommandAndControl_jni::jniZazoGetProjectWorkingDirectory(const CZQString& hostName, CZQString& workingDir,
+                                                                  CZQString& branch, CZQString& mainline,
+                                                                  CZQString& repository, long& projectFileState) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent(hostName);
+    workingDir = CZQString();
+    branch = CZQString();
+    mainline = CZQString();
+    repository = CZQString();
+    projectFileState = -1;
+    uint8_t status = m_context->Connect(parent, true, false);
+    if (status != 0) return status;
+    {
+        CMOXRepositoryBrowser browser(parent, m_context, true, m_context->GetProjectName(), CZQString(), 1);
+        if (browser.exec() == QDialog::Accepted && browser.GetChosenRepository()) {
+            branch = browser.GetBranchName();
+            mainline = browser.GetMainlineName();
+            repository = browser.GetChosenRepository()->m_repositoryPath;
+            workingDir = browser.GetChosenWorkingDirectory();
+            status = 0;
+        } else {
+            status = 76;
+        }
+    }
+    if (status == 0 && hostName == CZQString("Eclipse")) {
+        CZQStringList branches, paths, texts;
+        branches.AddStringToList(branch);
+        CZQString projectFile = repository;
+        projectFile += "/.project";
+        paths.AddStringToList(projectFile);
+        texts.AddStringToList(CZQString(""));
+        int64_t word = 0;
+        GetStatusCache().QueryFileStatusFromBackEnd(m_context, branches, paths, texts, 1, &word);
+        if (word != 0) {
+            projectFileState = 1;
+        } else {
+            if (AskAboutRepository(kNoProjectFileQuestion, branch, repository, parent)) {
+                projectFileState = 0;
+            } else {
+                projectFileState = -1;
+                status = 76;
+            }
+        }
+    }
+    if (status == 0 && workingDir.IsEmpty()) {
+        status = 76;
+        if (AskAboutRepository(kNoWorkingDirQuestion, branch, repository, parent)) {
+            CMOXSetWorkingDirectoryDlg dialog(m_context, branch, repository, CZQString(), false, true, CZQString(),
+                                              nullptr, parent, false);
+            if (dialog.exec() == QDialog::Accepted) {
+                workingDir = dialog.GetWorkDir();
+                status = 0;
+            }
+        }
+    }
+    m_context->Disconnect(false);
+    return status;
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchWorkingDirectory(JNIEnv*, const char* localPath, CZQString& workingDir,
+                                                             bool& found) {
+    Frame frame(*this);
+    found = false;
+    if (!frame.HasContext()) return 71;
+    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
+    if (status != 0) return frame.Report(status);
+    CZQString path = Text(localPath), branch, repository;
+    if (!DetermineBranchRepository(m_context, path, branch, repository, nullptr, false)) {
+        WriteResolutionMessage(m_context, path);
+        return frame.Report(80);
+    }
+    CMOXFileList* raw = nullptr;
+    status = m_context->Comms()->GetFile(repository, branch, CZQString(""), raw, nullptr, CZQString(), false,
+                                         nullptr, 0);
+    std::unique_ptr<CMOXFileList> answer(raw);
+    const CMOXFileListObj* first = answer ? answer->FetchMOXFileListObjAt(1) : nullptr;
+    if (status == 0 && first) {
+        found = true;
+        workingDir = MOXRepositoryWorkingDir(*first);
+    }
+    return frame.Report(status);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* localFolder, const char* comment,
+                                                        bool prompt) {
+    Frame frame(*this);
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    const CZQString folder = Text(localFolder);
+    uint8_t status = m_context->Connect(parent, true, false);
+    CZQString branch, repository;
+    if (status == 0 && jniZazoFetchPathBranchRepository(folder.GetSafeStringPtr(), branch, repository) != 0)
+        status = 80;
+    if (status == 0) {
+        const QString path = QString::fromUtf8(repository.GetSafeStringPtr());
+        const CZQString mainline = CZQString::fromUTF8(path.section(QLatin1Char('/'), 0, 0).toUtf8().constData());
+        CZQString text = Text(comment);
+        if (prompt && text.IsEmpty()) {
+            CGenericFilesCommentsDlg dialog(mainline, m_context, CGenericFilesCommentsDlg::kDlgTypeCheckIn, parent,
+                                            nullptr, true, Qt::WindowFlags(0x3103));
+            dialog.setWindowTitle(QStringLiteral("Create Repository Comment"));
+            if (g_ppixmapCreateRepo) dialog.setWindowIcon(QIcon(*g_ppixmapCreateRepo));
+            if (dialog.m_labelFiles) dialog.m_labelFiles->setText(QStringLiteral("Repository:"));
+            if (dialog.m_peditFiles) {
+                dialog.m_peditFiles->setText(QString::fromUtf8(folder.GetSafeStringPtr()));
+                dialog.m_peditFiles->setReadOnly(true);
+            }
+            if (dialog.m_peditBranch) {
+                dialog.m_peditBranch->setText(QString::fromUtf8(branch.GetSafeStringPtr()));
+                dialog.m_peditBranch->setReadOnly(true);
+            }
+            dialog.HideOptionalCheckbox();
+            if (dialog.exec() == QDialog::Accepted)
+                dialog.GetCommentsText(text);
+            else
+                status = 76;
+        }
+        if (status == 0) {
+            status = CreateRepository(parent, &m_context->GetDocument(), branch, repository, folder, text, true);
+            if (status == 0) {
+                CMOXClientHiddenFile metadata{folder};
+                metadata.CreateHiddenFile(branch, repository, CZQString(""), CMOXClientHiddenFile::kNoId);
+            }
+        }
+    }
+    if (status == kCmdStatusRepositoryAlreadyExists &&
+        !QString::fromUtf8(m_ideName.GetSafeStringPtr()).startsWith(QLatin1String("eclipse"), Qt::CaseInsensitive))
+        status = 0;
+    return frame.Report(status);
 }

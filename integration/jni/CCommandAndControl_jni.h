@@ -100,6 +100,15 @@ public:
     uint8_t jniZazoFetchProjectContext(JNIEnv* env, const char* localPath, CZQString& address, CZQString& port,
                                        CZQString& user, CZQString& branch, CZQString& repository);
     uint8_t jniZazoFetchConnectionDetails(JNIEnv* env, CZQString& address, CZQString& port, CZQString& user);
+    // The branch and repository a host imports as a project, chosen in the
+    // repository browser; projectFileState -1 unknown, 0 a new project file,
+    // 1 the repository has one (asked for an Eclipse host only).
+    uint8_t jniZazoGetProjectWorkingDirectory(const CZQString& hostName, CZQString& workingDir, CZQString& branch,
+                                              CZQString& mainline, CZQString& repository, long& projectFileState);
+    // A server repository for a new local folder under a working directory,
+    // asking for the comment when prompted without one.
+    uint8_t jniZazoCreateRepository(JNIEnv* env, const char* localFolder, const char* comment, bool prompt);
+    uint8_t jniZazoFetchWorkingDirectory(JNIEnv* env, const char* localPath, CZQString& workingDir, bool& found);
 
     // The check-in dialog of a Java host's own commit window: the choices go
     // into options. The status of the connection the dialog needs.

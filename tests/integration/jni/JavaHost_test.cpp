@@ -104,6 +104,9 @@ private slots:
         QVERIFY(Passed(result));
         // The host check-in dialog, from the check-in and from the advanced check-in.
         QCOMPARE(QString::fromStdString(result.out).count(QStringLiteral("DIALOG Check In")), 2);
+        QCOMPARE(QString::fromStdString(result.out).count(QStringLiteral("DIALOG Create Repository Comment")), 1);
+        // The repository browser of an import, closed without a choice.
+        QCOMPARE(QString::fromStdString(result.out).count(QStringLiteral("DIALOG Tavrin MOX Repository Browser: 'Demo' project")), 1);
         // The renamed server file, fetched under its new name.
         QCOMPARE(Contents(run.Folder() + QStringLiteral("/renamed \u00e9.txt")), QByteArray("edited\n"));
         QCOMPARE(Contents(run.Folder() + QStringLiteral("/clef \U0001D11E.txt")), QByteArray("text 2\n"));

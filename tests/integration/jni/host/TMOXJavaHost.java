@@ -3,10 +3,12 @@ import com.corvane.tavrinmox.ITMOXFileStatus;
 import com.corvane.tavrinmox.TMOXCommandResult;
 import com.corvane.tavrinmox.TMOXConnectionDetailsResult;
 import com.corvane.tavrinmox.TMOXProjectContextResult;
+import com.corvane.tavrinmox.TMOXProjectWorkingDirectoryResult;
 import com.corvane.tavrinmox.TMOXRenameResult;
 import com.corvane.tavrinmox.TMOXFileStatusResult;
 import com.corvane.tavrinmox.TMOXNativeInterface;
 import com.corvane.tavrinmox.TMOXSpecVersionResult;
+import com.corvane.tavrinmox.TMOXWorkingDirectoryResult;
 
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -204,6 +206,54 @@ public final class TMOXJavaHost {
                   && outsideContext.m_astrResults[0].equals("Unable to determine a repository for " + nowhere
                                                   + " because of missing hidden file."),
               "the resolution message: " + describe(outsideContext));
+
+        // The working directory the server keeps for the folder's repository.
+        String WDR = "com/corvane/tavrinmox/TMOXWorkingDirectoryResult";
+        TMOXWorkingDirectoryResult dir = (TMOXWorkingDirectoryResult) TMOXNativeInterface.jniZazoFetchWorkingDirectory(
+            WDR, folder.toString());
+        expect(dir, 0, "working directory");
+        check(dir != null && dir.m_fIsKnown && folder.toString().equals(dir.m_strWorkingDir),
+              "working directory members: " + (dir == null ? "" : dir.m_fIsKnown + " " + dir.m_strWorkingDir));
+        TMOXWorkingDirectoryResult noDir = (TMOXWorkingDirectoryResult) TMOXNativeInterface.jniZazoFetchWorkingDirectory(
+            WDR, nowhere);
+        expect(noDir, 80, "working directory outside every working directory");
+        check(noDir != null && !noDir.m_fIsKnown && noDir.m_strWorkingDir == null && noDir.m_astrResults != null
+                  && noDir.m_astrResults[0].equals("Unable to determine a repository for " + nowhere
+                                                   + " because of missing hidden file."),
+              "working directory resolution message: " + describe(noDir));
+
+        // The repository browser of an import, closed: the choice comes back
+        // empty with an unknown project file, the status cancelled.
+        TMOXProjectWorkingDirectoryResult chosen = (TMOXProjectWorkingDirectoryResult)
+            TMOXNativeInterface.jniZazoGetProjectWorkingDirectory(
+                "com/corvane/tavrinmox/TMOXProjectWorkingDirectoryResult", host);
+        expect(chosen, 76, "a cancelled repository browser");
+        check(chosen != null && "".equals(chosen.workingDirectory) && "".equals(chosen.branch)
+                  && "".equals(chosen.mainline) && "".equals(chosen.repository)
+                  && chosen.fileStatus == ITMOXFileStatus.SccStatus_Unknown,
+              "cancelled browser members");
+
+        // A repository for a new folder of the project: made on the server,
+        // the folder gets its metadata file; made again, an Eclipse host
+        // hears that it exists, the others take it as done.
+        Path made = folder.resolve("made \u00e9");
+        Files.createDirectories(made);
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCreateRepository(RC, made.toString(), "new", false), 0,
+               "create repository");
+        check(Files.exists(made.resolve(".MyMOXServerInfo")), "the new repository's metadata file");
+        TMOXWorkingDirectoryResult madeDir = (TMOXWorkingDirectoryResult)
+            TMOXNativeInterface.jniZazoFetchWorkingDirectory(WDR, made.toString());
+        expect(madeDir, 0, "the new repository on the server");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCreateRepository(RC, made.toString(), "again", false),
+               host.toLowerCase().startsWith("eclipse") ? 59 : 0, "create the repository again");
+        // Asked for a comment, the dialog closed: nothing is made.
+        Path asked = folder.resolve("asked");
+        Files.createDirectories(asked);
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCreateRepository(RC, asked.toString(), "", true), 76,
+               "a cancelled create repository comment");
+        check(!Files.exists(asked.resolve(".MyMOXServerInfo")), "no metadata file for a cancelled repository");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCreateRepository(RC, nowhere, "x", false), 80,
+               "create repository outside every working directory");
 
         // Empty lists where a file is needed.
         expect((TMOXCommandResult) TMOXNativeInterface.jniZazoHistory(RC, 0, new String[0], SC), 11, "empty history");
