@@ -42,6 +42,10 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
                              nullptr, true);
 
         const uint32_t count = localPaths.GetCount();
+        // The issue tracker's branches come one per path, after the project
+        // folder's own branch: the query takes one branch for all paths or
+        // one per path, so the project's leading one goes.
+        if (count > 0 && branches.GetCount() == count + 1) branches.DeleteStringAt(1);
         bool metadataListed = false;
         uint32_t metadataIndex = 0;
         // One reader per run of paths in the same folder.

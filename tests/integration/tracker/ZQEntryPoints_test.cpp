@@ -199,6 +199,43 @@ private slots:
         for (int64_t status : project.statuses) QCOMPARE(status, int64_t(1));
     }
 
+    // The status words of files the tracker gives by local path, by its
+    // qualified name or both in one list (the project folder holds a
+    // metadata file): each is under version control and not checked out,
+    // and the filtered list for a get includes it with that word while the
+    // one for a check-in leaves it out.
+    void queryInfoAndFilteredList_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("local path") << QStringList{"@/a.c"};
+        QTest::newRow("tracker name") << QStringList{"Main::Main/src/a.c::@"};
+        QTest::newRow("both") << QStringList{"@/b.c", "Main::Main/src/a.c::@"};
+    }
+    void queryInfoAndFilteredList() {
+        QFETCH(QStringList, names);
+        std::vector<std::string> texts;
+        for (const QString& name : names) texts.push_back(QString(name).replace("@", QString::fromStdString(m_work)).toStdString());
+        std::vector<const char*> files;
+        for (const std::string& text : texts) files.push_back(text.c_str());
+        const int64_t count = static_cast<int64_t>(files.size());
+        std::vector<int64_t> statuses(files.size(), -1);
+        g_textOut.clear();
+        QCOMPARE(ZQ(ZQQueryInfo)(m_context, files.data(), count, statuses.data()), int64_t(0));
+        for (int64_t word : statuses) QCOMPARE(word, int64_t(1));
+        QCOMPARE(TextOut(), QString());
+
+        ListRecord get;
+        QCOMPARE(ZQ(ZQPopulateList)(m_context, 0, files.data(), count, &RecordListEntry, &get, nullptr, 0),
+                 int64_t(0));
+        for (const std::string& text : texts) QVERIFY2(get.included.contains(QString::fromStdString(text)), text.c_str());
+        QVERIFY(get.excluded.isEmpty());
+        for (int64_t word : get.statuses) QCOMPARE(word, int64_t(1));
+
+        ListRecord checkin;
+        ZQ(ZQPopulateList)(m_context, 2, files.data(), count, &RecordListEntry, &checkin, nullptr, 0);
+        for (const std::string& text : texts)
+            QVERIFY2(checkin.excluded.contains(QString::fromStdString(text)), text.c_str());
+    }
+
     // A get of a file the tracker names (branch, repository path and local
     // folder) lands in that folder.
     void getNamedFile() {
