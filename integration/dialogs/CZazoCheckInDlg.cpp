@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
@@ -231,10 +232,14 @@ void CZazoCheckInDlg::InitializeCtrls() {
             m_recursiveLocked = true;
             break;
         case kConnectedAppJavaAdvancedCheckin: {
-            m_checkOverwrite = new QCheckBox(tr("Overwrite files if found removed"), this);
+            m_checkOverwrite = new QCheckBox(tr("Overwrite files if found removed"), m_frameHandleLocal);
             m_checkOverwrite->setObjectName(QStringLiteral("m_checkOverwrite"));
             m_checkOverwrite->setChecked(options.GetOverwriteIfRemoved());
-            VRQt_InsertWidgetIntoColumnAfterWidget(m_checkOverwrite, m_checkMakeWritable, false);
+            // The make-writable box sits in a stacked widget: the new box
+            // goes beside that, in the local file options' grid (placed
+            // after the box itself it would join no layout and lie over
+            // the Branch row).
+            VRQt_InsertWidgetIntoColumnAfterWidget(m_checkOverwrite, m_stackMakeWritable, false);
             m_checkRecursive->setChecked(options.GetRecursive());
             AddIntegrationPromptBox();
             H::RewordChangelistBox(m_checkCheckInChangelist);

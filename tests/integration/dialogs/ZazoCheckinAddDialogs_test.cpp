@@ -44,6 +44,7 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
 #include "support/qt/ModalSteps.h"
+#include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace zazotest;
@@ -161,6 +162,12 @@ private slots:
             QTEST(Shown(d.m_comboChangelistName), "changelistComboShown");
             QTEST(int(d.GetDialogType()), "dialogType");
             QCOMPARE(d.m_checkOverwrite != nullptr, host == 8);
+            // The advanced check-in's extra box is laid out with the local
+            // file options, not left loose over the dialog.
+            if (d.m_checkOverwrite) {
+                QVERIFY(d.m_frameHandleLocal->isAncestorOf(d.m_checkOverwrite));
+                QVERIFY(VRQtFindLayoutForWidget(d.m_checkOverwrite) != nullptr);
+            }
             // Two paths: no Differences.
             QVERIFY(!Shown(d.m_buttonDiff));
             QCOMPARE(d.m_checkApplyCommentsToAll->isEnabled(), host != 6);
