@@ -23,6 +23,9 @@
 #include "integration/jni/JavaResultWriters.h"
 #include "integration/jni/ZazoJavaNativeFrame.h"
 #include "integration/options/CZazoCheckinOptions.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXEvent.h"
+#include "records/CRepositoryFile.h"
 #include "records/MOX_Constants.h"
 #include "records/MOXOptionEnums.h"
 
@@ -750,6 +753,126 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
             return adapter.jniZazoCreateRepository(env, folder.GetSafeStringPtr(), text.GetSafeStringPtr(), prompt);
         });
     });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchFileProperties(
+    JNIEnv* env, jclass, jstring rc, jstring localPath) {
+    NativeSpec spec{"jniZazoFetchFileProperties"};
+    CRepositoryFile* raw = nullptr;
+    CZQString branch, repository;
+    const CZQString path = J(env, localPath);
+    StateNames states;
+    std::unique_ptr<CRepositoryFile> file;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                const uint8_t status =
+                    adapter.jniZazoFetchFileProperties(env, path.GetSafeStringPtr(), raw, branch, repository);
+                file.reset(raw);
+                // The workflow state names, read where the connection lives.
+                if (file) states.Load(adapter.GetContext());
+                return status;
+            });
+        },
+        [&](jobject result) {
+            if (file) WriteFileProperties(env, result, *file, branch, repository, path, states.get());
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchFileSource(
+    JNIEnv* env, jclass, jstring rc, jstring filePath, jstring version) {
+    NativeSpec spec{"jniZazoFetchFileSource"};
+    char* raw = nullptr;
+    int length = 0;
+    std::unique_ptr<char[]> buffer;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            const CZQString path = J(env, filePath), wanted = J(env, version);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                const uint8_t status =
+                    adapter.jniZazoFetchFileSource(env, path.GetSafeStringPtr(), wanted.GetSafeStringPtr(), raw, length);
+                buffer.reset(raw);
+                return status;
+            });
+        },
+        [&](jobject result) {
+            if (!buffer) return;
+            jclass cls = env->GetObjectClass(result);
+            if (jni_CallVoidMethod(env, result, cls, static_cast<std::int32_t>(length), "initializeResult", "(I)V")) {
+                jfieldID field = env->GetFieldID(cls, "m_abyteSource", "[B");
+                if (jni_CheckException(env, "m_abyteSource") || !field) field = nullptr;
+                auto array = field ? static_cast<jbyteArray>(env->GetObjectField(result, field)) : nullptr;
+                if (array && env->GetArrayLength(array) >= length) {
+                    env->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(buffer.get()));
+                    jni_CheckException(env, "SetByteArrayRegion");
+                }
+                if (array) env->DeleteLocalRef(array);
+            }
+            env->DeleteLocalRef(cls);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoFetchFileRevisionHistory(
+    JNIEnv* env, jclass, jstring rc, jstring filePath) {
+    NativeSpec spec{"jniZazoFetchFileRevisionHistory"};
+    CMOXEventList* raw = nullptr;
+    CZQString localVersion;
+    std::unique_ptr<CMOXEventList> events;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            const CZQString path = J(env, filePath);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                const uint8_t status =
+                    adapter.jniZazoFetchFileRevisionHistory(env, path.GetSafeStringPtr(), raw, localVersion);
+                events.reset(raw);
+                return status;
+            });
+        },
+        [&](jobject result) {
+            if (!events) return;
+            jclass cls = env->GetObjectClass(result);
+            const uint32_t count = events->GetCount();
+            jni_CallVoidMethod(env, result, cls, static_cast<std::int32_t>(count), "initializeResult", "(I)V");
+            jni_CallVoidMethod(env, result, cls, localVersion, "setLocalVersion", "(Ljava/lang/String;)V");
+            CConnectionContext* context = Context();
+            int index = 0;
+            for (uint32_t i = 1; i <= count; ++i)
+                if (const CMOXEvent* event = events->FetchMOXEventAt(i))
+                    WriteEventOutToRevisionInfo(env, result, cls, index++, *event,
+                                                context ? &context->GetDocument() : nullptr);
+            env->DeleteLocalRef(cls);
+        });
+}
+
+TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoAnnotate(JNIEnv* env, jclass,
+                                                                                                jstring rc,
+                                                                                                jstring filePath) {
+    NativeSpec spec{"jniZazoAnnotate"};
+    spec.direct = true;
+    CMOXAnnotationLineList* rawLines = nullptr;
+    CMOXAnnotationEventDataList* rawEvents = nullptr;
+    CZQString localVersion;
+    std::unique_ptr<CMOXAnnotationLineList> lines;
+    std::unique_ptr<CMOXAnnotationEventDataList> events;
+    return RunNative(
+        env, rc, nullptr, spec, nullptr,
+        [&] {
+            const CZQString path = J(env, filePath);
+            // The progress dialog needs the thread of the hosted application.
+            return CMOXMainThreadBridge::Instance().Perform([&] {
+                const uint8_t status = g_pcommandcontroljni->jniZazoAnnotate(env, path.GetSafeStringPtr(), rawLines,
+                                                                             rawEvents, localVersion);
+                lines.reset(rawLines);
+                events.reset(rawEvents);
+                return status;
+            });
+        },
+        [&](jobject result) {
+            if (lines && events) WriteAnnotateResult(env, result, *lines, *events);
+        });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoShowAdvancedCheckin(

@@ -1,5 +1,6 @@
 #include "integration/jni/CCommandAndControl_jni.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,14 @@
 #include "records/CMOXEventOptions.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "records/CMOXEvent.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -993,5 +1002,153 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
     if (status == kCmdStatusRepositoryAlreadyExists &&
         !QString::fromUtf8(m_ideName.GetSafeStringPtr()).startsWith(QLatin1String("eclipse"), Qt::CaseInsensitive))
         status = 0;
+    return frame.Report(status);
+}
+
+namespace {
+
+// The server path of a file in a repository.
+CZQString ServerPath(const CZQString& repository, const CZQString& fileName) {
+    CZQString path = repository;
+    path += "/";
+    path += fileName;
+    return path;
+}
+
+// The version the folder's own metadata file records for a local file;
+// empty without such a file or entry.
+CZQString LocalVersion(const CZQString& path) {
+    const QString local = QString::fromUtf8(path.GetSafeStringPtr());
+    const int slash = local.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return CZQString();
+    CMOXClientHiddenFile metadata{CZQString::fromUTF8(local.left(slash).toUtf8().constData())};
+    CZQString version;
+    uint64_t checksum = 0;
+    if (!metadata.DoesHiddenFileExist() ||
+        !metadata.GetMOXFileInfo(CZQString::fromUTF8(local.mid(slash + 1).toUtf8().constData()), checksum, nullptr,
+                                 &version))
+        return CZQString();
+    return version;
+}
+
+}  // namespace
+
+uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* localPath, CRepositoryFile*& file,
+                                                           CZQString& branch, CZQString& repository) {
+    Frame frame(*this);
+    file = nullptr;
+    if (!frame.HasContext()) return 71;
+    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
+    if (status != 0) return frame.Report(status);
+    const CZQString path = Text(localPath);
+    CMOXRequestProperty request;
+    CZQString foundBranch, foundRepository;
+    if (!DetermineBranchRepositoryFile(m_context, path, foundBranch, foundRepository, request.m_itemName, nullptr,
+                                       false)) {
+        WriteResolutionMessage(m_context, path);
+        return frame.Report(80);
+    }
+    request.m_branch = foundBranch;
+    request.m_location = foundRepository;
+    CZQRequestResponse* raw = nullptr;
+    status = m_context->Comms()->GetOrSetProperties(request, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get()); status == 0 && properties) {
+        file = properties->TakeFile();
+        branch = foundBranch;
+        repository = foundRepository;
+    }
+    return frame.Report(status);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* localPath, const char* version,
+                                                       char*& buffer, int& length) {
+    Frame frame(*this);
+    buffer = nullptr;
+    length = 0;
+    if (!frame.HasContext()) return 71;
+    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
+    if (status != 0) return frame.Report(status);
+    CZQString branch, repository, fileName;
+    if (!DetermineBranchRepositoryFile(m_context, Text(localPath), branch, repository, fileName, nullptr, false))
+        return 0;
+    CMOXRequestGetFileResp* raw = nullptr;
+    status = m_context->Comms()->GetFileToTemp(branch, ServerPath(repository, fileName),
+                                               m_context->GetDocument().GetEOLFormat(), Text(version), raw);
+    std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
+    if (status == 0 && reply) {
+        const CZQString temporary = reply->GetLocalFilename();
+        QFile fetched(QString::fromUtf8(temporary.GetSafeStringPtr()));
+        if (fetched.open(QIODevice::ReadOnly)) {
+            const qint64 size = fetched.size();
+            if (size >= 0 && size < 0x7FFFFFFF) {
+                std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size) + 1]);
+                bytes[size] = 0;
+                if (fetched.read(bytes.get(), size) == size) {
+                    length = static_cast<int>(size);
+                    buffer = bytes.release();
+                }
+            }
+            fetched.close();
+        }
+        zq_remove(temporary);
+    }
+    return frame.Report(status);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const char* localPath,
+                                                                CMOXEventList*& events, CZQString& localVersion) {
+    Frame frame(*this);
+    events = nullptr;
+    localVersion = CZQString();
+    if (!frame.HasContext()) return 71;
+    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
+    if (status != 0) return frame.Report(status);
+    const CZQString path = Text(localPath);
+    CMOXRequestHistory request;
+    bool ownFile = false;
+    if (!DetermineBranchRepositoryFile(m_context, path, request.m_branch, request.m_repositoryPath,
+                                       request.m_fileName, &ownFile, true)) {
+        WriteResolutionMessage(m_context, path);
+        return frame.Report(80);
+    }
+    if (ownFile) localVersion = LocalVersion(path);
+    CZQRequestResponse* raw = nullptr;
+    status = m_context->Comms()->GetHistory(request, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (auto* history = dynamic_cast<CMOXRequestHistoryResp*>(reply.get()); status == 0 && history)
+        events = history->m_events.Take();
+    return frame.Report(status);
+}
+
+uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, CMOXAnnotationLineList*& lines,
+                                                CMOXAnnotationEventDataList*& events, CZQString& localVersion) {
+    Frame frame(*this);
+    lines = nullptr;
+    events = nullptr;
+    localVersion = CZQString();
+    if (!frame.HasContext()) return 71;
+    QWidget* parent = frame.MakeParent();
+    uint8_t status = m_context->Connect(parent, true, false);
+    if (status != 0) return frame.Report(status);
+    const CZQString path = Text(localPath);
+    CZQString branch, repository, fileName;
+    bool ownFile = false;
+    if (!DetermineBranchRepositoryFile(m_context, path, branch, repository, fileName, &ownFile, false)) {
+        WriteResolutionMessage(m_context, path);
+        status = 80;
+    } else {
+        if (ownFile) localVersion = LocalVersion(path);
+        CMOXAnnotationParameters parameters(1);
+        CVRProgressDlg progress(parent, CZQString("Annotate"), CZQString(), true, nullptr, g_ppixmapMain, true);
+        progress.show();
+        status = m_context->Comms()->GenerateAnnotationData(branch, ServerPath(repository, fileName), &parameters,
+                                                            lines, events, &progress);
+        if (progress.wasCanceled() || !progress.isVisible())
+            progress.reset();
+        else
+            progress.setValue(progress.maximum());
+    }
+    m_context->Disconnect(false);
     return frame.Report(status);
 }

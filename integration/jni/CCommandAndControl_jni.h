@@ -23,6 +23,10 @@
 #include "records/MOX_Constants.h"
 
 class CAdvDynamicArray;
+class CMOXAnnotationEventDataList;
+class CMOXAnnotationLineList;
+class CMOXEventList;
+class CRepositoryFile;
 class CConnectionContext;
 class CZazoCheckinOptions;
 struct QWidgetCapsule;
@@ -108,6 +112,17 @@ public:
     // A server repository for a new local folder under a working directory,
     // asking for the comment when prompted without one.
     uint8_t jniZazoCreateRepository(JNIEnv* env, const char* localFolder, const char* comment, bool prompt);
+    // What a host's own views read of a local file: its server record, one
+    // version's bytes (the caller's, array delete), its history and its
+    // annotation; the lists and the record are the caller's.
+    uint8_t jniZazoFetchFileProperties(JNIEnv* env, const char* localPath, CRepositoryFile*& file, CZQString& branch,
+                                       CZQString& repository);
+    uint8_t jniZazoFetchFileSource(JNIEnv* env, const char* localPath, const char* version, char*& buffer,
+                                   int& length);
+    uint8_t jniZazoFetchFileRevisionHistory(JNIEnv* env, const char* localPath, CMOXEventList*& events,
+                                            CZQString& localVersion);
+    uint8_t jniZazoAnnotate(JNIEnv* env, const char* localPath, CMOXAnnotationLineList*& lines,
+                            CMOXAnnotationEventDataList*& events, CZQString& localVersion);
     uint8_t jniZazoFetchWorkingDirectory(JNIEnv* env, const char* localPath, CZQString& workingDir, bool& found);
 
     // The check-in dialog of a Java host's own commit window: the choices go

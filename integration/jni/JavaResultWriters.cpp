@@ -8,6 +8,7 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "integration/jni/JNIHelpers.h"
 #include "integration/options/CZazoCheckinOptions.h"
+#include "records/CMOXAnnotationLine.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXState.h"
@@ -405,6 +406,24 @@ bool WriteAnnotateBlockForAnnotateResult(JNIEnv* env, jobject result, jclass res
                                           "(Lcom/corvane/tavrinmox/TMOXAnnotateBlock;)V");
     env->DeleteLocalRef(object);
     return added;
+}
+
+void WriteAnnotateResult(JNIEnv* env, jobject result, const CMOXAnnotationLineList& lines,
+                         const CMOXAnnotationEventDataList& events) {
+    if (!env || !result) return;
+    jclass cls = env->GetObjectClass(result);
+    if (jni_CheckException(env, "GetObjectClass") || !cls) return;
+    for (uint32_t i = 1; i <= events.GetCount(); ++i) {
+        const CMOXAnnotationEventData* datum = events.FetchAnnotationEventDataAt(i);
+        if (datum && datum->GetMOXEvent()) WriteEventOutForAnnotateResult(env, result, cls, *datum->GetMOXEvent());
+    }
+    std::vector<std::optional<int>> revisions;
+    for (uint32_t i = 1; i <= lines.GetCount(); ++i) {
+        const CMOXAnnotationLine* line = lines.FetchAnnotationLineAt(i);
+        revisions.push_back(line ? std::optional<int>(static_cast<int>(line->m_version)) : std::nullopt);
+    }
+    for (const AnnotateBlock& block : AnnotateBlocks(revisions)) WriteAnnotateBlockForAnnotateResult(env, result, cls, block);
+    env->DeleteLocalRef(cls);
 }
 
 }  // namespace tmoxjni

@@ -12,6 +12,9 @@
 #include <optional>
 #include <vector>
 
+class CMOXAnnotationEventDataList;
+class CMOXAnnotationLineList;
+
 class CMOXClientDoc;
 class CMOXEvent;
 class CMOXStateList;
@@ -110,5 +113,9 @@ struct AnnotateBlock {
 std::vector<AnnotateBlock> AnnotateBlocks(const std::vector<std::optional<int>>& lineRevisions);
 bool WriteAnnotateBlockForAnnotateResult(JNIEnv* env, jobject result, jclass resultClass,
                                          const AnnotateBlock& block);
+// The annotate result: the event of each datum that has one, then the blocks
+// of the lines.
+void WriteAnnotateResult(JNIEnv* env, jobject result, const CMOXAnnotationLineList& lines,
+                         const CMOXAnnotationEventDataList& events);
 
 }  // namespace tmoxjni

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoTrace.h"
 #include "integration/jni/CCommandAndControl_jni.h"
@@ -176,5 +177,14 @@ void WriteRenamedPath(JNIEnv* env, jobject result, const CZQString& oldPath, con
     }
     WriteStringMembers(env, result, {"m_strNewName"}, &full);
 }
+
+StateNames::StateNames() = default;
+StateNames::~StateNames() = default;
+
+void StateNames::Load(CConnectionContext* context) {
+    if (context && context->ClientCache()) m_states = context->ClientCache()->GetStateList(nullptr);
+}
+
+const CMOXStateList* StateNames::get() const { return m_states.get(); }
 
 }  // namespace tmoxjni

@@ -17,6 +17,7 @@
 class CCommandAndControl_jni;
 class CCommandAndControl_jni_macosx;
 class CConnectionContext;
+class CMOXStateList;
 
 namespace tmoxjni {
 
@@ -77,6 +78,21 @@ void WriteStringMembers(JNIEnv* env, jobject result, std::initializer_list<const
 // m_strNewName after a rename: the new name joined to the old path's folder,
 // or empty when the operation left no name.
 void WriteRenamedPath(JNIEnv* env, jobject result, const CZQString& oldPath, const CZQString& newName);
+
+// The workflow states of the context's document, read on the adapter's
+// thread for a properties object written on the caller's.
+class StateNames {
+public:
+    StateNames();
+    ~StateNames();
+    StateNames(const StateNames&) = delete;
+    StateNames& operator=(const StateNames&) = delete;
+    void Load(CConnectionContext* context);
+    const CMOXStateList* get() const;
+
+private:
+    std::shared_ptr<CMOXStateList> m_states;
+};
 
 // The repositories followed by the updated files outside all of them.
 void MergeRepoListWithFiles(CZQStringList& repositories, const CZQStringList& files);

@@ -1,6 +1,10 @@
 import com.corvane.tavrinmox.ITMOXCallbackListener;
 import com.corvane.tavrinmox.ITMOXFileStatus;
 import com.corvane.tavrinmox.TMOXCommandResult;
+import com.corvane.tavrinmox.TMOXRevisionHistoryResult;
+import com.corvane.tavrinmox.TMOXFileSourceResult;
+import com.corvane.tavrinmox.TMOXFilePropertiesResult;
+import com.corvane.tavrinmox.TMOXAnnotateResult;
 import com.corvane.tavrinmox.TMOXConnectionDetailsResult;
 import com.corvane.tavrinmox.TMOXProjectContextResult;
 import com.corvane.tavrinmox.TMOXProjectWorkingDirectoryResult;
@@ -129,6 +133,48 @@ public final class TMOXJavaHost {
         int after = statusOf(a);
         check((after & ITMOXFileStatus.SccStatus_CheckedOut) == 0
                   && (after & ITMOXFileStatus.SccStatus_Controlled) != 0, "checked in: " + after);
+
+        // What the host's own views read of the file: an old version's bytes,
+        // the server record, the history (the local copy is version 2) and
+        // the annotation (one block, the edit's).
+        TMOXFileSourceResult source = (TMOXFileSourceResult) TMOXNativeInterface.jniZazoFetchFileSource(
+            "com/corvane/tavrinmox/TMOXFileSourceResult", a, "1");
+        expect(source, 0, "file source");
+        check(source != null && new String(source.m_abyteSource, StandardCharsets.UTF_8).equals("one\n"),
+              "version 1's bytes");
+        String stray = folder.getParent().resolve("stray.txt").toString();
+        TMOXFileSourceResult straySource = (TMOXFileSourceResult) TMOXNativeInterface.jniZazoFetchFileSource(
+            "com/corvane/tavrinmox/TMOXFileSourceResult", stray, "1");
+        expect(straySource, 0, "file source outside every working directory");
+        check(straySource != null && straySource.m_abyteSource.length == 0, "no bytes outside");
+        TMOXFilePropertiesResult props = (TMOXFilePropertiesResult) TMOXNativeInterface.jniZazoFetchFileProperties(
+            "com/corvane/tavrinmox/TMOXFilePropertiesResult", a);
+        expect(props, 0, "file properties");
+        check(props != null && props.m_properties != null && "Demo".equals(props.m_properties.m_strBranch)
+                  && "Demo/src".equals(props.m_properties.m_strRepository) && a.equals(props.m_properties.m_strLocal)
+                  && "7".equals(props.m_properties.m_strSize) && "2".equals(props.m_properties.m_strLatestVersion),
+              "file properties members");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileProperties(
+                   "com/corvane/tavrinmox/TMOXFilePropertiesResult", stray), 80, "file properties outside");
+        TMOXRevisionHistoryResult history = (TMOXRevisionHistoryResult)
+            TMOXNativeInterface.jniZazoFetchFileRevisionHistory("com/corvane/tavrinmox/TMOXRevisionHistoryResult", a);
+        expect(history, 0, "revision history");
+        boolean versions = history != null && history.m_events.length >= 2 && "2".equals(history.m_strLocalVersion);
+        if (versions)
+            for (int i = 0; i < history.m_events.length; i++) versions &= history.m_events[i] != null;
+        check(versions, "revision history members: " + (history == null ? "" : history.m_events.length + " "
+                  + history.m_strLocalVersion));
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileRevisionHistory(
+                   "com/corvane/tavrinmox/TMOXRevisionHistoryResult", stray), 80, "revision history outside");
+        TMOXAnnotateResult annotated = (TMOXAnnotateResult) TMOXNativeInterface.jniZazoAnnotate(
+            "com/corvane/tavrinmox/TMOXAnnotateResult", a);
+        expect(annotated, 0, "annotate");
+        check(annotated != null && annotated.m_blocks.size() == 1 && annotated.m_blocks.get(0).revision == 2
+                  && annotated.m_blocks.get(0).startLine == 0 && annotated.m_blocks.get(0).endLine == 1
+                  && annotated.m_events.containsKey("2"),
+              "annotate members: " + (annotated == null ? "" : annotated.m_blocks.size() + " " + annotated.m_events.keySet()));
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoAnnotate("com/corvane/tavrinmox/TMOXAnnotateResult",
+                                                                      stray), 80, "annotate outside");
 
         // Undo check-out.
         expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCheckout(RC, 1, new String[] {a}, false, ""), 0,
