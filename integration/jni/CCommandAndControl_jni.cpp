@@ -1152,3 +1152,44 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
     m_context->Disconnect(false);
     return frame.Report(status);
 }
+
+bool CCommandAndControl_jni::jniCmisGetCheckInOptions(const CZQString& branch, const CZQStringList& paths,
+                                                      uint32_t& changelistID, CZQString& trackerName,
+                                                      CZQString& defects, CZQString& testCases, CZQString& others,
+                                                      CZQString& comment) {
+    if (!m_context) return true;
+    const CZQString* first = paths.GetStringAt(1);
+    if (!first) return false;
+    const QString root = QString::fromUtf8(first->GetSafeStringPtr()).section(QLatin1Char('/'), 0, 0,
+                                                                               QString::SectionSkipEmpty);
+    const CZQString mainline = CZQString::fromUTF8(root.toUtf8().constData());
+    CZazoCheckinOptions options(StoredDefaults(m_context));
+    // A parent of no size that keeps the dialog above the host's windows.
+    std::unique_ptr<QWidget> parent(new QWidget(nullptr, Qt::WindowFlags(0x40000)));
+    parent->setFixedSize(0, 0);
+    int result = 0;
+    CZazoCheckInDlg::PromptForOptions(parent.get(), *m_context, kConnectedAppJavaCmisCheckin, mainline, branch,
+                                      paths, result, &options, false, nullptr);
+    if (result != 1) return false;
+    changelistID = options.GetChangelistID();
+    const CMOXCheckInEventOptions* checkin = options.IsValid() ? options.GetCheckInOptions() : nullptr;
+    comment = checkin ? checkin->GetComment() : CZQString();
+    QString defectList, testCaseList, otherList;
+    CMOXAttachActionList actions;
+    actions.AddAttachActionListToList(options.GetAttachActionList());
+    for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
+        const CMOXAttachAction* action = actions.GetAttachAction(i);
+        if (!action) continue;
+        if (i == 1) trackerName = action->m_trackerDatabase.GetZQDatabaseName();
+        QString& list = action->m_itemKind == CMOXAttachAction::kItemKindDefect     ? defectList
+                        : action->m_itemKind == CMOXAttachAction::kItemKindTestCase ? testCaseList
+                                                                                     : otherList;
+        list += QString::number(action->m_itemNumber) + QLatin1Char(';');
+    }
+    for (QString* list : {&defectList, &testCaseList, &otherList})
+        if (list->endsWith(QLatin1Char(';'))) list->chop(1);
+    defects = CZQString::fromUTF8(defectList.toUtf8().constData());
+    testCases = CZQString::fromUTF8(testCaseList.toUtf8().constData());
+    others = CZQString::fromUTF8(otherList.toUtf8().constData());
+    return true;
+}

@@ -129,6 +129,14 @@ public:
     // into options. The status of the connection the dialog needs.
     uint8_t jniZazoShowAdvancedCheckin(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& files);
 
+    // The check-in dialog alone, for check-in options a document management
+    // host keeps: true when accepted (and without a context, asking
+    // nothing). The three item lists are the linked items' numbers, ";"
+    // between them; the tracker name is the first link's.
+    bool jniCmisGetCheckInOptions(const CZQString& branch, const CZQStringList& paths, uint32_t& changelistID,
+                                  CZQString& trackerName, CZQString& defects, CZQString& testCases,
+                                  CZQString& others, CZQString& comment);
+
     // --- Commits ----------------------------------------------------------------
     uint8_t jniZazoCommitChanges(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& filesToAdd,
                                  const CZQStringList& filesToCheckIn, const char* comment, CAdvDynamicArray* unused,

@@ -1,0 +1,97 @@
+// The check-in options a document management host asks for with the
+// integration's check-in dialog alone: without a connection context nothing
+// is asked; a closed dialog or a missing path leaves every output as it
+// was; an accepted one hands back the comment and the changelist.
+#include <QtTest>
+
+#include <QApplication>
+#include <QTextEdit>
+
+#include "foundation/containers/CZQStringList.h"
+#include "integration/jni/CCommandAndControl_jni.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+struct Outputs {
+    uint32_t changelist = 7;
+    CZQString tracker{"t"}, defects{"d"}, testCases{"c"}, others{"o"}, comment{"m"};
+
+    bool Ask(CCommandAndControl_jni& adapter, const CZQStringList& paths) {
+        return adapter.jniCmisGetCheckInOptions(CZQString("Demo"), paths, changelist, tracker, defects, testCases,
+                                                others, comment);
+    }
+    bool Untouched() const {
+        return changelist == 7 && tracker == CZQString("t") && defects == CZQString("d") &&
+               testCases == CZQString("c") && others == CZQString("o") && comment == CZQString("m");
+    }
+};
+
+struct Paths {
+    CZQStringList list;
+    explicit Paths(const char* first) {
+        if (first) list.AddStringToList(CZQString(first));
+    }
+    operator const CZQStringList&() const { return list; }
+};
+
+}  // namespace
+
+class CmisCheckInOptionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutContextAsksNothing() {
+        CCommandAndControl_jni adapter;
+        Outputs out;
+        QVERIFY(out.Ask(adapter, Paths("Demo/src")));
+        QVERIFY(out.Untouched());
+    }
+
+    void closedOrPathlessLeavesOutputs() {
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        Outputs out;
+        QVERIFY(!out.Ask(adapter, Paths(nullptr)));
+        QVERIFY(out.Untouched());
+        bool shown = false;
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            if (qstrcmp(modal->metaObject()->className(), "CZazoCheckInDlg") != 0) return false;
+            shown = true;
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return true;
+        }});
+        bool accepted = true;
+        driver.Run([&] { accepted = out.Ask(adapter, Paths("Demo/src")); });
+        QVERIFY(shown);
+        QVERIFY(!accepted);
+        QVERIFY(out.Untouched());
+    }
+
+    void acceptedGivesCommentAndChangelist() {
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        Outputs out;
+        bool shown = false;
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            if (qstrcmp(modal->metaObject()->className(), "CZazoCheckInDlg") != 0) return false;
+            shown = true;
+            const QList<QTextEdit*> edits = modal->findChildren<QTextEdit*>();
+            for (QTextEdit* edit : edits) edit->setPlainText(QStringLiteral("for the archive"));
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+            return true;
+        }});
+        bool accepted = false;
+        driver.Run([&] { accepted = out.Ask(adapter, Paths("Demo/src")); });
+        QVERIFY(shown);
+        QVERIFY(accepted);
+        QCOMPARE(out.comment, CZQString("for the archive"));
+        QCOMPARE(out.changelist, uint32_t(0xFFFFFFFFu));
+        // No links chosen: the item lists are empty, the tracker name untouched.
+        QVERIFY(out.defects.IsEmpty() && out.testCases.IsEmpty() && out.others.IsEmpty());
+        QCOMPARE(out.tracker, CZQString("t"));
+    }
+};
+
+TMOX_QTEST_CLASS(CmisCheckInOptionsTest)
+#include "CmisCheckInOptions_test.moc"
