@@ -136,7 +136,9 @@ private slots:
                                  "--line", "file Main/src/a.c text 1 0 alpha", "--line",
                                  "file Main/src/b.c text 1 0 beta", "--line",
                                  "workdiron " + host + " ann Main Main/src " + m_work, "--line",
-                                 "serveroption tracker", "--line", "changelist Main Main ann pending 1000 Work"}),
+                                 "serveroption tracker", "--line", "changelist Main Main ann pending 1000 Work", "--line",
+                                 "changelist Main Main ann committed 1000 Fix", "--line",
+                                 "changelistaction checkin Main/src/a.c version=1 local=/elsewhere/a.c"}),
                  m_server.error().c_str());
         SaveLogin(m_server, "ann", "pw");
         QVERIFY(QDir().mkpath(QString::fromStdString(m_work)));
@@ -418,6 +420,58 @@ private slots:
         QStringList entries;
         QCOMPARE(ZQ(ZQPopulateChangelist)(m_context, "Main", 4242, &RecordChangelistEntry, &entries, 0), queried);
         QVERIFY(entries.isEmpty());
+    }
+
+    // Windows the tracker opens on a file or a changelist, closed again:
+    // the differences of an unchanged file, the history of a file by its
+    // local path, the changelist's window; each answers 0.
+    void windowsOnFilesAndChangelists() {
+        const std::string name = "Main::Main/src/a.c::" + m_work;
+        const std::string local = Local("a.c");
+        const char* files[] = {local.c_str()};
+        QStringList seen;
+        const tmoxqtest::Step close = [&](QWidget* modal) {
+            seen << QString(modal->metaObject()->className()) + " " + modal->windowTitle();
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return true;
+        };
+        int64_t diff = -99, history = -99, view = -99;
+        tmoxqtest::Driver driver({close, close, close});
+        driver.Run([&] {
+            diff = ZQ(ZQDiff)(m_context, nullptr, name.c_str(), 0, nullptr);
+            history = ZQ(ZQHistory)(m_context, nullptr, files, 1, 0, nullptr);
+            view = ZQ(ZQViewChangelist)(m_context, nullptr, "Main", 2);
+        });
+        QCOMPARE(diff, int64_t(0));
+        QCOMPARE(history, int64_t(0));
+        QCOMPARE(view, int64_t(0));
+        QVERIFY(driver.Done());
+        QCOMPARE(seen, (QStringList{"CMOXAdvancedDiffDlg Differences", "CMOXHistoryDlg History",
+                                    "CMOXChangelistsDlg Changelists"}));
+    }
+
+    // A committed changelist's file comes back into the working folder;
+    // committing an empty pending changelist is refused.
+    void getAndCommitChangelists() {
+        const QString local = QString::fromStdString(Local("a.c"));
+        QFile::setPermissions(local, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        QVERIFY(QFile::remove(local));
+        QCOMPARE(ZQ(ZQGetChangelist)(m_context, nullptr, "Main", 2), int64_t(0));
+        QFile got(local);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), QByteArray("alpha"));
+
+        // The pending changelist holds no actions: the commit says so in
+        // its message and leaves the changelist pending.
+        int64_t commit = -99;
+        tmoxqtest::Driver driver({});
+        const QStringList boxes =
+            driver.Run([&] { commit = ZQ(ZQCommitChangelist)(m_context, nullptr, "Main", 1); });
+        QCOMPARE(boxes, QStringList{"Error committing changelist:\nThere are no actions in this changelist to commit."});
+        QCOMPARE(commit, int64_t(-15));
+        bool committed = true;
+        QCOMPARE(ZQ(ZQIsChangelistCommitted)(m_context, nullptr, "Main", 1, &committed), int64_t(0));
+        QVERIFY(!committed);
     }
 
     // The login loop of the tracker's project path: a wrong password shows
