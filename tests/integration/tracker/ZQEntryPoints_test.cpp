@@ -424,30 +424,34 @@ private slots:
 
     // Windows the tracker opens on a file or a changelist, closed again:
     // the differences of an unchanged file, the history of a file by its
-    // local path, the changelist's window; each answers 0.
+    // local path and by its qualified name, the changelist's window; each
+    // answers 0.
     void windowsOnFilesAndChangelists() {
         const std::string name = "Main::Main/src/a.c::" + m_work;
         const std::string local = Local("a.c");
         const char* files[] = {local.c_str()};
+        const char* qualified[] = {"Main::Main/src/a.c"};
         QStringList seen;
         const tmoxqtest::Step close = [&](QWidget* modal) {
             seen << QString(modal->metaObject()->className()) + " " + modal->windowTitle();
             QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
             return true;
         };
-        int64_t diff = -99, history = -99, view = -99;
-        tmoxqtest::Driver driver({close, close, close});
+        int64_t diff = -99, history = -99, named = -99, view = -99;
+        tmoxqtest::Driver driver({close, close, close, close});
         driver.Run([&] {
             diff = ZQ(ZQDiff)(m_context, nullptr, name.c_str(), 0, nullptr);
             history = ZQ(ZQHistory)(m_context, nullptr, files, 1, 0, nullptr);
+            named = ZQ(ZQHistory)(m_context, nullptr, qualified, 1, 0, nullptr);
             view = ZQ(ZQViewChangelist)(m_context, nullptr, "Main", 2);
         });
         QCOMPARE(diff, int64_t(0));
         QCOMPARE(history, int64_t(0));
+        QCOMPARE(named, int64_t(0));
         QCOMPARE(view, int64_t(0));
         QVERIFY(driver.Done());
         QCOMPARE(seen, (QStringList{"CMOXAdvancedDiffDlg Differences", "CMOXHistoryDlg History",
-                                    "CMOXChangelistsDlg Changelists"}));
+                                    "CMOXHistoryDlg History", "CMOXChangelistsDlg Changelists"}));
     }
 
     // A committed changelist's file comes back into the working folder;
