@@ -79,11 +79,16 @@ private slots:
         std::string hfs = "Macintosh HD" + m_work + "/new.html";
         for (size_t i = std::string("Macintosh HD").size(); i < hfs.size(); ++i)
             if (hfs[i] == '/') hfs[i] = ':';
+        // The end of the put series shows the host add dialog: the dialog
+        // driver accepts it.
+        const std::string script = m_dir->write("driver.script", "CZazoAddFilesDlg\taccept\n");
+        env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(script));
+        env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
         QProcess host;
         host.setProcessEnvironment(env);
         host.setWorkingDirectory(QString::fromStdString(m_dir->path()));
-        host.start(TMOX_WEBEDITOR_HOST, {TMOX_DREAMWEAVER_BUNDLE, "-", "put", "Site", QString::fromStdString(hfs),
-                                         "Main/src/new.html"});
+        host.start(TMOX_WEBEDITOR_HOST, {TMOX_DREAMWEAVER_BUNDLE, TMOX_DIALOG_DRIVER, "put", "Site",
+                                         QString::fromStdString(hfs), "Main/src/new.html"});
         QVERIFY(host.waitForFinished(120000));
         const QByteArray out = host.readAllStandardOutput();
         QVERIFY2(out.contains("put=1"), (out + host.readAllStandardError()).constData());
