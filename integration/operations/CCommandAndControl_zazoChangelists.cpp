@@ -27,6 +27,7 @@
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoGetOptions.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDetachAction.h"
@@ -521,34 +522,14 @@ CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* cont
     repository.TrimLeftAscii("/\\");
     repository.TrimRightAscii("/\\");
 
-    CZQString label;
-    bool includeRemoved = false;
-    const CVRDateTime* timestamp = nullptr;
-    uint32_t stateId = 0;
     const CMOXGetEventOptions* get = options && options->IsValid() ? options->GetGetOptions() : nullptr;
-    if (!isFolder && get) {
-        switch (get->m_getBy) {
-            case CMOXGetEventOptions::kGetByLabel:
-                label = get->m_label;
-                includeRemoved = get->m_historic;
-                break;
-            case CMOXGetEventOptions::kGetByTimestamp:
-                timestamp = &get->m_timestamp;
-                includeRemoved = get->m_historic;
-                break;
-            case CMOXGetEventOptions::kGetByVersion:
-                stateId = get->m_versionNumber;
-                includeRemoved = get->m_historic;
-                break;
-            default:
-                break;
-        }
-    }
+    const ZazoGetSelection selection = ZazoSelectionOfGet(isFolder ? nullptr : get);
     CMOXComms* comms = context->GetDocument().Comms();
     if (!comms) return nullptr;
     CMOXFileList* raw = nullptr;
     const uint8_t status =
-        comms->GetFile(repository, branch, fileName, raw, nullptr, label, includeRemoved, timestamp, stateId);
+        comms->GetFile(repository, branch, fileName, raw, nullptr, selection.label, selection.includeRemoved,
+                       selection.timestamp, selection.stateId);
     OwnedFileList list(raw);
     if (status != 0 || !list) return nullptr;
     const CMOXFileListObj* item = list->FetchMOXFileListObjAt(isFolder ? 1 : 2);

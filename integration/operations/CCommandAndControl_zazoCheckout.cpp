@@ -32,6 +32,7 @@
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoUndoCheckoutOptions.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
@@ -52,14 +53,6 @@ constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
 const char* const kIssueTrackerHost = "Corvane BrindelPro";
 
-// The server's text goes to the host when the operation failed.
-uint8_t FinishWithServerText(CConnectionContext* context, uint8_t status) {
-    if (status != kOK) {
-        const CZQString& text = context->GetLastServerErrorMessage();
-        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-    }
-    return status;
-}
 
 // The web editor keeps its metadata reader from one call to the next.
 bool KeepsMetadataReader(const CConnectionContext* context) {
@@ -208,7 +201,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return FinishWithServerText(context, status);
+    if (status != kOK) return ZazoFinishWithServerText(context, status);
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
@@ -280,7 +273,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     branches.EmptyListAndDeleteContents();
 
     context->Disconnect(false);
-    status = FinishWithServerText(context, status);
+    status = ZazoFinishWithServerText(context, status);
     if (status == kOK) {
         if (attachActions) ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);
         if (options.GetShowPendingChangelists()) {
@@ -308,7 +301,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
     if (status != kOK) {
-        status = FinishWithServerText(context, status);
+        status = ZazoFinishWithServerText(context, status);
         if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist) {
             CZQString text = context->GetDocument().Comms()->GetLastErrorMessage();
             VRMessageIfErrorBox(status, CZQString("Error checking in files: "), parent, g_ppixmapCheckIn, &text);
@@ -478,7 +471,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
             ShowPendingChangelists(*this, context, parent, mainline, options.GetChangelistID());
     }
     context->Disconnect(false);
-    status = FinishWithServerText(context, status);
+    status = ZazoFinishWithServerText(context, status);
     // The box names the changelist conflict only when the host chose one.
     if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist) {
         CZQString text = doc.Comms()->GetLastErrorMessage();
@@ -493,7 +486,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return FinishWithServerText(context, status);
+    if (status != kOK) return ZazoFinishWithServerText(context, status);
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
@@ -557,5 +550,5 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     FreeList(files);
     branches.EmptyListAndDeleteContents();
     context->Disconnect(false);
-    return FinishWithServerText(context, status);
+    return ZazoFinishWithServerText(context, status);
 }

@@ -22,6 +22,7 @@
 #include "integration/core/CFileActionError.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/options/CZazoGetOptions.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -42,14 +43,6 @@ const char* const kSetWorkingDirectoryQuestion =
     "directory to the local path \"%s\"? \n\nIt is unlikely the integration will work until this is resolved.";
 const char* const kSetWorkingDirectoryFailedText = "Enable to set working directory for branch: \"%s\", repository \"%s\".";
 
-// The server's text goes to the host when the operation failed.
-uint8_t FinishWithServerText(CConnectionContext* context, uint8_t status) {
-    if (status != kOK) {
-        const CZQString& text = context->GetLastServerErrorMessage();
-        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-    }
-    return status;
-}
 
 // format with one or two texts, cut to 1024 bytes.
 CZQString Formatted(const char* format, const CZQString& first, const CZQString* second = nullptr) {
@@ -100,7 +93,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
 
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return FinishWithServerText(context, status);
+    if (status != kOK) return ZazoFinishWithServerText(context, status);
 
     CZQStringList branches;
     CMOXFileList* files = nullptr;
@@ -112,32 +105,12 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         CZQStringList serverPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
                              true);
-        CZQString label;
-        bool includeRemoved = false;
-        const CVRDateTime* timestamp = nullptr;
-        uint32_t stateId = 0;
-        const CMOXGetEventOptions* get = options.IsValid() ? options.GetGetOptions() : nullptr;
-        if (get) {
-            switch (get->m_getBy) {
-            case CMOXGetEventOptions::kGetByLabel:
-                label = get->m_label;
-                includeRemoved = get->m_historic;
-                break;
-            case CMOXGetEventOptions::kGetByTimestamp:
-                timestamp = &get->m_timestamp;
-                includeRemoved = get->m_historic;
-                break;
-            case CMOXGetEventOptions::kGetByVersion:
-                stateId = get->m_versionNumber;
-                includeRemoved = get->m_historic;
-                break;
-            default:
-                break;
-            }
-        }
+        const ZazoGetSelection selection =
+            ZazoSelectionOfGet(options.IsValid() ? options.GetGetOptions() : nullptr);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
-                                        false, label, includeRemoved, timestamp, stateId);
+                                        false, selection.label, selection.includeRemoved, selection.timestamp,
+                                        selection.stateId);
         serverPaths.EmptyListAndDeleteContents();
 
         if (files && !targetDirectory.IsEmpty())
@@ -169,7 +142,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
     FreeList(files);
     branches.EmptyListAndDeleteContents();
     context->Disconnect(false);
-    return FinishWithServerText(context, status);
+    return ZazoFinishWithServerText(context, status);
 }
 
 uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* context, QWidget* parent,
@@ -236,14 +209,14 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         return kNoWorkingDirectory;
     }
     uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return FinishWithServerText(context, status);
+    if (status != kOK) return ZazoFinishWithServerText(context, status);
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQString branch, repository;
     if (!DetermineBranchRepository(context, folder, branch, repository, nullptr, false)) {
         context->WriteToTextOut(Formatted(kNoMetadataText, localPath), kZazoTextError);
         context->Disconnect(false);
-        return FinishWithServerText(context, kNotInWorkingDirectory);
+        return ZazoFinishWithServerText(context, kNotInWorkingDirectory);
     }
 
     CZQString fileName, repositoryFilePath, destination, localFolder;
@@ -324,5 +297,5 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
     CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), localPath, CFileActionError::FileGet,
                                   status);
     context->Disconnect(false);
-    return FinishWithServerText(context, status);
+    return ZazoFinishWithServerText(context, status);
 }

@@ -30,6 +30,7 @@
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
 #include "integration/options/CZazoActionOptions.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -71,15 +72,6 @@ const char* const kFolderPlaceholder = "\\dumbyValue";
 std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str(), static_cast<unsigned int>(s.size())); }
 
-// A non-zero status with a server error text sends that text to the host
-// as an error; the status as the host output leaves it.
-uint8_t FinishWithServerText(CConnectionContext* context, uint8_t status) {
-    if (status != kCmdStatusOK) {
-        const CZQString text = context->GetLastServerErrorMessage();
-        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-    }
-    return status;
-}
 
 void Report(CConnectionContext* context, const CZQString& name, CFileActionError::Action action, uint8_t status) {
     CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), name, action, status);
@@ -151,7 +143,7 @@ uint8_t ShowItemOfPath(
     if (changed) *changed = false;
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) return FinishWithServerText(context, status);
+    if (status != kCmdStatusOK) return ZazoFinishWithServerText(context, status);
     CZQString branch, repository, fileName;
     CCommandAndControl::DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr,
                                                       false);
@@ -171,7 +163,7 @@ uint8_t ShowItemOfPath(
         }
     }
     context->Disconnect(false);
-    return FinishWithServerText(context, status);
+    return ZazoFinishWithServerText(context, status);
 }
 
 // What to annotate asked in the annotate dialog, then the annotation shown
@@ -231,7 +223,7 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
         if (list) list->EmptyListAndDeleteContents();
     }
     Report(context, localPath, CFileActionError::FileAnnotate, status);
-    status = FinishWithServerText(context, status);
+    status = ZazoFinishWithServerText(context, status);
     // Only a connect that succeeded holds a use of the connection.
     if (connected) context->Disconnect(false);
     return status;
@@ -322,7 +314,7 @@ uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QW
     // The window reads the changelists as it opens: a context that never
     // connected has no login for that, so the connection is held meanwhile.
     const uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) return FinishWithServerText(context, status);
+    if (status != kCmdStatusOK) return ZazoFinishWithServerText(context, status);
     {
         CMOXChangelistsDlg dialog(context, mainline, parent, CZazoActionOptions::kNoChangelist, false, false,
                                   CZQString());

@@ -1,0 +1,34 @@
+#include "integration/operations/ZazoOperationFrame.h"
+
+#include "integration/core/CConnectionContext.h"
+#include "records/CMOXEventOptions.h"
+
+uint8_t ZazoFinishWithServerText(CConnectionContext* context, uint8_t status) {
+    if (status != 0 && context) {
+        const CZQString text = context->GetLastServerErrorMessage();
+        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+    }
+    return status;
+}
+
+ZazoGetSelection ZazoSelectionOfGet(const CMOXGetEventOptions* get) {
+    ZazoGetSelection selection;
+    if (!get) return selection;
+    switch (get->m_getBy) {
+        case CMOXGetEventOptions::kGetByLabel:
+            selection.label = get->m_label;
+            selection.includeRemoved = get->m_historic;
+            break;
+        case CMOXGetEventOptions::kGetByTimestamp:
+            selection.timestamp = &get->m_timestamp;
+            selection.includeRemoved = get->m_historic;
+            break;
+        case CMOXGetEventOptions::kGetByVersion:
+            selection.stateId = get->m_versionNumber;
+            selection.includeRemoved = get->m_historic;
+            break;
+        default:
+            break;
+    }
+    return selection;
+}

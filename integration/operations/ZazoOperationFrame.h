@@ -1,0 +1,25 @@
+// What the operations of CCommandAndControl_zazo share: the frame's last
+// step, and the versions a get option set selects, in the form the
+// file-list fetch takes them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CZQString.h"
+
+class CConnectionContext;
+class CMOXGetEventOptions;
+class CVRDateTime;
+
+// A non-zero status with a server error text sends that text to the host's
+// text output as an error; returns the status as the host output leaves it.
+uint8_t ZazoFinishWithServerText(CConnectionContext* context, uint8_t status);
+
+// The label, moment or workflow state a get names; all unset without one.
+struct ZazoGetSelection {
+    CZQString label;
+    bool includeRemoved = false;
+    const CVRDateTime* timestamp = nullptr;  // into the get's record
+    uint32_t stateId = 0;
+};
+ZazoGetSelection ZazoSelectionOfGet(const CMOXGetEventOptions* get);
