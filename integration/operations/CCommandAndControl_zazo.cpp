@@ -91,12 +91,9 @@ CCommandAndControl_zazo::~CCommandAndControl_zazo() {
 }
 
 // The Microsoft-interface adapter keeps the hosted Qt runtime alive for as
-// long as one exists, through the guard of this unit. The guard is made on
-// first use, after the capsules' shared application record, so that it goes
-// at exit before that record does.
+// long as one exists, through the guard of this unit, made on first use.
 namespace {
 QtInitCapsule& MsscciCapsule() {
-    QtInitCapsule::SharedApplication();
     static QtInitCapsule capsule;
     return capsule;
 }
