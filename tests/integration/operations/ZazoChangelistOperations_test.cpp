@@ -792,7 +792,6 @@ private slots:
         const uint8_t got = adapter.GetHistoricalFile(
             &context, nullptr, paths.GetStringAt(1) ? *paths.GetStringAt(1) : CZQString(), CZQString(), get,
             CZQString());
-        if (got == 11) QSKIP("the get and check-in operations are not built yet");
         QCOMPARE(int(got), 0);
         QFile file(folder.filePath("a.c"));
         file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
@@ -809,7 +808,6 @@ private slots:
             CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect,
             CZQString("Defect"), CZQString(kTrackerHost), &statuses, &versions);
         QCOMPARE(UseCount(context), start);
-        if (status == 11) QSKIP("the check-in operation is not built yet");
         QCOMPARE(int(status), 0);
         QCOMPARE(statuses.GetCount(), 1u);
         QCOMPARE(statuses.GetUInt32At(1), 0u);
