@@ -30,116 +30,19 @@
 #include "integration/dialogs/CZazoUndoCheckoutDlg.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "integration/webeditor/CCommandAndControl_mdw.h"
+#include "WebEditorSite.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
-using zazotest::MakeWorkingDirectory;
+using webeditortest::ClickOK;
+using webeditortest::Output;
+using webeditortest::SlotArray;
 using zazotest::SaveLogin;
-struct Output : std::map<std::string, std::string> {
-    // The value, or "<missing>" when the editor printed none.
-    std::string at(const std::string& key) const {
-        const auto found = find(key);
-        return found == end() ? std::string("<missing>") : found->second;
-    }
-};
 
-// The option dialog of that class answered with OK.
-template <class Dialog>
-tmoxqtest::Step ClickOK() {
-    return tmoxqtest::On<Dialog>([](Dialog& dialog) { dialog.m_buttonOK->click(); });
-}
-
-class WebEditorSiteTest : public QObject {
+class WebEditorSiteTest : public QObject, public webeditortest::Site {
     Q_OBJECT
-
-    tmoxtest::DevServer m_server;
-    std::unique_ptr<tmoxtest::TempDir> m_dir;
-    std::string m_work;
-
-    // Starts the devserver with Main/src (a.html, b.html, the folder sub)
-    // and Main/empty, saves ann's login and makes the site's folder a
-    // working directory of Main/src (also on the server when asked).
-    bool StartSite(const std::vector<std::string>& extra = {}, bool serverKnowsFolder = false) {
-        m_dir = std::make_unique<tmoxtest::TempDir>();
-        m_work = m_dir->path() + "/site";
-        std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src",
-                                      "--line", "file Main/src/a.html text 1 1000 a", "--line",
-                                      "file Main/src/b.html text 1 1000 b", "--line", "repo Main/src/sub",
-                                      "--line", "repo Main/empty"};
-        for (const std::string& line : extra) {
-            args.push_back("--line");
-            args.push_back(line);
-        }
-        if (serverKnowsFolder) {
-            args.push_back("--line");
-            args.push_back("workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work);
-        }
-        if (!m_server.Start(args)) {
-            qWarning("%s", m_server.error().c_str());
-            return false;
-        }
-        SaveLogin(m_server, "ann", "pw");
-        if (QTest::currentTestFailed()) return false;
-        m_dir->write("site/.keep", "");
-        m_dir->write("site/new.html", "new\n");
-        m_dir->write("site/a.html", "a\n");
-        if (!MakeWorkingDirectory(QString::fromStdString(m_work), "Main", "Main/src", "MID-1")) return false;
-        return WriteZazoDWRegistrySettings("Site", m_work.c_str());
-    }
-
-    // Runs the stand-in editor; its name=value lines.
-    Output Host(const QStringList& args, const std::string& script = std::string()) {
-        QProcess host;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        env.insert("TMOX_BOOT_VOLUME_NAME", "Macintosh HD");
-        const std::string scriptPath = m_dir->write("driver.script", script);
-        env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(scriptPath));
-        env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
-        host.setProcessEnvironment(env);
-        host.setWorkingDirectory(QString::fromStdString(m_dir->path()));
-        QStringList all{TMOX_SCCI_LIBRARY, script.empty() ? QString("-") : QString(TMOX_DIALOG_DRIVER)};
-        all += args;
-        host.start(TMOX_WEBEDITOR_HOST, all);
-        host.waitForFinished(120000);
-        Output out;
-        const QString stdoutText = QString::fromUtf8(host.readAllStandardOutput());
-        for (const QString& line : stdoutText.split('\n', Qt::SkipEmptyParts)) {
-            const int eq = line.indexOf('=');
-            if (eq > 0) out[line.left(eq).toStdString()] = line.mid(eq + 1).toStdString();
-        }
-        if (host.exitCode() != 0)
-            qWarning("host: %s", host.readAllStandardError().constData());
-        return out;
-    }
-
-    std::string Messages() const { return tmoxtest::TempDir::read(m_dir->file("messages.txt")); }
-
-    // Whether the server lists the name (a file or a repository) in the
-    // repository.
-    bool ServerHas(const char* repository, const char* name) {
-        CConnectionContext context(CZQString("Dreamweaver"), false);
-        if (context.Connect(nullptr, false, false) != 0) return false;
-        CMOXFileList* raw = nullptr;
-        const uint8_t status =
-            context.Comms()->GetFileList(CMOXFileListQuery(CZQString(repository), CZQString("Main")), raw);
-        std::unique_ptr<CMOXFileList> list(raw);
-        context.Disconnect(true);
-        for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i)
-            if (list->FetchMOXFileListObjAt(i)->m_name == name) return true;
-        return false;
-    }
-
-    // The site's folder in the editor's colon form on the boot volume.
-    std::string Hfs(const std::string& name) const {
-        std::string path = "Macintosh HD" + m_work + "/" + name;
-        for (size_t i = std::string("Macintosh HD").size(); i < path.size(); ++i)
-            if (path[i] == '/') path[i] = ':';
-        return path;
-    }
 
 private slots:
     void cleanup() { m_server.Stop(); }
@@ -328,51 +231,6 @@ private slots:
                          "To set the working directory edit the site, select the Remote Info category, and click the "
                          "Settings button to configure the Tavrin MOX connection."));
         adapter.SCS_Disconnect(static_cast<CConnectionContext*>(site), status);
-    }
-
-    // A site connected in this process through the adapter itself.
-    CConnectionContext* ConnectHere(CCommandAndControl_mdw& adapter) {
-        uint8_t status = 71;
-        char name[64], version[64], description[64];
-        adapter.SCS_GetAgentInfo(name, version, description, "Dreamweaver 4.0 [en]", status);
-        void* site = nullptr;
-        if (!adapter.SCS_Connect(&site, "Site", status)) return nullptr;
-        return static_cast<CConnectionContext*>(site);
-    }
-
-    static std::vector<char> SlotArray(const std::vector<std::string>& paths) {
-        std::vector<char> bytes(paths.size() * 1024 + 1, 0);
-        for (size_t i = 0; i < paths.size(); ++i) std::memcpy(&bytes[i * 1024], paths[i].data(), paths[i].size());
-        return bytes;
-    }
-
-    // The server's version of a file of Main/src and who has it checked out
-    // ("<none>" when the server does not know it).
-    QString ServerState(CCommandAndControl_mdw& adapter, CConnectionContext* site, const char* name) {
-        if (site->Connect(nullptr, false, false) != 0) return "<no connection>";
-        std::unique_ptr<CMOXFileListObj> object(adapter.GetFileObject(
-            site, CZQString("Main"), CZQString("Main/src"), CZQString(name), false, nullptr));
-        site->Disconnect(false);
-        if (!object) return "<none>";
-        return QString("%1 %2").arg(object->m_version.GetSafeStringPtr(), object->m_checkedOutBy.GetSafeStringPtr())
-            .trimmed();
-    }
-
-    // Gets name (absent from the site's folder) and checks it out, both
-    // dialogs accepted.
-    bool CheckOutFresh(CCommandAndControl_mdw& adapter, CConnectionContext* site, const char* name) {
-        const std::vector<char> local = SlotArray({m_work + "/" + name});
-        const std::vector<char> remote = SlotArray({std::string("Main/src/") + name});
-        uint8_t status = 71, results[1] = {0};
-        bool ok = false;
-        tmoxqtest::Driver driver({ClickOK<CZazoGetFilesDlg>(), ClickOK<CZazoCheckoutFilesDlg>()});
-        driver.Run([&] {
-            adapter.SCS_BeforeGet(site, status);
-            ok = adapter.SCS_Get(site, remote.data(), local.data(), 1, status);
-            adapter.SCS_AfterGet(site, status);
-            ok = ok && adapter.SCS_Checkout(site, remote.data(), local.data(), results, 1, status);
-        });
-        return driver.Done() && ok && results[0] == 1;
     }
 
     // Each file of a put goes its own way: the one the server holds waits for
