@@ -32,12 +32,16 @@ add_dependencies(${TMOX_TEST_TARGET} tmox-bridge-host)
 # The stand-in Java development environment (host/): a plain Java program
 # that loads the integration library by path, run by JavaHost_test under
 # the VM's JNI checks, with a small Qt library of its own loaded first that
-# closes every dialog shown. A sanitized library needs its runtime loaded
-# before the Java VM's own libraries.
+# closes every dialog shown and notes the threads Qt works on. A sanitized
+# library needs its runtime loaded before the Java VM's own libraries.
 add_jar(tmox_java_host SOURCES "${CMAKE_CURRENT_LIST_DIR}/host/TMOXJavaHost.java" INCLUDE_JARS tavrinmox_java
         OUTPUT_NAME tmox-java-host)
-add_library(tmox-java-dialog-closer SHARED "${CMAKE_CURRENT_LIST_DIR}/host/DialogCloser.cpp")
+add_library(tmox-java-dialog-closer SHARED "${CMAKE_CURRENT_LIST_DIR}/host/DialogCloser.cpp"
+            "${CMAKE_CURRENT_LIST_DIR}/host/ThreadProbe.cpp")
 target_link_libraries(tmox-java-dialog-closer PRIVATE Qt5::Widgets)
+# The thread probe's natives for the host (JNI headers only).
+target_include_directories(tmox-java-dialog-closer SYSTEM PRIVATE
+                           $<TARGET_PROPERTY:tmoxjnicommon,INTERFACE_INCLUDE_DIRECTORIES>)
 set(TMOX_JAVA_HOST_PRELOAD "")
 if(TMOX_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE TMOX_HOST_LIBASAN

@@ -354,6 +354,140 @@ public final class TMOXJavaHost {
         check(Files.exists(Paths.get(one)) && Files.exists(Paths.get(two)), "the new files stay");
     }
 
+    // The thread probe of the dialog closer library (host/ThreadProbe.cpp).
+    private static native long probeCurrentThread();
+    private static native long probeApplicationThread();
+    private static native long[] probeTakeSeen();
+    private static native long probeContextThread();
+    private static final List<String> callLines = new ArrayList<>();
+
+    /** Where the library did the work since the last look, for a call made on the caller thread. */
+    private static String where(long caller) {
+        long[] seen = probeTakeSeen();
+        long application = probeApplicationThread();
+        if (seen.length == 0) return "none";
+        if (seen.length == 1 && seen[0] == application && application != caller) return "application";
+        if (seen.length == 1 && seen[0] == caller) return "caller";
+        return "threads " + Arrays.toString(seen) + " (application " + application + ", caller " + caller + ")";
+    }
+
+    /** Runs one call on this thread and prints where its work was done. */
+    private static void traced(String name, java.util.function.Supplier<Object> call, int status) {
+        long caller = probeCurrentThread();
+        probeTakeSeen();
+        expect((TMOXCommandResult) call.get(), status, name);
+        callLines.add("CALL " + name + ": " + where(caller));
+    }
+
+    /** Records the native thread of each text and whether its caller still waited in the call. */
+    private static final class ThreadListener implements ITMOXCallbackListener {
+        volatile boolean inCall = false;
+        final List<Long> threads = new ArrayList<>();
+        final List<Boolean> callerWaiting = new ArrayList<>();
+
+        @Override
+        public void zazoCallback(String text, boolean flag) {
+            threads.add(probeCurrentThread());
+            callerWaiting.add(inCall);
+        }
+
+        String describe(long caller) {
+            if (threads.isEmpty()) return "none";
+            long application = probeApplicationThread();
+            boolean there = true;
+            for (long t : threads) there &= t == application && t != caller;
+            return (there ? "application" : "threads " + threads + " (application " + application + ")")
+                + (callerWaiting.contains(false) ? ", caller returned" : ", caller waiting");
+        }
+    }
+
+    /** A transfer with a listener on this thread; a status below 0 is not checked. */
+    private static void transfer(String name, int status, java.util.function.Function<ThreadListener, Object> call) {
+        long caller = probeCurrentThread();
+        ThreadListener listener = new ThreadListener();
+        listener.inCall = true;
+        TMOXCommandResult r = (TMOXCommandResult) call.apply(listener);
+        listener.inCall = false;
+        if (status >= 0) expect(r, status, name);
+        probeTakeSeen();
+        callLines.add("CALLBACKS " + name + ": " + listener.describe(caller));
+    }
+
+    /**
+     * The threads of a host's calls: initialisation on the main thread, the
+     * commands and a transfer with a listener on a second Java thread,
+     * another transfer on the main thread, then two threads at once, each
+     * asking about its own file.
+     */
+    private static void threads(String host, Path folder) throws Exception {
+        // An initialisation sends its new context no event: where it ran is
+        // where the context lives, seen at the context's first event.
+        long main = probeCurrentThread();
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        String a = folder.resolve("a.txt").toString();
+        String outside = folder.getParent().resolve("outside.txt").toString();
+        Files.write(Paths.get(outside), "outside\n".getBytes(StandardCharsets.UTF_8));
+        Throwable[] failed = new Throwable[1];
+        Thread worker = new Thread(() -> {
+            try {
+                traced("connect", () -> TMOXNativeInterface.jniZazoOpenConnection(RC), 0);
+                traced("open project", () -> TMOXNativeInterface.jniZazoOpenProject(RC, host, "Demo",
+                                                                                    folder.toString()), 0);
+                traced("get", () -> TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {a}, false, ""), 0);
+                traced("get with its dialog", () -> TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {a}, true, ""),
+                       76);
+                traced("check out", () -> TMOXNativeInterface.jniZazoCheckout(RC, 1, new String[] {a}, false, ""), 0);
+                traced("undo check-out",
+                       () -> TMOXNativeInterface.jniZazoUncheckout(RC, 1, new String[] {a}, false, ""), 0);
+                traced("file status", () -> TMOXNativeInterface.jniZazoFetchFileStatus(FSR, 1, new String[] {a}, SC),
+                       0);
+                traced("file source", () -> TMOXNativeInterface.jniZazoFetchFileSource(
+                                              "com/corvane/tavrinmox/TMOXFileSourceResult", a, "1"), 0);
+                // A file outside every working directory: its report is a text for the listener.
+                transfer("post project", -1, l -> TMOXNativeInterface.jniZazoPostProject(
+                                                     RC, 1, new String[] {outside}, true, false, false, false, false,
+                                                     "post", l));
+            } catch (Throwable t) {
+                failed[0] = t;
+            }
+        }, "host worker");
+        worker.start();
+        worker.join();
+        check(failed[0] == null, "the worker thread: " + failed[0]);
+        transfer("post project from the main thread", -1, l -> TMOXNativeInterface.jniZazoPostProject(
+                                                              RC, 1, new String[] {outside}, true, false, false,
+                                                              false, false, "post", l));
+        long context = probeContextThread();
+        long application = probeApplicationThread();
+        callLines.add(0, "CALL initialise: " + (context == application && context != main ? "application"
+                                                : context == main ? "caller" : "thread " + context));
+        for (String line : callLines) System.out.println(line);
+
+        // Two threads at once: each result is the one its own call asked for.
+        String[] files = {a, folder.resolve("nowhere.txt").toString()};
+        boolean[] controlled = {true, false};
+        int[] wrong = new int[2];
+        Thread[] callers = new Thread[2];
+        for (int t = 0; t < 2; t++) {
+            final int mine = t;
+            callers[t] = new Thread(() -> {
+                for (int i = 0; i < 20; i++) {
+                    TMOXFileStatusResult r = (TMOXFileStatusResult) TMOXNativeInterface.jniZazoFetchFileStatus(
+                        FSR, 1, new String[] {files[mine]}, SC);
+                    boolean ok = r != null && r.m_iCmdStatus == 0 && r.m_afilestatus != null
+                        && r.m_afilestatus.length == 1 && files[mine].equals(r.m_afilestatus[0].getFilename())
+                        && ((r.m_afilestatus[0].getStatus() & ITMOXFileStatus.SccStatus_Controlled) != 0)
+                               == controlled[mine];
+                    if (!ok) wrong[mine]++;
+                }
+            }, "host caller " + t);
+            callers[t].start();
+        }
+        for (Thread c : callers) c.join();
+        check(wrong[0] == 0 && wrong[1] == 0, "results of two threads at once: " + wrong[0] + " " + wrong[1] + " wrong");
+        check(((TMOXCommandResult) TMOXNativeInterface.jniZazoUninitialize(RC)).m_fSuccess, "uninitialise");
+    }
+
     public static void main(String[] args) throws Exception {
         String scenario = args[0];
         System.load(args[2]);
@@ -364,6 +498,7 @@ public final class TMOXJavaHost {
             case "uninitialised": uninitialised(); break;
             case "commands": commands(host, folder); break;
             case "offline-commit": offlineCommit(host, folder); break;
+            case "threads": threads(host, folder); break;
             default: check(false, "unknown scenario " + scenario);
         }
         System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);
