@@ -488,6 +488,36 @@ public final class TMOXJavaHost {
         check(((TMOXCommandResult) TMOXNativeInterface.jniZazoUninitialize(RC)).m_fSuccess, "uninitialise");
     }
 
+    /**
+     * The host's own views of a file while the server is gone: each answers
+     * the failed connect (the login dialog closed), and hands back nothing
+     * of the file.
+     */
+    private static void offlineViews(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        String a = folder.resolve("a.txt").toString();
+        TMOXWorkingDirectoryResult dir = (TMOXWorkingDirectoryResult) TMOXNativeInterface.jniZazoFetchWorkingDirectory(
+            "com/corvane/tavrinmox/TMOXWorkingDirectoryResult", folder.toString());
+        List<String> lines = new ArrayList<>();
+        lines.add("working directory " + describe(dir) + " known " + (dir != null && dir.m_fIsKnown) + " "
+                  + (dir == null ? "" : dir.m_strWorkingDir));
+        TMOXFileSourceResult source = (TMOXFileSourceResult) TMOXNativeInterface.jniZazoFetchFileSource(
+            "com/corvane/tavrinmox/TMOXFileSourceResult", a, "1");
+        lines.add("file source " + describe(source) + " bytes " + (source == null ? -1 : source.m_abyteSource.length));
+        TMOXFilePropertiesResult props = (TMOXFilePropertiesResult) TMOXNativeInterface.jniZazoFetchFileProperties(
+            "com/corvane/tavrinmox/TMOXFilePropertiesResult", a);
+        lines.add("file properties " + describe(props) + " " + (props == null ? "" : props.m_properties));
+        TMOXRevisionHistoryResult history = (TMOXRevisionHistoryResult)
+            TMOXNativeInterface.jniZazoFetchFileRevisionHistory("com/corvane/tavrinmox/TMOXRevisionHistoryResult", a);
+        lines.add("revision history " + describe(history) + " events "
+                  + (history == null || history.m_events == null ? "none" : history.m_events.length));
+        TMOXAnnotateResult annotated = (TMOXAnnotateResult) TMOXNativeInterface.jniZazoAnnotate(
+            "com/corvane/tavrinmox/TMOXAnnotateResult", a);
+        lines.add("annotate " + describe(annotated) + " blocks "
+                  + (annotated == null || annotated.m_blocks == null ? "none" : annotated.m_blocks.size()));
+        for (String line : lines) System.out.println("OFFLINE " + line);
+    }
+
     public static void main(String[] args) throws Exception {
         String scenario = args[0];
         System.load(args[2]);
@@ -499,6 +529,7 @@ public final class TMOXJavaHost {
             case "commands": commands(host, folder); break;
             case "offline-commit": offlineCommit(host, folder); break;
             case "threads": threads(host, folder); break;
+            case "offline-views": offlineViews(host, folder); break;
             default: check(false, "unknown scenario " + scenario);
         }
         System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);

@@ -1,0 +1,48 @@
+// The views a Java development environment reads of a file (its working
+// directory, one version's bytes, its server record, its history, its
+// annotation) when the server is gone: each native answers the failed
+// connect (the login dialog, closed by the user) and hands back nothing of
+// the file.
+#include <QtTest>
+
+#include <QStringList>
+
+#include "support/qt/QtTestMain.h"
+#include "tests/integration/jni/JavaHostRun.h"
+
+using namespace javahost;
+
+class JavaHostOfflineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void viewsWithoutTheServer_data() {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("IntelliJ IDEA") << "IntelliJ IDEA";
+        QTest::newRow("Eclipse") << "Eclipse";
+    }
+    void viewsWithoutTheServer() {
+        QFETCH(QString, host);
+        JavaRun run;
+        QVERIFY(run.Start());
+        run.server.Stop();
+        const tmoxtest::ProgramResult result = run.Run("offline-views", host.toUtf8().constData());
+        QVERIFY(Passed(result));
+        QStringList lines;
+        for (const QString& line : QString::fromStdString(result.out).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("OFFLINE "))) lines << line.mid(8);
+        // The login dialog each connect shows after the failure, closed: cancelled.
+        const QStringList expected = {
+            "working directory status 76 success false null known false null",
+            "file source status 76 success false null bytes 0",
+            "file properties status 76 success false null null",
+            "revision history status 76 success false null events 0",
+            "annotate status 76 success false null blocks 0",
+        };
+        if (lines != expected) qWarning("%s", result.out.c_str());
+        QCOMPARE(lines, expected);
+        QCOMPARE(QString::fromStdString(result.out).count(QStringLiteral("DIALOG Tavrin MOX Login")), 5);
+    }
+};
+
+TMOX_QTEST_CLASS(JavaHostOfflineTest)
+#include "JavaHostOffline_test.moc"
