@@ -174,6 +174,28 @@ int Basics(const char* site) {
     return 0;
 }
 
+// A site renamed and then deleted, as the editor's site manager does: the
+// settings follow the new name and are gone after the delete.
+int Sites(const char* site, const char* renamed) {
+    using SiteCall = int32_t (*)(const char*);
+    using RenameCall = int32_t (*)(const char*, const char*);
+    void* context = ConnectSite(site);
+    Say("old.rootLength", Entry<OnContext>("SCS_GetRootFolderLength")(context));
+    Entry<OnContext>("SCS_Disconnect")(context);
+    Say("renamed", Entry<RenameCall>("SCS_SiteRenamed")(site, renamed));
+    context = ConnectSite(site);
+    Say("old.afterRename.rootLength", Entry<OnContext>("SCS_GetRootFolderLength")(context));
+    Entry<OnContext>("SCS_Disconnect")(context);
+    context = ConnectSite(renamed);
+    Say("new.rootLength", Entry<OnContext>("SCS_GetRootFolderLength")(context));
+    Entry<OnContext>("SCS_Disconnect")(context);
+    Say("deleted", Entry<SiteCall>("SCS_SiteDeleted")(renamed));
+    context = ConnectSite(renamed);
+    Say("new.afterDelete.rootLength", Entry<OnContext>("SCS_GetRootFolderLength")(context));
+    Entry<OnContext>("SCS_Disconnect")(context);
+    return 0;
+}
+
 // A put series: local paths in the editor's colon form, mixing new files and
 // one the server holds.
 int PutSeries(const char* site, const char* driver, const std::vector<std::string>& locals,
@@ -237,6 +259,7 @@ int main(int argc, char** argv) {
     const std::string scenario = argv[3];
     std::vector<std::string> args(argv + 4, argv + argc);
     if (scenario == "basics" && args.size() == 1) return Basics(args[0].c_str());
+    if (scenario == "sites" && args.size() == 2) return Sites(args[0].c_str(), args[1].c_str());
     if (scenario == "put" && args.size() >= 3 && args.size() % 2 == 1) {
         std::vector<std::string> locals, remotes;
         for (size_t i = 1; i < args.size(); i += 2) {
@@ -245,7 +268,7 @@ int main(int argc, char** argv) {
         }
         return PutSeries(args[0].c_str(), argv[2], locals, remotes);
     }
-    if (args.size() >= 1 && scenario != "basics" && scenario != "put")
+    if (args.size() >= 1 && scenario != "basics" && scenario != "put" && scenario != "sites")
         return DialogCall(args[0].c_str(), argv[2], scenario,
                           std::vector<std::string>(args.begin() + 1, args.end()));
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
