@@ -14,6 +14,7 @@
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/jni/CMOXMainThreadBridge.h"
+#include "integration/jni/FileSourceBytes.h"
 #include "integration/jni/JNIHelpers.h"
 #include "integration/jni/QWidgetCapsule.h"
 #include "records/CMOXDialogDefaults.h"
@@ -978,14 +979,12 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* loca
         const CZQString temporary = reply->GetLocalFilename();
         QFile fetched(QString::fromUtf8(temporary.GetSafeStringPtr()));
         if (fetched.open(QIODevice::ReadOnly)) {
-            const qint64 size = fetched.size();
-            if (size >= 0 && size < 0x7FFFFFFF) {
-                std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size) + 1]);
-                bytes[size] = 0;
-                if (fetched.read(bytes.get(), size) == size) {
-                    length = static_cast<int>(size);
-                    buffer = bytes.release();
-                }
+            // A version too large for the host is a failure, not an empty file.
+            if (tmoxjni::ReadFileSource(fetched, buffer, length) == tmoxjni::FileSourceRead::TooLarge) {
+                CZQString message;
+                message.SafeFormat("The file is too large for the host to read: %s", localPath ? localPath : "");
+                m_context->WriteToTextOut(message, kZazoTextError);
+                status = kCmdStatusGeneralError;
             }
             fetched.close();
         }
