@@ -1041,6 +1041,9 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
         progress.show();
         status = m_context->Comms()->GenerateAnnotationData(branch, ServerPath(repository, fileName), &parameters,
                                                             lines, events, &progress);
+        // A cancelled exchange ends without an answer: the host hears that
+        // the user cancelled, not that the server failed.
+        if (status != 0 && progress.wasCanceled()) status = kCmdStatusCancelled;
         if (progress.wasCanceled() || !progress.isVisible())
             progress.reset();
         else
