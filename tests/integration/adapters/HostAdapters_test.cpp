@@ -2,6 +2,7 @@
 // installed in the application data folder, against the devserver.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUrl>
@@ -29,15 +30,16 @@ class HostAdaptersTest : public QObject {
     QString m_support;
 
     bool Start() {
+        m_dir = std::make_unique<tmoxtest::TempDir>();
+        m_work = m_dir->path() + "/site";
+        // The working folder is ann's working directory of Main/src.
         if (!m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src", "--line",
-                             "file Main/src/a.html text 1 1000 a"})) {
+                             "file Main/src/a.html text 1 1000 a", "--line", "workdir ann Main Main/src " + m_work})) {
             qWarning("%s", m_server.error().c_str());
             return false;
         }
         SaveLogin(m_server, "ann", "pw");
         if (QTest::currentTestFailed()) return false;
-        m_dir = std::make_unique<tmoxtest::TempDir>();
-        m_work = m_dir->path() + "/site";
         m_dir->write("site/new.html", "new\n");
         m_dir->write("site/a.html", "a\n");
         if (!MakeWorkingDirectory(QString::fromStdString(m_work), "Main", "Main/src", "MID-1")) return false;
@@ -57,8 +59,120 @@ class HostAdaptersTest : public QObject {
         return env;
     }
 
+    struct HelperRun {
+        int exitCode = -1;
+        QString error;
+    };
+
+    // The services helper on the selection (file URLs), with the dialog
+    // driver preloaded into it answering from the script.
+    HelperRun RunHelper(const QString& word, const QStringList& paths, const std::string& script) {
+        QProcessEnvironment env = Environment();
+        env.insert("LD_PRELOAD", TMOX_DIALOG_DRIVER);
+        env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+        env.insert("TMOX_DIALOG_DRIVER_AUTOSTART", "1");
+        env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(m_dir->write("helper.script", script)));
+        env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(TMOX_FINDER_SERVICES, {word});
+        for (const QString& path : paths) helper.write(QUrl::fromLocalFile(path).toEncoded() + "\n");
+        helper.closeWriteChannel();
+        HelperRun run;
+        if (!helper.waitForFinished(120000)) {
+            helper.kill();
+            helper.waitForFinished();
+            return run;
+        }
+        run.exitCode = helper.exitCode();
+        run.error = QString::fromUtf8(helper.readAllStandardError());
+        return run;
+    }
+
+    struct ServerEntry {
+        QString checkedOutBy;
+        QString version;
+    };
+
+    // The devserver's entry of the file in Main/src, asked through a context
+    // of the saved login.
+    static std::unique_ptr<ServerEntry> ServerFile(const char* name) {
+        CConnectionContext context(CZQString("Finder"), false);
+        if (context.Connect(nullptr, false, false) != 0) return nullptr;
+        CMOXFileList* raw = nullptr;
+        const uint8_t status =
+            context.Comms()->GetFileList(CMOXFileListQuery(CZQString("Main/src"), CZQString("Main")), raw);
+        std::unique_ptr<CMOXFileList> list(raw);
+        context.Disconnect(true);
+        for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i)
+            if (list->FetchMOXFileListObjAt(i)->m_name == name)
+                return std::make_unique<ServerEntry>(
+                    ServerEntry{zazotest::Q(list->FetchMOXFileListObjAt(i)->m_checkedOutBy),
+                                zazotest::Q(list->FetchMOXFileListObjAt(i)->m_version)});
+        return nullptr;
+    }
+
 private slots:
     void cleanup() { m_server.Stop(); }
+
+    // A check-out and a check-in through the helper: the host dialogs the
+    // library opens in the helper's process, answered by the driver, and
+    // their effect on the devserver and the working folder. A writable local
+    // copy is the user's work: the check-out asks before replacing it.
+    void checkOutAndInThroughTheHelper_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("answer");  // to the question about the local copy
+        QTest::addColumn<QString>("afterCheckout");
+        QTest::newRow("read-only copy replaced") << false << "" << "a";
+        QTest::newRow("edited copy kept") << true << "Skip" << "my edit\n";
+        QTest::newRow("edited copy replaced") << true << "Replace" << "a";
+    }
+    void checkOutAndInThroughTheHelper() {
+        QFETCH(bool, writable);
+        QFETCH(QString, answer);
+        QFETCH(QString, afterCheckout);
+        QVERIFY(Start());
+        const QString file = QString::fromStdString(m_work + "/a.html");
+        m_dir->write("site/a.html", writable ? "my edit\n" : "an old copy\n");
+        QVERIFY(QFile::setPermissions(file, writable ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner));
+        std::unique_ptr<ServerEntry> entry = ServerFile("a.html");
+        QVERIFY(entry);
+        QVERIFY(entry->checkedOutBy.isEmpty());
+
+        // Cancelled: nothing is checked out and the copy is as it was.
+        HelperRun run = RunHelper("checkout", {file}, "CZazoCheckoutFilesDlg\treject\n");
+        QCOMPARE(run.exitCode, 0);
+        entry = ServerFile("a.html");
+        QVERIFY(entry && entry->checkedOutBy.isEmpty());
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())),
+                 QString(writable ? "my edit\n" : "an old copy\n"));
+
+        std::string script = "CZazoCheckoutFilesDlg\taccept\n";
+        if (!answer.isEmpty()) script += "CVRMessageBox\tclick " + answer.toStdString() + "\n";
+        run = RunHelper("checkout", {file}, script);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+        entry = ServerFile("a.html");
+        QVERIFY(entry);
+        QCOMPARE(entry->checkedOutBy, QString("ann"));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())), afterCheckout);
+        QVERIFY(QFileInfo(file).isWritable());
+
+        // Checked out already: the helper refuses a second check-out itself.
+        run = RunHelper("checkout", {file}, "");
+        QCOMPARE(run.error.trimmed(), QString("Unable to Check Out. The selected files are already checked out."));
+        QCOMPARE(run.exitCode, 2);
+
+        // The user's edit is checked in and stays in the working folder.
+        m_dir->write("site/a.html", "edited in the file manager\n");
+        run = RunHelper("checkin", {file}, "CZazoCheckInDlg\taccept\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+        entry = ServerFile("a.html");
+        QVERIFY(entry);
+        QVERIFY(entry->checkedOutBy.isEmpty());
+        QCOMPARE(entry->version, QString("2"));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())),
+                 QString("edited in the file manager\n"));
+    }
 
     // The editor loads the bundle (also into the global scope, as some hosts
     // do); the put series reaches the devserver through the library.

@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "support/qt/ModalSteps.h"
 
@@ -56,17 +59,72 @@ void Act(QWidget* modal, const QStringList& actions) {
     }
 }
 
+// The dialog the step names: the modal widget, or a shown dialog among its
+// child windows (a dialog its parent covered when it showed after it, as a
+// progress dialog does that appears while a question waits).
+QWidget* Target(QWidget* modal, const QString& name) {
+    if (Matches(modal, name)) return modal;
+    for (QDialog* child : modal->findChildren<QDialog*>())
+        if (child->isWindow() && child->isVisible() && Matches(child, name)) return child;
+    return nullptr;
+}
+
 tmoxqtest::Step StepOf(const QString& line) {
     QStringList fields = line.split(QLatin1Char('\t'));
     const QString dialog = fields.takeFirst();
     return [dialog, fields](QWidget* modal) {
-        if (!Matches(modal, dialog)) return false;
+        QWidget* target = Target(modal, dialog);
+        if (!target) return false;
         --g_steps;
         // From the event loop, so that the boxes an action opens are driven too.
-        QTimer::singleShot(0, modal, [modal, fields]() { Act(modal, fields); });
+        QTimer::singleShot(0, target, [target, fields]() { Act(target, fields); });
         return true;
     };
 }
+
+// The selected items of the visible item views, one "name<TAB>text" line each,
+// sorted.
+QStringList SelectedItems() {
+    QStringList lines;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (!view || !view->isVisible() || !view->selectionModel()) continue;
+        QObject* named = view;
+        while (named && named->objectName().isEmpty()) named = named->parent();
+        const QString name = named ? named->objectName() : QString();
+        for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+            if (index.column() == 0) lines << name + QLatin1Char('\t') + index.data(Qt::DisplayRole).toString();
+    }
+    lines.sort();
+    return lines;
+}
+
+// Rewrites the selections file whenever the selected items change.
+void WatchSelections(const QString& path) {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto last = std::make_shared<QStringList>();
+    QObject::connect(timer, &QTimer::timeout, [path, last]() {
+        const QStringList now = SelectedItems();
+        if (now == *last) return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        for (const QString& line : now) file.write(line.toUtf8() + '\n');
+        if (file.commit()) *last = now;
+    });
+    timer->start(50);
+}
+
+// A preloaded driver starts itself once the program has made its application.
+void StartFromTheEventLoop() {
+    QTimer::singleShot(0, QCoreApplication::instance(), []() { tmox_dialog_driver_start(); });
+}
+
+struct AutoStart {
+    AutoStart() {
+        const char* on = std::getenv("TMOX_DIALOG_DRIVER_AUTOSTART");
+        if (on && std::string(on) == "1") qAddPreRoutine(&StartFromTheEventLoop);
+    }
+} g_autoStart;
 
 }  // namespace
 
@@ -83,6 +141,8 @@ extern "C" __attribute__((visibility("default"))) int tmox_dialog_driver_start(v
         }
     }
     g_steps = static_cast<int>(steps.size());
+    if (const char* selections = std::getenv("TMOX_DIALOG_SELECTIONS"); selections && *selections)
+        WatchSelections(QString::fromLocal8Bit(selections));
     const QString messages = QString::fromLocal8Bit(std::getenv("TMOX_DIALOG_MESSAGES") ? std::getenv("TMOX_DIALOG_MESSAGES") : "");
     g_driver = new tmoxqtest::Driver(std::move(steps));
     g_driver->Start([messages](const QString& text) {

@@ -18,9 +18,22 @@
  *   click BUTTON    clicks the button named BUTTON or showing the text BUTTON
  *                   (with or without its "&" mnemonic)
  *   accept, reject  closes the dialog so
- * A step whose dialog does not match the one shown waits for the next one. A
+ * A shown dialog among the child windows of the one shown matches too (a
+ * progress dialog that appeared after it covers it). A step whose dialog does
+ * not match the one shown waits for the next one. A
  * message box no step takes is recorded and closed (accepted, or rejected for
  * the client's own boxes); a dialog left open 20 seconds is rejected.
+ *
+ * Preloaded into a program that makes its Qt application itself (LD_PRELOAD,
+ * so that nothing in the program has to know of the driver), the library
+ * starts the driver on its own when TMOX_DIALOG_DRIVER_AUTOSTART is "1": once
+ * the application exists, from its event loop.
+ *
+ *   TMOX_DIALOG_SELECTIONS  a file the driver keeps up to date with the
+ *                           selected items of the program's item views, one
+ *                           line each: the object name of the view (or of its
+ *                           nearest named parent), a tab and the item's
+ *                           text; rewritten whole when the selection changes
  *
  * tmox_dialog_driver_start() reads the script and starts the driver: 0 when it
  * runs, 1 when it already ran, -1 without a Qt application, -2 when the
