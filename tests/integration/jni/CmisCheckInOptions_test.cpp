@@ -1,14 +1,18 @@
 // The check-in options a document management host asks for with the
 // integration's check-in dialog alone: without a connection context nothing
 // is asked; a closed dialog or a missing path leaves every output as it
-// was; an accepted one hands back the comment and the changelist.
+// was; an accepted one hands back the comment, the changelist and the
+// linked tracker items.
 #include <QtTest>
 
 #include <QApplication>
 #include <QTextEdit>
 
 #include "foundation/containers/CZQStringList.h"
+#include "gui/operations/MOXOperationOptionControls.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
+#include "records/CMOXAttachAction.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -90,6 +94,47 @@ private slots:
         // No links chosen: the item lists are empty, the tracker name untouched.
         QVERIFY(out.defects.IsEmpty() && out.testCases.IsEmpty() && out.others.IsEmpty());
         QCOMPARE(out.tracker, CZQString("t"));
+    }
+
+    // The tracker items the user linked in the dialog come back by kind, in
+    // the order linked, ";" between them; the tracker is the first link's.
+    void linkedTrackerItemsByKind() {
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        struct Link {
+            uint32_t kind;
+            int32_t number;
+            const char* tracker;
+        };
+        const Link links[] = {
+            {CMOXAttachAction::kItemKindDefect, 5, "Tracker A"},
+            {CMOXAttachAction::kItemKindTestCase, 7, "Tracker B"},
+            {CMOXAttachAction::kItemKindDefect, 3, "Tracker A"},
+            {CMOXAttachAction::kItemKindRequirement, 9, "Tracker A"},
+            {CMOXAttachAction::kItemKindDefect, 12, "Tracker A"},
+        };
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<CZazoCheckInDlg*>(modal);
+            if (!dialog) return false;
+            // What the attach dialog leaves after the user's choice.
+            for (const Link& link : links) {
+                auto* action = new CMOXAttachAction();
+                action->m_itemKind = link.kind;
+                action->m_itemNumber = link.number;
+                action->m_trackerDatabase.SetZQDatabaseName(CZQString(link.tracker));
+                dialog->m_attach->AttachActions().AddAttachActionToList(action);
+            }
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+            return true;
+        }});
+        Outputs out;
+        bool accepted = false;
+        driver.Run([&] { accepted = out.Ask(adapter, Paths("Demo/src")); });
+        QVERIFY(accepted);
+        QCOMPARE(out.tracker, CZQString("Tracker A"));
+        QCOMPARE(out.defects, CZQString("5;3;12"));
+        QCOMPARE(out.testCases, CZQString("7"));
+        QCOMPARE(out.others, CZQString("9"));
     }
 };
 
