@@ -125,8 +125,9 @@ public:
                             CMOXAnnotationEventDataList*& events, CZQString& localVersion);
     uint8_t jniZazoFetchWorkingDirectory(JNIEnv* env, const char* localPath, CZQString& workingDir, bool& found);
 
-    // The check-in dialog of a Java host's own commit window: the choices go
-    // into options. The status of the connection the dialog needs.
+    // The check-in dialog of a Java host's own commit window, with the
+    // server's files of the first file's repository: the choices go into
+    // options. The status of that file list's fetch.
     uint8_t jniZazoShowAdvancedCheckin(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& files);
 
     // The check-in dialog alone, for check-in options a document management
@@ -138,6 +139,10 @@ public:
                                   CZQString& others, CZQString& comment);
 
     // --- Commits ----------------------------------------------------------------
+    // A host's change set in one step: the new files added, the changed ones
+    // checked in, with one comment and one set of check-in options, linked
+    // to tracker items when the options ask. Each failed file is one output
+    // line; statuses (may be null) receives one entry per file checked in.
     uint8_t jniZazoCommitChanges(JNIEnv* env, CZazoCheckinOptions& options, const CZQStringList& filesToAdd,
                                  const CZQStringList& filesToCheckIn, const char* comment, CAdvDynamicArray* unused,
                                  CAdvDynamicArray* statuses);

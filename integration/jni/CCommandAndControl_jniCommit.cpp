@@ -4,17 +4,34 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CVRAddFilesDlg.h"
+#include "integration/core/CFileActionError.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/jni/CCommandAndControl_jniFrame.h"
-#include "integration/options/CZazoAddOptions.h"
+#include "integration/operations/ZazoCheckinGroups.h"
 #include "integration/options/CZazoCheckinOptions.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
 #include "records/MOX_Constants.h"
@@ -33,6 +50,23 @@ CZQString FolderOf(const CZQString& path) {
     return CZQString::fromUTF8((slash <= 0 ? text.left(slash + 1) : text.left(slash)).toUtf8().constData());
 }
 
+const char kAllAddedFiles[] = "<all added files>";
+
+void FreeFileList(CMOXFileList* list) {
+    if (!list) return;
+    list->EmptyListAndDeleteContents();
+    delete list;
+}
+
+// A progress dialog the user cancelled is only reset; another one shows
+// its end.
+void CloseProgress(CMOXProgressDlg& progress) {
+    if (progress.wasCanceled() || !progress.isVisible())
+        progress.reset();
+    else
+        progress.setValue(progress.maximum());
+}
+
 }  // namespace
 
 uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckinOptions& options,
@@ -40,23 +74,27 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
     Frame frame(*this);
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
-    CZQString mainline, branch;
+    CZQString mainline, branch, repository;
     DetermineMainlineBranch(m_context, files, mainline, branch);
     if (const CZQString* first = files.GetStringAt(1)) {
-        CZQString firstBranch, repository;
+        CZQString firstBranch;
         if (DetermineBranchRepository(m_context, FolderOf(*first), firstBranch, repository, nullptr, false))
             branch = firstBranch;
     }
-    // The dialog reads the server's files itself once connected.
-    const uint8_t connected = m_context->Connect(parent, true, false);
-    if (connected == 0) {
-        int result = 0;
-        CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch,
-                                          files, result, &options, false, nullptr);
-        m_context->Disconnect(false);
-    }
-    return frame.Report(connected);
+    // The dialog lists the repository's files as the server has them; the
+    // listing connects when it needs to.
+    CMOXFileList* listed = nullptr;
+    const uint8_t fetched =
+        m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr, nullptr);
+    std::unique_ptr<CMOXFileList> serverFiles(listed);
+    int result = 0;
+    CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch, files,
+                                      result, &options, false, serverFiles.get());
+    FreeFileList(serverFiles.release());
+    return frame.Report(fetched);
 }
+
+// ---- commits -------------------------------------------------------------------
 
 uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOptions& options,
                                                      const CZQStringList& filesToAdd,
@@ -74,16 +112,83 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     const bool adding = filesToAdd.GetCount() > 0;
     const bool checkingIn = filesToCheckIn.GetCount() > 0;
     if (!adding && !checkingIn) return 0;
+    CMOXClientDoc& doc = m_context->GetDocument();
     CZQString mainline, branch;
     DetermineMainlineBranch(m_context, adding ? filesToAdd : filesToCheckIn, mainline, branch);
     const CMOXCheckInEventOptions* checkin = options.IsValid() ? options.GetCheckInOptions() : nullptr;
+    const CZQString commentText = Text(comment);
+    const uint32_t codeReview = checkin ? checkin->m_codeReviewID : 0xFFFFFFFFu;
+
+    // The adds: per file its branch, repository, name and local path.
+    CZQStringList addBranches, addRepositories, addNames, addPaths;
+    if (adding)
+        ProcessLocalFileList(m_context, parent, filesToAdd, nullptr, addBranches, &addRepositories, nullptr,
+                             &addNames, &addPaths, false);
+    const CZQString* addBranch = addBranches.GetStringAt(1);
+
+    // The check-ins: the server's entries of the files, which the check-in
+    // needs; without them nothing is checked in.
+    CZQStringList checkinBranches, serverPaths, checkinPaths;
+    std::map<std::string, CZQString> hostFolders;
+    std::unique_ptr<CMOXFileList> serverFiles;
+    if (checkingIn) {
+        ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, checkinBranches, nullptr, &serverPaths,
+                             nullptr, &checkinPaths, true);
+        hostFolders = zazocheckin::HostFolders(serverPaths, checkinPaths);
+        CMOXFileList* listed = nullptr;
+        CZQString listText;
+        const CZQString* first = checkinBranches.GetStringAt(1);
+        if (FetchFileListForBranch(m_context, first ? *first : CZQString(), serverPaths, listed, listText, 0, true,
+                                   false, CZQString(), false, nullptr, 0) == 0)
+            serverFiles.reset(listed);
+        else
+            FreeFileList(listed);
+    }
+
+    // The issue-tracker links of the whole commit, asked for first.
+    CMOXAttachActionList attach;
+    CMOXFixDefectActionList fix;
+    if (options.GetPromptForIntegration()) {
+        CMOXFileList subject;
+        if (serverFiles)
+            for (uint32_t i = 1; i <= serverFiles->GetCount(); ++i)
+                if (const CMOXFileListObj* item = serverFiles->FetchMOXFileListObjAt(i))
+                    subject.AddMOXFileListObjToList(item->Clone(), false, false);
+        if (adding) {
+            const CZQString* firstRepository = addRepositories.GetStringAt(1);
+            const CZQString repository = firstRepository ? *firstRepository : CZQString();
+            if (!subject.FindMOXFileListObj(repository, CZQString(kAllAddedFiles), true)) {
+                auto* item = new CMOXFileListObj();
+                item->m_name = CZQString(kAllAddedFiles);
+                item->m_repositoryPath = repository;
+                subject.AddMOXFileListObjToList(item, true, false);
+            }
+        }
+        CMOXExternalIssueAttachmentList external;
+        bool cancelled = false;
+        {
+            CMOXAttachToBrindelDlg dialog(&doc, parent, adding && addBranch ? *addBranch : branch, &subject, attach,
+                                          fix, external);
+            dialog.ShowCancelOperationButton(QStringLiteral("Cancel Check In"));
+            dialog.exec();
+            cancelled = dialog.IsOperationCancelled();
+        }
+        subject.EmptyListAndDeleteContents();
+        external.EmptyListAndDeleteContents();
+        if (cancelled) {
+            attach.EmptyListAndDeleteContents();
+            fix.EmptyListAndDeleteContents();
+            FreeFileList(serverFiles.release());
+            return 76;
+        }
+    }
 
     uint8_t status = 0;
     const uint8_t connected = m_context->Connect(parent, true, false);
     if (connected != 0) {
         // Nothing can be added without the server: the host learns which
         // files stayed local, and the commit reports this failure even when
-        // the check-in below goes through later.
+        // a check-in goes through later.
         status = connected;
         for (uint32_t i = 1; i <= filesToAdd.GetCount(); ++i)
             if (const CZQString* path = filesToAdd.GetStringAt(i)) {
@@ -92,32 +197,108 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
                 m_context->WriteToTextOut(line, kZazoTextError);
             }
     } else if (adding) {
-        CZazoAddOptions add(StoredDefaults(m_context));
-        if (CMOXAddEventOptions* record = add.GetAddOptions()) {
-            record->m_doNotGetAfterAdd = checkin ? checkin->m_doNotGet : false;
-            record->m_checkOutAfterAdd = checkin && checkin->m_keepCheckedOut;
-            record->m_exclusiveCheckOut = checkin && checkin->m_keepCheckedOut;
-            record->m_makeWritable = checkin && checkin->m_makeWritable;
-            record->m_updateLabelWithVersion = checkin && checkin->m_updateLabelWithVersion;
-            if (checkin) record->m_label = checkin->m_label;
-            record->SetComment(Text(comment));
+        CMOXAddEventOptions add;
+        add.m_checkOutAfterAdd = checkin && checkin->m_keepCheckedOut;
+        add.m_exclusiveCheckOut = checkin && checkin->m_keepCheckedOut;
+        add.m_updateLabelWithVersion = checkin ? checkin->m_updateLabelWithVersion : true;
+        add.m_doNotGetAfterAdd = checkin ? checkin->m_doNotGet : true;
+        add.m_makeWritable = checkin && checkin->m_makeWritable;
+        add.SetComment(commentText);
+        if (checkin) add.m_label = checkin->m_label;
+        add.m_codeReviewID = codeReview;
+
+        const uint32_t count = addPaths.GetCount();
+        CMOXProgressDlg progress(parent, CZQString("Adding files"), false, g_ppixmapAddFile);
+        progress.setAutoClose(false);
+        progress.setRange(0, static_cast<int>(count));
+        if (count < 2)
+            progress.reset();
+        else
+            progress.show();
+        std::vector<uint8_t> added;
+        status = CVRAddFilesDlg::AddFilesToServer(parent, &doc, addBranch ? *addBranch : branch, mainline,
+                                                  addRepositories, addPaths, addNames, add,
+                                                  options.GetChangelistID(), progress, &attach, nullptr, nullptr,
+                                                  true, &added, nullptr, &fix, nullptr);
+        CloseProgress(progress);
+        const CZQString errorText = m_context->GetLastServerErrorMessage();
+        for (size_t i = 0; i < added.size(); ++i) {
+            const CZQString* path = addPaths.GetStringAt(static_cast<uint32_t>(i + 1));
+            if (added[i] == 0 || added[i] == 52 || !path) continue;
+            CFileActionError::ReportError(m_context, errorText, *path, CFileActionError::FileAdd, added[i]);
         }
-        add.SetChangelistID(options.GetChangelistID());
-        status = AddFiles(m_context, parent, add, mainline, filesToAdd, nullptr, nullptr);
     }
 
-    if (checkingIn && (connected == 0 || status == 0)) {
-        if (CMOXCheckInEventOptions* record = options.GetCheckInOptions()) record->SetComment(Text(comment));
+    if (checkingIn && serverFiles) {
+        CMOXCheckInEventOptions record;
+        if (checkin) {
+            record.m_updateLabelWithVersion = checkin->m_updateLabelWithVersion;
+            record.m_doNotGet = checkin->m_doNotGet;
+            record.m_skipServerAutoMerge = checkin->m_skipServerAutoMerge;
+            record.m_keepCheckedOut = checkin->m_keepCheckedOut;
+            record.m_makeWritable = checkin->m_makeWritable;
+            record.m_removeLocalCopy = checkin->m_removeLocalCopy;
+            record.m_updateVersionEvenIfUnchanged = checkin->m_updateVersionEvenIfUnchanged;
+            record.m_label = checkin->m_label;
+        } else {
+            record.m_updateLabelWithVersion = true;
+        }
+        record.SetComment(commentText);
+        record.m_codeReviewID = codeReview;
+
+        CMOXProgressDlg progress(parent, CZQString("Checking In files"), false, g_ppixmapCheckIn);
+        progress.setRange(0, static_cast<int>(filesToCheckIn.GetCount()));
+        progress.setAutoClose(false);
+        if (filesToCheckIn.GetCount() > 1) progress.show();
+        CMOXCheckinOptions run = zazocheckin::EngineOptions(doc, record, mainline, parent);
+        if (attach.GetCount() > 0) run.attachActions = &attach;
+        CMOXCheckinRunExtras extras;
+        extras.fixActions = &fix;
+        std::vector<uint32_t> entries;
+        std::vector<CZQString> versions;
         const uint8_t checkedIn =
-            CheckinFiles(m_context, parent, options, mainline, filesToCheckIn, statuses, nullptr, nullptr);
+            zazocheckin::CheckinListedFiles(parent, doc, progress, *serverFiles, checkinBranches, hostFolders, run,
+                                            options.GetChangelistID(), extras, entries, versions);
+        CloseProgress(progress);
+        // The first failure stands: a commit whose adds failed is no
+        // success because its check-ins went through.
         if (status == 0) status = checkedIn;
-    } else if (checkingIn) {
+        const CZQString errorText = m_context->GetLastServerErrorMessage();
+        for (uint32_t i = 1; i <= serverFiles->GetCount() && i <= entries.size(); ++i) {
+            const uint32_t entry = entries[i - 1];
+            if (entry != 0) {
+                if (const CMOXFileListObj* item = serverFiles->FetchMOXFileListObjAt(i)) {
+                    CZQString path(item->m_repositoryPath);
+                    path += "/";
+                    path += item->m_name;
+                    CFileActionError::ReportError(m_context, errorText, path, CFileActionError::FileCheckin,
+                                                  static_cast<uint8_t>(entry));
+                }
+            } else if (!versions[i - 1].IsEmpty()) {
+                CZQString line("New Version=");
+                line += versions[i - 1];
+                m_context->WriteToTextOut(line, kZazoTextInformation);
+            }
+            if (statuses) statuses->AddUInt32(entry);
+        }
+    } else if (checkingIn && connected != 0) {
         for (uint32_t i = 1; i <= filesToCheckIn.GetCount(); ++i)
             if (const CZQString* path = filesToCheckIn.GetStringAt(i)) {
                 CZQString line;
                 line.SafeFormat("Not checked in (no connection to the server): %s", path->GetSafeStringPtr());
                 m_context->WriteToTextOut(line, kZazoTextError);
             }
+    }
+    FreeFileList(serverFiles.release());
+    attach.EmptyListAndDeleteContents();
+    fix.EmptyListAndDeleteContents();
+
+    if (status == 0 && options.GetShowPendingChangelists()) {
+        CMOXChangelistsDlg changelists(&doc, mainline, parent, 0xFFFFFFFFu, false, false, CZQString());
+        changelists.exec();
+        if (CMOXChangelistsPane* pane = changelists.GetPane())
+            if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
+                UpdateChangedFilesList(m_context, *committed);
     }
     m_context->Disconnect(false);
     return status;

@@ -32,6 +32,7 @@
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoUndoCheckoutOptions.h"
+#include "integration/operations/ZazoCheckinGroups.h"
 #include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
@@ -52,6 +53,10 @@ constexpr uint8_t kAlreadyInPendingChangelist = 214;
 constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
 const char* const kIssueTrackerHost = "Corvane BrindelPro";
+
+using zazocheckin::BranchOfItem;
+using zazocheckin::HostFolders;
+using zazocheckin::LocalFolderOf;
 
 
 // The web editor keeps its metadata reader from one call to the next.
@@ -108,29 +113,6 @@ void ReportStatuses(CConnectionContext* context, const CMOXFileList& files, cons
     }
 }
 
-// The folders the host named its files in, by server path (repository and
-// name), from the parallel lists of the path resolution.
-std::map<std::string, CZQString> HostFolders(const CZQStringList& serverPaths, const CZQStringList& localPaths) {
-    std::map<std::string, CZQString> folders;
-    for (uint32_t i = 1; i <= serverPaths.GetCount() && i <= localPaths.GetCount(); ++i) {
-        const CZQString* server = serverPaths.GetStringAt(i);
-        const CZQString* local = localPaths.GetStringAt(i);
-        if (!server || !local || server->IsEmpty()) continue;
-        const int slash = local->ReverseFind('/');
-        if (slash > 0) folders[server->GetSafeStringPtr()] = local->Left(slash);
-    }
-    return folders;
-}
-
-// The folder a listed file lives in: the one the host named it in, else its
-// working directory, else the folder it was checked out to.
-CZQString LocalFolderOf(const CMOXFileListObj& item, const std::map<std::string, CZQString>& hostFolders) {
-    const auto named = hostFolders.find(ServerPathOf(item).GetSafeStringPtr());
-    if (named != hostFolders.end()) return named->second;
-    const CZQString* workDir = item.GetCheckoutWorkDir();
-    return workDir && !workDir->IsEmpty() ? *workDir : item.m_checkoutLocation;
-}
-
 // The check-out engine places each file in the folder of the repository
 // entry before it: a list of files alone (a server listing of host paths)
 // gets an entry ahead of each run of files of one repository, carrying the
@@ -168,15 +150,6 @@ void AddRepositoryEntries(CMOXFileList& files, CZQStringList& branches,
     branches.EmptyListAndDeleteContents();
     branches.AddStringListToList(outBranches);
     outBranches.EmptyListAndDeleteContents();
-}
-
-// The branch of item i of a list: entry i of the branch list, the last one
-// for the items past it.
-CZQString BranchOfItem(const CZQStringList& branches, uint32_t i) {
-    const uint32_t count = branches.GetCount();
-    if (count == 0) return CZQString();
-    const CZQString* branch = branches.GetStringAt(i <= count ? i : count);
-    return branch ? *branch : CZQString();
 }
 
 }  // namespace
@@ -358,81 +331,17 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         progress.setAutoClose(false);
 
         RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
-        CMOXCheckinOptions run;
-        run.userName = doc.Comms()->GetUserName();
-        run.comment = record->GetComment();
-        run.checkinLabel = record->m_label;
-        run.overwriteLabel = record->m_updateLabelWithVersion;
-        run.keepCheckedOut = record->m_keepCheckedOut;
-        run.getAfterCheckin = record->m_keepCheckedOut || !record->m_doNotGet;
-        run.makeWritable = record->m_makeWritable;
-        run.removeLocalCopy = record->m_removeLocalCopy;
-        run.updateVersionIfUnchanged = record->m_updateVersionEvenIfUnchanged;
-        run.skipServerAutoMerge = record->m_skipServerAutoMerge;
-        run.stateId = record->m_stateID;
-        run.codeReviewId = record->m_codeReviewID;
-        if (const std::shared_ptr<CMOXMainlineOptions> rules =
-                doc.ClientCache() ? doc.ClientCache()->GetMainlineOptions(mainline, true, parent) : nullptr)
-            run.withoutCheckout = rules->GetAllowCheckinWithoutCheckout();
-        // A file checked out to the folder it is taken from is in no other place.
-        run.otherFolder = [](const CMOXOtherFolderQuestion& question) {
-            return NormaliseFolder(question.checkoutDir) == NormaliseFolder(question.workDir) &&
-                           question.checkoutComputer.IsEmpty()
-                       ? CMOXTransferAnswer::kYes
-                       : CMOXTransferAnswer::kNo;
-        };
+        CMOXCheckinOptions run = zazocheckin::EngineOptions(doc, *record, mainline, parent);
         if (attach.GetCount() > 0) run.attachActions = &attach;
         if (external.GetCount() > 0) run.externalAttachments = &external;
 
-        // The engine checks in the files of one branch and repository at a
-        // time; their statuses and new versions go back to the items' places.
-        struct Group {
-            CZQString branch, repository, folder;
-            std::vector<CZQString> names;
-            std::vector<uint32_t> positions;
-        };
-        std::vector<Group> groups;
-        std::map<std::tuple<std::string, std::string, std::string>, size_t> groupOf;
-        for (uint32_t i = 1; i <= files->GetCount(); ++i) {
-            const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
-            if (!item || item->IsRepository()) continue;
-            const CZQString branch = BranchOfItem(branches, i);
-            const CZQString folder = LocalFolderOf(*item, hostFolders);
-            const auto key = std::make_tuple(std::string(branch.GetSafeStringPtr()),
-                                             std::string(item->m_repositoryPath.GetSafeStringPtr()),
-                                             std::string(folder.GetSafeStringPtr()));
-            auto found = groupOf.find(key);
-            if (found == groupOf.end()) {
-                found = groupOf.emplace(key, groups.size()).first;
-                groups.push_back(Group{branch, item->m_repositoryPath, folder, {}, {}});
-            }
-            groups[found->second].names.push_back(item->m_name);
-            groups[found->second].positions.push_back(i);
-        }
-        std::vector<uint32_t> entries(files->GetCount(), kOK);
-        std::vector<CZQString> newVersions(files->GetCount());
+        std::vector<uint32_t> entries;
+        std::vector<CZQString> newVersions;
         CMOXCheckinRunExtras extras;
         extras.applyCommentsToAll = options.GetApplyCommentToAll();
         extras.fixActions = &fix;
-        for (const Group& group : groups) {
-            run.branch = group.branch;
-            run.repository = group.repository;
-            run.localDirectory = group.folder;
-            std::vector<uint8_t> groupStatuses;
-            std::vector<CZQString> groupVersions;
-            CZQString errorText;
-            const uint8_t one = CMOXCheckInDlg::CheckinFiles(parent, &doc, &progress, group.names, run,
-                                                             options.GetChangelistID(), groupStatuses, groupVersions,
-                                                             errorText, &extras);
-            for (size_t n = 0; n < group.positions.size(); ++n) {
-                const uint32_t at = group.positions[n] - 1;
-                if (n < groupStatuses.size()) entries[at] = groupStatuses[n];
-                if (n < groupVersions.size()) newVersions[at] = groupVersions[n];
-            }
-            if (one != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
-            if (status == kOK) status = one;
-            if (one == kCancelled) break;
-        }
+        status = zazocheckin::CheckinListedFiles(parent, doc, progress, *files, branches, hostFolders, run,
+                                                 options.GetChangelistID(), extras, entries, newVersions);
         if (progress.WasCancelled() || progress.isHidden())
             progress.reset();
         else

@@ -34,7 +34,8 @@ add_dependencies(${TMOX_TEST_TARGET} tmox-bridge-host)
 # the VM's JNI checks, with a small Qt library of its own loaded first that
 # closes every dialog shown and notes the threads Qt works on. A sanitized
 # library needs its runtime loaded before the Java VM's own libraries.
-add_jar(tmox_java_host SOURCES "${CMAKE_CURRENT_LIST_DIR}/host/TMOXJavaHost.java" INCLUDE_JARS tavrinmox_java
+add_jar(tmox_java_host SOURCES "${CMAKE_CURRENT_LIST_DIR}/host/TMOXJavaHost.java"
+        "${CMAKE_CURRENT_LIST_DIR}/host/TMOXJavaCommitHost.java" INCLUDE_JARS tavrinmox_java
         OUTPUT_NAME tmox-java-host)
 add_library(tmox-java-dialog-closer SHARED "${CMAKE_CURRENT_LIST_DIR}/host/DialogCloser.cpp"
             "${CMAKE_CURRENT_LIST_DIR}/host/ThreadProbe.cpp")
@@ -57,3 +58,13 @@ target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE
   "TMOX_SCCI_LIBRARY=\"$<TARGET_FILE:TavrinMOXSCCI>\""
   "TMOX_DIALOG_CLOSER=\"$<TARGET_FILE:tmox-java-dialog-closer>\""
   "TMOX_JAVA_HOST_PRELOAD=\"${TMOX_JAVA_HOST_PRELOAD}\"")
+
+# The commit window's host (host/TMOXJavaCommitHost.java) loads this in place
+# of the dialog closer: it starts the dialog driver in the hosted application.
+add_library(tmox-java-driver-starter SHARED "${CMAKE_CURRENT_LIST_DIR}/host/DriverStarter.cpp")
+target_link_libraries(tmox-java-driver-starter PRIVATE tmoxdialogdriver Qt5::Core)
+target_include_directories(tmox-java-driver-starter PRIVATE "${CMAKE_SOURCE_DIR}"
+                           "$<TARGET_PROPERTY:tmoxjnicommon,INTERFACE_INCLUDE_DIRECTORIES>")
+add_dependencies(${TMOX_TEST_TARGET} tmox-java-driver-starter)
+target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE
+  "TMOX_DRIVER_STARTER=\"$<TARGET_FILE:tmox-java-driver-starter>\"")

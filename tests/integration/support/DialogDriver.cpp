@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -50,6 +51,10 @@ void Act(QWidget* modal, const QStringList& actions) {
             else if (auto* combo = modal->findChild<QComboBox*>(name)) combo->setCurrentText(value);
         } else if (verb == QLatin1String("check")) {
             if (auto* box = modal->findChild<QAbstractButton*>(name)) box->setChecked(value == QLatin1String("1"));
+        } else if (verb == QLatin1String("select")) {
+            if (auto* tree = modal->findChild<QTreeWidget*>(name))
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    if (tree->topLevelItem(i)->text(0) == value) tree->topLevelItem(i)->setSelected(true);
         } else if (verb == QLatin1String("click")) {
             if (QAbstractButton* b = FindButton(modal, rest)) b->click();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {

@@ -15,6 +15,8 @@
  * after it act on that dialog, in order:
  *   set NAME=TEXT   puts TEXT in the line edit (or combo box) named NAME
  *   check NAME=0|1  clears or ticks the check box or radio button NAME
+ *   select NAME=TEXT selects the rows of the tree NAME whose first column
+ *                   shows TEXT
  *   click BUTTON    clicks the button named BUTTON or showing the text BUTTON
  *                   (with or without its "&" mnemonic)
  *   accept, reject  closes the dialog so

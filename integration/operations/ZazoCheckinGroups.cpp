@@ -1,0 +1,134 @@
+#include "integration/operations/ZazoCheckinGroups.h"
+
+#include <memory>
+#include <tuple>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "integration/paths/CCommandAndControl.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+namespace zazocheckin {
+
+namespace {
+
+CZQString ServerPathOf(const CMOXFileListObj& item) {
+    CZQString path(item.m_repositoryPath);
+    path += "/";
+    path += item.m_name;
+    return path;
+}
+
+}  // namespace
+
+std::map<std::string, CZQString> HostFolders(const CZQStringList& serverPaths, const CZQStringList& localPaths) {
+    std::map<std::string, CZQString> folders;
+    for (uint32_t i = 1; i <= serverPaths.GetCount() && i <= localPaths.GetCount(); ++i) {
+        const CZQString* server = serverPaths.GetStringAt(i);
+        const CZQString* local = localPaths.GetStringAt(i);
+        if (!server || !local || server->IsEmpty()) continue;
+        const int slash = local->ReverseFind('/');
+        if (slash > 0) folders[server->GetSafeStringPtr()] = local->Left(slash);
+    }
+    return folders;
+}
+
+CZQString LocalFolderOf(const CMOXFileListObj& item, const std::map<std::string, CZQString>& hostFolders) {
+    const auto named = hostFolders.find(ServerPathOf(item).GetSafeStringPtr());
+    if (named != hostFolders.end()) return named->second;
+    const CZQString* workDir = item.GetCheckoutWorkDir();
+    return workDir && !workDir->IsEmpty() ? *workDir : item.m_checkoutLocation;
+}
+
+CZQString BranchOfItem(const CZQStringList& branches, uint32_t i) {
+    const uint32_t count = branches.GetCount();
+    if (count == 0) return CZQString();
+    const CZQString* branch = branches.GetStringAt(i <= count ? i : count);
+    return branch ? *branch : CZQString();
+}
+
+CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptions& record, const CZQString& mainline,
+                                 QWidget* parent) {
+    CMOXCheckinOptions run;
+    run.userName = doc.Comms()->GetUserName();
+    run.comment = record.GetComment();
+    run.checkinLabel = record.m_label;
+    run.overwriteLabel = record.m_updateLabelWithVersion;
+    run.keepCheckedOut = record.m_keepCheckedOut;
+    run.getAfterCheckin = record.m_keepCheckedOut || !record.m_doNotGet;
+    run.makeWritable = record.m_makeWritable;
+    run.removeLocalCopy = record.m_removeLocalCopy;
+    run.updateVersionIfUnchanged = record.m_updateVersionEvenIfUnchanged;
+    run.skipServerAutoMerge = record.m_skipServerAutoMerge;
+    run.stateId = record.m_stateID;
+    run.codeReviewId = record.m_codeReviewID;
+    if (const std::shared_ptr<CMOXMainlineOptions> rules =
+            doc.ClientCache() ? doc.ClientCache()->GetMainlineOptions(mainline, true, parent) : nullptr)
+        run.withoutCheckout = rules->GetAllowCheckinWithoutCheckout();
+    run.otherFolder = [](const CMOXOtherFolderQuestion& question) {
+        return CCommandAndControl::NormaliseFolder(question.checkoutDir) ==
+                           CCommandAndControl::NormaliseFolder(question.workDir) &&
+                       question.checkoutComputer.IsEmpty()
+                   ? CMOXTransferAnswer::kYes
+                   : CMOXTransferAnswer::kNo;
+    };
+    return run;
+}
+
+uint8_t CheckinListedFiles(QWidget* parent, CMOXClientDoc& doc, CMOXProgressDlg& progress, const CMOXFileList& files,
+                           const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
+                           CMOXCheckinOptions run, uint32_t changelistId, CMOXCheckinRunExtras& extras,
+                           std::vector<uint32_t>& entries, std::vector<CZQString>& versions) {
+    struct Group {
+        CZQString branch, repository, folder;
+        std::vector<CZQString> names;
+        std::vector<uint32_t> positions;
+    };
+    std::vector<Group> groups;
+    std::map<std::tuple<std::string, std::string, std::string>, size_t> groupOf;
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        if (!item || item->IsRepository()) continue;
+        const CZQString branch = BranchOfItem(branches, i);
+        const CZQString folder = LocalFolderOf(*item, hostFolders);
+        const auto key = std::make_tuple(std::string(branch.GetSafeStringPtr()),
+                                         std::string(item->m_repositoryPath.GetSafeStringPtr()),
+                                         std::string(folder.GetSafeStringPtr()));
+        auto found = groupOf.find(key);
+        if (found == groupOf.end()) {
+            found = groupOf.emplace(key, groups.size()).first;
+            groups.push_back(Group{branch, item->m_repositoryPath, folder, {}, {}});
+        }
+        groups[found->second].names.push_back(item->m_name);
+        groups[found->second].positions.push_back(i);
+    }
+    entries.assign(files.GetCount(), 0);
+    versions.assign(files.GetCount(), CZQString());
+    uint8_t status = 0;
+    for (const Group& group : groups) {
+        run.branch = group.branch;
+        run.repository = group.repository;
+        run.localDirectory = group.folder;
+        std::vector<uint8_t> groupStatuses;
+        std::vector<CZQString> groupVersions;
+        CZQString errorText;
+        const uint8_t one = CMOXCheckInDlg::CheckinFiles(parent, &doc, &progress, group.names, run, changelistId,
+                                                         groupStatuses, groupVersions, errorText, &extras);
+        for (size_t n = 0; n < group.positions.size(); ++n) {
+            const uint32_t at = group.positions[n] - 1;
+            if (n < groupStatuses.size()) entries[at] = groupStatuses[n];
+            if (n < groupVersions.size()) versions[at] = groupVersions[n];
+        }
+        if (one != 0 && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        if (status == 0) status = one;
+        if (one == kCmdStatusCancelled) break;
+    }
+    return status;
+}
+
+}  // namespace zazocheckin

@@ -1,0 +1,55 @@
+// The check-in of a server file list through the desktop client's engine,
+// as the host operations run it: the engine takes the files of one branch,
+// repository and local folder at a time, so the listed files are grouped
+// that way and each group's statuses and new versions go back to the
+// places of its items.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXCheckInEventOptions;
+class CMOXClientDoc;
+class CMOXFileList;
+class CMOXFileListObj;
+class CMOXProgressDlg;
+class QWidget;
+struct CMOXCheckinRunExtras;
+
+namespace zazocheckin {
+
+// The folders the host named its files in, by server path (repository and
+// name), from the parallel lists of the path resolution.
+std::map<std::string, CZQString> HostFolders(const CZQStringList& serverPaths, const CZQStringList& localPaths);
+
+// The folder a listed file lives in: the one the host named it in, else its
+// working directory, else the folder it was checked out to.
+CZQString LocalFolderOf(const CMOXFileListObj& item, const std::map<std::string, CZQString>& hostFolders);
+
+// The branch of item i of a list: entry i of the branch list, the last one
+// for the items past it.
+CZQString BranchOfItem(const CZQStringList& branches, uint32_t i);
+
+// The engine's options of a host's check-in record, with the mainline's
+// rule on checking in without a check-out; a file checked out to the folder
+// it is taken from is in no other place.
+CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptions& record, const CZQString& mainline,
+                                 QWidget* parent);
+
+// Checks in the files of the list (its repository entries are passed
+// over). entries and versions receive one value per list item (0 and empty
+// for the items no group checked in). Returns 0, or the first group's
+// failure; the run stops after a cancelled group. The failure's text goes
+// to the document's last error message.
+uint8_t CheckinListedFiles(QWidget* parent, CMOXClientDoc& doc, CMOXProgressDlg& progress, const CMOXFileList& files,
+                           const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
+                           CMOXCheckinOptions run, uint32_t changelistId, CMOXCheckinRunExtras& extras,
+                           std::vector<uint32_t>& entries, std::vector<CZQString>& versions);
+
+}  // namespace zazocheckin
