@@ -22,6 +22,7 @@
 namespace {
 
 void* g_library = nullptr;
+tmox_dialog_driver_steps_left_fn g_stepsLeft = nullptr;
 
 template <class F>
 F Entry(const char* name) {
@@ -90,6 +91,7 @@ void StartDriver(const char* driverPath) {
         std::exit(3);
     }
     auto start = reinterpret_cast<tmox_dialog_driver_start_fn>(dlsym(driver, "tmox_dialog_driver_start"));
+    g_stepsLeft = reinterpret_cast<tmox_dialog_driver_steps_left_fn>(dlsym(driver, "tmox_dialog_driver_steps_left"));
     Say("driver", start ? start() : -9);
 }
 
@@ -234,10 +236,15 @@ int DialogCall(const char* site, const char* driver, const std::string& call, co
         Say("get", Entry<WithSlots>("SCS_Get")(context, paths.data(), paths.data(), paths.count()));
     } else if (call == "launch") {
         Say("launch", Entry<WithSlots>("VR_LaunchTavrinMOX")(context, paths.data(), paths.data(), 1));
-    } else if (call == "history" || call == "properties" || call == "changelists") {
-        const std::string name = call == "history" ? "VR_History" : call == "properties" ? "VR_Properties" : "VR_Changelists";
-        Say(call.c_str(), Entry<WithSlots>(name.c_str())(context, paths.data(), paths.data(), 1));
+    } else {
+        static const char* const features[][2] = {{"history", "VR_History"},         {"properties", "VR_Properties"},
+                                                  {"changelists", "VR_Changelists"}, {"differences", "VR_Differences"},
+                                                  {"annotate", "VR_Annotate"}};
+        for (const auto& feature : features)
+            if (call == feature[0])
+                Say(feature[0], Entry<WithSlots>(feature[1])(context, paths.data(), paths.data(), 1));
     }
+    if (g_stepsLeft) Say("stepsLeft", g_stepsLeft());
     Say("error", LastError(context));
     Entry<OnContext>("SCS_Disconnect")(context);
     return 0;
