@@ -24,6 +24,9 @@ bool GetWindowWidget(QWidgetCapsule& capsule, const CZQString* title) {
     try {
         if (HostUsesCocoaProxy(*title)) capsule.widget = new ZazoCocoaProxyWidget(nullptr);
         else capsule.widget = new QWidget(nullptr);
+        // It stands for the host's window of that title.
+        capsule.widget->setWindowTitle(
+            QString::fromUtf8(title->GetSafeStringPtr(), static_cast<int>(title->GetLength())));
     } catch (...) {
         // No widget: the adapter goes on with a null parent.
     }

@@ -25,8 +25,8 @@ namespace tmoxjni {
 bool HostUsesCocoaProxy(const CZQString& title);
 
 // Fills an empty capsule with a new parent widget for the host of the title
-// (ZazoCocoaProxyWidget, or a plain top-level QWidget) and tells whether the
-// capsule then holds one. A null title creates nothing; a capsule that
+// (ZazoCocoaProxyWidget, or a plain top-level QWidget), titled as the host's
+// window, and tells whether the capsule then holds one. A null title creates nothing; a capsule that
 // already holds a widget keeps it (the adapter owns that one). The Qt
 // application's thread only.
 bool GetWindowWidget(QWidgetCapsule& capsule, const CZQString* title);
