@@ -8,8 +8,13 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "integration/core/ZazoTrace.h"
 #include "integration/support/ZazoOperationsSupport.h"
@@ -29,12 +34,15 @@ class HostAdaptersTest : public QObject {
     std::string m_work;
     QString m_support;
 
-    bool Start() {
+    bool Start(std::vector<std::string> more = {}) {
         m_dir = std::make_unique<tmoxtest::TempDir>();
         m_work = m_dir->path() + "/site";
         // The working folder is ann's working directory of Main/src.
-        if (!m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src", "--line",
-                             "file Main/src/a.html text 1 1000 a", "--line", "workdir ann Main Main/src " + m_work})) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src",
+                                         "--line", "file Main/src/a.html text 1 1000 a", "--line",
+                                         "workdir ann Main Main/src " + m_work};
+        args.insert(args.end(), more.begin(), more.end());
+        if (!m_server.Start(args)) {
             qWarning("%s", m_server.error().c_str());
             return false;
         }
@@ -112,8 +120,102 @@ class HostAdaptersTest : public QObject {
         return nullptr;
     }
 
+    // The services helper's word on one path, without the driver; its exit
+    // status.
+    int RunLaunch(const QString& path, const QProcessEnvironment& env) {
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(TMOX_FINDER_SERVICES, {"launchtmox"});
+        helper.write(QUrl::fromLocalFile(path).toEncoded() + "\n");
+        helper.closeWriteChannel();
+        if (!helper.waitForFinished(120000)) {
+            helper.kill();
+            helper.waitForFinished();
+        }
+        return helper.exitCode();
+    }
+
+    // The clients the helper started (their ids, one a line, written by the
+    // wrapper that stands in the client's place).
+    QList<pid_t> Clients() const {
+        QList<pid_t> pids;
+        const QString text = QString::fromStdString(tmoxtest::TempDir::read(m_dir->file("clients.pids")));
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) pids << line.toInt();
+        return pids;
+    }
+
+    void EndClients() {
+        for (pid_t pid : Clients()) {
+            ::kill(pid, SIGTERM);
+            for (int i = 0; i < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0 && ::kill(pid, 0) == 0; ++i)
+                QTest::qWait(50);
+            ::kill(pid, SIGKILL);
+        }
+    }
+
+    QString Selections() const {
+        return QString::fromStdString(tmoxtest::TempDir::read(m_dir->file("selections.txt")));
+    }
+
 private slots:
-    void cleanup() { m_server.Stop(); }
+    void cleanup() {
+        if (m_dir) EndClients();
+        m_server.Stop();
+    }
+
+    // The launch: the helper starts the desktop client with the link of the
+    // selected file (or hands it to a client already running), and the
+    // client, logged in from the saved login, selects that file in its
+    // source view. The dialog driver preloaded into the client reports the
+    // selected items.
+    void launchOpensTheFileInTheClient_data() {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("client started with the link") << false;
+        QTest::newRow("link handed to the running client") << true;
+    }
+    void launchOpensTheFileInTheClient() {
+        QFETCH(bool, running);
+        // The file launched is neither the first nor the last of its repository.
+        QVERIFY(Start({"--fault", "upgrade=none", "--line", "file Main/src/b.html text 1 1000 b", "--line",
+                       "file Main/src/c.html text 1 1000 c"}));
+        m_dir->write("site/b.html", "b");
+        {
+            std::ofstream settings(tmoxqtest::ClientSettingsPath(), std::ios::app);
+            settings << "IsDockedUIMode:true\n";
+        }
+        const std::string wrapper = m_dir->write(
+            "client", "#!/bin/sh\necho $$ >> '" + m_dir->file("clients.pids") + "'\nexec '" TMOX_DESKTOP_CLIENT "' \"$@\"\n");
+        QVERIFY(QFile::setPermissions(QString::fromStdString(wrapper), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkpath(QString::fromStdString(m_dir->file("runtime"))));
+        QVERIFY(QFile::setPermissions(QString::fromStdString(m_dir->file("runtime")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment env = Environment();
+        env.insert("TMOX_CLIENT_PROGRAM", QString::fromStdString(wrapper));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_dir->file("runtime")));
+        env.insert("LD_PRELOAD", TMOX_DIALOG_DRIVER);
+        env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+        env.insert("TMOX_DIALOG_DRIVER_AUTOSTART", "1");
+        env.insert("TMOX_DIALOG_SELECTIONS", QString::fromStdString(m_dir->file("selections.txt")));
+        env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
+        if (running) {
+            // A folder without a marker: the client starts without a link.
+            QVERIFY(QDir().mkpath(QString::fromStdString(m_dir->file("plain"))));
+            QCOMPARE(RunLaunch(QString::fromStdString(m_dir->file("plain")), env), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(Selections().contains("m_pRepoTreeView\t"), 60000);
+            QVERIFY2(!Selections().contains("b.html"), qPrintable(Selections()));
+            QCOMPARE(Clients().size(), 1);
+        }
+        QCOMPARE(RunLaunch(QString::fromStdString(m_work + "/b.html"), env), 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(Selections().contains("m_pFileListView\tb.html"), qPrintable(Selections()), 60000);
+        QVERIFY2(Selections().contains("m_pRepoTreeView\tsrc"), qPrintable(Selections()));
+        if (running) {
+            // The second start handed the link over and ended.
+            QCOMPARE(Clients().size(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(Clients().at(1), 0) != 0 || ::waitpid(Clients().at(1), nullptr, WNOHANG) != 0, 60000);
+        }
+        QVERIFY2(tmoxtest::TempDir::read(m_dir->file("messages.txt")).empty(),
+                 tmoxtest::TempDir::read(m_dir->file("messages.txt")).c_str());
+    }
 
     // A check-out and a check-in through the helper: the host dialogs the
     // library opens in the helper's process, answered by the driver, and

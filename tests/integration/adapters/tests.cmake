@@ -8,3 +8,6 @@ target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE
   "TMOX_DIALOG_DRIVER=\"$<TARGET_FILE:tmoxdialogdriver>\""
   "TMOX_DREAMWEAVER_BUNDLE=\"$<TARGET_FILE:TavrinMOXDreamweaver>\""
   "TMOX_FINDER_SERVICES=\"$<TARGET_FILE:TavrinMOXFinderServices>\"")
+# The launch starts the real desktop client.
+add_dependencies(${TMOX_TEST_TARGET} TavrinMOXClient)
+target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE "TMOX_DESKTOP_CLIENT=\"$<TARGET_FILE:TavrinMOXClient>\"")

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -93,12 +94,18 @@ QStringList SelectedItems() {
     QStringList lines;
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* view = qobject_cast<QAbstractItemView*>(widget);
-        if (!view || !view->isVisible() || !view->selectionModel()) continue;
+        if (!view || qobject_cast<QHeaderView*>(view) || !view->isVisible() || !view->selectionModel()) continue;
         QObject* named = view;
         while (named && named->objectName().isEmpty()) named = named->parent();
         const QString name = named ? named->objectName() : QString();
-        for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
-            if (index.column() == 0) lines << name + QLatin1Char('\t') + index.data(Qt::DisplayRole).toString();
+        // A row's text is its first column with one (the first may be an icon).
+        for (const QModelIndex& row : view->selectionModel()->selectedIndexes()) {
+            if (row.column() != 0) continue;
+            QString text;
+            for (int column = 0; text.isEmpty() && column < row.model()->columnCount(row.parent()); ++column)
+                text = row.sibling(row.row(), column).data(Qt::DisplayRole).toString();
+            lines << name + QLatin1Char('\t') + text;
+        }
     }
     lines.sort();
     return lines;

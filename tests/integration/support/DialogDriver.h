@@ -34,8 +34,9 @@
  *   TMOX_DIALOG_SELECTIONS  a file the driver keeps up to date with the
  *                           selected items of the program's item views, one
  *                           line each: the object name of the view (or of its
- *                           nearest named parent), a tab and the item's
- *                           text; rewritten whole when the selection changes
+ *                           nearest named parent), a tab and the text of
+ *                           the item's row (its first column that has one);
+ *                           rewritten whole when the selection changes
  *
  * tmox_dialog_driver_start() reads the script and starts the driver: 0 when it
  * runs, 1 when it already ran, -1 without a Qt application, -2 when the
