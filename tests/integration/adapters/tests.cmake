@@ -11,3 +11,16 @@ target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE
 # The launch starts the real desktop client.
 add_dependencies(${TMOX_TEST_TARGET} TavrinMOXClient)
 target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE "TMOX_DESKTOP_CLIENT=\"$<TARGET_FILE:TavrinMOXClient>\"")
+
+# The host check-out dialog as the services helper opens it, on a virtual X
+# server (the helper run by tmox-finder-services-shot in the build's tests
+# folder).
+configure_file("${CMAKE_CURRENT_LIST_DIR}/finder-services-shot.sh" "${CMAKE_BINARY_DIR}/tests/tmox-finder-services-shot"
+               COPYONLY)
+add_dependencies(${TMOX_TEST_TARGET} integration_driver_host)
+if(TARGET tmox-devserver)
+  add_test(NAME screenshot:finder-services-checkout
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Check Out Files" checkout)
+  set_tests_properties(screenshot:finder-services-checkout PROPERTIES TIMEOUT 120
+    ENVIRONMENT "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR};TMOX_SCREENSHOT_HOST=tmox-finder-services-shot;TMOX_SCREENSHOT_AS=finder-services-checkout")
+endif()
