@@ -126,23 +126,29 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
                              &addNames, &addPaths, false);
     const CZQString* addBranch = addBranches.GetStringAt(1);
 
+    // The connection the listing below needs already (the host may not
+    // have opened one).
+    const uint8_t connected = m_context->Connect(parent, true, false);
+
     // The check-ins: the server's entries of the files, which the check-in
     // needs; without them nothing is checked in.
     CZQStringList checkinBranches, serverPaths, checkinPaths;
     std::map<std::string, CZQString> hostFolders;
     std::unique_ptr<CMOXFileList> serverFiles;
+    uint8_t listed = 0;
     if (checkingIn) {
         ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, checkinBranches, nullptr, &serverPaths,
                              nullptr, &checkinPaths, true);
         hostFolders = zazocheckin::HostFolders(serverPaths, checkinPaths);
-        CMOXFileList* listed = nullptr;
-        CZQString listText;
-        const CZQString* first = checkinBranches.GetStringAt(1);
-        if (FetchFileListForBranch(m_context, first ? *first : CZQString(), serverPaths, listed, listText, 0, true,
-                                   false, CZQString(), false, nullptr, 0) == 0)
-            serverFiles.reset(listed);
-        else
-            FreeFileList(listed);
+        if (connected == 0) {
+            CMOXFileList* list = nullptr;
+            CZQString listText;
+            const CZQString* first = checkinBranches.GetStringAt(1);
+            listed = FetchFileListForBranch(m_context, first ? *first : CZQString(), serverPaths, list, listText, 0,
+                                            true, false, CZQString(), false, nullptr, 0);
+            if (listed == 0) serverFiles.reset(list);
+            else FreeFileList(list);
+        }
     }
 
     // The issue-tracker links of the whole commit, asked for first.
@@ -179,12 +185,12 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             attach.EmptyListAndDeleteContents();
             fix.EmptyListAndDeleteContents();
             FreeFileList(serverFiles.release());
+            if (connected == 0) m_context->Disconnect(false);
             return 76;
         }
     }
 
     uint8_t status = 0;
-    const uint8_t connected = m_context->Connect(parent, true, false);
     if (connected != 0) {
         // Nothing can be added without the server: the host learns which
         // files stayed local, and the commit reports this failure even when
@@ -281,11 +287,15 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             }
             if (statuses) statuses->AddUInt32(entry);
         }
-    } else if (checkingIn && connected != 0) {
+    } else if (checkingIn) {
+        // Without the server's entries nothing was checked in: the host
+        // learns which files stayed as they were, and the commit fails.
+        if (status == 0) status = listed;
+        const char* why = connected != 0 ? "no connection to the server" : "the server did not list them";
         for (uint32_t i = 1; i <= filesToCheckIn.GetCount(); ++i)
             if (const CZQString* path = filesToCheckIn.GetStringAt(i)) {
                 CZQString line;
-                line.SafeFormat("Not checked in (no connection to the server): %s", path->GetSafeStringPtr());
+                line.SafeFormat("Not checked in (%s): %s", why, path->GetSafeStringPtr());
                 m_context->WriteToTextOut(line, kZazoTextError);
             }
     }
@@ -300,7 +310,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
                 UpdateChangedFilesList(m_context, *committed);
     }
-    m_context->Disconnect(false);
+    if (connected == 0) m_context->Disconnect(false);
     return status;
 }
 

@@ -1,7 +1,9 @@
 // The windows of a Java host's commit of changes, against tmox-devserver:
 // the dialogs are parented to a window titled after the host, except that
 // the IntelliJ IDEA 6 and 7 hosts name it after their commit window; the
-// add shows its progress only for more than one file.
+// add shows its progress only for more than one file. The caller's status
+// array holds one entry per file checked in, in file order, and each
+// failed file is one output line.
 #include <QtTest>
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "comms/CMOXFileListQuery.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -112,6 +115,72 @@ private slots:
         for (uint32_t i = 1; i <= listed->GetCount(); ++i)
             if (listed->FetchMOXFileListObjAt(i)->IsFile()) ++listedFiles;
         QCOMPARE(listedFiles, files);
+    }
+
+    // b.txt is not checked out: skipped (231), a.txt checked in; the host
+    // has opened no connection of its own. A file the server does not hold
+    // is named and nothing is checked in.
+    void statusPerCheckedInFile_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<uint>>("statuses");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("checked in and skipped")
+            << "" << QStringList{"a.txt", "b.txt"} << QList<uint>{0, 231}
+            << QStringList{"New Version=2", "Error on Check In with file \"Demo/src/b.txt\": File skipped."};
+        // The listing reports the file and leaves it out: nothing to check in.
+        QTest::newRow("not on the server")
+            << "gone" << QStringList{"x.txt"} << QList<uint>()
+            << QStringList{"File \"Demo/gone/x.txt\" could not be found in Tavrin: (CmdStatus=6), Record not found; "
+                           "the selected item may not exist."};
+    }
+    void statusPerCheckedInFile() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, names);
+        QFETCH(QList<uint>, statuses);
+        QFETCH(QStringList, lines);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root + "/gone"));
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/a.txt text 1 0 one\\n", "--line", "file Demo/src/b.txt text 1 0 two\\n",
+                               "--line", "checkout ann Demo Demo/src/a.txt exclusive " + root.toStdString(),
+                               "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " +
+                                   root.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        QVERIFY(zazotest::MakeWorkingDirectory(root + "/gone", "Demo", "Demo/gone"));
+        const QString dir = folder.isEmpty() ? root : root + QLatin1Char('/') + folder;
+        CZQStringList checkins;
+        for (const QString& name : names) {
+            QFile file(dir + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("edited\n") == 7);
+            checkins.AddStringToList(zazotest::Z(file.fileName()));
+        }
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;0;1;;"), true);
+        CAdvDynamicArray array(4);
+        const CZQStringList none;
+        const uint8_t status = adapter.jniZazoCommitChanges(nullptr, options, none, checkins, "edits", nullptr, &array);
+        QCOMPARE(int(status), 0);
+        QList<uint> got;
+        for (uint32_t i = 1; i <= array.GetCount(); ++i) got << array.GetUInt32At(i);
+        QCOMPARE(got, statuses);
+        QStringList said;
+        for (uint32_t i = 1; i <= adapter.GetOutputLines().GetCount(); ++i)
+            said << zazotest::Q(*adapter.GetOutputLines().GetStringAt(i));
+        QCOMPARE(said, lines);
+        // The local edits stay.
+        for (const QString& name : names) {
+            QFile file(dir + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("edited\n"));
+        }
     }
 };
 
