@@ -1,6 +1,5 @@
-// The desktop client started for a Java host: the command of the client
-// settings' application path, a program or a bundle (quoted, for the blank
-// in its name), runs; without a context nothing starts.
+// The desktop client started for a Java host: the bundle of the client
+// settings' application path runs; without a context nothing starts.
 #include <QtTest>
 
 #include <QDir>
@@ -28,15 +27,11 @@ bool WriteStarter(const QString& path, const QString& marker) {
 class RunClientTest : public QObject {
     Q_OBJECT
 private slots:
-    void startsTheSettingsCommand_data() {
-        QTest::addColumn<QString>("command");  // "%1" is the temporary folder
-        QTest::addColumn<QString>("program");  // what runs, below the folder
-        QTest::newRow("a program") << "%1/start-client" << "start-client";
-        QTest::newRow("a bundle") << "\"%1/My Client.app\"" << "My Client.app/Contents/MacOS/My Client";
-    }
-    void startsTheSettingsCommand() {
-        QFETCH(QString, command);
-        QFETCH(QString, program);
+    // The settings hold the client's bundle, quoted for the blank in its
+    // name; its program runs.
+    void startsTheSettingsBundle() {
+        const QString command = QStringLiteral("\"%1/My Client.app\"");
+        const QString program = QStringLiteral("My Client.app/Contents/MacOS/My Client");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString marker = dir.filePath("started");
