@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
@@ -304,6 +306,40 @@ void WriteResolutionMessage(CConnectionContext* context, const CZQString& path) 
     context->WriteToTextOut(message, kZazoTextError);
 }
 
+// The branch and repository of a local folder; without them the resolution
+// message is written and the answer is false.
+bool ResolveFolder(CConnectionContext* context, const CZQString& path, CZQString& branch, CZQString& repository) {
+    if (CCommandAndControl::DetermineBranchRepository(context, path, branch, repository, nullptr, false))
+        return true;
+    WriteResolutionMessage(context, path);
+    return false;
+}
+
+// The same for a local file, with its name on the server.
+bool ResolveFile(CConnectionContext* context, const CZQString& path, CZQString& branch, CZQString& repository,
+                 CZQString& fileName, bool* ownFile, bool makeMetadata) {
+    if (CCommandAndControl::DetermineBranchRepositoryFile(context, path, branch, repository, fileName, ownFile,
+                                                          makeMetadata))
+        return true;
+    WriteResolutionMessage(context, path);
+    return false;
+}
+
+// Connects (asking for the login when the saved one fails) and reads where
+// the connection goes; what the connect wrote is dropped. The connect's
+// status.
+uint8_t ConnectionDetails(CConnectionContext* context, QWidget* parent, CZQStringList& outputLines,
+                          CZQString& address, CZQString& port, CZQString& user) {
+    const uint8_t connected = context->Connect(parent, true, false);
+    context->ClearLastErrorMessages();
+    outputLines.EmptyListAndDeleteContents();
+    const CMOXComms& comms = *context->Comms();
+    address = comms.GetServerAddress();
+    port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
+    user = comms.GetUserName();
+    return connected;
+}
+
 void SetComment(CZazoActionOptions& options, const char* comment) {
     if (CMOXEventOptions* record = options.GetEventOptions()) record->SetComment(Text(comment));
 }
@@ -328,11 +364,7 @@ uint8_t CCommandAndControl_jni::jniZazoFetchPathBranchRepository(const char* loc
     if (!frame.HasContext()) return 71;
     CZQString path = Text(localPath);
     if (path.IsEmpty()) path = m_context->GetLocalProjPath();
-    if (!DetermineBranchRepository(m_context, path, branch, repository, nullptr, false)) {
-        WriteResolutionMessage(m_context, path);
-        return 80;
-    }
-    return 0;
+    return ResolveFolder(m_context, path, branch, repository) ? 0 : 80;
 }
 
 uint8_t CCommandAndControl_jni::jniZazoGetAddOptions(bool& getAfterAdd, bool& makeWritable, bool& checkoutAfterAdd,
@@ -437,11 +469,21 @@ uint8_t CCommandAndControl_jni::jniZazoPullProject(bool forceFetch, bool makeWri
 
 namespace {
 
-// The status of a command whose options dialog ended with result.
-enum class DialogEnd { Accepted, Cancelled, Other };
-DialogEnd EndOf(int result) {
-    return result == 1 ? DialogEnd::Accepted : result == 0 ? DialogEnd::Cancelled : DialogEnd::Other;
+// The status a command stops with when its options dialog ended with
+// result: none when accepted; Cancel 76 (0 where the command takes a
+// cancel as done), any other end 0.
+std::optional<uint8_t> StopAfter(int result, bool cancelIsDone = false) {
+    if (result == 1) return std::nullopt;
+    return result == 0 && !cancelIsDone ? uint8_t(76) : uint8_t(0);
 }
+
+// The mainline and branch of a command's files.
+struct Place {
+    CZQString mainline, branch;
+    Place(CConnectionContext* context, const CZQStringList& files) {
+        CCommandAndControl::DetermineMainlineBranch(context, files, mainline, branch);
+    }
+};
 
 }  // namespace
 
@@ -462,8 +504,7 @@ uint8_t CCommandAndControl_jni::jniZazoAdd(JNIEnv*, const CZQStringList& files, 
         int result = 1;
         CZazoAddFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), mainline, branch,
                                            repository, files, result, &options);
-        if (EndOf(result) == DialogEnd::Cancelled) return 76;
-        if (EndOf(result) == DialogEnd::Other) return 0;
+        if (const auto stop = StopAfter(result)) return *stop;
     }
     return frame.Report(AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr));
 }
@@ -475,18 +516,15 @@ uint8_t CCommandAndControl_jni::jniZazoRemoveFiles(JNIEnv*, const CZQStringList&
     QWidget* parent = frame.MakeParent();
     CZazoRemoveOptions options(StoredDefaults(m_context));
     SetComment(options, comment);
-    CZQString mainline, branch;
-    DetermineMainlineBranch(m_context, files, mainline, branch);
-    DialogEnd end = DialogEnd::Accepted;
+    const Place place(m_context, files);
     if (prompt) {
         int result = 1;
-        CZazoRemoveFilesReposDlg::PromptForOptions(parent, &m_context->GetDocument(), eConnectedAppJBuilder, mainline,
-                                                   branch, files, CVRRemoveFilesReposDlg::kRemoveFiles, false, result,
-                                                   &options);
-        end = EndOf(result);
+        CZazoRemoveFilesReposDlg::PromptForOptions(parent, &m_context->GetDocument(), eConnectedAppJBuilder,
+                                                   place.mainline, place.branch, files,
+                                                   CVRRemoveFilesReposDlg::kRemoveFiles, false, result, &options);
+        if (const auto stop = StopAfter(result, true)) return *stop;
     }
-    if (end != DialogEnd::Accepted) return 0;
-    return frame.Report(RemoveFiles(m_context, parent, options, mainline, files));
+    return frame.Report(RemoveFiles(m_context, parent, options, place.mainline, files));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoGet(JNIEnv*, const CZQStringList& files, bool prompt, bool folders) {
@@ -494,20 +532,16 @@ uint8_t CCommandAndControl_jni::jniZazoGet(JNIEnv*, const CZQStringList& files, 
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
     CZazoGetOptions options(StoredDefaults(m_context));
-    CZQString mainline, branch;
-    DetermineMainlineBranch(m_context, files, mainline, branch);
-    DialogEnd end = DialogEnd::Accepted;
+    const Place place(m_context, files);
     if (prompt) {
         if (folders) options.SetHostOptionBits(1);
         int result = 1;
-        CZazoGetFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), mainline, branch,
-                                           files, result, &options, folders);
-        end = EndOf(result);
+        CZazoGetFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), place.mainline,
+                                           place.branch, files, result, &options, folders);
+        if (const auto stop = StopAfter(result)) return *stop;
         const auto* get = static_cast<CMOXGetEventOptions*>(options.GetEventOptions());
-        if (end == DialogEnd::Accepted && folders && get && get->m_recursive) options.SetHostOptionBits(2);
+        if (folders && get && get->m_recursive) options.SetHostOptionBits(2);
     }
-    if (end == DialogEnd::Cancelled) return 76;
-    if (end == DialogEnd::Other) return 0;
     return frame.Report(GetFiles(m_context, parent, options, files, CZQString()));
 }
 
@@ -519,13 +553,12 @@ uint8_t CCommandAndControl_jni::jniZazoGetHistoricalFile(JNIEnv*, const char* pa
     CZazoGetOptions options(StoredDefaults(m_context));
     CZQStringList files;
     files.AddStringToList(Text(path));
-    CZQString mainline, branch;
-    DetermineMainlineBranch(m_context, files, mainline, branch);
+    const Place place(m_context, files);
     if (prompt) {
         int result = 1;
-        CZazoGetFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), eConnectedAppJBuilder, mainline, branch,
-                                           files, result, &options, false);
-        if (EndOf(result) != DialogEnd::Accepted) return 0;
+        CZazoGetFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), eConnectedAppJBuilder, place.mainline,
+                                           place.branch, files, result, &options, false);
+        if (const auto stop = StopAfter(result, true)) return *stop;
     }
     return frame.Report(
         GetHistoricalFile(m_context, parent, Text(path), Text(version), options, CZQString()));
@@ -539,19 +572,15 @@ uint8_t CCommandAndControl_jni::jniZazoCheckout(JNIEnv*, const CZQStringList& fi
     CZazoCheckoutOptions options(StoredDefaults(m_context));
     SetComment(options, comment);
     if (folders) options.SetHostOptionBits(1);
-    CZQString mainline, branch;
-    DetermineMainlineBranch(m_context, files, mainline, branch);
-    DialogEnd end = DialogEnd::Accepted;
+    const Place place(m_context, files);
     if (prompt) {
         int result = 1;
-        CZazoCheckoutFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), branch, files,
-                                                result, &options, folders, mainline);
-        end = EndOf(result);
+        CZazoCheckoutFilesDlg::PromptForOptions(parent, &m_context->GetDocument(), DialogHostKind(), place.branch,
+                                                files, result, &options, folders, place.mainline);
+        if (const auto stop = StopAfter(result)) return *stop;
         const auto* checkout = static_cast<CMOXCheckOutEventOptions*>(options.GetEventOptions());
-        if (end == DialogEnd::Accepted && folders && checkout && checkout->m_recursive) options.SetHostOptionBits(2);
+        if (folders && checkout && checkout->m_recursive) options.SetHostOptionBits(2);
     }
-    if (end == DialogEnd::Cancelled) return 76;
-    if (end == DialogEnd::Other) return 0;
     return frame.Report(CheckoutFiles(m_context, parent, options, files, local, nullptr, nullptr, nullptr));
 }
 
@@ -575,8 +604,7 @@ uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& fil
         int result = 1;
         CZazoCheckInDlg::PromptForOptions(parent, *m_context, DialogHostKind(), mainline, branch, files, result,
                                           &options, folders, nullptr);
-        if (EndOf(result) == DialogEnd::Cancelled) return 76;
-        if (EndOf(result) == DialogEnd::Other) return 0;
+        if (const auto stop = StopAfter(result)) return *stop;
         if (folders && options.GetRecursive()) options.SetHostOptionBits(2);
     }
     return frame.Report(CheckinFiles(m_context, parent, options, mainline, files, nullptr, nullptr, nullptr));
@@ -587,22 +615,18 @@ uint8_t CCommandAndControl_jni::jniZazoUncheckout(JNIEnv*, const CZQStringList& 
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
     CZazoUndoCheckoutOptions options(StoredDefaults(m_context));
-    CZQString mainline, branch;
-    DetermineMainlineBranch(m_context, files, mainline, branch);
-    DialogEnd end = DialogEnd::Accepted;
+    const Place place(m_context, files);
     if (prompt) {
         if (folders) options.SetHostOptionBits(1);
         const bool netbeans = ContainsNoCase(m_ideName, "Netbeans");
         int result = 1;
         CZazoUndoCheckoutDlg::PromptForOptions(parent, &m_context->GetDocument(),
-                                               netbeans ? eConnectedAppEclipse : DialogHostKind(), branch, files,
+                                               netbeans ? eConnectedAppEclipse : DialogHostKind(), place.branch, files,
                                                result, &options, folders);
-        end = EndOf(result);
+        if (const auto stop = StopAfter(result)) return *stop;
         const auto* undo = options.GetUndoCheckOutOptions();
-        if (end == DialogEnd::Accepted && folders && undo && undo->m_firstFlag) options.SetHostOptionBits(2);
+        if (folders && undo && undo->m_firstFlag) options.SetHostOptionBits(2);
     }
-    if (end == DialogEnd::Cancelled) return 76;
-    if (end == DialogEnd::Other) return 0;
     return frame.Report(UncheckoutFiles(m_context, parent, options, files, nullptr));
 }
 
@@ -636,7 +660,7 @@ uint8_t CCommandAndControl_jni::jniZazoRemoveRepository(JNIEnv*, const char* bra
         CZazoRemoveFilesReposDlg::PromptForOptions(parent, &m_context->GetDocument(), GetAsApp(m_context), mainline,
                                                    branch, items, CVRRemoveFilesReposDlg::kRemoveRepository, false,
                                                    result, &options);
-        if (EndOf(result) != DialogEnd::Accepted) return 15;
+        if (StopAfter(result)) return 15;
     }
     return RemoveRepository(m_context, parent, options, mainline, branch, repository);
 }
@@ -720,34 +744,17 @@ uint8_t CCommandAndControl_jni::jniZazoFetchProjectContext(JNIEnv*, const char* 
                                                            CZQString& repository) {
     Frame frame(*this, false);
     if (!frame.HasContext()) return 71;
-    const uint8_t connected = m_context->Connect(frame.MakeParent(), true, false);
-    m_context->ClearLastErrorMessages();
-    m_outputLines.EmptyListAndDeleteContents();
-    const CMOXComms& comms = *m_context->Comms();
-    address = comms.GetServerAddress();
-    port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
-    user = comms.GetUserName();
+    const uint8_t connected = ConnectionDetails(m_context, frame.MakeParent(), m_outputLines, address, port, user);
     CZQString path = Text(localPath);
     if (path.IsEmpty()) path = m_context->GetLocalProjPath();
-    if (!DetermineBranchRepository(m_context, path, branch, repository, nullptr, false)) {
-        WriteResolutionMessage(m_context, path);
-        return 80;
-    }
-    return connected;
+    return ResolveFolder(m_context, path, branch, repository) ? connected : 80;
 }
 
 uint8_t CCommandAndControl_jni::jniZazoFetchConnectionDetails(JNIEnv*, CZQString& address, CZQString& port,
                                                               CZQString& user) {
     Frame frame(*this, false);
     if (!frame.HasContext()) return 71;
-    const uint8_t connected = m_context->Connect(frame.MakeParent(), true, false);
-    m_context->ClearLastErrorMessages();
-    m_outputLines.EmptyListAndDeleteContents();
-    const CMOXComms& comms = *m_context->Comms();
-    address = comms.GetServerAddress();
-    port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
-    user = comms.GetUserName();
-    return connected;
+    return ConnectionDetails(m_context, frame.MakeParent(), m_outputLines, address, port, user);
 }
 
 
@@ -839,11 +846,8 @@ uint8_t CCommandAndControl_jni::jniZazoFetchWorkingDirectory(JNIEnv*, const char
     if (!frame.HasContext()) return 71;
     uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
     if (status != 0) return frame.Report(status);
-    CZQString path = Text(localPath), branch, repository;
-    if (!DetermineBranchRepository(m_context, path, branch, repository, nullptr, false)) {
-        WriteResolutionMessage(m_context, path);
-        return frame.Report(80);
-    }
+    CZQString branch, repository;
+    if (!ResolveFolder(m_context, Text(localPath), branch, repository)) return frame.Report(80);
     CMOXFileList* raw = nullptr;
     status = m_context->Comms()->GetFile(repository, branch, CZQString(""), raw, nullptr, CZQString(), false,
                                          nullptr, 0);
@@ -942,11 +946,8 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* 
     const CZQString path = Text(localPath);
     CMOXRequestProperty request;
     CZQString foundBranch, foundRepository;
-    if (!DetermineBranchRepositoryFile(m_context, path, foundBranch, foundRepository, request.m_itemName, nullptr,
-                                       false)) {
-        WriteResolutionMessage(m_context, path);
+    if (!ResolveFile(m_context, path, foundBranch, foundRepository, request.m_itemName, nullptr, false))
         return frame.Report(80);
-    }
     request.m_branch = foundBranch;
     request.m_location = foundRepository;
     CZQRequestResponse* raw = nullptr;
@@ -1004,11 +1005,9 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const c
     const CZQString path = Text(localPath);
     CMOXRequestHistory request;
     bool ownFile = false;
-    if (!DetermineBranchRepositoryFile(m_context, path, request.m_branch, request.m_repositoryPath,
-                                       request.m_fileName, &ownFile, true)) {
-        WriteResolutionMessage(m_context, path);
+    if (!ResolveFile(m_context, path, request.m_branch, request.m_repositoryPath, request.m_fileName, &ownFile,
+                     true))
         return frame.Report(80);
-    }
     if (ownFile) localVersion = LocalVersion(path);
     CZQRequestResponse* raw = nullptr;
     status = m_context->Comms()->GetHistory(request, raw);
@@ -1031,8 +1030,7 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
     const CZQString path = Text(localPath);
     CZQString branch, repository, fileName;
     bool ownFile = false;
-    if (!DetermineBranchRepositoryFile(m_context, path, branch, repository, fileName, &ownFile, false)) {
-        WriteResolutionMessage(m_context, path);
+    if (!ResolveFile(m_context, path, branch, repository, fileName, &ownFile, false)) {
         status = 80;
     } else {
         if (ownFile) localVersion = LocalVersion(path);
