@@ -510,19 +510,6 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     if (!ResolveMainline("get changelist error: Cannot find repository information.\n", m_mainline)) return false;
     // The user logged on: the command's user (single sign-on fills it in).
     if (!FetchChangelist(m_mainline, LoggedOnUserName())) return false;
-    if (m_changelist->GetEventCount() == 0) {
-        m_message.Append("No events to commit for the changelist.");
-        return false;
-    }
-    if (m_changelist->m_computer.Compare(GetMachineName(), true) != 0) {
-        m_message.Append(
-            "Cannot commit changelist: You must commit the changelist from\n"
-            "the same machine that the changelist was created on.\n");
-        return false;
-    }
-    bool needsSignature = false;
-    if (!CheckLocalFiles(needsSignature)) return false;
-    if (needsSignature && !ObtainElectronicSignature(m_mainline, m_signature)) return false;
 
     // The queue through tmox's own exchanges; the failed one is told as it
     // stands. A failed upload leaves the queue open: the server drops it
@@ -547,8 +534,30 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     CMOXChangelistCommitOptions commit;
     commit.mainline = m_mainline;
     commit.changelist = m_changelist.get();
-    commit.signature = m_signature.get();
-    if (!run.Run(commit).Ok()) return FailExchange(failed);
+    commit.check = true;
+    commit.computer = GetMachineName();
+    CMOXChangelistCommitRun::Hooks hooks;
+    hooks.states = [this]() -> const CMOXStateList* {
+        RetrieveStates();
+        return GetStates();
+    };
+    hooks.keepGoing = [](const CZQStringList& unchanged) {
+        std::string question =
+            "Some of the files in the changelist do not have changes and will be removed from the list:";
+        for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + Std(*unchanged.GetStringAt(i));
+        question += "\nDo you want to continue?";
+        return PU::PromptForConfirmation(question.c_str());
+    };
+    hooks.sign = [this](uint32_t, std::unique_ptr<CElectronicSignature>& signature) {
+        return ObtainElectronicSignature(m_mainline, signature);
+    };
+    if (!run.Run(commit, hooks).Ok()) {
+        if (run.StoppedAt() == CMOXChangelistCommitRun::Stage::kChecks) {
+            CheckRefused(run);
+            return false;
+        }
+        return FailExchange(failed);
+    }
     std::unique_ptr<CMOXCommitChangelistResultList> results(run.ReleaseResults());
     if (run.AttachStatus() != 0) {
         CZQString text(
@@ -563,75 +572,33 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     return true;
 }
 
-bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
-    needsSignature = false;
-    CZQString missing;
-    CZQStringList unchanged;
-    bool hasChanges = false;
-    bool hasCheckIn = false;
-    bool statesFetched = false;
-    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!event) continue;
-        if (event->GetType() == kEventOptionsAdd) {
-            const CZQString& path = static_cast<const CMOXChangelistAddEvent*>(event)->m_localFilePath;
-            if (!zq_access(path, 'r')) {
-                missing.Append("\n");
-                missing.Append(path.GetSafeStringPtr());
-            } else {
-                hasChanges = true;
+void CMOXCLICommitChangelist::CheckRefused(const CMOXChangelistCommitRun& run) {
+    using Check = CMOXChangelistCommitRun::Check;
+    switch (run.Refused()) {
+        case Check::kNoActions:
+            m_message.Append("No events to commit for the changelist.");
+            break;
+        case Check::kOtherComputer:
+            m_message.Append(
+                "Cannot commit changelist: You must commit the changelist from\n"
+                "the same machine that the changelist was created on.\n");
+            break;
+        case Check::kMissing:
+            m_message.Append("Error committing changelist: One or more local files do not exist.");
+            for (uint32_t i = 1; i <= run.MissingFiles().GetCount(); ++i) {
+                m_message.Append("\n");
+                m_message.Append(run.MissingFiles().GetStringAt(i)->GetSafeStringPtr());
             }
-        } else if (event->GetType() == kEventOptionsCheckIn) {
-            hasCheckIn = true;
-            const auto* checkin = static_cast<const CMOXChangelistCheckInEvent*>(event);
-            const CZQString& path = checkin->m_localFilePath;
-            if (!zq_access(path, 'r')) {
-                missing.Append("\n");
-                missing.Append(path.GetSafeStringPtr());
-            } else if (checkin->m_updateVersionEvenIfUnchanged) {
-                hasChanges = true;
-            } else {
-                CZQString folder, name;
-                SplitLocalPath(Slashed(path), folder, name);
-                CMOXClientHiddenFile meta(folder);
-                if (meta.IsMOXFileUnchanged(name, LocalCRC(path), nullptr))
-                    unchanged.AddStringToList(path);
-                else
-                    hasChanges = true;
-            }
-        }
-        // A workflow state that requires a signature makes the commit need one.
-        const CMOXEventOptions* options = event->GetOptions();
-        uint32_t stateId = 0;
-        if (event->GetType() == kEventOptionsAdd)
-            stateId = static_cast<const CMOXChangelistAddEvent*>(event)->m_stateID;
-        else if (event->GetType() == kEventOptionsCheckIn)
-            stateId = static_cast<const CMOXChangelistCheckInEvent*>(event)->m_stateID;
-        if (!options || needsSignature || stateId == 0) continue;
-        if (!statesFetched) {
-            statesFetched = true;
-            RetrieveStates();
-        }
-        const CMOXState* state = GetStates() ? GetStates()->FindStateWithStateID(stateId) : nullptr;
-        if (state && state->GetRequiresElectronicSignature()) needsSignature = true;
+            break;
+        case Check::kNoChanges:
+            m_message.Append("None of the files in the changelist have changes to check in.");
+            break;
+        case Check::kUnchangedKept:
+            m_message.Append("Changelist not committed.");
+            break;
+        default:  // the signature's prompt said why
+            break;
     }
-    if (!missing.IsEmpty()) {
-        m_message.Append("Error committing changelist: One or more local files do not exist.");
-        m_message.Append(missing.GetSafeStringPtr());
-        return false;
-    }
-    if (!hasCheckIn) return true;
-    if (!hasChanges) {
-        m_message.Append("None of the files in the changelist have changes to check in.");
-        return false;
-    }
-    if (unchanged.GetCount() == 0) return true;
-    std::string question = "Some of the files in the changelist do not have changes and will be removed from the list:";
-    for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + Std(*unchanged.GetStringAt(i));
-    question += "\nDo you want to continue?";
-    if (PU::PromptForConfirmation(question.c_str())) return true;
-    m_message.Append("Changelist not committed.");
-    return false;
 }
 
 void CMOXCLICommitChangelist::UpdateLocalFiles(const CMOXCommitChangelistResultList& results) {

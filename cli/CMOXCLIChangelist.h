@@ -14,7 +14,7 @@
 
 class CMOXChangelist;
 class CMOXChangelistList;
-class CElectronicSignature;
+class CMOXChangelistCommitRun;
 
 // What the three commands share: the mainline of the -p option (or of the
 // current directory's metadata file) and fetching one pending changelist.
@@ -125,7 +125,8 @@ public:
 
 protected:
     // The local check of the added and checked-in files; false ends the run.
-    bool CheckLocalFiles(bool& needsSignature);
+    // A check before the queue refused: its text.
+    void CheckRefused(const CMOXChangelistCommitRun& run);
     // Brings the working directories up to date from the commit results.
     void UpdateLocalFiles(const class CMOXCommitChangelistResultList& results);
     void FollowUpAdd(const class CMOXChangelistAddEvent& event, const class CMOXCommitChangelistResult& result);
@@ -143,5 +144,4 @@ protected:
 
     bool m_mainlineIdLookedUp = false;
     CZQString m_mainlineId;
-    std::unique_ptr<CElectronicSignature> m_signature;
 };

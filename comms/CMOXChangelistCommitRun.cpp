@@ -1,12 +1,47 @@
 #include "comms/CMOXChangelistCommitRun.h"
 
+#include <sys/stat.h>
+
+#include <string>
 #include <utility>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXLocalFiles.h"
+#include "comms/MOXPathUtils.h"
+#include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXState.h"
+
+namespace {
+
+CZQString Slashed(const CZQString& path) {
+    std::string bytes(path.GetSafeStringPtr());
+    for (char& c : bytes)
+        if (c == '\\') c = '/';
+    return CZQString::fromUTF8(bytes.c_str());
+}
+
+const CZQString* LocalPathOf(const CMOXChangelistEvent& action) {
+    if (action.GetType() == kEventOptionsAdd)
+        return &static_cast<const CMOXChangelistAddEvent&>(action).m_localFilePath;
+    if (action.GetType() == kEventOptionsCheckIn)
+        return &static_cast<const CMOXChangelistCheckInEvent&>(action).m_localFilePath;
+    return nullptr;
+}
+
+uint32_t StateOf(const CMOXChangelistEvent& action) {
+    if (action.GetType() == kEventOptionsAdd) return static_cast<const CMOXChangelistAddEvent&>(action).m_stateID;
+    if (action.GetType() == kEventOptionsCheckIn)
+        return static_cast<const CMOXChangelistCheckInEvent&>(action).m_stateID;
+    return 0;
+}
+
+}  // namespace
 
 CMOXChangelistCommitRun::CMOXChangelistCommitRun(CMOXComms& comms, CMOXProgressTarget* progress)
     : m_comms(&comms), m_progress(progress) {}
@@ -14,6 +49,109 @@ CMOXChangelistCommitRun::CMOXChangelistCommitRun(CMOXComms& comms, CMOXProgressT
 CMOXChangelistCommitRun::CMOXChangelistCommitRun(Send send) : m_send(std::move(send)) {}
 
 CMOXChangelistCommitRun::~CMOXChangelistCommitRun() = default;
+
+CMOXResult CMOXChangelistCommitRun::Refuse(Check check) {
+    m_stage = Stage::kChecks;
+    m_refused = check;
+    const bool declined = check == Check::kUnchangedKept || check == Check::kNotSigned;
+    return CMOXResult::Of(declined ? kCmdStatusCancelled : kCmdStatusDataValidationError, CZQString(),
+                          m_missing.GetCount() > 0 ? *m_missing.GetStringAt(1) : CZQString());
+}
+
+bool CMOXChangelistCommitRun::HoldsNoChange(const CMOXChangelistCheckInEvent& checkin,
+                                            CMOXChangelistCommitOptions::Unchanged by) {
+    const CZQString path = Slashed(checkin.m_localFilePath);
+    const std::string bytes(path.GetSafeStringPtr());
+    const size_t slash = bytes.rfind('/');
+    const CZQString name = CZQString::fromUTF8((slash == std::string::npos ? bytes : bytes.substr(slash + 1)).c_str());
+    if (by == CMOXChangelistCommitOptions::Unchanged::kByChecksum) {
+        const CZQString folder = CZQString::fromUTF8(
+            slash == std::string::npos ? "." : (slash == 0 ? std::string("/") : bytes.substr(0, slash)).c_str());
+        CMOXClientHiddenFile metadata(folder);
+        return metadata.IsMOXFileUnchanged(name, MOXPathUtils::LocalFileCRC(checkin.m_localFilePath), nullptr);
+    }
+    CZQString folder;
+    GetDirectoryFromFullFilePathname(path, folder, 0);
+    CMOXClientHiddenFile metadata(folder);
+    uint64_t crc = 0;
+    CVRDateTime recorded;
+    struct stat st;
+    if (!metadata.GetMOXFileInfo(name, crc, &recorded) || zq_lstat(path, &st) != 0) return false;
+    return MOXCompareWithRecordedLine(path, st, kComparisonByTimeAndCRC, false, recorded.GetSecondsSince1970GMT(),
+                                      static_cast<uint32_t>(crc), true) == kLocalCurrent;
+}
+
+CMOXResult CMOXChangelistCommitRun::Checks(const CMOXChangelistCommitOptions& options, const Hooks& hooks) {
+    CMOXChangelist& changelist = *options.changelist;
+    if (changelist.GetEventCount() == 0) return Refuse(Check::kNoActions);
+    CMOXCommitChangelistResultList* results = hooks.checkResults ? hooks.checkResults() : nullptr;
+    if (options.user && changelist.m_user.Compare(*options.user, true) != 0) return Refuse(Check::kOtherUser);
+    if (options.computer && changelist.m_computer.Compare(*options.computer, true) != 0)
+        return Refuse(Check::kOtherComputer);
+
+    // One client-side result per action, where the front end keeps them.
+    const uint32_t firstResult = results ? results->GetCount() + 1 : 0;
+    bool hasChanges = false, hasCheckIn = false, statesAsked = false;
+    const CMOXStateList* states = nullptr;
+    uint32_t signingState = 0;
+    for (uint32_t i = 1; i <= changelist.GetEventCount(); ++i) {
+        const CMOXChangelistEvent* action = changelist.GetEventAt(i);
+        if (!action) continue;
+        CMOXCommitChangelistResult* result = nullptr;
+        if (results) {
+            result = new CMOXCommitChangelistResult();
+            result->m_firstText = action->m_repository;
+            result->m_item = action->m_name;
+            results->AddCommitResult(result);
+        }
+        const int32_t type = action->GetType();
+        if (type == kEventOptionsRemove && options.removalsAreChanges) hasChanges = true;
+        if (type == kEventOptionsCheckIn) hasCheckIn = true;
+        const CZQString* local = LocalPathOf(*action);
+        if (!local) continue;
+        if (!zq_access(*local, 'r')) {
+            if (result) result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
+            m_missing.AddStringToList(*local);
+        } else if (type == kEventOptionsAdd ||
+                   static_cast<const CMOXChangelistCheckInEvent*>(action)->m_updateVersionEvenIfUnchanged) {
+            hasChanges = true;
+        } else if (HoldsNoChange(*static_cast<const CMOXChangelistCheckInEvent*>(action), options.unchangedBy)) {
+            m_unchanged.AddStringToList(*local);
+        } else {
+            hasChanges = true;
+        }
+        // The first target state that asks for a signature.
+        const uint32_t state = StateOf(*action);
+        if (state == 0 || signingState != 0) continue;
+        if (!statesAsked) {
+            statesAsked = true;
+            if (hooks.states) states = hooks.states();
+        }
+        const CMOXState* found = states ? states->FindStateWithStateID(state) : nullptr;
+        if (found && found->GetRequiresElectronicSignature()) signingState = state;
+    }
+    if (m_missing.GetCount() > 0) return Refuse(Check::kMissing);
+    if (hasCheckIn && !hasChanges) return Refuse(Check::kNoChanges);
+    if (hasCheckIn && m_unchanged.GetCount() > 0 && hooks.keepGoing && !hooks.keepGoing(m_unchanged))
+        return Refuse(Check::kUnchangedKept);
+    if (signingState != 0) {
+        if (!hooks.sign || !hooks.sign(signingState, m_signature)) return Refuse(Check::kNotSigned);
+    }
+    if (!options.recheckBeforeQueue) return CMOXResult();
+    // The results of the walk are marked again: never a second set.
+    uint32_t position = firstResult;
+    for (uint32_t i = 1; i <= changelist.GetEventCount(); ++i) {
+        const CMOXChangelistEvent* action = changelist.GetEventAt(i);
+        if (!action) continue;
+        CMOXCommitChangelistResult* result = results ? results->FetchCommitResultAtNonConst(position++) : nullptr;
+        const CZQString* local = LocalPathOf(*action);
+        if (local && !zq_access(*local, 'r')) {
+            if (result) result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
+            m_missing.AddStringToList(*local);
+        }
+    }
+    return m_missing.GetCount() > 0 ? Refuse(Check::kMissingAtQueue) : CMOXResult();
+}
 
 CMOXResult CMOXChangelistCommitRun::Start(const CMOXChangelistCommitOptions& options) {
     const uint32_t id = options.changelist->GetDBRecordID();
@@ -29,24 +167,26 @@ CMOXResult CMOXChangelistCommitRun::Start(const CMOXChangelistCommitOptions& opt
 
 CMOXResult CMOXChangelistCommitRun::Upload(CMOXChangelistEvent& action, const CMOXChangelistCommitOptions& options) {
     CMOXResult result;
+    // The signature the checks obtained, else the caller's.
+    const CElectronicSignature* signature = m_signature ? m_signature.get() : options.signature;
     const int32_t type = action.GetType();
     if (type == kEventOptionsAdd) {
         auto& add = static_cast<CMOXChangelistAddEvent&>(action);
         if (m_comms) {
-            result.status = m_comms->SendAddFileForChangelistCommit(&add, options.signature);
+            result.status = m_comms->SendAddFileForChangelistCommit(&add, signature);
         } else {
             CMOXRequestAddFile upload;
-            CMOXComms::PrepareAddForChangelistCommit(upload, add, options.signature);
+            CMOXComms::PrepareAddForChangelistCommit(upload, add, signature);
             std::unique_ptr<CZQRequestResponse> reply;
             return m_send(upload, reply);
         }
     } else if (type == kEventOptionsCheckIn) {
         auto& checkin = static_cast<CMOXChangelistCheckInEvent&>(action);
         if (m_comms) {
-            result.status = m_comms->SendCheckInFileForChangelistCommit(&checkin, options.signature);
+            result.status = m_comms->SendCheckInFileForChangelistCommit(&checkin, signature);
         } else {
             CMOXRequestCheckinFile upload;
-            CMOXComms::PrepareCheckInForChangelistCommit(upload, checkin, options.signature);
+            CMOXComms::PrepareCheckInForChangelistCommit(upload, checkin, signature);
             std::unique_ptr<CZQRequestResponse> reply;
             return m_send(upload, reply);
         }
@@ -83,11 +223,26 @@ CMOXResult CMOXChangelistCommitRun::End() {
 
 CMOXResult CMOXChangelistCommitRun::Run(const CMOXChangelistCommitOptions& options, Hooks hooks) {
     m_stage = Stage::kNone;
+    m_refused = Check::kNone;
+    m_missing.EmptyListAndDeleteContents();
+    m_unchanged.EmptyListAndDeleteContents();
+    m_signature.reset();
     m_failedAt = 0;
     m_results.reset();
     m_attachStatus = 0;
     m_attachError = CZQString();
     if (!options.changelist) return CMOXResult::Of(kCmdStatusInvalidParameter);
+    if (options.check) {
+        const CMOXResult checked = Checks(options, hooks);
+        if (!checked.Ok()) return checked;
+    }
+    if (hooks.queueing) {
+        const CMOXResult ready = hooks.queueing();
+        if (!ready.Ok()) {
+            m_stage = Stage::kStart;
+            return ready;
+        }
+    }
     // The queue belongs to the session: the connection is held from its
     // start to its end.
     if (m_comms) {

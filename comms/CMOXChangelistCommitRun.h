@@ -7,23 +7,36 @@
 //     -> the end of the queue, with a result per action and the outcome of
 //        the tracker attachments.
 //
+// Before the queue, the checks every front end makes, in this order (each
+// front end words a refusal itself, from Refused()):
+//
+//   actions at all -> the owner (when asked) -> the computer (when asked)
+//     -> the local files of the adds and check-ins (missing ones; check-ins
+//        without changes) -> the user keeps going without the unchanged ones
+//     -> the electronic signature a target state asks for -> the local files
+//        once more (when asked)
+//
 // A failure stops the run where it happens, its text taken there: the queue
-// left open is dropped by the server with the session. The checks before
-// the queue and the working folders after it stay with the front ends.
+// left open is dropped by the server with the session. The working folders
+// after the queue stay with the front ends.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "comms/CMOXResult.h"
+#include "foundation/containers/CZQStringList.h"
 
 class CElectronicSignature;
 class CMOXChangelist;
+class CMOXChangelistCheckInEvent;
 class CMOXChangelistEvent;
 class CMOXComms;
 class CMOXCommitChangelistResultList;
 class CMOXProgressTarget;
+class CMOXStateList;
 class CZQRequest;
 class CZQRequestResponse;
 
@@ -35,12 +48,40 @@ struct CMOXChangelistCommitOptions {
     // The desktop's rule: an action of a kind the queue does not know fails
     // its upload (11, without a text); otherwise it is passed over.
     bool refuseUnknownActions = false;
+
+    // The checks before the queue; off, the run starts the queue at once.
+    bool check = false;
+    // When given, the changelist must be this user's and come from this
+    // computer (compared without case).
+    std::optional<CZQString> user;
+    std::optional<CZQString> computer;
+    // How a check-in's local file shows it holds no change against its
+    // metadata line: by its checksum alone, or the desktop's way (its time,
+    // then its checksum).
+    enum class Unchanged { kByChecksum, kByTimeAndChecksum };
+    Unchanged unchangedBy = Unchanged::kByChecksum;
+    // A removal counts as a change of the changelist.
+    bool removalsAreChanges = false;
+    // The local files are looked at again after the signature was asked for.
+    bool recheckBeforeQueue = false;
 };
 
 class CMOXChangelistCommitRun {
 public:
     // Where the run stopped.
-    enum class Stage { kNone, kStart, kUpload, kCancelled, kEnd };
+    enum class Stage { kNone, kChecks, kStart, kUpload, kCancelled, kEnd };
+    // Which check before the queue refused (Stage::kChecks).
+    enum class Check {
+        kNone,
+        kNoActions,        // the changelist holds no action
+        kOtherUser,        // another user's changelist
+        kOtherComputer,    // made on another computer
+        kMissing,          // local files gone (MissingFiles())
+        kNoChanges,        // no check-in holds a change
+        kUnchangedKept,    // the user stopped at the unchanged files (Unchanged())
+        kNotSigned,        // the signature was not given
+        kMissingAtQueue,   // a local file gone by the time the queue was to start
+    };
     // A front end's own exchange: the reply (when one came) and the result.
     using Send = std::function<CMOXResult(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply)>;
     struct Hooks {
@@ -51,6 +92,21 @@ public:
         std::function<bool()> cancelled;
         // Before the end of the queue is asked for.
         std::function<void()> ending;
+
+        // The checks' hooks. Where the front end keeps a client-side result
+        // per action (its repository and name, marked when its local file is
+        // missing): asked once the changelist holds actions.
+        std::function<CMOXCommitChangelistResultList*()> checkResults;
+        // The workflow states, asked once, when an action names one.
+        std::function<const CMOXStateList*()> states;
+        // Some check-ins hold no change: true keeps going without them.
+        std::function<bool(const CZQStringList& unchanged)> keepGoing;
+        // A target state asks for a signature (the first such state): true
+        // once given; signature is then sent with every upload.
+        std::function<bool(uint32_t state, std::unique_ptr<CElectronicSignature>& signature)> sign;
+        // After the checks, before the queue's connection: the front end's
+        // own connect and progress. A failure stops the run at the start.
+        std::function<CMOXResult()> queueing;
     };
 
     // Through a communications object (progress: shown while the end is
@@ -62,10 +118,18 @@ public:
     CMOXChangelistCommitRun(const CMOXChangelistCommitRun&) = delete;
     CMOXChangelistCommitRun& operator=(const CMOXChangelistCommitRun&) = delete;
 
-    // The result's path: the action whose upload failed (repository/name).
+    // The result's path: the action whose upload failed (repository/name),
+    // or the first missing local file.
     CMOXResult Run(const CMOXChangelistCommitOptions& options, Hooks hooks = Hooks());
+    // Shown while the end is awaited (a progress the queueing hook made).
+    void SetProgress(CMOXProgressTarget* progress) { m_progress = progress; }
 
     Stage StoppedAt() const { return m_stage; }
+    Check Refused() const { return m_refused; }
+    // The local files found missing, in the changelist's order.
+    const CZQStringList& MissingFiles() const { return m_missing; }
+    // The check-ins found without changes, in the changelist's order.
+    const CZQStringList& Unchanged() const { return m_unchanged; }
     uint32_t FailedPosition() const { return m_failedAt; }  // 0: none
     // The end's results, one per action (null when none came).
     CMOXCommitChangelistResultList* Results() const { return m_results.get(); }
@@ -74,6 +138,9 @@ public:
     const CZQString& AttachError() const { return m_attachError; }
 
 private:
+    CMOXResult Checks(const CMOXChangelistCommitOptions& options, const Hooks& hooks);
+    CMOXResult Refuse(Check check);
+    static bool HoldsNoChange(const CMOXChangelistCheckInEvent& checkin, CMOXChangelistCommitOptions::Unchanged by);
     CMOXResult Queue(const CMOXChangelistCommitOptions& options, const Hooks& hooks);
     CMOXResult Start(const CMOXChangelistCommitOptions& options);
     CMOXResult Upload(CMOXChangelistEvent& action, const CMOXChangelistCommitOptions& options);
@@ -83,6 +150,10 @@ private:
     CMOXProgressTarget* m_progress = nullptr;
     Send m_send;
     Stage m_stage = Stage::kNone;
+    Check m_refused = Check::kNone;
+    CZQStringList m_missing;
+    CZQStringList m_unchanged;
+    std::unique_ptr<CElectronicSignature> m_signature;
     uint32_t m_failedAt = 0;
     std::unique_ptr<CMOXCommitChangelistResultList> m_results;
     uint8_t m_attachStatus = 0;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXServerProgress.h"
 #include "foundation/containers/CZQStringList.h"
@@ -135,6 +136,7 @@ class CMOXRepositoryTreeObj;
 class CMOXNamedFilter;
 class CMOXArchiveObjLocationDataList;
 class CMOXRequestProperty;
+class CRepositoryObjStub;
 class CMOXRequestGetZAZOQueryInfoData;
 class CMOXRequestGetThumbnails;
 class CMOXRequestGetThumbnailsResp;
@@ -385,6 +387,11 @@ public:
     // ---- state ----
     const CZQString& GetLastErrorMessage() const { return m_lastError; }
     void SetLastErrorMessage(const CZQString& text) { m_lastError = text; }
+    // The result of a member that has just returned status: a failure takes
+    // the last error as its text there, before anything else is sent.
+    CMOXResult ResultOf(uint8_t status) const {
+        return CMOXResult::Of(status, status == kCmdStatusOK ? CZQString() : m_lastError);
+    }
     uint32_t GetSessionId() const { return m_sessionId; }
     int32_t GetUseCount() const { return m_useCount; }
     // Set when a logon completes; cleared when a connection attempt starts
@@ -712,6 +719,11 @@ public:
     // Caller-built requests; the whole reply is handed back whatever its
     // class. reply is cleared only once connected.
     uint8_t GetOrSetProperties(CMOXRequestProperty& request, CZQRequestResponse*& reply);
+    // The policies a repository holds on a branch (the properties of its
+    // root): the repository record with its tracker integration and code
+    // review settings, null when the reply carried none.
+    CMOXResult GetRepositoryPolicies(const CZQString& repository, const CZQString& branch,
+                                     std::unique_ptr<CRepositoryObjStub>& policies);
     uint8_t GetZAZOQueryInfoData(CMOXRequestGetZAZOQueryInfoData& request, CZQRequestResponse*& reply);
     // The reply when it is a thumbnails reply that read whole (a thumbnail
     // over the image bound gives 16 with the reason as the last error).
@@ -783,6 +795,11 @@ public:
     // None changes server data. Out pointers are the caller's once set.
     // The whole reply, whatever its class, once a connection was made.
     uint8_t GetHistory(CMOXRequestHistory& request, CZQRequestResponse*& reply);
+    // Where an item (a file or a repository, by its record id) is now: its
+    // full path and branch from the history of its record. Both stay empty
+    // when the reply was of another class.
+    CMOXResult FindItemByRecordID(const CZQString& mainline, const CZQString& branch, uint32_t recordId,
+                                  bool isRepository, CZQString& fullPath, CZQString& branchNow);
     // Sent as branch, then mainline. A reply without events: 0 and null.
     uint8_t GetBranchHistory(const CZQString& mainline, const CZQString& branch, CMOXEventList*& events);
     // One page (at most kHistoryPageSize events) below the two cursors
@@ -1140,8 +1157,9 @@ public:
                                             uint32_t changelist, uint8_t toChangelist);
     // Links between changes and tracker items.
     uint8_t SaveBrindelEventActions(const CMOXFixDefectActionList* actions);
-    uint8_t SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions, const CZQString& mainline,
-                                                uint32_t changelistID);
+    // The result's text is the server's reason of a refusal.
+    CMOXResult SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions, const CZQString& mainline,
+                                                   uint32_t changelistID);
     // attachStatus and attachError come from a reply of the class whatever
     // the exchange status.
     uint8_t AttachToBrindel(const CMOXAttachActionList& attachActions, const CMOXFixDefectActionList& fixActions,

@@ -61,6 +61,25 @@ uint8_t CMOXComms::GetHistory(CMOXRequestHistory& request, CZQRequestResponse*& 
     return status;
 }
 
+CMOXResult CMOXComms::FindItemByRecordID(const CZQString& mainline, const CZQString& branch, uint32_t recordId,
+                                         bool isRepository, CZQString& fullPath, CZQString& branchNow) {
+    fullPath = CZQString();
+    branchNow = CZQString();
+    CMOXRequestHistory request;
+    request.m_itemRecordID = recordId;
+    request.m_isRepository = isRepository ? 1 : 0;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    CZQRequestResponse* received = nullptr;
+    const CMOXResult result = ResultOf(GetHistory(request, received));
+    std::unique_ptr<CZQRequestResponse> reply(received);
+    if (const auto* answer = result.Ok() ? dynamic_cast<const CMOXRequestHistoryResp*>(reply.get()) : nullptr) {
+        fullPath = answer->m_fullPath;
+        branchNow = answer->m_branch;
+    }
+    return result;
+}
+
 uint8_t CMOXComms::GetBranchHistory(const CZQString& mainline, const CZQString& branch, CMOXEventList*& events) {
     events = nullptr;
     CMOXRequestBranchHistory request;

@@ -549,14 +549,15 @@ uint8_t CMOXComms::SaveBrindelEventActions(const CMOXFixDefectActionList* action
     return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
 }
 
-uint8_t CMOXComms::SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions,
-                                                       const CZQString& mainline, uint32_t changelistID) {
+CMOXResult CMOXComms::SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions,
+                                                          const CZQString& mainline, uint32_t changelistID) {
     CMOXRequestSaveBrindelEventActions request;
     request.m_fixActions.Set(const_cast<CMOXFixDefectActionList*>(actions));
     request.m_toChangelist = 1;
     request.m_changelist = changelistID;
     request.m_branch = mainline;
-    return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
+    const uint8_t status = ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
+    return CMOXResult::Of(status, status == CMOXCommsStatus::kOK ? CZQString() : m_lastError);
 }
 
 uint8_t CMOXComms::AttachToBrindel(const CMOXAttachActionList& attachActions,

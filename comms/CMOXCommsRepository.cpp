@@ -16,6 +16,7 @@
 #include "protocol/CMOXRequestGetThumbnails.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CRepositoryObj.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/MOXCmdStatus.h"
@@ -389,6 +390,25 @@ uint8_t CMOXComms::GetOrSetProperties(CMOXRequestProperty& request, CZQRequestRe
     }
     ServerDisconnect(false);
     return status;
+}
+
+CMOXResult CMOXComms::GetRepositoryPolicies(const CZQString& repository, const CZQString& branch,
+                                            std::unique_ptr<CRepositoryObjStub>& policies) {
+    policies.reset();
+    CMOXRequestProperty request;
+    request.m_location = repository;
+    request.m_branch = branch;
+    request.m_itemName = "/";
+    CZQRequestResponse* raw = nullptr;
+    CMOXResult result = CMOXResult::Of(GetOrSetProperties(request, raw), CZQString(), repository);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!result.Ok()) {
+        result.text = m_lastError;
+        return result;
+    }
+    if (auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get()))
+        policies.reset(properties->TakeRepository());
+    return result;
 }
 
 uint8_t CMOXComms::GetZAZOQueryInfoData(CMOXRequestGetZAZOQueryInfoData& request, CZQRequestResponse*& reply) {

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
@@ -72,12 +73,12 @@ void CMOXChangelistMoveActionsDlg::InitializeCtrls() {
     CMOXClientDoc* doc = GetClientDoc();
     if (CMOXComms* comms = doc ? doc->Comms() : nullptr) {
         CMOXChangelistList* raw = nullptr;
-        const uint8_t status = comms->GetChangelistsForDialogCombo(raw, m_branch, m_mainline, &m_computer);
+        const CMOXResult result =
+            comms->ResultOf(comms->GetChangelistsForDialogCombo(raw, m_branch, m_mainline, &m_computer));
         m_changelists.reset(raw);
-        if (status != 0) {
+        if (!result.Ok()) {
             m_changelists.reset();
-            VRMessageIfErrorBox(status, CZQString("Error getting changelists: "), this, nullptr,
-                                &comms->GetLastErrorMessage());
+            MOXShowFailure(this, CZQString("Error getting changelists: "), result);
         }
     }
     m_comboDestination->addItem(QString::fromUtf8(kNewChangelistEntry));

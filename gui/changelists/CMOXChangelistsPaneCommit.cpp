@@ -1,11 +1,12 @@
-// The commit of a pending changelist (CMOXChangelistsPane::ProcessCommitChangelist):
+// The commit of a pending changelist (CMOXChangelistsPane::ProcessCommitChangelist),
+// one CMOXChangelistCommitRun with the desktop's checks, answers and progress:
 //
 //   checks: owner, computer, local files (missing, unchanged check-ins)
 //     -> the electronic signature when a target state needs one
 //     -> the files checked again
-//     -> the server's commit queue (CMOXChangelistCommitRun): its start, one
-//        upload per add and check-in (Cancel honoured between uploads), its
-//        end with a result per action
+//     -> the server's commit queue: its start, one upload per add and
+//        check-in (Cancel honoured between uploads), its end with a result
+//        per action
 //     -> 0: the working folders and their metadata files brought up to date
 //        (the server's copy got, or the local one recorded)
 //     -> 24: the failed automatic merges merged locally, then the whole
@@ -35,6 +36,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -77,26 +79,12 @@ CZQString ServerPath(const CMOXChangelistEvent& event) {
     return path;
 }
 
-const CZQString* LocalPathOf(const CMOXChangelistEvent& event) {
-    if (event.GetType() == kEventOptionsAdd) return &static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
-    if (event.GetType() == kEventOptionsCheckIn)
-        return &static_cast<const CMOXChangelistCheckInEvent&>(event).m_localFilePath;
-    return nullptr;
-}
-
 // The action as the changelist tree names it: an add of a pending
 // changelist by its local path, anything else by its repository path.
 CZQString DisplayFileName(const CMOXChangelistEvent& event, bool pending) {
     if (pending && event.GetType() == kEventOptionsAdd)
         return static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
     return ServerPath(event);
-}
-
-uint32_t StateOf(const CMOXChangelistEvent& event) {
-    if (event.GetType() == kEventOptionsAdd) return static_cast<const CMOXChangelistAddEvent&>(event).m_stateID;
-    if (event.GetType() == kEventOptionsCheckIn)
-        return static_cast<const CMOXChangelistCheckInEvent&>(event).m_stateID;
-    return 0;
 }
 
 uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(path); }
@@ -143,29 +131,21 @@ private:
         VRMessageBox(text, BoxParent(), QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
     }
     void ErrorBox(uint8_t status, const char* prefix, const CZQString& text) const {
-        VRMessageIfErrorBox(status, CZQString(prefix), BoxParent(), nullptr, &text);
+        MOXShowFailure(BoxParent(), CZQString(prefix), CMOXResult::Of(status, text));
     }
     void Finish() {
         if (m_progress) m_progress->setValue(m_progress->maximum());
     }
 
-    // A client-side result (kind 0) for the action, appended to the list.
-    CMOXCommitChangelistResult* AddResult(const CMOXChangelistEvent& event) {
-        auto* result = new CMOXCommitChangelistResult();
-        result->m_firstText = event.m_repository;
-        result->m_item = event.m_name;
-        m_results->AddCommitResult(result);
-        return result;
-    }
-    bool CheckOwnerAndComputer();
-    // Phase 1's walk: results of kind 0 or 3, the missing paths, what the
-    // check-ins hold; signature set when a target state asks for one.
-    bool CheckLocalFiles(bool& signature);
-    bool AskAboutUnchanged() const;
-    // The files checked again after the signature: false when one is missing.
-    bool RecheckLocalFiles();
-    bool Sign();
-    uint8_t Upload();
+    // The run's options and hooks: the desktop's checks, its progress, its
+    // connection.
+    CMOXChangelistCommitOptions Options() const;
+    CMOXChangelistCommitRun::Hooks MakeHooks(CMOXChangelistCommitRun& run);
+    // A check before the queue refused: said here.
+    void CheckRefused(const CMOXChangelistCommitRun& run) const;
+    bool AskAboutUnchanged(const CZQStringList& unchanged) const;
+    bool Sign(uint32_t state, std::unique_ptr<CElectronicSignature>& signature);
+    CMOXResult Connect(CMOXChangelistCommitRun& run);
     void Prepare(CMOXChangelistEvent& event, uint32_t position);
     Outcome AfterEnd(uint8_t status);
     void FailureListing(uint8_t status);
@@ -190,12 +170,8 @@ private:
     CZQString m_mainline;
     CMOXCommitChangelistResultList*& m_results;
     std::unique_ptr<CMOXProgressDlg> m_progress;
-    std::unique_ptr<CElectronicSignature> m_signature;
-    bool m_signatureNeeded = false;
-    CZQString m_missing;
-    CZQStringList m_unchanged;
-    bool m_hasChanges = false;
-    bool m_hasCheckIn = false;
+    std::unique_ptr<CMOXConnectionScope> m_connection;  // from the start of the queue to its end
+    std::shared_ptr<CMOXStateList> m_states;
     uint8_t m_attachStatus = 0;
     CZQString m_attachError;
     CMOXResult m_ended;  // the end of the queue
@@ -207,176 +183,74 @@ private:
 };
 
 CommitRun::Outcome CommitRun::Run() {
-    if (m_changelist->GetEventCount() == 0) {
-        Message(Cat(kCommitError, "There are no actions in this changelist to commit."));
-        return Outcome::kNothing;
-    }
-    if (!m_results) m_results = new CMOXCommitChangelistResultList();
-    m_results->m_mainlineName = m_mainline;
-    m_results->m_changelistID = m_changelist->GetDBRecordID();
-    if (!CheckOwnerAndComputer()) return Outcome::kNothing;
-    bool signature = false;
-    if (!CheckLocalFiles(signature)) return Outcome::kNothing;
-    if (!m_missing.IsEmpty()) {
-        Message(Cat(kCommitError, "One or more local files do not exist.", m_missing));
-        return Outcome::kNothing;
-    }
-    if (m_hasCheckIn && !m_hasChanges) {
-        Message("None of the files in the changelist have changes to check in.");
-        return Outcome::kNothing;
-    }
-    if (m_hasCheckIn && m_unchanged.GetCount() > 0 && !AskAboutUnchanged()) return Outcome::kNothing;
-    m_signatureNeeded = signature;
-    if (signature && !Sign()) return Outcome::kNothing;
-    if (!RecheckLocalFiles()) {
-        Message(Cat(kCommitError, "One or more local files do not exist."));
-        return Outcome::kNothing;
-    }
-
-    const int count = static_cast<int>(m_changelist->GetEventCount());
-    m_progress.reset(new CMOXProgressDlg(m_parent, CZQString(kMOXProductName), true, g_ppixmapChangelistCommit));
-    m_progress->SetLabelText(Cat("Committing changelist \"", m_changelist->m_name, "\""));
-    m_progress->show();
-    m_progress->setRange(0, count + 2);
-    delete m_results;
-    m_results = nullptr;
-
-    CMOXConnectionScope connection(*m_doc);
-    if (!connection.IsConnected()) {
-        ErrorBox(connection.Status(), "Error starting commit: ", m_comms->GetLastErrorMessage());
-        Finish();
-        return Outcome::kNothing;
-    }
-    // The queue: its start, the uploads and its end.
-    const uint8_t uploaded = Upload();
-    connection.Release();
-    switch (uploaded) {
-        case kCmdStatusOK:
-            return AfterEnd(m_ended.status);
-        case kCmdStatusCancelled:
+    CMOXChangelistCommitRun run(*m_comms);
+    const CMOXResult result = run.Run(Options(), MakeHooks(run));
+    m_connection.reset();
+    switch (run.StoppedAt()) {
+        case CMOXChangelistCommitRun::Stage::kChecks:
+            CheckRefused(run);
+            return Outcome::kNothing;
+        case CMOXChangelistCommitRun::Stage::kStart:
+            ErrorBox(result.status, "Error starting commit: ", result.text);
             Finish();
             return Outcome::kNothing;
-        case 0xFF:  // the start failed: reported
-            Finish();
-            return Outcome::kNothing;
-        default:  // an upload failed: reported; nothing committed, but the caller refreshes
+        case CMOXChangelistCommitRun::Stage::kUpload: {
+            // Nothing committed, but the caller refreshes.
+            const CMOXChangelistEvent* event = m_changelist->GetEventAt(run.FailedPosition());
+            const CZQString prefix =
+                Cat("Error processing file\n", event ? DisplayFileName(*event, m_changelist->m_pending) : result.path,
+                    ":\n");
+            ErrorBox(result.status, prefix.GetSafeStringPtr(), result.text);
             Finish();
             return Outcome::kRefresh;
-    }
-}
-
-bool CommitRun::CheckOwnerAndComputer() {
-    if (m_changelist->m_user.Compare(m_comms->GetUserName(), true) != 0) {
-        Message(Cat(kCommitError, "You may not commit the changelist of another user."));
-        return false;
-    }
-    if (m_changelist->m_computer.Compare(m_comms->GetClientDescription(), true) != 0) {
-        Message(Cat(kCommitError,
-                    "You must commit the changelist from the same machine that the changelist was created on.\n\n"
-                    "This changelist was created on the following machine: ",
-                    m_changelist->m_computer));
-        return false;
-    }
-    return true;
-}
-
-bool CommitRun::CheckLocalFiles(bool& signature) {
-    std::shared_ptr<CMOXStateList> states;
-    bool statesRead = false;
-    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!event) continue;
-        CMOXCommitChangelistResult* result = AddResult(*event);
-        const CZQString* local = LocalPathOf(*event);
-        if (event->GetType() == kEventOptionsRemove) m_hasChanges = true;
-        if (event->GetType() == kEventOptionsCheckIn) m_hasCheckIn = true;
-        if (!local) continue;
-        if (!zq_access(*local, 'r')) {
-            result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
-            m_missing += "\n";
-            m_missing += *local;
-        } else if (event->GetType() == kEventOptionsAdd ||
-                   static_cast<const CMOXChangelistCheckInEvent*>(event)->m_updateVersionEvenIfUnchanged) {
-            m_hasChanges = true;
-        } else {
-            CZQString folder;
-            GetDirectoryFromFullFilePathname(Slashed(*local), folder, 0);
-            CMOXClientHiddenFile metadata(folder);
-            if (CMOXClientDoc::GetLocalFileDifferences(&metadata, Slashed(*local), kCompareByTimestampAndCRC, false) ==
-                kLocalDiffCurrent)
-                m_unchanged.AddStringToList(*local);
-            else
-                m_hasChanges = true;
         }
-        const uint32_t state = StateOf(*event);
-        if (state == 0 || signature) continue;
-        if (!statesRead) {
-            statesRead = true;
-            if (m_doc->ClientCache()) states = m_doc->ClientCache()->GetStateList(m_parent);
-        }
-        const CMOXState* found = states ? states->FindStateWithStateID(state) : nullptr;
-        if (found && found->GetRequiresElectronicSignature()) signature = true;
-    }
-    return true;
-}
-
-bool CommitRun::AskAboutUnchanged() const {
-    return VRMessageBoxYesNoList(
-        m_parent, CZQString("Some of the files in the changelist do not have changes and will be removed from the list:"),
-        m_unchanged, CZQString("\nDo you want to continue?"),
-        g_ppixmapMBExclamation ? *g_ppixmapMBExclamation : QPixmap(), true, CZQString());
-}
-
-bool CommitRun::Sign() {
-    // The first state that asks for a signature decides the dialog.
-    uint32_t state = 0;
-    std::shared_ptr<CMOXStateList> states = m_doc->ClientCache() ? m_doc->ClientCache()->GetStateList(m_parent) : nullptr;
-    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        const CMOXState* found = event && states ? states->FindStateWithStateID(StateOf(*event)) : nullptr;
-        if (found && found->GetRequiresElectronicSignature()) {
-            state = StateOf(*event);
+        case CMOXChangelistCommitRun::Stage::kCancelled:
+            Finish();
+            return Outcome::kNothing;
+        default:
             break;
-        }
     }
-    const uint8_t signed_ = MOXObtainSignatureForState(m_doc, nullptr, m_parent, m_mainline, state, m_signature);
-    // Not signed: the dialog said so. The server ended the session: said here.
-    if (signed_ == kCmdStatusNotLoggedIn) ErrorBox(signed_, "Error committing changelist: ", CZQString());
-    return signed_ == kCmdStatusOK;
+    m_results = run.ReleaseResults();
+    m_attachStatus = run.AttachStatus();
+    m_attachError = run.AttachError();
+    m_ended = result;
+    m_progress->setValue(m_progress->maximum() - 1);
+    return AfterEnd(m_ended.status);
 }
 
-bool CommitRun::RecheckLocalFiles() {
-    bool missing = false;
-    // The results of the first walk, one per action in the same order, are
-    // marked again: never a second set.
-    uint32_t position = 0;
-    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!event) continue;
-        CMOXCommitChangelistResult* result = m_results ? m_results->FetchCommitResultAtNonConst(++position) : nullptr;
-        if (!result) result = AddResult(*event);
-        const CZQString* local = LocalPathOf(*event);
-        if (local && !zq_access(*local, 'r')) {
-            result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
-            missing = true;
-        }
-    }
-    return !missing;
-}
-
-// 0 once every upload went and the end came (its result kept); 76 after
-// Cancel; 0xFF when the start failed; else the failed upload's status (each
-// reported).
-uint8_t CommitRun::Upload() {
-    m_uploaded.assign(m_changelist->GetEventCount() + 1, Stamp());
+CMOXChangelistCommitOptions CommitRun::Options() const {
     CMOXChangelistCommitOptions options;
     options.mainline = m_mainline;
     options.changelist = m_changelist;
-    // An accepted dialog that handed none over still means a signature is sent.
-    CElectronicSignature empty;
-    if (m_signatureNeeded) options.signature = m_signature ? m_signature.get() : &empty;
     options.refuseUnknownActions = true;
+    options.check = true;
+    options.user = m_comms->GetUserName();
+    options.computer = m_comms->GetClientDescription();
+    options.unchangedBy = CMOXChangelistCommitOptions::Unchanged::kByTimeAndChecksum;
+    options.removalsAreChanges = true;
+    options.recheckBeforeQueue = true;
+    return options;
+}
+
+CMOXChangelistCommitRun::Hooks CommitRun::MakeHooks(CMOXChangelistCommitRun& run) {
     CMOXChangelistCommitRun::Hooks hooks;
+    // The pane shows a result per action (kind 0, or 3 for a missing file)
+    // when the checks refuse.
+    hooks.checkResults = [this] {
+        if (!m_results) m_results = new CMOXCommitChangelistResultList();
+        m_results->m_mainlineName = m_mainline;
+        m_results->m_changelistID = m_changelist->GetDBRecordID();
+        return m_results;
+    };
+    hooks.states = [this]() -> const CMOXStateList* {
+        if (m_doc->ClientCache()) m_states = m_doc->ClientCache()->GetStateList(m_parent);
+        return m_states.get();
+    };
+    hooks.keepGoing = [this](const CZQStringList& unchanged) { return AskAboutUnchanged(unchanged); };
+    hooks.sign = [this](uint32_t state, std::unique_ptr<CElectronicSignature>& signature) {
+        return Sign(state, signature);
+    };
+    hooks.queueing = [this, &run] { return Connect(run); };
     hooks.sending = [this](CMOXChangelistEvent& event, uint32_t position) { Prepare(event, position); };
     hooks.cancelled = [this] {
         if (m_progress->wasCanceled()) return true;
@@ -388,31 +262,76 @@ uint8_t CommitRun::Upload() {
         m_progress->setCancelEnabled(false);
         ProcessEvents();
     };
-    CMOXChangelistCommitRun run(*m_comms, m_progress.get());
-    const CMOXResult result = run.Run(options, hooks);
-    switch (run.StoppedAt()) {
-        case CMOXChangelistCommitRun::Stage::kStart:
-            ErrorBox(result.status, "Error starting commit: ", result.text);
-            return 0xFF;
-        case CMOXChangelistCommitRun::Stage::kUpload: {
-            const CMOXChangelistEvent* event = m_changelist->GetEventAt(run.FailedPosition());
-            const CZQString prefix =
-                Cat("Error processing file\n", event ? DisplayFileName(*event, m_changelist->m_pending) : result.path,
-                    ":\n");
-            ErrorBox(result.status, prefix.GetSafeStringPtr(), result.text);
-            return result.status;
+    return hooks;
+}
+
+void CommitRun::CheckRefused(const CMOXChangelistCommitRun& run) const {
+    using Check = CMOXChangelistCommitRun::Check;
+    switch (run.Refused()) {
+        case Check::kNoActions:
+            Message(Cat(kCommitError, "There are no actions in this changelist to commit."));
+            return;
+        case Check::kOtherUser:
+            Message(Cat(kCommitError, "You may not commit the changelist of another user."));
+            return;
+        case Check::kOtherComputer:
+            Message(Cat(kCommitError,
+                        "You must commit the changelist from the same machine that the changelist was created on.\n\n"
+                        "This changelist was created on the following machine: ",
+                        m_changelist->m_computer));
+            return;
+        case Check::kMissing: {
+            CZQString missing;
+            for (uint32_t i = 1; i <= run.MissingFiles().GetCount(); ++i)
+                missing += Cat("\n", *run.MissingFiles().GetStringAt(i));
+            Message(Cat(kCommitError, "One or more local files do not exist.", missing));
+            return;
         }
-        case CMOXChangelistCommitRun::Stage::kCancelled:
-            return kCmdStatusCancelled;
-        default:
-            break;
+        case Check::kNoChanges:
+            Message("None of the files in the changelist have changes to check in.");
+            return;
+        case Check::kMissingAtQueue:
+            Message(Cat(kCommitError, "One or more local files do not exist."));
+            return;
+        default:  // the user stopped, or the signature dialog said why
+            return;
     }
-    m_results = run.ReleaseResults();
-    m_attachStatus = run.AttachStatus();
-    m_attachError = run.AttachError();
-    m_ended = result;
-    m_progress->setValue(m_progress->maximum() - 1);
-    return kCmdStatusOK;
+}
+
+bool CommitRun::AskAboutUnchanged(const CZQStringList& unchanged) const {
+    return VRMessageBoxYesNoList(
+        m_parent, CZQString("Some of the files in the changelist do not have changes and will be removed from the list:"),
+        unchanged, CZQString("\nDo you want to continue?"),
+        g_ppixmapMBExclamation ? *g_ppixmapMBExclamation : QPixmap(), true, CZQString());
+}
+
+bool CommitRun::Sign(uint32_t state, std::unique_ptr<CElectronicSignature>& signature) {
+    const uint8_t signed_ = MOXObtainSignatureForState(m_doc, nullptr, m_parent, m_mainline, state, signature);
+    // Not signed: the dialog said so. The server ended the session: said
+    // here, though the session's end is otherwise left to the caller.
+    if (signed_ == kCmdStatusNotLoggedIn)
+        VRMessageIfErrorBox(signed_, CZQString("Error committing changelist: "), BoxParent(), nullptr, nullptr);
+    if (signed_ != kCmdStatusOK) return false;
+    // An accepted dialog that handed none over still means a signature is sent.
+    if (!signature) signature.reset(new CElectronicSignature());
+    return true;
+}
+
+// The progress of the queue, and the document's connection held until its
+// end.
+CMOXResult CommitRun::Connect(CMOXChangelistCommitRun& run) {
+    const int count = static_cast<int>(m_changelist->GetEventCount());
+    m_progress.reset(new CMOXProgressDlg(m_parent, CZQString(kMOXProductName), true, g_ppixmapChangelistCommit));
+    m_progress->SetLabelText(Cat("Committing changelist \"", m_changelist->m_name, "\""));
+    m_progress->show();
+    m_progress->setRange(0, count + 2);
+    delete m_results;
+    m_results = nullptr;
+    m_connection.reset(new CMOXConnectionScope(*m_doc));
+    if (!m_connection->IsConnected()) return m_comms->ResultOf(m_connection->Status());
+    run.SetProgress(m_progress.get());
+    m_uploaded.assign(m_changelist->GetEventCount() + 1, Stamp());
+    return CMOXResult();
 }
 
 // The action's progress and its last changes before its upload.

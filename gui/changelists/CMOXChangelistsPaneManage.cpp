@@ -14,6 +14,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -147,11 +148,12 @@ void CMOXChangelistsPane::slotactionCLRemoveCL() {
     const int answer = HandleRemoveChangelistPrompt(*changelist);
     uint8_t status = kCmdStatusCancelled;
     if (answer != 2) {
-        status = comms->RemoveChangelist(m_mainline, changelist->GetDBRecordID());
+        const CMOXResult result = comms->ResultOf(comms->RemoveChangelist(m_mainline, changelist->GetDBRecordID()));
+        status = result.status;
         CZQString prefix("Error removing changelist: ");
         prefix += changelist->m_name;
         prefix += "\n";
-        VRMessageIfErrorBox(status, prefix, this, nullptr, &comms->GetLastErrorMessage());
+        MOXShowFailure(this, prefix, result);
     }
     // A changelist the server kept still names its check-ins: their local
     // edits stay checked out.
@@ -237,11 +239,10 @@ void CMOXChangelistsPane::SendComments(const CZQString& comment) {
     auto flush = [&]() {
         if (!current || group.GetCount() == 0) return true;
         for (uint32_t i = 1; i <= group.GetCount(); ++i) group.FetchEventAtNonConst(i)->SetComment(comment);
-        const uint8_t status = comms->AddEventsToChangelist(current->GetDBRecordID(), &group);
-        VRMessageIfErrorBox(status, CZQString("Error setting comments: "), this, nullptr,
-                            &comms->GetLastErrorMessage());
+        const CMOXResult result = comms->ResultOf(comms->AddEventsToChangelist(current->GetDBRecordID(), &group));
+        MOXShowFailure(this, CZQString("Error setting comments: "), result);
         group.Release();
-        return status == kCmdStatusOK;
+        return result.Ok();
     };
     bool ok = true;
     WalkRows(m_listChangelists, [&](QTreeWidgetItem* row) {
@@ -394,10 +395,10 @@ void CMOXChangelistsPane::SendAttachments(AttachWork& work) {
         m_doc->ClientCache()->GetBrindelUsername(user, true);
         m_doc->ClientCache()->GetBrindelPassword(password, true);
         // The server keeps the links it did not take off: say so.
-        const uint8_t detached = comms->DetachChangelistFromDefects(detaches, user, password, 0);
+        const CMOXResult detached = comms->ResultOf(comms->DetachChangelistFromDefects(detaches, user, password, 0));
         CZQString detachPrefix("Error detaching from %DFLS_L%: ");
         QtReplaceRenamableFieldCodesInCZQString(detachPrefix, m_doc);
-        VRMessageIfErrorBox(detached, detachPrefix, this, nullptr, &comms->GetLastErrorMessage());
+        MOXShowFailure(this, detachPrefix, detached);
     }
     CMOXFixDefectActionList noFixes;
     if (changelist)
@@ -407,9 +408,9 @@ void CMOXChangelistsPane::SendAttachments(AttachWork& work) {
                                                changelist->m_pending ? 1 : 0);
     CZQString prefix("Error attaching to %DFLS_L%: ");
     QtReplaceRenamableFieldCodesInCZQString(prefix, m_doc);
-    uint8_t status = kCmdStatusOK;
+    CMOXResult result;
     if (work.actions.GetCount() > 0 && changelist && pending) {
-        status = comms->AddEventsToChangelist(changelist->GetDBRecordID(), &work.actions);
+        result = comms->ResultOf(comms->AddEventsToChangelist(changelist->GetDBRecordID(), &work.actions));
     } else if (work.actions.GetCount() > 0) {
         CMOXAttachActionList fresh;
         for (uint32_t i = 1; i <= work.actions.GetCount(); ++i) {
@@ -420,9 +421,9 @@ void CMOXChangelistsPane::SendAttachments(AttachWork& work) {
         }
         m_doc->ProcessPendingAttachments(this, fresh, noFixes, 0);
     }
-    VRMessageIfErrorBox(status, prefix, this, nullptr, &comms->GetLastErrorMessage());
+    MOXShowFailure(this, prefix, result);
     if (work.fixes.GetCount() > 0 && pending) {
-        status = comms->SaveBrindelEventActionsToChangelist(&work.fixes, m_mainline, changelist->GetDBRecordID());
-        VRMessageIfErrorBox(status, prefix, this, nullptr, &comms->GetLastErrorMessage());
+        MOXShowFailure(this, prefix,
+                       comms->SaveBrindelEventActionsToChangelist(&work.fixes, m_mainline, changelist->GetDBRecordID()));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -94,10 +95,10 @@ bool CMOXChangelistsPane::HandleAddUncommitedChangelistToCodeReview(CMOXChangeli
         return false;
     if (!(chosenMainline == m_mainline)) return false;
     // A refused assignment is told and changes nothing.
-    const uint8_t status = m_doc->Comms()->SetCodeReviewForChangelist(m_mainline, chosen, changelist->GetDBRecordID());
-    if (status != kCmdStatusOK) {
-        const CZQString error = m_doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, "Error adding changelist to code review: ", this, nullptr, &error);
+    const CMOXResult result = m_doc->Comms()->ResultOf(
+        m_doc->Comms()->SetCodeReviewForChangelist(m_mainline, chosen, changelist->GetDBRecordID()));
+    if (!result.Ok()) {
+        MOXShowFailure(this, CZQString("Error adding changelist to code review: "), result);
         return false;
     }
     return true;
@@ -121,11 +122,10 @@ bool CMOXChangelistsPane::HandleAddUncommitedChangelistEventToCodeReview(CMOXCha
     CMOXChangelistEventList one;
     one.AddEvent(copy.release());
     CMOXComms* comms = m_doc->Comms();
-    const uint8_t status = comms->AddEventsToChangelist(changelist->GetDBRecordID(), &one);
+    const CMOXResult result = comms->ResultOf(comms->AddEventsToChangelist(changelist->GetDBRecordID(), &one));
     one.EmptyListAndDeleteContents();
-    if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, CZQString("Error updating pending changelist event."), this, nullptr,
-                            &comms->GetLastErrorMessage());
+    if (!result.Ok()) {
+        MOXShowFailure(this, CZQString("Error updating pending changelist event."), result);
         return false;
     }
     return true;

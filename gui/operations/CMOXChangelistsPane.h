@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
 class CAdvDynamicArray;
@@ -228,7 +229,7 @@ public:
     // first (on branch, else the action's own), then, when that leads to
     // none or to another item, the item's record id. On success list holds
     // the repository item and, for a file, the file item (the caller's).
-    uint8_t GetFileListForCLEvent(const CMOXChangelistEvent& event, const CZQString& branch, bool& isRepository,
+    CMOXResult GetFileListForCLEvent(const CMOXChangelistEvent& event, const CZQString& branch, bool& isRepository,
                                   CMOXFileList*& list, CZQString* mainlineID = nullptr);
 
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
@@ -360,7 +361,7 @@ private:
     bool HandleEditEventCreateRepo(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
     bool HandleEditEventMove(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
     // A failed lookup of an action's item, told over parent.
-    void ShowLookupFailure(uint8_t status, QWidget* parent) const;
+    void ShowLookupFailure(const CMOXResult& result, QWidget* parent) const;
     // The first selected changelist row's record, in tree order.
     CMOXChangelist* FirstSelectedChangelist() const;
     // The closing step of a command that changed changelists or files.

@@ -13,6 +13,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
@@ -24,7 +25,6 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CMOXRollbackChangesDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
@@ -85,12 +85,12 @@ void ReportMissingFile(const CMOXChangelistEvent& event, QWidget* parent) {
 
 }  // namespace
 
-uint8_t CMOXChangelistsPane::GetFileListForCLEvent(const CMOXChangelistEvent& event, const CZQString& branch,
-                                                   bool& isRepository, CMOXFileList*& list, CZQString* mainlineID) {
+CMOXResult CMOXChangelistsPane::GetFileListForCLEvent(const CMOXChangelistEvent& event, const CZQString& branch,
+                                                      bool& isRepository, CMOXFileList*& list, CZQString* mainlineID) {
     list = nullptr;
     isRepository = false;
     CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
-    if (!comms) return kCmdStatusGeneralError;
+    if (!comms) return CMOXResult::Of(kCmdStatusGeneralError);
     CZQString name = event.m_name;
     if (event.GetType() == kEventOptionsCreateRepository) isRepository = true;
     if (const auto* remove = dynamic_cast<const CMOXChangelistRemoveEvent*>(&event))
@@ -100,9 +100,10 @@ uint8_t CMOXChangelistsPane::GetFileListForCLEvent(const CMOXChangelistEvent& ev
         name = rename->m_text;
     }
     const CZQString& onBranch = branch.IsEmpty() ? event.m_branch : branch;
-    uint8_t status = comms->GetFile(event.m_repository, onBranch, name, list, mainlineID, CZQString(), false,
-                                    nullptr, 0);
-    if (status == kCmdStatusOK) {
+    CMOXResult result =
+        comms->ResultOf(comms->GetFile(event.m_repository, onBranch, name, list, mainlineID, CZQString(), false,
+                                       nullptr, 0));
+    if (result.Ok()) {
         // The item at the recorded path may be another one than the action's.
         const CMOXFileListObj* first = ItemAt(list, 1);
         const CMOXFileListObj* second = ItemAt(list, 2);
@@ -112,41 +113,33 @@ uint8_t CMOXChangelistsPane::GetFileListForCLEvent(const CMOXChangelistEvent& ev
                                (second && (second->IsRepository() || second->m_recordID == event.m_fileID));
         const bool repositoryRight = !list || !isRepository || event.m_repositoryID == kUnknownID || !first ||
                                      !first->IsRepository() || first->m_recordID == event.m_repositoryID;
-        if (fileRight && repositoryRight) return status;
+        if (fileRight && repositoryRight) return result;
         delete list;
         list = nullptr;
-        status = kCmdStatusRecordNotFound;
+        result = CMOXResult::Of(kCmdStatusRecordNotFound, comms->GetLastErrorMessage());
     }
-    if (status != kCmdStatusInvalidRepository && status != kCmdStatusRecordNotFound) return status;
+    if (result.status != kCmdStatusInvalidRepository && result.status != kCmdStatusRecordNotFound) return result;
     // Followed by its record id to where it is now.
     const uint32_t id = isRepository ? event.m_repositoryID : event.m_fileID;
-    if (id == kUnknownID) return status;
+    if (id == kUnknownID) return result;
     delete list;
     list = nullptr;
-    CMOXRequestHistory request;
-    request.m_itemRecordID = id;
-    request.m_isRepository = isRepository ? 1 : 0;
-    GetRootFromRepoPath(event.m_repository, request.m_mainline);
-    request.m_branch = onBranch;
-    CZQRequestResponse* received = nullptr;
-    status = comms->GetHistory(request, received);
-    std::unique_ptr<CZQRequestResponse> reply(received);
-    if (status != kCmdStatusOK) return status;
-    const auto* answer = dynamic_cast<const CMOXRequestHistoryResp*>(reply.get());
-    if (!answer) return kCmdStatusOK;
+    CZQString mainline, fullPath, branchNow;
+    GetRootFromRepoPath(event.m_repository, mainline);
+    result = comms->FindItemByRecordID(mainline, onBranch, id, isRepository, fullPath, branchNow);
+    if (!result.Ok() || fullPath.IsEmpty()) return result;
     CZQString parent, last;
-    GetPathFromFullRepoPath(answer->m_fullPath, parent, false);
-    GetFilenameFromFullRepoPath(answer->m_fullPath, last);
-    return comms->GetFile(parent, answer->m_branch, last, list, mainlineID, CZQString(), false, nullptr, 0);
+    GetPathFromFullRepoPath(fullPath, parent, false);
+    GetFilenameFromFullRepoPath(fullPath, last);
+    return comms->ResultOf(comms->GetFile(parent, branchNow, last, list, mainlineID, CZQString(), false, nullptr, 0));
 }
 
-void CMOXChangelistsPane::ShowLookupFailure(uint8_t status, QWidget* parent) const {
-    if (status == kCmdStatusInvalidBranch) {
+void CMOXChangelistsPane::ShowLookupFailure(const CMOXResult& result, QWidget* parent) const {
+    if (result.status == kCmdStatusInvalidBranch) {
         VRMessageBox(CZQString(kRemovedBranchText), parent, QMessageBox::Warning);
         return;
     }
-    const CZQString why = m_doc && m_doc->Comms() ? m_doc->Comms()->GetLastErrorMessage() : CZQString();
-    VRMessageIfErrorBox(status, CZQString(kLookupPrefix), parent, nullptr, &why);
+    MOXShowFailure(parent, CZQString(kLookupPrefix), result);
 }
 
 // The selected actions of each changelist into the changelist the move
@@ -180,10 +173,10 @@ void CMOXChangelistsPane::slotactionCLMoveAction() {
             if (dialog.exec() != QDialog::Accepted) return;
             destination = dialog.m_destinationChangelistID;
         }
-        const uint8_t status = comms->MoveActionsToNewChangelist(m_mainline, changelist->GetDBRecordID(),
-                                                                 destination, names, repositories);
-        VRMessageIfErrorBox(status, CZQString("Error moving actions: "), this, nullptr, &comms->GetLastErrorMessage());
-        if (status != kCmdStatusOK) break;
+        const CMOXResult moved = comms->ResultOf(comms->MoveActionsToNewChangelist(
+            m_mainline, changelist->GetDBRecordID(), destination, names, repositories));
+        MOXShowFailure(this, CZQString("Error moving actions: "), moved);
+        if (!moved.Ok()) break;
     }
     if (destination != kNoChangelist) RefreshAfterChange(true);
 }
@@ -238,9 +231,10 @@ void CMOXChangelistsPane::slotactionCLRemoveAction() {
     const int answer = HandleRemoveActionPrompt(*changelist, repositories);
     uint8_t status = kCmdStatusCancelled;
     if (answer != 2) {
-        status = comms->RemoveActionsFromChangelist(m_mainline, changelist->GetDBRecordID(), names, repositories);
-        VRMessageIfErrorBox(status, CZQString("Error removing actions: "), this, nullptr,
-                            &comms->GetLastErrorMessage());
+        const CMOXResult removed = comms->ResultOf(
+            comms->RemoveActionsFromChangelist(m_mainline, changelist->GetDBRecordID(), names, repositories));
+        status = removed.status;
+        MOXShowFailure(this, CZQString("Error removing actions: "), removed);
     }
     if (answer == 0 && status == kCmdStatusOK) UndoCheckoutsOfPaths(changelist->m_branch, paths);
     RefreshAfterChange(true);
@@ -280,11 +274,11 @@ void CMOXChangelistsPane::slotactionCLGet() {
             if (const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(event))
                 if (rename->m_isRepository) continue;
             CMOXFileList* raw = nullptr;
-            const uint8_t status =
+            const CMOXResult looked =
                 GetFileListForCLEvent(*event, changelist ? changelist->m_branch : CZQString(), isRepository, raw);
             std::unique_ptr<CMOXFileList> list(raw);
-            if (status != kCmdStatusOK) {
-                ShowLookupFailure(status, &progress);
+            if (!looked.Ok()) {
+                ShowLookupFailure(looked, &progress);
             } else if (const CMOXFileListObj* file = FileItemOf(list.get())) {
                 const CMOXFileListObj* repository = ItemAt(list.get(), 1);
                 const CZQString workDir = WorkDirOf(repository);
@@ -304,8 +298,8 @@ void CMOXChangelistsPane::slotactionCLGet() {
                 if (got == kCmdStatusCancelled) {
                     stop = true;
                 } else if (got != kCmdStatusOK) {
-                    const CZQString why = errorText.IsEmpty() ? m_doc->Comms()->GetLastErrorMessage() : errorText;
-                    VRMessageIfErrorBox(got, CZQString("Error getting file: "), &progress, nullptr, &why);
+                    MOXShowFailure(&progress, CZQString("Error getting file: "),
+                                   errorText.IsEmpty() ? m_doc->Comms()->ResultOf(got) : CMOXResult::Of(got, errorText));
                 }
             } else if (list) {
                 ReportMissingFile(*event, &progress);
@@ -329,9 +323,9 @@ void CMOXChangelistsPane::slotactionCLHistory() {
     const CZQString branch = changelist ? changelist->m_branch : CZQString();
     bool isRepository = false;
     CMOXFileList* raw = nullptr;
-    const uint8_t status = GetFileListForCLEvent(*event, branch, isRepository, raw);
+    const CMOXResult looked = GetFileListForCLEvent(*event, branch, isRepository, raw);
     std::unique_ptr<CMOXFileList> list(raw);
-    if (status != kCmdStatusOK) return ShowLookupFailure(status, this);
+    if (!looked.Ok()) return ShowLookupFailure(looked, this);
     const CMOXFileListObj* repository = ItemAt(list.get(), 1);
     if (!repository || !repository->IsRepository()) return;
     const CMOXFileListObj* item = isRepository ? repository : ItemAt(list.get(), 2);
@@ -354,9 +348,9 @@ void CMOXChangelistsPane::slotactionCLDifferences() {
     if (!FirstSelectedAction(changelist, event) || !changelist) return;
     bool isRepository = false;
     CMOXFileList* raw = nullptr;
-    const uint8_t status = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
+    const CMOXResult looked = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
     std::unique_ptr<CMOXFileList> list(raw);
-    if (status != kCmdStatusOK) return ShowLookupFailure(status, this);
+    if (!looked.Ok()) return ShowLookupFailure(looked, this);
     const CMOXFileListObj* file = FileItemOf(list.get());
     if (!file) return ReportMissingFile(*event, this);
     const CMOXFileListObj* repository = ItemAt(list.get(), 1);
@@ -376,9 +370,9 @@ void CMOXChangelistsPane::slotactionCLViewFile() {
     if (!FirstSelectedAction(changelist, event) || !changelist) return;
     bool isRepository = false;
     CMOXFileList* raw = nullptr;
-    const uint8_t status = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
+    const CMOXResult looked = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
     std::unique_ptr<CMOXFileList> list(raw);
-    if (status != kCmdStatusOK) return ShowLookupFailure(status, this);
+    if (!looked.Ok()) return ShowLookupFailure(looked, this);
     const CMOXFileListObj* file = FileItemOf(list.get());
     if (!file) return ReportMissingFile(*event, this);
     m_doc->LaunchEditFile(changelist->m_branch, file, event->m_version, CZQString(), true, false, this, nullptr,
@@ -392,13 +386,11 @@ void CMOXChangelistsPane::slotactionCLMerge() {
     if (!FirstSelectedAction(changelist, event)) return;
     CMOXComms* comms = m_doc->Comms();
     CMOXFileList* raw = nullptr;
-    const uint8_t status =
-        comms->GetFile(event->m_repository, event->m_branch, event->m_name, raw, nullptr, CZQString(), false,
-                       nullptr, 0);
+    const CMOXResult looked = comms->ResultOf(comms->GetFile(event->m_repository, event->m_branch, event->m_name,
+                                                             raw, nullptr, CZQString(), false, nullptr, 0));
     std::unique_ptr<CMOXFileList> list(raw);
-    if (status != kCmdStatusOK) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString(kLookupPrefix), this, nullptr, &why);
+    if (!looked.Ok()) {
+        MOXShowFailure(this, CZQString(kLookupPrefix), looked);
         return;
     }
     const CMOXFileListObj* file = FileItemOf(list.get());
@@ -457,7 +449,9 @@ void CMOXChangelistsPane::slotactionCLLabel() {
     }
     CMOXBranch* received = nullptr;
     uint32_t security = 0;
-    const uint8_t status = m_doc->Comms()->GetBranchProperties(m_mainline, branch, received, security, false);
+    const CMOXResult result =
+        m_doc->Comms()->ResultOf(m_doc->Comms()->GetBranchProperties(m_mainline, branch, received, security, false));
+    const uint8_t status = result.status;
     std::unique_ptr<CMOXBranch> record(received);
     if (!branch.IsEmpty() && branch.Find(" {destroyed}") >= 0) {
         VRMessageBox(CZQString("Unable to label files.  The branch has been destroyed."), this, QMessageBox::Warning);
@@ -469,8 +463,7 @@ void CMOXChangelistsPane::slotactionCLLabel() {
                                    "private workspace branch."),
                          this, QMessageBox::Warning);
         } else {
-            const CZQString why = m_doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error labeling: "), this, nullptr, &why);
+            MOXShowFailure(this, CZQString("Error labeling: "), result);
         }
     } else if (incomplete) {
         VRMessageBox(CZQString("Unable to label files.  Historic changelist event does not contain required "

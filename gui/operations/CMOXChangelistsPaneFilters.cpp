@@ -12,6 +12,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -53,9 +54,9 @@ int32_t SecondarySortCode(int column) {
 const CZQString kErrorPrefix("Error getting changelists: ");
 
 // The reason of a failed request: the server's text, else the status's own.
-QString Reason(uint8_t status, CMOXComms& comms) {
-    CZQString text = comms.GetLastErrorMessage();
-    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+QString Reason(const CMOXResult& result) {
+    CZQString text = result.text;
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, text);
     return ToQString(text);
 }
 
@@ -85,10 +86,12 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
     // What the pane says above its tree about this fetch (nothing when it went).
     QString said;
     if (rules && !m_mainline.IsEmpty()) {
-        const uint8_t status = comms->SearchChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
-                                                        rules, primary, primaryAscending, secondary,
-                                                        secondaryAscending);
-        if (status == 0 || status == kSearchCutToRecent) m_pageCount = pages;
+        const CMOXResult result = comms->ResultOf(comms->SearchChangelists(list, m_mainline, pending, user, page,
+                                                                           &pages, m_branchFilter, rules, primary,
+                                                                           primaryAscending, secondary,
+                                                                           secondaryAscending));
+        const uint8_t status = result.status;
+        if (status == kCmdStatusOK || status == kSearchCutToRecent) m_pageCount = pages;
         if (m_inDialog) {
             if (status == kSearchCutToRecent) {
                 if (!m_searchLimitShown) {
@@ -98,34 +101,36 @@ CMOXChangelistList* CMOXChangelistsPane::GetChangelistListFromServer(bool pendin
                     m_searchLimitShown = true;
                 }
             } else {
-                VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
+                MOXShowFailure(this, kErrorPrefix, result);
             }
-        } else if (status != 0 && status != kSearchCutToRecent) {
-            said = ToQString(kErrorPrefix) + Reason(status, *comms);
+        } else if (status != kCmdStatusOK && status != kSearchCutToRecent) {
+            said = ToQString(kErrorPrefix) + Reason(result);
         }
     } else if (!m_mainline.IsEmpty() && !m_allMainlines) {
-        const uint8_t status = comms->GetChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
-                                                     primary, primaryAscending, secondary, secondaryAscending);
+        const CMOXResult result =
+            comms->ResultOf(comms->GetChangelists(list, m_mainline, pending, user, page, &pages, m_branchFilter,
+                                                  primary, primaryAscending, secondary, secondaryAscending));
         // A failure keeps the page count reported last.
-        if (status == 0) m_pageCount = pages;
+        if (result.Ok()) m_pageCount = pages;
         if (m_inDialog)
-            VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
-        else if (status != 0 && status != kCmdStatusCancelled)
-            said = ToQString(kErrorPrefix) + Reason(status, *comms);
+            MOXShowFailure(this, kErrorPrefix, result);
+        else if (!result.Ok() && !result.Cancelled())
+            said = ToQString(kErrorPrefix) + Reason(result);
     } else if (m_allMainlines) {
         CZQStringList* names = nullptr;
         CVRDateTimeList* dates = nullptr;
         CMOXClientCacheManager* cache = m_doc->ClientCache();
-        if (cache && cache->GetBaseRepositoryList(false, names, dates) == 0 && names) {
-            const uint8_t status = comms->GetChangelistsAcrossAllMainlines(list, *names, pending, user, page, &pages);
+        if (cache && cache->GetBaseRepositoryList(false, names, dates) == kCmdStatusOK && names) {
+            const CMOXResult result =
+                comms->ResultOf(comms->GetChangelistsAcrossAllMainlines(list, *names, pending, user, page, &pages));
             if (list) m_pageCount = pages;
             // A walk stopped by a failure keeps what it gathered: never shown
             // as the whole list.
-            if (status != 0 && status != kCmdStatusCancelled)
+            if (!result.Ok() && !result.Cancelled())
                 said = (list ? QStringLiteral("This list is incomplete: the changelists of some mainlines could not "
                                               "be fetched. ")
                              : ToQString(kErrorPrefix)) +
-                       Reason(status, *comms);
+                       Reason(result);
         }
         delete names;
         delete dates;
@@ -155,10 +160,10 @@ bool CMOXChangelistsPane::ObtainListToShow(const CMOXChangelistList*& list) {
         DropList(m_allCommittedList);
         CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
         if (comms && !m_mainline.IsEmpty()) {
-            const uint8_t status = comms->GetSingleChangelist(m_allCommittedList, m_mainline, false,
-                                                              m_preselectedChangelistID, m_allMainlines ? 1 : 0);
-            if (status != 0) DropList(m_allCommittedList);
-            VRMessageIfErrorBox(status, kErrorPrefix, this, nullptr, &comms->GetLastErrorMessage());
+            const CMOXResult result = comms->ResultOf(comms->GetSingleChangelist(
+                m_allCommittedList, m_mainline, false, m_preselectedChangelistID, m_allMainlines ? 1 : 0));
+            if (!result.Ok()) DropList(m_allCommittedList);
+            MOXShowFailure(this, kErrorPrefix, result);
         }
         m_currentPage = 0;
         list = m_allCommittedList;

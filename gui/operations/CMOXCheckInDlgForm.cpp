@@ -39,7 +39,6 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -47,6 +46,7 @@
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
+#include "records/CRepositoryObj.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
@@ -627,35 +627,27 @@ uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClient
         if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
     doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
     if (fix->GetCount() == 0) return kCmdStatusOK;
-    const uint8_t status = doc->Comms()->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId);
+    const CMOXResult result = doc->Comms()->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId);
     CZQString prefix(kMOXCheckInAttachChangelistErrorPrefix);
-    CZQString why = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, doc->ReplaceRenamableFieldCodesInCZQString(prefix), parent, nullptr, &why);
-    return status;
+    MOXShowFailure(parent, doc->ReplaceRenamableFieldCodesInCZQString(prefix), result);
+    return result.status;
 }
 
 bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return true;
-    CMOXRequestProperty request;
-    request.m_location = Repository();
-    request.m_branch = m_branch;
-    request.m_itemName = "/";
-    CZQRequestResponse* raw = nullptr;
+    std::unique_ptr<CRepositoryObjStub> policies;
     CMOXConnectionScope connection(*doc);
-    uint8_t status = connection.Status();
+    CMOXResult result = doc->Comms()->ResultOf(connection.Status());
     if (connection.IsConnected()) {
-        status = doc->Comms()->GetOrSetProperties(request, raw);
+        result = doc->Comms()->GetRepositoryPolicies(Repository(), m_branch, policies);
         connection.Release();
     }
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status != kCmdStatusOK) {
-        CZQString text = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString(kMOXCheckInErrorPrefix), this, nullptr, &text);
+    if (!result.Ok()) {
+        MOXShowFailure(this, CZQString(kMOXCheckInErrorPrefix), result);
         return false;
     }
-    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    const CRepositoryObjStub* repository = properties ? properties->GetRepository() : nullptr;
+    const CRepositoryObjStub* repository = policies.get();
     if (!repository || m_multiRepository) return true;
     const CMOXZQProRepositoryIntegration& integration = repository->GetVUDurIntegrationSettings();
     m_attachPoliciesAllDisabled = integration.m_defectMode == CMOXZQProRepositoryIntegration::kDisabled &&
@@ -707,8 +699,7 @@ void CMOXCheckInDlg::accept() {
     if (!doc) return;
     CZQString errorText;
     CMOXConnectionScope connection(*doc);
-    CMOXResult result = CMOXResult::Of(connection.Status());
-    if (!result.Ok()) result.text = doc->Comms()->GetLastErrorMessage();
+    CMOXResult result = doc->Comms()->ResultOf(connection.Status());
     uint8_t& status = result.status;
     std::vector<uint8_t> statuses;
     uint32_t codeReview = 0xFFFFFFFFu;

@@ -303,7 +303,7 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     if (events && status == kCmdStatusOK && events->GetCount()) {
         status = comms.AddEventsToChangelist(changelistId, events.get());
         if (status == kCmdStatusOK && fixes)
-            status = comms.SaveBrindelEventActionsToChangelist(fixActions, mainline, changelistId);
+            status = comms.SaveBrindelEventActionsToChangelist(fixActions, mainline, changelistId).status;
     } else {
         if (status == kCmdStatusOK && add.attachActions) status = comms.CommitAttachDefectAction();
         if (status == kCmdStatusOK && fixes) status = comms.SaveBrindelEventActions(fixActions);

@@ -32,6 +32,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -1229,8 +1230,7 @@ void CMOXPropertiesBranchDlg::accept() {
                                                           securityChanged, &collected, optionsChanged)
                 : comms->SetBranchProperties(m_strMainline, m_strBranch, newMode, initial, securityChanged,
                                              &collected, optionsChanged);
-        VRMessageIfErrorBox(status, CZQString("Error setting branch info: "), this, nullptr,
-                            &comms->GetLastErrorMessage());
+        MOXShowFailure(this, CZQString("Error setting branch info: "), comms->ResultOf(status));
         if (status != kCmdStatusOK) anyFailed = true;
     }
     if (attributesChanged) {
@@ -1247,8 +1247,7 @@ void CMOXPropertiesBranchDlg::accept() {
             VRMessageBox(CZQString("Error setting branch info: Branch is already frozen"), this, QMessageBox::Warning,
                          nullptr, CZQString(kAppTitle));
         else
-            VRMessageIfErrorBox(status, CZQString("Error setting branch info: "), this, nullptr,
-                                &comms->GetLastErrorMessage());
+            MOXShowFailure(this, CZQString("Error setting branch info: "), comms->ResultOf(status));
         if (status != kCmdStatusOK) anyFailed = true;
     }
     if (templateChanged) {

@@ -1,18 +1,26 @@
 // The commit queue of a pending changelist against the development server:
 // a queue whose end refuses one file (its result names it, the others left
 // undone), and an upload refused midway (the run stops there, with the
-// server's text and the file, and asks for no end).
+// server's text and the file, and asks for no end). The checks before the
+// queue: each refusal sends nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "comms/CMOXChangelistCommitRun.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXPathUtils.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXState.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -60,6 +68,17 @@ struct Queue {
         changelist.SetDBRecordID(id);
         changelist.m_pending = true;
     }
+    // The working folder's metadata file records the file as it now is.
+    void Record(const char* name) {
+        CMOXClientHiddenFile metadata(CZQString::fromUTF8(work.path().c_str()));
+        if (!metadata.DoesHiddenFileExist()) metadata.CreateHiddenFile("Main", "Main", "MID-1", 1);
+        const CZQString path = CZQString::fromUTF8(work.file(name).c_str());
+        CVRDateTime modified;
+        zq_lstat_getmodifiedtime(path, modified);
+        const CZQString version("1");
+        metadata.UpdateServerFileInfo(name, MOXPathUtils::LocalFileCRC(path), modified, &version);
+    }
+    CZQString Local(const char* name) const { return CZQString::fromUTF8(work.file(name).c_str()); }
     CMOXChangelistCommitOptions Options() {
         CMOXChangelistCommitOptions options;
         options.mainline = "Main";
@@ -136,6 +155,166 @@ TEST_F(ChangelistCommitRunTest, AnUploadRefusedMidwayOrCancelledStopsTheRun) {
         EXPECT_EQ(kCmdStatusCancelled, result.status);
         EXPECT_EQ(CMOXChangelistCommitRun::Stage::kCancelled, run.StoppedAt());
         EXPECT_EQ((std::vector<uint16_t>{kStart, kUpload}), q.record.Sequence({kStart, kUpload, kEnd}));
+    }
+}
+
+// Each check before the queue, as the desktop (its owner, its way of telling
+// an unchanged file, removals as changes, the files looked at again) and the
+// command line (the computer alone, checksums) ask for them: the refusal,
+// what the front end was asked, and not one request of the queue sent.
+TEST_F(ChangelistCommitRunTest, TheChecksBeforeTheQueue) {
+    using Check = CMOXChangelistCommitRun::Check;
+    using Unchanged = CMOXChangelistCommitOptions::Unchanged;
+    struct Row {
+        const char* name;
+        std::function<void(Queue&, CMOXChangelistCommitOptions&)> setUp;
+        Check refused;  // kNone: the queue ran to its end
+        std::vector<const char*> missing;
+        std::vector<const char*> unchanged;  // as offered to keepGoing
+        bool keepGoing = true;
+        int signAnswer = -1;  // -1: no state asks for a signature; else 0 refuse, 1 sign
+        std::vector<int> resultKinds;
+    };
+    const auto unchangedA = [](Queue& q, CMOXChangelistCommitOptions&) { q.Record("a.txt"); };
+    const std::vector<Row> rows = {
+        {"no actions", [](Queue& q, CMOXChangelistCommitOptions&) { q.changelist.CopyFrom(CMOXChangelist()); },
+         Check::kNoActions, {}, {}, true, -1, {}},
+        {"another user's", [](Queue&, CMOXChangelistCommitOptions& o) { o.user = CZQString("bob"); },
+         Check::kOtherUser, {}, {}, true, -1, {}},
+        {"the owner, without case", [](Queue&, CMOXChangelistCommitOptions& o) { o.user = CZQString("ANN"); },
+         Check::kNone, {}, {}, true, -1, {0, 0}},
+        {"another computer", [](Queue&, CMOXChangelistCommitOptions& o) { o.computer = CZQString("elsewhere"); },
+         Check::kOtherComputer, {}, {}, true, -1, {}},
+        {"a missing local file",
+         [](Queue& q, CMOXChangelistCommitOptions&) { zq_remove(q.Local("b.txt")); }, Check::kMissing,
+         {"b.txt"}, {}, true, -1, {0, 3}},
+        {"no check-in changed",
+         [](Queue& q, CMOXChangelistCommitOptions&) {
+             q.Record("a.txt");
+             q.Record("b.txt");
+         },
+         Check::kNoChanges, {}, {}, true, -1, {0, 0}},
+        {"no check-in changed, by time and checksum",
+         [](Queue& q, CMOXChangelistCommitOptions& o) {
+             q.Record("a.txt");
+             q.Record("b.txt");
+             o.unchangedBy = Unchanged::kByTimeAndChecksum;
+         },
+         Check::kNoChanges, {}, {}, true, -1, {0, 0}},
+        {"one unchanged, the user stops", unchangedA, Check::kUnchangedKept, {}, {"a.txt"}, false, -1, {0, 0}},
+        {"one unchanged, the user goes on", unchangedA, Check::kNone, {}, {"a.txt"}, true, -1, {0, 0}},
+        {"the signature refused", [](Queue&, CMOXChangelistCommitOptions&) {}, Check::kNotSigned, {}, {}, true, 0,
+         {0, 0}},
+        {"the signature given", [](Queue&, CMOXChangelistCommitOptions&) {}, Check::kNone, {}, {}, true, 1,
+         {0, 0}},
+        {"a file gone while signing",
+         [](Queue&, CMOXChangelistCommitOptions& o) { o.recheckBeforeQueue = true; }, Check::kMissingAtQueue,
+         {"a.txt"}, {}, true, 2, {3, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Queue q({"a.txt", "b.txt"}, {});
+        ASSERT_TRUE(q.ok);
+        q.changelist.m_user = "ann";
+        q.changelist.m_computer = "tests";
+        CMOXChangelistCommitOptions options = q.Options();
+        options.check = true;
+        options.computer = CZQString("TESTS");
+        CMOXStateList states;
+        if (row.signAnswer >= 0) {
+            auto* state = new CMOXState(7, "Signed");
+            state->SetRequiresElectronicSignature(true);
+            states.AddState(state);
+            static_cast<CMOXChangelistCheckInEvent*>(q.changelist.GetEventAtNonConst(2))->m_stateID = 7;
+        }
+        row.setUp(q, options);
+        CMOXCommitChangelistResultList results;
+        std::vector<std::string> offered;
+        int statesAsked = 0;
+        uint32_t signedState = 0;
+        bool queueing = false;
+        CMOXChangelistCommitRun::Hooks hooks;
+        hooks.checkResults = [&] { return &results; };
+        hooks.states = [&]() -> const CMOXStateList* {
+            ++statesAsked;
+            return &states;
+        };
+        hooks.keepGoing = [&](const CZQStringList& unchanged) {
+            for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) offered.push_back(Text(*unchanged.GetStringAt(i)));
+            return row.keepGoing;
+        };
+        hooks.sign = [&](uint32_t state, std::unique_ptr<CElectronicSignature>& signature) {
+            signedState = state;
+            if (row.signAnswer == 2) zq_remove(q.Local("a.txt"));
+            if (row.signAnswer == 0) return false;
+            signature.reset(new CElectronicSignature());
+            return true;
+        };
+        hooks.queueing = [&] {
+            queueing = true;
+            return CMOXResult();
+        };
+        CMOXChangelistCommitRun run(q.comms);
+        const CMOXResult result = run.Run(options, hooks);
+        EXPECT_EQ(row.refused, run.Refused()) << Text(result.text);
+        std::vector<std::string> expectOffered;
+        for (const char* name : row.unchanged) expectOffered.push_back(Text(q.Local(name)));
+        EXPECT_EQ(expectOffered, offered);
+        ASSERT_EQ(row.missing.size(), run.MissingFiles().GetCount());
+        for (size_t i = 0; i < row.missing.size(); ++i)
+            EXPECT_EQ(Text(q.Local(row.missing[i])), Text(*run.MissingFiles().GetStringAt(uint32_t(i + 1))));
+        std::vector<int> kinds;
+        for (uint32_t i = 1; i <= results.GetCount(); ++i) kinds.push_back(results.FetchCommitResultAt(i)->m_resultKind);
+        EXPECT_EQ(row.resultKinds, kinds);
+        EXPECT_EQ(row.signAnswer >= 0 ? 1 : 0, statesAsked);
+        EXPECT_EQ(row.signAnswer >= 0 ? 7u : 0u, signedState);
+        const std::vector<uint16_t> sent = q.record.Sequence({kStart, kUpload, kEnd});
+        if (row.refused != Check::kNone) {
+            EXPECT_EQ(CMOXChangelistCommitRun::Stage::kChecks, run.StoppedAt());
+            EXPECT_FALSE(result.Ok());
+            EXPECT_FALSE(queueing);
+            EXPECT_TRUE(sent.empty());
+        } else if (row.signAnswer < 0) {
+            EXPECT_TRUE(result.Ok()) << Text(result.text);
+            EXPECT_TRUE(queueing);
+            EXPECT_EQ((std::vector<uint16_t>{kStart, kUpload, kUpload, kEnd}), sent);
+        } else {
+            // Signed: the queue starts (the server judges the state itself).
+            EXPECT_TRUE(queueing);
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(kStart, sent.front());
+        }
+    }
+}
+
+// A removal counts as a change only where the front end says so: beside two
+// unchanged check-ins the desktop asks about them, the command line refuses.
+TEST_F(ChangelistCommitRunTest, ARemovalAsAChange) {
+    for (const bool removals : {true, false}) {
+        SCOPED_TRACE(removals);
+        Queue q({"a.txt", "b.txt"}, {"--line", "file Main/c.txt text 1 1000 gamma\\n"});
+        ASSERT_TRUE(q.ok);
+        q.Record("a.txt");
+        q.Record("b.txt");
+        auto* remove = new CMOXChangelistRemoveEvent();
+        remove->m_branch = "Main";
+        remove->m_repository = "Main";
+        remove->m_name = "c.txt";
+        q.changelist.AddEventToList(remove);
+        CMOXChangelistCommitOptions options = q.Options();
+        options.check = true;
+        options.removalsAreChanges = removals;
+        bool asked = false;
+        CMOXChangelistCommitRun::Hooks hooks;
+        hooks.keepGoing = [&](const CZQStringList&) {
+            asked = true;
+            return false;
+        };
+        CMOXChangelistCommitRun run(q.comms);
+        run.Run(options, hooks);
+        EXPECT_EQ(removals, asked);
+        EXPECT_EQ(removals ? CMOXChangelistCommitRun::Check::kUnchangedKept : CMOXChangelistCommitRun::Check::kNoChanges,
+                  run.Refused());
     }
 }
 
