@@ -70,9 +70,57 @@ int Run(void* connection, const char* method, unsigned trace, int failure, Call 
     }
 }
 
+bool NonZero(int result, uint8_t) { return result != 0; }
+bool NotNegative(int result, uint8_t) { return result >= 0; }
+
 template <class Call>
 int RunBool(void* connection, const char* method, Call call) {
-    return Run(connection, method, kAll, 0, call, [](int r, uint8_t) { return r != 0; });
+    return Run(connection, method, kAll, 0, call, NonZero);
+}
+
+// A call without a site: no trace lines.
+template <class Call>
+int RunUntraced(const char* method, Call call) {
+    return Run(nullptr, method, kNone, 0, call, NonZero);
+}
+
+// A length or count: -1 on failure, traced as a success when not negative.
+template <class Call>
+int RunCount(void* connection, const char* method, Call call) {
+    return Run(connection, method, kAll, -1, call, NotNegative);
+}
+
+// A call given the address where the editor keeps its connection pointer:
+// only the result line, for the context stored there, and only with an
+// address.
+template <class Call>
+int RunOnAddress(void** connection, const char* method, Call call) {
+    try {
+        CCommandAndControl_mdw& adapter = Adapter();
+        uint8_t status = 71;
+        bool result;
+        {
+            QtUse use(adapter);
+            result = call(adapter, status);
+        }
+        if (connection) WriteTrace_MethodResult(*connection, method, status, result, 0);
+        return result ? 1 : 0;
+    } catch (...) {
+        if (connection) WriteTrace_MethodException(*connection, method);
+        return 0;
+    }
+}
+
+// A call with one-byte results per file for the adapter, copied into the
+// editor's 32-bit results (also when the call failed).
+template <class Call>
+int RunWithResults(void* connection, const char* method, int32_t* results, int32_t count, Call call) {
+    return RunBool(connection, method, [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        std::vector<uint8_t> bytes(count > 0 ? static_cast<size_t>(count) : 1, 0);
+        const bool ok = call(a, s, bytes.data());
+        for (int i = 0; results && i < count; ++i) results[i] = bytes[static_cast<size_t>(i)] ? 1 : 0;
+        return ok ? 1 : 0;
+    });
 }
 
 void MakeWritable(const char* slotArray, int count) {
@@ -82,56 +130,30 @@ void MakeWritable(const char* slotArray, int count) {
     }
 }
 
-void CopyResults(const std::vector<uint8_t>& bytes, int32_t* results, int count) {
-    for (int i = 0; results && i < count; ++i) results[i] = bytes[static_cast<size_t>(i)] ? 1 : 0;
-}
-
 }  // namespace
 
 TMOX_SCCI_EXPORT int32_t SCS_GetAgentInfo(char* name, char* version, char* description, const char* hostVersion) {
-    return Run(nullptr, "SCS_GetAgentInfo", kNone, 0,
-               [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_GetAgentInfo(name, version, description, hostVersion, s) ? 1 : 0; },
-               [](int r, uint8_t) { return r != 0; });
+    return RunUntraced("SCS_GetAgentInfo", [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        return a.SCS_GetAgentInfo(name, version, description, hostVersion, s) ? 1 : 0;
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_Connect(void** connection, const char* siteName) {
-    try {
-        CCommandAndControl_mdw& adapter = Adapter();
-        uint8_t status = 71;
-        bool result;
-        {
-            QtUse use(adapter);
-            result = adapter.SCS_Connect(connection, siteName, status);
-        }
-        if (connection) WriteTrace_MethodResult(*connection, "SCS_Connect", status, result, 0);
-        return result ? 1 : 0;
-    } catch (...) {
-        if (connection) WriteTrace_MethodException(*connection, "SCS_Connect");
-        return 0;
-    }
+    return RunOnAddress(connection, "SCS_Connect", [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        return a.SCS_Connect(connection, siteName, s);
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetConnectionInfo(void** connection, const char* siteName) {
-    try {
-        CCommandAndControl_mdw& adapter = Adapter();
-        uint8_t status = 71;
-        bool result;
-        {
-            QtUse use(adapter);
-            result = adapter.SCS_GetConnectionInfo(connection, siteName, status);
-        }
-        if (connection) WriteTrace_MethodResult(*connection, "SCS_GetConnectionInfo", status, result, 0);
-        return result ? 1 : 0;
-    } catch (...) {
-        if (connection) WriteTrace_MethodException(*connection, "SCS_GetConnectionInfo");
-        return 0;
-    }
+    return RunOnAddress(connection, "SCS_GetConnectionInfo", [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        return a.SCS_GetConnectionInfo(connection, siteName, s);
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_Disconnect(void* connection) {
-    return Run(connection, "SCS_Disconnect", kBegin, 0,
-               [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_Disconnect(Ctx(connection), s) ? 1 : 0; },
-               [](int r, uint8_t) { return r != 0; });
+    return Run(
+        connection, "SCS_Disconnect", kBegin, 0,
+        [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_Disconnect(Ctx(connection), s) ? 1 : 0; }, NonZero);
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_IsConnected(void* connection) {
@@ -140,9 +162,8 @@ TMOX_SCCI_EXPORT int32_t SCS_IsConnected(void* connection) {
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetRootFolderLength(void* connection) {
-    return Run(connection, "SCS_GetRootFolderLength", kAll, -1,
-               [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_GetRootFolderLength(Ctx(connection), s); },
-               [](int r, uint8_t) { return r >= 0; });
+    return RunCount(connection, "SCS_GetRootFolderLength",
+                    [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_GetRootFolderLength(Ctx(connection), s); });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetRootFolder(void* connection, char* buffer, int32_t bufferSize) {
@@ -152,9 +173,9 @@ TMOX_SCCI_EXPORT int32_t SCS_GetRootFolder(void* connection, char* buffer, int32
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetFolderListLength(void* connection, const char* remotePath) {
-    return Run(connection, "SCS_GetFolderFileListLength", kAll, -1,
-               [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_GetFolderListLength(Ctx(connection), remotePath, s); },
-               [](int r, uint8_t) { return r >= 0; });
+    return RunCount(connection, "SCS_GetFolderFileListLength", [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        return a.SCS_GetFolderListLength(Ctx(connection), remotePath, s);
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetFolderList(void* connection, const char* remotePath, void* items, int32_t* folderFlags,
@@ -208,23 +229,22 @@ TMOX_SCCI_EXPORT int32_t SCS_ItemExists(void* connection, const char* remotePath
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_SiteDeleted(const char* siteName) {
-    return Run(nullptr, "SCS_SiteDeleted", kNone, 0,
-               [&](CCommandAndControl_mdw& a, uint8_t&) { return a.SCS_SiteDeleted(siteName) ? 1 : 0; },
-               [](int r, uint8_t) { return r != 0; });
+    return RunUntraced("SCS_SiteDeleted",
+                       [&](CCommandAndControl_mdw& a, uint8_t&) { return a.SCS_SiteDeleted(siteName) ? 1 : 0; });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_SiteRenamed(const char* oldSiteName, const char* newSiteName) {
-    return Run(nullptr, "SCS_SiteRenamed", kNone, 0,
-               [&](CCommandAndControl_mdw& a, uint8_t&) { return a.SCS_SiteRenamed(oldSiteName, newSiteName) ? 1 : 0; },
-               [](int r, uint8_t) { return r != 0; });
+    return RunUntraced("SCS_SiteRenamed", [&](CCommandAndControl_mdw& a, uint8_t&) {
+        return a.SCS_SiteRenamed(oldSiteName, newSiteName) ? 1 : 0;
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetNumNewFeatures(void) { return 6; }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetNewFeatures(char* names, void* actions, void* tests, int32_t count) {
-    return Run(nullptr, "SCS_GetNewFeatures", kNone, 0,
-               [&](CCommandAndControl_mdw& a, uint8_t&) { return a.SCS_GetNewFeatures(names, actions, tests, count) ? 1 : 0; },
-               [](int r, uint8_t) { return r != 0; });
+    return RunUntraced("SCS_GetNewFeatures", [&](CCommandAndControl_mdw& a, uint8_t&) {
+        return a.SCS_GetNewFeatures(names, actions, tests, count) ? 1 : 0;
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetCheckoutName(void* connection, char* name, char* email) {
@@ -236,42 +256,38 @@ TMOX_SCCI_EXPORT int32_t SCS_GetCheckoutName(void* connection, char* name, char*
 TMOX_SCCI_EXPORT int32_t SCS_Checkin(void* connection, const char* local, const char* remote, int32_t* results,
                                      int32_t count, int32_t makeWritable) {
     Converted converted;
-    return RunBool(connection, "SCS_Checkin", [&](CCommandAndControl_mdw& a, uint8_t& s) {
-        const char* paths = converted.Of(local, count);
-        if (makeWritable) MakeWritable(paths, count);
-        std::vector<uint8_t> bytes(count > 0 ? static_cast<size_t>(count) : 1, 0);
-        const bool ok = a.SCS_Checkin(Ctx(connection), paths, remote, bytes.data(), count, s);
-        CopyResults(bytes, results, count);
-        return ok ? 1 : 0;
-    });
+    return RunWithResults(connection, "SCS_Checkin", results, count,
+                          [&](CCommandAndControl_mdw& a, uint8_t& s, uint8_t* bytes) {
+                              const char* paths = converted.Of(local, count);
+                              if (makeWritable) MakeWritable(paths, count);
+                              return a.SCS_Checkin(Ctx(connection), paths, remote, bytes, count, s);
+                          });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_Checkout(void* connection, const char* remote, const char* local, int32_t* results,
                                       int32_t count) {
     Converted converted;
-    return RunBool(connection, "SCS_Checkout", [&](CCommandAndControl_mdw& a, uint8_t& s) {
-        std::vector<uint8_t> bytes(count > 0 ? static_cast<size_t>(count) : 1, 0);
-        const bool ok = a.SCS_Checkout(Ctx(connection), remote, converted.Of(local, count), bytes.data(), count, s);
-        CopyResults(bytes, results, count);
-        return ok ? 1 : 0;
-    });
+    return RunWithResults(connection, "SCS_Checkout", results, count,
+                          [&](CCommandAndControl_mdw& a, uint8_t& s, uint8_t* bytes) {
+                              return a.SCS_Checkout(Ctx(connection), remote, converted.Of(local, count), bytes, count,
+                                                    s);
+                          });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_UndoCheckout(void* connection, const char* remote, const char* local, int32_t* results,
                                           int32_t count) {
     Converted converted;
-    return RunBool(connection, "SCS_UndoCheckout", [&](CCommandAndControl_mdw& a, uint8_t& s) {
-        std::vector<uint8_t> bytes(count > 0 ? static_cast<size_t>(count) : 1, 0);
-        const bool ok = a.SCS_UndoCheckout(Ctx(connection), remote, converted.Of(local, count), bytes.data(), count, s);
-        CopyResults(bytes, results, count);
-        return ok ? 1 : 0;
-    });
+    return RunWithResults(connection, "SCS_UndoCheckout", results, count,
+                          [&](CCommandAndControl_mdw& a, uint8_t& s, uint8_t* bytes) {
+                              return a.SCS_UndoCheckout(Ctx(connection), remote, converted.Of(local, count), bytes,
+                                                        count, s);
+                          });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetNumCheckedOut(void* connection, const char* remotePath) {
-    return Run(connection, "SCS_GetNumCheckedOut", kAll, -1,
-               [&](CCommandAndControl_mdw& a, uint8_t& s) { return a.SCS_GetNumCheckedOut(Ctx(connection), remotePath, s); },
-               [](int r, uint8_t) { return r >= 0; });
+    return RunCount(connection, "SCS_GetNumCheckedOut", [&](CCommandAndControl_mdw& a, uint8_t& s) {
+        return a.SCS_GetNumCheckedOut(Ctx(connection), remotePath, s);
+    });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetFileCheckoutList(void* connection, const char* remotePath, char* names, char* emails,
@@ -282,12 +298,13 @@ TMOX_SCCI_EXPORT int32_t SCS_GetFileCheckoutList(void* connection, const char* r
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetErrorMessageLength(void* connection) {
-    return Run(connection, "SCS_GetErrorMessageLength", kAll, -1,
-               [&](CCommandAndControl_mdw& a, uint8_t& s) {
-                   s = 0;
-                   return a.SCS_GetErrorMessageLength(Ctx(connection));
-               },
-               [](int r, uint8_t) { return r != -1; });
+    return Run(
+        connection, "SCS_GetErrorMessageLength", kAll, -1,
+        [&](CCommandAndControl_mdw& a, uint8_t& s) {
+            s = 0;
+            return a.SCS_GetErrorMessageLength(Ctx(connection));
+        },
+        [](int r, uint8_t) { return r != -1; });
 }
 
 TMOX_SCCI_EXPORT int32_t SCS_GetErrorMessage(void* connection, char* buffer, int32_t* bufferSize) {

@@ -11,12 +11,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
 
+class CAdvDynamicArray;
 class CConnectionContext;
 class CRepositoryFile;
 class CZazoActionOptions;
@@ -147,12 +149,24 @@ private:
     bool IsExistingRemoteFile(CConnectionContext* context, const CZQString& localPath, const CZQString& remotePath);
     bool FolderListStep(CConnectionContext* context, const char* remotePath, uint8_t& status,
                         scItemInfo* items, int32_t* folderFlags, int count, int* length);
+    // The frame of a check-out or undo check-out of a series: the results
+    // start at 0; without held options of the kind, prompt makes them and
+    // asks (answer 0, a cancel, ends with 76); answer 1 runs the files; with
+    // status 0 a file whose own status is 0 or alsoDone is marked done.
+    using SeriesPrompt = std::function<void(QWidget* parent, const CZQStringList& paths, int& answer)>;
+    using SeriesRun =
+        std::function<uint8_t(QWidget* parent, const CZQStringList& paths, CAdvDynamicArray& statuses)>;
+    void CheckoutSeriesStep(CConnectionContext* context, int32_t kind, const char* local, uint8_t* results, int count,
+                            uint8_t& status, uint32_t alsoDone, const SeriesPrompt& prompt, const SeriesRun& run);
     uint8_t RunAfterPutAdd(CConnectionContext* context, bool& succeeded);
     uint8_t RunAfterPutCheckin(CConnectionContext* context, bool& succeeded);
     bool CommentDialog(CConnectionContext* context, QWidget* parent, const CZQString& root, const CZQString& caption,
                        const CZQString& remotePath, CZQString& comment);
-    bool StatusWords(CConnectionContext* context, QWidget* parent, const CZQStringList& paths,
-                     std::vector<int64_t>& words, uint8_t& status);
+    // The frame of the tests on the selection's status words: connect,
+    // query the words of the paths (status), judge them, disconnect. False
+    // when the connection fails.
+    bool StatusTest(CConnectionContext* context, const CZQStringList& paths, uint8_t& status,
+                    const std::function<bool(const std::vector<int64_t>& words)>& judge);
 
     CZQString m_hostVersion;
     CConnectionContext* m_currentContext = nullptr;

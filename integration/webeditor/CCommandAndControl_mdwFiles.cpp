@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -196,76 +197,68 @@ bool CCommandAndControl_mdw::SCS_Checkin(CConnectionContext*, const char* local,
     return true;
 }
 
-bool CCommandAndControl_mdw::SCS_Checkout(CConnectionContext* context, const char* remote, const char* local,
-                                          uint8_t* results, int count, uint8_t& status) {
-    (void)remote;
-    if (!context) return false;
-    DropHeldOptionsUnlessKind(kEventOptionsCheckOut);
+void CCommandAndControl_mdw::CheckoutSeriesStep(CConnectionContext* context, int32_t kind, const char* local,
+                                                uint8_t* results, int count, uint8_t& status, uint32_t alsoDone,
+                                                const SeriesPrompt& prompt, const SeriesRun& run) {
+    DropHeldOptionsUnlessKind(kind);
     ParentWidget parent{MakeParentWidget(context)};
     CZQStringList paths;
     for (int i = 0; i < count; ++i) {
         paths.AddStringToList(Slot(local, i));
         if (results) results[i] = 0;
     }
-    CZQString mainline, branch;
-    DetermineMainlineBranch(context, paths, mainline, branch);
     int answer = 1;
-    if (!m_heldOptions) {
-        m_heldOptions = new CZazoCheckoutOptions(Defaults(context));
-        CZazoCheckoutFilesDlg::PromptForOptions(parent.widget, context, kHostWebEditor,
-                                                CZQString(context->GetExtProjectData()), paths, answer, m_heldOptions,
-                                                false, mainline);
-    }
+    if (!m_heldOptions) prompt(parent.widget, paths, answer);
     if (answer == 0) {
         DropHeldOptions();
         status = 76;
-        return false;
+        return;
     }
     CAdvDynamicArray statuses(4);
-    if (answer == 1)
-        status = CheckoutFiles(context, parent.widget, *static_cast<CZazoCheckoutOptions*>(m_heldOptions), paths,
-                               false, &statuses, nullptr, nullptr);
+    if (answer == 1) status = run(parent.widget, paths, statuses);
     if (status == 0 && results)
         for (int i = 0; i < count; ++i) {
             const uint32_t one = PerFileStatus(statuses, i);
-            results[i] = (one == 0 || one == 52) ? 1 : 0;
+            results[i] = (one == 0 || one == alsoDone) ? 1 : 0;
         }
+}
+
+bool CCommandAndControl_mdw::SCS_Checkout(CConnectionContext* context, const char*, const char* local,
+                                          uint8_t* results, int count, uint8_t& status) {
+    if (!context) return false;
+    CheckoutSeriesStep(
+        context, kEventOptionsCheckOut, local, results, count, status, 52,
+        [&](QWidget* parent, const CZQStringList& paths, int& answer) {
+            CZQString mainline, branch;
+            DetermineMainlineBranch(context, paths, mainline, branch);
+            m_heldOptions = new CZazoCheckoutOptions(Defaults(context));
+            CZazoCheckoutFilesDlg::PromptForOptions(parent, context, kHostWebEditor,
+                                                    CZQString(context->GetExtProjectData()), paths, answer,
+                                                    m_heldOptions, false, mainline);
+        },
+        [&](QWidget* parent, const CZQStringList& paths, CAdvDynamicArray& statuses) {
+            return CheckoutFiles(context, parent, *static_cast<CZazoCheckoutOptions*>(m_heldOptions), paths, false,
+                                 &statuses, nullptr, nullptr);
+        });
     return status == 0 || status == 52;
 }
 
-bool CCommandAndControl_mdw::SCS_UndoCheckout(CConnectionContext* context, const char* remote, const char* local,
+bool CCommandAndControl_mdw::SCS_UndoCheckout(CConnectionContext* context, const char*, const char* local,
                                               uint8_t* results, int count, uint8_t& status) {
-    (void)remote;
     if (!context) return false;
-    DropHeldOptionsUnlessKind(kEventOptionsUndoCheckOut);
-    ParentWidget parent{MakeParentWidget(context)};
-    CZQStringList paths;
-    for (int i = 0; i < count; ++i) {
-        paths.AddStringToList(Slot(local, i));
-        if (results) results[i] = 0;
-    }
-    int answer = 1;
-    if (!m_heldOptions) {
-        m_heldOptions = new CZazoUndoCheckoutOptions(Defaults(context));
-        CZazoUndoCheckoutDlg::PromptForOptions(parent.widget, context, kHostWebEditor,
-                                               CZQString(context->GetExtProjectData()), paths, answer, m_heldOptions,
-                                               false);
-        m_heldOptions->SetCancelAllowed(false);
-    }
-    if (answer == 0) {
-        DropHeldOptions();
-        status = 76;
-        return false;
-    }
-    CAdvDynamicArray statuses(4);
-    if (answer == 1)
-        status = UncheckoutFiles(context, parent.widget, *static_cast<CZazoUndoCheckoutOptions*>(m_heldOptions),
-                                 paths, &statuses);
-    if (status == 0 && results)
-        for (int i = 0; i < count; ++i) {
-            const uint32_t one = PerFileStatus(statuses, i);
-            results[i] = (one == 0 || one == 53) ? 1 : 0;
-        }
+    CheckoutSeriesStep(
+        context, kEventOptionsUndoCheckOut, local, results, count, status, 53,
+        [&](QWidget* parent, const CZQStringList& paths, int& answer) {
+            m_heldOptions = new CZazoUndoCheckoutOptions(Defaults(context));
+            CZazoUndoCheckoutDlg::PromptForOptions(parent, context, kHostWebEditor,
+                                                   CZQString(context->GetExtProjectData()), paths, answer,
+                                                   m_heldOptions, false);
+            m_heldOptions->SetCancelAllowed(false);
+        },
+        [&](QWidget* parent, const CZQStringList& paths, CAdvDynamicArray& statuses) {
+            return UncheckoutFiles(context, parent, *static_cast<CZazoUndoCheckoutOptions*>(m_heldOptions), paths,
+                                   &statuses);
+        });
     return status == 0;
 }
 
@@ -481,15 +474,28 @@ bool CCommandAndControl_mdw::SCS_AfterPut(CConnectionContext* context, uint8_t& 
     return result;
 }
 
-bool CCommandAndControl_mdw::StatusWords(CConnectionContext* context, QWidget* parent, const CZQStringList& paths,
-                                         std::vector<int64_t>& words, uint8_t& status) {
-    words.assign(paths.GetCount() > 0 ? paths.GetCount() : 1, 0);
+bool CCommandAndControl_mdw::StatusTest(CConnectionContext* context, const CZQStringList& paths, uint8_t& status,
+                                        const std::function<bool(const std::vector<int64_t>& words)>& judge) {
+    ParentWidget parent{MakeParentWidget(context)};
+    status = context->Connect(parent.widget, true, false);
+    if (status != 0) return false;
+    std::vector<int64_t> words(paths.GetCount() > 0 ? paths.GetCount() : 1, 0);
     context->ClearLastErrorMessages();
-    status = QueryFileStatus(context, parent, paths, words.data(), false);
-    return status == 0;
+    status = QueryFileStatus(context, parent.widget, paths, words.data(), false);
+    const bool result = judge(words);
+    context->Disconnect(false);
+    return result;
 }
 
 namespace {
+// Whether the first count status words all pass the test.
+template <class Test>
+bool EveryWord(const std::vector<int64_t>& words, int count, Test test) {
+    for (int i = 0; i < count; ++i)
+        if (!test(words[static_cast<size_t>(i)])) return false;
+    return true;
+}
+
 bool PlainTest(CConnectionContext* context, uint8_t& status) {
     if (!context) {
         status = 71;
@@ -531,19 +537,12 @@ bool CCommandAndControl_mdw::SCS_canCheckout(CConnectionContext* context, const 
     DropHeldOptions();
     if (!context) return false;
     context->ClearLastErrorMessages();
-    ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
     CZQStringList paths;
     PathList(local, count, paths);
-    std::vector<int64_t> words;
-    StatusWords(context, parent.widget, paths, words, status);
-    bool result = true;
-    if (count > 0 && status == 0)
-        for (int i = 0; i < count; ++i)
-            if (!(words[i] & 0x1) || (words[i] & 0x2)) result = false;
-    context->Disconnect(false);
-    return result;
+    return StatusTest(context, paths, status, [&](const std::vector<int64_t>& words) {
+        return count <= 0 || status != 0 ||
+               EveryWord(words, count, [](int64_t word) { return (word & 0x1) && !(word & 0x2); });
+    });
 }
 
 bool CCommandAndControl_mdw::SCS_canCheckin(CConnectionContext* context, const char* local, const char* remote,
@@ -551,25 +550,18 @@ bool CCommandAndControl_mdw::SCS_canCheckin(CConnectionContext* context, const c
     DropHeldOptions();
     if (!context) return false;
     context->ClearLastErrorMessages();
-    ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
     CZQStringList paths;
     PathList(local, count, paths);
-    std::vector<int64_t> words;
-    StatusWords(context, parent.widget, paths, words, status);
-    bool allowWithout = false;
-    if (count > 0 && context->ClientCache()) {
-        const auto options = context->ClientCache()->GetMainlineOptions(RootOf(Slot(remote, 0)), true, nullptr);
-        allowWithout = options && options->GetAllowCheckinWithoutCheckout();
-    }
-    bool result = count > 0 && status == 0;
-    for (int i = 0; result && i < count; ++i) {
-        const bool controlled = (words[i] & 0x1) != 0, mine = (words[i] & 0x2) != 0;
-        if (!(controlled && (mine || allowWithout))) result = false;
-    }
-    context->Disconnect(false);
-    return result;
+    return StatusTest(context, paths, status, [&](const std::vector<int64_t>& words) {
+        bool allowWithout = false;
+        if (count > 0 && context->ClientCache()) {
+            const auto options = context->ClientCache()->GetMainlineOptions(RootOf(Slot(remote, 0)), true, nullptr);
+            allowWithout = options && options->GetAllowCheckinWithoutCheckout();
+        }
+        return count > 0 && status == 0 && EveryWord(words, count, [&](int64_t word) {
+                   return (word & 0x1) && ((word & 0x2) || allowWithout);
+               });
+    });
 }
 
 bool CCommandAndControl_mdw::SCS_canUndoCheckout(CConnectionContext* context, const char* first, const char* second,
@@ -577,38 +569,27 @@ bool CCommandAndControl_mdw::SCS_canUndoCheckout(CConnectionContext* context, co
     DropHeldOptions();
     if (!context) return false;
     context->ClearLastErrorMessages();
-    ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
     CZQStringList paths;
     for (int i = 0; i < count; ++i) {
         const CZQString one = Slot(first, i);
         const bool hostPath = one.Find(CZQString("\\"), 0) >= 0 || one.Find(CZQString(":"), 0) >= 0;
         paths.AddStringToList(hostPath ? one : Slot(second, i));
     }
-    std::vector<int64_t> words;
-    StatusWords(context, parent.widget, paths, words, status);
-    bool result = count > 0 && status == 0;
-    for (int i = 0; result && i < count; ++i)
-        if (!(words[i] & 0x2)) result = false;
-    context->Disconnect(false);
-    return result;
+    return StatusTest(context, paths, status, [&](const std::vector<int64_t>& words) {
+        return count > 0 && status == 0 && EveryWord(words, count, [](int64_t word) { return (word & 0x2) != 0; });
+    });
 }
 
 bool CCommandAndControl_mdw::SCS_IsRemoteNewer(CConnectionContext* context, const char*, const char* local,
                                                int32_t* results, int count, uint8_t& status) {
     if (!context) return false;
-    ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
     CZQStringList paths;
     PathList(local, count, paths);
-    std::vector<int64_t> words;
-    StatusWords(context, parent.widget, paths, words, status);
-    if (count > 0 && status == 0 && results)
-        for (int i = 0; i < count; ++i) results[i] = (words[i] & 0x20) ? 1 : 0;
-    context->Disconnect(false);
-    return status == 0;
+    return StatusTest(context, paths, status, [&](const std::vector<int64_t>& words) {
+        if (count > 0 && status == 0 && results)
+            for (int i = 0; i < count; ++i) results[i] = (words[i] & 0x20) ? 1 : 0;
+        return status == 0;
+    });
 }
 
 bool CCommandAndControl_mdw::SCS_GetNewFeatures(char*, void*, void*, int) { return true; }
