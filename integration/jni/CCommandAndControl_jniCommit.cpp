@@ -82,15 +82,19 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
             branch = firstBranch;
     }
     // The dialog lists the repository's files as the server has them; the
-    // listing connects when it needs to.
+    // listing connects when the host has not.
     CMOXFileList* listed = nullptr;
+    const uint8_t connected = m_context->Connect(parent, true, false);
     const uint8_t fetched =
-        m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr, nullptr);
+        connected != 0 ? connected
+                       : m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr,
+                                                         nullptr);
     std::unique_ptr<CMOXFileList> serverFiles(listed);
     int result = 0;
     CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch, files,
                                       result, &options, false, serverFiles.get());
     FreeFileList(serverFiles.release());
+    if (connected == 0) m_context->Disconnect(false);
     return frame.Report(fetched);
 }
 

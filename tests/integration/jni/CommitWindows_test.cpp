@@ -18,6 +18,7 @@
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "integration/core/CConnectionContext.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -181,6 +182,33 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("edited\n"));
         }
+    }
+
+    // The check-in dialog of the host's commit window lists the server's
+    // files; the listing connects when the host has not.
+    void advancedCheckinConnectsForItsListing() {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/a.txt text 1 0 one\\n"}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(work.path(), "Demo", "Demo/src"));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString(""), true);
+        CZQStringList files;
+        files.AddStringToList(zazotest::Z(work.path() + "/a.txt"));
+        bool shown = false;
+        Driver driver({On<CZazoCheckInDlg>([&](CZazoCheckInDlg& dialog) {
+            shown = true;
+            dialog.reject();
+        })});
+        uint8_t status = 255;
+        driver.Run([&] { status = adapter.jniZazoShowAdvancedCheckin(nullptr, options, files); });
+        QVERIFY(shown);
+        QCOMPARE(int(status), 0);
     }
 };
 
