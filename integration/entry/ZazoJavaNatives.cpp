@@ -226,11 +226,9 @@ TMOX_JNI_EXPORT jobject JNICALL
 Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoGet__Ljava_lang_String_2I_3Ljava_lang_String_2ZLjava_lang_String_2(
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoGet"};
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        return Wrapper().Call(
-            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoGet(env, list, prompt, false); });
+    return RunOnFiles(env, rc, sc, spec, count, files, nullptr, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString&) {
+        return adapter.jniZazoGet(env, list, prompt, false);
     });
 }
 
@@ -268,12 +266,9 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     NativeSpec spec{"jniZazoCheckout"};
     spec.checkout52 = true;
     spec.appendUpdated = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoCheckout(env, list, "", prompt, false, false, true);
-        });
+    return RunOnFiles(env, rc, sc, spec, count, files, nullptr, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString&) {
+        return adapter.jniZazoCheckout(env, list, "", prompt, false, false, true);
     });
 }
 
@@ -282,22 +277,18 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     NativeSpec spec{"jniZazoCheckoutLocalVersion"};
     spec.direct = true;
     spec.appendUpdated = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        return CMOXMainThreadBridge::Instance().Perform(
-            [&] { return g_pcommandcontroljni->jniZazoCheckout(env, list, "", false, true, local, true); });
+    return RunOnFiles(env, rc, sc, spec, count, files, nullptr, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString&) {
+        return adapter.jniZazoCheckout(env, list, "", false, true, local, true);
     });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoUncheckout(
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoUncheckout"};
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        return Wrapper().Call(
-            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoUncheckout(env, list, prompt, false); });
+    return RunOnFiles(env, rc, sc, spec, count, files, nullptr, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString&) {
+        return adapter.jniZazoUncheckout(env, list, prompt, false);
     });
 }
 
@@ -305,13 +296,9 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring comment, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoCheckin"};
     spec.appendUpdated = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        const CZQString text = J(env, comment);
-        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoCheckin(env, list, text.GetSafeStringPtr(), prompt, false);
-        });
+    return RunOnFiles(env, rc, sc, spec, count, files, comment, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString& text) {
+        return adapter.jniZazoCheckin(env, list, text.GetSafeStringPtr(), prompt, false);
     });
 }
 
@@ -319,13 +306,9 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring comment, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoAdd"};
     spec.appendUpdated = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        const CZQString text = J(env, comment);
-        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoAdd(env, list, text.GetSafeStringPtr(), prompt);
-        });
+    return RunOnFiles(env, rc, sc, spec, count, files, comment, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString& text) {
+        return adapter.jniZazoAdd(env, list, text.GetSafeStringPtr(), prompt);
     });
 }
 
@@ -333,13 +316,9 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jstring comment, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoRemoveFiles"};
     spec.appendUpdated = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, files, list);
-        const CZQString text = J(env, comment);
-        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoRemoveFiles(env, list, text.GetSafeStringPtr(), prompt);
-        });
+    return RunOnFiles(env, rc, sc, spec, count, files, comment, [&](CCommandAndControl_jni& adapter,
+                                                                    const CZQStringList& list, const CZQString& text) {
+        return adapter.jniZazoRemoveFiles(env, list, text.GetSafeStringPtr(), prompt);
     });
 }
 
@@ -377,12 +356,10 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray repositories, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoGetRepositories"};
     spec.dirStatus = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, repositories, list);
-        return Wrapper().Call(
-            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoGet(env, list, prompt, true); });
-    });
+    return RunOnFiles(env, rc, sc, spec, count, repositories, nullptr,
+                      [&](CCommandAndControl_jni& adapter, const CZQStringList& list, const CZQString&) {
+                          return adapter.jniZazoGet(env, list, prompt, true);
+                      });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckoutRepositories(
@@ -390,29 +367,21 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     NativeSpec spec{"jniZazoCheckoutRepositories"};
     spec.dirStatus = true;
     spec.checkout52 = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, repositories, list);
-        const uint8_t status = Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoCheckout(env, list, "", prompt, true, false, true);
-        });
-        CZQStringList updated;
-        g_pcommandcontroljni->GetUpdatedFilesList(updated);
-        MergeRepoListWithFiles(list, updated);
-        return status;
-    });
+    spec.mergeUpdated = true;
+    return RunOnFiles(env, rc, sc, spec, count, repositories, nullptr,
+                      [&](CCommandAndControl_jni& adapter, const CZQStringList& list, const CZQString&) {
+                          return adapter.jniZazoCheckout(env, list, "", prompt, true, false, true);
+                      });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoUncheckoutRepositories(
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray repositories, jboolean prompt, jstring sc) {
     NativeSpec spec{"jniZazoUncheckoutRepositories"};
     spec.dirStatus = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, repositories, list);
-        return Wrapper().Call(
-            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoUncheckout(env, list, prompt, true); });
-    });
+    return RunOnFiles(env, rc, sc, spec, count, repositories, nullptr,
+                      [&](CCommandAndControl_jni& adapter, const CZQStringList& list, const CZQString&) {
+                          return adapter.jniZazoUncheckout(env, list, prompt, true);
+                      });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoCheckinRepositories(
@@ -421,18 +390,11 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     NativeSpec spec{"jniZazoCheckinRepositories"};
     spec.trace = "jniZazoCheckinRepos";
     spec.dirStatus = true;
-    CZQStringList list;
-    return RunNative(env, rc, sc, spec, &list, [&] {
-        Files(env, count, repositories, list);
-        const CZQString text = J(env, comment);
-        const uint8_t status = Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoCheckin(env, list, text.GetSafeStringPtr(), prompt, true);
-        });
-        CZQStringList updated;
-        g_pcommandcontroljni->GetUpdatedFilesList(updated);
-        MergeRepoListWithFiles(list, updated);
-        return status;
-    });
+    spec.mergeUpdated = true;
+    return RunOnFiles(env, rc, sc, spec, count, repositories, comment,
+                      [&](CCommandAndControl_jni& adapter, const CZQStringList& list, const CZQString& text) {
+                          return adapter.jniZazoCheckin(env, list, text.GetSafeStringPtr(), prompt, true);
+                      });
 }
 
 // ---- options and status ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "integration/core/ZazoTrace.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/jni/CCommandAndControl_jni_macosx.h"
+#include "integration/jni/CMOXMainThreadBridge.h"
 #include "integration/jni/JNIHelpers.h"
 #include "integration/jni/JavaResultWriters.h"
 
@@ -128,6 +129,22 @@ jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, C
     return result;
 }
 
+jobject RunOnFiles(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, jint count, jobjectArray files,
+                   jstring comment, const FilesStep& op) {
+    CZQStringList list;
+    return RunNative(env, rc, sc, spec, &list, [&] {
+        Files(env, count, files, list);
+        const CZQString text = J(env, comment);
+        const uint8_t status =
+            CMOXMainThreadBridge::Instance().Perform([&] { return op(*g_pcommandcontroljni, list, text); });
+        if (spec.mergeUpdated) {
+            CZQStringList updated;
+            g_pcommandcontroljni->GetUpdatedFilesList(updated);
+            MergeRepoListWithFiles(list, updated);
+        }
+        return status;
+    });
+}
 
 void MergeRepoListWithFiles(CZQStringList& repositories, const CZQStringList& files) {
     std::vector<std::string> prefixes;

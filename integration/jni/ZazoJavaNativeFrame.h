@@ -61,6 +61,7 @@ struct NativeSpec {
     bool dirStatus = false;       // statuses fetched as folders
     bool traceResult = true;
     bool fillWhateverStatus = false;
+    bool mergeUpdated = false;    // the updated files outside the listed repositories join the list
 };
 
 // The common frame: op runs the operation and returns its status; files (may
@@ -68,6 +69,14 @@ struct NativeSpec {
 // native's own members.
 jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, CZQStringList* files,
                   const std::function<uint8_t()>& op, const std::function<void(jobject)>& fill = {});
+
+// A native on a counted list of files or repositories and a comment (null
+// for none): the list and the comment are read, then op runs on the
+// adapter's thread; the list is the one the status result describes.
+using FilesStep = std::function<uint8_t(CCommandAndControl_jni& adapter, const CZQStringList& list,
+                                        const CZQString& comment)>;
+jobject RunOnFiles(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, jint count, jobjectArray files,
+                   jstring comment, const FilesStep& op);
 
 // The file-status result of the list, fetched through the wrapper, when the
 // status class is named and the fetch succeeds.
