@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class HostAdaptersTest : public QObject {
     struct HelperRun {
         int exitCode = -1;
         QString error;
+        QString stepsLeft;  // of the driver's script; empty when the driver never started
     };
 
     // The services helper on the selection (file URLs), with the dialog
@@ -81,6 +83,8 @@ class HostAdaptersTest : public QObject {
         env.insert("TMOX_DIALOG_DRIVER_AUTOSTART", "1");
         env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(m_dir->write("helper.script", script)));
         env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
+        env.insert("TMOX_DIALOG_STEPS_LEFT", QString::fromStdString(m_dir->file("steps-left.txt")));
+        QFile::remove(QString::fromStdString(m_dir->file("steps-left.txt")));
         QProcess helper;
         helper.setProcessEnvironment(env);
         helper.start(TMOX_FINDER_SERVICES, {word});
@@ -94,6 +98,7 @@ class HostAdaptersTest : public QObject {
         }
         run.exitCode = helper.exitCode();
         run.error = QString::fromUtf8(helper.readAllStandardError());
+        run.stepsLeft = QString::fromStdString(tmoxtest::TempDir::read(m_dir->file("steps-left.txt"))).trimmed();
         return run;
     }
 
@@ -244,6 +249,7 @@ private slots:
         // Cancelled: nothing is checked out and the copy is as it was.
         HelperRun run = RunHelper("checkout", {file}, "CZazoCheckoutFilesDlg\treject\n");
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.stepsLeft, QString("0"));
         entry = ServerFile("a.html");
         QVERIFY(entry && entry->checkedOutBy.isEmpty());
         QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())),
@@ -253,6 +259,7 @@ private slots:
         if (!answer.isEmpty()) script += "CVRMessageBox\tclick " + answer.toStdString() + "\n";
         run = RunHelper("checkout", {file}, script);
         QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+        QCOMPARE(run.stepsLeft, QString("0"));
         entry = ServerFile("a.html");
         QVERIFY(entry);
         QCOMPARE(entry->checkedOutBy, QString("ann"));
@@ -268,12 +275,57 @@ private slots:
         m_dir->write("site/a.html", "edited in the file manager\n");
         run = RunHelper("checkin", {file}, "CZazoCheckInDlg\taccept\n");
         QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+        QCOMPARE(run.stepsLeft, QString("0"));
         entry = ServerFile("a.html");
         QVERIFY(entry);
         QVERIFY(entry->checkedOutBy.isEmpty());
         QCOMPARE(entry->version, QString("2"));
         QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())),
                  QString("edited in the file manager\n"));
+    }
+
+    // Each service word the library runs, on files, a folder and a mixed
+    // selection, one after the other on one working folder, and what each
+    // left on the devserver and in the folder.
+    void serviceWordsReachTheDevserver() {
+        QVERIFY(Start());
+        const QString site = QString::fromStdString(m_work);
+        const QString a = site + "/a.html", added = site + "/new.html";
+        m_dir->write("site/a.html", "an old copy\n");
+        QVERIFY(QFile::setPermissions(a, QFile::ReadOwner));
+        const auto local = [](const QString& path) {
+            return QString::fromStdString(tmoxtest::TempDir::read(path.toStdString()));
+        };
+        const struct {
+            const char* word;
+            QStringList selection;
+            const char* script;
+            std::function<bool()> done;
+        } steps[] = {
+            {"add", {added}, "CZazoAddFilesDlg\taccept\n", [] { return ServerFile("new.html") != nullptr; }},
+            // A folder: the library gets the repository into it.
+            {"get", {site}, "CZazoGetFilesDlg\taccept\n", [&] { return local(a) == "a"; }},
+            // A folder and a file: no checks of the helper's own, the folder flag set.
+            {"checkout", {site, a}, "CZazoCheckoutFilesDlg\taccept\n",
+             [] {
+                 const auto entry = ServerFile("a.html");
+                 return entry && entry->checkedOutBy == "ann";
+             }},
+            {"undocheckout", {a}, "CZazoUndoCheckoutDlg\taccept\n",
+             [] {
+                 const auto entry = ServerFile("a.html");
+                 return entry && entry->checkedOutBy.isEmpty();
+             }},
+            {"history", {a}, "CMOXHistoryDlg\treject\n", [] { return true; }},
+        };
+        for (const auto& step : steps) {
+            const HelperRun run = RunHelper(step.word, step.selection, step.script);
+            QVERIFY2(run.exitCode == 0, qPrintable(QString(step.word) + ": " + run.error));
+            QCOMPARE(run.stepsLeft, QString("0"));
+            QVERIFY2(step.done(), step.word);
+            QVERIFY2(tmoxtest::TempDir::read(m_dir->file("messages.txt")).empty(),
+                     tmoxtest::TempDir::read(m_dir->file("messages.txt")).c_str());
+        }
     }
 
     // The editor loads the bundle (also into the global scope, as some hosts
@@ -324,6 +376,38 @@ private slots:
         QCOMPARE(QString::fromUtf8(helper.readAllStandardError()).trimmed(),
                  QString("Unable to Undo Check Out. The selected files are not checked out."));
         QCOMPARE(helper.exitCode(), 2);
+    }
+
+    // Refusals with the real library installed (or not): nothing reaches
+    // the devserver.
+    void helperRefusals_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("selection");  // under the temporary folder
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("folder without a marker") << "checkout" << "plain/x.html" << true
+                                                 << "Unable to Check Out. The selected files are stored in a directory "
+                                                    "that is not controlled by Tavrin MOX." << 2;
+        QTest::newRow("word in other letter case") << "Checkout" << "site/a.html" << true
+                                                   << "Error: Could not provide service." << 1;
+        QTest::newRow("no library installed") << "checkout" << "site/a.html" << false
+                                              << "Unable to load. Unable to load the Tavrin MOX ZAZO library." << 2;
+    }
+    void helperRefusals() {
+        QFETCH(QString, word);
+        QFETCH(QString, selection);
+        QFETCH(bool, installed);
+        QFETCH(QString, error);
+        QFETCH(int, exitCode);
+        QVERIFY(Start());
+        m_dir->write("plain/x.html", "x\n");
+        if (!installed) QVERIFY(QDir(m_support).removeRecursively());
+        const HelperRun run = RunHelper(word, {QString::fromStdString(m_dir->file(selection.toStdString()))}, "");
+        QCOMPARE(run.error.trimmed(), error);
+        QCOMPARE(run.exitCode, exitCode);
+        const auto entry = ServerFile("a.html");
+        QVERIFY(entry && entry->checkedOutBy.isEmpty());
     }
 };
 

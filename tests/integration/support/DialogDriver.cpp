@@ -65,6 +65,14 @@ void Act(QWidget* modal, const QStringList& actions) {
     }
 }
 
+// Keeps $TMOX_DIALOG_STEPS_LEFT up to date with the steps not used yet.
+void WriteStepsLeft() {
+    const char* path = std::getenv("TMOX_DIALOG_STEPS_LEFT");
+    if (!path || !*path) return;
+    QSaveFile file(QString::fromLocal8Bit(path));
+    if (file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(g_steps) + '\n') > 0) file.commit();
+}
+
 // The dialog the step names: the modal widget, or a shown dialog among its
 // child windows (a dialog its parent covered when it showed after it, as a
 // progress dialog does that appears while a question waits).
@@ -82,6 +90,7 @@ tmoxqtest::Step StepOf(const QString& line) {
         QWidget* target = Target(modal, dialog);
         if (!target) return false;
         --g_steps;
+        WriteStepsLeft();
         // From the event loop, so that the boxes an action opens are driven too.
         QTimer::singleShot(0, target, [target, fields]() { Act(target, fields); });
         return true;
@@ -153,6 +162,7 @@ extern "C" __attribute__((visibility("default"))) int tmox_dialog_driver_start(v
         }
     }
     g_steps = static_cast<int>(steps.size());
+    WriteStepsLeft();
     if (const char* selections = std::getenv("TMOX_DIALOG_SELECTIONS"); selections && *selections)
         WatchSelections(QString::fromLocal8Bit(selections));
     const QString messages = QString::fromLocal8Bit(std::getenv("TMOX_DIALOG_MESSAGES") ? std::getenv("TMOX_DIALOG_MESSAGES") : "");

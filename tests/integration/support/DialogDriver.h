@@ -37,6 +37,9 @@
  *                           nearest named parent), a tab and the text of
  *                           the item's row (its first column that has one);
  *                           rewritten whole when the selection changes
+ *   TMOX_DIALOG_STEPS_LEFT  a file that holds the number of steps not used
+ *                           yet, written as the driver starts and after each
+ *                           step taken
  *
  * tmox_dialog_driver_start() reads the script and starts the driver: 0 when it
  * runs, 1 when it already ran, -1 without a Qt application, -2 when the
