@@ -259,6 +259,19 @@ bool CCommandAndControl_mdw::SCS_UndoCheckout(CConnectionContext* context, const
             return UncheckoutFiles(context, parent, *static_cast<CZazoUndoCheckoutOptions*>(m_heldOptions), paths,
                                    &statuses);
         });
+    if (status == 0 && results && count > 0) {
+        // A file the user chose to keep (its local changes) counts as done
+        // in the run, yet stays checked out: the editor must not take it as
+        // undone.
+        CZQStringList paths;
+        PathList(local, count, paths);
+        uint8_t queried = 0;
+        StatusTest(context, paths, queried, [&](const std::vector<int64_t>& words) {
+            for (int i = 0; queried == 0 && i < count; ++i)
+                if (words[static_cast<size_t>(i)] & 0x2) results[i] = 0;
+            return true;
+        });
+    }
     return status == 0;
 }
 

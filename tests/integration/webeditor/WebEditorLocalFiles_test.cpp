@@ -96,14 +96,12 @@ private slots:
         } else if (operation == "undo") {
             // An unedited copy's check-out ends. For an edited one the user
             // is asked first; declined (the driver's answer), the copy and
-            // the check-out stay.
+            // the check-out stay, and the file is not reported undone.
             QVERIFY(ok);
             QCOMPARE(after, edited ? before : std::string("b two"));
             QCOMPARE(messages.size(), edited ? 1 : 0);
-            if (edited)
-                QVERIFY(messages[0].startsWith("The following file has been changed locally:"));
-            else
-                QCOMPARE(int(results[0]), 1);
+            if (edited) QVERIFY(messages[0].startsWith("The following file has been changed locally:"));
+            QCOMPARE(int(results[0]), edited ? 0 : 1);
             QCOMPARE(ServerState(adapter, site, "b.html"), QString(edited ? "2 ann" : "2"));
         } else {
             // Removed on the server only: the local copy stays as it was.
@@ -113,6 +111,32 @@ private slots:
             QCOMPARE(Writable(Local("b.html")), writable);
             QVERIFY(!ServerHas("Main/src", "b.html"));
         }
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // An undo of two check-outs where the user keeps the edited one: only
+    // the other is reported undone, and only its check-out ends.
+    void undoReportsOnlyTheFilesUndone() {
+        QVERIFY(StartSite({"file Main/src/c.html text 1 1000 c"}, true));
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QVERIFY(GetHere(adapter, site, {"b.html", "c.html"}));
+        QVERIFY(CheckOutHere(adapter, site, "b.html"));
+        QVERIFY(CheckOutHere(adapter, site, "c.html"));
+        m_dir->write("site/b.html", "the user's own work\n");
+        const std::vector<char> local = SlotArray({Local("b.html"), Local("c.html")});
+        const std::vector<char> remote = SlotArray({"Main/src/b.html", "Main/src/c.html"});
+        uint8_t status = 71, results[2] = {7, 7};
+        bool ok = false;
+        tmoxqtest::Driver driver({ClickOK<CZazoUndoCheckoutDlg>()});
+        driver.Run([&] { ok = adapter.SCS_UndoCheckout(site, remote.data(), local.data(), results, 2, status); });
+        QVERIFY(ok);
+        QCOMPARE(int(results[0]), 0);
+        QCOMPARE(int(results[1]), 1);
+        QCOMPARE(tmoxtest::TempDir::read(Local("b.html")), std::string("the user's own work\n"));
+        QCOMPARE(ServerState(adapter, site, "b.html"), QString("1 ann"));
+        QCOMPARE(ServerState(adapter, site, "c.html"), QString("1"));
         adapter.SCS_Disconnect(site, status);
     }
 };
