@@ -451,6 +451,17 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     NotifyProgress();
 
+    // The front end's folder questions come before anything of the listing
+    // travels.
+    std::map<std::string, CMOXFolderAnswer> folderAnswers;
+    if (m_context.askCreateFolder && m_context.askFoldersFirst &&
+        !AskListedFolders(*list, serverRepo, keepRemovedRepos, folderAnswers)) {
+        // What earlier items queued is still placed.
+        if (m_bundle) SendBundle();
+        m_cancelled = true;
+        return false;
+    }
+
     CMOXFileListObj scratch;
 
     bool failed = false;
@@ -497,6 +508,14 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 failed = true;
                 refusedRepo = repoPath;
             };
+            // A folder the user chose to skip, with those below it.
+            const auto asked = folderAnswers.find(repoPath);
+            if (asked != folderAnswers.end() && asked->second == CMOXFolderAnswer::kSkip) {
+                refusedRepo = repoPath;
+                continue;
+            }
+            // A repository whose files the user may not get: passed over alone.
+            if (m_context.mayGetRepository && !m_context.mayGetRepository(row->m_repositoryPath)) continue;
             if (!o.localDirectory.IsEmpty()) {
                 if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) {
                     failed = true;
@@ -539,9 +558,12 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             // An opened folder exists and is readable.
             if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
-                const CMOXFolderAnswer answer = m_context.askCreateFolder && (i == 1 || o.recursive)
-                                                    ? m_context.askCreateFolder(target, row->m_repositoryPath)
-                                                    : CMOXFolderAnswer::kCreate;
+                // Asked now, unless it was before the walk (a folder that
+                // was there then and is gone now is made again).
+                const CMOXFolderAnswer answer =
+                    m_context.askCreateFolder && !m_context.askFoldersFirst && (i == 1 || o.recursive)
+                        ? m_context.askCreateFolder(target, row->m_repositoryPath)
+                        : CMOXFolderAnswer::kCreate;
                 if (answer == CMOXFolderAnswer::kCancel) {
                     if (m_bundle && !SendBundle()) failed = true;
                     m_cancelled = true;
@@ -764,6 +786,47 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
+}
+
+bool CMOXTransferEngine::AskListedFolders(const CMOXPackedFileList& list, const CZQString& serverRepo,
+                                          bool keepRemovedRepos, std::map<std::string, CMOXFolderAnswer>& answers) {
+    const CMOXGetOptions& o = m_options;
+    CMOXFileListObj row;
+    std::vector<std::string> skipped;
+    auto below = [&skipped](const std::string& path) {
+        for (const std::string& s : skipped)
+            if (path.size() > s.size() && path.compare(0, s.size(), s) == 0 && path[s.size()] == '/') return true;
+        return false;
+    };
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        if (!list.IsRepositoryAt(i)) continue;
+        if (i != 1 && !o.recursive) continue;
+        if (!list.FetchAt(i, row)) continue;
+        const std::string repoPath = Std(row.m_repositoryPath);
+        if (below(repoPath)) {
+            answers[repoPath] = CMOXFolderAnswer::kSkip;
+            continue;
+        }
+        if ((row.m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos) continue;
+        // A repository passed over needs no folder.
+        if (m_context.mayGetRepository && !m_context.mayGetRepository(row.m_repositoryPath)) continue;
+        CZQString target;
+        if (!o.localDirectory.IsEmpty()) {
+            // One that cannot be mapped is refused by the walk.
+            if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, serverRepo, o.localDirectory, target))
+                continue;
+        } else {
+            if (!row.GetCheckoutWorkDir() || row.GetCheckoutWorkDir()->IsEmpty()) break;
+            target = *row.GetCheckoutWorkDir();
+        }
+        target = TrimSlashes(target);
+        if (target.IsEmpty() || !FitsAsPath(Std(target)) || zq_access(target, 'r')) continue;
+        const CMOXFolderAnswer answer = m_context.askCreateFolder(target, row.m_repositoryPath);
+        if (answer == CMOXFolderAnswer::kCancel) return false;
+        answers[repoPath] = answer;
+        if (answer == CMOXFolderAnswer::kSkip) skipped.push_back(repoPath);
+    }
+    return true;
 }
 
 bool CMOXTransferEngine::BundleEndsAtFolder() const {

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -218,6 +219,15 @@ struct CMOXTransferContext {
     // it; kCancel stops the run once the files queued so far are placed.
     // Unset: the folder is made at once.
     std::function<CMOXFolderAnswer(const CZQString& folder, const CZQString& repository)> askCreateFolder;
+    // Set: every folder question of an item's listing is asked once it is
+    // listed, in its order, before any of its files travels; a Cancel then
+    // gets nothing of it (only what earlier items queued is placed).
+    bool askFoldersFirst = false;
+    // Set (the desktop client's rights): a get passes over the files of a
+    // listed repository this says no to, without a word and without making
+    // its folder nor asking about it; the repositories below it are judged
+    // on their own.
+    std::function<bool(const CZQString& repository)> mayGetRepository;
 };
 
 // A get or check-out bundle goes out once it holds more members than this
@@ -728,6 +738,11 @@ private:
     };
 
     bool GetItem(const CZQString& item);
+    // The create-folder questions of a listing, asked before its walk: the
+    // answers by repository path (those below a skipped one are skipped
+    // with it). False when one was cancelled.
+    bool AskListedFolders(const CMOXPackedFileList& list, const CZQString& serverRepo, bool keepRemovedRepos,
+                          std::map<std::string, CMOXFolderAnswer>& answers);
     // The item's server folder and file name, and the run's branch; false
     // (reported) when the item names no repository.
     bool ResolveItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName);

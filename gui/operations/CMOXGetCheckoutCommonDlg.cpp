@@ -699,8 +699,8 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
             .status;
     // Only a skipped folder is still missing: any other was made, or is
     // made now as the list pass would have.
-    CMOXFolders folders;
-    folders.ask = [skipped](const CZQString&, const CZQString& repository) {
+    CMOXGetHooks folders;
+    folders.askFolder = [skipped](const CZQString&, const CZQString& repository) {
         for (const CZQString& passed : *skipped)
             if (passed == repository) return CMOXFolderAnswer::kSkip;
         return CMOXFolderAnswer::kCreate;
@@ -718,8 +718,9 @@ CMOXResult CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(QWidget* parent, 
     if (!doc) return CMOXResult::Of(kCmdStatusInvalidParameter);
     bool ask = true, skipped = false;
     const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
-    CMOXFolders folders;
-    folders.ask = [&](const CZQString& folder, const CZQString& repository) {
+    CMOXGetHooks folders;
+    folders.stepsBeyondListing = 1;
+    folders.askFolder = [&](const CZQString& folder, const CZQString& repository) {
         const uint32_t answer = CreateDir(doc, parent, folder, options.branch, repository, ask, silently, g_ppixmapGet);
         if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
         if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
@@ -737,20 +738,37 @@ CMOXResult CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(QWidget* parent, 
 CMOXResult CMOXGetCheckoutCommonDlg::RunGet(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                             const std::vector<CZQString>& items, CMOXGetOptions& options,
                                             CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge,
-                                            bool singleFile, CMOXProgressLabels* labels, CMOXFolders* folders) {
+                                            bool singleFile, CMOXProgressLabels* labels, CMOXGetHooks* hooks) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return CMOXResult::Of(kCmdStatusInvalidParameter);
     Run run{parent, doc, progress, false, autoMerge, !singleFile, {}, {}, !singleFile, false, g_ppixmapGet};
     if (labels) run.labels = labels;
     CMOXTransferContext context = Start(run, options, policies, true);
-    if (folders) context.askCreateFolder = folders->ask;
-    context.notify = [&run, folders](const CMOXTransferEvent& event) {
-        if (folders && event.kind == CMOXTransferEvent::kFile) folders->anyFile = true;
+    if (hooks) {
+        context.askCreateFolder = hooks->askFolder;
+        context.askFoldersFirst = hooks->foldersFirst;
+        context.mayGetRepository = hooks->mayGet;
+    }
+    bool listed = false;        // the first listing's progress came
+    bool otherFailure = false;  // a failure besides items not found
+    context.notify = [&run, hooks, &listed, &otherFailure](const CMOXTransferEvent& event) {
+        if (hooks && event.kind == CMOXTransferEvent::kFile) hooks->anyFile = true;
+        if (hooks && event.kind == CMOXTransferEvent::kProgress && !listed && event.listedFiles > 0) {
+            listed = true;
+            if (hooks->listingDecides) {
+                if (run.labels->entries == 0) run.labels->entries = static_cast<uint32_t>(event.listedFiles + 1);
+                if (run.progress) run.progress->SetSingleFileMode(event.listedFiles == 1);
+            }
+        }
         // The bar counts the listed files, one step each, once they are known.
-        if (folders && event.kind == CMOXTransferEvent::kProgress && run.progress &&
-            event.listedFiles + 1 > static_cast<uint64_t>(run.progress->Maximum()))
-            run.progress->SetRange(0, static_cast<int>(event.listedFiles + 1));
+        if (hooks && hooks->stepsBeyondListing > 0 && event.kind == CMOXTransferEvent::kProgress && run.progress &&
+            event.listedFiles + hooks->stepsBeyondListing > static_cast<uint64_t>(run.progress->Maximum()))
+            run.progress->SetRange(0, static_cast<int>(event.listedFiles + hooks->stepsBeyondListing));
         switch (event.kind) {
+            case CMOXTransferEvent::kNotFound:
+                if (hooks && hooks->notFound && !run.cancelled && !hooks->notFound(event.path, event.text))
+                    run.Cancel();
+                break;
             case CMOXTransferEvent::kRepository:
                 run.serverFolder = event.path;
                 ++run.labels->counted;
@@ -777,10 +795,12 @@ CMOXResult CMOXGetCheckoutCommonDlg::RunGet(QWidget* parent, CMOXClientDoc* doc,
                 run.LogLocalRename(event);
                 break;
             case CMOXTransferEvent::kError:
+                otherFailure = true;
                 if (!event.path.IsEmpty()) run.CopyFailed(kMOXGetCopyFailedText, event.path, event.text);
                 else run.AddError(event.text);
                 break;
             case CMOXTransferEvent::kServerError:
+                otherFailure = true;
                 run.bundlePending = false;
                 run.AddError(TrimLineEnd(event.text));
                 break;
@@ -790,6 +810,10 @@ CMOXResult CMOXGetCheckoutCommonDlg::RunGet(QWidget* parent, CMOXClientDoc* doc,
     };
     CMOXGetRun get(context);
     CMOXResult result = get.Run(*doc->Comms(), items, options, progress);
+    // Items not found were the front end's to answer: they alone fail nothing.
+    if (hooks && hooks->notFound && get.ItemNotFound() && !otherFailure &&
+        result.status == kCmdStatusErrorCopyingFiles)
+        result = CMOXResult();
     result.status = Finish(run, result.status, errorText);
     return result;
 }

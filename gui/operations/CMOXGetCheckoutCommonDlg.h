@@ -135,6 +135,32 @@ constexpr uint32_t kSkipAndCloak = 0xFFFFFFFFu;  // the question's own answer, n
 // returns a CMOXCreateDirAnswer value (kCancel for a dialog closed).
 using CMOXCreateDirHook = std::function<uint32_t(const CZQString& directory)>;
 
+// What a front end adds to one get of RunGet: the folder question and the
+// rights of the transfer context, its answer to an item that matches no
+// file, and how the progress dialog follows the listing.
+struct CMOXGetHooks {
+    // Asked before a missing working folder is made (see
+    // CMOXTransferContext::askCreateFolder); with foldersFirst every
+    // question of a listing comes before its files travel.
+    std::function<CMOXFolderAnswer(const CZQString& folder, const CZQString& repository)> askFolder;
+    bool foldersFirst = false;
+    // The repositories whose files the user may get (unset: all).
+    std::function<bool(const CZQString& repository)> mayGet;
+    // A file item the server does not hold as asked (its repository and
+    // name): the run goes on after true, is cancelled after false. Unset:
+    // the run fails.
+    std::function<bool(const CZQString& repository, const CZQString& name)> notFound;
+    // Once listed, the bar counts the listed files and this many steps
+    // more (0: its range stays as the caller set it; it never shrinks).
+    int stepsBeyondListing = 0;
+    // The listing decides the label frequency (the list's length: its files
+    // and its repository entry) and, for one file, the bar following its
+    // bytes.
+    bool listingDecides = false;
+    // Out: whether the run reported a file.
+    bool anyFile = false;
+};
+
 class CMOXGetCheckoutCommonDlg : public CVRDialog {
 public:
     // The location that stands for the working directories.
@@ -364,18 +390,16 @@ protected:
     // list was last built (a get of them must not make them again).
     std::vector<CZQString> m_skippedRepositories;
 
-private:
-    // The folder question of a get into working folders, and whether the run
-    // reported a file.
-    struct CMOXFolders {
-        std::function<CMOXFolderAnswer(const CZQString& folder, const CZQString& repository)> ask;
-        bool anyFile = false;
-    };
-    // The get of GetFiles, asking folders when given.
+    // The get of GetFiles through CMOXGetRun, with the front end's hooks
+    // when given: the questions, the activity log and the failure reports
+    // of the desktop client around the one listing, folder making and
+    // transfer of the engine.
     static CMOXResult RunGet(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                              const std::vector<CZQString>& items, CMOXGetOptions& options,
                              CMOXLocalFilePolicies& policies, CZQString& errorText, bool autoMerge, bool singleFile,
-                             CMOXProgressLabels* labels, CMOXFolders* folders);
+                             CMOXProgressLabels* labels, CMOXGetHooks* hooks);
+
+private:
     static int AskBox(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                       const std::vector<const char*>& captions, const CZQString& title, int defaultIndex,
                       QPixmap* windowIcon);

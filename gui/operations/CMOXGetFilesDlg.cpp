@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -157,12 +158,10 @@ void CMOXGetFilesDlg::accept() {
     m_stateId = 0;
     m_includeRemoved = kind != 0 && m_checkIncludeRemoved->isChecked();
     const bool historicNames = (kind == 1 || kind == 2) && m_checkGetWithHistoricName->isChecked();
-    const CVRDateTime* timestamp = nullptr;
     if (kind == 1) {
         QDateTime local = m_dtTimestamp->dateTime();
         local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
         m_timestamp = CVRDateTimeFromQDateTime(local.toUTC());
-        timestamp = &m_timestamp;
     } else if (kind == 2) {
         if (!m_comboLabel->isEnabled() || m_comboLabel->currentText().isEmpty()) {
             VRMessageBox(CZQString(kMOXGetNoLabelsText), this, QMessageBox::Warning);
@@ -179,14 +178,13 @@ void CMOXGetFilesDlg::accept() {
     uint8_t status = connection.Status();
     if (connection.IsConnected()) {
         g_fReportCopyErrors = true;
-        bool found = true;
-        // A historical file has no folder under "<Working Directory>": none
-        // is made (the get then says so).
-        if (!m_historyMode || !(location == kWorkingDirectoryLocation))
-            status = BuildFinalFileList(doc, found, m_labelName.IsEmpty() ? nullptr : m_labelName.GetSafeStringPtr(),
-                                        timestamp, m_stateId, m_checkRecursive->isChecked() || m_flag,
-                                        m_includeRemoved, &location, true, kGetFileCommand);
-        if (status == kCmdStatusOK && found && (m_fileList || m_historyMode)) {
+        // The listing, the folders and their metadata files are the get's
+        // own; only a historical file's target folder is made first. Under
+        // "<Working Directory>" it has none: none is made (the get then
+        // says so).
+        if (m_historyMode && !(location == kWorkingDirectoryLocation))
+            status = CreateDirHistorical(doc, this, location.IsEmpty() ? m_defaultLocation : location);
+        if (status == kCmdStatusOK && (m_fileList || m_historyMode)) {
             CMOXLocalFilePolicies policies;
             policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
                 static_cast<WritableFileOperation>(ComboValue(m_comboWritableFiles, kMOXWritableFileTexts, 3));
@@ -194,12 +192,13 @@ void CMOXGetFilesDlg::accept() {
             CMOXProgressDlg progress(this, CZQString("Getting Files..."), true, g_ppixmapGet);
             progress.SetLabelText(CZQString("Getting Files..."));
             progress.m_transferDirection = CMOXCommsChannel::kReceiving;
-            int maximum = m_historyMode ? 1 : static_cast<int>(m_fileList ? m_fileList->GetCount() : 0);
-            if (m_repositoryMode && !m_historyMode) ++maximum;
+            // A repository's bar follows its listing; a selection counts its
+            // entries and the repository entry before them; one file's
+            // transfer is followed in bytes (a historical file's likewise,
+            // in GetFiles).
+            int maximum = m_historyMode ? 1 : m_repositoryMode ? 2 : static_cast<int>(SelectionEntries());
             progress.SetRange(0, maximum);
-            // A list of files is counted; one file's transfer is followed
-            // in bytes (a historical file's likewise, in GetFiles).
-            if (!m_historyMode) progress.SetSingleFileMode(m_fileList && m_fileList->GetFileCount() == 1);
+            if (!m_historyMode && !m_repositoryMode) progress.SetSingleFileMode(m_fileList->GetFileCount() == 1);
             progress.show();
             bool inWorkingDirectory;
             if (m_flag) inWorkingDirectory = location.IsEmpty() || location == kWorkingDirectoryLocation;
@@ -209,8 +208,6 @@ void CMOXGetFilesDlg::accept() {
             else inWorkingDirectory = m_defaultLocation.Compare(location, true) == 0;
             status = GetFiles(progress, policies, fileDate, inWorkingDirectory, errorText,
                               m_checkRecursive->isChecked(), historicNames);
-        } else if (status == kCmdStatusOK && !found && kind == 2) {
-            VRMessageBox(CZQString(kMOXGetLabelNotFoundText), this, QMessageBox::NoIcon);
         }
         connection.Release();
     }
@@ -220,14 +217,10 @@ void CMOXGetFilesDlg::accept() {
         status = kCmdStatusGeneralError;
         if (errorText.IsEmpty()) errorText = "Unknown error.";
     }
-    if (status == kCmdStatusCancelled) {
-        QDialog::accept();
-        return;
-    }
-    if (VRMessageIfErrorBox(status, CZQString(kMOXGetErrorPrefix), this, nullptr, &errorText) != kCmdStatusOK)
-        reject();
-    else
-        QDialog::accept();
+    const CMOXResult result = CMOXResult::Of(status, errorText);
+    MOXShowFailure(this, CZQString(kMOXGetErrorPrefix), result);
+    if (result.Ok() || result.Cancelled()) QDialog::accept();
+    else reject();
 }
 
 uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
@@ -327,15 +320,6 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
     return status;
 }
 
-const CMOXFileList* CMOXGetFilesDlg::Snapshot(Walk walk) const {
-    switch (walk) {
-        case Walk::kLabel: return m_labelList;
-        case Walk::kTimestamp: return m_timestampList;
-        case Walk::kState: return m_stateList;
-        default: return nullptr;
-    }
-}
-
 bool CMOXGetFilesDlg::MayGet(const CZQString& repository) {
     if (m_securityBranchId == kNoSecurityBranch) return true;
     CMOXClientDoc* doc = GetClientDoc();
@@ -359,6 +343,12 @@ bool CMOXGetFilesDlg::AskNoDirectory(const CZQString& path, bool& ask, const CMO
                            SkipButtons(progress));
     if (answer == CVRMessageBox::MBSkipAll) ask = false;
     return answer != CVRMessageBox::MBCancel;
+}
+
+uint32_t CMOXGetFilesDlg::SelectionEntries() const {
+    if (!m_fileList) return 0;
+    const CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
+    return m_fileList->GetCount() + (m_repositoryItem && (!head || !head->IsRepository()) ? 1 : 0);
 }
 
 uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZQString& repository,
@@ -392,20 +382,50 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
         default:
             break;
     }
-    return CMOXGetCheckoutCommonDlg::GetFiles(&progress, GetClientDoc(), &progress, names, options, policies,
-                                              errorText, m_checkAutoMergeFirst->isChecked(), false,
-                                              walk == Walk::kLatest ? &m_labels : nullptr,
-                                              recursive ? &m_skippedRepositories : nullptr);
+    CMOXClientDoc* doc = GetClientDoc();
+    CMOXGetHooks hooks;
+    // Every missing folder of the listing is asked about before its files
+    // come (Create, Create all, Skip, Skip and cloak, Cancel); a skipped one
+    // is not asked about again in this get, and is kept with the options.
+    bool ask = true;
+    const bool silently = doc && doc->GetUserOptions().GetAlwaysCreateLocalDir();
+    hooks.foldersFirst = true;
+    hooks.askFolder = [&](const CZQString& target, const CZQString& repositoryPath) {
+        for (const CZQString& passed : m_skippedRepositories)
+            if (passed == repositoryPath) return CMOXFolderAnswer::kSkip;
+        const uint32_t answer = CreateDir(doc, this, target, options.branch, repositoryPath, ask, silently,
+                                          g_ppixmapGet);
+        if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
+        if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
+        m_skippedRepositories.push_back(repositoryPath);
+        return CMOXFolderAnswer::kSkip;
+    };
+    if (m_securityBranchId != kNoSecurityBranch)
+        hooks.mayGet = [this](const CZQString& repositoryPath) { return MayGet(repositoryPath); };
+    // A selected file the label or time stamp lacks is asked about (Skip,
+    // Skip All, Cancel); one a state lacks is passed over.
+    hooks.notFound = [&](const CZQString& folderPath, const CZQString& name) {
+        if (walk == Walk::kState || !m_askMissing) return true;
+        const int answer = Ask(&progress,
+                               WithPath(walk == Walk::kLabel ? kMOXGetNotInLabelText : kMOXGetNotAtTimestampText,
+                                        Joined(folderPath, name)),
+                               {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel});
+        if (answer == CVRMessageBox::MBSkipAll) m_askMissing = false;
+        return answer != CVRMessageBox::MBCancel;
+    };
+    hooks.listingDecides = m_repositoryMode;
+    if (m_repositoryMode) hooks.stepsBeyondListing = 2;
+    const size_t skippedBefore = m_skippedRepositories.size();
+    const CMOXResult result =
+        RunGet(&progress, doc, &progress, names, options, policies, errorText, m_checkAutoMergeFirst->isChecked(),
+               false, walk == Walk::kLatest ? &m_labels : nullptr, &hooks);
+    if (m_skippedRepositories.size() != skippedBefore && doc) doc->SetSavedOptions(nullptr);
+    return result.status;
 }
 
 uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
                                        FileDate fileDate, bool locationIsWorkingDirectory, bool recursive,
                                        CZQString& errorText) {
-    if (walk != Walk::kLatest) {
-        const CMOXFileList* snapshot = Snapshot(walk);
-        if (!snapshot) return kCmdStatusGeneralError;
-        if (snapshot->GetCount() == 0) return kCmdStatusOK;
-    }
     const CZQString repository = m_repositoryItem ? m_repositoryItem->m_repositoryPath : CZQString();
     if (!MayGet(repository)) return kCmdStatusOK;
     const CZQString folder = TargetFolder(repository, locationIsWorkingDirectory);
@@ -413,28 +433,9 @@ uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMO
         bool ask = true;
         return AskNoDirectory(repository, ask, progress) ? kCmdStatusOK : kCmdStatusCancelled;
     }
-    // A recursive run passes over the sub-repositories the user may not get
-    // files of: each of the others is got on its own then.
-    std::vector<CZQString> allowed;
-    if (!recursive || !RefusesARepository(walk == Walk::kLatest ? m_fileList : Snapshot(walk), allowed))
-        return Transfer(walk, progress, repository, {CZQString("/")}, folder, recursive, policies, fileDate,
-                        errorText);
-    uint8_t status = kCmdStatusOK;
-    for (size_t i = 0; status == kCmdStatusOK && !progress.WasCancelled() && i < allowed.size(); ++i)
-        status = Transfer(walk, progress, allowed[i], {CZQString("/")},
-                          TargetFolder(allowed[i], locationIsWorkingDirectory), false, policies, fileDate, errorText);
-    return status;
-}
-
-bool CMOXGetFilesDlg::RefusesARepository(const CMOXFileList* listing, std::vector<CZQString>& allowed) {
-    bool refused = false;
-    for (uint32_t i = 1; listing && i <= listing->GetCount(); ++i) {
-        const CMOXFileListObj* entry = listing->FetchMOXFileListObjAt(i);
-        if (!entry || !entry->IsRepository()) continue;
-        if (MayGet(entry->m_repositoryPath)) allowed.push_back(entry->m_repositoryPath);
-        else refused = true;
-    }
-    return refused;
+    // The get passes over the sub-repositories the user may not get files
+    // of, each on its own.
+    return Transfer(walk, progress, repository, {CZQString("/")}, folder, recursive, policies, fileDate, errorText);
 }
 
 uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
@@ -442,19 +443,19 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
                                        CZQString& errorText) {
     if (!m_fileList) return kCmdStatusClientFailure;
     m_labels = CMOXProgressLabels();
-    m_labels.entries = m_fileList->GetCount();
+    m_labels.entries = m_repositoryMode ? 0 : SelectionEntries();
     m_labels.force = m_checkForce->isChecked();
+    m_skippedRepositories.clear();
+    m_askMissing = true;
     if (m_repositoryMode)
         return GetRepository(walk, progress, policies, fileDate, locationIsWorkingDirectory, recursive, errorText);
-    const CMOXFileList* snapshot = Snapshot(walk);
     // Each repository entry stands before its files; the files of one
-    // repository go to the transfer engine together.
+    // repository go to the get together, which lists each of them by the
+    // basis.
     uint8_t status = kCmdStatusOK;
-    bool mayGet = true, askDirectory = true, askMissing = true;
+    bool mayGet = true, askDirectory = true;
     CZQString repository, folder;
     std::vector<CZQString> names;
-    // A snapshot walk gets the selection alone, without the repository item
-    // the engine put before it.
     auto enter = [&](const CMOXFileListObj& item) {
         repository = item.m_repositoryPath;
         mayGet = MayGet(repository);
@@ -477,42 +478,14 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
             continue;
         }
         if (!mayGet) continue;
-        const CZQString path = FullPath(*entry);
         if (folder.IsEmpty()) {
-            if (!AskNoDirectory(path, askDirectory, progress)) status = kCmdStatusCancelled;
+            if (!AskNoDirectory(FullPath(*entry), askDirectory, progress)) status = kCmdStatusCancelled;
             continue;
-        }
-        if (snapshot && snapshot->GetCount() > 0) {
-            bool present = false;
-            for (uint32_t j = 1; !present && j <= snapshot->GetCount(); ++j) {
-                const CMOXFileListObj* shot = snapshot->FetchMOXFileListObjAt(j);
-                present = shot && shot->IsFile() && shot->m_repositoryPath == entry->m_repositoryPath &&
-                          shot->m_name == entry->m_name;
-            }
-            if (!present) {
-                if (walk == Walk::kState || !askMissing) continue;
-                const int answer =
-                    Ask(&progress, WithPath(walk == Walk::kLabel ? kMOXGetNotInLabelText : kMOXGetNotAtTimestampText,
-                                            path),
-                        {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel});
-                if (answer == CVRMessageBox::MBCancel) status = kCmdStatusCancelled;
-                if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
-                continue;
-            }
         }
         names.push_back(entry->m_name);
     }
     if (status == kCmdStatusOK && !progress.WasCancelled()) status = flush();
-    if (walk == Walk::kLatest) TakeOffRepositoryEntry();
     return status;
-}
-
-void CMOXGetFilesDlg::TakeOffRepositoryEntry() {
-    if (m_repositoryMode || !m_repositoryItem || !m_fileList) return;
-    CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
-    if (!head || !head->IsRepository()) return;
-    m_fileList->RemoveItemsAt(1, 1);
-    if (m_ownsList) delete head;
 }
 
 void CMOXGetFilesDlg::resizeEvent(QResizeEvent* event) {

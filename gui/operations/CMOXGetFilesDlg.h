@@ -4,13 +4,16 @@
 // workflow state, or one historical version of one file:
 //
 //   exec: refused without a valid repository; an empty selection warned
-//     -> accept: items and location checked, the kind read, connect, the
-//        final list (the snapshot of the kind fetched), the get, disconnect
-//     -> GetFiles picks the procedure: the historical file, a snapshot walk
-//        (label, time stamp, state) or the latest-version walk; each walk
-//        hands the files of each repository to the transfer engine, adding
-//        only the questions of the walk (no folder for a file, a file the
-//        snapshot lacks) and the rights check of the repository
+//     -> accept: items and location checked, the kind read, connect (a
+//        historical file's target folder made), the get, disconnect
+//     -> GetFiles picks the procedure: the historical file, or a walk of
+//        the selection by its basis (latest, label, time stamp, state); each
+//        walk hands the files of each repository (or the repository itself)
+//        to one get of the transfer engine, which lists them, leaves out the
+//        cloaked repositories, makes the folders (asking first) and their
+//        metadata files and places the files; the walk adds only its own
+//        questions (no folder for a file, a file the label or time stamp
+//        lacks) and the rights of the repositories
 //     -> 76 accepts as cancelled, a failure rejects with its message, 0
 //        accepts.
 #pragma once
@@ -83,8 +86,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The kind of a walk: what it asks the transfer engine for and which
-    // snapshot it checks the selected files against.
+    // The kind of a walk: the versions it asks the transfer engine for.
     enum class Walk { kLatest, kLabel, kTimestamp, kState };
     uint8_t WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
                           bool locationIsWorkingDirectory, bool recursive, CZQString& errorText);
@@ -96,17 +98,14 @@ private:
                      const std::vector<CZQString>& names, const CZQString& folder, bool recursive,
                      CMOXLocalFilePolicies& policies, FileDate fileDate, CZQString& errorText);
     bool MayGet(const CZQString& repository);
-    // True when the listing holds a repository the user may not get files
-    // of; allowed then lists the others, in order.
-    bool RefusesARepository(const CMOXFileList* listing, std::vector<CZQString>& allowed);
+    // A selection's entries with the repository entry that leads them.
+    uint32_t SelectionEntries() const;
     // The folder of the files of repository: empty for the working
     // directories, the location mapped below the selected repository else.
     CZQString TargetFolder(const CZQString& repository, bool locationIsWorkingDirectory) const;
     // The question for a file without a folder (Skip, Skip All, Cancel, or
     // OK alone for one file); false on Cancel.
     bool AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress);
-    const CMOXFileList* Snapshot(Walk walk) const;
-    void TakeOffRepositoryEntry();
 
     // The label counter of a latest-version get.
     CMOXProgressLabels m_labels;
@@ -116,4 +115,5 @@ private:
     uint32_t m_stateId = 0;
     bool m_includeRemoved = false;
     bool m_historicNames = false;  // of the snapshot walk under way
+    bool m_askMissing = true;      // a file the label or time stamp lacks is asked about
 };

@@ -207,3 +207,77 @@ TEST(GetRunTest, TheFolderQuestionDecidesAMissingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asked first (the desktop client's get), the folder questions of a
+// recursive listing all come before any file travels, in listing order,
+// those below a skipped folder not at all; Cancel gets nothing, Skip passes
+// over the folder with the ones below it. The rights callback passes over
+// the files of a repository it refuses, not those below it, without making
+// its folder.
+TEST(GetRunTest, FoldersAskedFirstAndRepositoriesRefused) {
+    tmoxtest::TempHome home;
+    const struct {
+        const char* what;
+        std::vector<CMOXFolderAnswer> answers;  // in order of the questions
+        const char* refused;                    // a repository the user may not get
+        uint8_t status;
+        size_t asked;
+        bool a, other, sub, deep;  // their files got
+    } rows[] = {
+        {"cancel at the first", {CMOXFolderAnswer::kCancel}, "", kCmdStatusCancelled, 1, false, false, false, false},
+        {"cancel at the second", {CMOXFolderAnswer::kCreate, CMOXFolderAnswer::kCancel}, "", kCmdStatusCancelled, 2,
+         false, false, false, false},
+        {"skip the one with a folder below", {CMOXFolderAnswer::kCreate, CMOXFolderAnswer::kSkip}, "", kCmdStatusOK, 2,
+         true, true, false, false},
+        {"create all", {CMOXFolderAnswer::kCreate, CMOXFolderAnswer::kCreate, CMOXFolderAnswer::kCreate}, "",
+         kCmdStatusOK, 3, true, true, true, true},
+        {"refused repository", {CMOXFolderAnswer::kCreate, CMOXFolderAnswer::kCreate}, "Main/sub", kCmdStatusOK, 2,
+         true, true, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s({"--line", "file Main/other/d.txt text 1 1000 dee\\n", "--line",
+                   "file Main/sub/s.txt text 1 1000 ess\\n", "--line", "file Main/sub/deep/c.txt text 1 1000 sea\\n",
+                   "--line", "workdir ann Main Main/other {dir}/other", "--line", "workdir ann Main Main/sub {dir}/sub",
+                   "--line", "workdir ann Main Main/sub/deep {dir}/sub/deep"});
+        ASSERT_TRUE(s.ok);
+        std::vector<std::string> asked;
+        bool anyFileBeforeLastQuestion = false;
+        size_t files = 0;
+        CMOXTransferContext context;
+        context.askFoldersFirst = true;
+        context.askCreateFolder = [&](const CZQString& folder, const CZQString& repository) {
+            asked.push_back(Text(repository));
+            if (files) anyFileBeforeLastQuestion = true;
+            (void)folder;
+            return asked.size() <= row.answers.size() ? row.answers[asked.size() - 1] : CMOXFolderAnswer::kCancel;
+        };
+        context.notify = [&](const CMOXTransferEvent& event) {
+            if (event.kind == CMOXTransferEvent::kFile) ++files;
+        };
+        const std::string refused = row.refused;
+        if (!refused.empty())
+            context.mayGetRepository = [&](const CZQString& repository) { return Text(repository) != refused; };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = CZQString();
+        options.recursive = true;
+        CMOXGetRun run(context);
+        const CMOXResult result = run.Run(s.comms, {CZQString("/")}, options);
+        EXPECT_EQ(int(row.status), int(result.status)) << Text(result.text);
+        EXPECT_EQ(row.asked, asked.size());
+        EXPECT_FALSE(anyFileBeforeLastQuestion);
+        EXPECT_EQ("Main/other", asked.front());
+        EXPECT_EQ(row.a, tmoxtest::Exists(s.dir.file("a.txt")));
+        EXPECT_EQ(row.other, tmoxtest::Exists(s.dir.file("other/d.txt")));
+        EXPECT_EQ(row.sub, tmoxtest::Exists(s.dir.file("sub/s.txt")));
+        EXPECT_EQ(row.deep, tmoxtest::Exists(s.dir.file("sub/deep/c.txt")));
+        // A refused repository's folder is not asked about.
+        if (!refused.empty()) {
+            EXPECT_EQ((std::vector<std::string>{"Main/other", "Main/sub/deep"}), asked);
+        }
+    }
+}
+
+}  // namespace
