@@ -71,35 +71,54 @@ class HostAdaptersTest : public QObject {
     struct HelperRun {
         int exitCode = -1;
         QString error;
+        QString output;
         QString stepsLeft;  // of the driver's script; empty when the driver never started
     };
 
-    // The services helper on the selection (file URLs), with the dialog
-    // driver preloaded into it answering from the script.
-    HelperRun RunHelper(const QString& word, const QStringList& paths, const std::string& script) {
+    // Runs the program with the dialog driver preloaded into it, answering
+    // from the script; lines are written to its standard input.
+    HelperRun RunDriven(const QString& program, const QStringList& args, const QByteArray& input,
+                        const std::string& script) {
         QProcessEnvironment env = Environment();
         env.insert("LD_PRELOAD", TMOX_DIALOG_DRIVER);
         env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
         env.insert("TMOX_DIALOG_DRIVER_AUTOSTART", "1");
-        env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(m_dir->write("helper.script", script)));
+        env.insert("TMOX_DIALOG_SCRIPT", QString::fromStdString(m_dir->write("driver.script", script)));
         env.insert("TMOX_DIALOG_MESSAGES", QString::fromStdString(m_dir->file("messages.txt")));
         env.insert("TMOX_DIALOG_STEPS_LEFT", QString::fromStdString(m_dir->file("steps-left.txt")));
         QFile::remove(QString::fromStdString(m_dir->file("steps-left.txt")));
-        QProcess helper;
-        helper.setProcessEnvironment(env);
-        helper.start(TMOX_FINDER_SERVICES, {word});
-        for (const QString& path : paths) helper.write(QUrl::fromLocalFile(path).toEncoded() + "\n");
-        helper.closeWriteChannel();
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QString::fromStdString(m_dir->path()));
+        process.start(program, args);
+        process.write(input);
+        process.closeWriteChannel();
         HelperRun run;
-        if (!helper.waitForFinished(120000)) {
-            helper.kill();
-            helper.waitForFinished();
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
             return run;
         }
-        run.exitCode = helper.exitCode();
-        run.error = QString::fromUtf8(helper.readAllStandardError());
+        run.exitCode = process.exitCode();
+        run.error = QString::fromUtf8(process.readAllStandardError());
+        run.output = QString::fromUtf8(process.readAllStandardOutput());
         run.stepsLeft = QString::fromStdString(tmoxtest::TempDir::read(m_dir->file("steps-left.txt"))).trimmed();
         return run;
+    }
+
+    // The services helper on the selection (file URLs), driven.
+    HelperRun RunHelper(const QString& word, const QStringList& paths, const std::string& script) {
+        QByteArray input;
+        for (const QString& path : paths) input += QUrl::fromLocalFile(path).toEncoded() + "\n";
+        return RunDriven(TMOX_FINDER_SERVICES, {word}, input, script);
+    }
+
+    // The web editor's colon form of a path in the working folder.
+    std::string EditorPath(const std::string& name) const {
+        std::string path = "Macintosh HD" + m_work + "/" + name;
+        for (size_t i = std::string("Macintosh HD").size(); i < path.size(); ++i)
+            if (path[i] == '/') path[i] = ':';
+        return path;
     }
 
     struct ServerEntry {
@@ -328,6 +347,48 @@ private slots:
         }
     }
 
+    // A check-out and a check-in as the web editor makes them through the
+    // plug-in bundle, loaded into the local or the global scope: the result
+    // byte of each file, and the devserver's state.
+    void checkOutAndInThroughTheBundle_data() {
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("local") << "local";
+        QTest::newRow("global") << "global";
+    }
+    void checkOutAndInThroughTheBundle() {
+        QFETCH(QString, scope);
+        QVERIFY(Start());
+        const QString file = QString::fromStdString(m_work + "/a.html");
+        m_dir->write("site/a.html", "an old copy\n");
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        const QStringList args = {TMOX_DREAMWEAVER_BUNDLE, scope, "", "Site", QString::fromStdString(EditorPath("a.html")),
+                                  "Main/src/a.html"};
+        QStringList checkout = args, checkin = args;
+        checkout[2] = "checkout";
+        checkin[2] = "checkin";
+
+        HelperRun run = RunDriven(TMOX_BUNDLE_EDITOR, checkout, {}, "CZazoCheckoutFilesDlg\taccept\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.stepsLeft, QString("0"));
+        QVERIFY2(run.output.contains("checkout=1\nresult=1\nguard=7\n"), qPrintable(run.output + run.error));
+        auto entry = ServerFile("a.html");
+        QVERIFY(entry);
+        QCOMPARE(entry->checkedOutBy, QString("ann"));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())), QString("a"));
+
+        m_dir->write("site/a.html", "edited in the web editor\n");
+        run = RunDriven(TMOX_BUNDLE_EDITOR, checkin, {}, "CZazoCheckInDlg\taccept\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.stepsLeft, QString("0"));
+        QVERIFY2(run.output.contains("checkin=1\nafterPut=1\nresult=1\nguard=7\n"), qPrintable(run.output + run.error));
+        entry = ServerFile("a.html");
+        QVERIFY(entry);
+        QVERIFY(entry->checkedOutBy.isEmpty());
+        QCOMPARE(entry->version, QString("2"));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())),
+                 QString("edited in the web editor\n"));
+    }
+
     // The editor loads the bundle (also into the global scope, as some hosts
     // do); the put series reaches the devserver through the library.
     void putThroughTheBundle_data() {
@@ -344,9 +405,7 @@ private slots:
             env.insert("LD_PRELOAD", TMOX_DREAMWEAVER_BUNDLE);
             env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
         }
-        std::string hfs = "Macintosh HD" + m_work + "/new.html";
-        for (size_t i = std::string("Macintosh HD").size(); i < hfs.size(); ++i)
-            if (hfs[i] == '/') hfs[i] = ':';
+        const std::string hfs = EditorPath("new.html");
         // The end of the put series shows the host add dialog: the dialog
         // driver accepts it.
         const std::string script = m_dir->write("driver.script", "CZazoAddFilesDlg\taccept\n");

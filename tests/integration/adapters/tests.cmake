@@ -24,3 +24,9 @@ if(TARGET tmox-devserver)
   set_tests_properties(screenshot:finder-services-checkout PROPERTIES TIMEOUT 120
     ENVIRONMENT "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR};TMOX_SCREENSHOT_HOST=tmox-finder-services-shot;TMOX_SCREENSHOT_AS=finder-services-checkout")
 endif()
+
+# The web editor as it loads the plug-in bundle, for a check-out and a check-in.
+add_executable(tmox-bundle-editor "${CMAKE_CURRENT_LIST_DIR}/BundleEditor.cpp")
+target_link_libraries(tmox-bundle-editor PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(${TMOX_TEST_TARGET} tmox-bundle-editor)
+target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE "TMOX_BUNDLE_EDITOR=\"$<TARGET_FILE:tmox-bundle-editor>\"")
