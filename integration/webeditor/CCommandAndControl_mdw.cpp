@@ -142,7 +142,9 @@ void CCommandAndControl_mdw::DropCachedRecord() {
 CConnectionContext* CCommandAndControl_mdw::FindSiteContext(const char* siteName) {
     const CZQString site = Utf8(siteName);
     if (m_currentContext && m_currentContext->GetProjectName() == site) return m_currentContext;
-    delete m_currentContext;
+    // Another site: the one before is no longer current, but the editor
+    // still holds it and may go on using it until it disconnects it (which
+    // deletes it), so it is not deleted here.
     m_currentContext = nullptr;
     void* made = nullptr;
     InitializeContext(&made, m_hostVersion, false);

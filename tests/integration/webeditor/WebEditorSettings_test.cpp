@@ -94,6 +94,19 @@ private slots:
         QCOMPARE(SettingsOf("Renamed"), QString("<none>"));
     }
 
+    // A second site connected while the editor holds the first: the first
+    // stays the editor's (still its folder) until the editor disconnects it.
+    void firstSiteStaysUntilDisconnected() {
+        QVERIFY(StartSite());
+        const webeditortest::Output out = Host({"twosites", "Site", "Other"});
+        QCOMPARE(out.at("second.differs"), std::string("1"));
+        QCOMPARE(out.at("first.isConnected"), std::string("1"));
+        QCOMPARE(out.at("first.rootLength"), std::string("8"));
+        QCOMPARE(out.at("second.rootLength"), std::string("-1"));
+        QCOMPARE(out.at("first.disconnect"), std::string("1"));
+        QCOMPARE(out.at("second.disconnect"), std::string("1"));
+    }
+
     // The old form with the server naming the repository's working
     // directory: the site is told, its settings become that folder, and the
     // next connection takes it as it is, without a message.

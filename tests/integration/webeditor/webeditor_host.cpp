@@ -176,6 +176,20 @@ int Basics(const char* site) {
     return 0;
 }
 
+// Two sites connected one after the other: the first stays usable until
+// the editor disconnects it.
+int TwoSites(const char* first, const char* second) {
+    void* one = ConnectSite(first);
+    void* two = ConnectSite(second);
+    Say("second.differs", one != two ? 1 : 0);
+    Say("first.isConnected", Entry<OnContext>("SCS_IsConnected")(one));
+    Say("first.rootLength", Entry<OnContext>("SCS_GetRootFolderLength")(one));
+    Say("second.rootLength", Entry<OnContext>("SCS_GetRootFolderLength")(two));
+    Say("first.disconnect", Entry<OnContext>("SCS_Disconnect")(one));
+    Say("second.disconnect", Entry<OnContext>("SCS_Disconnect")(two));
+    return 0;
+}
+
 // A site renamed and then deleted, as the editor's site manager does: the
 // settings follow the new name and are gone after the delete.
 int Sites(const char* site, const char* renamed) {
@@ -266,6 +280,7 @@ int main(int argc, char** argv) {
     const std::string scenario = argv[3];
     std::vector<std::string> args(argv + 4, argv + argc);
     if (scenario == "basics" && args.size() == 1) return Basics(args[0].c_str());
+    if (scenario == "twosites" && args.size() == 2) return TwoSites(args[0].c_str(), args[1].c_str());
     if (scenario == "sites" && args.size() == 2) return Sites(args[0].c_str(), args[1].c_str());
     if (scenario == "put" && args.size() >= 3 && args.size() % 2 == 1) {
         std::vector<std::string> locals, remotes;
@@ -275,7 +290,8 @@ int main(int argc, char** argv) {
         }
         return PutSeries(args[0].c_str(), argv[2], locals, remotes);
     }
-    if (args.size() >= 1 && scenario != "basics" && scenario != "put" && scenario != "sites")
+    if (args.size() >= 1 && scenario != "basics" && scenario != "put" && scenario != "sites" &&
+        scenario != "twosites")
         return DialogCall(args[0].c_str(), argv[2], scenario,
                           std::vector<std::string>(args.begin() + 1, args.end()));
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
