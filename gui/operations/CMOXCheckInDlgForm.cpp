@@ -498,7 +498,7 @@ void CMOXCheckInDlg::SetFilesToCheckin(const CMOXFileList* list) {
             }
             m_missingWorkingDirectory = m_missingWorkingDirectory || withoutCheckout;
             delete item;
-            m_fileList->RemoveItemsAt(i, 1);
+            m_fileList->RemoveItemsAt(1, i);
         }
     }
     const uint32_t files = FileCount();
@@ -831,7 +831,7 @@ bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
     for (size_t k = fileRows.size(); k-- > 0;) {
         if (k >= statuses.size() || statuses[k] != kCmdStatusOK) continue;
         delete m_fileList->FetchMOXFileListObjAt(fileRows[k]);
-        m_fileList->RemoveItemsAt(fileRows[k], 1);
+        m_fileList->RemoveItemsAt(1, fileRows[k]);
         removed = true;
     }
     for (uint32_t i = m_fileList->GetCount(); i > 1; --i) {
@@ -839,7 +839,7 @@ bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
         const CMOXFileListObj* next = i < m_fileList->GetCount() ? m_fileList->FetchMOXFileListObjAt(i + 1) : nullptr;
         if (item && item->IsRepository() && (!next || next->IsRepository())) {
             delete item;
-            m_fileList->RemoveItemsAt(i, 1);
+            m_fileList->RemoveItemsAt(1, i);
             removed = true;
         }
     }
