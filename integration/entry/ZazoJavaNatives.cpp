@@ -26,6 +26,7 @@
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXEvent.h"
 #include "records/CRepositoryFile.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 #include "records/MOXOptionEnums.h"
 
@@ -748,10 +749,12 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     char* raw = nullptr;
     int length = 0;
     std::unique_ptr<char[]> buffer;
+    CZQString path;
     return RunNative(
         env, rc, nullptr, spec, nullptr,
         [&] {
-            const CZQString path = J(env, filePath), wanted = J(env, version);
+            path = J(env, filePath);
+            const CZQString wanted = J(env, version);
             return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
                 const uint8_t status =
                     adapter.jniZazoFetchFileSource(env, path.GetSafeStringPtr(), wanted.GetSafeStringPtr(), raw, length);
@@ -761,18 +764,28 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
         },
         [&](jobject result) {
             if (!buffer) return;
+            bool placed = false;
             jclass cls = env->GetObjectClass(result);
-            if (jni_CallVoidMethod(env, result, cls, static_cast<std::int32_t>(length), "initializeResult", "(I)V")) {
+            const bool holdsBytes = GetMethodID(env, cls, "initializeResult", "(I)V") != nullptr;
+            if (holdsBytes &&
+                jni_CallVoidMethod(env, result, cls, static_cast<std::int32_t>(length), "initializeResult", "(I)V")) {
                 jfieldID field = env->GetFieldID(cls, "m_abyteSource", "[B");
                 if (jni_CheckException(env, "m_abyteSource") || !field) field = nullptr;
                 auto array = field ? static_cast<jbyteArray>(env->GetObjectField(result, field)) : nullptr;
                 if (array && env->GetArrayLength(array) >= length) {
                     env->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(buffer.get()));
-                    jni_CheckException(env, "SetByteArrayRegion");
+                    placed = !jni_CheckException(env, "SetByteArrayRegion");
                 }
                 if (array) env->DeleteLocalRef(array);
             }
             env->DeleteLocalRef(cls);
+            // Bytes the host could not take (its memory ran out making the
+            // array) are a failure, not an empty file.
+            if (holdsBytes && !placed) {
+                CZQString message;
+                message.SafeFormat("The file is too large for the host to read: %s", path.GetSafeStringPtr());
+                jni_RefillResultObject(env, result, false, kCmdStatusGeneralError, &message);
+            }
         });
 }
 

@@ -148,6 +148,10 @@ jobject jni_AllocateResultObject(JNIEnv* env, const char* className, bool succes
     return FillResultObject(env, jni_AllocateObject(env, className), success, status, message, list);
 }
 
+jobject jni_RefillResultObject(JNIEnv* env, jobject object, bool success, int status, const CZQString* message) {
+    return FillResultObject(env, object, success, status, message, nullptr);
+}
+
 jobject jni_AllocateCheckInOptionsResult(JNIEnv* env, bool accepted, int changelistId,
                                          const CZQString& dbConfigName, const CZQString& defects,
                                          const CZQString& testcases, const CZQString& requirements,

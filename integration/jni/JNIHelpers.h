@@ -53,6 +53,9 @@ jobject jni_AllocateResultObject(JNIEnv* env, jstring className, bool success, i
                                  const CZQString* message, const CZQStringList* list);
 jobject jni_AllocateResultObject(JNIEnv* env, const char* className, bool success, int status,
                                  const CZQString* message, const CZQStringList* list);
+// The same members written again into a result already made (m_astrResults
+// replaced by the message when one is given); the object.
+jobject jni_RefillResultObject(JNIEnv* env, jobject object, bool success, int status, const CZQString* message);
 // The check-in options answer (com/corvane/tavrinmox/cmis/drive/
 // CMOXCheckInOptionsResult), made without a constructor and filled through
 // its setters; a setter the class lacks is skipped.

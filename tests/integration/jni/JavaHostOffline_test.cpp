@@ -2,7 +2,7 @@
 // directory, one version's bytes, its server record, its history, its
 // annotation) when the server is gone: each native answers the failed
 // connect (the login dialog, closed by the user) and hands back nothing of
-// the file.
+// the file. Also a version too large for the host's own memory.
 #include <QtTest>
 
 #include <QStringList>
@@ -41,6 +41,18 @@ private slots:
         if (lines != expected) qWarning("%s", result.out.c_str());
         QCOMPARE(lines, expected);
         QCOMPARE(QString::fromStdString(result.out).count(QStringLiteral("DIALOG Tavrin MOX Login")), 5);
+    }
+
+    // A version's bytes the host's memory cannot take (a Java heap smaller
+    // than the file): a failure naming the file, not an empty file.
+    void sourceTooLargeForTheHost() {
+        JavaRun run;
+        QVERIFY(run.Start({"big Demo/src big.bin 25165824"}));
+        const tmoxtest::ProgramResult result = run.Run("big-source", "IntelliJ IDEA", {"-Xmx16m"});
+        QVERIFY(Passed(result));
+        const std::string line = "BIG status 16 success false [The file is too large for the host to read: " +
+                                 run.Folder().toStdString() + "/big.bin] bytes 0";
+        QVERIFY2(result.out.find(line) != std::string::npos, result.out.c_str());
     }
 };
 

@@ -25,11 +25,16 @@ struct JavaRun {
 
     QString Folder() const { return work.path() + "/demo"; }
 
-    bool Start() {
-        const std::vector<std::string> args = {
+    // extraLines: more seed directives for the server.
+    bool Start(const std::vector<std::string>& extraLines = {}) {
+        std::vector<std::string> args = {
             "--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
             "file Demo/src/a.txt text 1 0 one\\n", "--line", "file Demo/src/b.txt text 1 0 two\\n", "--line",
             "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " + Folder().toStdString()};
+        for (const std::string& line : extraLines) {
+            args.push_back("--line");
+            args.push_back(line);
+        }
         if (!server.Start(args)) {
             qWarning("%s", server.error().c_str());
             return false;
@@ -40,8 +45,10 @@ struct JavaRun {
         return zazotest::MakeWorkingDirectory(Folder(), "Demo", "Demo/src");
     }
 
-    // Runs the Java host on a scenario; true when it ran every check.
-    tmoxtest::ProgramResult Run(const char* scenario, const char* host = "IntelliJ IDEA") {
+    // Runs the Java host on a scenario; true when it ran every check. The
+    // options go to the Java VM.
+    tmoxtest::ProgramResult Run(const char* scenario, const char* host = "IntelliJ IDEA",
+                                const std::vector<std::string>& vmOptions = {}) {
         std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
         const std::string preload = TMOX_JAVA_HOST_PRELOAD;
         if (!preload.empty()) {
@@ -50,10 +57,13 @@ struct JavaRun {
             // the child takes these in place of this program's own.
             qputenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1");
         }
-        return tmoxtest::RunProgram(TMOX_JAVA_EXECUTABLE,
-                                    {"-Xcheck:jni", "-cp", TMOX_JAVA_HOST_CLASSPATH, "TMOXJavaHost", scenario,
-                                     TMOX_SCCI_LIBRARY, TMOX_DIALOG_CLOSER, Folder().toStdString(), host},
-                                    std::string(), env);
+        std::vector<std::string> args = vmOptions;
+        for (const std::string& arg : {std::string("-Xcheck:jni"), std::string("-cp"),
+                                       std::string(TMOX_JAVA_HOST_CLASSPATH), std::string("TMOXJavaHost"),
+                                       std::string(scenario), std::string(TMOX_SCCI_LIBRARY),
+                                       std::string(TMOX_DIALOG_CLOSER), Folder().toStdString(), std::string(host)})
+            args.push_back(arg);
+        return tmoxtest::RunProgram(TMOX_JAVA_EXECUTABLE, args, std::string(), env);
     }
 };
 

@@ -518,6 +518,15 @@ public final class TMOXJavaHost {
         for (String line : lines) System.out.println("OFFLINE " + line);
     }
 
+    /** One version's bytes larger than the host's memory can hold. */
+    private static void bigSource(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        String big = folder.resolve("big.bin").toString();
+        TMOXFileSourceResult source = (TMOXFileSourceResult) TMOXNativeInterface.jniZazoFetchFileSource(
+            "com/corvane/tavrinmox/TMOXFileSourceResult", big, "1");
+        System.out.println("BIG " + describe(source) + " bytes " + (source == null ? -1 : source.m_abyteSource.length));
+    }
+
     public static void main(String[] args) throws Exception {
         String scenario = args[0];
         System.load(args[2]);
@@ -530,6 +539,7 @@ public final class TMOXJavaHost {
             case "offline-commit": offlineCommit(host, folder); break;
             case "threads": threads(host, folder); break;
             case "offline-views": offlineViews(host, folder); break;
+            case "big-source": bigSource(host, folder); break;
             default: check(false, "unknown scenario " + scenario);
         }
         System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);
