@@ -122,6 +122,7 @@ uint8_t CCommandAndControl_shellint::Connect(void** context, const char* hostNam
     if (!connection) return kNoContext;
     const uint8_t status = connection->Connect(nullptr, false, false);
     if (status == 0) connection->Disconnect(false);
+    connection->GetDocument().SetDiffOnTop(true);
     return status;
 }
 
@@ -211,6 +212,7 @@ uint8_t CCommandAndControl_shellint::FolderOrFileOperation(Kind kind, void* cont
             break;
         }
         case Kind::kCheckin:
+            context->GetDocument().SetDiffOnTop(true);
             CZazoCheckInDlg::PromptForOptions(parent.get(), *context, host, mainline, branch, paths, result,
                                               options.get(), folder, nullptr);
             recursive = static_cast<CZazoCheckinOptions*>(options.get())->GetRecursive();
@@ -319,6 +321,7 @@ uint8_t CCommandAndControl_shellint::History(void* contextPointer, const CZQStri
     CapsuleUse use;
     CZazoHistoryOptions options(FreshDefaults(context));
     std::unique_ptr<QWidget> parent = HiddenParent(mac);
+    context->GetDocument().SetDiffOnTop(true);
     CZQString first;
     if (!paths.GetStringCopyAt(first, 1)) return 0;
     bool changed = false;

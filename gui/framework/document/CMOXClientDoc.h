@@ -304,6 +304,11 @@ public:
                      const CMOXDiffMergeSettings* row, const CZQString& encoding, const CZQString& title1,
                      const CZQString& title2, const CZQString& switches, CZQRequestFileTransferResponse*& response1,
                      int32_t toolKind, const CZQString& command, bool force);
+    // Comparisons that must stay above the windows of the program hosting
+    // the client (off by default; the desktop client never sets it): Guiffy
+    // is then started with "-AlwaysOnTop".
+    void SetDiffOnTop(bool onTop) { m_diffOnTop = onTop; }
+    bool GetDiffOnTop() const { return m_diffOnTop; }
     // The user's diff (isDiff) or merge row for a file: by its name, the text
     // flag of the type (a link counts as text for diffs) and whether the name
     // is an image the program reads; null when none applies.
@@ -667,6 +672,7 @@ private:
     CZQString m_exAuthLabel;
     std::unique_ptr<CMOXExternalIssuePlugin> m_externalIssuePlugin;
     bool m_runGuiffyAsSeparateProcess = true;
+    bool m_diffOnTop = false;
     GraphicDiffOpener m_graphicDiffOpener;
     CMOXBrindelIntegrationManager m_brindelIntegration;
 

@@ -339,7 +339,7 @@ bool CMOXClientDoc::PerformDiff(QWidget* parent, const CZQString& file1, const C
     case CMOXDiffMergeSettings::kGuiffy:
         return RunGuiffy(parent, false, [&](CQtGuiffyLoaderThread& loader) {
             return loader.LaunchGUIDiffWithoutWait(file1, file2, title1, title2, encoding, response1, response2,
-                                                   false);
+                                                   m_diffOnTop);
         });
     case CMOXDiffMergeSettings::kIntegratedImageCompare:
         if (!m_graphicDiffOpener) {

@@ -79,9 +79,10 @@ bool CQtGuiffyLoaderThread::LaunchGUIDiffWithoutWait(const CZQString& first, con
                                                      const CZQString& firstTitle, const CZQString& secondTitle,
                                                      const CZQString& encoding,
                                                      CZQRequestFileTransferResponse*& firstResponse,
-                                                     CZQRequestFileTransferResponse*& secondResponse, bool) {
+                                                     CZQRequestFileTransferResponse*& secondResponse,
+                                                     bool alwaysOnTop) {
     return Launch("guidiff2", first, second, firstTitle, secondTitle, CZQString(), CZQString(), encoding,
-                  firstResponse, secondResponse);
+                  firstResponse, secondResponse, alwaysOnTop);
 }
 
 bool CQtGuiffyLoaderThread::LaunchGUIMergeAndWait(const CZQString& first, const CZQString& second,
@@ -109,7 +110,7 @@ bool CQtGuiffyLoaderThread::Launch(const char* command, const CZQString& first, 
                                    const CZQString& firstTitle, const CZQString& secondTitle,
                                    const CZQString& result, const CZQString& parent, const CZQString& encoding,
                                    CZQRequestFileTransferResponse*& firstResponse,
-                                   CZQRequestFileTransferResponse*& secondResponse) {
+                                   CZQRequestFileTransferResponse*& secondResponse, bool alwaysOnTop) {
     if (m_status != kReady && m_status != kBusy) return false;
     for (size_t i = m_processes.size(); i-- > 0;) {
         if (m_processes[i]->IsProcessRunning()) continue;
@@ -118,6 +119,7 @@ bool CQtGuiffyLoaderThread::Launch(const char* command, const CZQString& first, 
     }
     CZQStringList arguments;
     m_host.BuildArguments(command, first, second, firstTitle, secondTitle, result, parent, encoding, arguments);
+    if (alwaysOnTop) arguments.AddStringToList(CZQString("-AlwaysOnTop"));
     auto process = std::make_unique<CMOXProcessWithFileResp>(arguments, firstResponse, secondResponse);
     process->AddCurrentProcessEnvToEnvList();
     if (!process->Exec()) {

@@ -64,11 +64,12 @@ public:
 
     // Only when ready (or busy): the process takes over both transfers (the
     // caller's pointers become null), also when it cannot start (then its
-    // temporary files are gone at once). The last flag has no effect.
+    // temporary files are gone at once). With alwaysOnTop the tool's window
+    // stays above the others ("-AlwaysOnTop" ends its command line).
     bool LaunchGUIDiffWithoutWait(const CZQString& first, const CZQString& second, const CZQString& firstTitle,
                                   const CZQString& secondTitle, const CZQString& encoding,
                                   CZQRequestFileTransferResponse*& firstResponse,
-                                  CZQRequestFileTransferResponse*& secondResponse, bool flag);
+                                  CZQRequestFileTransferResponse*& secondResponse, bool alwaysOnTop);
     // Waits until the tool process ends (true), or the loader is being
     // destroyed; false when it cannot start.
     bool LaunchGUIMergeAndWait(const CZQString& first, const CZQString& second, const CZQString& firstTitle,
@@ -98,7 +99,7 @@ private:
     bool Launch(const char* command, const CZQString& first, const CZQString& second, const CZQString& firstTitle,
                 const CZQString& secondTitle, const CZQString& result, const CZQString& parent,
                 const CZQString& encoding, CZQRequestFileTransferResponse*& firstResponse,
-                CZQRequestFileTransferResponse*& secondResponse);
+                CZQRequestFileTransferResponse*& secondResponse, bool alwaysOnTop = false);
     bool WaitForLastProcess();
     CZQString SearchFolder() const;
 

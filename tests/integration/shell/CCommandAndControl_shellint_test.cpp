@@ -9,13 +9,20 @@
 #include <QtTest>
 
 #include "integration/core/CConnectionContext.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
 #include "integration/dialogs/CZazoUndoCheckoutDlg.h"
 #include "integration/shell/CCommandAndControl_shellint.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "records/CMOXDiffMergeSettings.h"
+#include "support/qt/GuiffyStandIn.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 using zazotest::TextOutRecorder;
 using zazotest::Z;
@@ -179,6 +186,98 @@ private slots:
                  qPrintable(QString("box at %1,%2").arg(shown.x()).arg(shown.y())));
         paths.EmptyListAndDeleteContents();
         QCOMPARE(int(adapter.UnInit(context)), 0);
+    }
+
+    // Connect, check-in and history ask for comparisons that stay above the
+    // host's windows: a comparison of two versions from the history the
+    // shell opens starts Guiffy with "-AlwaysOnTop"; the desktop client's
+    // document starts it without.
+    void comparisonsTheShellStartsStayOnTop() {
+        QTemporaryDir dir;
+        const QString work = dir.path() + "/work";
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 0 one\\n", "--line", "file Main/src/a.txt text 2 0 two\\n",
+                               "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " +
+                                   work.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(zazotest::MakeWorkingDirectory(work, "Main", "Main/src"));
+        const tmoxqtest::GuiffyStandIn guiffy;
+        auto useGuiffy = [&guiffy](CMOXClientDoc& doc) {
+            doc.GetUserOptions().SetIntegratedJavaRuntimePath(Z(QString::fromStdString(guiffy.home)));
+            doc.GetUserOptions().SetIntegratedGuiffyPath(Z(QString::fromStdString(guiffy.tool)));
+            tmoxqtest::UseTool(doc, "*.txt", true, CMOXDiffMergeSettings::kGuiffy, "");
+        };
+        const std::string argumentsFile = guiffy.home + "/bin/args.txt";
+        auto onTop = [&guiffy]() {
+            const std::vector<std::string> args = guiffy.Arguments();
+            return std::find(args.begin(), args.end(), "-AlwaysOnTop") != args.end();
+        };
+
+        Shell adapter;
+        void* context = nullptr;
+        QCOMPARE(int(adapter.Connect(&context, "Mac OS X Finder Integration")), 0);
+        CMOXClientDoc& doc = static_cast<CConnectionContext*>(context)->GetDocument();
+        QVERIFY(doc.GetDiffOnTop());
+        useGuiffy(doc);
+        // The operations read the user's options again from the settings file.
+        QVERIFY(doc.SaveUserOptions());
+        CZQStringList paths;
+        paths.AddStringToList(Z(work + "/a.txt"));
+
+        doc.SetDiffOnTop(false);
+        tmoxqtest::Driver cancel({tmoxqtest::On<CZazoCheckInDlg>([](QDialog& d) { d.reject(); })});
+        uint8_t status = 255;
+        cancel.Run([&]() { status = adapter.Checkin(context, paths, false, true, nullptr); });
+        QVERIFY(cancel.Done());
+        QCOMPARE(int(status), 76);
+        QVERIFY(doc.GetDiffOnTop());
+
+        doc.SetDiffOnTop(false);
+        int rows = 0;
+        tmoxqtest::Driver history({tmoxqtest::On<CMOXHistoryDlg>([&rows](QDialog& d) {
+            auto* pane = d.findChild<CMOXFileHistoryPane*>();
+            if (pane) {
+                QAbstractItemModel* model = pane->m_treeviewDetails->model();
+                rows = model->rowCount();
+                QItemSelectionModel* selection = pane->m_treeviewDetails->selectionModel();
+                for (int row = 0; row < rows; ++row)
+                    selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                pane->m_buttonDiff->click();
+            }
+            d.reject();
+        })});
+        history.Run([&]() { status = adapter.History(context, paths, true, nullptr); });
+        QVERIFY(history.Done());
+        QCOMPARE(int(status), 0);
+        QVERIFY(doc.GetDiffOnTop());
+        QCOMPARE(rows, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(doc.GetGuiffyLoader().HasLastProcessExited(), 10000);
+        QVERIFY(onTop());
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(adapter.UnInit(context)), 0);
+
+        // The desktop client's document, the same comparison.
+        ::unlink(argumentsFile.c_str());
+        CMOXClientDoc desktop;
+        QVERIFY(!desktop.GetDiffOnTop());
+        useGuiffy(desktop);
+        const QString one = dir.path() + "/one.txt", two = dir.path() + "/two.txt";
+        for (const QString& name : {one, two}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+        }
+        const CMOXDiffMergeSettings* row = desktop.GetDiffMergeSettingsForFile(Z(one), kMOXFileTypeText, true);
+        CZQRequestFileTransferResponse* none = nullptr;
+        QVERIFY(desktop.PerformDiff(nullptr, Z(one), Z(two), row, CZQString(), CZQString(), CZQString(), CZQString(),
+                                    none, CMOXDiffMergeSettings::kNotSet, CZQString(), false));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.GetGuiffyLoader().HasLastProcessExited(), 10000);
+        QVERIFY(QFile::exists(QString::fromStdString(argumentsFile)));
+        QVERIFY(!onTop());
     }
 
     void operationsThroughTheDevserver() {
