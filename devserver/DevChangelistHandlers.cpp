@@ -853,7 +853,20 @@ bool ApplyChangelistActionSeed(const std::string& rest, std::string& error) {
     return true;
 }
 
+// changelistcomputer NAME: the computer the changelist seeded last was made
+// on (only a client of that name may commit it).
+bool ApplyChangelistComputerSeed(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string computer;
+    if (Seeded().empty() || !(in >> computer))
+        return error = "changelistcomputer needs NAME after a changelist line", false;
+    Seeded().back()->entry.computer = computer;
+    return true;
+}
+
 const bool gChangelistDirective = DevRepository::AddDirective("changelist", ApplyChangelistSeed);
+const bool gChangelistComputerDirective =
+    DevRepository::AddDirective("changelistcomputer", ApplyChangelistComputerSeed);
 const bool gChangelistActionDirective = DevRepository::AddDirective("changelistaction", ApplyChangelistActionSeed);
 
 // The seeded changelists join the server's, in seed order.
