@@ -59,8 +59,34 @@ bool Included(int32_t command, int64_t status) {
     }
 }
 
+// Check-out, check-in, undo check-out and add apply to the files the host
+// names: they list no server files of their own.
+bool ListsServerFiles(int32_t command) { return command < 1 || command > 4; }
+
 bool EqualsIgnoringCase(const CZQString& a, const CZQString& b) {
     return a.GetLength() == b.GetLength() && a.Compare(b, true) == 0;
+}
+
+using OwnedFileList = std::unique_ptr<CMOXFileList, ListDeleter>;
+
+// Each file of a server list by its "\" path: a repository row sets the
+// folder of the files after it; hidden metadata files are left out.
+template <class Each>
+void ForEachBackslashPath(const CMOXFileList& list, const CZQString& repository, Each each) {
+    CZQString folder = repository;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXFileListObj* item = list.FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        if (item->IsRepository()) {
+            folder = item->m_repositoryPath;
+            continue;
+        }
+        if (IsHiddenFile(item->m_name)) continue;
+        CZQString name = folder;
+        name += "\\";
+        name += item->m_name;
+        each(name);
+    }
 }
 
 }  // namespace
@@ -172,7 +198,7 @@ uint8_t CCommandAndControl_vudur::FetchFileListBasedOnCommandType(CConnectionCon
     if (!context || repository.IsEmpty() || branch.IsEmpty()) return 2;
     files = nullptr;
     statusWord = kUnderVersionControl;
-    if (command >= 1 && command <= 4) return 11;
+    if (!ListsServerFiles(command)) return 11;
     CMOXComms* comms = context->GetDocument().Comms();
     if (!comms) return 11;
     CMOXFileListQuery query(repository, branch, recursive);
@@ -180,6 +206,21 @@ uint8_t CCommandAndControl_vudur::FetchFileListBasedOnCommandType(CConnectionCon
     query.FifthFlag(includeRepositories);
     return comms->GetFileList(query, files);
 }
+
+namespace {
+
+// The command's file list, owned.
+uint8_t FetchOwnedFileList(CCommandAndControl_vudur& self, CConnectionContext* context, int32_t command,
+                           const CZQString& repository, const CZQString& branch, bool recursive, OwnedFileList& list,
+                           int64_t& statusWord, bool includeRepositories) {
+    CMOXFileList* raw = nullptr;
+    const uint8_t status = self.FetchFileListBasedOnCommandType(context, command, repository, branch, recursive, raw,
+                                                                statusWord, includeRepositories);
+    list.reset(raw);
+    return status;
+}
+
+}  // namespace
 
 uint8_t CCommandAndControl_vudur::PopulateFromRepositoryForVIZor5(CConnectionContext* context, void* callerData,
                                                                   int32_t command, const CZQString& branch,
@@ -197,12 +238,10 @@ uint8_t CCommandAndControl_vudur::PopulateFromRepositoryForVIZor5(CConnectionCon
             path = properties->m_rootRepositoryPath;
         delete properties;
     }
-    CMOXFileList* raw = nullptr;
+    OwnedFileList list;
     int64_t statusWord = kUnderVersionControl;
-    const uint8_t status =
-        FetchFileListBasedOnCommandType(context, command, path, branch, recursive, raw, statusWord,
-                                        includeRepositories);
-    std::unique_ptr<CMOXFileList, ListDeleter> list(raw);
+    const uint8_t status = FetchOwnedFileList(*this, context, command, path, branch, recursive, list, statusWord,
+                                              includeRepositories);
     if (status == 0 && list) {
         for (uint32_t i = 1; i <= list->GetCount(); ++i) {
             const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
@@ -225,27 +264,14 @@ uint8_t CCommandAndControl_vudur::PopulateFromRepository(CConnectionContext* con
                                                          const CZQString& repository, bool recursive,
                                                          PopListFunction callback) {
     if (!context || !callback || branch.IsEmpty() || repository.IsEmpty()) return 2;
-    CMOXFileList* raw = nullptr;
+    OwnedFileList list;
     int64_t statusWord = kUnderVersionControl;
     const uint8_t status =
-        FetchFileListBasedOnCommandType(context, command, repository, branch, recursive, raw, statusWord, false);
-    std::unique_ptr<CMOXFileList, ListDeleter> list(raw);
-    if (status == 0 && list) {
-        CZQString folder = repository;
-        for (uint32_t i = 1; i <= list->GetCount(); ++i) {
-            const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
-            if (!item) continue;
-            if (item->IsRepository()) {
-                folder = item->m_repositoryPath;
-                continue;
-            }
-            if (IsHiddenFile(item->m_name)) continue;
-            CZQString name = folder;
-            name += "\\";
-            name += item->m_name;
+        FetchOwnedFileList(*this, context, command, repository, branch, recursive, list, statusWord, false);
+    if (status == 0 && list)
+        ForEachBackslashPath(*list, repository, [&](const CZQString& name) {
             Report(context, callback, callerData, name, statusWord, true);
-        }
-    }
+        });
     return status;
 }
 
@@ -263,31 +289,23 @@ uint8_t CCommandAndControl_vudur::FilterGivenList(CConnectionContext* context, Q
     for (uint32_t i = 1; i <= count; ++i)
         Report(context, callback, callerData, *files.GetStringAt(i), statuses[i - 1], Included(command, statuses[i - 1]));
 
+    // The project folder's server files join the list only for the commands
+    // that list them; the others keep the status query's answer instead of
+    // failing a filter that was done.
     CZQString branch, repository;
     const CZQString& project = context->GetLocalProjPath();
-    if (project.IsEmpty() || !DetermineBranchRepository(context, project, branch, repository, nullptr, false))
+    if (!ListsServerFiles(command) || project.IsEmpty() ||
+        !DetermineBranchRepository(context, project, branch, repository, nullptr, false))
         return status;
-    CMOXFileList* raw = nullptr;
+    OwnedFileList list;
     int64_t statusWord = kUnderVersionControl;
-    status = FetchFileListBasedOnCommandType(context, command, repository, branch, true, raw, statusWord, false);
-    std::unique_ptr<CMOXFileList, ListDeleter> list(raw);
+    status = FetchOwnedFileList(*this, context, command, repository, branch, true, list, statusWord, false);
     if (status != 0 || !list) return status;
-    CZQString folder = repository;
-    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
-        const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
-        if (!item) continue;
-        if (item->IsRepository()) {
-            folder = item->m_repositoryPath;
-            continue;
-        }
-        if (IsHiddenFile(item->m_name)) continue;
-        CZQString name = folder;
-        name += "\\";
-        name += item->m_name;
+    ForEachBackslashPath(*list, repository, [&](const CZQString& name) {
         bool given = false;
         for (uint32_t f = 1; f <= count && !given; ++f) given = EqualsIgnoringCase(name, *files.GetStringAt(f));
         if (!given) Report(context, callback, callerData, name, kUnderVersionControl, true);
-    }
+    });
     return status;
 }
 

@@ -1,8 +1,6 @@
 // The issue tracker's add-in as a host: the shared library loaded by its
 // path, its ZQ functions called in the add-in's order against the
 // development server, with list and changelist callbacks of the host's own.
-#include <dlfcn.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,62 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "integration/entry/TavrinMOXSCCITracker.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "integration/tracker/ZQHost.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace zazotest;
+using namespace zqhost;
 
 namespace {
-
-const char* const kCaller = "Corvane BrindelPro2011";
-
-// The library's functions, bound by name as the add-in binds them.
-struct Library {
-    void* handle = nullptr;
-    template <class F>
-    F Bind(const char* name) {
-        if (!handle) handle = dlopen(TMOX_SCCI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        void* f = handle ? dlsym(handle, name) : nullptr;
-        if (!f) qFatal("no entry point %s: %s", name, dlerror());
-        return reinterpret_cast<F>(f);
-    }
-};
-Library g_library;
-
-#define ZQ(name) g_library.Bind<decltype(&name)>(#name)
-
-struct ListRecord {
-    QStringList included;
-    QStringList excluded;
-    QList<int64_t> statuses;
-};
-
-bool RecordListEntry(void* data, bool include, int64_t status, const char* path) {
-    auto* record = static_cast<ListRecord*>(data);
-    (include ? record->included : record->excluded) << QString::fromUtf8(path);
-    record->statuses << status;
-    return true;
-}
-
-bool RecordChangelistEntry(void* data, const char* first, const char* second) {
-    *static_cast<QStringList*>(data) << QString::fromUtf8(first) + "@" + QString::fromUtf8(second);
-    return true;
-}
-
-std::vector<std::string> g_textOut;
-QString TextOut() {
-    QStringList lines;
-    for (const std::string& line : g_textOut) lines << QString::fromStdString(line);
-    return lines.join(" | ");
-}
-int64_t RecordTextOut(const char* text, int64_t) {
-    g_textOut.emplace_back(text ? text : "");
-    return 0;
-}
 
 // The login dialog answered with that user and password.
 tmoxqtest::Step Login(const QString& user, const QString& password) {
@@ -84,14 +37,6 @@ tmoxqtest::Step Login(const QString& user, const QString& password) {
         name->setText(user);
         secret->setText(password);
         connect->click();
-        return true;
-    };
-}
-
-tmoxqtest::Step CancelLogin() {
-    return [](QWidget* modal) {
-        if (qstrcmp(modal->metaObject()->className(), "CZazoLoginDlg") != 0) return false;
-        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         return true;
     };
 }
@@ -204,8 +149,8 @@ private slots:
     // The status words of files the tracker gives by local path, by its
     // qualified name or both in one list (the project folder holds a
     // metadata file): each is under version control and not checked out,
-    // and the filtered list for a get includes it with that word while the
-    // one for a check-in leaves it out.
+    // and the filtered lists include it with that word for a get and a
+    // check-out and leave it out for the others.
     void queryInfoAndFilteredList_data() {
         QTest::addColumn<QStringList>("names");
         QTest::newRow("local path") << QStringList{"@/a.c"};
@@ -232,10 +177,20 @@ private slots:
         QVERIFY(get.excluded.isEmpty());
         for (int64_t word : get.statuses) QCOMPARE(word, int64_t(1));
 
-        ListRecord checkin;
-        ZQ(ZQPopulateList)(m_context, 2, files.data(), count, &RecordListEntry, &checkin, nullptr, 0);
-        for (const std::string& text : texts)
-            QVERIFY2(checkin.excluded.contains(QString::fromStdString(text)), text.c_str());
+        // Check-out, check-in, undo check-out and add: the given files only,
+        // each included by the command's rule, and success although the
+        // project folder holds a metadata file.
+        for (const auto& row : std::vector<std::pair<int32_t, bool>>{{1, true}, {2, false}, {3, false}, {4, false}}) {
+            ListRecord filtered;
+            QCOMPARE(ZQ(ZQPopulateList)(m_context, row.first, files.data(), count, &RecordListEntry, &filtered,
+                                        nullptr, 0),
+                     int64_t(0));
+            QCOMPARE((row.second ? filtered.included : filtered.excluded).size(), int(texts.size()));
+            QCOMPARE((row.second ? filtered.excluded : filtered.included).size(), 0);
+            for (const std::string& text : texts)
+                QVERIFY2((row.second ? filtered.included : filtered.excluded).contains(QString::fromStdString(text)),
+                         text.c_str());
+        }
     }
 
     // A get of a file the tracker names (branch, repository path and local
@@ -507,7 +462,7 @@ private slots:
 
         // A cancelled login changes nothing.
         char untouched[64] = "keep";
-        tmoxqtest::Driver cancel({CancelLogin()});
+        tmoxqtest::Driver cancel({Reject("CZazoLoginDlg")});
         cancel.Run([&] {
             result = ZQ(ZQGetProjPath)(m_context, nullptr, untouched, sizeof untouched, project, sizeof project,
                                        local, sizeof local, aux, sizeof aux, true, &created);
