@@ -51,17 +51,24 @@ int64_t Frame(const char* method, void* context, int64_t count, Paths paths, Con
     }
 }
 
-int64_t Mac(const char* method, void* context, int64_t count, const char** paths,
-            uint8_t (CCommandAndControl_shellint::*op)(void*, const CZQStringList&, bool, bool, void*), int folder) {
-    return Frame(method, context, count, paths, UTF8ToStringList, [&](const CZQStringList& list) {
-        return (g_pcommandcontrolshellint->*op)(context, list, (folder & 0xFF) != 0, true, nullptr);
+using FolderOperation = uint8_t (CCommandAndControl_shellint::*)(void*, const CZQStringList&, bool, bool, void*);
+using PlainOperation = uint8_t (CCommandAndControl_shellint::*)(void*, const CZQStringList&, bool, void*);
+
+// The frame of an operation with a folder flag (only its low byte counts).
+template <class Paths, class Convert>
+int64_t WithFolder(const char* method, void* parent, void* context, int64_t count, Paths paths, Convert convert,
+                   bool mac, FolderOperation op, int folder) {
+    return Frame(method, context, count, paths, convert, [&](const CZQStringList& list) {
+        return (g_pcommandcontrolshellint->*op)(context, list, (folder & 0xFF) != 0, mac, parent);
     });
 }
 
-int64_t Win(const char* method, void* parent, void* context, int64_t count, const TSI_UTF16** paths,
-            uint8_t (CCommandAndControl_shellint::*op)(void*, const CZQStringList&, bool, bool, void*), int folder) {
-    return Frame(method, context, count, paths, UCS2ToStringList, [&](const CZQStringList& list) {
-        return (g_pcommandcontrolshellint->*op)(context, list, (folder & 0xFF) != 0, false, parent);
+// The frame of an operation without one.
+template <class Paths, class Convert>
+int64_t Plain(const char* method, void* parent, void* context, int64_t count, Paths paths, Convert convert, bool mac,
+              PlainOperation op) {
+    return Frame(method, context, count, paths, convert, [&](const CZQStringList& list) {
+        return (g_pcommandcontrolshellint->*op)(context, list, mac, parent);
     });
 }
 
@@ -72,6 +79,13 @@ int64_t Actions(const char* method, void* context, int64_t count, Paths paths, C
         return g_pcommandcontrolshellint->AvailableActions(context, list, &bits);
     });
     return status == kInternalFailure ? 0 : bits;
+}
+
+template <class Paths, class Convert>
+int64_t Overlay(const char* method, void* context, int64_t count, Paths paths, Convert convert, int64_t* values) {
+    return Frame(method, context, count, paths, convert, [&](const CZQStringList& list) {
+        return g_pcommandcontrolshellint->QueryOverlayStatus(context, list, values);
+    });
 }
 
 }  // namespace
@@ -106,83 +120,48 @@ TMOX_SCCI_EXPORT int64_t TSI_UnInit(void* context) {
     }
 }
 
-namespace {
-uint8_t AddOp(void* context, const CZQStringList& list, bool, bool mac, void* parent) {
-    return g_pcommandcontrolshellint->Add(context, list, mac, parent);
-}
-uint8_t HistoryOp(void* context, const CZQStringList& list, bool, bool mac, void* parent) {
-    return g_pcommandcontrolshellint->History(context, list, mac, parent);
-}
-}  // namespace
-
 TMOX_SCCI_EXPORT int64_t TSI_Add_Win(void* context, int64_t count, const TSI_UTF16** paths) {
-    return Frame("TSI_Add_Windows", context, count, paths, UCS2ToStringList,
-                 [&](const CZQStringList& list) { return AddOp(context, list, false, false, nullptr); });
+    return Plain("TSI_Add_Windows", nullptr, context, count, paths, UCS2ToStringList, false,
+                 &CCommandAndControl_shellint::Add);
 }
 TMOX_SCCI_EXPORT int64_t TSI_Add_Win2(void* parent, void* context, int64_t count, const TSI_UTF16** paths) {
-    return Frame("TSI_Add_Windows", context, count, paths, UCS2ToStringList,
-                 [&](const CZQStringList& list) { return AddOp(context, list, false, false, parent); });
+    return Plain("TSI_Add_Windows", parent, context, count, paths, UCS2ToStringList, false,
+                 &CCommandAndControl_shellint::Add);
 }
 TMOX_SCCI_EXPORT int64_t TSI_Add_Mac(void* context, int64_t count, const char** paths) {
-    return Frame("TSI_Add_Mac", context, count, paths, UTF8ToStringList,
-                 [&](const CZQStringList& list) { return AddOp(context, list, false, true, nullptr); });
+    return Plain("TSI_Add_Mac", nullptr, context, count, paths, UTF8ToStringList, true,
+                 &CCommandAndControl_shellint::Add);
 }
 
-TMOX_SCCI_EXPORT int64_t TSI_Checkin_Win(void* context, int64_t count, const TSI_UTF16** paths, int folder) {
-    return Win("TSI_Checkin_Windows", nullptr, context, count, paths, &CCommandAndControl_shellint::Checkin, folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_Checkin_Win2(void* parent, void* context, int64_t count, const TSI_UTF16** paths,
-                                          int folder) {
-    return Win("TSI_Checkin_Windows", parent, context, count, paths, &CCommandAndControl_shellint::Checkin, folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_Checkin_Mac(void* context, int64_t count, const char** paths, int folder) {
-    return Mac("TSI_Checkin_Mac", context, count, paths, &CCommandAndControl_shellint::Checkin, folder);
-}
+// The three forms of each operation with a folder flag: _Win, _Win2 (with
+// the parent window) and _Mac; the two Windows forms share a trace name.
+#define TMOX_TSI_FOLDER_OPERATION(NAME, OPERATION)                                                                 \
+    TMOX_SCCI_EXPORT int64_t TSI_##NAME##_Win(void* context, int64_t count, const TSI_UTF16** paths, int folder) { \
+        return WithFolder("TSI_" #NAME "_Windows", nullptr, context, count, paths, UCS2ToStringList, false,        \
+                          &CCommandAndControl_shellint::OPERATION, folder);                                         \
+    }                                                                                                              \
+    TMOX_SCCI_EXPORT int64_t TSI_##NAME##_Win2(void* parent, void* context, int64_t count,                         \
+                                               const TSI_UTF16** paths, int folder) {                              \
+        return WithFolder("TSI_" #NAME "_Windows", parent, context, count, paths, UCS2ToStringList, false,         \
+                          &CCommandAndControl_shellint::OPERATION, folder);                                         \
+    }                                                                                                              \
+    TMOX_SCCI_EXPORT int64_t TSI_##NAME##_Mac(void* context, int64_t count, const char** paths, int folder) {      \
+        return WithFolder("TSI_" #NAME "_Mac", nullptr, context, count, paths, UTF8ToStringList, true,             \
+                          &CCommandAndControl_shellint::OPERATION, folder);                                         \
+    }
 
-TMOX_SCCI_EXPORT int64_t TSI_Checkout_Win(void* context, int64_t count, const TSI_UTF16** paths, int folder) {
-    return Win("TSI_Checkout_Windows", nullptr, context, count, paths, &CCommandAndControl_shellint::Checkout,
-               folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_Checkout_Win2(void* parent, void* context, int64_t count, const TSI_UTF16** paths,
-                                           int folder) {
-    return Win("TSI_Checkout_Windows", parent, context, count, paths, &CCommandAndControl_shellint::Checkout,
-               folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_Checkout_Mac(void* context, int64_t count, const char** paths, int folder) {
-    return Mac("TSI_Checkout_Mac", context, count, paths, &CCommandAndControl_shellint::Checkout, folder);
-}
-
-TMOX_SCCI_EXPORT int64_t TSI_UndoCheckout_Win(void* context, int64_t count, const TSI_UTF16** paths, int folder) {
-    return Win("TSI_UndoCheckout_Windows", nullptr, context, count, paths, &CCommandAndControl_shellint::Uncheckout,
-               folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_UndoCheckout_Win2(void* parent, void* context, int64_t count, const TSI_UTF16** paths,
-                                               int folder) {
-    return Win("TSI_UndoCheckout_Windows", parent, context, count, paths, &CCommandAndControl_shellint::Uncheckout,
-               folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_UndoCheckout_Mac(void* context, int64_t count, const char** paths, int folder) {
-    return Mac("TSI_UndoCheckout_Mac", context, count, paths, &CCommandAndControl_shellint::Uncheckout, folder);
-}
-
-TMOX_SCCI_EXPORT int64_t TSI_Get_Win(void* context, int64_t count, const TSI_UTF16** paths, int folder) {
-    return Win("TSI_Get_Windows", nullptr, context, count, paths, &CCommandAndControl_shellint::Get, folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_Get_Win2(void* parent, void* context, int64_t count, const TSI_UTF16** paths,
-                                      int folder) {
-    return Win("TSI_Get_Windows", parent, context, count, paths, &CCommandAndControl_shellint::Get, folder);
-}
-TMOX_SCCI_EXPORT int64_t TSI_Get_Mac(void* context, int64_t count, const char** paths, int folder) {
-    return Mac("TSI_Get_Mac", context, count, paths, &CCommandAndControl_shellint::Get, folder);
-}
+TMOX_TSI_FOLDER_OPERATION(Checkin, Checkin)
+TMOX_TSI_FOLDER_OPERATION(Checkout, Checkout)
+TMOX_TSI_FOLDER_OPERATION(UndoCheckout, Uncheckout)
+TMOX_TSI_FOLDER_OPERATION(Get, Get)
 
 TMOX_SCCI_EXPORT int64_t TSI_History_Win(void* parent, void* context, int64_t count, const TSI_UTF16** paths) {
-    return Frame("TSI_History_Windows", context, count, paths, UCS2ToStringList,
-                 [&](const CZQStringList& list) { return HistoryOp(context, list, false, false, parent); });
+    return Plain("TSI_History_Windows", parent, context, count, paths, UCS2ToStringList, false,
+                 &CCommandAndControl_shellint::History);
 }
 TMOX_SCCI_EXPORT int64_t TSI_History_Mac(void* context, int64_t count, const char** paths) {
-    return Frame("TSI_History_Mac", context, count, paths, UTF8ToStringList,
-                 [&](const CZQStringList& list) { return HistoryOp(context, list, false, true, nullptr); });
+    return Plain("TSI_History_Mac", nullptr, context, count, paths, UTF8ToStringList, true,
+                 &CCommandAndControl_shellint::History);
 }
 
 TMOX_SCCI_EXPORT int64_t TSI_AvailableActions_Win(void* context, int64_t count, const TSI_UTF16** paths) {
@@ -194,15 +173,9 @@ TMOX_SCCI_EXPORT int64_t TSI_AvailableActions_Mac(void* context, int64_t count, 
 
 TMOX_SCCI_EXPORT int64_t TSI_QueryOverlayStatus_Win(void* context, int64_t count, const TSI_UTF16** paths,
                                                     int64_t* values) {
-    return Frame("TSI_QueryOverlayStatus_Windows", context, count, paths, UCS2ToStringList,
-                 [&](const CZQStringList& list) {
-                     return g_pcommandcontrolshellint->QueryOverlayStatus(context, list, values);
-                 });
+    return Overlay("TSI_QueryOverlayStatus_Windows", context, count, paths, UCS2ToStringList, values);
 }
 TMOX_SCCI_EXPORT int64_t TSI_QueryOverlayStatus_Mac(void* context, int64_t count, const char** paths,
                                                     int64_t* values) {
-    return Frame("TSI_QueryOverlayStatus_Mac", context, count, paths, UTF8ToStringList,
-                 [&](const CZQStringList& list) {
-                     return g_pcommandcontrolshellint->QueryOverlayStatus(context, list, values);
-                 });
+    return Overlay("TSI_QueryOverlayStatus_Mac", context, count, paths, UTF8ToStringList, values);
 }

@@ -95,18 +95,38 @@ void Trace(CConnectionContext* context, const char* method, uint8_t status, bool
     context->GetTracer()->WriteMethodCallTrace(method, caller.GetSafeStringPtr(), status, success, 0);
 }
 
+bool Succeeded(uint8_t status) { return status == 0; }
+
 // The common frame: 71 without the adapter, the traced and mapped status,
 // -15 after an exception.
 template <class F>
-int64_t Run(void* context, const char* method, F call) {
+int64_t Run(void* context, const char* method, F call, bool (*succeeded)(uint8_t) = Succeeded) {
     if (!g_pcommandcontrolzqpro) return kNoAdapter;
     try {
         const uint8_t status = call(*g_pcommandcontrolzqpro);
-        Trace(Context(context), method, status, status == 0);
+        Trace(Context(context), method, status, succeeded(status));
         return ConvertToSCCRTNCodes(status);
     } catch (...) {
         return ConvertToSCCRTNCodes(kException);
     }
+}
+
+// A host text handed on as it is and read only inside the frame.
+struct HostText {
+    const char* text;
+    operator CZQString() const { return Text(text); }
+};
+
+// The frame of an adapter operation on the host's file list; the other
+// arguments follow the list.
+template <class... Parameters, class... Arguments>
+int64_t OnFiles(void* context, const char* method,
+                uint8_t (CCommandAndControl_vudur::*operation)(CConnectionContext*, QWidget*, const CZQStringList&,
+                                                               Parameters...),
+                const char** files, int64_t count, Arguments... arguments) {
+    return Run(context, method, [&](CCommandAndControl_vudur& a) {
+        return (a.*operation)(Context(context), nullptr, *Files(files, count), arguments...);
+    });
 }
 
 }  // namespace
@@ -118,7 +138,8 @@ TMOX_SCCI_EXPORT int64_t ZQInitialize(void** context, void*, const char* callerN
     if (OtherFamilyActive()) return kNoAdapter;
     try {
         if (!g_pcommandcontrolzqpro) g_pcommandcontrolzqpro = new CCommandAndControl_vudur;
-        CZQString provider = BufferText(providerName, providerNameLength), label = BufferText(auxPathLabel, auxPathLabelLength);
+        CZQString provider = BufferText(providerName, providerNameLength);
+        CZQString label = BufferText(auxPathLabel, auxPathLabelLength);
         uint64_t words = 0;
         const uint8_t status = g_pcommandcontrolzqpro->Initialize(
             reinterpret_cast<void**>(context), nullptr, Text(callerName), provider, capabilities ? &words : nullptr,
@@ -152,7 +173,8 @@ TMOX_SCCI_EXPORT int64_t ZQOpenProject(void* context, void*, char* user, int64_t
                                        int64_t auxProjectPathLength, const char* comment, ZQTextOutFunction textOut,
                                        int64_t options) {
     return Run(context, "OP", [&](CCommandAndControl_vudur& a) {
-        CZQString u = BufferText(user, userLength), p = BufferText(projectName, projectNameLength), aux = BufferText(auxProjectPath, auxProjectPathLength);
+        CZQString u = BufferText(user, userLength), p = BufferText(projectName, projectNameLength);
+        CZQString aux = BufferText(auxProjectPath, auxProjectPathLength);
         const uint8_t status =
             a.OpenProject(Context(context), nullptr, u, p, Text(localProjectPath), aux, Text(comment),
                           reinterpret_cast<CConnectionContext::TextOutFunction>(textOut), options);
@@ -172,7 +194,8 @@ TMOX_SCCI_EXPORT int64_t ZQGetProjPath(void* context, void*, char* user, int64_t
                                        char* auxProjectPath, int64_t auxProjectPathLength, bool allowChangePath,
                                        bool* newProject) {
     return Run(context, "GPP", [&](CCommandAndControl_vudur& a) {
-        CZQString u = BufferText(user, userLength), p = BufferText(projectName, projectNameLength), l = BufferText(localPath, localPathLength), aux = BufferText(auxProjectPath, auxProjectPathLength);
+        CZQString u = BufferText(user, userLength), p = BufferText(projectName, projectNameLength);
+        CZQString l = BufferText(localPath, localPathLength), aux = BufferText(auxProjectPath, auxProjectPathLength);
         const uint8_t status = a.GetProjPath(Context(context), nullptr, u, p, l, aux, allowChangePath, newProject);
         CopyBack(u, user, userLength);
         CopyBack(p, projectName, projectNameLength);
@@ -184,9 +207,7 @@ TMOX_SCCI_EXPORT int64_t ZQGetProjPath(void* context, void*, char* user, int64_t
 
 TMOX_SCCI_EXPORT int64_t ZQGet(void* context, void*, const char** files, int64_t count, int64_t options,
                                const char* optionsText) {
-    return Run(context, "G", [&](CCommandAndControl_vudur& a) {
-        return a.Get(Context(context), nullptr, *Files(files, count), options, Text(optionsText));
-    });
+    return OnFiles(context, "G", &CCommandAndControl_vudur::Get, files, count, options, HostText{optionsText});
 }
 
 TMOX_SCCI_EXPORT int64_t ZQGetWithPrompt(void* context, void*, const char** files, int64_t count,
@@ -201,70 +222,55 @@ TMOX_SCCI_EXPORT int64_t ZQGetWithPrompt(void* context, void*, const char** file
 
 TMOX_SCCI_EXPORT int64_t ZQCheckout(void* context, void*, const char** files, int64_t count, const char* comment,
                                     int64_t options, const char* optionsText) {
-    return Run(context, "CO", [&](CCommandAndControl_vudur& a) {
-        return a.Checkout(Context(context), nullptr, *Files(files, count), Text(comment), options, Text(optionsText));
-    });
+    return OnFiles(context, "CO", &CCommandAndControl_vudur::Checkout, files, count, HostText{comment}, options,
+                   HostText{optionsText});
 }
 
 TMOX_SCCI_EXPORT int64_t ZQCheckOutWithPrompt(void* context, void*, const char** files, int64_t count,
                                               bool* showOnlyOnShift) {
-    return Run(context, "CO", [&](CCommandAndControl_vudur& a) {
-        return a.CheckOutWithPrompt(Context(context), nullptr, *Files(files, count), showOnlyOnShift);
-    });
+    return OnFiles(context, "CO", &CCommandAndControl_vudur::CheckOutWithPrompt, files, count, showOnlyOnShift);
 }
 
 TMOX_SCCI_EXPORT int64_t ZQUncheckout(void* context, void*, const char** files, int64_t count, int64_t options,
                                       const char* optionsText) {
-    return Run(context, "UC", [&](CCommandAndControl_vudur& a) {
-        return a.Uncheckout(Context(context), nullptr, *Files(files, count), options, Text(optionsText));
-    });
+    return OnFiles(context, "UC", &CCommandAndControl_vudur::Uncheckout, files, count, options,
+                   HostText{optionsText});
 }
 
 TMOX_SCCI_EXPORT int64_t ZQUndoCheckOutWithPrompt(void* context, void*, const char** files, int64_t count,
                                                   bool* showOnlyOnShift) {
-    return Run(context, "UC", [&](CCommandAndControl_vudur& a) {
-        return a.UndoCheckOutWithPrompt(Context(context), nullptr, *Files(files, count), showOnlyOnShift);
-    });
+    return OnFiles(context, "UC", &CCommandAndControl_vudur::UndoCheckOutWithPrompt, files, count,
+                   showOnlyOnShift);
 }
 
 TMOX_SCCI_EXPORT int64_t ZQCheckin(void* context, void*, const char** files, int64_t count, const char* comment,
                                    int64_t options, const char* optionsText) {
-    return Run(context, "CI", [&](CCommandAndControl_vudur& a) {
-        return a.Checkin(Context(context), nullptr, *Files(files, count), Text(comment), options, Text(optionsText));
-    });
+    return OnFiles(context, "CI", &CCommandAndControl_vudur::Checkin, files, count, HostText{comment}, options,
+                   HostText{optionsText});
 }
 
 TMOX_SCCI_EXPORT int64_t ZQDiff(void* context, void*, const char* file, int64_t options, const char* optionsText) {
-    if (!g_pcommandcontrolzqpro) return kNoAdapter;
-    try {
-        const uint8_t status =
-            g_pcommandcontrolzqpro->Diff(Context(context), nullptr, Text(file), options, Text(optionsText));
-        Trace(Context(context), "D", status, status == 0 || status == 6);
-        return ConvertToSCCRTNCodes(status);
-    } catch (...) {
-        return ConvertToSCCRTNCodes(kException);
-    }
+    // Status 6 is traced as a success too.
+    return Run(
+        context, "D",
+        [&](CCommandAndControl_vudur& a) {
+            return a.Diff(Context(context), nullptr, Text(file), options, Text(optionsText));
+        },
+        [](uint8_t status) { return status == 0 || status == 6; });
 }
 
 TMOX_SCCI_EXPORT int64_t ZQHistory(void* context, void*, const char** files, int64_t count, int64_t options,
                                    const char* optionsText) {
-    if (!g_pcommandcontrolzqpro) return kNoAdapter;
-    try {
-        bool changed = false;
-        const uint8_t status = g_pcommandcontrolzqpro->History(Context(context), nullptr, *Files(files, count),
-                                                               options, Text(optionsText), &changed);
-        Trace(Context(context), "H", status, status == 0);
-        if (status == 0 && changed) return 5;
-        return ConvertToSCCRTNCodes(status);
-    } catch (...) {
-        return ConvertToSCCRTNCodes(kException);
-    }
+    bool changed = false;
+    const int64_t result =
+        OnFiles(context, "H", &CCommandAndControl_vudur::History, files, count, options, HostText{optionsText},
+                &changed);
+    // Only status 0 maps to 0.
+    return result == 0 && changed ? 5 : result;
 }
 
 TMOX_SCCI_EXPORT int64_t ZQQueryInfo(void* context, const char** files, int64_t count, int64_t* statuses) {
-    return Run(context, "QI", [&](CCommandAndControl_vudur& a) {
-        return a.QueryInfo(Context(context), nullptr, *Files(files, count), statuses);
-    });
+    return OnFiles(context, "QI", &CCommandAndControl_vudur::QueryInfo, files, count, statuses);
 }
 
 TMOX_SCCI_EXPORT int64_t ZQPopulateList(void* context, int32_t command, const char** files, int64_t count,

@@ -323,21 +323,29 @@ uint8_t CCommandAndControl_vudur::Checkout(CConnectionContext* context, QWidget*
     return CheckoutFiles(context, nullptr, options, files, false, nullptr, actions.attach, actions.fix);
 }
 
-uint8_t CCommandAndControl_vudur::Checkin(CConnectionContext* context, QWidget*, const CZQStringList& files,
-                                          const CZQString& comment, int64_t optionFlags,
-                                          const CZQString& optionsText) {
-    CZazoCheckinOptions options{CMOXDialogDefaults()};
+void CCommandAndControl_vudur::PrepareCheckin(CConnectionContext* context, const CZQStringList& files,
+                                              const CZQString& comment, int64_t optionFlags,
+                                              const CZQString& optionsText, bool checkinRule,
+                                              CZazoCheckinOptions& options, CZQString& mainline,
+                                              TrackerActions& actions) const {
     PrepareOptions(context, options, optionsText, optionFlags);
     if (options.IsValid()) {
         options.GetEventOptions()->SetComment(comment);
         if (optionFlags & 0x1000) options.GetCheckInOptions()->m_keepCheckedOut = true;
     }
-    CZQString mainline, branch;
+    if (!context) return;
+    CZQString branch;
+    DetermineMainlineBranch(context, files, mainline, branch);
+    ChooseChangelist(context, options, mainline, branch, checkinRule, actions);
+}
+
+uint8_t CCommandAndControl_vudur::Checkin(CConnectionContext* context, QWidget*, const CZQStringList& files,
+                                          const CZQString& comment, int64_t optionFlags,
+                                          const CZQString& optionsText) {
+    CZazoCheckinOptions options{CMOXDialogDefaults()};
+    CZQString mainline;
     TrackerActions actions;
-    if (context) {
-        DetermineMainlineBranch(context, files, mainline, branch);
-        ChooseChangelist(context, options, mainline, branch, true, actions);
-    }
+    PrepareCheckin(context, files, comment, optionFlags, optionsText, true, options, mainline, actions);
     return CheckinFiles(context, nullptr, options, mainline, files, nullptr, actions.attach, actions.fix);
 }
 
@@ -347,17 +355,9 @@ uint8_t CCommandAndControl_vudur::CheckinAndLinkWithDefect(
     uint64_t trackerPort, const CZQString& projectName, const CZQString& summary, const CZQString& description,
     uint32_t itemType, const CZQString& typeName, const CZQString& trackerName) {
     CZazoCheckinOptions options{CMOXDialogDefaults()};
-    PrepareOptions(context, options, optionsText, optionFlags);
-    if (options.IsValid()) {
-        options.GetEventOptions()->SetComment(comment);
-        if (optionFlags & 0x1000) options.GetCheckInOptions()->m_keepCheckedOut = true;
-    }
-    CZQString mainline, branch;
+    CZQString mainline;
     TrackerActions actions;
-    if (context) {
-        DetermineMainlineBranch(context, files, mainline, branch);
-        ChooseChangelist(context, options, mainline, branch, false, actions);
-    }
+    PrepareCheckin(context, files, comment, optionFlags, optionsText, false, options, mainline, actions);
     const uint8_t status = CheckinFilesAndLinkWithDefect(
         context, nullptr, options, mainline, files, static_cast<uint16_t>(firstItemId),
         static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName, summary,
@@ -406,6 +406,19 @@ void RunPrompted(CCommandAndControl_vudur& self, CConnectionContext* context, co
     }
 }
 
+// The prompting forms whose host dialog takes the locations, the
+// preference and the result alone.
+template <class Dialog, class Options, class Run>
+void RunPromptedWith(CCommandAndControl_vudur& self, CConnectionContext* context, const CZQStringList& files,
+                     bool* showOnlyOnShift, Run run) {
+    RunPrompted<Options>(
+        self, context, files, showOnlyOnShift,
+        [&](const CZazoLocationDataList& locations, Options& options, int& result) {
+            return Dialog::ZQPromptForOptions(nullptr, context, locations, showOnlyOnShift, result, &options);
+        },
+        run);
+}
+
 }  // namespace
 
 uint8_t CCommandAndControl_vudur::GetWithPrompt(CConnectionContext* context, QWidget*, const CZQStringList& files,
@@ -428,13 +441,8 @@ uint8_t CCommandAndControl_vudur::GetWithPrompt(CConnectionContext* context, QWi
 uint8_t CCommandAndControl_vudur::CheckOutWithPrompt(CConnectionContext* context, QWidget*,
                                                      const CZQStringList& files, bool* showOnlyOnShift) {
     if (!context) return 0;
-    RunPrompted<CZazoCheckoutOptions>(
-        *this, context, files, showOnlyOnShift,
-        [&](const CZazoLocationDataList& locations, CZazoCheckoutOptions& options, int& result) {
-            return CZazoCheckoutFilesDlg::ZQPromptForOptions(nullptr, context, locations, showOnlyOnShift, result,
-                                                             &options);
-        },
-        [&](CZazoCheckoutOptions& options, const CZQStringList& names) {
+    RunPromptedWith<CZazoCheckoutFilesDlg, CZazoCheckoutOptions>(
+        *this, context, files, showOnlyOnShift, [&](CZazoCheckoutOptions& options, const CZQStringList& names) {
             CheckoutFiles(context, nullptr, options, names, false, nullptr, nullptr, nullptr);
         });
     return 0;
@@ -443,13 +451,8 @@ uint8_t CCommandAndControl_vudur::CheckOutWithPrompt(CConnectionContext* context
 uint8_t CCommandAndControl_vudur::UndoCheckOutWithPrompt(CConnectionContext* context, QWidget*,
                                                          const CZQStringList& files, bool* showOnlyOnShift) {
     if (!context) return 0;
-    RunPrompted<CZazoUndoCheckoutOptions>(
-        *this, context, files, showOnlyOnShift,
-        [&](const CZazoLocationDataList& locations, CZazoUndoCheckoutOptions& options, int& result) {
-            return CZazoUndoCheckoutDlg::ZQPromptForOptions(nullptr, context, locations, showOnlyOnShift, result,
-                                                            &options);
-        },
-        [&](CZazoUndoCheckoutOptions& options, const CZQStringList& names) {
+    RunPromptedWith<CZazoUndoCheckoutDlg, CZazoUndoCheckoutOptions>(
+        *this, context, files, showOnlyOnShift, [&](CZazoUndoCheckoutOptions& options, const CZQStringList& names) {
             UncheckoutFiles(context, nullptr, options, names, nullptr);
         });
     return 0;

@@ -133,6 +133,11 @@ private:
     // the chooser unless the options hold a choice the mainline allows.
     void ChooseChangelist(CConnectionContext* context, CZazoActionOptions& options, const CZQString& mainline,
                           const CZQString& branch, bool checkinRule, TrackerActions& actions) const;
+    // A check-in's options from the add-in's comment, flags and text, the
+    // selection's mainline and the changelist chosen there.
+    void PrepareCheckin(CConnectionContext* context, const CZQStringList& files, const CZQString& comment,
+                        int64_t optionFlags, const CZQString& optionsText, bool checkinRule,
+                        CZazoCheckinOptions& options, CZQString& mainline, TrackerActions& actions) const;
 
     CZQStringList* m_mainlines = nullptr;
     CVRDateTimeList* m_mainlineTimestamps = nullptr;
