@@ -349,7 +349,8 @@ private slots:
 
     // A check-out and a check-in as the web editor makes them through the
     // plug-in bundle, loaded into the local or the global scope: the result
-    // byte of each file, and the devserver's state.
+    // byte of each file, and the devserver's state; then the history through
+    // the bundle's menu feature.
     void checkOutAndInThroughTheBundle_data() {
         QTest::addColumn<QString>("scope");
         QTest::newRow("local") << "local";
@@ -387,6 +388,16 @@ private slots:
         QCOMPARE(entry->version, QString("2"));
         QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(file.toStdString())),
                  QString("edited in the web editor\n"));
+
+        // The history of the file, from the menu feature the bundle lists:
+        // the library's history window opens.
+        QStringList history = args;
+        history[2] = "history";
+        run = RunDriven(TMOX_BUNDLE_EDITOR, history, {}, "CMOXHistoryDlg\treject\n");
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains("features=6\nnewFeatures=1\ncanHistory=1\nhistory=1\n"),
+                 qPrintable(run.output + run.error));
+        QCOMPARE(run.stepsLeft, QString("0"));
     }
 
     // The editor loads the bundle (also into the global scope, as some hosts
