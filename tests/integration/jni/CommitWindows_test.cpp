@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -209,6 +210,59 @@ private slots:
         driver.Run([&] { status = adapter.jniZazoShowAdvancedCheckin(nullptr, options, files); });
         QVERIFY(shown);
         QCOMPARE(int(status), 0);
+    }
+
+    // The server is gone: nothing is added or checked in, the commit fails
+    // and names every file, and the local files stay as they were.
+    void withoutTheServer() {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/a.txt text 1 0 one\\n"}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(work.path(), "Demo", "Demo/src"));
+        server.Stop();
+        const QString added = work.path() + "/new.txt", edited = work.path() + "/a.txt";
+        for (const QString& path : {added, edited}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+        }
+        CZQStringList adds, checkins;
+        adds.AddStringToList(zazotest::Z(added));
+        checkins.AddStringToList(zazotest::Z(edited));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;1;1;;"), true);
+        CAdvDynamicArray array(4);
+        uint8_t status = 0;
+        // Whatever the connection asks is closed (its box and login dialog).
+        QStringList asked;
+        const tmoxqtest::Step close = [&asked](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog) return false;
+            asked << modal->metaObject()->className();
+            QTimer::singleShot(0, dialog, [dialog]() { dialog->reject(); });
+            return true;
+        };
+        Driver({close, close, close}).Run([&] {
+            status = adapter.jniZazoCommitChanges(nullptr, options, adds, checkins, "offline", nullptr, &array);
+        });
+        // The connection's own questions only: no changelists after the failure.
+        QVERIFY2(!asked.contains("CMOXChangelistsDlg"), qPrintable(asked.join('|')));
+        QVERIFY(status != 0);
+        QCOMPARE(int(array.GetCount()), 0);
+        QStringList said;
+        for (uint32_t i = 1; i <= adapter.GetOutputLines().GetCount(); ++i)
+            said << zazotest::Q(*adapter.GetOutputLines().GetStringAt(i));
+        QVERIFY2(said.contains("Not added (no connection to the server): " + added), qPrintable(said.join('|')));
+        QVERIFY2(said.contains("Not checked in (no connection to the server): " + edited), qPrintable(said.join('|')));
+        for (const QString& path : {added, edited}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("mine\n"));
+        }
     }
 };
 
