@@ -16,8 +16,8 @@ bool MOXFailureIsSilent(const CMOXResult& result) {
     }
 }
 
-bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result) {
+bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon) {
     if (MOXFailureIsSilent(result)) return false;
-    VRMessageIfErrorBox(result.status, prefix, parent, nullptr, &result.text);
+    VRMessageIfErrorBox(result.status, prefix, parent, windowIcon, &result.text);
     return true;
 }

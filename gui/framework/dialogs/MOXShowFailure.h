@@ -8,9 +8,12 @@
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
+class QPixmap;
 class QWidget;
 
 // Whether the result is shown at all.
 bool MOXFailureIsSilent(const CMOXResult& result);
-// True when a box was shown.
-bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result);
+// True when a box was shown. windowIcon: the box's window icon (the
+// operation's own), or none.
+bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
+                    QPixmap* windowIcon = nullptr);
