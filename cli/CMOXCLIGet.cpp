@@ -301,7 +301,16 @@ bool CMOXCLIGet::ProcessCommand() {
     return ok;
 }
 
+namespace {
+// Lines a get gathers before it writes them, while standard output is held
+// back (a no-op get of a large tree writes a line per file).
+constexpr uint32_t kHeldOutputBytes = 64 * 1024;
+}  // namespace
+
 void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
+    // A file's or a folder's line waits in the output buffer while nothing
+    // else is pending; an error, a question or the end writes it first.
+    bool mayHold = false;
     switch (event.kind) {
         case CMOXTransferEvent::kRepository:
             if (!m_get.quiet) {
@@ -309,6 +318,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
                 m_helpOut.Append(event.path.GetSafeStringPtr());
                 m_helpOut.Append(":\n");
             }
+            mayHold = true;
             break;
         case CMOXTransferEvent::kFile: {
             if (m_get.quiet) break;
@@ -323,6 +333,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
                 m_helpOut.Append(event.version.GetSafeStringPtr());
             }
             m_helpOut.Append(kEndings[event.outcome]);
+            mayHold = true;
             break;
         }
         case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
@@ -350,5 +361,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kNoOriginalVersion:
         case CMOXTransferEvent::kLocalRename: return;
     }
+    if (mayHold && m_message.IsEmpty() && m_helpOut.GetLength() < kHeldOutputBytes && VRDeferredStdout::Holding())
+        return;
     FlushOutput();
 }

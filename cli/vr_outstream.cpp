@@ -29,6 +29,8 @@ VRDeferredStdout::~VRDeferredStdout() {
     g_holding = false;
 }
 
+bool VRDeferredStdout::Holding() { return g_holding && !g_silent; }
+
 void vr_outstream::WriteBytes(const char* bytes, unsigned long count) {
     if (count == 0 || g_silent) return;
     if (m_type == vrstream_stderr && g_holding) std::fflush(stdout);

@@ -49,6 +49,9 @@ public:
     ~VRDeferredStdout();
     VRDeferredStdout(const VRDeferredStdout&) = delete;
     VRDeferredStdout& operator=(const VRDeferredStdout&) = delete;
+    // Whether standard output is held back now (and the console not silent):
+    // a command may then gather its lines itself and write them in blocks.
+    static bool Holding();
 };
 
 // Copies text with every control character except line feed and tab (C0,

@@ -884,3 +884,38 @@ TEST_F(GetTest, AFolderInTheWayOfAFileIsReportedAtOnceWithoutRetries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A get writes its lines in blocks when standard output is not a terminal:
+// a no-op get of a folder of many files (more than one block of lines) writes
+// exactly the lines it wrote one at a time, in their order.
+TEST(GetHeldLines, ANoOpGetOfManyFilesWritesEveryLineInItsOrder) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir seedDir;
+    const int kFiles = 2500;  // about 150 KB of lines
+    std::string seed = "mainline Main MID-7\n";
+    for (int i = 0; i < kFiles; ++i) seed += "file Main/f" + std::to_string(10000 + i) + ".txt text 1 1000 x\\n\n";
+    seed += "workdir ann Main Main " + work.path() + "\n";
+    const std::string seedPath = seedDir.file("seed");
+    FILE* f = std::fopen(seedPath.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(seed.data(), 1, seed.size(), f);
+    std::fclose(f);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--seed", seedPath})) << server.error();
+    const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r",
+                                           "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    std::string expected = "get from Main:\n";
+    for (int i = 0; i < kFiles; ++i)
+        expected += "  " + work.file("f" + std::to_string(10000 + i) + ".txt") + " - [current]\n";
+    EXPECT_EQ(expected, r.out);
+    EXPECT_EQ("", r.err);
+}
+
+}  // namespace
