@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -168,12 +169,20 @@ class HostAdaptersTest : public QObject {
         return pids;
     }
 
+    // Whether a client has ended. The test adopts the clients once the
+    // helper that started them has ended (it is their subreaper), and reaps
+    // them here.
+    static bool Ended(pid_t pid) {
+        const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
+        if (reaped == pid) return true;
+        return reaped != 0 && ::kill(pid, 0) != 0;
+    }
+
     void EndClients() {
         for (pid_t pid : Clients()) {
+            if (Ended(pid)) continue;
             ::kill(pid, SIGTERM);
-            for (int i = 0; i < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0 && ::kill(pid, 0) == 0; ++i)
-                QTest::qWait(50);
-            ::kill(pid, SIGKILL);
+            QTRY_VERIFY_WITH_TIMEOUT(Ended(pid), 10000);
         }
     }
 
@@ -199,6 +208,7 @@ private slots:
     }
     void launchOpensTheFileInTheClient() {
         QFETCH(bool, running);
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         // The file launched is neither the first nor the last of its repository.
         QVERIFY(Start({"--fault", "upgrade=none", "--line", "file Main/src/b.html text 1 1000 b", "--line",
                        "file Main/src/c.html text 1 1000 c"}));
@@ -235,7 +245,8 @@ private slots:
         if (running) {
             // The second start handed the link over and ended.
             QCOMPARE(Clients().size(), 2);
-            QTRY_VERIFY_WITH_TIMEOUT(::kill(Clients().at(1), 0) != 0 || ::waitpid(Clients().at(1), nullptr, WNOHANG) != 0, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(Ended(Clients().at(1)), 60000);
+            QVERIFY(!Ended(Clients().at(0)));
         }
         QVERIFY2(tmoxtest::TempDir::read(m_dir->file("messages.txt")).empty(),
                  tmoxtest::TempDir::read(m_dir->file("messages.txt")).c_str());
