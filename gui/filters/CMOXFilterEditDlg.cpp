@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -810,9 +811,9 @@ void CMOXFilterEditDlg::accept() {
         status = cache->ChangeNamedFilter(m_filter.get());
         prefix = "Error editing filter: ";
     }
-    const CZQString error = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(prefix), this, nullptr, error.IsEmpty() ? nullptr : &error);
-    if (status != 0) return;
+    const CMOXResult result = doc->Comms()->ResultOf(status);
+    MOXShowFailure(this, CZQString(prefix), result);
+    if (!result.Ok()) return;
     m_result.reset(m_filter->Clone());
     CMOXDialog::accept();
 }

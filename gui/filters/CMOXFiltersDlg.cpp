@@ -15,6 +15,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -219,11 +220,13 @@ void CMOXFiltersDlg::slotRefresh() {
     if (m_filters) {
         slotRedrawFiltersList();
     } else {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        if (!error.IsEmpty())
-            VRMessageBox(error, this, QMessageBox::NoIcon);
+        // No list came: the server's reason as it stands, or the general
+        // failure with its prefix.
+        const CMOXResult result = doc->Comms()->ResultOf(kCmdStatusClientFailure);
+        if (!result.text.IsEmpty())
+            VRMessageBox(result.text, this, QMessageBox::NoIcon);
         else
-            VRMessageIfErrorBox(255, CZQString("Error getting list: "), this);
+            MOXShowFailure(this, CZQString("Error getting list: "), result);
     }
     slotUpdateButtonEnables();
 }
@@ -394,11 +397,11 @@ void CMOXFiltersDlg::slotButtonDelete() {
     CAdvDynamicArray array(4);
     for (uint32_t id : ids) array.AddUInt32(id);
     const uint8_t status = doc->ClientCache()->DeleteNamedFilters(array);
-    const CZQString error = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error deleting filter: "), this, nullptr, error.IsEmpty() ? nullptr : &error);
+    const CMOXResult result = doc->Comms()->ResultOf(status);
+    MOXShowFailure(this, CZQString("Error deleting filter: "), result);
     // The order changes only for filters the server did delete: a refused
     // delete leaves them where they were.
-    if (status == 0) {
+    if (result.Ok()) {
         for (uint32_t id : ids) m_order.removeAll(id);
         m_orderChanged = true;
     }

@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -710,8 +711,9 @@ bool CMOXAttachToBrindelDlg::ValidateRepositoryVUDurSettings() {
     std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
     // Without the settings the repositories' required and disabled item
     // types are unknown: attaching stops rather than slip past them.
-    if (status != 0) {
-        VRMessageIfErrorBox(status, CZQString("Error reading the Pelcor ALM integration settings: "), parentWidget());
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(parentWidget(), CZQString("Error reading the Pelcor ALM integration settings: "),
+                       CMOXResult::Of(status));
         return false;
     }
     if (!settings || settings->GetCount() == 0) {
@@ -745,7 +747,7 @@ int CMOXAttachToBrindelDlg::exec() {
         CMOXExternalIssueConnectionList* raw = nullptr;
         const uint8_t status = doc->Comms()->GetExternalIssueConnectionList(user, password, raw, error);
         m_externalConnections.reset(raw);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             VRMessageBox(error, this, QMessageBox::Warning);
             m_externalConnectionsFailed = true;
             m_externalConnections.reset();

@@ -529,7 +529,7 @@ CMOXZQProEventWithDisplayInfoPlus* CMOXAttachToBrindelDlg::GetZQEventInfoForConf
     const uint8_t status = doc->Comms()->FetchMOXZQProEventWithDisplayInfo(user, password, connection, raw, error,
                                                                            flag, number);
     std::unique_ptr<CMOXZQProEventWithDisplayInfo> info(raw);
-    if (status != 0 || !info) return nullptr;
+    if (status != kCmdStatusOK || !info) return nullptr;
     auto plus = std::make_unique<CMOXZQProEventWithDisplayInfoPlus>(info.release(), number, flag != 0);
     CMOXZQProEvent& event = plus->m_event->m_event;
     const QDate date = QDate::currentDate();
@@ -562,7 +562,7 @@ QString CMOXAttachToBrindelDlg::GetEventDisplayNameForZQDbConfig(const CMOXZQDat
 uint8_t CMOXAttachToBrindelDlg::IsEnteringEventAllowedByBrindel(const CMOXExpandedZQRecordWithConfig* record,
                                                                 CMOXFixDefectAllowed& allowed) {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms() || !record) return 16;
+    if (!doc || !doc->Comms() || !record) return kCmdStatusGeneralError;
     CZQString user, password, error;
     TrackerCredentials(user, password);
     uint8_t flag = 0;
@@ -572,7 +572,7 @@ uint8_t CMOXAttachToBrindelDlg::IsEnteringEventAllowedByBrindel(const CMOXExpand
                                                                  record->m_itemNumber, flag, first, second, values,
                                                                  error);
     std::unique_ptr<CListOfFieldDropdownList> owned(values);
-    if (status == 0) {
+    if (status == kCmdStatusOK) {
         allowed.m_itemNumber = record->m_itemNumber;
         allowed.m_connectionName = record->m_connection.GetConnectionName();
         allowed.m_allowed = flag != 0;
@@ -581,14 +581,14 @@ uint8_t CMOXAttachToBrindelDlg::IsEnteringEventAllowedByBrindel(const CMOXExpand
         allowed.m_fieldDropdowns = std::move(owned);
         return status;
     }
-    if (status == 15) return status;
+    if (status == kCmdStatusUnsupportedCommand) return status;
     CZQString text;
-    if (status == 1) {
+    if (status == kCmdStatusInvalidRepository) {
         text = "The Pelcor ALM Connection you have configured for the selected project is invalid.";
-    } else if (status == 3 || status == 4) {
+    } else if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
         text = "The username and password are not valid for the selected Pelcor ALM Connection.";
     } else if (!error.IsEmpty()) {
-        if (status == 10) {
+        if (status == kCmdStatusCommunicationError) {
             text = error;
         } else {
             QString reported = ToQString(error);

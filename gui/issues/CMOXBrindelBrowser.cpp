@@ -574,7 +574,7 @@ void CMOXBrindelBrowser::RefreshExternalIssueList() {
             user, password, CZQStringFromQString(m_comboConnection->currentText()),
             CZQStringFromQString(m_comboExternalIssueFilters->currentText()), issues, error);
         std::unique_ptr<CMOXExternalIssueItemList> owned(issues);
-        if (status == 0 && owned) {
+        if (status == kCmdStatusOK && owned) {
             for (uint32_t i = 1; i <= owned->GetCount(); ++i) {
                 CMOXExternalIssueItem* issue = owned->FetchIssueItemAtNonConst(i);
                 if (!issue) continue;

@@ -221,7 +221,7 @@ bool CMOXBrindelBrowser::RefreshMemberDataForItemType(uint32_t itemType) {
     data->serverColumns.reset(columns);
     data->names.reset(names);
     std::unique_ptr<CZQSecurityInfoList> ownedRights(rights);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         ShowFetchError(status, error, itemType, false);
         return false;
     }
@@ -440,7 +440,7 @@ void CMOXBrindelBrowser::RefreshBrindelItemList(uint32_t itemType) {
     TrackerCredentials(user, password);
     const uint8_t status = comms->FetchZQItemDataForAttach(itemType, user, password, *connection, filterID,
                                                            needsIDs ? &ids : nullptr, goTo, data->records, error);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         ShowFetchError(status, error, itemType, true);
         if (status == kCmdStatusUnsupportedCommand && !error.IsEmpty() && goTo) {
             ResetGoToLists(false);

@@ -99,7 +99,7 @@ bool CMOXExternalIssueFixDlg::LoadCustomFieldsFromServer() {
     const uint8_t status = doc->Comms()->GetExternalIssueCustomFields(user, password, m_connection, m_issueIDs, false,
                                                                       issue, fields, error);
     delete issue;
-    if (status == 0 && fields) {
+    if (status == kCmdStatusOK && fields) {
         m_CustomFieldsWidget->PopulateWidget(fields, false);
         return true;
     }
@@ -127,7 +127,7 @@ bool CMOXExternalIssueFixDlg::ValidateCustomFields() {
     bool valid = false;
     const uint8_t status = doc->Comms()->ExternalIssueValidateFixWorkflow(user, password, m_connection, m_issueIDs,
                                                                           answers.get(), valid, message);
-    if (status != 0 || !valid) {
+    if (status != kCmdStatusOK || !valid) {
         ShowError(this, message);
         return false;
     }

@@ -130,7 +130,7 @@ void CMOXExternalIssueViewDetailsDlg::LoadIssueDetails(const CZQString& issueID,
         doc->Comms()->GetExternalIssueCustomFields(user, password, connection, &ids, true, rawIssue, rawFields, error);
     std::unique_ptr<CMOXExternalIssueItem> issue(rawIssue);
     std::unique_ptr<CMOXExternalIssueCustomFieldList> fields(rawFields);
-    if (status != 0 || !issue || !fields) {
+    if (status != kCmdStatusOK || !issue || !fields) {
         CZQString message("Error: ");
         message += error;
         VRMessageBox(message, this, QMessageBox::Critical);

@@ -1,6 +1,7 @@
 // The track changes dialog: its form, the subject lists of each kind, the
 // choosers behind Select, the tracking request and its tree, and the list's
 // exports (saved through a file written whole, or printed).
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/issues/CMOXTrackChangesDlg.h"
 
 #include <QComboBox>
@@ -444,7 +445,8 @@ void CMOXTrackChangesDlg::BuildAndDisplayBranchesList() {
         progress.reset();
     else
         progress.setValue(progress.maximum());
-    VRMessageIfErrorBox(status, CZQString("Error tracking changes: "), parent);
+    // The box shows the status's own text.
+    MOXShowFailure(parent, CZQString("Error tracking changes: "), CMOXResult::Of(status));
     if (status != kCmdStatusOK) {
         m_rows.reset();
         if (!isVisible()) m_failedAtStart = true;

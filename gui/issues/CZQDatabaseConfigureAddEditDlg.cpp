@@ -255,12 +255,13 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
     delete m_projectUUIDs;
     m_projectUUIDs = nullptr;
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    uint8_t status = 10;
+    CMOXResult fetched = CMOXResult::Of(kCmdStatusCommunicationError);
     if (comms)
-        status = comms->FetchZQDatabasesFromZQServer(CZQStringFromQString(m_peditServerAddress->text()),
-                                                     CZQStringFromQString(m_peditServerPort->text()), m_publicKey,
-                                                     m_projects, m_projectUUIDs);
-    if (status != 0 || !m_projects || !m_projectUUIDs) {
+        fetched = comms->ResultOf(comms->FetchZQDatabasesFromZQServer(
+            CZQStringFromQString(m_peditServerAddress->text()), CZQStringFromQString(m_peditServerPort->text()),
+            m_publicKey, m_projects, m_projectUUIDs));
+    const uint8_t status = fetched.status;
+    if (status != kCmdStatusOK || !m_projects || !m_projectUUIDs) {
         delete m_projects;
         m_projects = nullptr;
         delete m_projectUUIDs;
@@ -268,19 +269,18 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
         m_pcomboboxDatabase->addItem(ToQString(m_record->GetZQDatabaseName()));
         m_pcomboboxDatabase->setEnabled(false);
         m_pbuttonOK->setEnabled(false);
-        const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-        if (!error.IsEmpty())
-            VRMessageBox(error, this, QMessageBox::Warning, nullptr, CZQString(kMOXProductName));
-        else if (status == 10)
+        if (!fetched.text.IsEmpty())
+            VRMessageBox(fetched.text, this, QMessageBox::Warning, nullptr, CZQString(kMOXProductName));
+        else if (status == kCmdStatusCommunicationError)
             Tell(this,
                  "An error occurred while trying to connect to the Pelcor ALM Server.  Please see your Tavrin MOX "
                  "administrator to determine the exact nature of the error.");
-        else if (status == 9)
+        else if (status == kCmdStatusServerNotFound)
             Tell(this,
                  "Error getting projects.  Make sure the Pelcor ALM Server is running and that the entered Server "
                  "address and port number are correct.");
         else
-            VRErrorMessageBox(status == 0 ? 16 : status, this, nullptr);
+            VRErrorMessageBox(status == kCmdStatusOK ? uint8_t(kCmdStatusGeneralError) : status, this, nullptr);
         return;
     }
     m_fetchedAddress = CZQStringFromQString(m_peditServerAddress->text());

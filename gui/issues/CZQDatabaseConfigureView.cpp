@@ -25,6 +25,7 @@
 #include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -245,17 +246,16 @@ void CZQDatabaseConfigureView::slotBottom() { MoveSelected(1, true); }
 
 void CZQDatabaseConfigureView::ShowSaveFailure(uint8_t status) {
     CZQString reason("adding new configurations failed");
-    if (status != 6) MOXGetDefaultErrorTextForCmdStatus(status, reason);
+    if (status != kCmdStatusRecordNotFound) MOXGetDefaultErrorTextForCmdStatus(status, reason);
     CZQString message("Unable to save one or more of the configurations: ");
     message += reason;
     if (message.GetLength() > 1023) message = message.Left(1023);
     VRMessageBox(message, this, QMessageBox::Warning, g_ppixmapZQLogo, CZQString(kMOXProductName));
 }
 
-void CZQDatabaseConfigureView::ShowDeleteFailure(uint8_t status) {
-    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    CZQString text = comms ? comms->GetLastErrorMessage() : CZQString();
-    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+void CZQDatabaseConfigureView::ShowDeleteFailure(const CMOXResult& result) {
+    CZQString text = result.text;
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, text);
     VRMessageBox(text, this, QMessageBox::Warning, g_ppixmapZQLogo, CZQString(kMOXProductName));
 }
 
@@ -274,8 +274,8 @@ void CZQDatabaseConfigureView::slotAdd() {
     record->SetOrderNumber(m_connections ? m_connections->GetNextAvailableOrderNum() : 1);
     local.AddZQDatabaseConfigurationToList(record.release());
     const uint8_t status = doc->Comms()->SaveZQDatabaseConfigurationsData(local);
-    if (status == 0) m_bSaved = true;
-    else if (status != 76) ShowSaveFailure(status);
+    if (status == kCmdStatusOK) m_bSaved = true;
+    else if (status != kCmdStatusCancelled) ShowSaveFailure(status);
     PopulateList();
     slotSelectionChanged();
 }
@@ -290,8 +290,8 @@ void CZQDatabaseConfigureView::slotEdit(QListWidgetItem* item) {
     if (dialog.exec() != 1) return;
     if (!m_connections || m_connections->GetCount() == 0) return;
     const uint8_t status = doc->Comms()->SaveZQDatabaseConfigurationsData(*m_connections);
-    if (status == 0) m_bSaved = true;
-    else if (status != 76) ShowSaveFailure(status);
+    if (status == kCmdStatusOK) m_bSaved = true;
+    else if (status != kCmdStatusCancelled) ShowSaveFailure(status);
     PopulateList();
     slotSelectionChanged();
 }
@@ -315,9 +315,10 @@ void CZQDatabaseConfigureView::slotDelete() {
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
     if (doomed.GetCount() > 0 && comms) {
         CMOXZQDatabaseConfigurationList kept;
-        uint8_t status = comms->RemoveZQDatabaseConfigurationsData(doomed, kept, false, CZQString());
-        if (status != 0) {
-            ShowDeleteFailure(status);
+        const CMOXResult removed =
+            comms->ResultOf(comms->RemoveZQDatabaseConfigurationsData(doomed, kept, false, CZQString()));
+        if (!removed.Ok()) {
+            ShowDeleteFailure(removed);
         } else {
             m_bSaved = true;
             if (kept.GetCount() > 0) {
@@ -340,8 +341,9 @@ void CZQDatabaseConfigureView::slotDelete() {
                 confirm.Initialize(message, names);
                 if (confirm.exec() == QDialog::Accepted) {
                     CMOXZQDatabaseConfigurationList result;
-                    status = comms->RemoveZQDatabaseConfigurationsData(kept, result, true, confirm.GetNewDefault());
-                    if (status != 0) ShowDeleteFailure(status);
+                    const CMOXResult forced = comms->ResultOf(
+                        comms->RemoveZQDatabaseConfigurationsData(kept, result, true, confirm.GetNewDefault()));
+                    if (!forced.Ok()) ShowDeleteFailure(forced);
                 }
             }
         }
@@ -356,7 +358,7 @@ void CZQDatabaseConfigureView::accept() {
     if (m_bReordered && doc && doc->Comms() && m_connections && m_connections->GetCount() > 0) {
         CVRChangeCursor wait(Qt::WaitCursor);
         const uint8_t status = doc->Comms()->SaveZQDatabaseConfigurationsData(*m_connections);
-        if (status != 0 && status != 76) ShowSaveFailure(status);
+        if (status != kCmdStatusOK && status != kCmdStatusCancelled) ShowSaveFailure(status);
     }
     done(1);
 }

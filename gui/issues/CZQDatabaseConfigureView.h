@@ -10,6 +10,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
+struct CMOXResult;
 class CMOXZQDatabaseConfigurationList;
 class CZQStringList;
 class QComboBox;
@@ -64,7 +65,7 @@ private:
     void PopulateList();
     bool CanUserEdit() const;
     void ShowSaveFailure(uint8_t status);
-    void ShowDeleteFailure(uint8_t status);
+    void ShowDeleteFailure(const CMOXResult& result);
     QListWidgetItem* FirstSelected() const;
     // Moves the first selected row to position to; Top and Bottom renumber
     // every row by position, a one-step move swaps the two numbers.

@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -227,10 +228,12 @@ void CMOXReportsDlg::slotRefresh() {
     m_reportList = nullptr;
     CMOXReportList* fetched = nullptr;
     const uint8_t status = comms->GetReportsList(fetched);
-    if (status != 0 || !fetched) {
+    if (status != kCmdStatusOK || !fetched) {
         if (fetched) fetched->EmptyListAndDeleteContents();
         delete fetched;
-        VRMessageIfErrorBox(status != 0 ? status : uint8_t(16), CZQString("Error getting reports list: "), Owner());
+        // The box shows the status's own text (a missing list as a general failure).
+        MOXShowFailure(Owner(), CZQString("Error getting reports list: "),
+                       CMOXResult::Of(status != kCmdStatusOK ? status : uint8_t(kCmdStatusGeneralError)));
     } else {
         m_reportList = fetched;
         CVRReportPluginInfoList plugins;
@@ -442,11 +445,10 @@ void CMOXReportsDlg::slotAdd() {
         if (!ReportEditor()) return;
         std::unique_ptr<CMOXReport> edited(ReportEditor()(m_main, this, m_currentBranch, m_currentRepository, false,
                                                            nullptr, static_cast<int32_t>(code)));
-        uint8_t status = 0;
-        if (edited) status = comms->AddEditReport(*edited, true);
-        if (status != 0) {
-            const CZQString error = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error adding report: "), this, g_ppixmapReports, &error);
+        CMOXResult added;
+        if (edited) added = comms->ResultOf(comms->AddEditReport(*edited, true));
+        if (!added.Ok()) {
+            MOXShowFailure(this, CZQString("Error adding report: "), added, g_ppixmapReports);
         } else {
             slotRefresh();
         }
@@ -470,8 +472,8 @@ void CMOXReportsDlg::slotEdit() {
                                                        report->Clone(), report->GetReportType()));
     if (!edited) return;
     const uint8_t status = comms->AddEditReport(*edited, false);
-    if (status != 0)
-        VRMessageIfErrorBox(status, CZQString("Error editing report: "), this);
+    if (status != kCmdStatusOK)
+        MOXShowFailure(this, CZQString("Error editing report: "), CMOXResult::Of(status));
     else
         slotRefresh();
     SetCurrentSelectedReport(id);
@@ -502,8 +504,8 @@ void CMOXReportsDlg::slotDuplicate() {
     copy->m_strName = name;
     copy->SetDBRecordID(0xFFFFFFFFu);
     const uint8_t status = comms->AddEditReport(*copy, true);
-    if (status != 0) {
-        VRMessageIfErrorBox(status, CZQString("Error duplicating report: "), this);
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Error duplicating report: "), CMOXResult::Of(status));
         return;
     }
     slotRefresh();
@@ -523,7 +525,7 @@ void CMOXReportsDlg::slotDelete() {
             if (const CMOXReport* report = ReportOf(row)) ids.push_back(report->GetDBRecordID());
     }
     for (uint32_t id : ids)
-        VRMessageIfErrorBox(comms->DeleteReport(id), CZQString("Error deleting report: "), this);
+        MOXShowFailure(this, CZQString("Error deleting report: "), CMOXResult::Of(comms->DeleteReport(id)));
     slotRefresh();
 }
 

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr int kRuleTypeBranchRepo = 8;
-constexpr uint8_t kStatusInvalidParameter = 11;
-constexpr uint8_t kStatusNoData = 16;
 
 const struct {
     const char* name;
@@ -123,11 +122,11 @@ void CMOXReportsDlg::GenerateAndSave(CMOXReport* report, bool quick) {
         progress.setValue(static_cast<int>(progress.maximum() * 0.76));
         QApplication::processEvents();
     }
-    if (status != 0 || !lines) {
-        const CZQString error = comms->GetLastErrorMessage();
+    CMOXResult generated = comms->ResultOf(status);
+    if (!generated.Ok() || !lines) {
+        if (generated.Ok()) generated.status = kCmdStatusGeneralError;  // no report lines came
         RestoreCursorOnce();
-        VRMessageIfErrorBox(status != 0 ? status : kStatusNoData, CZQString("Error generating report: "), Owner(),
-                            nullptr, &error);
+        MOXShowFailure(Owner(), CZQString("Error generating report: "), generated);
     } else if (SaveReportOutput(report, lines, style, &progress)) {
         accept();
     }
@@ -219,15 +218,15 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
         settings.SetProperty(key.constData(), QByteArray::number(outputType).constData(), 0);
     }
     if (outputType == 0) {
-        VRMessageIfErrorBox(kStatusInvalidParameter, CZQString("Error generating report: "), Owner());
+        MOXShowFailure(Owner(), CZQString("Error generating report: "), CMOXResult::Of(kCmdStatusInvalidParameter));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     uint8_t status = comms->RunExternalReport(guid, parameters, outputType);
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
+    if (status != kCmdStatusOK) {
+        const CMOXResult result = comms->ResultOf(status);
         RestoreCursorOnce();
-        VRMessageIfErrorBox(status, CZQString("Error generating report: "), Owner(), nullptr, &error);
+        MOXShowFailure(Owner(), CZQString("Error generating report: "), result);
         return;
     }
     CVRProgressDlg progress(this, CZQStringFromQString(windowTitle()), CZQString(g_cpszWorking), true, nullptr,
@@ -241,10 +240,10 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
         progress.setValue(static_cast<int>(progress.maximum() * 0.76));
         QApplication::processEvents();
     }
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
+    if (status != kCmdStatusOK) {
+        const CMOXResult result = comms->ResultOf(status);
         RestoreCursorOnce();
-        VRMessageIfErrorBox(status, CZQString("Error generating report: "), Owner(), nullptr, &error);
+        MOXShowFailure(Owner(), CZQString("Error generating report: "), result);
         return;
     }
     if (runLocally) {
@@ -255,10 +254,10 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
     }
     CZQString localFile, fileType;
     status = comms->RequestRetrieveExternalReportResult(resultName, localFile, fileType);
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
+    if (status != kCmdStatusOK) {
+        const CMOXResult result = comms->ResultOf(status);
         RestoreCursorOnce();
-        VRMessageIfErrorBox(status, CZQString("Error generating report: "), Owner(), nullptr, &error);
+        MOXShowFailure(Owner(), CZQString("Error generating report: "), result);
         return;
     }
     RestoreCursorOnce();

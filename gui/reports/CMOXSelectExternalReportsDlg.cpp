@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -182,10 +183,10 @@ void CMOXSelectExternalReportsDlg::SetInstructionsText() {
 void CMOXSelectExternalReportsDlg::InitReportList() {
     m_reports.reset(new CMOXExternalReportInfoList());
     CMOXComms* comms = m_main ? m_main->Comms() : nullptr;
-    const uint8_t status = comms ? comms->RequestExternalReportList(m_guid, m_reports.get()) : uint8_t(16);
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-    VRMessageIfErrorBox(status, CZQString("The server was unable to get the list of external reports. "), this,
-                        g_ppixmapReports, comms ? &error : nullptr);
+    const CMOXResult listed = comms ? comms->ResultOf(comms->RequestExternalReportList(m_guid, m_reports.get()))
+                                    : CMOXResult::Of(kCmdStatusGeneralError);
+    MOXShowFailure(this, CZQString("The server was unable to get the list of external reports. "), listed,
+                   g_ppixmapReports);
     if (m_reports->GetCount() > 0)
         UpdateReportList();
     else
@@ -234,11 +235,12 @@ void CMOXSelectExternalReportsDlg::OnAdd() {
         return;
     }
     CMOXComms* comms = m_main ? m_main->Comms() : nullptr;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
+    CMOXResult added;
     for (const CMOXExternalReportInfo* info : chosen) {
         if (!info) continue;
         if (!comms) {
-            status = 11;
+            status = kCmdStatusInvalidParameter;
             break;
         }
         CMOXExternalReport report;
@@ -249,14 +251,12 @@ void CMOXSelectExternalReportsDlg::OnAdd() {
         report.m_nOutputType = DetermineDefaultOutputType();
         report.SetExternalReportInfo(*info);
         report.m_info.m_text3 = m_guid;
-        status = comms->AddEditReport(report, true);
-        if (status != 0) break;
+        added = comms->ResultOf(comms->AddEditReport(report, true));
+        status = added.status;
+        if (status != kCmdStatusOK) break;
     }
-    if (status != 0) {
-        if (comms) {
-            const CZQString error = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error adding external report: "), this, g_ppixmapReports, &error);
-        }
+    if (status != kCmdStatusOK) {
+        if (comms) MOXShowFailure(this, CZQString("Error adding external report: "), added, g_ppixmapReports);
         reject();
         return;
     }

@@ -4,9 +4,9 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -86,7 +86,7 @@ QModelIndex CMOXAnalyzeRiskController::UpdateDataForView(QAbstractItemView* view
     if (!proxy || !cache) return QModelIndex();
     const CMOXNamedFilter& filter = proxy->GetMOXFilter();
     CMOXAnalyzeRiskFileList* received = nullptr;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     if (m_analyze) {
         CMOXProgressDlg progress(view, CZQString("Analyze Risk"), true, g_ppixmapAnalyzeRisk, true);
         progress.UpdateProgressDisplay(0, CZQString("Building file list..."));
@@ -103,8 +103,11 @@ QModelIndex CMOXAnalyzeRiskController::UpdateDataForView(QAbstractItemView* view
     std::unique_ptr<CMOXAnalyzeRiskFileList> list(received);
     if (list && (status == kCmdStatusOK || status == kCmdStatusCancelled))
         m_model.AddAnalyzeRiskObjectsToModel(*list, m_mainWindow);
-    else
-        VRMessageIfErrorBox(status, m_mainWindow->Comms() ? m_mainWindow->Comms()->GetLastErrorMessage() : CZQString(),
-                            view);
+    else {
+        // The server's reason leads the box and the status's own text follows.
+        const CMOXResult result =
+            m_mainWindow->Comms() ? m_mainWindow->Comms()->ResultOf(status) : CMOXResult::Of(status);
+        MOXShowFailure(view, result.text, CMOXResult::Of(result.status));
+    }
     return QModelIndex();
 }

@@ -469,7 +469,7 @@ void CMOXAnalyzeRiskWindow::PopulateIssueFilters() {
             CZQString error;
             const uint8_t status = doc->ClientCache()->GetBrindelDefectFilterList(filters, *record, error);
             std::unique_ptr<CMOXZQDefectFilterList> owned(filters);
-            if (status != 0 || !owned) {
+            if (status != kCmdStatusOK || !owned) {
                 VRMessageBox(error, this, QMessageBox::NoIcon);
             } else {
                 for (uint32_t i = 1; i <= owned->GetCount(); ++i)
@@ -488,7 +488,7 @@ void CMOXAnalyzeRiskWindow::PopulateIssueFilters() {
             const uint8_t status = doc->Comms()->GetExternalIssueFilterList(
                 user, password, CZQStringFromQString(m_comboConnection->currentText()), names, error);
             std::unique_ptr<CZQStringList> owned(names);
-            if (status != 0 || !owned) {
+            if (status != kCmdStatusOK || !owned) {
                 VRMessageBox(error, this, QMessageBox::NoIcon);
             } else {
                 for (uint32_t i = 1; i <= owned->GetCount(); ++i)
