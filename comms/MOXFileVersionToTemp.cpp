@@ -22,3 +22,35 @@ uint8_t MOXGetFileVersionToTempFile(CMOXComms& comms, uint32_t branchId, const C
     file = new CZQFile(path);
     return kCmdStatusOK;
 }
+
+namespace {
+
+CMOXResult TakeFetched(CMOXComms& comms, uint8_t status, CMOXRequestGetFileResp* raw,
+                       const CZQString& version, MOXFetchedVersion& fetched) {
+    std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
+    if (status != kCmdStatusOK) return comms.ResultOf(status);
+    if (!reply || reply->GetLocalFilename().IsEmpty()) return CMOXResult::Of(kCmdStatusGeneralError);
+    fetched.path = reply->GetLocalFilename();
+    fetched.version = reply->m_fileText.IsEmpty() ? version : reply->m_fileText;
+    // The reply would remove its temporary file with it: it is the caller's now.
+    reply->ClearLocalFilename();
+    return CMOXResult();
+}
+
+}  // namespace
+
+CMOXResult MOXFetchFileVersion(CMOXComms& comms, uint32_t branchId, const CZQString& filePath, eEOLFormat eol,
+                               const CZQString& version, MOXFetchedVersion& fetched) {
+    fetched = MOXFetchedVersion();
+    CMOXRequestGetFileResp* raw = nullptr;
+    const uint8_t status = comms.GetFileToTemp(branchId, filePath, eol, version, raw);
+    return TakeFetched(comms, status, raw, version, fetched);
+}
+
+CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const CZQString& filePath,
+                               eEOLFormat eol, const CZQString& version, MOXFetchedVersion& fetched) {
+    fetched = MOXFetchedVersion();
+    CMOXRequestGetFileResp* raw = nullptr;
+    const uint8_t status = comms.GetFileToTemp(branch, filePath, eol, version, raw);
+    return TakeFetched(comms, status, raw, version, fetched);
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "records/MOX_Constants.h"
 
@@ -16,3 +17,17 @@ class CZQFile;
 // is 0; 16 when the server's answer names no file.
 uint8_t MOXGetFileVersionToTempFile(CMOXComms& comms, uint32_t branchId, const CZQString& filePath,
                                     eEOLFormat eol, const CZQString& version, CZQFile*& file);
+
+// A version fetched into a temporary file named as CMOXComms::GetFileToTemp
+// names it; the file is the caller's, who removes it.
+struct MOXFetchedVersion {
+    CZQString path;     // the temporary file
+    CZQString version;  // the version the server sent (the asked one when it names none)
+};
+
+// The branch by id or by name. On success fetched holds the file; a reply
+// that names no file is 16. The result's text is the failing step's.
+CMOXResult MOXFetchFileVersion(CMOXComms& comms, uint32_t branchId, const CZQString& filePath, eEOLFormat eol,
+                               const CZQString& version, MOXFetchedVersion& fetched);
+CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const CZQString& filePath,
+                               eEOLFormat eol, const CZQString& version, MOXFetchedVersion& fetched);

@@ -16,20 +16,20 @@
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXServerDatabaseValues.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
-#include "protocol/CMOXRequestBaseRepository.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestServerAdmin.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -189,24 +189,21 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
     m_treewidgetRDBMSConnections->clear();
     m_listRDBMSConnections.EmptyListAndDeleteContents();
     m_listDSNs.EmptyListAndDeleteContents();
-    CMOXRequestBundledRequestsResp* rawReply = nullptr;
-    const uint8_t listed = comms->GetRDBMSConnectionList(m_listRDBMSConnections, &m_listDSNs);
-    if (listed != 0) {
-        // Told, so an empty page is not taken for a server without
-        // connections; the next visit asks again.
-        const CZQString text = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(listed, CZQString("Error getting the RDBMS connections: "), this, nullptr,
-                            text.IsEmpty() ? nullptr : &text);
-    }
-    if (listed == 0 && comms->GetTavrinDbsForRDBMSConnectionList(m_listRDBMSConnections, rawReply) == 0 && rawReply) {
-        std::unique_ptr<CMOXRequestBundledRequestsResp> reply(rawReply);
-        const uint32_t count = reply->GetResponseCount();
+    const CMOXResult listed =
+        comms->ResultOf(comms->GetRDBMSConnectionList(m_listRDBMSConnections, &m_listDSNs));
+    // Told, so an empty page is not taken for a server without connections;
+    // the next visit asks again.
+    MOXShowFailure(this, CZQString("Error getting the RDBMS connections: "), listed);
+    std::vector<MOXRDBMSDatabases> answers;
+    if (listed.Ok() && MOXGetRDBMSDatabases(*comms, m_listRDBMSConnections, answers).Ok() &&
+        !answers.empty()) {
+        const uint32_t count = static_cast<uint32_t>(answers.size());
         // A reply that does not answer every connection shows none.
         if (count == m_listRDBMSConnections.GetCount()) {
             for (uint32_t i = 1; i <= count; ++i) {
-                auto* answer = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMSResp*>(reply->GetResponseAt(i));
+                const MOXRDBMSDatabases& answer = answers[i - 1];
                 CZQDbRDBMSConnection* listed = m_listRDBMSConnections.FetchDbRDBMSConnectionAt(i);
-                if (!answer || !listed) continue;
+                if (!answer.answered || !listed) continue;
                 CZQDbRDBMSConnection* shown = listed;
                 const bool serverDatabase = listed->GetDBRecordID() == 0;
                 if (serverDatabase) {
@@ -233,16 +230,15 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
                 if (serverDatabase) type += QLatin1Char('*');
                 row->setText(1, type);
                 row->setText(2, ToQString(shown->m_userName));
-                const uint8_t status = answer->GetCommandStatus();
+                const uint8_t status = answer.status;
                 QString format;
-                if (status == 0) {
+                if (status == kCmdStatusOK) {
                     format = Tr("Current");
                 } else if (status == kCmdStatusOldDatabaseFormat) {
                     format = Tr("Old");
                     shown->SetModified(true);
                 } else {
-                    CZQString error;
-                    answer->GetErrorText(error);
+                    const CZQString& error = answer.text;
                     format = error.IsEmpty() ? Tr("Unknown") : QStringLiteral("[") + ToQString(error) + "]";
                 }
                 row->setText(3, format);
@@ -251,12 +247,9 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
                     auto* item = new CMOXTreeWidgetItem(row, QStringList(text));
                     item->setFlags(Qt::ItemIsEnabled);
                 };
-                if (!answer->m_serverDatabase.IsEmpty()) child(Tr("<server db>"));
-                for (uint32_t n = 1; n <= answer->m_inUse.GetCount(); ++n)
-                    if (const CZQString* name = answer->m_inUse.GetStringAt(n)) child(ToQString(*name));
-                for (uint32_t n = 1; n <= answer->m_available.GetCount(); ++n)
-                    if (const CZQString* name = answer->m_available.GetStringAt(n))
-                        child(ToQString(*name) + Tr(" (removed)"));
+                if (!answer.serverDatabase.IsEmpty()) child(Tr("<server db>"));
+                for (const CZQString& name : answer.inUse) child(ToQString(name));
+                for (const CZQString& name : answer.available) child(ToQString(name) + Tr(" (removed)"));
                 if (remembered != -1 && remembered == int64_t(shown->GetDBRecordID())) {
                     row->setSelected(true);
                     remembered = -1;
@@ -376,10 +369,11 @@ void CMOXServerOptionsDlg::slotDeleteRDBMSConnection() {
                                      "available."),
                            this, false, CZQString(kMOXProductName), QMessageBox::Warning))
         return;
-    const uint8_t status = comms->DeleteRDBMSConnection(selected->GetDBRecordID());
-    const CZQString text = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(status == kCmdStatusRDBMSConnectionInUse ? "" : "Error deleting connection: "),
-                        this, nullptr, text.IsEmpty() ? nullptr : &text);
+    const CMOXResult deleted = comms->ResultOf(comms->DeleteRDBMSConnection(selected->GetDBRecordID()));
+    MOXShowFailure(
+        this,
+        CZQString(deleted.status == kCmdStatusRDBMSConnectionInUse ? "" : "Error deleting connection: "),
+        deleted);
     RebuildRDBMSConnectionList();
 }
 
@@ -387,20 +381,18 @@ bool CMOXServerOptionsDlg::AcceptPendingServerDatabase() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!m_pNewServerDBConnection || !comms) return true;
-    CMOXRequestChangeConvertServerDBResp* raw = nullptr;
-    const uint8_t status = comms->ChangeConvertServerDB(*m_pNewServerDBConnection, false, false, false, raw);
-    std::unique_ptr<CMOXRequestChangeConvertServerDBResp> reply(raw);
-    if (status == 0 && reply && reply->m_validationFailed) {
+    MOXServerDatabaseAnswer reply;
+    CMOXResult changed =
+        MOXChangeConvertServerDatabase(*comms, *m_pNewServerDBConnection, false, false, false, reply);
+    if (changed.Ok() && reply.replied && reply.validationFailed) {
         VRMessageBox(CZQString("The server database location failed validation."), this, QMessageBox::Information,
                      nullptr, CZQString("Server Options"));
         return false;
     }
-    if (status != 0 || !reply) {
+    if (!changed.Ok() || !reply.replied) {
         // Not sent: told, and the change stays pending with the dialog open.
-        const CZQString text = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status == 0 ? CMOXCommsStatus::kNoPayload : status,
-                            CZQString("Error changing the server database location: "), this, nullptr,
-                            text.IsEmpty() ? nullptr : &text);
+        if (changed.Ok()) changed.status = CMOXCommsStatus::kNoPayload;
+        MOXShowFailure(this, CZQString("Error changing the server database location: "), changed);
         return false;
     }
     VRMessageBox(CZQString("The server database location was successfully changed and will take effect when the "

@@ -24,6 +24,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
@@ -245,8 +246,9 @@ void CMOXServerOptionsDlg::slotTestSMTPConnection() {
     const CZQString host = CZQStringFromQString(m_editSMTPHost->text());
     const uint16_t port = Port(m_editSMTPPort);
     if (host.IsEmpty() || port == 0) {
-        const CZQString text("The port and host must be set.");
-        VRMessageIfErrorBox(11, CZQString("Error testing SMTP connection: "), this, nullptr, &text);
+        MOXShowFailure(
+            this, CZQString("Error testing SMTP connection: "),
+            CMOXResult::Of(kCmdStatusInvalidParameter, CZQString("The port and host must be set.")));
         return;
     }
     MOXEmailConnectionTest settings;
@@ -256,10 +258,9 @@ void CMOXServerOptionsDlg::slotTestSMTPConnection() {
     settings.password = CZQStringFromQString(m_editSMTPPassword->text());
     settings.secureType = m_comboSMTPProtocol->currentIndex() < 0 ? -1 : m_comboSMTPProtocol->currentData().toInt();
     MOXEmailConnectionAnswer answer;
-    const uint8_t status = MOXTestEmailConnection(*comms, settings, answer);
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error testing SMTP connection: "), this, nullptr, &error);
+    const CMOXResult tested = comms->ResultOf(MOXTestEmailConnection(*comms, settings, answer));
+    if (!tested.Ok()) {
+        MOXShowFailure(this, CZQString("Error testing SMTP connection: "), tested);
         return;
     }
     if (!answer.answered) return;

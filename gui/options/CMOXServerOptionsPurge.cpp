@@ -25,6 +25,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
 
@@ -216,7 +217,7 @@ void CMOXServerOptionsDlg::slotIndexingRefresh() {
     uint32_t memory = 0, storage = 0;
     CZQString version;
     const uint8_t status = comms->GetIndexingServerInfo(running, memory, storage, version);
-    running = status == 0 && running;
+    running = status == kCmdStatusOK && running;
     QPixmap* icon = running ? g_ppixmapIndexingServerRunning : g_ppixmapIndexingServerStopped;
     if (icon) m_labelIndexingStatusIcon->setPixmap(*icon);
     m_labelIndexingStatus->setText(running ? Tr("Running") : Tr("Stopped"));
@@ -231,10 +232,9 @@ void CMOXServerOptionsDlg::slotIndexingViewLog() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
     CZQString text;
-    const uint8_t status = doc->Comms()->GetIndexingServerLog(text);
-    if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Failed to retrieve indexing server log: "), this, nullptr, &error);
+    const CMOXResult fetched = doc->Comms()->ResultOf(doc->Comms()->GetIndexingServerLog(text));
+    if (!fetched.Ok()) {
+        MOXShowFailure(this, CZQString("Failed to retrieve indexing server log: "), fetched);
         return;
     }
     CMOXViewIndexingServerLogDlg viewer(this, doc, text);
@@ -246,16 +246,16 @@ void CMOXServerOptionsDlg::ControlIndexingServer(bool start) {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
     bool done = false;
-    const uint8_t status = comms->IndexingServerControl(start, done);
-    if (status == 0 && done) {
+    CMOXResult controlled = comms->ResultOf(comms->IndexingServerControl(start, done));
+    if (controlled.Ok() && done) {
         slotIndexingRefresh();
         return;
     }
-    const CZQString text = comms->GetLastErrorMessage();
     // A reply of another kind under status 0 is a failure too, and told.
-    VRMessageIfErrorBox(status == 0 ? CMOXCommsStatus::kNoPayload : status,
-                        CZQString(start ? "Failed to start indexing server: " : "Failed to stop indexing server: "),
-                        this, nullptr, text.IsEmpty() ? nullptr : &text);
+    if (controlled.Ok()) controlled.status = CMOXCommsStatus::kNoPayload;
+    MOXShowFailure(
+        this, CZQString(start ? "Failed to start indexing server: " : "Failed to stop indexing server: "),
+        controlled);
 }
 
 void CMOXServerOptionsDlg::slotIndexingStopServer() { ControlIndexingServer(false); }

@@ -23,6 +23,7 @@
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
@@ -239,9 +240,8 @@ void CMOXServerOptionsDlg::slotSyncFieldLabelsWithVUDur() {
         owned.reset();
         CZQDatabaseConfigureAddEditDlg dialog(doc, true, &connection, nullptr, this, true);
         if (dialog.exec() == QDialog::Accepted) {
-            const uint8_t status = comms->SyncFieldLabelsWithVUDur(connection, m_fieldLabels);
-            const CZQString error = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString(), this, nullptr, &error);
+            MOXShowFailure(this, CZQString(),
+                           comms->ResultOf(comms->SyncFieldLabelsWithVUDur(connection, m_fieldLabels)));
         }
     }
     SetVUDurFieldLabelList();
@@ -255,17 +255,15 @@ void CMOXServerOptionsDlg::SetIssueTrackingPluginList() {
         CMOXComms* comms = doc ? doc->Comms() : nullptr;
         CMOXExternalIssuePluginList* fetched = nullptr;
         if (comms) {
-            const uint8_t status = comms->GetExternalIssuePluginList(false, fetched);
-            if (status == 0 && fetched) {
+            CMOXResult listed = comms->ResultOf(comms->GetExternalIssuePluginList(false, fetched));
+            if (listed.Ok() && fetched) {
                 m_pPluginList.reset(fetched);
             } else {
                 delete fetched;
                 // Told, so an empty list is not taken for a server without
                 // plug-ins; the next refill asks again.
-                const CZQString text = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(status == 0 ? CMOXCommsStatus::kNoPayload : status,
-                                    CZQString("Error getting the issue tracking plug-ins: "), this, nullptr,
-                                    text.IsEmpty() ? nullptr : &text);
+                if (listed.Ok()) listed.status = CMOXCommsStatus::kNoPayload;
+                MOXShowFailure(this, CZQString("Error getting the issue tracking plug-ins: "), listed);
             }
         }
     }

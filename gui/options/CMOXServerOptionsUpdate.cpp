@@ -20,16 +20,17 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXServerDatabaseValues.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CUrlMouseFilter.h"
 #include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
-#include "protocol/CZQRequestGen.h"
 
 // The maker's download page for the product; a build may name another.
 #ifndef TMOX_DOWNLOAD_PAGE
@@ -68,7 +69,7 @@ QString LocalTime(const CVRDateTime& when) {
     return ToQString(text);
 }
 
-constexpr uint8_t kServerBusy = 196;
+constexpr uint8_t kServerBusy = kCmdStatusServerBusy;
 constexpr int kUpdateCheckCalls = 4;
 
 }  // namespace
@@ -281,30 +282,26 @@ void CMOXServerOptionsDlg::slotCheckForUpdates() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    std::unique_ptr<CVRRequestGetProductUpdateInformationResponse> reply;
-    uint8_t status = 0;
+    MOXProductUpdateInfo info;
+    CMOXResult checked;
     for (int call = 0; call < kUpdateCheckCalls; ++call) {
-        CVRRequestGetProductUpdateInformationResponse* received = nullptr;
-        status = comms->GetProductUpdateInformation(received);
-        reply.reset(received);
-        if (status != kServerBusy) break;
+        checked = MOXGetProductUpdateInformation(*comms, info);
+        if (checked.status != kServerBusy) break;
     }
-    if (status != 0 || !reply) {
-        CZQString text;
-        if (reply) reply->GetErrorText(text);
-        if (text.IsEmpty() && status == kServerBusy) text = "Server was busy. Try again later.";
-        VRMessageIfErrorBox(status, CZQString("Error checking for updates: "), this, nullptr,
-                            text.IsEmpty() ? nullptr : &text);
+    if (!checked.Ok() || !info.replied) {
+        if (checked.text.IsEmpty() && checked.status == kServerBusy)
+            checked.text = "Server was busy. Try again later.";
+        MOXShowFailure(this, CZQString("Error checking for updates: "), checked);
         return;
     }
-    m_editUpdateLastCheck->setText(LocalTime(reply->m_lastCheck));
-    m_editUpdateInstalledVersion->setText(ToQString(reply->m_installedVersion));
-    m_editUpdateAvailableVersion->setText(ToQString(reply->m_availableUpdate));
-    QString notes = ToQString(reply->m_releaseNotesPreface);
+    m_editUpdateLastCheck->setText(LocalTime(info.lastCheck));
+    m_editUpdateInstalledVersion->setText(ToQString(info.installedVersion));
+    m_editUpdateAvailableVersion->setText(ToQString(info.availableUpdate));
+    QString notes = ToQString(info.releaseNotesPreface);
     if (!notes.isEmpty()) notes += QLatin1Char('\n');
-    notes += ToQString(reply->m_releaseNotes);
+    notes += ToQString(info.releaseNotes);
     m_editUpdateReleaseNotes->setPlainText(notes);
-    if (reply->m_availableUpdate.IsEmpty())
+    if (info.availableUpdate.IsEmpty())
         VRMessageBox(CZQString("The check for updates was successful. There are no updates available at this time."),
                      this, QMessageBox::Information, nullptr, CZQString("Check for Updates"));
 }

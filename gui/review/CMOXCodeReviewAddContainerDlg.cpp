@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -28,8 +29,6 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -329,7 +328,7 @@ void CMOXCodeReviewAddContainerDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     QAbstractItemModel* model = m_treeFiles->model();
     if (!doc || !model) return QDialog::accept();
-    CMOXRequestBundledRequests bundle;
+    std::vector<MOXCodeReviewFileVersions> chosen;
     for (int row = 0; row < model->rowCount(m_treeFiles->rootIndex()); ++row) {
         if (m_treeFiles->isRowHidden(row, m_treeFiles->rootIndex())) continue;
         const QModelIndex index = model->index(row, 0, m_treeFiles->rootIndex());
@@ -340,51 +339,44 @@ void CMOXCodeReviewAddContainerDlg::accept() {
         QString repository, fileName;
         QList<int32_t> versions;
         if (!m_files.GetFileVersionInfoForIndex(index, branchID, fileID, repository, fileName, versions)) continue;
-        auto* request = new CMOXRequestAddCodeReviewFileVersions();
-        request->m_mainline = m_mainline;
-        request->m_reviewID = m_reviewID;
-        request->m_branchID = branchID;
-        request->m_branchFileID = fileID;
-        request->m_repository = CZQStringFromQString(repository);
-        request->m_fileName = CZQStringFromQString(fileName);
-        for (int32_t version : versions) request->m_versions.AddItemIfUnique(&version);
-        bundle.AddRequest(request);
+        MOXCodeReviewFileVersions file;
+        file.branchID = branchID;
+        file.branchFileID = fileID;
+        file.repository = CZQStringFromQString(repository);
+        file.fileName = CZQStringFromQString(fileName);
+        for (int32_t version : versions) file.versions.AddItemIfUnique(&version);
+        chosen.push_back(file);
     }
-    if (bundle.GetRequestCount() > 0) {
-        bundle.SetBundleFlag(false);
-        CMOXComms* comms = doc->Comms();
-        CMOXRequestBundledRequestsResp* raw = nullptr;
-        const uint8_t status = comms->AddMultipleFilesToCodeReview(&bundle, raw);
-        std::unique_ptr<CMOXRequestBundledRequestsResp> response(raw);
-        if (status != kCmdStatusOK || !response) {
-            const CZQString why = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status == kCmdStatusOK ? uint8_t(kCmdStatusClientFailure) : status,
-                                CZQString("Error adding files to code review: "), this, g_ppixmapAddToCodeReview,
-                                why.IsEmpty() ? nullptr : &why);
+    if (!chosen.empty()) {
+        std::vector<std::optional<CMOXResult>> answers;
+        bool replied = false;
+        CMOXResult result =
+            MOXAddFilesToCodeReview(*doc->Comms(), m_mainline, m_reviewID, chosen, answers, replied);
+        if (!result.Ok() || !replied) {
+            if (result.Ok()) result.status = kCmdStatusClientFailure;
+            MOXShowFailure(this, CZQString("Error adding files to code review: "), result,
+                           g_ppixmapAddToCodeReview);
         } else {
-            DisplayErrorsForRequestBundle(this, bundle, *response);
+            DisplayErrorsForRequestBundle(this, chosen, answers);
         }
     }
     QDialog::accept();
 }
 
-void CMOXCodeReviewAddContainerDlg::DisplayErrorsForRequestBundle(QWidget* parent,
-                                                                  const CMOXRequestBundledRequests& bundle,
-                                                                  const CMOXRequestBundledRequestsResp& response) {
-    for (uint32_t i = 1; i <= bundle.GetRequestCount() && i <= response.GetResponseCount(); ++i) {
-        const CZQRequestResponse* member = response.GetResponseAt(i);
-        if (!member || member->GetCommandStatus() == kCmdStatusOK ||
-            member->GetCommandStatus() == kCmdStatusFileAlreadyExists)
+void CMOXCodeReviewAddContainerDlg::DisplayErrorsForRequestBundle(
+    QWidget* parent, const std::vector<MOXCodeReviewFileVersions>& files,
+    const std::vector<std::optional<CMOXResult>>& answers) {
+    for (size_t i = 0; i < files.size() && i < answers.size(); ++i) {
+        const std::optional<CMOXResult>& member = answers[i];
+        if (!member || member->status == kCmdStatusOK || member->status == kCmdStatusFileAlreadyExists)
             continue;
         CZQString text("Error adding file to code review: ");
-        if (const auto* request = dynamic_cast<const CMOXRequestAddCodeReviewFileVersions*>(bundle.GetRequestAt(i))) {
-            text += "\n";
-            text += request->m_repository;
-            text += "/";
-            text += request->m_fileName;
-            text += "\n";
-        }
-        text += member->GetErrorTextRef();
+        text += "\n";
+        text += files[i].repository;
+        text += "/";
+        text += files[i].fileName;
+        text += "\n";
+        text += member->text;
         CVRMessageBox box(text, parent, g_ppixmapAddToCodeReview, CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBOK,
                           CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
                           CVRMessageBox::MBNone, 2);

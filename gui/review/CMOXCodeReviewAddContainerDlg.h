@@ -11,7 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "comms/MOXCodeReviewBundles.h"
 #include "foundation/text/CZQString.h"
 #include "gui/browse/CMOXFileVersionSelectionController.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -19,8 +22,6 @@
 
 class CMOXCodeReview;
 class CMOXComboBox;
-class CMOXRequestBundledRequests;
-class CMOXRequestBundledRequestsResp;
 class CMOXTreeView;
 class QComboBox;
 class QLabel;
@@ -45,8 +46,9 @@ public:
     CMOXFileVersionSelectionController& GetFileController() { return m_files; }
     // Tells each failed member of the bundle (57 is none) until the user
     // chooses "I&gnore All".
-    static void DisplayErrorsForRequestBundle(QWidget* parent, const CMOXRequestBundledRequests& bundle,
-                                              const CMOXRequestBundledRequestsResp& response);
+    static void DisplayErrorsForRequestBundle(QWidget* parent,
+                                              const std::vector<MOXCodeReviewFileVersions>& files,
+                                              const std::vector<std::optional<CMOXResult>>& answers);
     // Makes this dialog the code review list's Add Files.
     static void RegisterAsContainerAdder();
 

@@ -13,14 +13,15 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
-#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -32,8 +33,6 @@
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXDialogDefaults.h"
@@ -58,10 +57,9 @@ uint32_t ReviewFilterFor(CMOXClientDoc* doc) {
     return others ? kFilterAllUnapproved : kFilterMineUnapproved;
 }
 
-uint8_t ShowAddFailure(uint8_t status, QWidget* parent, CMOXClientDoc* doc) {
-    const CZQString why = doc->Comms()->GetLastErrorMessage();
-    return VRMessageIfErrorBox(status, CZQString(kAddError), parent, g_ppixmapAddToCodeReview,
-                               why.IsEmpty() ? nullptr : &why);
+uint8_t ShowAddFailure(const CMOXResult& result, QWidget* parent) {
+    MOXShowFailure(parent, CZQString(kAddError), result, g_ppixmapAddToCodeReview);
+    return result.status;
 }
 
 // A listing may hold repository rows only.
@@ -351,7 +349,9 @@ bool CMOXCodeReviewAddItemDlg::ChooseOrCreateTarget() {
                                                              m_targetReviewID);
 }
 
-void CMOXCodeReviewAddItemDlg::ShowAddError(uint8_t status) { ShowAddFailure(status, this, GetClientDoc()); }
+void CMOXCodeReviewAddItemDlg::ShowAddError(uint8_t status) {
+    ShowAddFailure(GetClientDoc()->Comms()->ResultOf(status), this);
+}
 
 void CMOXCodeReviewAddItemDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
@@ -459,17 +459,17 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
     CMOXComms* comms = doc->Comms();
     const uint32_t count = files->GetCount();
     bool ask = true;
-    std::unique_ptr<CMOXRequestBundledRequests> bundle;
+    std::vector<MOXCodeReviewFileVersions> bundle;  // the files of the pending bundle
     std::unique_ptr<CMOXProgressDlg> progress;
     auto boxParent = [&]() -> QWidget* { return progress ? static_cast<QWidget*>(progress.get()) : parent; };
     // Sends the pending bundle; the status of the send or of its members.
     auto send = [&]() -> uint8_t {
-        CMOXRequestBundledRequestsResp* raw = nullptr;
-        const uint8_t sent = comms->AddMultipleFilesToCodeReview(bundle.get(), raw);
-        std::unique_ptr<CMOXRequestBundledRequestsResp> response(raw);
-        const uint8_t status = response ? HandleBundledResponse(boxParent(), doc, bundle.get(), response.get(), ask)
-                                        : ShowAddFailure(sent, boxParent(), doc);
-        bundle.reset();
+        std::vector<std::optional<CMOXResult>> answers;
+        bool replied = false;
+        const CMOXResult sent = MOXAddFilesToCodeReview(*comms, mainline, reviewID, bundle, answers, replied);
+        const uint8_t status = replied ? HandleBundledResponse(boxParent(), sent, bundle, answers, ask)
+                                       : ShowAddFailure(sent, boxParent());
+        bundle.clear();
         return status;
     };
     for (uint32_t at = 1; at <= count; ++at) {
@@ -484,7 +484,7 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
             if (!noVersions) versions.AddUInt32(version);
             const uint8_t status = comms->AddFileToCodeReview(mainline, reviewID, branchID, item->m_recordID,
                                                               item->m_repositoryPath, item->m_name, versions);
-            ShowAddFailure(status, parent, doc);
+            ShowAddFailure(comms->ResultOf(status), parent);
             break;
         }
         if (!progress) {
@@ -495,33 +495,27 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
             progress->show();
         }
         if (progress->wasCanceled()) {
-            bundle.reset();
+            bundle.clear();
             break;
         }
         progress->setLabelText(ToQString(JoinedPath(item->m_repositoryPath, item->m_name)));
         progress->setValue(progress->value() + 1);
         QCoreApplication::processEvents();
-        auto* request = new CMOXRequestAddCodeReviewFileVersions();
-        request->m_mainline = mainline;
-        request->m_reviewID = reviewID;
-        request->m_branchID = branchID;
-        request->m_branchFileID = item->m_recordID;
-        request->m_repository = item->m_repositoryPath;
-        request->m_fileName = item->m_name;
-        if (!noVersions) request->m_versions.AddUInt32(version);
-        request->ValidateRequest();
-        if (!bundle) {
-            bundle.reset(new CMOXRequestBundledRequests());
-            bundle->SetBundleFlag(false);
-        }
-        bundle->AddRequest(request);
-        if (bundle->GetRequestCount() >= kBundleSize || at == count) {
+        MOXCodeReviewFileVersions file;
+        file.branchID = branchID;
+        file.branchFileID = item->m_recordID;
+        file.repository = item->m_repositoryPath;
+        file.fileName = item->m_name;
+        if (!noVersions) file.versions.AddUInt32(version);
+        file.validated = true;
+        bundle.push_back(file);
+        if (bundle.size() >= kBundleSize || at == count) {
             const uint8_t status = send();
             if (status != kCmdStatusOK && status != kCmdStatusFileAlreadyExists) break;
         }
     }
     // Items skipped at the end leave their bundle pending.
-    if (bundle && bundle->GetRequestCount() > 0) send();
+    if (!bundle.empty()) send();
     if (progress) {
         if (progress->wasCanceled() || progress->isHidden())
             progress->reset();
@@ -531,20 +525,18 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
     }
 }
 
-uint8_t CMOXCodeReviewAddItemDlg::HandleBundledResponse(QWidget* parent, CMOXClientDoc* doc,
-                                                        CMOXRequestBundledRequests* bundle,
-                                                        CMOXRequestBundledRequestsResp* response, bool& ask) {
-    if (!response) return kCmdStatusOK;
-    for (uint32_t at = 1; at <= response->GetResponseCount(); ++at) {
-        const auto* request =
-            bundle ? dynamic_cast<const CMOXRequestAddCodeReviewFileVersions*>(bundle->GetRequestAt(at)) : nullptr;
-        const CZQRequestResponse* member = response->GetResponseAt(at);
-        if (!member || member->GetCommandStatus() == kCmdStatusOK) continue;
-        uint8_t status = member->GetCommandStatus();
+uint8_t CMOXCodeReviewAddItemDlg::HandleBundledResponse(QWidget* parent, const CMOXResult& sent,
+                                                        const std::vector<MOXCodeReviewFileVersions>& files,
+                                                        const std::vector<std::optional<CMOXResult>>& answers,
+                                                        bool& ask) {
+    for (size_t at = 0; at < answers.size(); ++at) {
+        const std::optional<CMOXResult>& member = answers[at];
+        if (!member || member->Ok()) continue;
+        uint8_t status = member->status;
         CZQString text("Error adding file to code review: ");
-        if (request) {
+        if (at < files.size()) {
             text += "\n";
-            text += JoinedPath(request->m_repository, request->m_fileName);
+            text += JoinedPath(files[at].repository, files[at].fileName);
             text += "\n";
         }
         if (status == kCmdStatusFileAlreadyExists) {
@@ -562,9 +554,9 @@ uint8_t CMOXCodeReviewAddItemDlg::HandleBundledResponse(QWidget* parent, CMOXCli
             }
         } else {
             // The member's own reason, else the connection's last one.
-            CZQString why = member->GetErrorTextRef();
-            if (why.IsEmpty() && doc) why = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, text, parent, g_ppixmapAddToCodeReview, why.IsEmpty() ? nullptr : &why);
+            CMOXResult refused = *member;
+            if (refused.text.IsEmpty()) refused.text = sent.text;
+            MOXShowFailure(parent, text, refused, g_ppixmapAddToCodeReview);
         }
         if (status != kCmdStatusOK) return status;
     }

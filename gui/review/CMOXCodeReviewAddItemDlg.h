@@ -13,7 +13,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "comms/MOXCodeReviewBundles.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -27,8 +30,6 @@ class CMOXComboBox;
 class CMOXEnhancedLabelFileList;
 class CMOXFileList;
 class CMOXFileListObj;
-class CMOXRequestBundledRequests;
-class CMOXRequestBundledRequestsResp;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -72,8 +73,9 @@ public:
     static void AddFilesToCodeReview(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                      uint32_t reviewID, uint32_t branchID, const CMOXFileList* files,
                                      bool noVersions);
-    static uint8_t HandleBundledResponse(QWidget* parent, CMOXClientDoc* doc, CMOXRequestBundledRequests* bundle,
-                                         CMOXRequestBundledRequestsResp* response, bool& ask);
+    static uint8_t HandleBundledResponse(QWidget* parent, const CMOXResult& sent,
+                                         const std::vector<MOXCodeReviewFileVersions>& files,
+                                         const std::vector<std::optional<CMOXResult>>& answers, bool& ask);
 
     // Makes this dialog the code review list pane's adder of dropped files
     // (a lone repository in its repository form), preset to the review.

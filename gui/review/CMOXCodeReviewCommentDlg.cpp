@@ -13,6 +13,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -187,8 +188,8 @@ bool CMOXCodeReviewCommentDlg::Send() {
     if (!comms) return false;
     const bool isNew = m_comment->GetDBRecordID() == kNewRecord;
     const uint8_t status = comms->AddEditCodeReviewComment(m_mainline, m_reviewFileID, *m_comment);
-    VRMessageIfErrorBox(status,
-                        CZQString(isNew ? "Error adding code review comment: " : "Error editing code review comment: "),
-                        this, g_ppixmapCommentAdd, &comms->GetLastErrorMessage());
+    MOXShowFailure(
+        this, CZQString(isNew ? "Error adding code review comment: " : "Error editing code review comment: "),
+        comms->ResultOf(status), g_ppixmapCommentAdd);
     return status == 0;
 }

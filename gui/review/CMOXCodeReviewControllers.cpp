@@ -7,6 +7,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -118,8 +119,8 @@ QModelIndex CMOXCodeReviewListController::UpdateCommentsForView(QAbstractItemVie
     std::unique_ptr<CMOXCodeReviewCommentList> comments(raw);
     if (status != 0) {
         if (QWidget* window = WindowOf(view))
-            VRMessageIfErrorBox(status, CZQString("Error getting code review comments for file: "), window, nullptr,
-                                &comms.GetLastErrorMessage());
+            MOXShowFailure(window, CZQString("Error getting code review comments for file: "),
+                           comms.ResultOf(status));
         return QModelIndex();
     }
     // An empty list too: the file's last comment may have gone.
@@ -144,8 +145,7 @@ QModelIndex CMOXCodeReviewListController::UpdateReviewListForView(QAbstractItemV
     }
     QWidget* window = WindowOf(view);
     if (status == 0 || !window) return QModelIndex();
-    VRMessageIfErrorBox(status, CZQString("Error getting code review list: "), window, nullptr,
-                        &comms.GetLastErrorMessage());
+    MOXShowFailure(window, CZQString("Error getting code review list: "), comms.ResultOf(status));
     // The reviews that pass the view's filter leave it.
     CMOXCodeReviewList empty;
     if (custom) m_model.UpdateCustomCodeReviewListForProxyModel(proxy, *mainline, empty);
@@ -238,8 +238,7 @@ bool CMOXCodeReviewListController::MarkOneCommentAddressed(const CZQString& main
     const uint8_t status = comms.AddEditCodeReviewComment(mainline, reviewFileID, *record);
     QWidget* window = WindowOf(parent);
     if (status == 0 || !window) return true;
-    VRMessageIfErrorBox(status, CZQString("Error marking review comment as addressed: "), window, nullptr,
-                        &comms.GetLastErrorMessage());
+    MOXShowFailure(window, CZQString("Error marking review comment as addressed: "), comms.ResultOf(status));
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
@@ -122,9 +123,8 @@ bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* d
         newID = created;
         return true;
     }
-    const CZQString why = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error creating code review: "), parent, g_ppixmapCodeReviewCreate,
-                        why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(parent, CZQString("Error creating code review: "), comms->ResultOf(status),
+                   g_ppixmapCodeReviewCreate);
     return false;
 }
 

@@ -1,28 +1,29 @@
 #include "gui/review/CMOXCodeReviewFilePane.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QTextBlock>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/commands/CMOXActions.h"
@@ -31,6 +32,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXListView.h"
@@ -43,7 +45,6 @@
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
-#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
@@ -324,8 +325,7 @@ bool CMOXCodeReviewFilePane::SetCodeReviewFileToPane(QWidget* parent, const CZQS
     if (oldest != 0 && newest >= 2) {
         CZQString before = Number(oldest > 1 ? oldest - 1 : 1);
         CZQString path, fetched;
-        std::unique_ptr<CMOXRequestGetFileResp> reply;
-        if (FetchVersion(branch, before, path, fetched, reply) == 0) {
+        if (FetchVersion(branch, before, path, fetched).Ok()) {
             CZQFile(path).Remove();
             return ShowNonTextVersions(parent, branch, before, m_toVersion);
         }
@@ -345,18 +345,17 @@ CZQString CMOXCodeReviewFilePane::FullPath() const {
     return path;
 }
 
-uint8_t CMOXCodeReviewFilePane::FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path,
-                                             CZQString& fetched, std::unique_ptr<CMOXRequestGetFileResp>& reply) {
-    CMOXRequestGetFileResp* raw = nullptr;
-    uint8_t status = m_doc->Comms()->GetFileToTemp(branchID, FullPath(), m_doc->GetEOLFormat(), version, raw);
-    // The temporary file lives as long as its reply.
-    reply.reset(raw);
-    if (status == 0 && !reply) status = 16;
-    if (status == 0) {
-        path = reply->GetLocalFilename();
-        fetched = reply->m_fileText.IsEmpty() ? version : reply->m_fileText;
+CMOXResult CMOXCodeReviewFilePane::FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path,
+                                                CZQString& fetched) {
+    // The temporary file is the caller's: it removes it once read.
+    MOXFetchedVersion got;
+    const CMOXResult result =
+        MOXFetchFileVersion(*m_doc->Comms(), branchID, FullPath(), m_doc->GetEOLFormat(), version, got);
+    if (result.Ok()) {
+        path = got.path;
+        fetched = got.version;
     }
-    return status;
+    return result;
 }
 
 bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branchID, const CZQString& from,
@@ -367,10 +366,9 @@ bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branc
         return CZQStringFromQString(ToQString(fullPath) + QStringLiteral(" (Version ") + ToQString(version) + QLatin1Char(')'));
     };
     CZQString first, firstVersion;
-    std::unique_ptr<CMOXRequestGetFileResp> firstReply, secondReply;
-    uint8_t status = FetchVersion(branchID, from.IsEmpty() ? to : from, first, firstVersion, firstReply);
+    CMOXResult result = FetchVersion(branchID, from.IsEmpty() ? to : from, first, firstVersion);
     CZQString second, secondVersion;
-    if (status == 0) {
+    if (result.Ok()) {
         if (!CMOXClientDoc::IsFileAGraphicFile(first, false)) {
             m_stackDifferencesPane->setCurrentIndex(kPageUnsupported);
         } else if (from.IsEmpty()) {
@@ -378,8 +376,8 @@ bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branc
             m_stackDifferencesPane->setCurrentIndex(kPageImage);
             to = firstVersion;
         } else {
-            status = FetchVersion(branchID, to, second, secondVersion, secondReply);
-            if (status == 0) {
+            result = FetchVersion(branchID, to, second, secondVersion);
+            if (result.Ok()) {
                 m_paneDifferencesImage->SetDifferencesToPane(m_doc, first, caption(firstVersion), second,
                                                              caption(secondVersion));
                 m_stackDifferencesPane->setCurrentIndex(kPageImage);
@@ -389,8 +387,8 @@ bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branc
     // The images are read; their temporary files go.
     for (const CZQString* path : {&first, &second})
         if (!path->IsEmpty()) CZQFile(*path).Remove();
-    VRMessageIfErrorBox(status, CZQString("Error getting file: "), parent, nullptr, &m_doc->Comms()->GetLastErrorMessage());
-    return status == 0;
+    MOXShowFailure(parent, CZQString("Error getting file: "), result);
+    return result.Ok();
 }
 
 void CMOXCodeReviewFilePane::UpdateCodeReviewFile(QWidget* parent, const CZQString& mainline, uint32_t reviewID,
@@ -861,8 +859,8 @@ void CMOXCodeReviewFilePane::slotDeleteComment() {
         VRMessageBoxYesNo(CZQString("Are you sure you want to delete the selected comment?\nThere is no undo available."),
                           this, false, CZQString(kMOXProductName), QMessageBox::Warning)) {
         const uint8_t status = comms->DeleteCodeReviewComment(m_mainlineName, GetCodeReviewFileID(), comment->GetDBRecordID());
-        VRMessageIfErrorBox(status, CZQString("Error deleting comment: "), GetParentWidgetForMessageBox(), nullptr,
-                            &comms->GetLastErrorMessage());
+        MOXShowFailure(GetParentWidgetForMessageBox(), CZQString("Error deleting comment: "),
+                       comms->ResultOf(status));
     }
     RefreshReview();
 }
@@ -957,8 +955,8 @@ void CMOXCodeReviewFilePane::FinishMoveComment_Private(unsigned version, CMOXCod
                             moved.m_version, moved.m_startLine, moved.m_startColumn);
             if (VRMessageBoxYesNo(question, this, false, CZQString(kMOXProductName), QMessageBox::Warning)) {
                 const uint8_t status = comms->MoveCodeReviewComment(m_mainlineName, GetCodeReviewFileID(), moved);
-                VRMessageIfErrorBox(status, CZQString("Error moving comment: "), GetParentWidgetForMessageBox(),
-                                    nullptr, &comms->GetLastErrorMessage());
+                MOXShowFailure(GetParentWidgetForMessageBox(), CZQString("Error moving comment: "),
+                               comms->ResultOf(status));
             }
         }
     }

@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "gui/review/CMOXCodeReviewFileVersionList.h"
@@ -42,7 +43,6 @@ class CMOXDifferencesPaneImage;
 class CMOXDifferencesPaneText;
 class CMOXFileListObj;
 class CMOXListView;
-class CMOXRequestGetFileResp;
 class QSplitter;
 class QCheckBox;
 class QLabel;
@@ -216,9 +216,9 @@ private:
     // on the not-supported page. False when a fetch failed (told, with
     // "Error getting file: ").
     bool ShowNonTextVersions(QWidget* parent, uint32_t branchID, const CZQString& from, CZQString& to);
-    // Fetches one version into a temporary file; the status (0 with a path).
-    uint8_t FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path, CZQString& fetched,
-                         std::unique_ptr<CMOXRequestGetFileResp>& reply);
+    // Fetches one version into a temporary file the caller removes; the
+    // result (success with a path).
+    CMOXResult FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path, CZQString& fetched);
     CZQString FullPath() const;
     bool IsTextType() const;
     // The review of the pane in the model, or null.

@@ -12,13 +12,14 @@
 
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "protocol/CMOXRequestHistory.h"
@@ -163,9 +164,8 @@ void CMOXCodeReviewFilePane::SetupHistoryPane(const CMOXCodeReviewFile& file) {
     const uint8_t status = comms->GetOrSetProperties(request, raw);
     std::unique_ptr<CZQRequestResponse> reply(raw);
     if (status != 0) {
-        CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, "Error retrieving file information: ", GetParentWidgetForMessageBox(), nullptr,
-                            &error);
+        MOXShowFailure(GetParentWidgetForMessageBox(),
+                       "Error retrieving file information: ", comms->ResultOf(status));
         return;
     }
     AwaitHistoryFor(branchName, file.m_repository, file.m_fileName);
@@ -195,10 +195,10 @@ void CMOXCodeReviewFilePane::slotCommsThreadResult(CMOXAbstractAsyncCommsQuery* 
     if (auto* properties = dynamic_cast<CMOXCommsThreadQuery_Properties*>(query)) {
         // A reply for a file shown before.
         if (!IsAwaitedHistory(properties->m_branch, properties->m_repository, properties->m_fileName)) return;
-        if (properties->GetStatus() != 0) {
-            CZQString error = properties->GetErrorText();
-            VRMessageIfErrorBox(properties->GetStatus(), "Failed to retrieve file properties: ",
-                                GetParentWidgetForMessageBox(), nullptr, &error);
+        if (properties->GetStatus() != kCmdStatusOK) {
+            // The worker's status and the text it took with it.
+            MOXShowFailure(GetParentWidgetForMessageBox(), CZQString("Failed to retrieve file properties: "),
+                           CMOXResult::Of(properties->GetStatus(), properties->GetErrorText()));
             if (m_historyPane) m_historyPane->setEnabled(false);
             if (m_stackHistory->currentIndex() == kHistoryLoading) m_stackHistory->setCurrentIndex(kHistoryShown);
             return;

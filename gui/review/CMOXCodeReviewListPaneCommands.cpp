@@ -3,12 +3,12 @@
 // own button first; after a change that a dialog or the server accepted the
 // list is refreshed.
 #include <QMimeData>
-#include "gui/framework/document/MOXHostedLibrary.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXCodeReviewBundles.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -16,17 +16,17 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXUserDetail.h"
@@ -52,8 +52,7 @@ bool AskBeforeDeleting(const char* question, QWidget* parent) {
 }
 
 void ShowFailure(uint8_t status, const char* prefix, CMOXComms& comms, QWidget* parent) {
-    const CZQString why = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(prefix), parent, g_ppixmapDelete, why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(parent, CZQString(prefix), comms.ResultOf(status), g_ppixmapDelete);
 }
 
 }  // namespace
@@ -182,15 +181,10 @@ void CMOXCodeReviewListPane::DeleteFiles(const CMOXCodeReview& review, const CMO
     if (files.GetCount() == 1) {
         status = comms.DeleteCodeReviewFile(mainline, reviewID, files.FetchCodeReviewFileAtNonConst(1)->GetDBRecordID());
     } else {
-        CMOXRequestBundledRequests bundle;
-        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
-            auto* request = new CMOXRequestDeleteCodeReviewFile();
-            request->m_mainline = mainline;
-            request->m_reviewID = reviewID;
-            request->m_reviewFileID = files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID();
-            bundle.AddRequest(request);
-        }
-        status = comms.DeleteMultipleCodeReviewFiles(&bundle);
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 1; i <= files.GetCount(); ++i)
+            ids.push_back(files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID());
+        status = MOXDeleteCodeReviewFiles(comms, mainline, reviewID, ids).status;
     }
     ShowFailure(status, "Error deleting code review files: ", comms, this);
     if (status == kCmdStatusOK) slotMainlineChanged();

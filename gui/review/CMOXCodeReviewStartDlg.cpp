@@ -15,6 +15,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -222,9 +223,8 @@ void CMOXCodeReviewStartDlg::accept() {
     const uint8_t status =
         comms->StartCodeReview(m_mainline, m_review->GetDBRecordID(), due, reviewers, CZQStringFromQString(notes));
     if (status == kCmdStatusOK) return QDialog::accept();
-    const CZQString why = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error starting code review: "), this, g_ppixmapCodeReviewStart,
-                        why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(this, CZQString("Error starting code review: "), comms->ResultOf(status),
+                   g_ppixmapCodeReviewStart);
 }
 
 void CMOXCodeReviewStartDlg::RegisterAsCodeReviewStarter() {

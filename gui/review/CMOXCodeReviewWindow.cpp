@@ -29,6 +29,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -575,9 +576,8 @@ void CMOXCodeReviewWindow::slotApplyProperties() {
     CMOXComms* comms = doc->Comms();
     const uint8_t status = comms->EditCodeReview(m_mainlineName, *edited);
     if (status != kCmdStatusOK) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error editing code review: "), this, g_ppixmapCodeReviewOpen,
-                            why.IsEmpty() ? nullptr : &why);
+        MOXShowFailure(this, CZQString("Error editing code review: "), comms->ResultOf(status),
+                       g_ppixmapCodeReviewOpen);
         return;
     }
     RefreshView();

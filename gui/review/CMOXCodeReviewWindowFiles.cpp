@@ -8,12 +8,14 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXCodeReviewBundles.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -21,8 +23,6 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewWindow.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
@@ -163,11 +163,10 @@ void CMOXCodeReviewWindow::SendMark(const CAdvDynamicArray& ids, bool complete, 
     const uint8_t status = complete ? comms->MarkCodeReviewFilesComplete(m_mainlineName, m_reviewID, ids, user)
                                     : comms->UnmarkCodeReviewFilesAsComplete(m_mainlineName, m_reviewID, ids, user);
     if (status != kCmdStatusOK) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status,
-                            CZQString(complete ? "Error marking code review file completed: "
-                                               : "Error marking code review file as not completed: "),
-                            this, g_ppixmapMarkAsComplete, why.IsEmpty() ? nullptr : &why);
+        MOXShowFailure(this,
+                       CZQString(complete ? "Error marking code review file completed: "
+                                          : "Error marking code review file as not completed: "),
+                       comms->ResultOf(status), g_ppixmapMarkAsComplete);
     }
     // 11 comes back when a file was already in the state asked: the marks
     // did change, so the window shows them.
@@ -265,20 +264,14 @@ void CMOXCodeReviewWindow::slotDeleteFiles() {
                 status = comms->DeleteCodeReviewFile(m_mainlineName, reviewID,
                                                      files.FetchCodeReviewFileAtNonConst(1)->GetDBRecordID());
             } else {
-                CMOXRequestBundledRequests bundle;
-                for (uint32_t i = 1; i <= files.GetCount(); ++i) {
-                    auto* request = new CMOXRequestDeleteCodeReviewFile();
-                    request->m_mainline = m_mainlineName;
-                    request->m_reviewID = reviewID;
-                    request->m_reviewFileID = files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID();
-                    bundle.AddRequest(request);
-                }
-                status = comms->DeleteMultipleCodeReviewFiles(&bundle);
+                std::vector<uint32_t> ids;
+                for (uint32_t i = 1; i <= files.GetCount(); ++i)
+                    ids.push_back(files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID());
+                status = MOXDeleteCodeReviewFiles(*comms, m_mainlineName, reviewID, ids).status;
             }
             if (status != kCmdStatusOK) {
-                const CZQString why = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, CZQString("Error deleting code review files: "), this, g_ppixmapDelete,
-                                    why.IsEmpty() ? nullptr : &why);
+                MOXShowFailure(this, CZQString("Error deleting code review files: "), comms->ResultOf(status),
+                               g_ppixmapDelete);
             } else {
                 RefreshView();
             }

@@ -11,6 +11,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -289,9 +290,8 @@ void CMOXContainerListController::UpdateDataForType(int kind) {
 
 void CMOXContainerListController::TellFailure(uint8_t status, const char* prefix) {
     if (!m_messageParent) return;
-    const CZQString why = m_doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(prefix), m_messageParent, g_ppixmapAddToCodeReview,
-                        why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(m_messageParent, CZQString(prefix), m_doc->Comms()->ResultOf(status),
+                   g_ppixmapAddToCodeReview);
 }
 
 bool CMOXContainerListController::FetchChangelists() {

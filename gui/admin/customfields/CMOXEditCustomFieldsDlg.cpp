@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -301,8 +301,7 @@ void CMOXEditCustomFieldsDlg::slotAddCustomField() {
     clone->SetOrderNumber(m_definitions ? m_definitions->GetCount() + 1 : 1);
     const uint8_t status = doc->ClientCache()->ChangeCustomFieldDefinition(clone.get(), true);
     if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error adding custom field: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error adding custom field: "), doc->Comms()->ResultOf(status));
     }
     BuildDisplay(false, true);
     m_changesSent = true;
@@ -316,8 +315,7 @@ void CMOXEditCustomFieldsDlg::slotEditCustomField() {
     if (dialog.exec() != QDialog::Accepted) return;
     const uint8_t status = doc->ClientCache()->ChangeCustomFieldDefinition(field, false);
     if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error editing custom field: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error editing custom field: "), doc->Comms()->ResultOf(status));
     }
     BuildDisplay(true, false);
     m_changesSent = true;
@@ -344,7 +342,7 @@ void CMOXEditCustomFieldsDlg::slotDeleteOrUndeleteCustomField() {
     }
     if (!taken.empty()) {
         const uint8_t status = doc->ClientCache()->SetCustomFieldDeleted(ids, deleting);
-        VRMessageIfErrorBox(status, CZQString("Error deleting custom field: "), this);
+        MOXShowFailure(this, CZQString("Error deleting custom field: "), CMOXResult::Of(status));
         m_changesSent = true;
     }
     BuildDisplay(true, false);
@@ -359,7 +357,7 @@ void CMOXEditCustomFieldsDlg::slotShowDeletedCustomFieldsToggled() { BuildDispla
 void CMOXEditCustomFieldsDlg::SendOrder(QPushButton* focus, QPushButton* otherwise) {
     CMOXClientDoc* doc = GetClientDoc();
     const uint8_t status = doc->ClientCache()->SetCustomFieldDefinitionsOrder(m_definitions.get());
-    VRMessageIfErrorBox(status, CZQString("Error setting custom field order: "), this);
+    MOXShowFailure(this, CZQString("Error setting custom field order: "), CMOXResult::Of(status));
     BuildDisplay(true, false);
     m_changesSent = true;
     if (focus->isEnabled() || !otherwise) focus->setFocus();

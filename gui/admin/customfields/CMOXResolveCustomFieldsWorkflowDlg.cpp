@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -241,9 +242,8 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildCustomFieldsDisplay(bool refresh) 
         m_customFields = nullptr;
         const uint8_t status = doc->GetConflictingCustomFieldsForMainline(m_customFields, m_mainline, m_queryFlag);
         if (status != 0) {
-            const CZQString error = doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-            VRMessageIfErrorBox(status, CZQString("Error getting custom field information:\n"), parentWidget(),
-                                nullptr, &error);
+            MOXShowFailure(parentWidget(), CZQString("Error getting custom field information:\n"),
+                           (doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status)));
         }
     }
     if (m_customFields) {
@@ -285,9 +285,8 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
         const uint8_t status =
             doc->GetConflictingStatesAndWorkflowsForMainline(m_states, m_workflows, m_mainline, m_queryFlag);
         if (status != 0) {
-            const CZQString error = doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-            VRMessageIfErrorBox(status, CZQString("Error getting workflow information:\n"), parentWidget(), nullptr,
-                                &error);
+            MOXShowFailure(parentWidget(), CZQString("Error getting workflow information:\n"),
+                           (doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status)));
         }
     }
     if (m_states) {

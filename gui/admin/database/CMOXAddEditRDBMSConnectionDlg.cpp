@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXServerDatabaseValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/CMOXTestRDBMSConnectionResultsDlg.h"
@@ -23,11 +24,11 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
-#include "protocol/CMOXRequestServerAdmin.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -316,18 +317,17 @@ void CMOXAddEditRDBMSConnectionDlg::accept() {
 
 bool CMOXAddEditRDBMSConnectionDlg::AcceptAddOrEdit(const CZQDbRDBMSConnection& entered) {
     CMOXComms* comms = GetClientDoc()->Comms();
-    uint8_t status = 0;
+    CMOXResult result;
     if (m_connection) {
         CZQDbRDBMSConnection edited(entered);
         edited.SetDBRecordID(m_connection->GetDBRecordID());
-        status = comms->UpdateRDBMSConnection(edited);
-        VRMessageIfErrorBox(status, CZQString(kErrorEditing), this, nullptr, &comms->GetLastErrorMessage());
+        result = comms->ResultOf(comms->UpdateRDBMSConnection(edited));
+        MOXShowFailure(this, CZQString(kErrorEditing), result);
     } else {
-        status = comms->AddRDBMSConnection(entered);
-        VRMessageIfErrorBox(status, CZQString("Error adding connection: "), this, nullptr,
-                            &comms->GetLastErrorMessage());
+        result = comms->ResultOf(comms->AddRDBMSConnection(entered));
+        MOXShowFailure(this, CZQString("Error adding connection: "), result);
     }
-    return status == 0;
+    return result.Ok();
 }
 
 CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::ValidateServerDatabase(
@@ -336,51 +336,52 @@ CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::ValidateS
     CMOXClientDoc* doc = GetClientDoc();
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) {
-        ShowRequestFailure(connection.Status(), nullptr);
+        ShowRequestFailure(connection.Status(), MOXServerDatabaseAnswer());
         return kStayOpen;
     }
-    CMOXRequestChangeConvertServerDBResp* raw = nullptr;
-    const uint8_t status = doc->Comms()->ChangeConvertServerDB(entered, m_convert, true, false, raw);
-    std::unique_ptr<CMOXRequestChangeConvertServerDBResp> reply(raw);
-    return JudgeServerDatabaseReply(status, reply.get(), entered);
+    MOXServerDatabaseAnswer reply;
+    const CMOXResult result =
+        MOXChangeConvertServerDatabase(*doc->Comms(), entered, m_convert, true, false, reply);
+    return JudgeServerDatabaseReply(result.status, reply, entered);
 }
 
-void CMOXAddEditRDBMSConnectionDlg::ShowRequestFailure(uint8_t status,
-                                                       const CMOXRequestChangeConvertServerDBResp* reply) {
-    if (status == 0) status = kCmdStatusGeneralError;
-    VRMessageIfErrorBox(status, CZQString(kErrorEditing), this, nullptr, reply ? &reply->GetErrorTextRef() : nullptr);
+void CMOXAddEditRDBMSConnectionDlg::ShowRequestFailure(uint8_t status, const MOXServerDatabaseAnswer& reply) {
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
+    // The reply's own text, or the status's when no reply came.
+    MOXShowFailure(this, CZQString(kErrorEditing), CMOXResult::Of(status, reply.text));
 }
 
-void CMOXAddEditRDBMSConnectionDlg::ShowValidationText(const CMOXRequestChangeConvertServerDBResp& reply) {
-    const CZQString& text = reply.GetErrorTextRef();
+void CMOXAddEditRDBMSConnectionDlg::ShowValidationText(const MOXServerDatabaseAnswer& reply) {
+    const CZQString& text = reply.text;
     VRMessageBox(text.IsEmpty() ? CZQString("The server database location failed validation.") : text, this,
                  QMessageBox::Information, nullptr, CZQString(kServerDatabaseTitle));
 }
 
 CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::SendCreatingTables(
     const CZQDbRDBMSConnection& entered) {
-    CMOXRequestChangeConvertServerDBResp* raw = nullptr;
-    const uint8_t status = GetClientDoc()->Comms()->ChangeConvertServerDB(entered, m_convert, true, true, raw);
-    std::unique_ptr<CMOXRequestChangeConvertServerDBResp> reply(raw);
-    if (status != 0 || !reply) {
-        ShowRequestFailure(status, reply.get());
+    MOXServerDatabaseAnswer reply;
+    const uint8_t status =
+        MOXChangeConvertServerDatabase(*GetClientDoc()->Comms(), entered, m_convert, true, true, reply)
+            .status;
+    if (status != kCmdStatusOK || !reply.replied) {
+        ShowRequestFailure(status, reply);
         return kStayOpen;
     }
-    if (!reply->m_validationFailed) return kSuccess;
-    ShowValidationText(*reply);
+    if (!reply.validationFailed) return kSuccess;
+    ShowValidationText(reply);
     return kStayOpen;
 }
 
 CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::JudgeServerDatabaseReply(
-    uint8_t status, const CMOXRequestChangeConvertServerDBResp* reply, const CZQDbRDBMSConnection& entered) {
-    if (status != 0 || !reply) {
+    uint8_t status, const MOXServerDatabaseAnswer& reply, const CZQDbRDBMSConnection& entered) {
+    if (status != kCmdStatusOK || !reply.replied) {
         ShowRequestFailure(status, reply);
         return kStayOpen;
     }
-    if (!reply->m_validationFailed) return kSuccess;
+    if (!reply.validationFailed) return kSuccess;
     const CZQString title(kServerDatabaseTitle);
-    const CZQString& text = reply->GetErrorTextRef();
-    const uint32_t code = reply->m_validationResult;
+    const CZQString& text = reply.text;
+    const uint32_t code = reply.validationResult;
     if (m_convert) {
         if (code == kValidateForConvDestODBCTablesContainData) {
             CZQString message("Tavrin MOX cannot convert data into a populated database.");
@@ -397,7 +398,7 @@ CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::JudgeServ
                                                   this, true, title, QMessageBox::Warning);
             return create ? SendCreatingTables(entered) : kStayOpen;
         }
-        ShowValidationText(*reply);
+        ShowValidationText(reply);
         return kStayOpen;
     }
     switch (code) {
@@ -428,7 +429,7 @@ CMOXAddEditRDBMSConnectionDlg::eOutcome CMOXAddEditRDBMSConnectionDlg::JudgeServ
         if (text.IsEmpty()) return kStayOpen;
         return VRMessageBoxYesNo(text, this, false, title, QMessageBox::Warning) ? kSuccess : kStayOpen;
     default:
-        ShowValidationText(*reply);
+        ShowValidationText(reply);
         return kStayOpen;
     }
 }
@@ -440,9 +441,10 @@ void CMOXAddEditRDBMSConnectionDlg::slotTestConnection() {
     if (m_connection) entered->SetDBRecordID(m_connection->GetDBRecordID());
     uint32_t result = 0;
     CZQString text;
-    const uint8_t status = doc->Comms()->TestRDBMSConnection(entered.get(), result, text);
+    const CMOXResult tested =
+        doc->Comms()->ResultOf(doc->Comms()->TestRDBMSConnection(entered.get(), result, text));
     // A failed request shows why, not an empty report.
-    if (status != 0 && text.IsEmpty()) text = doc->Comms()->GetLastErrorMessage();
+    if (!tested.Ok() && text.IsEmpty()) text = tested.text;
     CMOXTestRDBMSConnectionResultsDlg results(this, doc, text);
     results.exec();
 }

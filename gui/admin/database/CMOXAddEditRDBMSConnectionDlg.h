@@ -13,7 +13,7 @@
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 
-class CMOXRequestChangeConvertServerDBResp;
+struct MOXServerDatabaseAnswer;
 class CVRLineEditNumericRangeValidator;
 class CVRLineEditValidator;
 class CZQDbRDBMSConnection;
@@ -113,11 +113,11 @@ private:
     bool AcceptAddOrEdit(const CZQDbRDBMSConnection& entered);
     // Gives the entered connection record id 0.
     eOutcome ValidateServerDatabase(CZQDbRDBMSConnection& entered);
-    eOutcome JudgeServerDatabaseReply(uint8_t status, const CMOXRequestChangeConvertServerDBResp* reply,
+    eOutcome JudgeServerDatabaseReply(uint8_t status, const MOXServerDatabaseAnswer& reply,
                                       const CZQDbRDBMSConnection& entered);
     eOutcome SendCreatingTables(const CZQDbRDBMSConnection& entered);
-    void ShowRequestFailure(uint8_t status, const CMOXRequestChangeConvertServerDBResp* reply);
-    void ShowValidationText(const CMOXRequestChangeConvertServerDBResp& reply);
+    void ShowRequestFailure(uint8_t status, const MOXServerDatabaseAnswer& reply);
+    void ShowValidationText(const MOXServerDatabaseAnswer& reply);
 
     bool m_serverDatabase;
     bool m_convert;

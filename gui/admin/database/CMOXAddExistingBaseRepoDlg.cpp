@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -191,9 +192,8 @@ void CMOXAddExistingBaseRepoDlg::RebuildRDBMSConnectionList() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
     const uint8_t status = MOXFillRDBMSConnectionRows(doc, *m_treewidgetRDBMSConnections, *m_connections, true);
-    const CZQString error = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Failure retrieving list of connections: "), parentWidget(), nullptr,
-                        &error);
+    MOXShowFailure(parentWidget(), CZQString("Failure retrieving list of connections: "),
+                   doc->Comms()->ResultOf(status));
 }
 
 void CMOXAddExistingBaseRepoDlg::slotRDBMSConnectionSelectionChanged() {
@@ -217,8 +217,7 @@ void CMOXAddExistingBaseRepoDlg::slotRDBMSConnectionSelectionChanged() {
     }
     m_buttonOK->setEnabled(any);
     m_comboMainlineName->setEnabled(any);
-    const CZQString error = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Failure retrieving list of mainlines: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Failure retrieving list of mainlines: "), doc->Comms()->ResultOf(status));
 }
 
 void CMOXAddExistingBaseRepoDlg::slotMainlineTypeSelectionChanged() {

@@ -15,6 +15,7 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -170,7 +171,7 @@ int CMOXConvertServerDbProgressDlg::exec() {
 
 CZQString CMOXConvertServerDbProgressDlg::FailureText(uint8_t status) const {
     CMOXClientDoc* doc = GetClientDoc();
-    CZQString text = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+    CZQString text = doc && doc->Comms() ? doc->Comms()->ResultOf(status).text : CZQString();
     if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
     return text;
 }
@@ -285,9 +286,8 @@ void CMOXConvertServerDbProgressDlg::accept() {
                                     "use the new location?"),
                           parentWidget(), true, CZQString(kConversion), QMessageBox::Warning)) {
         const uint8_t status = comms ? MOXEndConvertServerDBProcess(*comms, true, m_target) : uint8_t(kCmdStatusClientFailure);
-        if (status != 0) {
-            const CZQString text = FailureText(status);
-            VRMessageIfErrorBox(status, prefix, this, nullptr, &text);
+        if (status != kCmdStatusOK) {
+            MOXShowFailure(this, prefix, CMOXResult::Of(status, FailureText(status)));
         } else {
             VRMessageBox(CZQString("The server database location was successfully changed and will take effect when "
                                    "the server is restarted."),
@@ -298,10 +298,7 @@ void CMOXConvertServerDbProgressDlg::accept() {
         return QDialog::accept();
     }
     const uint8_t status = comms ? MOXEndConvertServerDBProcess(*comms, false, nullptr) : uint8_t(kCmdStatusClientFailure);
-    if (status != 0) {
-        const CZQString text = FailureText(status);
-        VRMessageIfErrorBox(status, prefix, this, nullptr, &text);
-    }
+    if (status != kCmdStatusOK) MOXShowFailure(this, prefix, CMOXResult::Of(status, FailureText(status)));
     ReleaseConnectionUses();
     QDialog::reject();
 }

@@ -11,14 +11,15 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
-#include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
+#include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -149,8 +150,7 @@ void CMOXDestroyMainlineDlg::slotRDBMSConnectionSelectionChanged() {
     }
     m_comboMainlineName->setEnabled(any);
     m_buttonDestroy->setEnabled(any);
-    const CZQString error = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Failure retrieving list of mainlines: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Failure retrieving list of mainlines: "), doc->Comms()->ResultOf(status));
 }
 
 void CMOXDestroyMainlineDlg::slotDestroySelectedMainline() {
@@ -182,8 +182,7 @@ void CMOXDestroyMainlineDlg::slotDestroySelectedMainline() {
         const uint8_t status = doc->ClientCache()->DestroyMainline(connectionId, mainline, &progress);
         if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
         else progress.SetValue(progress.Maximum());
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error destroying mainline: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error destroying mainline: "), doc->Comms()->ResultOf(status));
     }
     slotRDBMSConnectionSelectionChanged();
 }

@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -377,10 +378,10 @@ bool CMOXExportRepositoryToMainlineDlg::CheckExistingDestination() {
         status = comms->GetBranchProperties(sourceMainline, m_srcBranch, src, security, false);
     std::unique_ptr<CMOXBranch> ownedDst(dst), ownedSrc(src);
     if (status != kCmdStatusOK || !dst || !src) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(
-            status == kCmdStatusOK ? static_cast<uint8_t>(CMOXCommsStatus::kNoPayload) : status,
-            CZQString("Error retrieving branch information."), this, nullptr, &error);
+        MOXShowFailure(
+            this, CZQString("Error retrieving branch information."),
+            comms->ResultOf(status == kCmdStatusOK ? static_cast<uint8_t>(CMOXCommsStatus::kNoPayload)
+                                                   : status));
         return false;
     }
     const bool srcCase = (src->m_flags & CMOXBranch::kFlagCaseSensitive) != 0;
@@ -451,7 +452,8 @@ void CMOXExportRepositoryToMainlineDlg::accept() {
         QDialog::accept();
         return;
     }
-    CZQString error = comms->GetLastErrorMessage();
+    CMOXResult result = comms->ResultOf(status);
+    CZQString& error = result.text;
     // Without a text of the server's the connection holds the status's
     // general text, which does not say what exists.
     CZQString general;
@@ -463,5 +465,5 @@ void CMOXExportRepositoryToMainlineDlg::accept() {
                     : "A repository with the same name already exists in the destination repository.";
     else if (error.IsEmpty())
         MOXGetDefaultErrorTextForCmdStatus(status, error);
-    VRMessageIfErrorBox(status, CZQString("Error exporting repository to mainline: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Error exporting repository to mainline: "), result);
 }

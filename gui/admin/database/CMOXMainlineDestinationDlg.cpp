@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -183,9 +184,8 @@ void CMOXMainlineDestinationDlg::RebuildRDBMSConnectionList() {
     const uint8_t status = MOXFillRDBMSConnectionRows(doc, *m_treewidgetRDBMSConnections, *m_connections);
     if (status == 0) return;
     // Told, so an empty list is not taken for a server without connections.
-    const CZQString text = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error getting the RDBMS connections: "), parentWidget(), nullptr,
-                        text.IsEmpty() ? nullptr : &text);
+    MOXShowFailure(parentWidget(), CZQString("Error getting the RDBMS connections: "),
+                   doc->Comms()->ResultOf(status));
 }
 
 void CMOXMainlineDestinationDlg::slotIgnoreErrors() {
@@ -213,9 +213,7 @@ void CMOXMainlineDestinationDlg::accept() {
     CZQString text;
     const uint8_t status = comms->TestRDBMSConnection(connection, result, text);
     if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Failure while testing RDBMS connection."), this, nullptr,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Failure while testing RDBMS connection."), comms->ResultOf(status));
         return;
     }
     if (result != 0) {
@@ -249,13 +247,12 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
     GetRDBMSConnectionName(name);
     // The failure of an upgrade request: the server's words when it gave
     // any, and the dialog closes as accepted so the caller refreshes.
-    auto failed = [&](uint8_t status) {
-        const CZQString error = comms->GetLastErrorMessage();
-        if (!error.IsEmpty()) {
-            CVRMessageBox box(error, this, nullptr, CVRMessageBox::MBOK);
+    auto failed = [&](const CMOXResult& result) {
+        if (!result.text.IsEmpty()) {
+            CVRMessageBox box(result.text, this, nullptr, CVRMessageBox::MBOK);
             box.exec();
         } else {
-            VRMessageIfErrorBox(status, CZQString("Error upgrading mainline branch: "), this);
+            MOXShowFailure(this, CZQString("Error upgrading mainline branch: "), result);
         }
         QDialog::accept();
     };
@@ -265,14 +262,14 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
                                                             result, nullptr, nullptr, nullptr, false);
         if (status != 0) {
             hideProgress();
-            return failed(status);
+            return failed(comms->ResultOf(status));
         }
     }
     MOXMainlineConflicts conflicts;
     const uint8_t asked = MOXFetchMainlineConflicts(*doc, m_mainline, conflicts);
     if (asked != 0) {
         hideProgress();
-        VRMessageIfErrorBox(asked, CZQString("Error upgrading mainline branch: "), this);
+        MOXShowFailure(this, CZQString("Error upgrading mainline branch: "), CMOXResult::Of(asked));
         return QDialog::reject();
     }
     if (!MOXResolveMainlineConflicts(this, *doc, m_mainline, conflicts)) {
@@ -293,7 +290,7 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
         showProgress();
         status = send(true);
     }
-    if (status != 0) return failed(status);
+    if (status != kCmdStatusOK) return failed(comms->ResultOf(status));
     CMOXConvertServerDbProgressDlg follow(this, doc, &connection, m_mainline, true, nullptr);
     if (follow.exec() == 1) QDialog::accept();
 }
@@ -305,9 +302,7 @@ void CMOXMainlineDestinationDlg::Convert(CZQDbRDBMSConnection& connection) {
     if (connected != 0) {
         // Nothing is handed to the progress dialog for a destination the
         // server has not checked.
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(connected, CZQString("Mainline conversion error: "), this, nullptr,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Mainline conversion error: "), comms->ResultOf(connected));
         return;
     }
     const uint8_t status = MOXConvertMainlineToConnection(*comms, m_mainline, connection.GetDBRecordID(), true);
@@ -315,9 +310,7 @@ void CMOXMainlineDestinationDlg::Convert(CZQDbRDBMSConnection& connection) {
     if (status == 1) {
         go = CreateTablesAgreed(this, g_ppixmapConvertMainlineBranch);
     } else if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Mainline conversion error: "), this, nullptr,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Mainline conversion error: "), comms->ResultOf(status));
     }
     comms->ServerDisconnect(false);
     if (go) RunProgress(connection);

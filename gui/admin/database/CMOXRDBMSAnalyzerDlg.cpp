@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -242,23 +243,22 @@ void CMOXRDBMSAnalyzerDlg::RunOpeningSteps() {
         CZQDbRDBMSConnectionList connections;
         uint8_t status = comms->GetRDBMSConnectionList(connections, nullptr);
         if (status != kCmdStatusOK) {
-            const CZQString error = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error getting list of connections:"), parentWidget(),
-                                nullptr, &error);
+            MOXShowFailure(parentWidget(), CZQString("Error getting list of connections:"),
+                           comms->ResultOf(status));
             m_doNotShow = true;
         } else {
             m_pane->SetRDBMSConnectionList(connections);
             CMOXAnalyzeDbJobStatus job;
             status = MOXGetAnalyzeDatabaseStatus(*comms, 0, false, true, job);
             if (status != kCmdStatusOK) {
-                const CZQString error = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, CZQString("Error checking for analyze in-progress:"),
-                                    parentWidget(), nullptr, &error);
+                MOXShowFailure(parentWidget(), CZQString("Error checking for analyze in-progress:"),
+                               comms->ResultOf(status));
                 m_doNotShow = true;
             } else if (job.state == CMOXAnalyzeDbJobStatus::kRunning) {
                 // A job started earlier (here or elsewhere) still runs: follow
                 // it, holding a use of the connection as a job started here does.
-                if (doc->ServerConnect(false) == kCmdStatusOK) {
+                const CMOXResult connected = comms->ResultOf(doc->ServerConnect(false));
+                if (connected.Ok()) {
                     m_holdsUse = true;
                     m_processingState = kPolling;
                     m_jobId = job.jobId;
@@ -271,7 +271,7 @@ void CMOXRDBMSAnalyzerDlg::RunOpeningSteps() {
                 } else {
                     m_pane->SetAnalyzerOptions(job.options);
                     m_pane->SetSelectedConnectionName(job.connectionName);
-                    m_pane->slotAppendToResults(comms->GetLastErrorMessage());
+                    m_pane->slotAppendToResults(connected.text);
                 }
             }
         }
@@ -340,7 +340,7 @@ void CMOXRDBMSAnalyzerDlg::slotTimerUpdate() {
 
 void CMOXRDBMSAnalyzerDlg::AppendFailure(uint8_t status) {
     CMOXClientDoc* doc = GetClientDoc();
-    CZQString text = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+    CZQString text = doc && doc->Comms() ? doc->Comms()->ResultOf(status).text : CZQString();
     if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
     m_pane->slotAppendToResults(text);
 }

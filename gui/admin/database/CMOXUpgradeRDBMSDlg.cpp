@@ -1,9 +1,9 @@
 #include "gui/admin/database/CMOXUpgradeRDBMSDlg.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -151,9 +152,8 @@ void CMOXUpgradeRDBMSDlg::RebuildRDBMSConnectionList() {
     const uint8_t listed = comms->GetRDBMSConnectionList(*m_connections, nullptr);
     if (listed != 0) {
         // Told, so an empty list is not taken for a server without connections.
-        const CZQString text = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(listed, CZQString("Error getting the RDBMS connections: "), parentWidget(), nullptr,
-                            text.IsEmpty() ? nullptr : &text);
+        MOXShowFailure(parentWidget(), CZQString("Error getting the RDBMS connections: "),
+                       comms->ResultOf(listed));
     }
     for (uint32_t i = 1; i <= m_connections->GetCount(); ++i) {
         CZQDbRDBMSConnection* connection = m_connections->FetchDbRDBMSConnectionAt(i);

@@ -33,6 +33,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
@@ -783,8 +784,7 @@ void CMOXFindInFilesWindow::slotSearch() {
     const uint8_t status = RunRequest(m_resortOnServer, matches);
     m_fileMatches = matches;
     if (status != kCmdStatusOK) {
-        CZQString error = m_mainWindow->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString(kSearchError), this, nullptr, &error);
+        MOXShowFailure(this, CZQString(kSearchError), m_mainWindow->Comms()->ResultOf(status));
         return;
     }
     PopulateResultsModel();
@@ -800,9 +800,9 @@ void CMOXFindInFilesWindow::slotShowMoreResults() {
     if (status != kCmdStatusOK || !page) {
         delete page;
         m_buttonShowMoreResults->setEnabled(m_moreResultsAvailable);
-        CZQString error = m_mainWindow->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, CZQString(kSearchError), this,
-                            nullptr, &error);
+        MOXShowFailure(this, CZQString(kSearchError),
+                       m_mainWindow->Comms()->ResultOf(
+                           status == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : status));
     } else {
         UpdateResultsModel(page);
         delete page;

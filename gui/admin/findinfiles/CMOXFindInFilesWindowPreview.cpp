@@ -15,18 +15,19 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesTreeView.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFindInFilesFileMatch.h"
 
@@ -75,17 +76,14 @@ void CMOXFindInFilesWindow::PopulatePreviewPane(CMOXFindInFilesTreeModelItem* it
     if (fileItem->GetPreviewCopyPath().IsEmpty() && m_mainWindow && m_resultsModel) {
         CZQString path;
         GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, path);
-        CMOXRequestGetFileResp* reply = nullptr;
-        CMOXComms* comms = m_mainWindow->Comms();
-        const uint8_t status = comms->GetFileToTemp(m_resultsModel->GetBranchName(), path,
-                                                    m_mainWindow->GetEOLFormat(), file->m_version, reply);
-        std::unique_ptr<CMOXRequestGetFileResp> owned(reply);
-        if (status != kCmdStatusOK || !reply) {
-            CZQString error = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : status,
-                                CZQString("Error getting file preview: "), this, nullptr, &error);
+        MOXFetchedVersion got;
+        const CMOXResult result =
+            MOXFetchFileVersion(*m_mainWindow->Comms(), m_resultsModel->GetBranchName(), path,
+                                m_mainWindow->GetEOLFormat(), file->m_version, got);
+        if (!result.Ok()) {
+            MOXShowFailure(this, CZQString("Error getting file preview: "), result);
         } else {
-            const CZQString fetched = reply->GetLocalFilename();
+            const CZQString fetched = got.path;
             CZQString copy = fetched;
             copy += "_";
             copy += CZQString::fromInt64(QDateTime::currentSecsSinceEpoch());

@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -167,10 +168,9 @@ void CMOXMailQueueDlg::slotRefresh() {
     m_messages.reset(fetched);
     if (status != 0) {
         // An empty list alone would read as an empty queue.
-        const CZQString error = comms->GetLastErrorMessage();
         QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
-        VRMessageIfErrorBox(status, CZQString("Error retrieving the mail queue: "), owner, g_ppixmapEmailQueue,
-                            &error);
+        MOXShowFailure(owner, CZQString("Error retrieving the mail queue: "), comms->ResultOf(status),
+                       g_ppixmapEmailQueue);
         m_messages.reset();
     }
     for (uint32_t i = 1; m_messages && i <= m_messages->GetCount(); ++i) {
@@ -223,8 +223,7 @@ void CMOXMailQueueDlg::Process(bool deleteThem) {
         status = comms->ProcessMailMessageList(ids, deleteThem);
     }
     if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString(), this, g_ppixmapEmailQueue, &error);
+        MOXShowFailure(this, CZQString(), comms->ResultOf(status), g_ppixmapEmailQueue);
     } else {
         slotRefresh();
     }

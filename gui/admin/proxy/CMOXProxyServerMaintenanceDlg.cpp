@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -285,8 +286,7 @@ void CMOXProxyServerMaintenanceDlg::slotAddProxy() {
     std::unique_ptr<CMOXProxyServerItem> added(dialog.GetRecord());
     if (added) {
         const uint8_t status = comms->AddProxyServerItem(added.get());
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error adding proxy server: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error adding proxy server: "), comms->ResultOf(status));
     }
     PopulateProxyList(CZQString());
 }
@@ -300,8 +300,7 @@ void CMOXProxyServerMaintenanceDlg::slotEditProxy() {
     CMOXAddEditProxyServerDlg dialog(this, GetClientDoc(), m_list.get(), proxy);
     if (dialog.exec() != QDialog::Accepted) return;
     const uint8_t status = comms->EditProxyServerItem(proxy);
-    const CZQString error = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error editing proxy server: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Error editing proxy server: "), comms->ResultOf(status));
     PopulateProxyList(CZQString());
 }
 
@@ -321,8 +320,7 @@ void CMOXProxyServerMaintenanceDlg::slotRemoveProxy() {
     }
     if (seen.isEmpty()) return;
     const uint8_t status = comms->RemoveProxyServerItems(ids);
-    const CZQString error = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error removing proxy servers: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Error removing proxy servers: "), comms->ResultOf(status));
     PopulateProxyList(CZQString());
 }
 

@@ -1,5 +1,8 @@
 #include "gui/admin/serverlog/CMOXViewServerLogDlg.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -19,10 +22,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "comms/CMOXComms.h"
+#include "comms/MOXServerLogQueries.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/admin/serverlog/CDeleteLogByDateDlg.h"
 #include "gui/admin/serverlog/CServerLogPrintSaveOptionsDlg.h"
@@ -31,12 +32,12 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtPrintUtils.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "protocol/CMOXRequestServerLog.h"
 #include "records/CZQLogMessage.h"
 #include "reports/CMOXServerLogReportFormatter.h"
 
@@ -60,20 +61,17 @@ void Critical(QWidget* parent, const CZQString& text) { VRMessageBox(text, paren
 
 // Moves a gathering reply's entries into list (the reply keeps empty
 // slots); a failed request or a missing reply is told and gives false.
-bool MoveEntries(QWidget* parent, CMOXComms& comms, uint8_t status, CZQLogMessageList* entries,
+bool MoveEntries(QWidget* parent, const CMOXResult& result, MOXServerLogEntries& entries,
                  CZQLogMessageFilteredList& list) {
-    if (status != 0) {
-        const CZQString error = comms.GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error retrieving data for server log report: "), parent, nullptr,
-                            &error);
+    if (!result.Ok()) {
+        MOXShowFailure(parent, CZQString("Error retrieving data for server log report: "), result);
         return false;
     }
-    if (!entries) {
+    if (!entries.replied) {
         Critical(parent, CZQString("Error: Server failed to return server log data response."));
         return false;
     }
-    for (uint32_t i = 1; i <= entries->GetCount(); ++i)
-        if (CZQLogMessage* entry = entries->TakeLogMessageAt(i)) list.Insert(entry);
+    for (std::unique_ptr<CZQLogMessage>& entry : entries.entries) list.Insert(entry.release());
     return true;
 }
 
@@ -359,32 +357,28 @@ void CMOXViewServerLogDlg::SetFilteredLogOptionsBasedOnCurrentView(CZQLogMessage
 
 void CMOXViewServerLogDlg::slotRefreshViewWithFilters() {
     CVRChangeCursor wait(Qt::WaitCursor);
-    CMOXGetFilteredServerLog request;
-    request.m_level = static_cast<uint32_t>(RetrieveFilterLevelFromCombo());
-    request.m_filterKind = static_cast<uint32_t>(RetrieveFilterTypeFromCombo());
+    MOXServerLogFilter filter;
+    filter.level = static_cast<uint32_t>(RetrieveFilterLevelFromCombo());
+    filter.filterKind = static_cast<uint32_t>(RetrieveFilterTypeFromCombo());
+    filter.sortKind = CZQLogMessageFilteredList::kSortDate;
+    filter.ascending = true;
     const int pageIndex = std::max(0, m_comboPage->currentIndex());
-    request.m_pageIndex = pageIndex;
-    request.m_entriesPerPage = kPageSize;
-    request.m_sortKind = CZQLogMessageFilteredList::kSortDate;
-    request.m_ascending = 1;
     CMOXClientDoc* doc = GetClientDoc();
     if (doc && doc->Comms()) {
-        CMOXGetFilteredServerLogResp* raw = nullptr;
-        const uint8_t status = doc->Comms()->GetServerLog(request, raw);
-        std::unique_ptr<CMOXGetFilteredServerLogResp> reply(raw);
-        if (status == 0 && reply) {
-            m_reply = std::move(reply);
+        MOXServerLogPage page;
+        const CMOXResult result = MOXGetServerLogPage(*doc->Comms(), filter, pageIndex, kPageSize, page);
+        if (result.Ok() && page.replied) {
             m_comboPage->clear();
-            const unsigned int pages = m_reply->m_pageDates.GetCount();
+            const unsigned int pages = static_cast<unsigned int>(page.pageStarts.size());
             for (unsigned int n = 1; n <= pages; ++n) {
                 QString item = Tr("Page %1 of %2  (").arg(n).arg(pages);
                 CZQString date;
-                if (const CVRDateTime* start = m_reply->m_pageDates.GetDateTimePtr(n))
+                if (const std::optional<CVRDateTime>& start = page.pageStarts[n - 1])
                     item += ToQString(start->GetShortDateLocal(date));
                 item += QStringLiteral(" - ");
                 if (n == pages) {
                     item += Tr("start");
-                } else if (const CVRDateTime* next = m_reply->m_pageDates.GetDateTimePtr(n + 1)) {
+                } else if (const std::optional<CVRDateTime>& next = page.pageStarts[n]) {
                     date = CZQString();
                     item += ToQString(next->GetShortDateLocal(date));
                 }
@@ -394,18 +388,16 @@ void CMOXViewServerLogDlg::slotRefreshViewWithFilters() {
             if (pages == 0) m_comboPage->addItem(Tr("No records to display"));
             m_comboPage->setCurrentIndex(pageIndex < m_comboPage->count() ? pageIndex : -1);
             m_treewidgetEvents->clear();
-            CZQLogMessageList& entries = m_reply->m_entries;
-            for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
-                CZQLogMessage* entry = entries.TakeLogMessageAt(i);
-                if (entry) new CMOXServerLogTreeWidgetItem(m_treewidgetEvents, entry);
-            }
+            for (std::unique_ptr<CZQLogMessage>& entry : page.entries)
+                new CMOXServerLogTreeWidgetItem(m_treewidgetEvents, entry.release());
             m_treewidgetEvents->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
             m_treewidgetEvents->scrollToTop();
             slotListSelectionChanged();
         } else {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status ? status : uint8_t(1), CZQString("Error getting server log: "), this, nullptr,
-                                &error);
+            // A missing page is told under status 1, as the server log always was.
+            CMOXResult shown = result;
+            if (shown.Ok()) shown.status = kCmdStatusInvalidRepository;
+            MOXShowFailure(this, CZQString("Error getting server log: "), shown);
         }
     }
     const bool any = m_treewidgetEvents->topLevelItemCount() > 0;
@@ -439,8 +431,8 @@ void CMOXViewServerLogDlg::slotDeleteAll() {
     if (box.exec() != CVRMessageBox::MBYes) return;
     const uint8_t status = doc->Comms()->DeleteServerLogAll();
     if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error deleting server log entries: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error deleting server log entries: "),
+                       doc->Comms()->ResultOf(status));
     }
     slotRefreshViewWithFilters();
 }
@@ -461,8 +453,8 @@ void CMOXViewServerLogDlg::slotDeleteByDate() {
             cutOff.SetGMTDateTimeFromLocal(local);
             const uint8_t status = doc->Comms()->DeleteServerLogByDate(cutOff);
             if (status != 0) {
-                const CZQString error = doc->Comms()->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, CZQString("Error deleting server log entries: "), this, nullptr, &error);
+                MOXShowFailure(this, CZQString("Error deleting server log entries: "),
+                               doc->Comms()->ResultOf(status));
             }
         }
     }
@@ -568,18 +560,15 @@ bool CMOXViewServerLogDlg::FetchPages(CZQLogMessageFilteredList& list, int32_t f
                                       int32_t pageSize) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
+    MOXServerLogFilter filter;
+    filter.level = static_cast<uint32_t>(RetrieveFilterLevelFromCombo());
+    filter.filterKind = static_cast<uint32_t>(RetrieveFilterTypeFromCombo());
+    filter.sortKind = static_cast<int16_t>(list.GetSortKind());
+    filter.ascending = list.IsAscending();
     for (int32_t page = firstPage; page <= lastPage; ++page) {
-        CMOXGetFilteredServerLog request;
-        request.m_level = static_cast<uint32_t>(RetrieveFilterLevelFromCombo());
-        request.m_filterKind = static_cast<uint32_t>(RetrieveFilterTypeFromCombo());
-        request.m_pageIndex = page;
-        request.m_entriesPerPage = pageSize;
-        request.m_sortKind = static_cast<int16_t>(list.GetSortKind());
-        request.m_ascending = list.IsAscending() ? 1 : 0;
-        CMOXGetFilteredServerLogResp* raw = nullptr;
-        const uint8_t status = doc->Comms()->GetServerLog(request, raw);
-        std::unique_ptr<CMOXGetFilteredServerLogResp> reply(raw);
-        if (!MoveEntries(this, *doc->Comms(), status, reply ? &reply->m_entries : nullptr, list)) return false;
+        MOXServerLogPage entries;
+        const CMOXResult result = MOXGetServerLogPage(*doc->Comms(), filter, page, pageSize, entries);
+        if (!MoveEntries(this, result, entries, list)) return false;
     }
     return true;
 }
@@ -607,22 +596,20 @@ bool CMOXViewServerLogDlg::GetReportDataByDateRange(CZQLogMessageFilteredList& l
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
     SetFilteredLogOptionsBasedOnCurrentView(list);
-    CMOXRequestGetFilteredLogByDateTimeRange request;
-    request.m_from = from;
-    request.m_to = through;
-    request.m_level = RetrieveFilterLevelFromCombo();
-    request.m_filterKind = RetrieveFilterTypeFromCombo();
-    request.m_sortKind = static_cast<int16_t>(list.GetSortKind());
-    request.m_ascending = list.IsAscending() ? 1 : 0;
+    MOXServerLogFilter filter;
+    filter.level = static_cast<uint32_t>(static_cast<int32_t>(RetrieveFilterLevelFromCombo()));
+    filter.filterKind = static_cast<uint32_t>(RetrieveFilterTypeFromCombo());
+    filter.sortKind = static_cast<int16_t>(list.GetSortKind());
+    filter.ascending = list.IsAscending();
+    CVRDateTime start = from;
     for (;;) {
-        CMOXRequestGetFilteredLogByDateTimeRangeResp* raw = nullptr;
-        const uint8_t status = doc->Comms()->GetServerLogByDateTimeRange(request, raw);
-        std::unique_ptr<CMOXRequestGetFilteredLogByDateTimeRangeResp> reply(raw);
-        if (!MoveEntries(this, *doc->Comms(), status, reply ? &reply->m_entries : nullptr, list)) return false;
-        if (!reply->m_resumeFrom.IsDateTimeSet()) return true;
+        MOXServerLogRange range;
+        const CMOXResult result = MOXGetServerLogRange(*doc->Comms(), filter, start, through, range);
+        if (!MoveEntries(this, result, range, list)) return false;
+        if (!range.resumeFrom.IsDateTimeSet()) return true;
         // A server that names the same start again would never end the range.
-        if (!(request.m_from < reply->m_resumeFrom)) return true;
-        request.m_from = reply->m_resumeFrom;
+        if (!(start < range.resumeFrom)) return true;
+        start = range.resumeFrom;
     }
 }
 

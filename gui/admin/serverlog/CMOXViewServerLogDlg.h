@@ -13,7 +13,6 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 
 class CMOXBrowsePathMgr;
-class CMOXGetFilteredServerLogResp;
 class CServerLogPrintSaveOptionsDlg;
 class CZQLogMessage;
 class CZQLogMessageFilteredList;
@@ -93,7 +92,6 @@ private:
     bool FetchPages(CZQLogMessageFilteredList& list, int32_t firstPage, int32_t lastPage, int32_t pageSize);
 
     CMOXBrowsePathMgr* m_browsePaths = nullptr;
-    std::unique_ptr<CMOXGetFilteredServerLogResp> m_reply;
 };
 
 class CMOXViewIndexingServerLogDlg : public CMOXDialog {

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -174,8 +175,7 @@ uint8_t CShadowFoldersDlg::GetShadowFolderStubList() {
     // The dialog may not be shown yet: its parent window owns the messages.
     QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
     if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error retrieving shadow folder list: "), owner, nullptr, &error);
+        MOXShowFailure(owner, CZQString("Error retrieving shadow folder list: "), comms->ResultOf(status));
         return status;
     }
     if (!fetched) {
@@ -273,8 +273,7 @@ void CShadowFoldersDlg::slotactionClickedDelete() {
         status = comms->DeleteShadowFolder(path);
     }
     if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error deleting shadow folder: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error deleting shadow folder: "), comms->ResultOf(status));
         return;
     }
     slotactionRefresh();
@@ -291,8 +290,7 @@ void CShadowFoldersDlg::slotactionClickedUpdate() {
         status = comms->UpdateShadowFolder(record->m_shadowPath);
     }
     if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error updating shadow folder: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error updating shadow folder: "), comms->ResultOf(status));
         return;
     }
     VRMessageBox(CZQString("The selected shadow folder is currently being updated. This may take some time to "

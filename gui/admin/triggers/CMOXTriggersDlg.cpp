@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextEdit>
-
 #include <algorithm>
 #include <map>
 
@@ -23,6 +22,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -479,8 +479,8 @@ void CMOXTriggersDlg::slotRefresh() {
     m_triggers.reset(list);
     if (status != 0 || !m_triggers) {
         m_triggers.reset();
-        VRMessageIfErrorBox(status != 0 ? status : static_cast<uint8_t>(kCmdStatusGeneralError), CZQStringFromQString(Tr("Error getting list: ")),
-                            this);
+        MOXShowFailure(this, CZQStringFromQString(Tr("Error getting list: ")),
+                       CMOXResult::Of(status != 0 ? status : static_cast<uint8_t>(kCmdStatusGeneralError)));
     } else {
         slotRedrawTriggersList();
     }
@@ -601,7 +601,7 @@ void CMOXTriggersDlg::slotButtonAdd() {
     if (editor.exec() == QDialog::Accepted && made) {
         // The editor owns the record: send it while the editor lives.
         const uint8_t status = doc->Comms()->AddTrigger(made, m_notifications);
-        VRMessageIfErrorBox(status, CZQStringFromQString(Tr("Error adding trigger: ")), this);
+        MOXShowFailure(this, CZQStringFromQString(Tr("Error adding trigger: ")), CMOXResult::Of(status));
         const CZQString name = made->m_name;
         const uint8_t enabled = made->m_enabled;
         const int16_t event = made->m_eventID;
@@ -637,7 +637,8 @@ void CMOXTriggersDlg::slotButtonEdit() {
             CMOXTriggerEditDlg editor(doc, m_notifications, edited, this, false);
             if (editor.exec() == QDialog::Accepted && edited) {
                 const uint8_t status = doc->Comms()->ChangeTrigger(edited, m_notifications);
-                VRMessageIfErrorBox(status, CZQStringFromQString(Tr("Error changing trigger: ")), this);
+                MOXShowFailure(this, CZQStringFromQString(Tr("Error changing trigger: ")),
+                               CMOXResult::Of(status));
                 slotRefresh();
                 RestoreState();
             }
@@ -660,10 +661,10 @@ void CMOXTriggersDlg::slotButtonDelete() {
         for (CMOXTrigger* trigger : SelectedTriggers()) ids.AddUInt32(trigger->GetDBRecordID());
         if (ids.GetCount() > 0) {
             const uint8_t status = GetClientDoc()->Comms()->DeleteTriggers(&ids, m_notifications);
-            VRMessageIfErrorBox(status,
-                                CZQStringFromQString(m_notifications ? Tr("Error deleting email notification: ")
-                                                                     : Tr("Error deleting trigger: ")),
-                                this);
+            MOXShowFailure(this,
+                           CZQStringFromQString(m_notifications ? Tr("Error deleting email notification: ")
+                                                                : Tr("Error deleting trigger: ")),
+                           CMOXResult::Of(status));
             slotRefresh();
         }
     }
@@ -678,11 +679,11 @@ void CMOXTriggersDlg::slotButtonDisable() {
     if (ids.GetCount() > 0) {
         CMOXComms* comms = GetClientDoc()->Comms();
         if (m_buttonDisable->text() == Tr(kEnable)) {
-            VRMessageIfErrorBox(comms->EnableTriggers(&ids, m_notifications), CZQStringFromQString(Tr("Error enabling trigger: ")),
-                                this);
+            MOXShowFailure(this, CZQStringFromQString(Tr("Error enabling trigger: ")),
+                           CMOXResult::Of(comms->EnableTriggers(&ids, m_notifications)));
         } else {
-            VRMessageIfErrorBox(comms->DisableTriggers(&ids, m_notifications),
-                                CZQStringFromQString(Tr("Error disabling trigger: ")), this);
+            MOXShowFailure(this, CZQStringFromQString(Tr("Error disabling trigger: ")),
+                           CMOXResult::Of(comms->DisableTriggers(&ids, m_notifications)));
         }
         slotRefresh();
     }
@@ -696,7 +697,7 @@ void CMOXTriggersDlg::slotButtonDuplicate() {
     if (selected.empty()) return;
     SaveState();
     const uint8_t status = GetClientDoc()->Comms()->AddTrigger(selected.front(), m_notifications);
-    VRMessageIfErrorBox(status, CZQStringFromQString(Tr("Error duplicating trigger: ")), this);
+    MOXShowFailure(this, CZQStringFromQString(Tr("Error duplicating trigger: ")), CMOXResult::Of(status));
     slotRefresh();
     ApplySearch();
     RestoreState();

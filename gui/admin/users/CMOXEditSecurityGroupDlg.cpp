@@ -25,6 +25,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -503,9 +504,8 @@ bool CMOXEditSecurityGroupDlg::InitGetSecurityGroupDetail() {
     }
     m_pBranchesWithSecurity.reset(branches);
     if (branches) m_bBranchSecurityPresent = hasSpecific;
-    const CZQString error = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error getting security group details: "), parentWidget(),
-                        g_ppixmapSecurityGroups, error.IsEmpty() ? nullptr : &error);
+    MOXShowFailure(parentWidget(), CZQString("Error getting security group details: "),
+                   comms->ResultOf(status), g_ppixmapSecurityGroups);
     if (status != kCmdStatusOK && m_eViewMode != kViewModeAdd) m_pDetail.reset();
     return status == kCmdStatusOK;
 }
@@ -1169,11 +1169,11 @@ bool CMOXEditSecurityGroupDlg::WriteFormToDetail() {
 void CMOXEditSecurityGroupDlg::ReportSaveFailure(uint8_t status) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-    if (!error.IsEmpty())
-        VRMessageBox(error, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
+    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.text.IsEmpty())
+        VRMessageBox(result.text, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
     else
-        VRMessageIfErrorBox(status, CZQString("Error saving security group: "), this, g_ppixmapSecurityGroups);
+        MOXShowFailure(this, CZQString("Error saving security group: "), result, g_ppixmapSecurityGroups);
 }
 
 void CMOXEditSecurityGroupDlg::accept() {

@@ -13,23 +13,23 @@
 #include <QSizeGrip>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXUserChanges.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
-#include "protocol/CMOXRequestSecurityGroup.h"
-#include "protocol/CMOXRequestSession.h"
-#include "protocol/CMOXRequestUser.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXSecurityGroup.h"
@@ -770,39 +770,30 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
     }
 
     const CMOXUserDetail* stored = m_pUser;
-    CMOXRequestSetUserInfo request;
-    request.m_userName = CZQStringFromQString(userName);
-    request.m_newUser = m_eViewMode == kViewModeAdd && !m_savedNewUser;
-    if (passwordChanged) {
-        request.m_passwordSet = true;
-        request.m_password = CZQStringFromQString(password);
-    }
+    MOXUserInfoChange request;
+    request.userName = CZQStringFromQString(userName);
+    request.newUser = m_eViewMode == kViewModeAdd && !m_savedNewUser;
+    if (passwordChanged) request.password = CZQStringFromQString(password);
     auto differs = [stored](const CZQString& was, const QString& now) {
         return !stored || Compare(was, now) != 0;
     };
     if (differs(stored ? stored->m_notes : CZQString(), notes)) {
-        request.m_noteSet = true;
-        request.m_note = CZQStringFromQString(notes);
+        request.note = CZQStringFromQString(notes);
     }
     if (differs(stored ? stored->m_firstName : CZQString(), first)) {
-        request.m_firstNameSet = true;
-        request.m_firstName = CZQStringFromQString(first);
+        request.firstName = CZQStringFromQString(first);
     }
     if (differs(stored ? stored->m_middleInitial : CZQString(), initials)) {
-        request.m_initialsSet = true;
-        request.m_initials = CZQStringFromQString(initials.trimmed());
+        request.initials = CZQStringFromQString(initials.trimmed());
     }
     if (differs(stored ? stored->m_lastName : CZQString(), last)) {
-        request.m_lastNameSet = true;
-        request.m_lastName = CZQStringFromQString(last);
+        request.lastName = CZQStringFromQString(last);
     }
     if (differs(stored ? stored->m_company : CZQString(), company)) {
-        request.m_companySet = true;
-        request.m_company = CZQStringFromQString(company);
+        request.company = CZQStringFromQString(company);
     }
     if (differs(stored ? stored->m_companyAddress : CZQString(), address)) {
-        request.m_companyAddressSet = true;
-        request.m_companyAddress = CZQStringFromQString(address);
+        request.companyAddress = CZQStringFromQString(address);
     }
     const uint32_t owner = stored ? stored->GetDBRecordID() : kNoRecord;
     const uint32_t type1 = static_cast<uint32_t>(m_pcomboPhoneType1->currentIndex() + 1);
@@ -820,13 +811,13 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
         phonesChanged = storedSecond ? !SamePhone(storedSecond, type2, phone2) : !phone2.isEmpty();
     }
     if (phonesChanged) {
-        request.m_phonesSet = true;
-        auto* row1 = new CPhoneNumber(owner, type1, CZQStringFromQString(phone1));
+        request.phonesSet = true;
+        auto row1 = std::make_unique<CPhoneNumber>(owner, type1, CZQStringFromQString(phone1));
         if (storedFirst) row1->SetDBRecordID(storedFirst->GetDBRecordID());
-        auto* row2 = new CPhoneNumber(owner, type2, CZQStringFromQString(phone2));
+        auto row2 = std::make_unique<CPhoneNumber>(owner, type2, CZQStringFromQString(phone2));
         if (storedSecond && firstEqual) row2->SetDBRecordID(storedSecond->GetDBRecordID());
-        request.m_phones.AddPhoneNumberToList(row1);
-        request.m_phones.AddPhoneNumberToList(row2);
+        request.phones.push_back(std::move(row1));
+        request.phones.push_back(std::move(row2));
     }
     const QVariant typeData = m_pcomboEmailType->currentData();
     const uint32_t emailType = typeData.isValid() ? typeData.toUInt() : 0;
@@ -836,74 +827,62 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
                                            : storedEmail->m_type != emailType ||
                                                  Compare(storedEmail->m_address, emailText) != 0;
     if (emailChanged) {
-        request.m_emailsSet = true;
-        auto* email = new CEmail(owner, emailType, CZQStringFromQString(emailText));
+        request.emailsSet = true;
+        auto email = std::make_unique<CEmail>(owner, emailType, CZQStringFromQString(emailText));
         if (storedEmail) email->SetDBRecordID(storedEmail->GetDBRecordID());
-        request.m_emails.AddEmailToList(email);
+        request.emails.push_back(std::move(email));
     }
-    if (rename) {
-        request.m_renamed = true;
-        request.m_previousUserName = stored->m_userName;
-    }
-    const bool otherChanged = rename || request.m_noteSet || request.m_firstNameSet || request.m_initialsSet ||
-                              request.m_lastNameSet || request.m_companySet || request.m_companyAddressSet ||
+    if (rename) request.previousUserName = stored->m_userName;
+    const bool otherChanged = rename || request.note || request.firstName || request.initials ||
+                              request.lastName || request.company || request.companyAddress ||
                               phonesChanged || emailChanged;
-    const bool userChanged = passwordChanged || otherChanged || request.m_newUser;
+    const bool userChanged = passwordChanged || otherChanged || request.newUser;
     if (!userChanged && m_GroupsAdded.GetCount() == 0 && m_GroupsRemoved.GetCount() == 0) return true;
     if (!doc || !doc->Comms()) return false;
     CMOXComms* comms = doc->Comms();
     const uint8_t connected = doc->ServerConnect(false);
     if (connected != kCmdStatusOK) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(connected, CZQString("Error updating users: "), this, g_ppixmapUsers,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Error updating users: "), comms->ResultOf(connected), g_ppixmapUsers);
         return false;
     }
-    uint8_t status = kCmdStatusOK;
-    if (passwordChanged && own && !otherChanged) {
-        CMOXRequestChangePassword change;
-        change.m_newPassword = request.m_password;
-        status = comms->ChangeOwnPassword(change);
-    } else if (userChanged) {
-        status = comms->SetUserInfo(request);
-    }
-    if (status != kCmdStatusOK) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error updating users: "), this, g_ppixmapUsers,
-                            error.IsEmpty() ? nullptr : &error);
+    const CZQString newPassword = request.password.value_or(CZQString());
+    CMOXResult saved;
+    if (passwordChanged && own && !otherChanged)
+        saved = MOXChangeOwnPassword(*comms, newPassword);
+    else if (userChanged)
+        saved = MOXSetUserInfo(*comms, request);
+    if (!saved.Ok()) {
+        MOXShowFailure(this, CZQString("Error updating users: "), saved, g_ppixmapUsers);
         comms->ServerDisconnect(false);
         return false;
     }
-    if (own && passwordChanged) doc->ChangeOurPassword(request.m_password);
+    if (own && passwordChanged) doc->ChangeOurPassword(newPassword);
     if (own && rename) {
         CZQStringList former;
         former.AddStringListToList(stored->m_oldUserNames);
         former.AddStringToList(stored->m_userName);
-        doc->ChangeOurUsername(request.m_userName);
+        doc->ChangeOurUsername(request.userName);
         comms->SetOldUsernames(former);
     }
     bool groupsSaved = true;
     if (m_GroupsAdded.GetCount() > 0 || m_GroupsRemoved.GetCount() > 0) {
         CMOXClientCacheManager* cache = doc->ClientCache();
-        CMOXRequestSetSecGroupInfo group;
-        CZQStringList addsLeft, removesLeft;
-        auto send = [&](const CZQStringList& names, CZQStringList& left, const char* prefix) {
+        CZQStringList addsLeft, removesLeft, user, none;
+        user.AddStringToList(request.userName);
+        auto send = [&](const CZQStringList& names, bool adding, CZQStringList& left, const char* prefix) {
             for (uint32_t i = 1; i <= names.GetCount(); ++i) {
-                group.m_groupName = *names.GetStringAt(i);
-                const uint8_t result = cache ? cache->SetSecurityGroupInfo(group) : uint8_t(kCmdStatusGeneralError);
-                if (result == kCmdStatusOK) continue;
-                const CZQString error = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(result, CZQString(prefix),
-                                    this, g_ppixmapUsers, error.IsEmpty() ? nullptr : &error);
-                left.AddStringToList(group.m_groupName);
+                const CZQString& group = *names.GetStringAt(i);
+                const CMOXResult result = !cache   ? CMOXResult::Of(kCmdStatusGeneralError)
+                                          : adding ? cache->SetSecurityGroupMembers(group, user, none)
+                                                   : cache->SetSecurityGroupMembers(group, none, user);
+                if (result.Ok()) continue;
+                MOXShowFailure(this, CZQString(prefix), result, g_ppixmapUsers);
+                left.AddStringToList(group);
                 groupsSaved = false;
             }
         };
-        group.m_usersToAdd.AddStringToList(request.m_userName);
-        send(m_GroupsAdded, addsLeft, "Unable to save security groups: ");
-        group.m_usersToAdd.EmptyListAndDeleteContents();
-        group.m_usersToRemove.AddStringToList(request.m_userName);
-        send(m_GroupsRemoved, removesLeft, "Error updating users: ");
+        send(m_GroupsAdded, true, addsLeft, "Unable to save security groups: ");
+        send(m_GroupsRemoved, false, removesLeft, "Error updating users: ");
         if (!groupsSaved) {
             // The user's part is saved: the dialog stays on the record as the
             // server now holds it, with the refused moves still pending.
@@ -918,7 +897,7 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
                 m_pUser = record;
             }
             if (record && cache) {
-                record->m_userName = request.m_userName;
+                record->m_userName = request.userName;
                 cache->RefreshUser(record);
             }
             m_peditPassword->setText(placeholder);

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -30,11 +31,11 @@ void Texts(QWidget* widget, const QString& name, const char* description) {
 }
 
 void ReportFailure(CMOXComms* comms, uint8_t status, QWidget* parent) {
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-    if (!error.IsEmpty())
-        VRMessageBox(error, parent, QMessageBox::NoIcon);
+    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.text.IsEmpty())
+        VRMessageBox(result.text, parent, QMessageBox::NoIcon);
     else
-        VRMessageIfErrorBox(status, CZQString("Error retrieving user: "), parent, g_ppixmapRetrieve);
+        MOXShowFailure(parent, CZQString("Error retrieving user: "), result, g_ppixmapRetrieve);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -158,11 +159,11 @@ bool CMOXSecurityGroupView::CanUserDo(uint32_t command) const {
 
 void CMOXSecurityGroupView::ReportFailure(uint8_t status, const char* prefix) {
     CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-    if (!error.IsEmpty())
-        VRMessageBox(error, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
+    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.text.IsEmpty())
+        VRMessageBox(result.text, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
     else
-        VRMessageIfErrorBox(status, CZQString(prefix), this, g_ppixmapSecurityGroups);
+        MOXShowFailure(this, CZQString(prefix), result, g_ppixmapSecurityGroups);
 }
 
 // ---------------------------------------------------------------- filling
@@ -199,9 +200,8 @@ void CMOXSecurityGroupView::PopulateList() {
     if (status != kCmdStatusOK) {
         delete groups;
         CMOXComms* comms = m_mainWindow->Comms();
-        const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-        VRMessageIfErrorBox(status, CZQString("Error getting security group list: "), this, g_ppixmapSecurityGroups,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Error getting security group list: "),
+                       (comms ? comms->ResultOf(status) : CMOXResult::Of(status)), g_ppixmapSecurityGroups);
         m_treeSecurityGroups->setSortingEnabled(true);
         return;
     }
@@ -296,7 +296,8 @@ void CMOXSecurityGroupView::slotListDblClicked(QTreeWidgetItem* row) {
         OpenViewEditDlg(true, group->GetDBRecordID());
         return;
     }
-    VRMessageIfErrorBox(status, CZQString("Error getting security permissions: "), this, g_ppixmapSecurityGroups);
+    MOXShowFailure(this, CZQString("Error getting security permissions: "), CMOXResult::Of(status),
+                   g_ppixmapSecurityGroups);
 }
 
 void CMOXSecurityGroupView::OpenViewEditDlg(bool edit, uint32_t recordId) {

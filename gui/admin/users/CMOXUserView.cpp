@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -59,11 +60,11 @@ QIcon UsersIcon() {
 // The last error text in a plain box when there is one, else the status's
 // own text after the prefix.
 void ReportFailure(CMOXComms* comms, uint8_t status, const char* prefix, QWidget* parent) {
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-    if (!error.IsEmpty())
-        VRMessageBox(error, parent, QMessageBox::NoIcon);
+    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.text.IsEmpty())
+        VRMessageBox(result.text, parent, QMessageBox::NoIcon);
     else
-        VRMessageIfErrorBox(status, CZQString(prefix), parent, g_ppixmapUsers);
+        MOXShowFailure(parent, CZQString(prefix), result, g_ppixmapUsers);
 }
 
 }  // namespace
@@ -205,9 +206,8 @@ void CMOXUserView::PopulateList() {
         users = nullptr;
         if (CanUserDo(kViewUser)) {
             CMOXComms* comms = m_mainWindow->Comms();
-            const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-            VRMessageIfErrorBox(status, CZQString("Error getting user details: "), this, g_ppixmapUsers,
-                                error.IsEmpty() ? nullptr : &error);
+            MOXShowFailure(this, CZQString("Error getting user details: "),
+                           (comms ? comms->ResultOf(status) : CMOXResult::Of(status)), g_ppixmapUsers);
         } else {
             users = new CMOXUserDetailList();
             if (const auto summary = cache->GetUserSummaryList(nullptr, false))

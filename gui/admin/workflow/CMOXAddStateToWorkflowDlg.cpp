@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -214,7 +215,7 @@ void CMOXAddStateToWorkflowDlg::accept() {
         state.SetAutoReset(m_checkAutoReset->isChecked() ? 1 : 0);
         const uint8_t status = doc->ClientCache()->ChangeState(&state, true);
         if (status != kCmdStatusOK) {
-            VRMessageIfErrorBox(status, CZQString("Error adding state: "), this);
+            MOXShowFailure(this, CZQString("Error adding state: "), CMOXResult::Of(status));
             if (status == kCmdStatusDuplicateName) {
                 m_editStateName->setFocus();
                 return;

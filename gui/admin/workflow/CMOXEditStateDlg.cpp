@@ -13,6 +13,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -139,9 +140,8 @@ void CMOXEditStateDlg::accept() {
         return;
     }
     m_created.reset();
-    const CZQString error = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(m_add ? "Error adding state: " : "Error editing state: "), this, nullptr,
-                        &error);
+    MOXShowFailure(this, CZQString(m_add ? "Error adding state: " : "Error editing state: "),
+                   doc->Comms()->ResultOf(status));
     if (status == kCmdStatusDuplicateName) {
         m_editName->setFocus();
         return;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <set>
 
@@ -24,6 +23,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -625,8 +625,7 @@ void CMOXEditWorkflowDlg::slotStateRemove() {
         asked = true;
         const uint8_t status = doc->ClientCache()->DeleteState(id, false);
         if (status != 0) {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error deleting state: "), this, nullptr, &error);
+            MOXShowFailure(this, CZQString("Error deleting state: "), doc->Comms()->ResultOf(status));
         }
     }
     m_treeStates->clearSelection();

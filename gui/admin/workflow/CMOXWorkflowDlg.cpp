@@ -9,24 +9,24 @@
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cstring>
 
 #include "comms/CMOXComms.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXState.h"
-#include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXWorkflow.h"
 #include "records/MOX_Constants.h"
 
@@ -317,9 +317,9 @@ void CMOXWorkflowDlg::slotRefresh(const CZQString& name) {
     std::unique_ptr<CMOXStateList> ownedStates(states);
     std::unique_ptr<CMOXWorkflowList> ownedWorkflows(workflows);
     if (status != 0 || !states || !workflows) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
         m_filling = false;
-        VRMessageIfErrorBox(status ? status : uint8_t(1), CZQString("Error getting list: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error getting list: "),
+                       doc->Comms()->ResultOf(status ? status : uint8_t(1)));
         slotUpdateButtonEnables();
         return;
     }
@@ -444,9 +444,8 @@ void CMOXWorkflowDlg::slotStateDelete() {
         }
         const uint8_t status = doc->ClientCache()->DeleteState(state->GetDBRecordID(), wasDeleted);
         if (status != 0) {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString(wasDeleted ? "Error restoring state: " : "Error deleting state: "),
-                                this, nullptr, &error);
+            MOXShowFailure(this, CZQString(wasDeleted ? "Error restoring state: " : "Error deleting state: "),
+                           doc->Comms()->ResultOf(status));
         }
     }
     slotRefresh();
@@ -464,8 +463,7 @@ void CMOXWorkflowDlg::slotWorkflowAdd() {
     const CMOXWorkflow* made = editor.GetWorkflow();
     const uint8_t status = doc->ClientCache()->ChangeWorkflow(made, true);
     if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error adding workflow: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error adding workflow: "), doc->Comms()->ResultOf(status));
         slotRefresh();
         return;
     }
@@ -489,8 +487,7 @@ void CMOXWorkflowDlg::slotWorkflowEdit() {
         if (!same) {
             const uint8_t status = doc->ClientCache()->ChangeWorkflow(editor.GetWorkflow(), false);
             if (status != 0) {
-                const CZQString error = doc->Comms()->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, CZQString("Error editing workflow: "), this, nullptr, &error);
+                MOXShowFailure(this, CZQString("Error editing workflow: "), doc->Comms()->ResultOf(status));
             }
         }
     }
@@ -515,8 +512,7 @@ void CMOXWorkflowDlg::slotWorkflowDuplicate() {
     copy->SetDBRecordID(CItemWithDBRecordId::kNewRecordID);
     const uint8_t status = doc->ClientCache()->ChangeWorkflow(copy.get(), true);
     if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error duplicating workflow: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error duplicating workflow: "), doc->Comms()->ResultOf(status));
         return;
     }
     slotRefresh(name);
@@ -534,8 +530,7 @@ void CMOXWorkflowDlg::slotWorkflowDelete() {
     for (uint32_t id : ids) {
         const uint8_t status = doc->ClientCache()->DeleteWorkflow(id);
         if (status != 0) {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error deleting workflow: "), this, nullptr, &error);
+            MOXShowFailure(this, CZQString("Error deleting workflow: "), doc->Comms()->ResultOf(status));
         }
     }
     slotRefresh();
@@ -550,7 +545,6 @@ void CMOXWorkflowDlg::slotDefaultWorkflowChanged() {
     m_workflows->SetDefaultWorkflowID(workflow->GetDBRecordID());
     const uint8_t status = doc->ClientCache()->SetDefaultWorkflow(workflow->GetDBRecordID());
     if (status != 0) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error setting default workflow: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error setting default workflow: "), doc->Comms()->ResultOf(status));
     }
 }

@@ -46,7 +46,6 @@ class CMOXCustomFieldValueList;
 class CMOXEventContainerList;
 class CMOXNamedFilter;
 class CMOXRequestSetCustomFieldValues;
-class CMOXRequestSetSecGroupInfo;
 class CMOXSecurityGroup;
 class CMOXState;
 class CMOXWorkflow;
@@ -220,7 +219,9 @@ public:
     uint8_t SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,
                                 uint32_t securityMode, bool securityChanged, const CMOXMainlineOptions* options,
                                 bool optionsChanged);
-    uint8_t SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request);
+    // Adds and removes users of one group; the result with its text.
+    CMOXResult SetSecurityGroupMembers(const CZQString& groupName, const CZQStringList& usersToAdd,
+                                       const CZQStringList& usersToRemove);
     uint8_t RemoveSecurityGroup(const CZQString& groupName);
     uint8_t DuplicateSecurityGroup(uint32_t groupId);
     // The group (never null) is refreshed in place.

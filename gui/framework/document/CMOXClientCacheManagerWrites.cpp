@@ -3,6 +3,7 @@
 // helpers.
 #include <QMessageBox>
 
+#include "comms/MOXUserChanges.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "records/CMOXAnalyzeRiskFileList.h"
@@ -75,8 +76,12 @@ uint8_t CMOXClientCacheManager::SetBranchProperties(const CZQString& mainline, c
     return optionsChanged ? DropOnSuccess(status, {Cache::kMainlineOptionsSlot}) : status;
 }
 
-uint8_t CMOXClientCacheManager::SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request) {
-    return DropOnSuccess(m_comms.SetSecurityGroupInfo(request), {Cache::kSecuritySlot});
+CMOXResult CMOXClientCacheManager::SetSecurityGroupMembers(const CZQString& groupName,
+                                                           const CZQStringList& usersToAdd,
+                                                           const CZQStringList& usersToRemove) {
+    const CMOXResult result = MOXSetSecurityGroupMembers(m_comms, groupName, usersToAdd, usersToRemove);
+    DropOnSuccess(result.status, {Cache::kSecuritySlot});
+    return result;
 }
 
 uint8_t CMOXClientCacheManager::RemoveSecurityGroup(const CZQString& groupName) {

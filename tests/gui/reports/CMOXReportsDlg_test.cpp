@@ -332,6 +332,38 @@ private slots:
         }
     }
 
+    // A refused list or duplicate is told once, with the status's own text
+    // after the dialog's prefix; the stored reports stay as they were.
+    void refusalsAreTold() {
+        const struct {
+            const char* name;
+            const char* fault;
+            bool duplicate;
+            QString message;
+        } rows[] = {
+            {"list refused", "error-type=1708", false, "Error getting reports list: General error."},
+            {"duplicate refused", "error-type=1709", true, "Error duplicating report: General error."},
+        };
+        for (const auto& row : rows) {
+            Session session(Seed({"--fault", row.fault}));
+            QVERIFY2(session.ok(), session.error().c_str());
+            const int before = row.duplicate ? session.Reports().size() : 0;
+            bool done = false;
+            const QStringList shown =
+                session.Run(session.ReportsCommand(), {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                                if (row.duplicate) {
+                                    Select(d.m_listReports, {"Hist"});
+                                    d.m_buttonDuplicate->click();
+                                }
+                                d.reject();
+                            })},
+                            &done);
+            QVERIFY2(done, row.name);
+            QCOMPARE(shown, QStringList{row.message});
+            if (row.duplicate) QCOMPARE(session.Reports().size(), before);
+        }
+    }
+
     // Duplicate stores a copy named with the first free ".n" (names compared
     // ignoring case) and selects it.
     void duplicateAReport() {

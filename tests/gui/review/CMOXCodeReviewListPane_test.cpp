@@ -409,6 +409,40 @@ private slots:
         }
     }
 
+    // A refused delete, of one file or of a bundle, is told with the reason
+    // after the prefix and leaves the review's files as they were. (The
+    // fault switch answers a bundle with its member's type, which the
+    // connection judges as no answer.)
+    void deleteFilesRefused() {
+        const std::string fault = "error-type=" + std::to_string(CMOXRequestDeleteCodeReviewFile::kType);
+        const struct {
+            int count;
+            QString told;
+        } rows[] = {
+            {1, QString("Error deleting code review files: Fault switch: error reply for request type %1.")
+                    .arg(CMOXRequestDeleteCodeReviewFile::kType)},
+            {2,
+             QString("Error deleting code review files: The server's reply does not answer request type %1.")
+                 .arg(CMOXRequestBundledRequests::kType)},
+        };
+        for (const auto& [count, told] : rows) {
+            ReviewListSession s({}, {"--fault", fault});
+            QVERIFY(s.ok);
+            const uint32_t alpha = s.MakeReview("Alpha", CMOXCodeReview::kWorkInProgress);
+            s.AddFile(alpha, "a.txt", tmoxqtest::kFileA, {1});
+            s.AddFile(alpha, "b.txt", tmoxqtest::kFileB, {1});
+            CMOXCodeReviewListPane pane(nullptr, &s.session.doc, "Main", kAllReviews);
+            QVERIFY(SelectRows(pane, QStringList({"Alpha/a.txt", "Alpha/b.txt"}).mid(0, count)));
+            Driver driver({Answer("&Yes")});
+            const QStringList shown = driver.Run([&] { pane.m_buttonDelete->click(); });
+            QCOMPARE(shown,
+                     QStringList({"Are you sure you want to delete the selected code review files?\nThere is "
+                                  "no undo available.",
+                                  told}));
+            QCOMPARE(s.HeldFiles(alpha), QStringList({"a.txt", "b.txt"}));
+        }
+    }
+
     // Create runs the create dialog and shows the new review.
     void create() {
         ReviewListSession s;

@@ -233,6 +233,42 @@ private slots:
         QCOMPARE(ToQString(carl->m_middleInitial), QString("Q"));
         QCOMPARE(ToQString(carl->m_lastName), QString("Berg"));
     }
+
+    // A refused save is told with the server's reason after the dialog's
+    // prefix, and what was refused is not taken for saved.
+    void refusedSavesAreTold() {
+        const struct {
+            const char* name;
+            int type;
+            bool group;
+            QString message;
+        } rows[] = {
+            {"user refused", 1539, false,
+             "Error updating users: Fault switch: error reply for request type 1539."},
+            {"group refused", 1542, true,
+             "Unable to save security groups: Fault switch: error reply for request type 1542."},
+        };
+        for (const auto& row : rows) {
+            Session s({"--fault", "error-type=" + std::to_string(row.type)});
+            QVERIFY2(s.view, s.server.error().c_str());
+            QVERIFY(Select(*s.view, {"Dana"}));
+            Driver driver({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+                if (row.group)
+                    MoveGroup(d, "Reviewers");
+                else
+                    d.m_peditInitials->setText("Q");
+                d.accept();
+                if (d.isVisible()) d.reject();
+            })});
+            const QStringList shown = driver.Run([&] { s.view->m_buttonEdit->click(); });
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(shown, QStringList{row.message});
+            std::unique_ptr<CMOXUserDetail> dana = ServerUser(*s.window, "Dana");
+            QVERIFY(dana);
+            QVERIFY2(ToQString(dana->m_middleInitial) != "Q", row.name);
+            QVERIFY2(RowOf(*s.view, "Dana")->text(2) != "Reviewers", row.name);
+        }
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXEditUserDetailDlgTest)

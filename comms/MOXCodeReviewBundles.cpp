@@ -1,0 +1,56 @@
+#include "comms/MOXCodeReviewBundles.h"
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCodeReview.h"
+
+CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
+                                   const std::vector<MOXCodeReviewFileVersions>& files,
+                                   std::vector<std::optional<CMOXResult>>& answers, bool& replied) {
+    answers.clear();
+    replied = false;
+    CMOXRequestBundledRequests bundle;
+    bundle.SetBundleFlag(false);
+    for (const MOXCodeReviewFileVersions& file : files) {
+        auto* request = new CMOXRequestAddCodeReviewFileVersions();
+        request->m_mainline = mainline;
+        request->m_reviewID = reviewID;
+        request->m_branchID = file.branchID;
+        request->m_branchFileID = file.branchFileID;
+        request->m_repository = file.repository;
+        request->m_fileName = file.fileName;
+        request->m_versions = file.versions;
+        if (file.validated) request->ValidateRequest();
+        bundle.AddRequest(request);
+    }
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    const uint8_t status = comms.AddMultipleFilesToCodeReview(&bundle, raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    const CMOXResult result = comms.ResultOf(status);
+    if (!reply) return result;
+    replied = true;
+    for (uint32_t at = 1; at <= reply->GetResponseCount(); ++at) {
+        const CZQRequestResponse* member = reply->GetResponseAt(at);
+        if (!member) {
+            answers.emplace_back();
+            continue;
+        }
+        answers.emplace_back(CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef()));
+    }
+    return result;
+}
+
+CMOXResult MOXDeleteCodeReviewFiles(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
+                                    const std::vector<uint32_t>& reviewFileIDs) {
+    CMOXRequestBundledRequests bundle;
+    for (uint32_t id : reviewFileIDs) {
+        auto* request = new CMOXRequestDeleteCodeReviewFile();
+        request->m_mainline = mainline;
+        request->m_reviewID = reviewID;
+        request->m_reviewFileID = id;
+        bundle.AddRequest(request);
+    }
+    return comms.ResultOf(comms.DeleteMultipleCodeReviewFiles(&bundle));
+}

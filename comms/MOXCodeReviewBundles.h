@@ -1,0 +1,37 @@
+// Code review requests sent many at once, as values: files added to a review
+// with their versions, and review files deleted, each batch in one bundle
+// (its flag byte cleared). The per-member answers come back in order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "comms/CMOXResult.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXComms;
+
+// One file's versions to add to a review.
+struct MOXCodeReviewFileVersions {
+    uint32_t branchID = 0;
+    uint32_t branchFileID = 0;
+    CZQString repository;
+    CZQString fileName;
+    CAdvDynamicArray versions{4};
+    // The member goes marked validated, as the add dialog's have always gone.
+    bool validated = false;
+};
+
+// One add request per file. answers gets one entry per member reply, in
+// the files' order, with its status and text (empty for a member reply that
+// is missing); nothing when no bundle reply came. The result is the
+// exchange's; replied says whether a bundle reply came at all.
+CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
+                                   const std::vector<MOXCodeReviewFileVersions>& files,
+                                   std::vector<std::optional<CMOXResult>>& answers, bool& replied);
+
+// One delete request per review file id; the exchange's result.
+CMOXResult MOXDeleteCodeReviewFiles(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
+                                    const std::vector<uint32_t>& reviewFileIDs);
