@@ -191,5 +191,5 @@ bool CMOXCodeReviewCommentDlg::Send() {
     MOXShowFailure(
         this, CZQString(isNew ? "Error adding code review comment: " : "Error editing code review comment: "),
         comms->ResultOf(status), g_ppixmapCommentAdd);
-    return status == 0;
+    return status == kCmdStatusOK;
 }

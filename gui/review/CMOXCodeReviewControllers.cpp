@@ -117,7 +117,7 @@ QModelIndex CMOXCodeReviewListController::UpdateCommentsForView(QAbstractItemVie
     const uint8_t status =
         comms.GetCodeReviewCommentsForFile(proxy->m_branchName, proxy->m_repositoryPath, proxy->m_fileName, 1, raw);
     std::unique_ptr<CMOXCodeReviewCommentList> comments(raw);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         if (QWidget* window = WindowOf(view))
             MOXShowFailure(window, CZQString("Error getting code review comments for file: "),
                            comms.ResultOf(status));
@@ -137,14 +137,14 @@ QModelIndex CMOXCodeReviewListController::UpdateReviewListForView(QAbstractItemV
     const uint8_t status = comms.GetCodeReviewList(proxy->m_mainlineName, filter ? &filter->Rules() : nullptr, raw);
     std::unique_ptr<CMOXCodeReviewList> reviews(raw);
     const bool custom = proxy->HasCustomResultFilter();
-    if (status == 0 && reviews) {
+    if (status == kCmdStatusOK && reviews) {
         if (custom) return m_model.UpdateCustomCodeReviewListForProxyModel(proxy, *mainline, *reviews);
         const QModelIndex root = m_model.UpdateCodeReviewListForMainline(*mainline, *reviews, filter);
         RefreshReviewsWithFiles(*mainline, root);
         return root;
     }
     QWidget* window = WindowOf(view);
-    if (status == 0 || !window) return QModelIndex();
+    if (status == kCmdStatusOK || !window) return QModelIndex();
     MOXShowFailure(window, CZQString("Error getting code review list: "), comms.ResultOf(status));
     // The reviews that pass the view's filter leave it.
     CMOXCodeReviewList empty;
@@ -184,7 +184,7 @@ QModelIndex CMOXCodeReviewListController::UpdateDataForCodeReview_Private(const 
     const uint8_t status = m_cacheManager->GetComms().GetCodeReview(mainline.m_name, reviewID, rawReview, rawFiles);
     std::unique_ptr<CMOXCodeReview> review(rawReview);
     std::unique_ptr<CMOXCodeReviewFileList> files(rawFiles);
-    if (status != 0 || !review || !files) return QModelIndex();
+    if (status != kCmdStatusOK || !review || !files) return QModelIndex();
     if (CMOXCodeReviewListSortFilterProxyModel* proxy = CustomListProxyOf(view))
         return m_model.UpdateCustomCodeReviewForProxyModel(proxy, mainline, *review, *files);
     return m_model.UpdateCodeReview(mainline, *review, *files);
@@ -237,7 +237,7 @@ bool CMOXCodeReviewListController::MarkOneCommentAddressed(const CZQString& main
     CMOXComms& comms = m_cacheManager->GetComms();
     const uint8_t status = comms.AddEditCodeReviewComment(mainline, reviewFileID, *record);
     QWidget* window = WindowOf(parent);
-    if (status == 0 || !window) return true;
+    if (status == kCmdStatusOK || !window) return true;
     MOXShowFailure(window, CZQString("Error marking review comment as addressed: "), comms.ResultOf(status));
     return false;
 }
@@ -283,7 +283,7 @@ QModelIndex CMOXCodeReviewHistoryController::UpdateDataForView(QAbstractItemView
     CMOXCodeReviewEventList* raw = nullptr;
     const uint8_t status = m_cacheManager->GetComms().GetCodeReviewHistory(proxy->m_mainlineName, proxy->m_reviewID, raw);
     std::unique_ptr<CMOXCodeReviewEventList> events(raw);
-    if (status != 0 || !events) return QModelIndex();
+    if (status != kCmdStatusOK || !events) return QModelIndex();
     return m_model.UpdateHistoryForCodeReview(proxy->m_mainlineName, proxy->m_reviewID, *events);
 }
 

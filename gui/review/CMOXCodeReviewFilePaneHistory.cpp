@@ -34,7 +34,7 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewFilePane", text); }
 
 constexpr int16_t kSnapshotBranchType = 2;
-constexpr uint8_t kStatusBranchNotFound = 226;
+constexpr uint8_t kStatusBranchNotFound = kCmdStatusBranchNotFound;
 
 CMOXBranchTreeModel* BranchesOf(CMOXClientDoc* doc) {
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
@@ -163,7 +163,7 @@ void CMOXCodeReviewFilePane::SetupHistoryPane(const CMOXCodeReviewFile& file) {
     CZQRequestResponse* raw = nullptr;
     const uint8_t status = comms->GetOrSetProperties(request, raw);
     std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(GetParentWidgetForMessageBox(),
                        "Error retrieving file information: ", comms->ResultOf(status));
         return;

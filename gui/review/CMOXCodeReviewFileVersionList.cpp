@@ -307,6 +307,6 @@ CMOXEventList* CMOXCodeReviewFileVersionListController::GetHistoryForCurrentFile
     const uint8_t status = comms->GetHistory(request, raw);
     const std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* response = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
-    if (status != 0 || !response) return nullptr;
+    if (status != kCmdStatusOK || !response) return nullptr;
     return response->m_events.Take();
 }

@@ -300,7 +300,7 @@ void CMOXEditCustomFieldsDlg::slotAddCustomField() {
     std::unique_ptr<CMOXCustomField> clone(dialog.GetCustomFieldToAdd()->Clone());
     clone->SetOrderNumber(m_definitions ? m_definitions->GetCount() + 1 : 1);
     const uint8_t status = doc->ClientCache()->ChangeCustomFieldDefinition(clone.get(), true);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error adding custom field: "), doc->Comms()->ResultOf(status));
     }
     BuildDisplay(false, true);
@@ -314,7 +314,7 @@ void CMOXEditCustomFieldsDlg::slotEditCustomField() {
     CMOXAddEditCustomFieldDlg dialog(doc, this, CMOXAddEditCustomFieldDlg::eEdit, field);
     if (dialog.exec() != QDialog::Accepted) return;
     const uint8_t status = doc->ClientCache()->ChangeCustomFieldDefinition(field, false);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error editing custom field: "), doc->Comms()->ResultOf(status));
     }
     BuildDisplay(true, false);

@@ -436,7 +436,8 @@ CMOXZQItemNumberMatchDlg::CMOXZQItemNumberMatchDlg(QWidget* parent, CMOXClientDo
     if (doc && doc->Comms()) {
         CMOXZQDatabaseConfigurationList* connections = nullptr;
         const uint8_t status = doc->Comms()->FetchZQDatabaseConfigurationsData(connections);
-        if (status == 0) SetConnections(connections);
+        if (status == kCmdStatusOK)
+            SetConnections(connections);
         else delete connections;
     }
     connect(m_comboComparator, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -591,7 +592,7 @@ CMOXExternalIssueIdMatchDlg::CMOXExternalIssueIdMatchDlg(QWidget* parent, CMOXCl
         CMOXExternalIssueConnectionList* connections = nullptr;
         const uint8_t status = doc->Comms()->GetExternalIssueConnectionList(user, password, connections, error);
         m_connections.reset(connections);
-        if (status == 0) PopulateConnectionCombobox();
+        if (status == kCmdStatusOK) PopulateConnectionCombobox();
     }
 }
 

@@ -241,7 +241,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildCustomFieldsDisplay(bool refresh) 
         delete m_customFields;
         m_customFields = nullptr;
         const uint8_t status = doc->GetConflictingCustomFieldsForMainline(m_customFields, m_mainline, m_queryFlag);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             MOXShowFailure(parentWidget(), CZQString("Error getting custom field information:\n"),
                            (doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status)));
         }
@@ -284,7 +284,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
         m_workflows = nullptr;
         const uint8_t status =
             doc->GetConflictingStatesAndWorkflowsForMainline(m_states, m_workflows, m_mainline, m_queryFlag);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             MOXShowFailure(parentWidget(), CZQString("Error getting workflow information:\n"),
                            (doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status)));
         }

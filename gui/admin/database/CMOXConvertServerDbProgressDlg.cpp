@@ -206,21 +206,21 @@ void CMOXConvertServerDbProgressDlg::StartStep() {
         return Fail("Conversion process failed.", FailureText(use->Status()));
     }
     m_uses.push_back(std::move(use));
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     CZQString error;
     if (m_mainline.IsEmpty() && !m_list) {
         status = m_target ? MOXStartServerDatabaseConversion(*comms, *m_target) : uint8_t(kCmdStatusClientFailure);
-        if (status != 0) error = FailureText(status);
+        if (status != kCmdStatusOK) error = FailureText(status);
     } else if (m_list) {
         const CZQString source = m_target ? m_target->GetConnectionSourceString(true) : CZQString();
         status = MOXUpgradeRDBMSLocation(*comms, source);
-        if (status != 0) error = FailureText(status);
+        if (status != kCmdStatusOK) error = FailureText(status);
     } else if (!m_followOnly) {
         status = MOXConvertMainlineToConnection(*comms, m_mainline, m_target ? m_target->GetDBRecordID() : 0xFFFFFFFFu,
                                                     false);
-        if (status != 0) error = FailureText(status);
+        if (status != kCmdStatusOK) error = FailureText(status);
     }
-    if (status != 0) return Fail("Conversion process failed.", error);
+    if (status != kCmdStatusOK) return Fail("Conversion process failed.", error);
     m_labelStatus->setText(Tr("Conversion process started."));
     m_state = kStatePolling;
     m_timer->start(m_notesMs);
@@ -233,7 +233,7 @@ void CMOXConvertServerDbProgressDlg::PollStep() {
     CZQString notes;
     int32_t code = -1;
     const uint8_t status = comms ? MOXGetConvertServerDBStatus(*comms, notes, code) : uint8_t(kCmdStatusClientFailure);
-    if (status != 0)
+    if (status != kCmdStatusOK)
         return Fail("Failure getting status of conversion process.", FailureText(status));
     if (!notes.IsEmpty()) {
         AppendNotes(notes);

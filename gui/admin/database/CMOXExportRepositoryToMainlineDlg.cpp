@@ -41,7 +41,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("ExportReposit
 constexpr int kNameLength = 128;
 // Security command: create mainlines.
 constexpr uint32_t kCreateMainline = 5;
-constexpr uint8_t kStatusExists = 59;
+constexpr uint8_t kStatusExists = kCmdStatusRepositoryAlreadyExists;
 
 // The mainline of a repository path: its first component.
 CZQString MainlineOf(const CZQString& path) {

@@ -182,7 +182,7 @@ uint32_t CMOXMainlineDestinationDlg::GetRDBMSConnectionRecordID() const {
 void CMOXMainlineDestinationDlg::RebuildRDBMSConnectionList() {
     CMOXClientDoc* doc = GetClientDoc();
     const uint8_t status = MOXFillRDBMSConnectionRows(doc, *m_treewidgetRDBMSConnections, *m_connections);
-    if (status == 0) return;
+    if (status == kCmdStatusOK) return;
     // Told, so an empty list is not taken for a server without connections.
     MOXShowFailure(parentWidget(), CZQString("Error getting the RDBMS connections: "),
                    doc->Comms()->ResultOf(status));
@@ -212,7 +212,7 @@ void CMOXMainlineDestinationDlg::accept() {
     uint32_t result = 0;
     CZQString text;
     const uint8_t status = comms->TestRDBMSConnection(connection, result, text);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Failure while testing RDBMS connection."), comms->ResultOf(status));
         return;
     }
@@ -260,14 +260,14 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
     if (m_olderFormat) {
         const uint8_t status = comms->UpgradeMainlineBranch(m_mainline.GetSafeStringPtr(), &progress, name, true, 0,
                                                             result, nullptr, nullptr, nullptr, false);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             hideProgress();
             return failed(comms->ResultOf(status));
         }
     }
     MOXMainlineConflicts conflicts;
     const uint8_t asked = MOXFetchMainlineConflicts(*doc, m_mainline, conflicts);
-    if (asked != 0) {
+    if (asked != kCmdStatusOK) {
         hideProgress();
         MOXShowFailure(this, CZQString("Error upgrading mainline branch: "), CMOXResult::Of(asked));
         return QDialog::reject();
@@ -299,17 +299,17 @@ void CMOXMainlineDestinationDlg::Convert(CZQDbRDBMSConnection& connection) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc->Comms();
     const uint8_t connected = doc->ServerConnect(false);
-    if (connected != 0) {
+    if (connected != kCmdStatusOK) {
         // Nothing is handed to the progress dialog for a destination the
         // server has not checked.
         MOXShowFailure(this, CZQString("Mainline conversion error: "), comms->ResultOf(connected));
         return;
     }
     const uint8_t status = MOXConvertMainlineToConnection(*comms, m_mainline, connection.GetDBRecordID(), true);
-    bool go = status == 0;
+    bool go = status == kCmdStatusOK;
     if (status == 1) {
         go = CreateTablesAgreed(this, g_ppixmapConvertMainlineBranch);
-    } else if (status != 0) {
+    } else if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Mainline conversion error: "), comms->ResultOf(status));
     }
     comms->ServerDisconnect(false);

@@ -150,7 +150,7 @@ void CMOXUpgradeRDBMSDlg::RebuildRDBMSConnectionList() {
     m_treewidgetRDBMSConnections->clear();
     m_connections->EmptyListAndDeleteContents();
     const uint8_t listed = comms->GetRDBMSConnectionList(*m_connections, nullptr);
-    if (listed != 0) {
+    if (listed != kCmdStatusOK) {
         // Told, so an empty list is not taken for a server without connections.
         MOXShowFailure(parentWidget(), CZQString("Error getting the RDBMS connections: "),
                        comms->ResultOf(listed));
@@ -163,12 +163,14 @@ void CMOXUpgradeRDBMSDlg::RebuildRDBMSConnectionList() {
         const uint8_t status = comms->GetTavrinDbsForRDBMSConnection(connection->GetConnectionSourceString(true),
                                                                      inUse, available, serverDatabase, text);
         const bool old = status == kCmdStatusOldDatabaseFormat;
-        const bool known = status == 0 || old;
-        auto* row = new CMOXTreeWidgetItem(m_treewidgetRDBMSConnections,
-                                           QStringList{ToQString(connection->GetConnectionSourceString(true)),
-                                                       Tr(connection->GetConnectionTypeString()),
-                                                       ToQString(connection->m_userName),
-                                                       old ? Tr("Old") : status == 0 ? Tr("Current") : Tr("Unknown")});
+        const bool known = status == kCmdStatusOK || old;
+        auto* row = new CMOXTreeWidgetItem(
+            m_treewidgetRDBMSConnections,
+            QStringList{ToQString(connection->GetConnectionSourceString(true)),
+                        Tr(connection->GetConnectionTypeString()), ToQString(connection->m_userName),
+                        old                      ? Tr("Old")
+                        : status == kCmdStatusOK ? Tr("Current")
+                                                 : Tr("Unknown")});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
         if (old) {
             connection->SetModified(true);  // needs the upgrade

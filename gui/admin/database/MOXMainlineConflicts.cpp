@@ -4,6 +4,7 @@
 
 #include "gui/admin/customfields/CMOXResolveCustomFieldsWorkflowDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ uint8_t MOXFetchMainlineConflicts(CMOXClientDoc& doc, const CZQString& mainline,
     uint8_t status = doc.GetConflictingStatesAndWorkflowsForMainline(states, workflows, mainline, false);
     conflicts.states.reset(states);
     conflicts.workflows.reset(workflows);
-    if (status != 0) return status;
+    if (status != kCmdStatusOK) return status;
     CMOXCustomFieldList* fields = nullptr;
     status = doc.GetConflictingCustomFieldsForMainline(fields, mainline, false);
     conflicts.fields.reset(fields);

@@ -385,7 +385,7 @@ uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOX
     const uint8_t status = document.Comms()->SetConnectionParameters(
         dialog.GetServerAddress(), dialog.GetServerPort(), dialog.GetServerPublicKey(), dialog.GetUsername(),
         dialog.GetPassword(), clientDescription, dialog.m_useSSO, dialog.m_useExAuth, compress);
-    if (status != 0) return status;
+    if (status != kCmdStatusOK) return status;
     const uint8_t connected =
         document.ClientCache()->InitialServerConnect(force, document.GetUserOptions(), 0, CZQString());
     if (CMOXAsyncCommsManager* async = document.AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();

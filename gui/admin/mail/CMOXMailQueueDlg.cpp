@@ -160,13 +160,13 @@ void CMOXMailQueueDlg::slotRefresh() {
     if (!comms) return;
     m_messages.reset();
     CZQMailMessageList* fetched = nullptr;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = comms->GetMailMessageList(fetched);
     }
     m_messages.reset(fetched);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         // An empty list alone would read as an empty queue.
         QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
         MOXShowFailure(owner, CZQString("Error retrieving the mail queue: "), comms->ResultOf(status),
@@ -217,12 +217,12 @@ void CMOXMailQueueDlg::Process(bool deleteThem) {
     CAdvDynamicArray ids(4);
     for (QTreeWidgetItem* row : m_listMessages->selectedItems())
         if (const CZQMailMessage* message = MessageOf(row)) ids.AddUInt32(message->GetDBRecordID());
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = comms->ProcessMailMessageList(ids, deleteThem);
     }
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString(), comms->ResultOf(status), g_ppixmapEmailQueue);
     } else {
         slotRefresh();

@@ -430,7 +430,7 @@ void CMOXViewServerLogDlg::slotDeleteAll() {
                       CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, 1);
     if (box.exec() != CVRMessageBox::MBYes) return;
     const uint8_t status = doc->Comms()->DeleteServerLogAll();
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error deleting server log entries: "),
                        doc->Comms()->ResultOf(status));
     }
@@ -452,7 +452,7 @@ void CMOXViewServerLogDlg::slotDeleteByDate() {
             CVRDateTime cutOff;
             cutOff.SetGMTDateTimeFromLocal(local);
             const uint8_t status = doc->Comms()->DeleteServerLogByDate(cutOff);
-            if (status != 0) {
+            if (status != kCmdStatusOK) {
                 MOXShowFailure(this, CZQString("Error deleting server log entries: "),
                                doc->Comms()->ResultOf(status));
             }

@@ -30,7 +30,7 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("ShadowFolders", text); }
 
 constexpr int kColumnPath = 2;
-constexpr uint8_t kStatusFailed = 16;
+constexpr uint8_t kStatusFailed = kCmdStatusGeneralError;
 
 QPushButton* Button(QWidget* parent, const char* text, const char* shortcut, QPixmap* icon, const char* name,
                     const char* description) {
@@ -166,7 +166,7 @@ uint8_t CShadowFoldersDlg::GetShadowFolderStubList() {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return kStatusFailed;
     CShadowFolderStubList* list = nullptr;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = comms->GetShadowFolderStubList(nullptr, nullptr, list);
@@ -174,7 +174,7 @@ uint8_t CShadowFoldersDlg::GetShadowFolderStubList() {
     std::unique_ptr<CShadowFolderStubList> fetched(list);
     // The dialog may not be shown yet: its parent window owns the messages.
     QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(owner, CZQString("Error retrieving shadow folder list: "), comms->ResultOf(status));
         return status;
     }
@@ -267,12 +267,12 @@ void CShadowFoldersDlg::slotactionClickedDelete() {
         return;
     // The refresh below replaces the record: keep the path.
     const CZQString path = record->m_shadowPath;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = comms->DeleteShadowFolder(path);
     }
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error deleting shadow folder: "), comms->ResultOf(status));
         return;
     }
@@ -284,12 +284,12 @@ void CShadowFoldersDlg::slotactionClickedUpdate() {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     const CShadowFolderStub* record = RecordOf(FirstSelectedRow());
     if (!comms || !record) return;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = comms->UpdateShadowFolder(record->m_shadowPath);
     }
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error updating shadow folder: "), comms->ResultOf(status));
         return;
     }

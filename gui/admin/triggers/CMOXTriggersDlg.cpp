@@ -477,10 +477,11 @@ void CMOXTriggersDlg::slotRefresh() {
     CMOXComms* comms = GetClientDoc()->Comms();
     const uint8_t status = m_notifications ? comms->GetMyEmailNotificationsList(list) : comms->GetTriggerList(list);
     m_triggers.reset(list);
-    if (status != 0 || !m_triggers) {
+    if (status != kCmdStatusOK || !m_triggers) {
         m_triggers.reset();
-        MOXShowFailure(this, CZQStringFromQString(Tr("Error getting list: ")),
-                       CMOXResult::Of(status != 0 ? status : static_cast<uint8_t>(kCmdStatusGeneralError)));
+        MOXShowFailure(
+            this, CZQStringFromQString(Tr("Error getting list: ")),
+            CMOXResult::Of(status != kCmdStatusOK ? status : static_cast<uint8_t>(kCmdStatusGeneralError)));
     } else {
         slotRedrawTriggersList();
     }

@@ -48,7 +48,7 @@ constexpr uint32_t kEditSecurityGroup = 23;
 constexpr uint32_t kIgnoreSecurityInBranchMaintenance = 61;
 constexpr uint32_t kViewRepositoryList = 0x1;
 constexpr uint32_t kAllPermissionBits = 0x7FFF;
-constexpr uint8_t kStatusSavedWithoutMembers = 112;
+constexpr uint8_t kStatusSavedWithoutMembers = kCmdStatusGroupUsersNotAdded;
 constexpr int kNotesLimit = 4096;
 constexpr int kUserRole = Qt::UserRole;
 

@@ -287,7 +287,7 @@ void CMOXSecurityGroupView::slotListDblClicked(QTreeWidgetItem* row) {
         return;
     }
     CMOXSecurityGroup* group = GroupOf(row);
-    uint8_t status = 255;
+    uint8_t status = kCmdStatusClientFailure;
     if (group && m_mainWindow->ClientCache()) {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = m_mainWindow->ClientCache()->RefreshSecurityGroup(group);

@@ -335,7 +335,7 @@ void CMOXUserView::slotListDblClicked(QTreeWidgetItem* row) {
         return;
     }
     CMOXUserDetail* user = UserOf(row);
-    uint8_t status = 255;
+    uint8_t status = kCmdStatusClientFailure;
     if (user && m_mainWindow->ClientCache()) {
         CVRChangeCursor wait(Qt::WaitCursor);
         status = m_mainWindow->ClientCache()->RefreshUser(user);

@@ -275,7 +275,7 @@ bool CMOXEditWorkflowDlg::CacheWorkflowAndStateLists() {
     const uint8_t status = doc->ClientCache()->GetWorkflow(states, workflows);
     m_states.reset(states);
     m_workflows.reset(workflows);
-    return status == 0;
+    return status == kCmdStatusOK;
 }
 
 CMOXState* CMOXEditWorkflowDlg::StateOf(const QTreeWidgetItem* row) {
@@ -624,7 +624,7 @@ void CMOXEditWorkflowDlg::slotStateRemove() {
         if (!mark || !doc || !doc->Comms()) continue;
         asked = true;
         const uint8_t status = doc->ClientCache()->DeleteState(id, false);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             MOXShowFailure(this, CZQString("Error deleting state: "), doc->Comms()->ResultOf(status));
         }
     }

@@ -316,7 +316,7 @@ void CMOXWorkflowDlg::slotRefresh(const CZQString& name) {
     const uint8_t status = doc->ClientCache()->GetWorkflow(states, workflows);
     std::unique_ptr<CMOXStateList> ownedStates(states);
     std::unique_ptr<CMOXWorkflowList> ownedWorkflows(workflows);
-    if (status != 0 || !states || !workflows) {
+    if (status != kCmdStatusOK || !states || !workflows) {
         m_filling = false;
         MOXShowFailure(this, CZQString("Error getting list: "),
                        doc->Comms()->ResultOf(status ? status : uint8_t(1)));
@@ -443,7 +443,7 @@ void CMOXWorkflowDlg::slotStateDelete() {
             }
         }
         const uint8_t status = doc->ClientCache()->DeleteState(state->GetDBRecordID(), wasDeleted);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             MOXShowFailure(this, CZQString(wasDeleted ? "Error restoring state: " : "Error deleting state: "),
                            doc->Comms()->ResultOf(status));
         }
@@ -462,7 +462,7 @@ void CMOXWorkflowDlg::slotWorkflowAdd() {
     }
     const CMOXWorkflow* made = editor.GetWorkflow();
     const uint8_t status = doc->ClientCache()->ChangeWorkflow(made, true);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error adding workflow: "), doc->Comms()->ResultOf(status));
         slotRefresh();
         return;
@@ -486,7 +486,7 @@ void CMOXWorkflowDlg::slotWorkflowEdit() {
                           std::memcmp(before.GetData(), after.GetData(), before.GetLength()) == 0;
         if (!same) {
             const uint8_t status = doc->ClientCache()->ChangeWorkflow(editor.GetWorkflow(), false);
-            if (status != 0) {
+            if (status != kCmdStatusOK) {
                 MOXShowFailure(this, CZQString("Error editing workflow: "), doc->Comms()->ResultOf(status));
             }
         }
@@ -511,7 +511,7 @@ void CMOXWorkflowDlg::slotWorkflowDuplicate() {
     copy->SetName(name);
     copy->SetDBRecordID(CItemWithDBRecordId::kNewRecordID);
     const uint8_t status = doc->ClientCache()->ChangeWorkflow(copy.get(), true);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error duplicating workflow: "), doc->Comms()->ResultOf(status));
         return;
     }
@@ -529,7 +529,7 @@ void CMOXWorkflowDlg::slotWorkflowDelete() {
         if (const CMOXWorkflow* workflow = WorkflowOf(row)) ids.push_back(workflow->GetDBRecordID());
     for (uint32_t id : ids) {
         const uint8_t status = doc->ClientCache()->DeleteWorkflow(id);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             MOXShowFailure(this, CZQString("Error deleting workflow: "), doc->Comms()->ResultOf(status));
         }
     }
@@ -544,7 +544,7 @@ void CMOXWorkflowDlg::slotDefaultWorkflowChanged() {
     if (!workflow || workflow->GetDBRecordID() == m_workflows->GetDefaultWorkflowID()) return;
     m_workflows->SetDefaultWorkflowID(workflow->GetDBRecordID());
     const uint8_t status = doc->ClientCache()->SetDefaultWorkflow(workflow->GetDBRecordID());
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error setting default workflow: "), doc->Comms()->ResultOf(status));
     }
 }

@@ -2,6 +2,8 @@
 // Workflow command, the lists, the button rules, the state editor's checks,
 // deleting and restoring states with their questions, duplicating (the name
 // cut to fit), deleting and choosing the default of templates.
+#include "gui/admin/workflow/CMOXWorkflowDlg.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +13,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "../../mainframe/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
-#include "gui/admin/workflow/CMOXWorkflowDlg.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -27,9 +29,9 @@
 #include "records/CMOXWorkflow.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "../../mainframe/MainWindowTest.h"
 
 namespace {
 
@@ -41,9 +43,12 @@ using tmoxqtest::On;
 // recording its requests, and a main window logged in to it.
 class Session {
 public:
-    Session() {
+    // extra: more devserver arguments (faults).
+    explicit Session(const std::vector<std::string>& extra = {}) {
         m_record = m_dir.file("requests");
-        m_started = mainwintest::StartServer(m_server, {"--line", "repo Demo/src", "--fault", "record=" + m_record});
+        std::vector<std::string> args{"--line", "repo Demo/src", "--fault", "record=" + m_record};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_started = mainwintest::StartServer(m_server, args);
         if (!m_started) return;
         mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         m_window = std::make_unique<CMOXDocWindow>();
@@ -387,6 +392,46 @@ private slots:
         QCOMPARE(s.Requests(CMOXRequestChangeDefaultWorkflow::kType), sets + 1);
         d.slotDefaultWorkflowChanged();
         QCOMPARE(s.Requests(CMOXRequestChangeDefaultWorkflow::kType), sets + 1);
+    }
+
+    // A refused duplicate, delete or default is told with the server's
+    // reason after its prefix; the templates stay as the server holds them.
+    void refusedTemplateChangesAreTold() {
+        const struct {
+            const char* name;
+            uint16_t type;
+            const char* prefix;
+        } rows[] = {
+            {"duplicate", CMOXRequestChangeWorkflow::kType, "Error duplicating workflow: "},
+            {"delete", CMOXRequestRemoveWorkflow::kType, "Error deleting workflow: "},
+            {"default", CMOXRequestChangeDefaultWorkflow::kType, "Error setting default workflow: "},
+        };
+        for (const auto& row : rows) {
+            Session s({"--fault", "error-type=" + std::to_string(row.type)});
+            QVERIFY2(s.ok(), row.name);
+            CMOXWorkflowDlg d(&s.window(), &s.window());
+            QStringList shown;
+            if (std::string(row.name) == "duplicate") {
+                Select(d.m_listWorkflows, {"Default"});
+                shown = Click(d.m_buttonWorkflowDuplicate);
+            } else if (std::string(row.name) == "delete") {
+                Select(d.m_listWorkflows, {"Default"});
+                shown = Click(d.m_buttonWorkflowDelete, {Answer("&Yes")});
+                shown.removeFirst();  // the question
+            } else {
+                QVERIFY(s.AddTemplate("Second"));
+                d.slotRefresh();
+                shown =
+                    tmoxqtest::MessagesDuring([&] { d.m_comboDefaultWorkflow->setCurrentText("Second"); });
+            }
+            const QString told =
+                QString("%1Fault switch: error reply for request type %2.").arg(row.prefix).arg(row.type);
+            QCOMPARE(shown, QStringList{told});
+            QString chosen;
+            QVERIFY2(s.Workflows(&chosen).contains("Default"), row.name);
+            QCOMPARE(chosen, QString("Default"));
+            QVERIFY2(!s.Workflows().contains("Default.1"), row.name);
+        }
     }
 };
 
