@@ -562,6 +562,10 @@ public:
     // the expected class only (the caller owns it).
     uint8_t CreateBranch(CMOXRequestAddBranch& request, CMOXProgressTarget* progress);
     uint8_t RemoveBranch(CMOXRequestRemoveBranch& request);
+    // The branch of the mainline removed (destroy: for good); ownerId, when
+    // given, names the owner of a private workspace branch.
+    CMOXResult RemoveBranch(const CZQString& mainline, const CZQString& branch, const CZQString& comment,
+                            bool destroy, const uint32_t* ownerId = nullptr);
     uint8_t RebaseBranch(CMOXRequestRebaseBranch& request, CMOXRequestRebaseBranchResp*& reply,
                          CMOXProgressTarget* progress);
     uint8_t PromoteBranch(CMOXRequestPromoteBranch& request, CMOXRequestPromoteBranchResp*& reply,
@@ -775,7 +779,12 @@ public:
     uint8_t SetDefaultWorkflow(uint32_t workflowID);
     // The bundle of set-state requests in one exchange; the first member the
     // server refused gives the status, its text the last error.
-    uint8_t SetStates(CMOXRequestBundledRequests& bundle);
+    // The state of each item (a file or, recursive, a repository's files) on
+    // branch set in one bundle; version empty: the latest. The first refusal
+    // gives its status and text.
+    CMOXResult SetStates(const CZQString& branch, const CZQStringList& itemPaths, const CZQString& version,
+                         uint32_t stateId, const CZQString& comment, bool recursive,
+                         const CElectronicSignature* signature);
     // The server draws the template; imagePath gets the received file, named
     // from its temporary name and the ending the server gives (one plain
     // name component), created without replacing anything. The caller owns
@@ -836,6 +845,18 @@ public:
                           bool recursive, CMOXBranchDiffResultsList*& results, CMOXProgressTarget* progress);
     // The reply of the expected class (null otherwise); the caller owns it.
     uint8_t GetCommonAncestor(CMOXRequestGetCommonAncestor& request, CMOXRequestGetCommonAncestorResp*& reply);
+    // The same from values: the nearest common ancestor of two versions (a
+    // version left empty: the branch's latest) and the versions the server
+    // settled on, filled whenever a reply of the class came.
+    struct AncestorQuery {
+        CZQString firstFile, firstBranch, firstVersion;
+        CZQString secondFile, secondBranch, secondVersion;
+    };
+    struct CommonAncestor {
+        CZQString file, branch, version;
+        CZQString firstVersionFound, secondVersionFound;
+    };
+    CMOXResult GetCommonAncestor(const AncestorQuery& query, CommonAncestor& ancestor);
     uint8_t GetDiffDetails(CMOXRequestDiffDetails& request, CMOXRequestDiffDetailsResp*& reply);
     // The server's difference report as text (read from the file it came in
     // when it came as one); the reply's error text goes to errorText.
@@ -1241,6 +1262,14 @@ public:
                                                const structEdScriptGenOptions& options);
 
     // ---- users and security (CMOXCommsUsers.cpp) ----
+    // An electronic signature for the mainline: user, password and reason
+    // checked by the server (the password wiped from the request once
+    // sent). failedAttempts goes in and comes back as the server counts it;
+    // loggedOff: the server ended the session. signature: the server's, on
+    // success.
+    CMOXResult ValidateSignature(const CZQString& mainline, const CZQString& user, const CZQString& password,
+                                 const CZQString& reason, uint32_t& failedAttempts, bool& loggedOff,
+                                 std::unique_ptr<CElectronicSignature>& signature);
     // Lists go to the caller (who owns them); a reply without its list gives
     // 16 and leaves the out pointer as it was. Passwords in caller-built
     // requests travel scrambled and are never logged.
@@ -1348,12 +1377,19 @@ public:
     uint8_t RemoveRepository(CMOXRequestDeleteFileOrDirectory& request);
     // text: the reply's text whenever a reply came, also on success.
     uint8_t CreateRepository(CMOXRequestAddRepository& request, CZQString& text);
+    // The same from values: the repository name made below parentPath on
+    // branch, the reply's text as the result's.
+    CMOXResult CreateRepository(const CZQString& branch, const CZQString& parentPath, const CZQString& name,
+                                const CZQString& comment);
     // Without the busy cursor and without progress.
     uint8_t RemoveFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
                        const CZQString& comment, bool recursive, bool destroy);
     // The three texts go in this order: repositoryPath, fileName, branch (the
     // server reads the first as the user whose check-out is voided).
     uint8_t VoidCheckoutFile(const CZQString& branch, const CZQString& fileName, const CZQString& repositoryPath);
+    // The check-outs of files by users (user, then file path) voided in one
+    // bundle; the first refused member gives its status.
+    CMOXResult VoidCheckouts(const CZQString& branch, const std::vector<std::pair<CZQString, CZQString>>& userAndFile);
     // With refuseShared a shared file is refused with 138 and nothing changes.
     uint8_t RenameFileOrRepo(const char* branch, const char* repositoryPath, const char* oldName,
                              const char* newName, const char* comment, bool refuseShared);

@@ -67,6 +67,20 @@ uint8_t CMOXComms::CreateBranch(CMOXRequestAddBranch& request, CMOXProgressTarge
 
 uint8_t CMOXComms::RemoveBranch(CMOXRequestRemoveBranch& request) { return StatusOf(*this, request, nullptr, false); }
 
+CMOXResult CMOXComms::RemoveBranch(const CZQString& mainline, const CZQString& branch, const CZQString& comment,
+                                   bool destroy, const uint32_t* ownerId) {
+    CMOXRequestRemoveBranch request;
+    request.m_branch = branch;
+    request.m_repository = mainline;
+    request.m_comment = comment;
+    request.m_destroy = destroy ? 1 : 0;
+    if (ownerId) {
+        request.m_ownerIdGiven = 1;
+        request.m_ownerId = *ownerId;
+    }
+    return ResultOf(RemoveBranch(request));
+}
+
 uint8_t CMOXComms::RebaseBranch(CMOXRequestRebaseBranch& request, CMOXRequestRebaseBranchResp*& reply,
                                 CMOXProgressTarget* progress) {
     return ExchangeFor(*this, request, progress, reply);

@@ -326,6 +326,28 @@ uint8_t CMOXComms::GetCommonAncestor(CMOXRequestGetCommonAncestor& request, CMOX
     return status;
 }
 
+CMOXResult CMOXComms::GetCommonAncestor(const AncestorQuery& query, CommonAncestor& ancestor) {
+    ancestor = CommonAncestor();
+    CMOXRequestGetCommonAncestor request;
+    request.m_firstFile = query.firstFile;
+    request.m_firstBranch = query.firstBranch;
+    request.m_firstVersion = query.firstVersion;
+    request.m_secondFile = query.secondFile;
+    request.m_secondBranch = query.secondBranch;
+    request.m_secondVersion = query.secondVersion;
+    CMOXRequestGetCommonAncestorResp* raw = nullptr;
+    const CMOXResult result = ResultOf(GetCommonAncestor(request, raw));
+    std::unique_ptr<CMOXRequestGetCommonAncestorResp> reply(raw);
+    if (reply) {
+        ancestor.file = reply->m_ancestorFile;
+        ancestor.branch = reply->m_ancestorBranch;
+        ancestor.version = reply->m_ancestorVersion;
+        ancestor.firstVersionFound = reply->m_firstVersionFound;
+        ancestor.secondVersionFound = reply->m_secondVersionFound;
+    }
+    return result;
+}
+
 uint8_t CMOXComms::GetDiffDetails(CMOXRequestDiffDetails& request, CMOXRequestDiffDetailsResp*& reply) {
     reply = nullptr;
     std::unique_ptr<CMOXRequestDiffDetailsResp> typed;

@@ -8,6 +8,7 @@
 #include "comms/MOXPathUtils.h"
 #include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
@@ -92,6 +93,20 @@ uint8_t CMOXComms::CreateRepository(CMOXRequestAddRepository& request, CZQString
     return ExchangeForText(request, true, text);
 }
 
+CMOXResult CMOXComms::CreateRepository(const CZQString& branch, const CZQString& parentPath, const CZQString& name,
+                                       const CZQString& comment) {
+    CMOXRequestAddRepository request;
+    CMOXChangelistCreateRepositoryEvent& event = request.m_event;
+    event.m_branch = branch;
+    event.m_repository = parentPath;
+    event.m_name = name;
+    event.SetComment(comment);
+    CMOXResult result;
+    result.status = CreateRepository(request, result.text);
+    result.path = parentPath;
+    return result;
+}
+
 uint8_t CMOXComms::RemoveFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
                               const CZQString& comment, bool recursive, bool destroy) {
     CMOXRequestDeleteFileOrDirectory request;
@@ -106,6 +121,28 @@ uint8_t CMOXComms::VoidCheckoutFile(const CZQString& branch, const CZQString& fi
     request.m_file = fileName;
     request.m_branch = branch;
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+CMOXResult CMOXComms::VoidCheckouts(const CZQString& branch,
+                                    const std::vector<std::pair<CZQString, CZQString>>& userAndFile) {
+    CMOXRequestBundledRequests bundle;
+    for (const auto& [user, file] : userAndFile) {
+        auto request = std::make_unique<CMOXRequestVoidcheckoutFile>();
+        request->m_user = user;
+        request->m_file = file;
+        request->m_branch = branch;
+        bundle.AddRequest(request.release());
+    }
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    CMOXResult result = ResultOf(ProcessBundledRequestWithResponse(&bundle, raw));
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    for (uint32_t i = 1; result.Ok() && reply && i <= reply->GetResponseCount(); ++i) {
+        const CZQRequestResponse* member = reply->GetResponseAt(i);
+        if (member && member->GetCommandStatus() != kCmdStatusOK)
+            result = CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef(),
+                                    i <= userAndFile.size() ? userAndFile[i - 1].second : CZQString());
+    }
+    return result;
 }
 
 uint8_t CMOXComms::RenameFileOrRepo(const char* branch, const char* repositoryPath, const char* oldName,

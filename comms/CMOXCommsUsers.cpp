@@ -11,6 +11,8 @@
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
+#include "protocol/CMOXRequestValidateSignature.h"
+#include "foundation/records/CEmailTemplate.h"
 
 namespace {
 
@@ -232,4 +234,27 @@ uint8_t CMOXComms::RetrieveGlobalUsers(const CZQStringList& userNames) {
     request.m_namesPresent = true;
     request.m_userNames.AddStringListToList(userNames);
     return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+CMOXResult CMOXComms::ValidateSignature(const CZQString& mainline, const CZQString& user, const CZQString& password,
+                                        const CZQString& reason, uint32_t& failedAttempts, bool& loggedOff,
+                                        std::unique_ptr<CElectronicSignature>& signature) {
+    signature.reset();
+    CMOXRequestValidateSignature request;
+    request.m_mainline = mainline;
+    request.m_failedAttempts = failedAttempts;
+    request.m_userName = user;
+    request.m_password = password;
+    request.m_reason = reason;
+    request.ValidateRequest();
+    CZQRequestResponse* raw = nullptr;
+    const CMOXResult result = ResultOf(ProcessRequestWithResponse(&request, raw));
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    request.m_password.Empty(0);
+    if (auto* validated = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get())) {
+        failedAttempts = validated->m_failedAttempts;
+        loggedOff = validated->m_loggedOff != 0;
+        if (result.Ok()) signature.reset(validated->ReleaseSignature());
+    }
+    return result;
 }

@@ -12,6 +12,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestTrigger.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
@@ -163,14 +164,28 @@ uint8_t CMOXComms::GetConflictingStatesAndWorkflowsForMainline(CMOXStateList*& s
 
 // ---------------------------------------------------------------- workflows
 
-uint8_t CMOXComms::SetStates(CMOXRequestBundledRequests& bundle) {
+CMOXResult CMOXComms::SetStates(const CZQString& branch, const CZQStringList& itemPaths, const CZQString& version,
+                                uint32_t stateId, const CZQString& comment, bool recursive,
+                                const CElectronicSignature* signature) {
+    CMOXRequestBundledRequests bundle;
+    for (uint32_t i = 1; i <= itemPaths.GetCount(); ++i) {
+        auto request = std::make_unique<CMOXRequestSetState>();
+        request->m_branch = branch;
+        request->m_itemPath = *itemPaths.GetStringAt(i);
+        request->m_version = version;
+        request->m_stateID = stateId;
+        request->m_comment = comment;
+        request->m_recursive = recursive ? 1 : 0;
+        request->AttachSignature(signature);
+        bundle.AddRequest(request.release());
+    }
     CMOXRequestBundledRequestsResp* raw = nullptr;
     const uint8_t status = ProcessBundledRequestWithResponse(&bundle, raw);
     std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-    if (status != CMOXCommsStatus::kOK) return status;
+    if (status != CMOXCommsStatus::kOK) return ResultOf(status);
     if (!reply || reply->GetResponseCount() < bundle.GetRequestCount()) {
         m_lastError = "The server did not answer every state change.";
-        return kCmdStatusGeneralError;
+        return ResultOf(kCmdStatusGeneralError);
     }
     for (uint32_t i = 1; i <= reply->GetResponseCount(); ++i) {
         const CZQRequestResponse* member = reply->GetResponseAt(i);
@@ -178,9 +193,9 @@ uint8_t CMOXComms::SetStates(CMOXRequestBundledRequests& bundle) {
                         member->GetCommandStatus() == kCmdStatusOK))
             continue;
         m_lastError = member->GetErrorTextRef();
-        return MOXFailureStatus(member->GetCommandStatus());
+        return ResultOf(MOXFailureStatus(member->GetCommandStatus()));
     }
-    return CMOXCommsStatus::kOK;
+    return CMOXResult();
 }
 
 uint8_t CMOXComms::GetWorkflow(CMOXStateList*& states, CMOXWorkflowList*& workflows, CVRDateTime& when) {

@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -75,7 +76,8 @@ bool Shows(const QAction* toggle, CMOXClientDoc* doc, CMOXDialogDefaults::Field 
 
 uint8_t ShowError(uint8_t status, QWidget* parent, CMOXClientDoc* doc, const CZQString* text = nullptr) {
     const CZQString last = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-    return VRMessageIfErrorBox(status, CZQString(kMOXAddErrorPrefix), parent, nullptr, text ? text : &last);
+    MOXShowFailure(parent, CZQString(kMOXAddErrorPrefix), CMOXResult::Of(status, text ? *text : last));
+    return status;
 }
 
 // The question about a repository that already exists.

@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -318,7 +319,7 @@ void CMOXAddToLabelDlg::accept() {
         if (!CreateNewLabel(id, name)) return;
         if (!FetchLabelList()) {
             const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-            VRMessageIfErrorBox(kCmdStatusGeneralError, CZQString("Error Labeling File: "), this, nullptr, &why);
+            MOXShowFailure(this, CZQString("Error Labeling File: "), CMOXResult::Of(kCmdStatusGeneralError, why));
             return;
         }
         FillCombo();
@@ -427,8 +428,6 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
         }
         if (status == kCmdStatusOK) status = SendBatch(progress, repository, batch, comment, labelName, labelId);
     }
-    const CZQString why = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error labeling files / repository: "), this, nullptr,
-                        why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(this, CZQString("Error labeling files / repository: "), doc->Comms()->ResultOf(status));
     return status == kCmdStatusOK;
 }

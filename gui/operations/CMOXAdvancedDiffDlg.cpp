@@ -29,6 +29,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -511,7 +512,7 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
         }
     }
     if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, "Error getting file information: ", this);
+        MOXShowFailure(this, CZQString("Error getting file information: "), CMOXResult::Of(status));
     } else {
         m_frameAdvancedButton->hide();
         m_frameAdvanced->show();
@@ -695,20 +696,17 @@ bool CMOXAdvancedDiffDlg::MergeThreeWay(const CZQString& ancestorBranch, const C
 bool CMOXAdvancedDiffDlg::MergeFrom(const CZQString& branch, const CZQString& version, const CZQString& path) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return false;
-    CMOXRequestGetCommonAncestor request;
-    request.m_firstFile = m_filePath;
-    request.m_firstBranch = m_branch;
-    request.m_firstVersion = m_version;
-    request.m_secondFile = path;
-    request.m_secondBranch = branch;
-    request.m_secondVersion = version;
-    CMOXRequestGetCommonAncestorResp* raw = nullptr;
-    const uint8_t status = doc->Comms()->GetCommonAncestor(request, raw);
-    std::unique_ptr<CMOXRequestGetCommonAncestorResp> reply(raw);
-    if (status == kCmdStatusOK && reply && !reply->m_ancestorFile.IsEmpty() && !reply->m_ancestorBranch.IsEmpty() &&
-        !reply->m_ancestorVersion.IsEmpty())
-        return MergeThreeWay(reply->m_ancestorBranch, reply->m_ancestorVersion, reply->m_ancestorFile, branch,
-                             version, path);
+    CMOXComms::AncestorQuery query;
+    query.firstFile = m_filePath;
+    query.firstBranch = m_branch;
+    query.firstVersion = m_version;
+    query.secondFile = path;
+    query.secondBranch = branch;
+    query.secondVersion = version;
+    CMOXComms::CommonAncestor ancestor;
+    const CMOXResult found = doc->Comms()->GetCommonAncestor(query, ancestor);
+    if (found.Ok() && !ancestor.file.IsEmpty() && !ancestor.branch.IsEmpty() && !ancestor.version.IsEmpty())
+        return MergeThreeWay(ancestor.branch, ancestor.version, ancestor.file, branch, version, path);
     return MergeTwoWay(branch, version, path);
 }
 

@@ -16,6 +16,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -136,20 +137,20 @@ void CMOXBreakShareDlg::accept() {
         }
     }
     comms->SetLastErrorMessage(CZQString());
-    const uint8_t status = comms->BreakShare(m_branch, repository, batch, comment, recursive);
+    const CMOXResult result = comms->ResultOf(comms->BreakShare(m_branch, repository, batch, comment, recursive));
+    const uint8_t status = result.status;
     m_attempted = true;
-    if (status == kCmdStatusOK) return CMOXDialog::accept();
-    const CZQString lastError = comms->GetLastErrorMessage();
-    if (!lastError.IsEmpty()) {
-        VRMessageBox(lastError, this, QMessageBox::Warning);
-    } else if (status == 9 || status == 10) {
+    if (result.Ok()) return CMOXDialog::accept();
+    if (!result.text.IsEmpty()) {
+        VRMessageBox(result.text, this, QMessageBox::Warning);
+    } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
         const CMOXConnectionParameters connection = CMOXConnectionParameters::From(*comms);
         VRMessageBox(MOXConnectFailedText(connection.address, static_cast<long>(connection.port)), this,
                      QMessageBox::Warning);
-    } else if (status == 70) {
+    } else if (status == kCmdStatusRemoveCheckedOutFile) {
         VRMessageBox("Unable to break the shares: Cannot break the share on a checked out file.", this,
                      QMessageBox::Warning);
     } else {
-        VRMessageIfErrorBox(status, "Error breaking shares: ", this);
+        MOXShowFailure(this, CZQString("Error breaking shares: "), result);
     }
 }

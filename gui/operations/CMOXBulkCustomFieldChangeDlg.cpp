@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -147,7 +148,7 @@ void CMOXBulkCustomFieldChangeDlg::accept() {
             progress.setValue(progress.maximum());
     }
     if (status != kCmdStatusOK && status != kCmdStatusCancelled) {
-        VRMessageIfErrorBox(status, "Error setting custom fields: ", this);
+        MOXShowFailure(this, CZQString("Error setting custom fields: "), CMOXResult::Of(status));
         return;
     }
     CMOXDialog::accept();

@@ -17,13 +17,12 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXElectronicSignatureDlg.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestSetState.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -202,30 +201,25 @@ uint8_t CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t state
     } else {
         CVRChangeCursor wait(Qt::WaitCursor);
         const QByteArray comment = m_editComments->toPlainText().toUtf8();
-        CMOXRequestBundledRequests bundle;
+        CZQStringList paths;
         for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
             const CMOXFileListObj* item = m_files->FetchMOXFileListObjAt(i);
             if (!item || (item->IsRepository() && !m_repositoryMode)) continue;
-            auto request = std::make_unique<CMOXRequestSetState>();
-            request->m_branch = m_branch;
-            request->m_itemPath = item->m_repositoryPath;
+            CZQString path = item->m_repositoryPath;
             if (!m_repositoryMode) {
-                request->m_itemPath += "/";
-                request->m_itemPath += item->m_name;
+                path += "/";
+                path += item->m_name;
             }
-            request->m_version = m_versionText;
-            request->m_stateID = stateId;
-            request->m_comment = CZQString::fromUTF8(comment.constData());
-            request->m_recursive = m_repositoryMode && m_checkRecursive->isChecked() ? 1 : 0;
-            request->AttachSignature(signature.get());
-            bundle.AddRequest(request.release());
+            paths.AddStringToList(path);
         }
         // A change the server refuses for any file is reported, with the
         // server's text (the closing request clears it).
-        status = doc->Comms()->SetStates(bundle);
-        const CZQString why = doc->Comms()->GetLastErrorMessage();
+        const CMOXResult result = doc->Comms()->SetStates(
+            m_branch, paths, m_versionText, stateId, CZQString::fromUTF8(comment.constData()),
+            m_repositoryMode && m_checkRecursive->isChecked(), signature.get());
+        status = result.status;
         doc->Comms()->DoneWithMultipleTransactions();
-        if (status != kCmdStatusOK) doc->Comms()->SetLastErrorMessage(why);
+        if (!result.Ok()) doc->Comms()->SetLastErrorMessage(result.text);
     }
     return status;
 }
@@ -268,7 +262,6 @@ void CMOXChangeStateDlg::accept() {
         reject();
     } else if (status != kCmdStatusCancelled) {
         const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-        VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this, g_ppixmapChangeState,
-                            why.IsEmpty() ? nullptr : &why);
+        MOXShowFailure(this, CZQString(kErrorPrefix), CMOXResult::Of(status, why), g_ppixmapChangeState);
     }
 }

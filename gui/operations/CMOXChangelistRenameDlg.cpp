@@ -13,6 +13,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
@@ -140,7 +141,7 @@ void CMOXChangelistRenameDlg::accept() {
     const uint8_t status = SendName(name, errorText);
     if (status != kCmdStatusOK) {
         const CZQString prefix(m_changelist ? "Error renaming changelist: " : "Error creating changelist: ");
-        VRMessageIfErrorBox(status, prefix, this, nullptr, &errorText);
+        MOXShowFailure(this, prefix, CMOXResult::Of(status, errorText));
         return;
     }
     GetClientDoc()->ProcessExternalIssueAttachments(m_externalAttachments.get(), m_mainline, this, m_changelistID,

@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -341,8 +342,7 @@ void CMOXCopyCheckinDlg::slotDoCopyCheckin() {
             if (keepResult) m_result = std::move(record);
         }
     }
-    const CZQString copyError = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error during copy operation: "), this, nullptr, &copyError);
+    MOXShowFailure(this, CZQString("Error during copy operation: "), comms->ResultOf(status));
     // The attachments go with whatever was copied; a failure to commit them
     // is told.
     uint8_t attachStatus = 0;
@@ -351,8 +351,7 @@ void CMOXCopyCheckinDlg::slotDoCopyCheckin() {
         if (attachStatus == kCmdStatusOK && m_attach->FixActions().GetCount() > 0)
             attachStatus = comms->SaveBrindelEventActions(&m_attach->FixActions());
         if (attachStatus != kCmdStatusOK && attachStatus != kStatusNoAttachedActions) {
-            const CZQString why = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(attachStatus, CZQString("Error attaching the copied files: "), this, nullptr, &why);
+            MOXShowFailure(this, CZQString("Error attaching the copied files: "), comms->ResultOf(attachStatus));
         }
     }
     comms->DoneWithMultipleTransactions();

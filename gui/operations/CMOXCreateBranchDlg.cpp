@@ -25,6 +25,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -629,12 +630,13 @@ void CMOXCreateBranchDlg::accept() {
         comms ? comms->CreateBranch(request, &progress) : static_cast<uint8_t>(kCmdStatusGeneralError);
     MOXCloseBranchMoveProgress(progress);
     wait.UnsetOverrideCursor();
-    if (status != 0 && comms && !comms->GetLastErrorMessage().IsEmpty()) {
-        VRMessageBox(comms->GetLastErrorMessage(), this, QMessageBox::Warning);
+    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.Ok() && !result.text.IsEmpty()) {
+        VRMessageBox(result.text, this, QMessageBox::Warning);
         return;
     }
-    VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this);
-    if (status != 0) return;
+    MOXShowFailure(this, CZQString(kErrorPrefix), result);
+    if (!result.Ok()) return;
     doc->ClientCache()->GetSecurity(this, true);
     m_resultName = name;
     QDialog::accept();

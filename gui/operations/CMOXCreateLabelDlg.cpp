@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -266,9 +267,9 @@ void CMOXCreateLabelDlg::accept() {
     m_hidden = m_checkHidden->isChecked();
     m_newLabelId = kNewLabelID;
     if (!CheckName()) return;
-    const uint8_t status = comms->UpdateLabel(m_name, m_description, m_mainline, m_branch, m_hidden, m_newLabelId,
-                                              true, false, 0xFFFFFFFFu, 0xFFFFFFFFu);
-    const CZQString why = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this, nullptr, &why);
-    if (status == kCmdStatusOK) QDialog::accept();
+    const CMOXResult result = comms->ResultOf(comms->UpdateLabel(m_name, m_description, m_mainline, m_branch,
+                                                                 m_hidden, m_newLabelId, true, false, 0xFFFFFFFFu,
+                                                                 0xFFFFFFFFu));
+    MOXShowFailure(this, CZQString(kErrorPrefix), result);
+    if (result.Ok()) QDialog::accept();
 }

@@ -29,6 +29,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -37,7 +38,6 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "protocol/CMOXRequestAddRepository.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -427,8 +427,7 @@ void CMOXCreateRepositoryDlg::accept() {
                    QMessageBox::NoIcon);
             result = connected;
         } else if (connected != kCmdStatusOK) {
-            const CZQString why = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(connected, CZQString(kErrorPrefix), this, g_ppixmapCreateRepo, &why);
+            MOXShowFailure(this, CZQString(kErrorPrefix), comms->ResultOf(connected), g_ppixmapCreateRepo);
             result = connected;
         } else {
             if (changelistId == kMOXNoChangelist) {
@@ -442,8 +441,7 @@ void CMOXCreateRepositoryDlg::accept() {
                     false, false, changelistId, m_changelist->GetNewAttachActions(), m_changelist->GetNewFixActions(),
                     m_editedEvent.get());
                 if (result != kCmdStatusOK) {
-                    const CZQString why = comms->GetLastErrorMessage();
-                    VRMessageIfErrorBox(result, CZQString(kErrorPrefix), this, g_ppixmapCreateRepo, &why);
+                    MOXShowFailure(this, CZQString(kErrorPrefix), comms->ResultOf(result), g_ppixmapCreateRepo);
                 }
                 created = result == kCmdStatusOK;
             }
@@ -479,14 +477,9 @@ uint8_t CMOXCreateRepositoryDlg::HandleCreateRepository(QWidget* parent, CMOXCli
         if (!silent) WarnBox(parent, CZQString(kMOXCreateRepoRelativeFolderText));
         return kCmdStatusInvalidParameter;
     }
-    CMOXRequestAddRepository request;
-    CMOXChangelistCreateRepositoryEvent& event = request.m_event;
-    event.m_branch = branch;
-    event.m_repository = parentPath;
-    event.m_name = name;
-    event.SetComment(comments);
-    CZQString replyText;
-    const uint8_t status = comms.CreateRepository(request, replyText);
+    const CMOXResult made = comms.CreateRepository(branch, parentPath, name, comments);
+    const uint8_t status = made.status;
+    const CZQString& replyText = made.text;
     if (status != kCmdStatusOK) {
         // An existing repository the caller accepts (Ignore All) is no error.
         if (silent || (status == kCmdStatusRepositoryAlreadyExists && ignoreExisting && *ignoreExisting))
@@ -505,7 +498,7 @@ uint8_t CMOXCreateRepositoryDlg::HandleCreateRepository(QWidget* parent, CMOXCli
             case kCmdStatusRepositoryAlreadyExists:
                 return AskExisting(parent, fullPath, ignoreExisting);
             default:
-                VRMessageIfErrorBox(status, CZQString(kAddFailedPrefix), parent, g_ppixmapCreateRepo);
+                MOXShowFailure(parent, CZQString(kAddFailedPrefix), CMOXResult::Of(status), g_ppixmapCreateRepo);
                 return status;
         }
     }
@@ -514,9 +507,7 @@ uint8_t CMOXCreateRepositoryDlg::HandleCreateRepository(QWidget* parent, CMOXCli
     const uint8_t set =
         SetFolder(parent, doc, branch, fullPath, folder, allowChild, createLocalDir, checkLocalDir, silent);
     if (set != kCmdStatusOK && !silent) {
-        const CZQString why = comms.GetLastErrorMessage();
-        VRMessageIfErrorBox(set, CZQString(kWorkingDirFailedPrefix), parent, g_ppixmapCreateRepo,
-                            why.IsEmpty() ? nullptr : &why);
+        MOXShowFailure(parent, CZQString(kWorkingDirFailedPrefix), comms.ResultOf(set), g_ppixmapCreateRepo);
     }
     return set;
 }
@@ -563,7 +554,7 @@ uint8_t CMOXCreateRepositoryDlg::HandleCreateRepositoryAsPartOfChangelist(
         if (fixStatus != kCmdStatusOK) {
             CZQString prefix(kFixFailedText);
             QtReplaceRenamableFieldCodesInCZQString(prefix, doc);
-            VRMessageIfErrorBox(fixStatus, prefix, parent, nullptr, &fixError);
+            MOXShowFailure(parent, prefix, CMOXResult::Of(fixStatus, fixError));
         }
     }
     return status;

@@ -26,6 +26,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -315,7 +316,7 @@ void CMOXDuplicateChangesDlg::BuildAndDisplayChangesList(bool prompt) {
         m_changes.reset(raw);
         if (status != kCmdStatusOK) {
             m_changes.reset();
-            VRMessageIfErrorBox(status, CZQString("Error duplicating: "), this);
+            MOXShowFailure(this, CZQString("Error duplicating: "), CMOXResult::Of(status));
         } else if (!m_changes || m_changes->GetCount() == 0) {
             CZQString text(m_selectBy == kSelectChangelist ? "No changes to duplicate in the selected changelist."
                            : m_selectBy == kSelectDefect   ? "No changes to duplicate in the selected %DFLS_L%."
@@ -505,7 +506,7 @@ void CMOXDuplicateChangesDlg::SelectDefect() {
     std::unique_ptr<CAdvDynamicArray> ids(rawIds);
     std::unique_ptr<CAdvDynamicArray> counts(rawCounts);
     if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, CZQString(), this);
+        MOXShowFailure(this, CZQString(), CMOXResult::Of(status));
         return;
     }
     std::unique_ptr<CMOXBranch> from(m_pcomboFromBranch->GetSelectedBranch());

@@ -8,6 +8,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
@@ -88,9 +89,7 @@ bool CMOXDuplicateChangesDlg::HandleDuplicate(const CMOXDuplicateChangesRun& run
     // A cancelled preview shows nothing and leaves its opener as it was.
     if (outcome.cancelled && run.preview) return false;
     if (status != kCmdStatusOK && status != kCmdStatusUnresolvedMergeConflicts && !outcome.cancelled) {
-        const CZQString lastError = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error duplicating: "), parent, nullptr,
-                            lastError.IsEmpty() ? nullptr : &lastError);
+        MOXShowFailure(parent, CZQString("Error duplicating: "), comms->ResultOf(status));
         return false;
     }
     // A cancelled duplicate is told as such, then the results the server

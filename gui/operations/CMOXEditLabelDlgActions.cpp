@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -59,8 +60,7 @@ bool CountsFiles(int16_t type) {
 }
 
 void ShowError(CMOXComms& comms, uint8_t status, const char* prefix, QWidget* parent) {
-    const CZQString why = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(prefix), parent, nullptr, why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(parent, CZQString(prefix), comms.ResultOf(status));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
-#include "protocol/CMOXRequestValidateSignature.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
 #include "records/MOXCmdStatus.h"
@@ -137,23 +136,18 @@ void CMOXElectronicSignatureDlg::accept() {
     CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
     uint8_t status = connection.Status();
     if (connection.IsConnected()) {
-        CMOXRequestValidateSignature request;
-        request.m_mainline = m_mainline;
-        request.m_failedAttempts = m_returnedValue;
-        request.m_userName = !m_editUsername->isHidden() ? CZQStringFromQString(m_editUsername->text())
-                                                         : doc->Comms()->GetUserName();
-        request.m_password = CZQStringFromQString(m_editPassword->text());
-        request.m_reason = CZQStringFromQString(m_editReason->toPlainText());
-        request.ValidateRequest();
-        CZQRequestResponse* raw = nullptr;
-        status = doc->Comms()->ProcessRequestWithResponse(&request, raw);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        request.m_password.Empty(0);
-        if (auto* validated = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get())) {
-            m_returnedValue = validated->m_failedAttempts;
-            m_loggedOut = validated->m_loggedOff != 0;
-            if (status == kCmdStatusOK) m_signature.reset(validated->ReleaseSignature());
-        }
+        const CZQString user = !m_editUsername->isHidden() ? CZQStringFromQString(m_editUsername->text())
+                                                           : doc->Comms()->GetUserName();
+        CZQString password = CZQStringFromQString(m_editPassword->text());
+        uint32_t failedAttempts = m_returnedValue;
+        bool loggedOff = m_loggedOut;
+        status = doc->Comms()
+                     ->ValidateSignature(m_mainline, user, password, CZQStringFromQString(m_editReason->toPlainText()),
+                                         failedAttempts, loggedOff, m_signature)
+                     .status;
+        password.Empty(0);
+        m_returnedValue = failedAttempts;
+        m_loggedOut = loggedOff;
         connection.Release();
         if (status == kCmdStatusOK && m_signature) {
             QDialog::accept();
@@ -162,6 +156,7 @@ void CMOXElectronicSignatureDlg::accept() {
         if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
     }
     const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+    // Shown also when the server ended the session: its text says why.
     VRMessageIfErrorBox(status, CZQString(kMOXSignatureErrorPrefix), this, nullptr, &why);
     if (status != kCmdStatusInvalidSignature) reject();
 }

@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -270,9 +271,7 @@ void CMOXLabelDiffDlg::FetchRecords() {
     m_records = records ? records : new CMOXLabelDiffItemList();
     DropModel();
     ShowModel(m_records, m_firstLabelName, m_secondLabelName);
-    const CZQString why = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error retrieving label differences: "), parent, nullptr,
-                        why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(parent, CZQString("Error retrieving label differences: "), comms.ResultOf(status));
     ShowCounts();
     if (status != kCmdStatusOK) m_doNotShow = true;
     progress.close();

@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -315,6 +316,5 @@ void CMOXLabelSearchDlg::accept() {
     }
     if (labels) labels->EmptyListAndDeleteContents();
     delete labels;
-    const CZQString error = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error searching for labels on specified files: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Error searching for labels on specified files: "), comms->ResultOf(status));
 }

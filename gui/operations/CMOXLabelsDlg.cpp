@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -584,8 +585,7 @@ void CMOXLabelsDlg::CopyLabelFiles(CMOXComms& comms, uint32_t sourceID, const CZ
 }
 
 void CMOXLabelsDlg::ShowError(CMOXComms& comms, uint8_t status, const CZQString& prefix) {
-    const CZQString why = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, prefix, this, nullptr, why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(this, prefix, comms.ResultOf(status));
 }
 
 // The two selected labels, in the order they were selected, compared in the

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -132,9 +133,8 @@ void CMOXLegacyLabelDlg::slotRefresh() {
         const uint8_t status = doc->Comms()->GetLegacyLabelList(m_mainline, fetched, &progress);
         m_labels.reset(fetched);
         if (status != kCmdStatusOK) {
-            const CZQString error = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, "Failed to retrieve list of legacy labels: ", &progress, nullptr,
-                                error.IsEmpty() ? nullptr : &error);
+            MOXShowFailure(&progress, CZQString("Failed to retrieve list of legacy labels: "),
+                           doc->Comms()->ResultOf(status));
             m_labels.reset();
         }
         for (uint32_t i = 1; m_labels && i <= m_labels->GetCount(); ++i) {
@@ -186,8 +186,8 @@ void CMOXLegacyLabelDlg::slotDelete() {
     }
     // A refused deletion is told; the reload shows what is left either way.
     if (status != kCmdStatusOK)
-        VRMessageIfErrorBox(status, "Failed to delete legacy labels: ", this, g_ppixmapUpgradeLegacyLabel,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Failed to delete legacy labels: "), CMOXResult::Of(status, error),
+                       g_ppixmapUpgradeLegacyLabel);
     slotRefresh();
 }
 

@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -374,8 +375,8 @@ void CMOXLegacyLabelUpgradeDlg::slotUpgrade() {
             error = doc->Comms()->GetLastErrorMessage();
             Finish(progress);
         }
-        VRMessageIfErrorBox(m_upgradeStatus, "Error upgrading: ", this, g_ppixmapUpgradeLegacyLabel,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Error upgrading: "), CMOXResult::Of(m_upgradeStatus, error),
+                       g_ppixmapUpgradeLegacyLabel);
     }
     accept();
 }

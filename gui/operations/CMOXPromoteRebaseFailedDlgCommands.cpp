@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -298,8 +299,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
             CZQString prefix("Error breaking share \"");
             prefix += d->m_repositoryPath;
             prefix += "\": ";
-            const CZQString text = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, prefix, this, nullptr, text.IsEmpty() ? nullptr : &text);
+            MOXShowFailure(this, prefix, comms->ResultOf(status));
             break;
         }
         MarkItemAsProcessed(row);

@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -28,7 +29,6 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
-#include "protocol/CMOXRequestDiffDetails.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
@@ -127,9 +127,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
     {
         CMOXConnectionScope connection(doc);
         if (!connection.IsConnected()) {
-            const CZQString text = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(connection.Status(), CZQString("Error connecting: "), this, nullptr,
-                                text.IsEmpty() ? nullptr : &text);
+            MOXShowFailure(this, CZQString("Error connecting: "), doc->Comms()->ResultOf(connection.Status()));
             return;
         }
         status = TryLocalMergeOnFile(source, destination, newVersion, prefix, m_idLabelToApply, change);
@@ -145,8 +143,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
     if (status == kCmdStatusCancelled || status == kSkippedAtCheckin) return;
     const CZQString text = CZQStringFromQString(ToQString(prefix).replace(
         QStringLiteral("%1"), ToQString(change ? change->m_filePath : source->m_name)));
-    const CZQString last = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, text, this, nullptr, last.IsEmpty() ? nullptr : &last);
+    MOXShowFailure(this, text, doc->Comms()->ResultOf(status));
 }
 
 uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source, CMOXFileListObj* destination,
@@ -200,22 +197,19 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
         sourceVersion = CZQStringFromQString(QString::number(change->m_endVersion));
         destinationVersion = destination->m_version;
     } else {
-        CMOXRequestGetCommonAncestor request;
-        request.m_firstFile = destinationPath;
-        request.m_firstBranch = m_strToBranch;
-        request.m_secondFile = sourcePath;
-        request.m_secondBranch = m_strFromBranch;
-        request.m_secondVersion = source->m_version;
-        CMOXRequestGetCommonAncestorResp* raw = nullptr;
-        const uint8_t status = comms->GetCommonAncestor(request, raw);
-        std::unique_ptr<CMOXRequestGetCommonAncestorResp> reply(raw);
-        if (reply) {
-            ancestorPath = reply->m_ancestorFile;
-            ancestorBranch = reply->m_ancestorBranch;
-            ancestorVersion = reply->m_ancestorVersion;
-            destinationVersion = reply->m_firstVersionFound;
-            sourceVersion = reply->m_secondVersionFound;
-        }
+        CMOXComms::AncestorQuery query;
+        query.firstFile = destinationPath;
+        query.firstBranch = m_strToBranch;
+        query.secondFile = sourcePath;
+        query.secondBranch = m_strFromBranch;
+        query.secondVersion = source->m_version;
+        CMOXComms::CommonAncestor ancestor;
+        const uint8_t status = comms->GetCommonAncestor(query, ancestor).status;
+        ancestorPath = ancestor.file;
+        ancestorBranch = ancestor.branch;
+        ancestorVersion = ancestor.version;
+        destinationVersion = ancestor.firstVersionFound;
+        sourceVersion = ancestor.secondVersionFound;
         if (status == kNoCommonAncestor && !sourceVersion.IsEmpty() && !destinationVersion.IsEmpty())
             ancestorVersion = CZQString();
         else if (status != kCmdStatusOK)

@@ -12,10 +12,10 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -98,7 +98,7 @@ void CMOXRemoveBaseRepoDlg::accept() {
     if (!why.IsEmpty())
         VRMessageBox(why, this, QMessageBox::NoIcon);
     else
-        VRMessageIfErrorBox(status, CZQString("Error removing mainline branch: "), this);
+        MOXShowFailure(this, CZQString("Error removing mainline branch: "), CMOXResult::Of(status));
 }
 
 // ---------------------------------------------------------------- branch
@@ -142,19 +142,10 @@ void CMOXRemoveBranchDlg::accept() {
     if (!VRMessageBoxYesNo(CZQString(destroy ? kDestroyQuestion : kRemoveQuestion), this, false,
                            CZQString(kMOXProductName), QMessageBox::Warning))
         return QDialog::reject();
-    uint8_t status = kCmdStatusClientFailure;
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (comms) {
-        CMOXRequestRemoveBranch request;
-        request.m_branch = m_branch;
-        request.m_repository = m_mainline;
-        request.m_comment = comment;
-        request.m_destroy = destroy ? 1 : 0;
-        status = comms->RemoveBranch(request);
-    }
-    const CZQString why = comms ? comms->GetLastErrorMessage() : CZQString();
-    VRMessageIfErrorBox(status, CZQString(destroy ? "Error destroying branch: " : "Error removing branch: "), this,
-                        nullptr, &why);
-    if (status == kCmdStatusOK) QDialog::accept();
+    const CMOXResult result = comms ? comms->RemoveBranch(m_mainline, m_branch, comment, destroy)
+                                    : CMOXResult::Of(kCmdStatusClientFailure);
+    MOXShowFailure(this, CZQString(destroy ? "Error destroying branch: " : "Error removing branch: "), result);
+    if (result.Ok()) QDialog::accept();
 }

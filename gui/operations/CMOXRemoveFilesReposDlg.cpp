@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -184,7 +185,7 @@ void CMOXRemoveFilesReposDlg::accept() {
                 if (fixStatus != kCmdStatusOK) {
                     CZQString prefix(kAttachFixFailed);
                     QtReplaceRenamableFieldCodesInCZQString(prefix, doc);
-                    VRMessageIfErrorBox(fixStatus, prefix, this, nullptr, &fixText);
+                    MOXShowFailure(this, prefix, CMOXResult::Of(fixStatus, fixText));
                 }
             }
             // Destroyed outright (not into a changelist): out of the
@@ -210,9 +211,9 @@ void CMOXRemoveFilesReposDlg::accept() {
     if (!lastError.IsEmpty()) {
         VRMessageBox(lastError, this, QMessageBox::NoIcon);
     } else if (status != kCmdStatusRepositoryNotEmpty && status != kCmdStatusCancelled) {
-        VRMessageIfErrorBox(status,
-                            CZQString(m_removeType == kRemoveFiles ? "Error removing file: " : "Error removing repository: "),
-                            this);
+        MOXShowFailure(this,
+                       CZQString(m_removeType == kRemoveFiles ? "Error removing file: " : "Error removing repository: "),
+                       CMOXResult::Of(status));
     }
     if (status == kCmdStatusRepositoryNotEmpty || status == kCmdStatusCancelled) {
         activateWindow();

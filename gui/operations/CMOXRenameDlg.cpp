@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -432,7 +433,7 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, uint8_t& status) {
         if (fixStatus != kCmdStatusOK) {
             CZQString prefix(kAttachFixFailed);
             QtReplaceRenamableFieldCodesInCZQString(prefix, doc);
-            VRMessageIfErrorBox(fixStatus, prefix, this, nullptr, &fixText);
+            MOXShowFailure(this, prefix, CMOXResult::Of(fixStatus, fixText));
         }
     }
     return true;
@@ -441,10 +442,10 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, uint8_t& status) {
 void CMOXRenameDlg::ShowErrorDialog(uint8_t status) {
     const CZQString last = m_comms ? m_comms->GetLastErrorMessage() : CZQString();
     if (IsBranchKind()) {
-        VRMessageIfErrorBox(status,
-                            CZQString(m_kind == eRenameMainline ? "Error renaming mainline branch: "
-                                                                : "Error renaming branch: "),
-                            this, nullptr, &last);
+        MOXShowFailure(this,
+                       CZQString(m_kind == eRenameMainline ? "Error renaming mainline branch: "
+                                                           : "Error renaming branch: "),
+                       CMOXResult::Of(status, last));
         return;
     }
     const bool file = m_kind == eRenameFile;
@@ -460,8 +461,8 @@ void CMOXRenameDlg::ShowErrorDialog(uint8_t status) {
                           "characters: / \\ * ? :";
         VRMessageBox(text, this, QMessageBox::Warning);
     } else {
-        VRMessageIfErrorBox(status, CZQString(file ? "Error renaming file: " : "Error renaming repository: "), this,
-                            nullptr, &last);
+        MOXShowFailure(this, CZQString(file ? "Error renaming file: " : "Error renaming repository: "),
+                       CMOXResult::Of(status, last));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "records/CMOXChangelist.h"
@@ -62,9 +63,8 @@ QModelIndex CMOXRollbackChangesController::UpdateDataForView(QAbstractItemView* 
     std::unique_ptr<CMOXRollbackChangePreviewList> list(raw);
     if (status != kCmdStatusOK || !list) {
         if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Failed to get rollback changes preview: "), view, nullptr,
-                            &why);
+        MOXShowFailure(view, CZQString("Failed to get rollback changes preview: "),
+                       CMOXResult::Of(status, comms->GetLastErrorMessage()));
     } else {
         m_model.AddPreviewListToModel(list.get(), m_doc);
     }
@@ -124,11 +124,10 @@ void CMOXRollbackChangesController::RunRollbacks(QWidget* parent, const QList<QM
                              1) != 0)
                     stop = true;
             } else if (status != kCmdStatusOK && status != kCmdStatusCancelled) {
-                const CZQString why = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(status,
-                                    CZQString(kind == Kind::kChange ? "Failed to rollback change: "
-                                                                    : "Failed to rollback file: "),
-                                    parent, nullptr, &why);
+                MOXShowFailure(parent,
+                               CZQString(kind == Kind::kChange ? "Failed to rollback change: "
+                                                               : "Failed to rollback file: "),
+                               comms->ResultOf(status));
                 stop = true;
             }
             if (preview && preview->GetCount() > 0) m_model.UpdatePreviewModelItems(preview.get(), m_doc);
@@ -167,8 +166,7 @@ void CMOXRollbackChangesController::RollbackChangeWithMergeByIndex(QWidget* pare
         VRAskBox(TriggerText(*record, comms->GetLastErrorMessage()), parent, QMessageBox::Warning,
                  "&Skip this item", nullptr, nullptr, CZQString(kTitle), 0, 0);
     } else if (status != kCmdStatusOK && status != kCmdStatusCancelled) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Failed to rollback change: "), parent, nullptr, &why);
+        MOXShowFailure(parent, CZQString("Failed to rollback change: "), comms->ResultOf(status));
     }
     if (preview && preview->GetCount() > 0) m_model.UpdatePreviewModelItems(preview.get(), m_doc);
 }

@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -125,10 +126,10 @@ void CMOXRollbackDlg::slotExternalProcessComplete() {
 void CMOXRollbackDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    uint8_t status = kStatusNoDocument;
+    CMOXResult result = CMOXResult::Of(kStatusNoDocument);
     if (doc && comms) {
-        status = doc->ServerConnect(false);
-        if (status == kCmdStatusOK) {
+        result = comms->ResultOf(doc->ServerConnect(false));
+        if (result.Ok()) {
             CZQString repository, name;
             const int slash = m_filePath.ReverseFind('/');
             if (slash >= 0) {
@@ -137,12 +138,12 @@ void CMOXRollbackDlg::accept() {
             }
             CZQString comment = CZQStringFromQString(m_editComments->toPlainText());
             comment.StripWhiteSpace();
-            status = comms->RollbackFile(name, m_branch, repository, m_version, comment);
+            result = comms->ResultOf(comms->RollbackFile(name, m_branch, repository, m_version, comment));
             comms->ServerDisconnect(false);
         }
     }
-    const CZQString why = comms ? comms->GetLastErrorMessage() : CZQString();
-    switch (status) {
+    const CZQString& why = result.text;
+    switch (result.status) {
         case kStatusTriggerFailed:
             VRMessageBox(why, this, QMessageBox::Warning);
             break;
@@ -154,8 +155,7 @@ void CMOXRollbackDlg::accept() {
         case kCmdStatusCancelled:
             break;
         default:
-            VRMessageIfErrorBox(status, CZQString("Error rolling back files: "), this, nullptr,
-                                comms ? &why : nullptr);
+            MOXShowFailure(this, CZQString("Error rolling back files: "), result);
             return;
     }
     QDialog::accept();

@@ -12,6 +12,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -120,10 +121,8 @@ void CMOXSelectLabelFileListDlg::InitializeCtrls() {
                                                         position, total);
             } while (status == kStatusMorePages);
             m_files.reset(collected);
-            const CZQString why = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error retrieving label file list: "),
-                                isVisible() ? static_cast<QWidget*>(this) : parentWidget(), nullptr,
-                                why.IsEmpty() ? nullptr : &why);
+            MOXShowFailure(isVisible() ? static_cast<QWidget*>(this) : parentWidget(),
+                           CZQString("Error retrieving label file list: "), doc->Comms()->ResultOf(status));
         }
     }
     for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {

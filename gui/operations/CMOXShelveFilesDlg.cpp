@@ -32,6 +32,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -476,7 +477,7 @@ void CMOXShelveFilesDlg::accept() {
     m_listStatus = kCmdStatusOK;
     if (!BuildFinalFileList() && m_listStatus != kCmdStatusOK) {
         const CZQString reason = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-        VRMessageIfErrorBox(m_listStatus, kErrorListing, this, g_ppixmapAddToShelf, &reason);
+        MOXShowFailure(this, kErrorListing, CMOXResult::Of(m_listStatus, reason), g_ppixmapAddToShelf);
         return;
     }
     if (!m_branch || !m_files || m_files->GetCount() == 0) {
@@ -494,7 +495,8 @@ void CMOXShelveFilesDlg::accept() {
                                    ? doc->Comms()->AddEditShelf(m_mainline, made.get(), errorText)
                                    : static_cast<uint8_t>(kCmdStatusGeneralError);
         if (status != kCmdStatusOK) {
-            VRMessageIfErrorBox(status, "Error creating shelf: ", this, g_ppixmapCreateShelf, &errorText);
+            MOXShowFailure(this, CZQString("Error creating shelf: "), CMOXResult::Of(status, errorText),
+                           g_ppixmapCreateShelf);
             if (status == kCmdStatusNameInUse) m_paneShelfDetails->setFocusOnNameControl();
             return;
         }
@@ -546,7 +548,7 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     context.cancelled = [&progress]() { return progress.wasCanceled(); };
     context.notify = [&](const CMOXShelvingEvent& event) {
         if (event.kind == CMOXShelvingEvent::kRefused)
-            VRMessageIfErrorBox(event.status, kErrorShelving, &progress, g_ppixmapAddToShelf, &event.text);
+            MOXShowFailure(&progress, kErrorShelving, CMOXResult::Of(event.status, event.text), g_ppixmapAddToShelf);
         if (event.kind != CMOXShelvingEvent::kExchangeFailed) progress.setValue(progress.value() + 1);
     };
     context.ask = [&](const CZQString& path) {

@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -491,7 +492,8 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
             if (skipped || d != kCmdStatusOK) {
                 status = d;
                 const CZQString* text = replies[i]->GetErrorText();
-                VRMessageIfErrorBox(d, "Error unshelving files: ", &progress, g_ppixmapAddToShelf, text);
+                MOXShowFailure(&progress, CZQString("Error unshelving files: "),
+                               CMOXResult::Of(d, text ? *text : CZQString()), g_ppixmapAddToShelf);
             } else {
                 status = kCmdStatusOK;
                 if (removing) removals.emplace_back(removal(*request, i + 1 == replies.size(), version));
@@ -514,9 +516,8 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
                 if (status != kCmdStatusCancelled) status = kCmdStatusOK;
             } else {
                 status = removed;
-                const CZQString text = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(removed, "Error removing file from shelf: ", &progress, g_ppixmapAddToShelf,
-                                    &text);
+                MOXShowFailure(&progress, CZQString("Error removing file from shelf: "), comms->ResultOf(removed),
+                               g_ppixmapAddToShelf);
             }
         }
         return status;

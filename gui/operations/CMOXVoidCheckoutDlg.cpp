@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
@@ -21,13 +23,12 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXUserDetail.h"
@@ -40,18 +41,10 @@ QString Tr(const char* text) { return QCoreApplication::translate("VoidCheckout"
 const char kAllUsers[] = "<all users>";
 enum Column { kColumnFile = 0, kColumnVersion = 1, kColumnCheckedOutTo = 2, kColumnDate = 3 };
 
-// The sub-replies' first failure, else the send status.
-uint8_t SendBundle(CMOXComms& comms, std::unique_ptr<CMOXRequestBundledRequests>& bundle) {
-    CMOXRequestBundledRequestsResp* raw = nullptr;
-    uint8_t status = comms.ProcessBundledRequestWithResponse(bundle.get(), raw);
-    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-    if (status == kCmdStatusOK && reply) {
-        for (uint32_t i = 1; i <= reply->GetResponseCount() && status == kCmdStatusOK; ++i) {
-            const CZQRequestResponse* member = reply->GetResponseAt(i);
-            if (member && member->GetCommandStatus() != kCmdStatusOK) status = member->GetCommandStatus();
-        }
-    }
-    bundle.reset();
+// The members' first failure, else the send status; the batch is emptied.
+uint8_t SendBundle(CMOXComms& comms, const CZQString& branch, std::vector<std::pair<CZQString, CZQString>>& batch) {
+    const uint8_t status = comms.VoidCheckouts(branch, batch).status;
+    batch.clear();
     return status;
 }
 
@@ -223,30 +216,26 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
         progress.SetLabelText(CZQString("Voiding Check Outs..."));
         progress.SetRange(0, rows.size());
         progress.show();
-        std::unique_ptr<CMOXRequestBundledRequests> bundle;
+        std::vector<std::pair<CZQString, CZQString>> batch;
         for (QTreeWidgetItem* row : rows) {
             progress.SetLabelText(CZQStringFromQString(row->text(kColumnFile)));
             QCoreApplication::processEvents();
-            if (!bundle) bundle = std::make_unique<CMOXRequestBundledRequests>();
-            auto request = std::make_unique<CMOXRequestVoidcheckoutFile>();
-            request->m_user = CZQStringFromQString(allUsers ? row->text(kColumnCheckedOutTo) : users.front()->text());
-            request->m_file = CZQStringFromQString(row->text(kColumnFile));
-            request->m_branch = m_branch;
-            bundle->AddRequest(request.release());
-            if (static_cast<int>(bundle->GetRequestCount()) == kBundleSize) {
+            batch.emplace_back(CZQStringFromQString(allUsers ? row->text(kColumnCheckedOutTo) : users.front()->text()),
+                               CZQStringFromQString(row->text(kColumnFile)));
+            if (static_cast<int>(batch.size()) == kBundleSize) {
                 m_changesMade = true;
-                status = SendBundle(*doc->Comms(), bundle);
+                status = SendBundle(*doc->Comms(), m_branch, batch);
             }
             if (status != kCmdStatusOK) break;
             progress.SetValue(progress.Value() + 1);
         }
-        if (bundle && status == kCmdStatusOK) {
+        if (!batch.empty() && status == kCmdStatusOK) {
             m_changesMade = true;
-            status = SendBundle(*doc->Comms(), bundle);
+            status = SendBundle(*doc->Comms(), m_branch, batch);
         }
         progress.SetValue(progress.Maximum());
         connection.Release();
     }
-    VRMessageIfErrorBox(status, CZQString("Error with void check out: "), this);
+    MOXShowFailure(this, CZQString("Error with void check out: "), CMOXResult::Of(status));
     slotPopulateFileList();
 }

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -480,8 +481,7 @@ void CRollbackPromoteRebaseResultsDlg::ApplyReply(const CZQRequestResponse& repl
         CZQString prefix;
         prefix.SafeFormat("Error while rolling back %s/%s: ", record->m_repositoryPath.GetSafeStringPtr(),
                           record->m_name.GetSafeStringPtr());
-        const CZQString why = reply.GetErrorTextRef();
-        VRMessageIfErrorBox(status, prefix, this, nullptr, &why);
+        MOXShowFailure(this, prefix, CMOXResult::Of(status, reply.GetErrorTextRef()));
         return;
     }
     record->m_status = outcome;
@@ -503,8 +503,7 @@ void CRollbackPromoteRebaseResultsDlg::RollbackRows(bool selectedOnly) {
             CMOXRequestBundledRequestsResp* raw = nullptr;
             const uint8_t status = comms->ProcessBundledRequestWithResponse(&bundle, raw);
             std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-            const CZQString why = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error rolling back changes: "), this, nullptr, &why);
+            MOXShowFailure(this, CZQString("Error rolling back changes: "), comms->ResultOf(status));
             if (reply && reply->GetResponseCount() > 0) {
                 for (uint32_t i = 1; i <= reply->GetResponseCount() && i <= rows.size(); ++i)
                     if (const CZQRequestResponse* member = reply->GetResponseAt(i)) ApplyReply(*member, *rows[i - 1]);

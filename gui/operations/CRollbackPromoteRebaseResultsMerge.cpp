@@ -16,6 +16,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -57,9 +58,8 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     const CZQString& changed = promote ? m_source : m_destination;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(connection.Status(), CZQString("Could not connect to server for manual merge: "),
-                            this, nullptr, &why);
+        MOXShowFailure(this, CZQString("Could not connect to server for manual merge: "),
+                       comms->ResultOf(connection.Status()));
         return;
     }
     // 1. A working directory for the file's repository.
@@ -94,9 +94,8 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     CZQString mergeVersion, checkoutVersion;
     if (const uint8_t status =
             comms->GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion)) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Could not retrieve versions to use for manual merge: "), this,
-                            nullptr, &why);
+        MOXShowFailure(this, CZQString("Could not retrieve versions to use for manual merge: "),
+                       comms->ResultOf(status));
         return;
     }
     // 3. The check-out, saying what it is for.
@@ -128,8 +127,8 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
         }
         if (status != kCmdStatusOK && status != kCmdStatusAlreadyCheckedOut &&
             status != kCheckedOutForRollback && status != kOtherCheckedOutForRollback) {
-            const CZQString why = errorText.IsEmpty() ? comms->GetLastErrorMessage() : errorText;
-            VRMessageIfErrorBox(status, CZQString("Unable to retrieve the file."), this, nullptr, &why);
+            MOXShowFailure(this, CZQString("Unable to retrieve the file."),
+                           errorText.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, errorText));
             return;
         }
     }
@@ -157,8 +156,8 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     if (status == kCmdStatusOK && !statuses.empty()) status = statuses[0];
     if (status == kSkippedAtCheckin) return;
     if (status != kCmdStatusOK) {
-        const CZQString why = errorText.IsEmpty() ? comms->GetLastErrorMessage() : errorText;
-        VRMessageIfErrorBox(status, CZQString("Error checking in file: "), this, nullptr, &why);
+        MOXShowFailure(this, CZQString("Error checking in file: "),
+                       errorText.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, errorText));
         return;
     }
     RolledBack(*row);

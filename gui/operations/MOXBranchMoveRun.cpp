@@ -7,6 +7,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -219,7 +220,7 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
         if (!lastError.IsEmpty())
             VRMessageBox(lastError, parent, QMessageBox::NoIcon);
         else
-            VRMessageIfErrorBox(status, CZQString(texts.errorPrefix), parent);
+            MOXShowFailure(parent, CZQString(texts.errorPrefix), CMOXResult::Of(status));
         // A cancelled preview still closes the dialog; a rebase's stays
         // open when the connection had something to say about it.
         result = status == kCmdStatusCancelled && (promote || lastError.IsEmpty());

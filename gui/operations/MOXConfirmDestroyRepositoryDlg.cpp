@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -97,8 +98,9 @@ bool MOXExcludeRepositoriesFromTemplate(CMOXClientDoc* doc, QWidget* parent, con
     CMOXBranchTemplate* raw = nullptr;
     uint8_t status = comms->GetTemplateForBranch(mainline, branch, 0xFFFFFFFFu, raw);
     std::unique_ptr<CMOXBranchTemplate> held(raw);
-    if (status != 0 || !held) {
-        VRMessageIfErrorBox(status != 0 ? status : static_cast<uint8_t>(16), CZQString(kExcludeFailed), parent);
+    if (status != kCmdStatusOK || !held) {
+        MOXShowFailure(parent, CZQString(kExcludeFailed),
+                       CMOXResult::Of(status != kCmdStatusOK ? status : uint8_t(kCmdStatusGeneralError)));
         return false;
     }
     bool all = true, changed = false;
@@ -120,9 +122,8 @@ bool MOXExcludeRepositoriesFromTemplate(CMOXClientDoc* doc, QWidget* parent, con
     CZQString root;
     held->GetBranchRootPath(root);
     status = comms->EditBranchTemplate(mainline, branch, 0xFFFFFFFFu, root, held.get());
-    if (status != 0) {
-        const CZQString text = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString(kExcludeFailed), parent, nullptr, text.IsEmpty() ? nullptr : &text);
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(parent, CZQString(kExcludeFailed), comms->ResultOf(status));
         return false;
     }
     return all;

@@ -473,7 +473,8 @@ bool CMOXPropertiesBranchDlg::GetPropertiesToDlg() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
     const uint8_t status = LoadProperties();
-    VRMessageIfErrorBox(status, CZQString("Error getting branch info: "), parentWidget(), g_ppixmapProperties);
+    MOXShowFailure(parentWidget(), CZQString("Error getting branch info: "), CMOXResult::Of(status),
+                   g_ppixmapProperties);
     return status == kCmdStatusOK;
 }
 

@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -707,7 +708,7 @@ void CMOXPropertiesFileDlg::accept() {
     } else if (status == kCmdStatusClientFailure) {
         Message("Error setting file info.", this);
     } else {
-        VRMessageIfErrorBox(status, CZQString("Error setting file info: "), this, g_ppixmapProperties);
+        MOXShowFailure(this, CZQString("Error setting file info: "), CMOXResult::Of(status), g_ppixmapProperties);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -1115,7 +1116,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
         }
         connection->Release();
     }
-    VRMessageIfErrorBox(status, CZQString("Error getting repository info: "), this, g_ppixmapProperties);
+    MOXShowFailure(this, CZQString("Error getting repository info: "), CMOXResult::Of(status), g_ppixmapProperties);
     return securitySent ? securityOk : propertyOk;
 }
 
@@ -1584,8 +1585,8 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
     if (!AskComments(true, comment, recursive)) return;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
-        VRMessageIfErrorBox(connection.Status(), CZQString("Error attempting to restore - could not connect: "), this,
-                            g_ppixmapProperties);
+        MOXShowFailure(this, CZQString("Error attempting to restore - could not connect: "),
+                       CMOXResult::Of(connection.Status()), g_ppixmapProperties);
         return;
     }
     CVRChangeCursor wait(Qt::WaitCursor);
@@ -1615,7 +1616,7 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
         if (status != kCmdStatusOK) {
             const CZQString prefix = CZQStringFromQString(QStringLiteral("Error attempting to restore ") +
                                                           row->text(0) + QStringLiteral(": "));
-            VRMessageIfErrorBox(status, prefix, this, g_ppixmapProperties, error.IsEmpty() ? nullptr : &error);
+            MOXShowFailure(this, prefix, CMOXResult::Of(status, error), g_ppixmapProperties);
         }
     }
     doc->Comms()->DoneWithMultipleTransactions();
@@ -1633,8 +1634,8 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropDestroy() {
         return;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
-        VRMessageIfErrorBox(connection.Status(), CZQString("Error attempting to destroy - could not connect: "), this,
-                            g_ppixmapProperties);
+        MOXShowFailure(this, CZQString("Error attempting to destroy - could not connect: "),
+                       CMOXResult::Of(connection.Status()), g_ppixmapProperties);
         return;
     }
     CVRChangeCursor wait(Qt::WaitCursor);
@@ -1650,9 +1651,8 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropDestroy() {
             delete row;
             continue;
         }
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error attempting to destroy "), this, g_ppixmapProperties,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString("Error attempting to destroy "), doc->Comms()->ResultOf(status),
+                       g_ppixmapProperties);
         ++i;
     }
     slotUpdateButtonEnables();

@@ -6,7 +6,8 @@
 // unchanged and missing files, the label, state and code review groups, the
 // files given (another user's, another folder's), the statuses of a refused
 // check-in (a failed auto-merge answered Skip or Cancel, another refusal
-// keeping the dialog open), and a picture.
+// keeping the dialog open), policies the server will not give, and a
+// picture.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -961,6 +962,28 @@ private slots:
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QVERIFY2(holds, row.name);
         }
+    }
+
+    // The repository's policies cannot be read: the server's reason is told
+    // and the dialog does not open.
+    void repositoryPoliciesRefused() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", "error-type=1580"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+        std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+        dialog.SetFilesToCheckin(list.get());
+        DeleteList(list);
+        bool opened = false;
+        int result = -1;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+            opened = true;
+            d.reject();
+        })});
+        const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+        QCOMPARE(shown, QStringList{"Error checking in files: Fault switch: error reply for request type 1580."});
+        QCOMPARE(result, 0);
+        QVERIFY(!opened);
     }
 
     // Differences is offered for a single file only, and compares the
