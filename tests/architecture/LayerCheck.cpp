@@ -106,7 +106,65 @@ fs::path Resolve(const fs::path& root, const fs::path& fileRel, const std::strin
     return fs::path(include).lexically_normal();
 }
 
+// The sources below root/folder, root-relative and sorted.
+std::vector<fs::path> SourcesBelow(const fs::path& root, const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root / folder, fs::directory_options::none, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && IsSource(it->path())) files.push_back(it->path().lexically_relative(root));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+const std::regex& IncludeLine() {
+    static const std::regex line(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
+    return line;
+}
+
 }  // namespace
+
+const std::vector<HeaderBan>& ProductHeaderBans() {
+    static const std::vector<HeaderBan> bans = {
+        {"gui", "protocol/CMOXReq",
+         "a request header; ask comms/ for the values instead"},
+    };
+    return bans;
+}
+
+std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<HeaderBan>& bans,
+                                       const std::set<std::string>& waived) {
+    std::vector<Violation> out;
+    std::set<std::string> stillIncluding;
+    for (const HeaderBan& ban : bans) {
+        for (const fs::path& rel : SourcesBelow(root, ban.floor)) {
+            const std::string file = rel.generic_string();
+            std::ifstream in(root / rel);
+            std::string text;
+            int lineNo = 0;
+            while (std::getline(in, text)) {
+                ++lineNo;
+                std::smatch m;
+                if (!std::regex_search(text, m, IncludeLine()) || m[1] == "<") continue;
+                const std::string target = Resolve(root, rel, m[2]).generic_string();
+                if (target.rfind(ban.prefix, 0) != 0) continue;
+                if (waived.count(file)) {
+                    stillIncluding.insert(file);
+                    continue;
+                }
+                out.push_back({file, lineNo,
+                               file + ":" + std::to_string(lineNo) + ": includes \"" + std::string(m[2]) +
+                                   "\", " + ban.reason});
+            }
+        }
+    }
+    for (const std::string& file : waived) {
+        if (!stillIncluding.count(file))
+            out.push_back({file, 0, file + ": includes no banned header any more; take it off the waived list"});
+    }
+    return out;
+}
 
 std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
                                  size_t* filesChecked) {
@@ -114,7 +172,7 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
     std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> first place
     std::set<std::string> unplaced;
     size_t checked = 0;
-    static const std::regex includeLine(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
+    const std::regex& includeLine = IncludeLine();
 
     std::vector<fs::path> files;
     std::error_code ec;

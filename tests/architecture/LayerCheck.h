@@ -30,4 +30,21 @@ struct Violation {
 std::vector<Violation> CheckTree(const std::filesystem::path& root, const FloorTable& floors,
                                  size_t* filesChecked = nullptr);
 
+// Headers a floor may not include although it stands on the floor that holds
+// them: the desktop client asks comms/'s typed members for what it needs and
+// never builds a request or reads a reply itself.
+struct HeaderBan {
+    std::string floor;   // the including floor, "gui"
+    std::string prefix;  // the start of the root-relative path of the banned headers
+    std::string reason;  // the end of the message
+};
+const std::vector<HeaderBan>& ProductHeaderBans();
+
+// Every include below root that a ban forbids, except in the files of
+// `waived` (root-relative paths still to be moved off the banned headers);
+// a waived file that includes none of them any more is named too, so the
+// list only shrinks.
+std::vector<Violation> CheckHeaderBans(const std::filesystem::path& root, const std::vector<HeaderBan>& bans,
+                                       const std::set<std::string>& waived = {});
+
 }  // namespace tmoxlayers

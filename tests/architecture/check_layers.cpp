@@ -1,8 +1,20 @@
 // tmox-check-layers ROOT: prints every include that crosses the floors the
-// wrong way and exits 1 when there is one.
+// wrong way or that a floor may not use (a request header in the desktop
+// client), and exits 1 when there is one.
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "architecture/LayerCheck.h"
+
+namespace {
+
+// Desktop files that still build requests themselves; each leaves the list
+// when comms/ gives it what it asks for (the list only shrinks).
+const std::set<std::string> kRequestHeadersWaived = {
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -11,6 +23,8 @@ int main(int argc, char** argv) {
     }
     size_t checked = 0;
     auto found = tmoxlayers::CheckTree(argv[1], tmoxlayers::ProductFloors(), &checked);
+    for (auto& v : tmoxlayers::CheckHeaderBans(argv[1], tmoxlayers::ProductHeaderBans(), kRequestHeadersWaived))
+        found.push_back(std::move(v));
     for (const auto& v : found) std::printf("%s\n", v.message.c_str());
     if (checked == 0) {
         std::fprintf(stderr, "tmox-check-layers: no sources found below %s\n", argv[1]);
