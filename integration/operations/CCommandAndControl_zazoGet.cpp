@@ -105,6 +105,8 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         CZQStringList serverPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
                              true);
+        // The get takes a branch per item.
+        ZazoDropProjectBranch(branches, localPaths.GetCount());
         const ZazoGetSelection selection =
             ZazoSelectionOfGet(options.IsValid() ? options.GetGetOptions() : nullptr);
         const CZQString* first = branches.GetStringAt(1);

@@ -8,6 +8,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXBaseUserOptions.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/MOXCmdStatus.h"
@@ -42,10 +43,8 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
                              nullptr, true);
 
         const uint32_t count = localPaths.GetCount();
-        // The issue tracker's branches come one per path, after the project
-        // folder's own branch: the query takes one branch for all paths or
-        // one per path, so the project's leading one goes.
-        if (count > 0 && branches.GetCount() == count + 1) branches.DeleteStringAt(1);
+        // The query takes one branch for all paths or one per path.
+        ZazoDropProjectBranch(branches, count);
         bool metadataListed = false;
         uint32_t metadataIndex = 0;
         // One reader per run of paths in the same folder.

@@ -1,5 +1,6 @@
 #include "integration/operations/ZazoOperationFrame.h"
 
+#include "foundation/containers/CZQStringList.h"
 #include "integration/core/CConnectionContext.h"
 #include "records/CMOXEventOptions.h"
 
@@ -31,4 +32,8 @@ ZazoGetSelection ZazoSelectionOfGet(const CMOXGetEventOptions* get) {
             break;
     }
     return selection;
+}
+
+void ZazoDropProjectBranch(CZQStringList& branches, uint32_t pathCount) {
+    if (pathCount > 0 && branches.GetCount() == pathCount + 1) branches.DeleteStringAt(1);
 }

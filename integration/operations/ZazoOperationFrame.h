@@ -10,6 +10,7 @@
 class CConnectionContext;
 class CMOXGetEventOptions;
 class CVRDateTime;
+class CZQStringList;
 
 // A non-zero status with a server error text sends that text to the host's
 // text output as an error; returns the status as the host output leaves it.
@@ -23,3 +24,8 @@ struct ZazoGetSelection {
     uint32_t stateId = 0;
 };
 ZazoGetSelection ZazoSelectionOfGet(const CMOXGetEventOptions* get);
+
+// The issue tracker's paths resolve to one branch each, after the project
+// folder's own branch when the project holds a metadata file: the lists that
+// go on one entry per path lose that leading branch.
+void ZazoDropProjectBranch(CZQStringList& branches, uint32_t pathCount);

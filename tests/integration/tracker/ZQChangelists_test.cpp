@@ -162,13 +162,12 @@ private slots:
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QVERIFY(QFile::remove(path));
         }
-        for (const char* name : {"a.c", "new.c"}) {
-            const std::string qualified = Qualified(name);
-            const char* file[] = {qualified.c_str()};
-            g_textOut.clear();
-            const int64_t got = ZQ(ZQGet)(m_context, nullptr, file, 1, 0, nullptr);
-            QVERIFY2(got == 0, qPrintable(QString(name) + " " + QString::number(got) + " " + TextOut()));
-        }
+        // Both in one get.
+        const std::string first = Qualified("a.c"), second = Qualified("new.c");
+        const char* both[] = {first.c_str(), second.c_str()};
+        g_textOut.clear();
+        const int64_t got = ZQ(ZQGet)(m_context, nullptr, both, 2, 0, nullptr);
+        QVERIFY2(got == 0, qPrintable(QString::number(got) + " " + TextOut()));
         QCOMPARE(Read(Local("a.c")), QByteArray("alpha two"));
         QCOMPARE(Read(Local("new.c")), QByteArray("new file"));
     }
