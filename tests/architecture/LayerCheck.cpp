@@ -161,7 +161,7 @@ std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<H
     }
     for (const std::string& file : waived) {
         if (!stillIncluding.count(file))
-            out.push_back({file, 0, file + ": includes no banned header any more; take it off the waived list"});
+            out.push_back({file, 0, file + ": includes no banned header any more; take it off the waived list of tests/architecture/check_layers.cpp"});
     }
     return out;
 }

@@ -212,7 +212,7 @@ TEST(LayerCheck, BannedHeaders) {
         {"a waived file that no longer does",
          {{"gui/ops/D.cpp", "#include \"comms/CMOXComms.h\"\n"}},
          {"gui/ops/D.cpp"},
-         {"gui/ops/D.cpp: includes no banned header any more; take it off the waived list"}},
+         {"gui/ops/D.cpp: includes no banned header any more; take it off the waived list of tests/architecture/check_layers.cpp"}},
     };
     for (const BanRow& row : rows) {
         SCOPED_TRACE(row.what);
