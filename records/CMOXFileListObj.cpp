@@ -246,6 +246,91 @@ bool CMOXFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return ok;
 }
 
+namespace {
+
+// Past one string as CZQReqBuffer::GetDetail(CZQString&) reads it: its
+// four-byte length, then its bytes when they are all there.
+void SkipString(CZQReqBuffer& buffer) {
+    unsigned int length = 0;
+    if (!buffer.GetDetail(&length) || length == 0) return;
+    // Without a place to copy to the bytes are passed over; too few of them
+    // are an underrun and leave the cursor where it is.
+    buffer.GetDetail(static_cast<void*>(nullptr), length);
+}
+
+void SkipDate(CZQReqBuffer& buffer) {
+    bool set = false;
+    double seconds = 0;
+    buffer.GetDetail(&set);
+    buffer.GetDetail(&seconds);
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a whole row that starts at p (of n bytes) and has no custom
+// field values; 0 when it is cut short or has them.
+uint32_t WholeRowEnd(const uint8_t* p, uint32_t n) {
+    uint32_t at = 0;
+    auto fixed = [&](uint32_t width) {
+        if (n - at < width) return false;
+        at += width;
+        return true;
+    };
+    auto text = [&]() {
+        if (n - at < 4) return false;
+        uint32_t length;
+        std::memcpy(&length, p + at, 4);  // little-endian, as the wire is
+        at += 4;
+        return fixed(length);
+    };
+    auto optional = [&]() {
+        if (n - at < 1) return false;
+        return p[at++] == 0 || text();
+    };
+    const bool whole = fixed(4) && text() && text() && fixed(4 + 2 + 8 + 9) && text() && fixed(4) && text() &&
+                       text() && text() && text() && fixed(9) && optional() && optional() && n - at >= 1 &&
+                       p[at++] == 0 && fixed(16 + 9);
+    return whole ? at : 0;
+}
+
+}  // namespace
+
+void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "lengths are read in place");
+    const uint32_t start = buffer.GetCursor();
+    if (const uint32_t length = WholeRowEnd(buffer.GetData() + start, buffer.GetRemaining())) {
+        buffer.SetCursor(start + length);
+        return;
+    }
+    // A row cut short, or with custom field values: member by member, in
+    // the order ReadMembersFromReqBuffer reads them.
+    unsigned int u = 0;
+    short s = 0;
+    long long ll = 0;
+    buffer.GetDetail(&u);  // flags
+    SkipString(buffer);    // repository path
+    SkipString(buffer);    // name
+    buffer.GetDetail(&u);  // archive
+    buffer.GetDetail(&s);  // file type
+    buffer.GetDetail(&ll);  // size
+    SkipDate(buffer);       // last modified
+    SkipString(buffer);     // version
+    buffer.GetDetail(&u);   // internal version number
+    for (int i = 0; i < 4; ++i) SkipString(buffer);  // the check-out's user, location, computer, version
+    SkipDate(buffer);                                 // last check-in
+    for (int i = 0; i < 2; ++i)                       // check-out working directory, share base
+        if (ReadPresence(buffer)) SkipString(buffer);
+    if (ReadPresence(buffer)) {
+        // Rare: custom field values are read as they are.
+        CMOXCustomFieldValueList values;
+        values.ReadFromReqBuffer(buffer);
+    }
+    for (int i = 0; i < 4; ++i) buffer.GetDetail(&u);  // state, parent, record, version record
+    SkipDate(buffer);                                    // check-out date
+}
+
 CMOXFileListObj* CMOXFileListObj::Clone() const {
     auto copy = std::make_unique<CMOXFileListObj>();
     copy->CopyFrom(*this);

@@ -61,6 +61,10 @@ public:
 
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // Moves the buffer's cursor past one row exactly as
+    // ReadMembersFromReqBuffer does (however the bytes end, an underrun
+    // reported alike), without keeping what the row holds.
+    static void SkipMembersInReqBuffer(CZQReqBuffer& buffer);
     // Copies through the wire form, optional members included.
     CMOXFileListObj* Clone() const;
     void CopyFrom(const CMOXFileListObj& other);

@@ -32,17 +32,16 @@ bool CMOXPackedFileList::Index(CZQReqBuffer& buffer) {
     const uint32_t n = static_cast<uint32_t>(count);
     m_start = buffer.GetCursor();
     m_offsets.reserve(MOXWire::BoundCount(buffer, n, CMOXFileListObj::kMinWireSize));
-    // The rows are read as CMOXFileList reads them (MOXWire::ReadItemsUntilExhausted),
-    // into one row, to find where each begins and where the last ends. A
-    // row's reading depends only on its bytes and on how many follow (every
-    // member is assigned, however it reads), so reading it again from the
-    // kept bytes, which end where the last row's reading ended, gives the
-    // same row.
-    CMOXFileListObj row;
+    // The rows are passed over as CMOXFileList reads them
+    // (MOXWire::ReadItemsUntilExhausted), to find where each begins and where
+    // the last ends. A row's reading depends only on its bytes and on how
+    // many follow (every member is assigned, however it reads), so reading it
+    // from the kept bytes, which end where the last row's reading ended,
+    // gives the row the list would hold.
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t before = buffer.GetCursor();
         if (buffer.GetRemaining() == 0) break;
-        row.ReadMembersFromReqBuffer(buffer);
+        CMOXFileListObj::SkipMembersInReqBuffer(buffer);
         m_offsets.push_back(before);
         if (buffer.GetCursor() == before) break;
     }

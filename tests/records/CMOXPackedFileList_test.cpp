@@ -166,6 +166,37 @@ TEST(CMOXPackedFileList, ReadsTheRowsAListReadsWhereverTheBytesEnd) {
     }
 }
 
+// A strict frame (whose underrun throws) cut at every byte: the packed list
+// throws where the list of rows throws, and otherwise reads its rows.
+TEST(CMOXPackedFileList, AStrictFrameThrowsWhereTheListThrows) {
+    CZQReqBuffer whole;
+    WriteListing(whole, true);
+    for (uint32_t n = CZQReqBuffer::kHeaderSize; n <= whole.GetLength(); ++n) {
+        SCOPED_TRACE("cut at " + std::to_string(n));
+        auto forList = Cut(whole, n);
+        forList->SetStrict(true);
+        bool listThrew = false;
+        Read want;
+        try {
+            want = ReadAsList(*forList);
+        } catch (int) {
+            listThrew = true;
+        }
+        auto forPacked = Cut(whole, n);
+        forPacked->SetStrict(true);
+        CMOXPackedFileList packed;
+        bool packedThrew = false;
+        bool listed = false;
+        try {
+            listed = packed.ReadFromReqBuffer(*forPacked);
+        } catch (int) {
+            packedThrew = true;
+        }
+        EXPECT_EQ(listThrew, packedThrew);
+        if (!listThrew && !packedThrew) ExpectSame(want, ReadPacked(packed, listed, forPacked->GetCursor()));
+    }
+}
+
 TEST(CMOXPackedFileList, HostileCountsAndAnEmptyList) {
     // A negative count reads nothing more; a count beyond the bytes reads
     // the rows there are.
