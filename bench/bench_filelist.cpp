@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXPackedFileList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -89,5 +90,27 @@ void BM_WriteRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_WriteRead)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What a get does with a listing instead of the rows above: keeps it packed
+// (finding where each row starts), then reads each row once into one row.
+void BM_PackedIndexAndWalk(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMOXFileList list;
+    Fill(list, n);
+    CZQReqBuffer written(static_cast<unsigned int>(n) * 160u, 1 << 20);
+    list.WriteToReqBuffer(written);
+    for (auto _ : state) {
+        written.ResetCursor();
+        CMOXPackedFileList packed;
+        packed.ReadFromReqBuffer(written);
+        CMOXFileListObj row;
+        int64_t bytes = 0;
+        for (uint32_t i = 1; i <= packed.GetCount(); ++i)
+            if (packed.FetchAt(i, row)) bytes += row.m_size;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PackedIndexAndWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -91,8 +91,28 @@ uint32_t ControlAt(const unsigned char* p, uint32_t i, uint32_t n) {
     return 0;
 }
 
+// Whether any of the eight bytes of w is below 0x20, 0x7F or 0xC2 (the lead
+// byte of a C1 control): only such bytes need a closer look.
+bool MayHoldControl(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+    const bool below20 = ((w - kOnes * 0x20) & ~w & kHigh) != 0;
+    return below20 || hasZero(w ^ (kOnes * 0x7F)) || hasZero(w ^ (kOnes * 0xC2));
+}
+
 bool HasControls(const unsigned char* p, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i)
+    uint32_t i = 0;
+    // Eight bytes at a time; a block that may hold one (a line feed does) is
+    // looked at byte by byte.
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (!MayHoldControl(w)) continue;
+        for (uint32_t j = i; j < i + 8; ++j)
+            if (ControlAt(p, j, n)) return true;
+    }
+    for (; i < n; ++i)
         if (ControlAt(p, i, n)) return true;
     return false;
 }

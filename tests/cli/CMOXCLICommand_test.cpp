@@ -204,6 +204,24 @@ TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
         vrcout.flush();
         EXPECT_EQ(r.shown, ::testing::internal::GetCapturedStdout()) << r.text;
     }
+    // Text is looked at eight bytes at a time: each control at every place
+    // of a longer text, a C1 control across two blocks among them.
+    const std::string controls[] = {"\x01", "\x1b", "\x1f", "\x7F", "\xC2\x80", "\xC2\x9F"};
+    for (const std::string& control : controls) {
+        for (size_t at = 0; at + control.size() <= 24; ++at) {
+            std::string text(24, 'a');
+            text.replace(at, control.size(), control);
+            std::string shown(24, 'a');
+            shown.replace(at, control.size(), "?");
+            CZQString z;
+            z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
+                                    static_cast<unsigned>(text.size()));
+            ::testing::internal::CaptureStdout();
+            VRWriteConsoleSafe(vrcout, z);
+            vrcout.flush();
+            EXPECT_EQ(shown, ::testing::internal::GetCapturedStdout()) << "at " << at;
+        }
+    }
 }
 
 TEST(CommandOutput, FormatOutputWrapsForTheConsole) {
